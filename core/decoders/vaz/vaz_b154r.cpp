@@ -1,0 +1,102 @@
+// Field tables of one VAZ engine unit; the trailing comments give each column's catalogue
+// parameter number. DecodeLog reads them; nothing here is code.
+#include "core/decoders/vaz/vaz_engine_profiles.h"
+
+namespace korvanta::decoders::vaz {
+namespace {
+
+constexpr FieldSpec k2101[] = {
+    Value(2, "21010800FT_1", "PidInt08"),  // 001
+    Value(3, "21010900V0_1", "PidS8Scale05"),  // 002
+    Value(4, "21010A00FI_1", "PidInt05"),  // 003
+    Value(5, "21010B00V1_1", "PidInt12"),  // 004
+    Value(6, "21010C00NC_1", "PidInt11"),  // 005
+    Value(7, "21010D00FI_1", "PidInt05"),  // 006
+    Value(8, "21010E00FI_1", "PidInt05"),  // 007
+    Value(9, "21010F00V2_1", "PidU8Scale18"),  // 008
+    Value(10, "21011000XZ_1", "PidS8Scale07"),  // 009
+    Value(11, "21011100FI_1", "PidInt05"),  // 010
+    Value(12, "21011200V3_1", "PidU8Scale20"),  // 011
+    Value(13, "21011300NC_1", "PidInt11"),  // 012
+    Value(14, "21011400V4_1", "PidU16Scale31", 1),  // 013
+    Value(15, "21011600V5_1", "PidU16Scale33", 1),  // 014
+    Value(16, "21011800V6_1", "PidU16Scale34", 1),  // 015
+    Value(17, "21011A00V7_1", "PidU16Scale35", 1),  // 016
+    Value(18, "21011C00V8_1", "PidU16Scale36", 1),  // 017
+    Value(19, "21011E00F5_1", "PidInt04", 1),  // 018
+    Bit(20, "21010008B8_1"),  // 040
+    Bit(21, "21010009B8_1"),  // 041
+    Bit(22, "2101000AB8_1"),  // 042
+    Bit(23, "2101000CB8_1"),  // 043
+    Bit(24, "2101000BB8_1"),  // 044
+    Bit(25, "2101000DB8_1"),  // 045
+    Bit(26, "21010108B8_1"),  // 046
+    Bit(27, "21010109B8_1"),  // 047
+    Bit(28, "2101010AB8_1"),  // 048
+    Bit(29, "2101010BB8_1"),  // 049
+    Bit(30, "2101010CB8_1"),  // 050
+    Bit(31, "2101010DB8_1"),  // 051
+    Bit(32, "21010208B8_1"),  // 052
+    Bit(33, "21010209B8_1"),  // 053
+    Bit(34, "2101020AB8_1"),  // 054
+    Bit(35, "2101020BB8_1"),  // 055
+    Bit(36, "2101020CB8_1"),  // 056
+    Bit(37, "2101020DB8_1"),  // 057
+    Bit(38, "2101020EB8_1"),  // 058
+    Bit(39, "2101020FB8_1"),  // 059
+    Bit(40, "21010308B8_1"),  // 060
+    Bit(41, "21010309B8_1"),  // 061
+    Bit(42, "2101030AB8_1"),  // 062
+    Bit(43, "2101030BB8_1"),  // 063
+    Bit(44, "2101030CB8_1"),  // 064
+    Bit(45, "2101030DB8_1"),  // 065
+    Bit(46, "2101030EB8_1"),  // 066
+    Bit(47, "2101030FB8_1"),  // 067
+    Bit(48, "21010408B8_1"),  // 096
+    Bit(49, "2101040AB8_1"),  // 097
+    Bit(50, "2101040CB8_1"),  // 098
+    Bit(51, "2101040DB8_1"),  // 099
+    Bit(52, "2101040EB8_1"),  // 100
+    Bit(53, "2101040FB8_1"),  // 101
+    Bit(54, "21010508B8_1"),  // 102
+    Bit(55, "21010509B8_1"),  // 103
+    Bit(56, "2101050BB8_1"),  // 104
+    Bit(57, "2101050DB8_1"),  // 105
+    Bit(58, "2101050EB8_1"),  // 106
+    Bit(59, "2101050FB8_1"),  // 107
+    Bit(60, "21010608B8_1"),  // 108
+    Bit(61, "21010609B8_1"),  // 109
+    Bit(62, "2101060BB8_1"),  // 110
+    Bit(63, "2101060DB8_1"),  // 111
+    Bit(64, "2101060EB8_1"),  // 112
+    Bit(65, "2101060FB8_1"),  // 113
+    Bit(66, "21010708B8_1"),  // 114
+    Bit(67, "21010709B8_1"),  // 115
+    Bit(68, "2101070EB8_1"),  // 116
+    Bit(69, "2101070FB8_1"),  // 117
+};
+
+constexpr FieldSpec k2103[] = {
+    Value(2, "21030000VA_1", "PidU8Scale26"),  // 034
+    Value(3, "21030100VA_1", "PidU8Scale26"),  // 035
+    Value(4, "21030200VA_1", "PidU8Scale26"),  // 036
+    Value(5, "21030300_C_1", "PidU8Scale41"),  // 037
+    Value(6, "21030400VA_1", "PidU8Scale26"),  // 038
+    Value(7, "21030500VA_1", "PidU8Scale26"),  // 039
+};
+
+constexpr HeaderRule kHeaders[] = {
+    Header(G2101, "61 01"), Header(G2102, "61 02"),
+    Header(G2103, "61 03"), Header(G2107, "61 07"),
+};
+}  // namespace
+
+extern const DecoderProfile kVazB154r{
+    .name = "DecodeLogVaz1",
+    .tabZaj = "Доп. парам. 1",
+    .tabDet = "Доп. парам. 2",
+    .groups = {{{70, k2101}, {2, {}}, {8, k2103}, {2, {}}}},
+    .headers = kHeaders,
+};
+
+}  // namespace korvanta::decoders::vaz
