@@ -1,0 +1,30 @@
+#pragma once
+// Windows-1251 is the byte encoding of every log, CSV, catalogue and settings
+// text the program handles; core keeps such text as raw bytes in std::string,
+// one byte per character. These helpers are the only bridge to UTF-8.
+#include <string>
+#include <string_view>
+
+namespace korvanta::text {
+
+// Every byte maps to one code point; 0x98, which Windows-1251 leaves
+// undefined, maps to U+0098 so that any byte string survives a round trip.
+std::string cp1251ToUtf8(std::string_view bytes);
+
+// A code point outside Windows-1251, or a malformed UTF-8 sequence, becomes '?'
+// (one '?' per malformed byte). U+0098 maps back to 0x98.
+std::string utf8ToCp1251(std::string_view utf8);
+
+// Lower case of one Windows-1251 byte: ASCII A-Z, Cyrillic А-Я, Ё, and the
+// other upper-case Cyrillic letters of the code page (Ђ, Ѓ, Љ, Њ, Ќ, Ћ, Џ, Ў,
+// Ј, Ґ, Є, Ї, І, Ѕ). Any other byte is returned unchanged.
+char lower1251(char c);
+std::string lowerCase1251(std::string_view s);
+
+// Removes every byte <= 0x20 (blanks and control characters) from the given
+// end(s), as the original runtime's Trim, TrimLeft and TrimRight do.
+std::string_view trim1251(std::string_view s);
+std::string_view trimLeft1251(std::string_view s);
+std::string_view trimRight1251(std::string_view s);
+
+}  // namespace korvanta::text
