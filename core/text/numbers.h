@@ -1,0 +1,50 @@
+#pragma once
+// Number texts as the program reads and writes them: value texts, settings
+// integers, exchange times. The decimal separator is always handed in by the
+// caller (the user's regional one at the UI edge); nothing here looks at the
+// C locale.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korvanta::text {
+
+// Fixed-point text of a real with exactly `decimals` digits after `sep`
+// (no separator when decimals <= 0):
+//  - exactly zero gives "0", sep and the zeros;
+//  - otherwise the magnitude is first rounded to 18 significant decimal digits
+//    (nearest, computed on the exact binary value, ties to even), and that
+//    decimal is rounded to `decimals` places with a following digit of 5 or
+//    more rounding up, away from zero;
+//  - "-" only when the value is negative and the rounded magnitude is not zero;
+//  - "0" before the separator below one, no thousands separators.
+// NaN gives "NAN", infinities "INF" and "-INF".
+// Examples with ',': 0.0625 to 3 places "0,063"; -0.0004 to 3 places "0,000".
+std::string formatFixed(long double value, int decimals, char sep);
+
+// Reads a real as the original runtime's StrToFloat does. Accepted, and
+// nothing else:
+//   blanks* [+|-] digits [sep digits*] [(e|E) [+|-] digits] blanks*
+//   blanks* [+|-] sep digits           [(e|E) [+|-] digits] blanks*
+// where blanks are ' ' (0x20) only, digits are ASCII 0-9 and sep is the given
+// separator (the other of ',' and '.' is a foreign character and fails).
+// The mantissa needs at least one digit; an exponent needs at least one digit.
+// The result is the long double nearest to the decimal. A number too large
+// for long double fails; one too small becomes zero. No thousands
+// separators, no "INF"/"NAN", no hexadecimal, no embedded NUL.
+std::optional<long double> parseReal(std::string_view text, char sep);
+
+// Reads an integer as the original runtime's StrToInt does:
+//   ' '* [+|-] (digits | '$' hexdigits | ('0x'|'0X') hexdigits)
+// Leading blanks (' ' only) are skipped; anything after the digits, trailing
+// blanks included, fails. Decimal values must fit in 32 bits signed
+// (-2147483648..2147483647); hexadecimal ones take at most 32 bits and are
+// read as two's complement ("$FFFFFFFF" is -1), then the sign applies.
+std::optional<std::int64_t> parseInt(std::string_view text);
+
+// Nearest integer, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4,
+// -2.5 -> -2). Values beyond the 64-bit range saturate; NaN gives 0.
+std::int64_t roundHalfEven(long double value);
+
+}  // namespace korvanta::text
