@@ -1,0 +1,149 @@
+#pragma once
+// LoadContext: the load state and the load stages that every decoder runs through.
+//
+// How the decoding routine uses it:
+//
+//   LoadContext ctx(log, normalised, options, progress);
+//   log.GroupColCount = {69, 26, 15, 12};
+//   ctx.beginLoad();                            // stage one: tables sized, FrameCount known
+//   ... preset two-state columns (ParamMinTable 0 / ParamMaxTable 1, FlagTextTable) ...
+//   while (!ctx.atEnd()) {
+//     std::string_view line = ctx.readLine();   // sets LogLine, LogLineHead; progress += 1
+//     (request handling: memory-read capture, request modes — every request line
+//      reaches the loop, also the one that ended afterAnswerRow's look-ahead)
+//     if (!LoadContext::isAnswerLine(line)) { ctx.onOtherLine(); continue; }
+//     if (++ctx.AnswerLineNo > ctx.options().LoadToFrame) break;
+//     if (ctx.AnswerLineNo < ctx.options().LoadFromFrame) continue;
+//     ... choose the group, ++ctx.LoadedFrameCount ...
+//     ctx.afterAnswerRow();                     // frame timing for this row
+//     row r = LoadedFrameCount - 1: setCell(r, 0, LoadContext::rawText(LogLine)),
+//                                   setCell(r, 1, ctx.frameTimeText()), values ...
+//   }
+//   ctx.finishLoad();                           // extremes reset, LastFrameText, duration
+//
+// On a failure the routine calls ctx.abandonLoad(), which empties every table.
+//
+// Frame times: with TimeFromLog, FrameTime (ms) advances by the exchange-time lines
+// (250 ms when a frame has none) and a total-time line sets it. With user-given times,
+// total-time lines are ignored and the N frames of the range are spread so that the
+// last one lands on DiagEndMs: row r (from 1) is at DiagStartMs + D(r) + r * AvgPause,
+// D(r) being its log time measured from the first row and AvgPause = ((end - start) -
+// D(N)) / N. frameTimeMs() / frameTimeText() give the time of the row being stored.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/intake/log_tables.h"
+#include "core/intake/normalised_log.h"
+#include "core/intake/value_text.h"
+
+namespace korvanta::intake {
+
+// Load progress: `done` of `total` steps; called at most a few hundred times a load.
+using ProgressSink = std::function<void(std::int64_t done, std::int64_t total)>;
+
+inline constexpr std::int32_t kOpenEndFrame = 9999999;
+
+// What the load command sets before the decoder runs.
+struct LoadOptions {
+  std::int32_t LoadFromFrame = 0;
+  std::int32_t LoadToFrame = kOpenEndFrame;
+  bool TimeFromLog = true;
+  bool SkipBadFrames = false;
+  std::int32_t DiagStartMs = 0;
+  std::int32_t DiagEndMs = 0;
+  char decimalSeparator = ',';
+  std::string ProfileCode;
+  // Set for the memory-read profiles: afterAnswerRow captures the next request's
+  // argument into NextRequestArg.
+  bool captureNextRequest = false;
+  // Catalogue texts per group (group 2101: tab 2, or tab 0 when that is empty; 2102:
+  // tab 4; 2103: tab 3; 2107: tab 5), from which stage one makes the general table's
+  // columns. Missing entries give columns with an empty header.
+  std::array<std::vector<std::string>, kGroupCount> gridDescriptors;
+};
+
+class LoadContext {
+ public:
+  LoadContext(LoadedLog& log, const NormalisedLog& lines, LoadOptions options,
+              ProgressSink progress = {});
+
+  const LoadOptions& options() const { return options_; }
+  LoadedLog& log() { return log_; }
+
+  // Stage one: empties and sizes every table from log.GroupColCount, counts FrameCount
+  // in a first pass, makes the general table's columns and puts the reader back at the
+  // first line with the decoding state reset.
+  void beginLoad();
+
+  bool atEnd() const { return reader_.atEnd(); }
+  // Next line, trimmed; also into LogLine and LogLineHead. LoadProgressCount += 1.
+  std::string_view readLine();
+
+  // Frame timing after a stored answer row (before its columns 0 and 1 are written).
+  // Reads at most four lines: exchange-time lines add their time and are consumed; a
+  // total-time line ends it (consumed); an answer or a request line ends it and is
+  // left for the loop's next readLine() (a request adds 250 ms when no exchange-time
+  // line came); any other line is consumed.
+  void afterAnswerRow();
+  // A line that is not an answer line, in LogLine: an exchange-time line adds its time,
+  // a total-time line sets FrameTime (frame times from the log only).
+  void onOtherLine();
+  // Stage three: extremes still untouched become 0, LastFrameText, LogDurationText.
+  void finishLoad();
+  // Failure path: every table emptied, GroupAge and GroupLastTime zeroed.
+  void abandonLoad();
+
+  // Time of the row being stored (LoadedFrameCount), in ms and as its column-1 text.
+  double frameTimeMs() const;
+  ValueText frameTimeText() const;
+
+  // Line kinds of the normalised log.
+  static bool isAnswerLine(std::string_view line);
+  static bool isRequestLine(std::string_view line);
+  static bool isExchangeLine(std::string_view line);
+  static bool isTotalTimeLine(std::string_view line);
+  // Column 0 of a row: the text after the first ":\t" (at most 5000 characters),
+  // trimmed; the whole line when it has none.
+  static std::string_view rawText(std::string_view line);
+  // A request's argument: the text after "Запрос:\t" (at most 50 characters), blanks
+  // removed, lower-cased ("23400007").
+  static std::string requestArgument(std::string_view requestLine);
+
+  // --- load state, named as the decoders know it ---
+  std::string_view LogLine;      // current line, trimmed
+  std::string_view LogLineHead;  // its first 32 characters, lower-cased and trimmed
+  std::int32_t AnswerLineNo = -1;
+  std::int32_t LoadedFrameCount = 0;
+  std::int32_t FrameCount = 0;
+  std::int64_t LoadProgressCount = 0;
+  std::int64_t progressMaximum = 0;  // lines of the first pass + 2
+  double FrameTime = 0;              // ms, running log time of the current frame
+  double AvgPause = 0;               // ms per row, user-given times only
+  std::array<std::int32_t, kGroupCount> GroupAge{};
+  std::array<double, kGroupCount> GroupLastTime{};
+  std::string NextRequestArg;        // memory-read profiles; empty at every load
+
+ private:
+  double exchangeMs(std::string_view line) const;
+  bool totalTimeMs(std::string_view line, double& ms) const;
+  void lookAhead(bool applyTotals);
+  void reportProgress();
+
+  LoadedLog& log_;
+  const NormalisedLog& lines_;
+  LoadOptions options_;
+  ProgressSink progress_;
+  LineReader reader_;
+  char head_[32]{};
+  double firstRowLogMs_ = 0;  // log time of the first row (user-given times)
+  std::int64_t nextReport_ = 0;
+};
+
+// Clock text of seconds, "h:mm:ss.s" (one decimal, the given separator).
+std::string secondsToClockText(double seconds, char sep);
+
+}  // namespace korvanta::intake

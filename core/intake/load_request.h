@@ -1,0 +1,64 @@
+#pragma once
+// The checks a load click makes on the log panel's fields before anything is loaded,
+// without widgets: the panel hands in its texts, this returns the values to load with,
+// or the message to show, the field to focus and how the click goes on.
+//
+// The UI: fill LoadRequestFields from the widgets (texts as Windows-1251), call
+// checkLoadRequest, write firstFrameText/lastFrameText back into the frame fields, store
+// logFolderToStore under Param03 when it has a value (also when the click then stops),
+// beep and show `message` when it is not empty, focus `focus`, then act on `next`.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korvanta::intake {
+
+struct LoadRequestFields {
+  std::string logPath;        // ELogTime1, untrimmed
+  bool diagnosticLog = true;  // RLogDiag checked
+  bool csvFile = false;       // RCsv checked
+  bool timeFromLog = true;    // RBTimeLog checked (else RBTimeAvi)
+  std::string startTime;      // MaskDiag1, "hh:mm:ss"
+  std::string endTime;        // MaskDiag2
+  std::string firstFrame;     // EOtv1
+  std::string lastFrame;      // EOtv2
+  bool skipBadFrames = false; // CBoxBug
+  bool profileChosen = false; // the trimmed ProfileCode is not empty
+  bool storeLogFolder = false;  // Param02
+};
+
+enum class FocusField : std::uint8_t { None, FirstFrame, LastFrame, StartTime, EndTime };
+
+enum class LoadClickNext : std::uint8_t {
+  LoadLog,       // go on: profile, normalisation, decoder
+  ImportCsv,     // go on with the CSV import
+  Stop,          // end the click here
+  Ending,        // skip to the ending (chart-tab tables, tab after loading, button states)
+  ButtonStates,  // skip to the button states only
+};
+
+struct LoadRequestOutcome {
+  std::string message;  // Windows-1251; empty when nothing is to be shown
+  bool beep = false;
+  FocusField focus = FocusField::None;
+  LoadClickNext next = LoadClickNext::Stop;
+
+  // Values, valid as far as the checks got.
+  bool SkipBadFrames = false;
+  bool TimeFromLog = true;
+  std::int32_t LoadFromFrame = 0;
+  std::int32_t LoadToFrame = 9999999;
+  std::optional<std::int32_t> DiagStartMs;  // set only when the user's times were read
+  std::optional<std::int32_t> DiagEndMs;
+  std::string firstFrameText;  // the frame fields as they are to be shown afterwards
+  std::string lastFrameText;
+  std::optional<std::string> logFolderToStore;  // Param03: the log's folder with its '/'
+};
+
+// `fileExists` is asked with the untrimmed path.
+LoadRequestOutcome checkLoadRequest(const LoadRequestFields& fields,
+                                    const std::function<bool(std::string_view)>& fileExists);
+
+}  // namespace korvanta::intake

@@ -1,0 +1,214 @@
+#pragma once
+// The loaded-log tables: everything a load leaves for the views.
+//
+// How a decoder uses them (through LoadContext, see load_context.h):
+//   - it sets log.GroupColCount[g] (2 = the group is off), then ctx.beginLoad() sizes
+//     every table: FrameValueTable[g] gets FrameCount rows of empty texts for group 0
+//     and each active group, ParamMinTable/ParamMaxTable 1e7 / -1e7 per column, ...
+//   - per stored row r (from 0): FrameValueTable[g].setCell(r, 0, raw) and
+//     setCell(r, 1, time) — columns 0 and 1 are kept once per row for every group, so
+//     writing them through one group writes them for all; value columns with
+//     setCell(r, c, text); a group that did not answer repeats its previous row with
+//     copyValues(r, r - 1) (or fillValues(r, "---") on the first row). Rows beyond the
+//     sized count are added with ensureRows(r + 1).
+//   - GroupAgeTable / GroupTimeTable rows with ensureRows / operator[].
+// The views read cell(r, c), GroupAgeTable[r][g], ParamMinTable[g][c] and so on.
+//
+// Storage is compact, because a 10 MB log gives tens of thousands of rows of a
+// hundred columns: a value cell is 8 bytes with its text inline (longer texts go to
+// an overflow arena of the table), and a row that repeats the row before it shares
+// that row's cells until one of them is written (copy on write). The raw answer text
+// is stored once per row, in one arena.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvanta::intake {
+
+// Request groups by their index in every per-group table.
+inline constexpr int kGroupCount = 4;
+inline constexpr std::array<std::string_view, kGroupCount> kGroupCodes{"2101", "2102", "2103",
+                                                                      "2107"};
+
+// Extremes before any value is seen; finishLoad turns untouched ones into 0.
+inline constexpr double kMinUntouched = 10000000.0;
+inline constexpr double kMaxUntouched = -10000000.0;
+
+namespace detail {
+// One text of at most 7 bytes inline; longer texts live in the owner's arena.
+struct Cell {
+  static constexpr std::uint8_t kInline = 7;
+  static constexpr std::uint8_t kInArena = 0xFF;
+  char bytes[kInline]{};
+  std::uint8_t size = 0;  // 0..7 inline, kInArena: bytes hold a 32-bit offset + 24-bit length
+};
+static_assert(sizeof(Cell) == 8);
+
+// Texts of 8 bytes or more, appended; a rewritten cell leaves its old bytes behind.
+class TextArena {
+ public:
+  void clear() { bytes_.clear(); bytes_.shrink_to_fit(); }
+  void store(Cell& cell, std::string_view text);
+  std::string_view view(const Cell& cell) const;
+  std::size_t bytes() const { return bytes_.capacity(); }
+
+ private:
+  std::string bytes_;
+};
+}  // namespace detail
+
+// Columns 0 (raw answer text) and 1 (frame time text) of every row, shared by the
+// four groups: the tables of all active groups always hold the same two texts there.
+class RowHeadTexts {
+ public:
+  void clear();
+  void ensureRows(int rows);
+  int rowCount() const { return static_cast<int>(time_.size()); }
+  std::string_view raw(int row) const;
+  std::string_view time(int row) const { return arenaTimes_.view(time_[row]); }
+  void setRaw(int row, std::string_view text);
+  void setTime(int row, std::string_view text) { arenaTimes_.store(time_[row], text); }
+  std::size_t memoryBytes() const;
+
+ private:
+  struct Span {
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;
+  };
+  std::vector<Span> raw_;
+  std::string rawBytes_;
+  std::vector<detail::Cell> time_;
+  detail::TextArena arenaTimes_;
+};
+
+// One group's table: rows = stored frames, columns = GroupColCount texts (0 raw
+// text, 1 frame time, 2.. values). Views returned by cell() stay valid until the
+// table (or, for columns 0 and 1, any table of the same log) is next written.
+class FrameValueTable {
+ public:
+  // Without a shared head store the table keeps its own (tests, the CSV import).
+  explicit FrameValueTable(RowHeadTexts* heads = nullptr);
+  FrameValueTable(const FrameValueTable&) = delete;
+  FrameValueTable& operator=(const FrameValueTable&) = delete;
+
+  // No rows, no columns.
+  void clear();
+  // `rows` rows of `columns` empty texts.
+  void setShape(int rows, int columns);
+  // Grows to at least `rows` rows of empty texts (never shrinks).
+  void ensureRows(int rows);
+  // Drops rows from the end.
+  void truncateRows(int rows);
+
+  int rowCount() const { return static_cast<int>(rowBlock_.size()); }
+  int columnCount() const { return columns_; }
+
+  std::string_view cell(int row, int column) const;
+  void setCell(int row, int column, std::string_view text);
+  // Columns 2.. of `row` := those of `fromRow` (shared until one of them is written).
+  void copyValues(int row, int fromRow);
+  // Columns 2.. of `row` := `text`.
+  void fillValues(int row, std::string_view text);
+
+  // Bytes held, for the memory benchmark.
+  std::size_t memoryBytes() const;
+
+ private:
+  using Cell = detail::Cell;
+  static constexpr std::uint32_t kEmptyBlock = 0;  // shared block of empty texts
+  int valueColumns() const { return columns_ > 2 ? columns_ - 2 : 0; }
+  Cell* block(std::uint32_t b) { return cells_.data() + std::size_t(b) * valueColumns(); }
+  const Cell* block(std::uint32_t b) const {
+    return cells_.data() + std::size_t(b) * valueColumns();
+  }
+  std::uint32_t newBlock();
+  void release(std::uint32_t b);
+  void attach(int row, std::uint32_t b);
+  Cell& writableCell(int row, int column);
+
+  std::unique_ptr<RowHeadTexts> ownHeads_;
+  RowHeadTexts* heads_;
+  int columns_ = 0;
+  std::vector<std::uint32_t> rowBlock_;  // per row: its block of value cells
+  std::vector<Cell> cells_;              // blocks of valueColumns() cells
+  std::vector<std::uint32_t> refs_;      // per block: rows that use it
+  std::vector<std::uint32_t> freeBlocks_;
+  detail::TextArena arena_;
+};
+
+// Per group and column: the display texts of a two-state column, row 0 for "0" (and
+// any other value), row 1 for "1".
+struct FlagTextTable {
+  std::array<std::vector<std::string>, 2> rows;
+  void clear() { rows[0].clear(); rows[1].clear(); }
+};
+
+// Per group and column: the decoder's scratch bit text ("01100101", "--------") of the
+// flag byte of that column in the answer in hand.
+using FlagBitsTable = std::vector<std::string>;
+
+// Per frame and group: frames since the group's last fresh answer (0 = fresh).
+using GroupAgeTable = std::vector<std::array<std::int32_t, kGroupCount>>;
+// Per frame and group: seconds since the group's last fresh answer.
+using GroupTimeTable = std::vector<std::array<double, kGroupCount>>;
+
+// The general table's columns, made by stage one: one per parameter of every active
+// group in the group order 2101, 2103, 2102, 2107, then one spacer column.
+struct GeneralTableColumns {
+  std::vector<std::int16_t> GridColKind;    // 0 measured value, 1 two-state
+  std::vector<std::uint16_t> GridColGroup;  // group index 0..3
+  std::vector<std::string> GridColHeaders;  // short name with unit; empty for the spacer
+  std::vector<std::uint16_t> GridColColumn; // column in the group's FrameValueTable
+  void clear();
+  int columnCount() const { return static_cast<int>(GridColHeaders.size()); }
+};
+
+using FrameValueTableType = FrameValueTable;
+using FlagTextTableType = FlagTextTable;
+using FlagBitsTableType = FlagBitsTable;
+using GroupAgeTableType = GroupAgeTable;
+using GroupTimeTableType = GroupTimeTable;
+
+// Everything a load leaves behind, owned for the whole run; a new load or a failed
+// one empties it. Not copyable: the group tables share the row heads.
+struct LoadedLog {
+  LoadedLog();
+  LoadedLog(const LoadedLog&) = delete;
+  LoadedLog& operator=(const LoadedLog&) = delete;
+
+  // Columns of each group's rows: 2 + the group's parameters; 2 = group off.
+  std::array<int, kGroupCount> GroupColCount{2, 2, 2, 2};
+
+  RowHeadTexts rowHeads;
+  std::array<FrameValueTableType, kGroupCount> FrameValueTable;
+  std::array<FlagTextTableType, kGroupCount> FlagTextTable;
+  std::array<FlagBitsTableType, kGroupCount> FlagBitsTable;
+  std::array<std::vector<double>, kGroupCount> ParamMinTable;
+  std::array<std::vector<double>, kGroupCount> ParamMaxTable;
+  GroupAgeTableType GroupAgeTable;
+  GroupTimeTableType GroupTimeTable;
+  GeneralTableColumns generalColumns;
+
+  // Number of the last loaded frame (rows - 1) and the longest frame time as clock
+  // text ("1:02:03.4"), written by finishLoad.
+  std::string LastFrameText;
+  std::string LogDurationText;
+
+  // Group 0 is always active; another group when it has more than 2 columns.
+  bool groupActive(int g) const { return g == 0 || GroupColCount[g] > 2; }
+  int rowCount() const { return FrameValueTable[0].rowCount(); }
+
+  // Empties every table (the state after a failed load); GroupColCount is kept.
+  void clear();
+
+  // GroupAgeTable and GroupTimeTable grow to `rows` rows of zeroes when shorter.
+  void ensureAgeRows(int rows);
+
+  std::size_t memoryBytes() const;
+};
+
+}  // namespace korvanta::intake

@@ -1,0 +1,89 @@
+#pragma once
+// Reading an exchange log and turning it into normalised lines, all in memory.
+//
+// The log is read (at most kMaxLogBytes) with readLogFile, probed for its keyword
+// style and normalised by normaliseLog into NormalisedLog: the exchange lines with
+// their keywords in one form ("Запрос:\t", "Ответ:\t", "Время обмена:...",
+// "Общее время диагностики: "), in log order. Nothing is written beside the log.
+// The decoders and load stages read the lines through a LineReader (usually via
+// LoadContext::readLine), each line trimmed, as Windows-1251 bytes.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace korvanta::intake {
+
+// Only this many bytes of a log are read; the rest is ignored without a message.
+inline constexpr std::size_t kMaxLogBytes = 10'000'000;
+
+// Keyword texts as Windows-1251 bytes (the rows of the keyword table that intake reads).
+struct Keywords {
+  // send/receive style (tested on lower-cased lines)
+  std::string receiveBlank{"receive: "}, receiveTab{"receive:\t"};
+  std::string timeBlank{"time: "}, timeTab{"time:\t"};
+  std::string sendBlank{"send: "}, sendTab{"send:\t"};
+  // request/answer style
+  std::string request;        // "Запрос:"
+  std::string answer;         // "Ответ:"
+  std::string exchange;       // "Время обмена:"
+  std::string totalPrefix;    // "Общее вр"
+  // normalised forms
+  std::string requestLine;    // "Запрос:\t"
+  std::string answerLine;     // "Ответ:\t"
+  std::string exchangeLine;   // "Время обмена:\t"
+  std::string totalLine;      // "Общее время диагностики: " (ends in a blank)
+};
+const Keywords& keywords();
+
+enum class LogStyle : std::uint8_t { SendReceive, RequestAnswer };
+
+struct LogFileRead {
+  bool ok = false;
+  std::string bytes;      // the first kMaxLogBytes bytes at most
+  std::string errorText;  // Windows-1251, for the error box, when !ok
+};
+// Reads the head of a log file; never writes anything.
+LogFileRead readLogFile(const std::filesystem::path& path);
+
+// The style probe: the first 101 lines (ended by LF, CR or CR LF), lower-cased and
+// trimmed; a line of at least 9 characters holding "receive: " or "receive:\t" makes
+// the log of the send/receive style.
+LogStyle probeLogStyle(std::string_view raw);
+
+// Normalised lines, each ended by '\n' in `text`.
+struct NormalisedLog {
+  std::string text;
+  std::size_t lineCount = 0;
+  LogStyle style = LogStyle::RequestAnswer;
+};
+
+// Probes and normalises `raw` (only its first kMaxLogBytes bytes are used).
+NormalisedLog normaliseLog(std::string_view raw);
+// Normalises with a given style (the probe's answer).
+void normaliseLogInto(std::string_view raw, LogStyle style, NormalisedLog& out);
+
+// Line-by-line reading of normalised lines from memory. Lines come trimmed (bytes of
+// code 32 and below removed from both ends), as views into the NormalisedLog, which
+// must outlive the reader. One line can be given back and is then read again.
+class LineReader {
+ public:
+  LineReader() = default;
+  explicit LineReader(std::string_view text) : begin_(text.data()), pos_(begin_), end_(begin_ + text.size()) {}
+
+  bool atEnd() const { return pos_ == end_; }
+  std::string_view next();
+  // The line last returned by next() is read again by the following next().
+  void pushBack() { pos_ = last_; }
+  void rewind() { pos_ = last_ = begin_; }
+  std::size_t offset() const { return static_cast<std::size_t>(pos_ - begin_); }
+
+ private:
+  const char* begin_ = nullptr;
+  const char* pos_ = nullptr;
+  const char* end_ = nullptr;
+  const char* last_ = nullptr;
+};
+
+}  // namespace korvanta::intake
