@@ -131,7 +131,10 @@ class LoadContext {
   double exchangeMs(std::string_view line) const;
   bool totalTimeMs(std::string_view line, double& ms) const;
   void lookAhead(bool applyTotals);
+  std::string_view pull();
+  void unpull();
   void reportProgress();
+  void makeGeneralColumns();
 
   LoadedLog& log_;
   const NormalisedLog& lines_;
@@ -142,8 +145,5 @@ class LoadContext {
   double firstRowLogMs_ = 0;  // log time of the first row (user-given times)
   std::int64_t nextReport_ = 0;
 };
-
-// Clock text of seconds, "h:mm:ss.s" (one decimal, the given separator).
-std::string secondsToClockText(double seconds, char sep);
 
 }  // namespace korvanta::intake

@@ -1,0 +1,449 @@
+#include "core/intake/formulas.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+
+#include "core/text/cp1251.h"
+#include "core/text/numbers.h"
+
+namespace korvanta::intake {
+
+namespace {
+
+using F = Formula;
+
+// How x (or b1..b4) is read from the window.
+enum class In : std::uint8_t {
+  U8,        // 1 byte, 0..255
+  S8,        // 1 byte, two's complement
+  U16,       // 2 bytes in the byte order
+  S16,       // 2 bytes, two's complement
+  S32,       // 4 bytes in the byte order, two's complement
+  U32Bytes,  // 4 bytes each read alone, the first most significant
+  Bytes14,   // the bytes at columns 1 and 4, each read alone
+};
+
+// One step of a scale expression, applied to the running value in order.
+enum class OpKind : std::uint8_t { Mul, Div, Add, Sub, RSub, Neg };
+struct Op {
+  OpKind kind = OpKind::Mul;
+  long double k = 0;
+};
+constexpr Op Mul(long double k) { return {OpKind::Mul, k}; }
+constexpr Op Div(long double k) { return {OpKind::Div, k}; }
+constexpr Op Add(long double k) { return {OpKind::Add, k}; }
+constexpr Op Sub(long double k) { return {OpKind::Sub, k}; }
+constexpr Op RSub(long double k) { return {OpKind::RSub, k}; }  // k - value
+constexpr Op Neg() { return {OpKind::Neg, 0}; }
+
+enum class Rounding : std::uint8_t { Truncate, HalfEven };
+
+struct Row {
+  Formula id{};
+  FormulaFamily family{};
+  In input = In::U8;
+  std::uint8_t decimals = 0;
+  std::uint8_t opCount = 0;
+  std::array<Op, 4> ops{};
+  // Integer: x * mul - sub; bit field: (x >> shift) & mask; flag: (x & mask) == value;
+  // 7-bit parts: ... - sub.
+  std::int32_t mul = 1, sub = 0, shift = 0, mask = 0, value = 0;
+  // Reciprocal: k / (x + 1); four bytes: sum of b / divisor * factor * weight - offset.
+  long double k = 0, divisor = 1, factor = 1, offset = 0;
+  Rounding rounding = Rounding::Truncate;
+};
+
+constexpr Row Scale(Formula id, In in, int decimals, std::initializer_list<Op> ops) {
+  Row r{id, FormulaFamily::Scale, in, static_cast<std::uint8_t>(decimals)};
+  for (const Op& op : ops) r.ops[r.opCount++] = op;
+  return r;
+}
+constexpr Row Int(Formula id, In in, std::int32_t mul, std::int32_t sub) {
+  Row r{id, FormulaFamily::Integer, in};
+  r.mul = mul;
+  r.sub = sub;
+  return r;
+}
+constexpr Row Bits(Formula id, std::int32_t shift, std::int32_t mask) {
+  Row r{id, FormulaFamily::BitField, In::U8};
+  r.shift = shift;
+  r.mask = mask;
+  return r;
+}
+constexpr Row Int14(Formula id, std::int32_t sub) {
+  Row r{id, FormulaFamily::Int14, In::Bytes14};
+  r.sub = sub;
+  return r;
+}
+constexpr Row Recip(Formula id, long double k, Rounding rounding) {
+  Row r{id, FormulaFamily::Reciprocal, In::U16};
+  r.k = k;
+  r.rounding = rounding;
+  return r;
+}
+constexpr Row Scale32(Formula id, int decimals, long double divisor, long double factor, long double offset) {
+  Row r{id, FormulaFamily::Scale32, In::U32Bytes, static_cast<std::uint8_t>(decimals)};
+  r.divisor = divisor;
+  r.factor = factor;
+  r.offset = offset;
+  return r;
+}
+constexpr Row Flag(Formula id, std::int32_t mask, std::int32_t value) {
+  Row r{id, FormulaFamily::Flag, In::U8};
+  r.mask = mask;
+  r.value = value;
+  return r;
+}
+
+// The formula table: one row per routine, in the order of Formula.
+constexpr Row kRows[] = {
+    Scale(F::PidU8Scale01, In::U8, 3, {Mul(100.0L), Div(1356.0L)}),
+    Scale(F::PidU8Scale02, In::U8, 2, {Mul(125.0L), Div(100.0L)}),
+    Scale(F::PidU8Scale03, In::U8, 2, {Mul(75.0L), Div(100.0L)}),
+    Scale(F::PidU8Scale04, In::U8, 3, {Div(64.0L)}),
+    Scale(F::PidU8Scale05, In::U8, 3, {Div(100000.0L), Mul(521.0L), Sub(0.2L)}),
+    Scale(F::PidU8Scale06, In::U8, 3, {Mul(100.0L), Div(2048.0L), Sub(6.25L)}),
+    Scale(F::PidU8Scale07, In::U8, 3, {Mul(100.0L), Div(256.0L)}),
+    Scale(F::PidU8Scale08, In::U8, 3, {Mul(192.0L), Div(256.0L), Sub(48.0L)}),
+    Scale(F::PidU8Scale09, In::U8, 2, {Div(100.0L)}),
+    Scale(F::PidU8Scale10, In::U8, 1, {Div(10.0L)}),
+    Scale(F::PidU8Scale11, In::U8, 3, {Mul(100.0L), Div(255.0L)}),
+    Scale(F::PidU8Scale12, In::U8, 3, {Div(200.0L)}),
+    Scale(F::PidU8Scale13, In::U8, 3, {Mul(100.0L), Div(255.0L)}),
+    Scale(F::PidU8Scale14, In::U8, 1, {Div(2.0L)}),
+    Scale(F::PidU8Scale15, In::U8, 2, {Div(25.0L)}),
+    Scale(F::PidU8Scale16, In::U8, 3, {Mul(10.0L), Div(512.0L)}),
+    Scale(F::PidU8Scale17, In::U8, 2, {Div(20.0L)}),
+    Scale(F::PidU8Scale18, In::U8, 3, {Div(256.0L), Add(0.5L)}),
+    Scale(F::PidU8Scale19, In::U8, 3, {Div(10604.0L), Mul(1000.0L)}),
+    Scale(F::PidU8Scale20, In::U8, 2, {Div(20.0L), Add(5.2L)}),
+    Scale(F::PidU8Scale21, In::U8, 2, {Mul(75.0L), Div(100.0L), RSub(108.0L)}),
+    Scale(F::PidU8Scale22, In::U8, 2, {Div(4.0L)}),
+    Scale(F::PidU8Scale23, In::U8, 3, {Mul(44.0L), Div(10000.0L)}),
+    Scale(F::PidU8Scale24, In::U8, 3, {Mul(10.0L), Div(625.0L), Sub(4.096L)}),
+    Scale(F::PidU8Scale25, In::U8, 3, {Mul(10.0L), Div(204.0L), Sub(6.2745L)}),
+    Scale(F::PidU8Scale26, In::U8, 3, {Mul(10.0L), Div(512.0L)}),
+    Scale(F::PidU8Scale27, In::U8, 3, {Div(128.0L)}),
+    Scale(F::PidU8Scale28, In::U8, 3, {Mul(10000.0L), Div(20791.0L)}),
+    Scale(F::PidU8Scale29, In::U8, 3, {Div(1000000000.0L), Mul(57421875.0L), Add(7.35L)}),
+    Scale(F::PidU8Scale30, In::U8, 3, {Div(4096.0L), Mul(10000.0L)}),
+    Scale(F::PidU8Scale31, In::U8, 3, {Mul(10.0L), Div(2048.0L)}),
+    Scale(F::PidU8Scale32, In::U8, 3, {Div(1000000.0L), Mul(611621.0L)}),
+    Scale(F::PidU8Scale33, In::U8, 3, {Div(256.0L), Add(0.5L)}),
+    Scale(F::PidU8Scale34, In::U8, 3, {Div(200.0L)}),
+    Scale(F::PidU8Scale35, In::U8, 2, {Div(100.0L), Sub(1.28L)}),
+    Scale(F::PidU8Scale36, In::U8, 2, {Neg(), Div(100.0L)}),
+    Scale(F::PidU8Scale37, In::U8, 3, {Div(256.0L)}),
+    Scale(F::PidU8Scale38, In::U8, 3, {Mul(10.0L), Div(1274.0L)}),
+    Scale(F::PidU8Scale39, In::U8, 3, {Div(106161.0L), Mul(10000.0L)}),
+    Scale(F::PidU8Scale40, In::U8, 3, {Div(40.0L)}),
+    Scale(F::PidU8Scale41, In::U8, 3, {Div(256000000.0L), Mul(23272830.0L)}),
+    Scale(F::PidU8Scale42, In::U8, 3, {Div(1000000000.0L), Mul(118038669.0L)}),
+    Scale(F::PidU8Scale43, In::U8, 3, {Div(10000.0L), Mul(2795.0L), Sub(35.776L)}),
+    Scale(F::PidU8Scale44, In::U8, 1, {Mul(3.0L), Div(10.0L)}),
+    Scale(F::PidU8Scale45, In::U8, 3, {Div(1056.0L), Mul(100.0L)}),
+    Scale(F::PidU8Scale46, In::U8, 3, {Div(10000.0L), Mul(5687.0L), RSub(105.0L)}),
+    Scale(F::PidU8Scale47, In::U8, 3, {Mul(100.0L), Div(265.0L)}),
+    Scale(F::PidU8Scale48, In::U8, 3, {Mul(10000.0L), Div(104895.0L)}),
+    Scale(F::PidU8Scale49, In::U8, 3, {Mul(451.0L), Div(100000.0L)}),
+    Scale(F::PidS8Scale01, In::S8, 2, {Mul(75.0L), Div(100.0L)}),
+    Scale(F::PidS8Scale02, In::S8, 2, {Neg(), Mul(75.0L), Div(100.0L)}),
+    Scale(F::PidS8Scale03, In::S8, 2, {Div(100.0L)}),
+    Scale(F::PidS8Scale04, In::S8, 1, {Div(10.0L)}),
+    Scale(F::PidS8Scale05, In::S8, 3, {Div(256.0L)}),
+    Scale(F::PidS8Scale06, In::S8, 3, {Div(4096.0L)}),
+    Scale(F::PidS8Scale07, In::S8, 1, {Div(2.0L)}),
+    Scale(F::PidU16Scale01, In::U16, 3, {Div(10000000.0L), Mul(234375.0L)}),
+    Scale(F::PidU16Scale02, In::U16, 3, {Mul(176.0L), Div(10000.0L)}),
+    Scale(F::PidU16Scale03, In::U16, 3, {Div(640.0L)}),
+    Scale(F::PidU16Scale04, In::U16, 3, {Div(32768.0L)}),
+    Scale(F::PidU16Scale05, In::U16, 3, {Mul(10.0L), Div(512.0L)}),
+    Scale(F::PidU16Scale06, In::U16, 3, {Div(100000.0L), Mul(57554.0L)}),
+    Scale(F::PidU16Scale07, In::U16, 3, {Div(100000.0L), Mul(215.0L)}),
+    Scale(F::PidU16Scale08, In::U16, 3, {Div(1000000000.0L), Mul(190744.0L), Sub(6.250362L)}),
+    Scale(F::PidU16Scale09, In::U16, 3, {Div(75.0L)}),
+    Scale(F::PidU16Scale10, In::U16, 3, {Mul(10.0L), Div(2048.0L)}),
+    Scale(F::PidU16Scale11, In::U16, 3, {Div(41.0L)}),
+    Scale(F::PidU16Scale12, In::U16, 3, {Mul(100.0L), Div(15625.0L)}),
+    Scale(F::PidU16Scale13, In::U16, 3, {Div(10000000.0L), Mul(234375.0L)}),
+    Scale(F::PidU16Scale14, In::U16, 3, {Div(1000000.0L), Mul(3227.0L)}),
+    Scale(F::PidU16Scale15, In::U16, 3, {Mul(5.0L), Div(65536.0L)}),
+    Scale(F::PidU16Scale16, In::U16, 3, {Mul(215.0L), Div(100000.0L)}),
+    Scale(F::PidU16Scale17, In::U16, 3, {Div(1000.0L)}),
+    Scale(F::PidU16Scale18, In::U16, 2, {Div(100.0L)}),
+    Scale(F::PidU16Scale19, In::U16, 2, {Div(4.0L)}),
+    Scale(F::PidU16Scale20, In::U16, 3, {Div(1024.0L)}),
+    Scale(F::PidU16Scale21, In::U16, 3, {Div(16.0L)}),
+    Scale(F::PidU16Scale22, In::U16, 3, {Div(256.0L)}),
+    Scale(F::PidU16Scale23, In::U16, 3, {Mul(10.0L), Div(2048.0L)}),
+    Scale(F::PidU16Scale24, In::U16, 3, {Div(64.0L)}),
+    Scale(F::PidU16Scale25, In::U16, 1, {Div(2.0L)}),
+    Scale(F::PidU16Scale26, In::U16, 3, {Div(10000.0L)}),
+    Scale(F::PidU16Scale27, In::U16, 3, {Div(100000.0L)}),
+    Scale(F::PidU16Scale28, In::U16, 3, {Div(10000.0L), Mul(1333.0L)}),
+    Scale(F::PidU16Scale29, In::U16, 3, {Div(200.0L)}),
+    Scale(F::PidU16Scale30, In::U16, 2, {Div(100.0L)}),
+    Scale(F::PidU16Scale31, In::U16, 3, {Div(125.0L)}),
+    Scale(F::PidU16Scale32, In::U16, 3, {Mul(24.0L), Div(1000.0L)}),
+    Scale(F::PidU16Scale33, In::U16, 1, {Div(10.0L)}),
+    Scale(F::PidU16Scale34, In::U16, 2, {Div(6.0L)}),
+    Scale(F::PidU16Scale35, In::U16, 2, {Div(50.0L)}),
+    Scale(F::PidU16Scale36, In::U16, 3, {Div(128.0L)}),
+    Scale(F::PidU16Scale37, In::U16, 2, {Mul(75.0L), Div(100.0L)}),
+    Scale(F::PidU16Scale38, In::U16, 3, {Div(256.0L), Sub(128.0L)}),
+    Scale(F::PidU16Scale39, In::U16, 3, {Div(100000.0L), Mul(634.0L)}),
+    Scale(F::PidU16Scale40, In::U16, 3, {Div(1000.0L), Sub(65.535L)}),
+    Scale(F::PidU16Scale41, In::U16, 3, {Mul(100.0L), Div(4096.0L)}),
+    Scale(F::PidU16Scale42, In::U16, 3, {Div(16000.0L)}),
+    Scale(F::PidU16Scale43, In::U16, 3, {Mul(215.0L), Div(100000.0L)}),
+    Scale(F::PidU16Scale44, In::U16, 3, {Mul(5.0L), Div(65536.0L)}),
+    Scale(F::PidU16Scale45, In::U16, 3, {Div(8191875.0L), Mul(10000.0L)}),
+    Scale(F::PidU16Scale46, In::U16, 3, {Div(3102983.0L), Mul(10000.0L)}),
+    Scale(F::PidU16Scale47, In::U16, 2, {Mul(75.0L), Div(100.0L), Sub(48.0L)}),
+    Scale(F::PidU16Scale48, In::U16, 3, {Mul(50.0L), Div(32768.0L)}),
+    Scale(F::PidU16Scale49, In::U16, 3, {Div(4096.0L)}),
+    Scale(F::PidU16Scale50, In::U16, 3, {Mul(46.0L), Div(2048.0L)}),
+    Scale(F::PidU16Scale51, In::U16, 3, {Div(4065.0L), Mul(100.0L)}),
+    Scale(F::PidU16Scale52, In::U16, 3, {Div(1047.0L), Mul(100.0L)}),
+    Scale(F::PidU16Scale53, In::U16, 3, {Div(10000.0L), Mul(44.0L), RSub(9.0L)}),
+    Scale(F::PidU16Scale54, In::U16, 3, {Mul(100.0L), Div(256.0L)}),
+    Scale(F::PidU16Scale55, In::U16, 3, {Div(8192.0L)}),
+    Scale(F::PidU16Scale56, In::U16, 2, {Neg(), Div(100.0L)}),
+    Scale(F::PidS16Scale01, In::S16, 3, {Mul(100.0L), Div(32768.0L)}),
+    Scale(F::PidS16Scale02, In::S16, 3, {Div(1000000.0L), Mul(46875.0L)}),
+    Scale(F::PidS16Scale03, In::S16, 3, {Div(10000000.0L), Mul(234375.0L)}),
+    Scale(F::PidS16Scale04, In::S16, 3, {Mul(100.0L), Div(256.0L)}),
+    Scale(F::PidS16Scale05, In::S16, 3, {Div(8192.0L)}),
+    Scale(F::PidS16Scale06, In::S16, 2, {Mul(75.0L), Div(100.0L)}),
+    Scale(F::PidS16Scale07, In::S16, 3, {Div(128.0L)}),
+    Scale(F::PidS16Scale08, In::S16, 1, {Div(10.0L)}),
+    Scale(F::PidS16Scale09, In::S16, 2, {Div(100.0L)}),
+    Scale(F::PidS16Scale10, In::S16, 3, {Div(2500.0L)}),
+    Scale(F::PidS16Scale11, In::S16, 3, {Div(16384.0L)}),
+    Scale(F::PidS16Scale12, In::S16, 3, {Div(256.0L)}),
+    Scale(F::PidS16Scale13, In::S16, 3, {Div(16.0L)}),
+    Scale(F::PidS16Scale14, In::S16, 3, {Div(1024.0L)}),
+    Int(F::PidInt01, In::U16, 2, 0),
+    Int(F::PidInt02, In::U8, 20, 0),
+    Int(F::PidInt03, In::U16, 10, 0),
+    Int(F::PidInt04, In::U16, 1, 0),
+    Int(F::PidInt05, In::U8, 1, 0),
+    Int(F::PidInt06, In::U16, 1, 0),
+    Int(F::PidInt07, In::U8, 3, 0),
+    Int(F::PidInt08, In::U8, 1, 40),
+    Int(F::PidInt09, In::U16, 4, 0),
+    Int(F::PidInt10, In::U8, 1, 128),
+    Int(F::PidInt11, In::U8, 10, 0),
+    Int(F::PidInt12, In::U8, 40, 0),
+    Int(F::PidInt13, In::S32, 1, 0),
+    Int(F::PidInt14, In::S16, 1, 0),
+    Int(F::PidInt15, In::U16, 140, 0),
+    Int(F::PidInt16, In::U16, 20, 0),
+    Bits(F::PidBits01, 0, 7),
+    Bits(F::PidBits02, 4, 15),
+    Bits(F::PidBits03, 5, 7),
+    Int14(F::PidU14Int01, 50),
+    Int14(F::PidU14Int02, 0),
+    Recip(F::PidRecip01, 47200.0L, Rounding::Truncate),
+    Recip(F::PidRecip02, 2400000.0L, Rounding::HalfEven),
+    Scale32(F::PidU32Scale01, 3, 298266154.0L, 100.0L, 2.81L),
+    Scale32(F::PidU32Scale02, 3, 100000000.0L, 103125.0L, 0.0L),
+    Scale32(F::PidU32Scale03, 2, 100.0L, 1.0L, 0.0L),
+    Flag(F::PidFlag01, 7, 0),
+    Flag(F::PidFlag02, 7, 1),
+    Flag(F::PidFlag03, 7, 2),
+    Flag(F::PidFlag04, 7, 3),
+    Flag(F::PidFlag05, 7, 4),
+    Flag(F::PidFlag06, 3, 0),
+    Flag(F::PidFlag07, 3, 1),
+    Flag(F::PidFlag08, 3, 2),
+};
+static_assert(std::size(kRows) == kFormulaCount);
+constexpr bool rowsInOrder() {
+  for (std::size_t i = 0; i < std::size(kRows); ++i)
+    if (static_cast<std::size_t>(kRows[i].id) != i) return false;
+  return true;
+}
+static_assert(rowsInOrder(), "formula rows must follow the order of Formula");
+
+constexpr std::string_view kNames[] = {
+#define KORVANTA_FORMULA_NAME(name) #name,
+    KORVANTA_FORMULAS(KORVANTA_FORMULA_NAME)
+#undef KORVANTA_FORMULA_NAME
+};
+
+const ValueText kDash{"---"};
+
+inline bool isBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+inline int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// Byte text k (0..3): the two characters from index 3k, trimmed; may be empty.
+inline std::string_view byteText(std::string_view window, int k) {
+  const std::size_t at = static_cast<std::size_t>(3 * k);
+  if (at >= window.size()) return {};
+  std::string_view s = window.substr(at, 2);
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Appends the digits of `s` to `v`; false on a character that is not hexadecimal.
+inline bool addDigits(std::string_view s, std::uint32_t& v, int& digits) {
+  for (char c : s) {
+    const int d = hexDigit(c);
+    if (d < 0) return false;
+    v = (v << 4) | static_cast<std::uint32_t>(d);
+    ++digits;
+  }
+  return true;
+}
+
+// One byte text read alone: present and hexadecimal.
+inline bool singleByte(std::string_view window, int k, std::int32_t& out) {
+  std::uint32_t v = 0;
+  int digits = 0;
+  if (!addDigits(byteText(window, k), v, digits) || digits == 0) return false;
+  out = static_cast<std::int32_t>(v);
+  return true;
+}
+
+ValueText integerText(std::int64_t v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return ValueText(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+}
+
+ValueText fixedText(long double v, int decimals, char sep) {
+  return ValueText(text::formatFixed(v, decimals, sep));
+}
+
+// x of a 1-, 2- or 4-byte input; false on the conversion error.
+bool readInput(In in, std::string_view window, bool littleEndian, std::int32_t& x) {
+  std::optional<std::int32_t> v;
+  switch (in) {
+    case In::U8:
+    case In::S8:
+      v = PidHexValue(window, 1, littleEndian);
+      break;
+    case In::U16:
+    case In::S16:
+      v = PidHexValue(window, 2, littleEndian);
+      break;
+    case In::S32:
+      v = PidHexValue(window, 4, littleEndian);
+      break;
+    default:
+      return false;
+  }
+  if (!v) return false;
+  x = *v;
+  if (in == In::S8 && x >= 128) x -= 256;
+  if (in == In::S16 && x >= 32768) x -= 65536;
+  return true;
+}
+
+long double evalOps(const Row& r, long double v) {
+  for (int i = 0; i < r.opCount; ++i) {
+    const Op& op = r.ops[static_cast<std::size_t>(i)];
+    switch (op.kind) {
+      case OpKind::Mul: v = v * op.k; break;
+      case OpKind::Div: v = v / op.k; break;
+      case OpKind::Add: v = v + op.k; break;
+      case OpKind::Sub: v = v - op.k; break;
+      case OpKind::RSub: v = op.k - v; break;
+      case OpKind::Neg: v = -v; break;
+    }
+  }
+  return v;
+}
+
+}  // namespace
+
+std::string_view formulaName(Formula f) { return kNames[static_cast<std::size_t>(f)]; }
+
+std::optional<Formula> formulaByName(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kNames); ++i)
+    if (kNames[i] == name) return static_cast<Formula>(i);
+  return std::nullopt;
+}
+
+FormulaFamily formulaFamily(Formula f) { return kRows[static_cast<std::size_t>(f)].family; }
+
+bool isTwoStateFormula(Formula f) { return formulaFamily(f) == FormulaFamily::Flag; }
+
+std::optional<std::int32_t> PidHexValue(std::string_view window, int width, bool littleEndian) {
+  if (width != 1 && width != 2 && width != 4) return 0;
+  std::uint32_t v = 0;
+  int digits = 0;
+  for (int i = 0; i < width; ++i) {
+    const int k = littleEndian ? width - 1 - i : i;
+    if (!addDigits(byteText(window, k), v, digits)) return std::nullopt;
+  }
+  if (digits == 0) return std::nullopt;
+  return static_cast<std::int32_t>(v);
+}
+
+ValueText applyFormula(Formula f, std::string_view window, bool littleEndian, char sep) {
+  std::string_view trimmed = window;
+  while (!trimmed.empty() && isBlank(trimmed.front())) trimmed.remove_prefix(1);
+  while (!trimmed.empty() && isBlank(trimmed.back())) trimmed.remove_suffix(1);
+  if (trimmed.empty() || trimmed == "---") return kDash;
+
+  const Row& r = kRows[static_cast<std::size_t>(f)];
+  std::int32_t x = 0;
+  switch (r.family) {
+    case FormulaFamily::Scale:
+      if (!readInput(r.input, window, littleEndian, x)) return kDash;
+      return fixedText(evalOps(r, static_cast<long double>(x)), r.decimals, sep);
+
+    case FormulaFamily::Integer:
+      if (!readInput(r.input, window, littleEndian, x)) return kDash;
+      return integerText(static_cast<std::int64_t>(x) * r.mul - r.sub);
+
+    case FormulaFamily::BitField:
+      if (!readInput(r.input, window, littleEndian, x)) return kDash;
+      return integerText((x >> r.shift) & r.mask);
+
+    case FormulaFamily::Flag:
+      if (!readInput(r.input, window, littleEndian, x)) return kDash;
+      return ValueText((x & r.mask) == r.value ? "1" : "0");
+
+    case FormulaFamily::Int14: {
+      std::int32_t b1 = 0, b4 = 0;
+      if (!singleByte(window, 0, b1) || !singleByte(window, 1, b4)) return kDash;
+      return integerText((b4 & 127) * 128 + (b1 & 127) - r.sub);
+    }
+
+    case FormulaFamily::Reciprocal: {
+      if (!readInput(r.input, window, littleEndian, x)) return kDash;
+      const long double q = r.k / (static_cast<long double>(x) + 1);
+      return integerText(r.rounding == Rounding::Truncate ? static_cast<std::int64_t>(q)
+                                                          : text::roundHalfEven(q));
+    }
+
+    case FormulaFamily::Scale32: {
+      static constexpr long double kWeights[4] = {16777216.0L, 65536.0L, 256.0L, 1.0L};
+      long double sum = 0;
+      for (int k = 0; k < 4; ++k) {
+        std::int32_t b = 0;
+        if (!singleByte(window, k, b)) return kDash;
+        long double term = static_cast<long double>(b) / r.divisor;
+        if (r.factor != 1.0L) term = term * r.factor;
+        term = term * kWeights[k];
+        sum = k == 0 ? term : sum + term;
+      }
+      if (r.offset != 0.0L) sum = sum - r.offset;
+      return fixedText(sum, r.decimals, sep);
+    }
+  }
+  return kDash;
+}
+
+}  // namespace korvanta::intake

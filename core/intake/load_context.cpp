@@ -1,0 +1,306 @@
+#include "core/intake/load_context.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+#include "core/text/cp1251.h"
+#include "core/text/numbers.h"
+#include "core/text/time_text.h"
+
+namespace korvanta::intake {
+
+namespace {
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && std::memcmp(s.data(), prefix.data(), prefix.size()) == 0;
+}
+
+std::string intText(std::int64_t v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+constexpr double kFallbackExchangeMs = 250.0;
+
+}  // namespace
+
+LoadContext::LoadContext(LoadedLog& log, const NormalisedLog& lines, LoadOptions options,
+                         ProgressSink progress)
+    : log_(log), lines_(lines), options_(std::move(options)), progress_(std::move(progress)),
+      reader_(lines_.text) {}
+
+bool LoadContext::isAnswerLine(std::string_view line) { return startsWith(line, keywords().answerLine); }
+bool LoadContext::isRequestLine(std::string_view line) { return startsWith(line, keywords().requestLine); }
+bool LoadContext::isExchangeLine(std::string_view line) { return startsWith(line, keywords().exchangeLine); }
+bool LoadContext::isTotalTimeLine(std::string_view line) { return startsWith(line, keywords().totalLine); }
+
+std::string_view LoadContext::rawText(std::string_view line) {
+  const std::size_t p = line.find(":\t");
+  if (p == std::string_view::npos) return text::trim1251(line);
+  return text::trim1251(line.substr(p + 2, 5000));
+}
+
+std::string LoadContext::requestArgument(std::string_view requestLine) {
+  const std::size_t key = keywords().requestLine.size();
+  std::string_view arg = key < requestLine.size() ? requestLine.substr(key, 50) : std::string_view{};
+  arg = text::trim1251(arg);
+  std::string out;
+  out.reserve(arg.size());
+  for (char c : arg)
+    if (c != ' ') out.push_back(text::lower1251(c));
+  return std::string(text::trim1251(out));
+}
+
+double LoadContext::exchangeMs(std::string_view line) const {
+  const std::size_t at = keywords().exchangeLine.size();  // the time starts at position 15
+  const std::string_view field = at < line.size() ? line.substr(at, 8) : std::string_view{};
+  const auto v = text::parseReal(text::trim1251(field), options_.decimalSeparator);
+  return v ? static_cast<double>(*v) : kFallbackExchangeMs;
+}
+
+bool LoadContext::totalTimeMs(std::string_view line, double& ms) const {
+  const std::size_t at = keywords().totalLine.size();  // the time starts at position 26
+  std::string_view rest = text::trim1251(at < line.size() ? line.substr(at, 50) : std::string_view{});
+  if (rest.empty()) return false;
+  std::size_t p = rest.find(':');
+  if (p == std::string_view::npos) return false;
+  const auto hours = text::parseInt(text::trim1251(rest.substr(0, p)));
+  if (!hours) return false;
+  rest = text::trim1251(rest.substr(p + 1, 50));
+  p = rest.find(':');
+  if (p == std::string_view::npos) return false;
+  const auto minutes = text::parseInt(text::trim1251(rest.substr(0, p)));
+  if (!minutes) return false;
+  const std::string_view secText = text::trim1251(rest.substr(p + 1, 50));
+  auto seconds = text::parseReal(secText, options_.decimalSeparator);
+  if (!seconds) {
+    // The time may come from a machine with the other decimal separator.
+    std::string other(secText);
+    if (other.find(',') != std::string::npos)
+      std::replace(other.begin(), other.end(), ',', '.');
+    else
+      std::replace(other.begin(), other.end(), '.', ',');
+    seconds = text::parseReal(text::trim1251(other), options_.decimalSeparator);
+    if (!seconds) return false;
+  }
+  const long double total =
+      (static_cast<long double>(*hours) * 3600 + static_cast<long double>(*minutes) * 60 + *seconds) * 1000;
+  ms = static_cast<double>(total);
+  return true;
+}
+
+std::string_view LoadContext::pull() {
+  ++LoadProgressCount;
+  if (LoadProgressCount >= nextReport_) reportProgress();
+  return reader_.next();
+}
+
+void LoadContext::unpull() {
+  reader_.pushBack();
+  --LoadProgressCount;
+}
+
+void LoadContext::reportProgress() {
+  const std::int64_t step = std::max<std::int64_t>(1, progressMaximum / 200);
+  nextReport_ = LoadProgressCount + step;
+  if (progress_) progress_(std::min(LoadProgressCount, progressMaximum), progressMaximum);
+}
+
+std::string_view LoadContext::readLine() {
+  LogLine = pull();
+  // The head in which answer headers are sought: 32 characters, lower case, trimmed.
+  const std::size_t n = std::min<std::size_t>(LogLine.size(), sizeof head_);
+  for (std::size_t i = 0; i < n; ++i) head_[i] = text::lower1251(LogLine[i]);
+  LogLineHead = text::trim1251(std::string_view(head_, n));
+  return LogLine;
+}
+
+void LoadContext::lookAhead(bool applyTotals) {
+  if (options_.captureNextRequest) NextRequestArg.clear();
+  bool exchangeSeen = false;
+  std::string_view totalLine;
+  for (int step = 0; step < 4 && !reader_.atEnd(); ++step) {
+    const std::string_view line = pull();
+    if (isRequestLine(line)) {
+      // The next frame's request ends this frame; the loop reads it again, so that
+      // request handling sees every request line.
+      if (options_.captureNextRequest) NextRequestArg = requestArgument(line);
+      if (!exchangeSeen) FrameTime += kFallbackExchangeMs;
+      unpull();
+      break;
+    }
+    if (isExchangeLine(line)) {
+      exchangeSeen = true;
+      FrameTime += exchangeMs(line);
+      continue;
+    }
+    if (isTotalTimeLine(line)) {
+      if (applyTotals) totalLine = line;
+      break;
+    }
+    if (isAnswerLine(line)) {
+      // The next answer is a frame of its own: leave it to the loop.
+      unpull();
+      break;
+    }
+  }
+  double ms = 0;
+  if (!totalLine.empty() && totalTimeMs(totalLine, ms)) FrameTime = ms;
+}
+
+void LoadContext::afterAnswerRow() { lookAhead(options_.TimeFromLog); }
+
+void LoadContext::onOtherLine() {
+  if (isExchangeLine(LogLine)) {
+    FrameTime += exchangeMs(LogLine);
+  } else if (options_.TimeFromLog && isTotalTimeLine(LogLine)) {
+    double ms = 0;
+    if (totalTimeMs(LogLine, ms)) FrameTime = ms;
+  }
+}
+
+void LoadContext::beginLoad() {
+  LoadedLog& log = log_;
+  log.clear();
+  GroupAge = {};
+  GroupLastTime = {};
+  NextRequestArg.clear();
+
+  for (int g = 0; g < kGroupCount; ++g) {
+    if (!log.groupActive(g)) continue;
+    const auto cols = static_cast<std::size_t>(std::max(log.GroupColCount[g], 0));
+    log.ParamMinTable[g].assign(cols, kMinUntouched);
+    log.ParamMaxTable[g].assign(cols, kMaxUntouched);
+    log.FlagBitsTable[g].assign(cols, std::string());
+  }
+
+  // First pass: frames in range; with user-given times also the log time of the first
+  // and the last row, which the spread of the frames needs.
+  const bool userTimes = !options_.TimeFromLog;
+  reader_.rewind();
+  FrameTime = 0;
+  FrameCount = 0;
+  AnswerLineNo = -1;
+  LoadProgressCount = 0;
+  nextReport_ = std::numeric_limits<std::int64_t>::max();  // the first pass is not shown
+  double firstRowMs = 0, lastRowMs = 0;
+  while (!reader_.atEnd()) {
+    LogLine = pull();
+    if (isAnswerLine(LogLine)) {
+      ++AnswerLineNo;
+      if (AnswerLineNo > options_.LoadToFrame) break;
+      if (AnswerLineNo < options_.LoadFromFrame) continue;
+      ++FrameCount;
+      if (userTimes) {
+        lookAhead(false);
+        if (FrameCount == 1) firstRowMs = FrameTime;
+        lastRowMs = FrameTime;
+      }
+    } else if (userTimes) {
+      onOtherLine();
+    }
+  }
+  progressMaximum = LoadProgressCount + 2;
+  AvgPause = 0;
+  firstRowLogMs_ = firstRowMs;
+  if (userTimes && FrameCount > 0) {
+    const std::int64_t window = static_cast<std::int64_t>(options_.DiagEndMs) - options_.DiagStartMs;
+    AvgPause = (static_cast<double>(window) - (lastRowMs - firstRowMs)) / FrameCount;
+  }
+
+  for (int g = 0; g < kGroupCount; ++g) {
+    if (!log.groupActive(g)) continue;
+    const int cols = std::max(log.GroupColCount[g], 0);
+    log.FrameValueTable[g].setShape(FrameCount, cols);
+    log.FlagTextTable[g].rows[0].assign(static_cast<std::size_t>(cols), std::string());
+    log.FlagTextTable[g].rows[1].assign(static_cast<std::size_t>(cols), std::string());
+  }
+  log.GroupAgeTable.assign(static_cast<std::size_t>(FrameCount), {});
+  log.GroupTimeTable.assign(static_cast<std::size_t>(FrameCount), {});
+  makeGeneralColumns();
+
+  reader_.rewind();
+  LogLine = {};
+  LogLineHead = {};
+  LoadedFrameCount = 0;
+  FrameTime = 0;
+  LoadProgressCount = 0;
+  AnswerLineNo = -1;
+  NextRequestArg.clear();
+  nextReport_ = 0;
+}
+
+void LoadContext::makeGeneralColumns() {
+  GeneralTableColumns& cols = log_.generalColumns;
+  cols.clear();
+  static constexpr int kOrder[kGroupCount] = {0, 2, 1, 3};  // 2101, 2103, 2102, 2107
+  for (int g : kOrder) {
+    if (!log_.groupActive(g)) continue;
+    const auto& list = options_.gridDescriptors[g];
+    for (int i = 0; i + 2 < log_.GroupColCount[g]; ++i) {
+      std::int16_t kind = 0;
+      std::string header;
+      if (static_cast<std::size_t>(i) < list.size()) {
+        const std::string_view entry = text::trim1251(list[static_cast<std::size_t>(i)]);
+        if (!entry.empty() && entry[0] >= '0' && entry[0] <= '9') kind = static_cast<std::int16_t>(entry[0] - '0');
+        // Short name with its unit: from the fifth character up to the first "$".
+        if (entry.size() > 4) {
+          std::string_view name = entry.substr(4);
+          name = name.substr(0, name.find('$'));
+          header = std::string(text::trim1251(name));
+        }
+      }
+      cols.GridColKind.push_back(kind);
+      cols.GridColGroup.push_back(static_cast<std::uint16_t>(g));
+      cols.GridColHeaders.push_back(std::move(header));
+      cols.GridColColumn.push_back(static_cast<std::uint16_t>(i + 2));
+    }
+  }
+  // The spacer column: a header without text, kind, group or table column.
+  cols.GridColKind.push_back(0);
+  cols.GridColGroup.push_back(0);
+  cols.GridColHeaders.emplace_back();
+  cols.GridColColumn.push_back(0);
+}
+
+void LoadContext::finishLoad() {
+  LoadedLog& log = log_;
+  for (int g = 0; g < kGroupCount; ++g) {
+    if (!log.groupActive(g)) continue;
+    for (double& v : log.ParamMinTable[g])
+      if (v == kMinUntouched) v = 0;
+    for (double& v : log.ParamMaxTable[g])
+      if (v == kMaxUntouched) v = 0;
+  }
+  log.LastFrameText = intText(static_cast<std::int64_t>(log.FrameValueTable[0].rowCount()) - 1);
+  double longest = 0;
+  bool any = false;
+  for (int g = 0; g < kGroupCount; ++g) {
+    if (!log.groupActive(g) || log.ParamMaxTable[g].size() < 2) continue;
+    if (!any || log.ParamMaxTable[g][1] > longest) longest = log.ParamMaxTable[g][1];
+    any = true;
+  }
+  log.LogDurationText = text::secondsToClockText(longest, options_.decimalSeparator);
+  if (progress_) progress_(progressMaximum, progressMaximum);
+}
+
+void LoadContext::abandonLoad() {
+  log_.clear();
+  GroupAge = {};
+  GroupLastTime = {};
+}
+
+double LoadContext::frameTimeMs() const {
+  if (options_.TimeFromLog) return FrameTime;
+  return options_.DiagStartMs + (FrameTime - firstRowLogMs_) + LoadedFrameCount * AvgPause;
+}
+
+ValueText LoadContext::frameTimeText() const {
+  const long double seconds = static_cast<long double>(frameTimeMs()) / 1000;
+  return ValueText(text::formatFixed(seconds, 1, options_.decimalSeparator));
+}
+
+}  // namespace korvanta::intake

@@ -1,0 +1,257 @@
+#include "core/intake/log_tables.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace korvanta::intake {
+
+namespace detail {
+
+void TextArena::store(Cell& cell, std::string_view text) {
+  if (text.size() <= Cell::kInline) {
+    std::memcpy(cell.bytes, text.data(), text.size());
+    cell.size = static_cast<std::uint8_t>(text.size());
+    return;
+  }
+  // Offsets are 32-bit and lengths 24-bit; a log of 10 MB stays far below both.
+  if (bytes_.size() + text.size() > std::numeric_limits<std::uint32_t>::max() ||
+      text.size() > 0xFFFFFF)
+    throw std::length_error("value text storage exhausted");
+  const auto offset = static_cast<std::uint32_t>(bytes_.size());
+  const auto size = static_cast<std::uint32_t>(text.size());
+  bytes_.append(text);
+  std::memcpy(cell.bytes, &offset, 4);
+  cell.bytes[4] = static_cast<char>(size & 0xFF);
+  cell.bytes[5] = static_cast<char>((size >> 8) & 0xFF);
+  cell.bytes[6] = static_cast<char>((size >> 16) & 0xFF);
+  cell.size = Cell::kInArena;
+}
+
+std::string_view TextArena::view(const Cell& cell) const {
+  if (cell.size != Cell::kInArena) return {cell.bytes, cell.size};
+  std::uint32_t offset = 0;
+  std::memcpy(&offset, cell.bytes, 4);
+  const std::uint32_t size = static_cast<std::uint8_t>(cell.bytes[4]) |
+                             (static_cast<std::uint32_t>(static_cast<std::uint8_t>(cell.bytes[5])) << 8) |
+                             (static_cast<std::uint32_t>(static_cast<std::uint8_t>(cell.bytes[6])) << 16);
+  return std::string_view(bytes_).substr(offset, size);
+}
+
+}  // namespace detail
+
+// --- RowHeadTexts -------------------------------------------------------------
+
+void RowHeadTexts::clear() {
+  raw_.clear();
+  raw_.shrink_to_fit();
+  rawBytes_.clear();
+  rawBytes_.shrink_to_fit();
+  time_.clear();
+  time_.shrink_to_fit();
+  arenaTimes_.clear();
+}
+
+void RowHeadTexts::ensureRows(int rows) {
+  if (rows > rowCount()) {
+    raw_.resize(static_cast<std::size_t>(rows));
+    time_.resize(static_cast<std::size_t>(rows));
+  }
+}
+
+std::string_view RowHeadTexts::raw(int row) const {
+  const Span s = raw_[static_cast<std::size_t>(row)];
+  return std::string_view(rawBytes_).substr(s.offset, s.size);
+}
+
+void RowHeadTexts::setRaw(int row, std::string_view text) {
+  Span& s = raw_[static_cast<std::size_t>(row)];
+  // A rewrite of the same or a shorter text reuses its bytes (the decoders write a
+  // row's raw text once; the copies into the other groups write the same text).
+  if (text.size() <= s.size) {
+    if (raw(row) == text) return;
+    std::memcpy(rawBytes_.data() + s.offset, text.data(), text.size());
+    s.size = static_cast<std::uint32_t>(text.size());
+    return;
+  }
+  if (rawBytes_.size() + text.size() > std::numeric_limits<std::uint32_t>::max())
+    throw std::length_error("raw text storage exhausted");
+  s.offset = static_cast<std::uint32_t>(rawBytes_.size());
+  s.size = static_cast<std::uint32_t>(text.size());
+  rawBytes_.append(text);
+}
+
+std::size_t RowHeadTexts::memoryBytes() const {
+  return raw_.capacity() * sizeof(Span) + rawBytes_.capacity() +
+         time_.capacity() * sizeof(detail::Cell) + arenaTimes_.bytes();
+}
+
+// --- FrameValueTable ---------------------------------------------------------
+
+FrameValueTable::FrameValueTable(RowHeadTexts* heads) : heads_(heads) {
+  if (heads_ == nullptr) {
+    ownHeads_ = std::make_unique<RowHeadTexts>();
+    heads_ = ownHeads_.get();
+  }
+}
+
+void FrameValueTable::clear() {
+  columns_ = 0;
+  rowBlock_.clear();
+  rowBlock_.shrink_to_fit();
+  cells_.clear();
+  cells_.shrink_to_fit();
+  refs_.clear();
+  refs_.shrink_to_fit();
+  freeBlocks_.clear();
+  freeBlocks_.shrink_to_fit();
+  arena_.clear();
+  if (ownHeads_) ownHeads_->clear();
+}
+
+void FrameValueTable::setShape(int rows, int columns) {
+  clear();
+  columns_ = std::max(columns, 0);
+  cells_.assign(static_cast<std::size_t>(valueColumns()), Cell{});  // block 0: empty texts
+  refs_.assign(1, 0);
+  ensureRows(rows);
+}
+
+void FrameValueTable::ensureRows(int rows) {
+  if (rows <= rowCount()) return;
+  if (refs_.empty()) {
+    cells_.assign(static_cast<std::size_t>(valueColumns()), Cell{});
+    refs_.assign(1, 0);
+  }
+  refs_[kEmptyBlock] += static_cast<std::uint32_t>(rows - rowCount());
+  rowBlock_.resize(static_cast<std::size_t>(rows), kEmptyBlock);
+  heads_->ensureRows(rows);
+}
+
+void FrameValueTable::truncateRows(int rows) {
+  rows = std::max(rows, 0);
+  while (rowCount() > rows) {
+    release(rowBlock_.back());
+    rowBlock_.pop_back();
+  }
+}
+
+std::uint32_t FrameValueTable::newBlock() {
+  if (!freeBlocks_.empty()) {
+    const std::uint32_t b = freeBlocks_.back();
+    freeBlocks_.pop_back();
+    return b;
+  }
+  const auto b = static_cast<std::uint32_t>(refs_.size());
+  refs_.push_back(0);
+  cells_.resize(cells_.size() + static_cast<std::size_t>(valueColumns()));
+  return b;
+}
+
+void FrameValueTable::release(std::uint32_t b) {
+  if (--refs_[b] == 0 && b != kEmptyBlock) freeBlocks_.push_back(b);
+}
+
+void FrameValueTable::attach(int row, std::uint32_t b) {
+  std::uint32_t& slot = rowBlock_[static_cast<std::size_t>(row)];
+  if (slot == b) return;
+  ++refs_[b];
+  release(slot);
+  slot = b;
+}
+
+detail::Cell& FrameValueTable::writableCell(int row, int column) {
+  std::uint32_t b = rowBlock_[static_cast<std::size_t>(row)];
+  if (b == kEmptyBlock || refs_[b] > 1) {
+    // Shared with other rows (or the empty block): this row gets a copy of its own.
+    const std::uint32_t copy = newBlock();
+    std::copy_n(block(b), valueColumns(), block(copy));
+    ++refs_[copy];
+    release(b);
+    rowBlock_[static_cast<std::size_t>(row)] = copy;
+    b = copy;
+  }
+  return block(b)[column - 2];
+}
+
+std::string_view FrameValueTable::cell(int row, int column) const {
+  if (column == 0) return heads_->raw(row);
+  if (column == 1) return heads_->time(row);
+  return arena_.view(block(rowBlock_[static_cast<std::size_t>(row)])[column - 2]);
+}
+
+void FrameValueTable::setCell(int row, int column, std::string_view text) {
+  if (column == 0) return heads_->setRaw(row, text);
+  if (column == 1) return heads_->setTime(row, text);
+  Cell& c = writableCell(row, column);
+  arena_.store(c, text);
+}
+
+void FrameValueTable::copyValues(int row, int fromRow) {
+  attach(row, rowBlock_[static_cast<std::size_t>(fromRow)]);
+}
+
+void FrameValueTable::fillValues(int row, std::string_view text) {
+  if (valueColumns() == 0) return;
+  // Rows filled with one text share one block: the first row of a load fills every
+  // group that did not answer with "---".
+  const std::uint32_t b = rowBlock_[static_cast<std::size_t>(row)];
+  if (b != kEmptyBlock && refs_[b] == 1) {
+    for (int c = 2; c < columns_; ++c) arena_.store(block(b)[c - 2], text);
+    return;
+  }
+  const std::uint32_t fresh = newBlock();
+  for (int c = 2; c < columns_; ++c) arena_.store(block(fresh)[c - 2], text);
+  ++refs_[fresh];
+  release(b);
+  rowBlock_[static_cast<std::size_t>(row)] = fresh;
+}
+
+std::size_t FrameValueTable::memoryBytes() const {
+  return rowBlock_.capacity() * 4 + cells_.capacity() * sizeof(Cell) + refs_.capacity() * 4 +
+         freeBlocks_.capacity() * 4 + arena_.bytes() + (ownHeads_ ? ownHeads_->memoryBytes() : 0);
+}
+
+// --- GeneralTableColumns / LoadedLog ----------------------------------------
+
+void GeneralTableColumns::clear() {
+  GridColKind.clear();
+  GridColGroup.clear();
+  GridColHeaders.clear();
+  GridColColumn.clear();
+}
+
+LoadedLog::LoadedLog()
+    : FrameValueTable{intake::FrameValueTable(&rowHeads), intake::FrameValueTable(&rowHeads),
+                      intake::FrameValueTable(&rowHeads), intake::FrameValueTable(&rowHeads)} {}
+
+void LoadedLog::clear() {
+  for (int g = 0; g < kGroupCount; ++g) {
+    FrameValueTable[g].clear();
+    FlagTextTable[g].clear();
+    FlagBitsTable[g].clear();
+    ParamMinTable[g].clear();
+    ParamMaxTable[g].clear();
+  }
+  rowHeads.clear();
+  GroupAgeTable.clear();
+  GroupAgeTable.shrink_to_fit();
+  GroupTimeTable.clear();
+  GroupTimeTable.shrink_to_fit();
+  generalColumns.clear();
+}
+
+void LoadedLog::ensureAgeRows(int rows) {
+  if (rows > static_cast<int>(GroupAgeTable.size())) GroupAgeTable.resize(static_cast<std::size_t>(rows));
+  if (rows > static_cast<int>(GroupTimeTable.size())) GroupTimeTable.resize(static_cast<std::size_t>(rows));
+}
+
+std::size_t LoadedLog::memoryBytes() const {
+  std::size_t n = rowHeads.memoryBytes() + GroupAgeTable.capacity() * sizeof(GroupAgeTable[0]) +
+                  GroupTimeTable.capacity() * sizeof(GroupTimeTable[0]);
+  for (const auto& t : FrameValueTable) n += t.memoryBytes();
+  return n;
+}
+
+}  // namespace korvanta::intake

@@ -1,0 +1,182 @@
+#include "core/intake/normalised_log.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "core/text/cp1251.h"
+
+namespace korvanta::intake {
+
+namespace {
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && std::memcmp(s.data(), prefix.data(), prefix.size()) == 0;
+}
+
+std::string_view from(std::string_view s, std::size_t index) {
+  return index < s.size() ? s.substr(index) : std::string_view{};
+}
+
+// Calls `onLine(line)` for every line of `raw`: LF, a CR not followed by LF, or CR LF
+// ends a line; a non-empty rest after the last end is a line too. Stops early when
+// onLine returns false.
+template <typename F>
+void splitLines(std::string_view raw, F&& onLine) {
+  const char* p = raw.data();
+  const char* const end = p + raw.size();
+  const char* start = p;
+  while (p < end) {
+    const char c = *p;
+    if (c > '\r' || (c != '\n' && c != '\r')) {
+      ++p;
+      continue;
+    }
+    if (!onLine(std::string_view(start, static_cast<std::size_t>(p - start)))) return;
+    if (c == '\r' && p + 1 < end && p[1] == '\n') ++p;
+    start = ++p;
+  }
+  if (start < end) onLine(std::string_view(start, static_cast<std::size_t>(end - start)));
+}
+
+void appendLine(std::string& out, std::string_view a, std::string_view b, std::size_t& count) {
+  out.append(a);
+  out.append(b);
+  out.push_back('\n');
+  ++count;
+}
+
+}  // namespace
+
+const Keywords& keywords() {
+  static const Keywords k = [] {
+    Keywords w;
+    w.request = text::utf8ToCp1251("Запрос:");
+    w.answer = text::utf8ToCp1251("Ответ:");
+    w.exchange = text::utf8ToCp1251("Время обмена:");
+    w.totalPrefix = text::utf8ToCp1251("Общее вр");
+    w.requestLine = w.request + "\t";
+    w.answerLine = w.answer + "\t";
+    w.exchangeLine = w.exchange + "\t";
+    w.totalLine = text::utf8ToCp1251("Общее время диагностики: ");
+    return w;
+  }();
+  return k;
+}
+
+LogFileRead readLogFile(const std::filesystem::path& path) {
+  LogFileRead r;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    r.errorText = text::utf8ToCp1251("Не удалось открыть файл лога.");
+    return r;
+  }
+  r.bytes.resize(kMaxLogBytes);
+  in.read(r.bytes.data(), static_cast<std::streamsize>(kMaxLogBytes));
+  if (in.bad()) {
+    r.bytes.clear();
+    r.errorText = text::utf8ToCp1251("Ошибка чтения файла лога.");
+    return r;
+  }
+  r.bytes.resize(static_cast<std::size_t>(in.gcount()));
+  r.bytes.shrink_to_fit();
+  r.ok = true;
+  return r;
+}
+
+LogStyle probeLogStyle(std::string_view raw) {
+  if (raw.size() > kMaxLogBytes) raw = raw.substr(0, kMaxLogBytes);
+  const Keywords& k = keywords();
+  int lines = 0;
+  bool sendReceive = false;
+  splitLines(raw, [&](std::string_view line) {
+    const std::string lower = text::lowerCase1251(text::trim1251(line));
+    if (lower.size() >= 9 && (lower.find(k.receiveBlank) != std::string::npos ||
+                              lower.find(k.receiveTab) != std::string::npos)) {
+      sendReceive = true;
+      return false;
+    }
+    return ++lines < 101;
+  });
+  return sendReceive ? LogStyle::SendReceive : LogStyle::RequestAnswer;
+}
+
+NormalisedLog normaliseLog(std::string_view raw) {
+  NormalisedLog out;
+  normaliseLogInto(raw, probeLogStyle(raw), out);
+  return out;
+}
+
+void normaliseLogInto(std::string_view raw, LogStyle style, NormalisedLog& out) {
+  if (raw.size() > kMaxLogBytes) raw = raw.substr(0, kMaxLogBytes);
+  const Keywords& k = keywords();
+  out.style = style;
+  out.text.clear();
+  out.lineCount = 0;
+  // Send/receive lines grow by a longer keyword; request/answer lines never grow.
+  out.text.reserve(style == LogStyle::RequestAnswer ? raw.size() + 64 : raw.size() + raw.size() / 2 + 64);
+  std::string& text = out.text;
+  std::size_t& count = out.lineCount;
+
+  if (style == LogStyle::RequestAnswer) {
+    const std::string_view request = k.request, answer = k.answer, exchange = k.exchange,
+                           total = k.totalPrefix;
+    splitLines(raw, [&](std::string_view line) {
+      line = text::trim1251(line);
+      if (line.size() < 6) return true;
+      const unsigned char first = static_cast<unsigned char>(line[0]);
+      // Every keyword begins with a Cyrillic capital; most lines are answers.
+      if (first == static_cast<unsigned char>(answer[0]) && startsWith(line, answer)) {
+        const bool wide = line.find(": \t") != std::string_view::npos ||
+                          line.find(":  ") != std::string_view::npos;
+        appendLine(text, k.answerLine, text::trim1251(from(line, wide ? 8 : 7)), count);
+      } else if (first == static_cast<unsigned char>(request[0]) && startsWith(line, request)) {
+        appendLine(text, k.requestLine, text::trim1251(from(line, 8)), count);
+      } else if (first == static_cast<unsigned char>(exchange[0]) && startsWith(line, exchange)) {
+        appendLine(text, line, {}, count);
+      } else if (first == static_cast<unsigned char>(total[0]) && startsWith(line, total)) {
+        appendLine(text, k.totalLine, text::trim1251(from(line, 25)), count);
+      }
+      return true;
+    });
+    return;
+  }
+
+  // Send/receive: a request and a time are held until their answer comes; an answer
+  // without both is dropped with them.
+  std::string pendingRequest, pendingTotal;
+  bool requestSeen = false, timeSeen = false;
+  splitLines(raw, [&](std::string_view rawLine) {
+    const std::string lower = text::lowerCase1251(text::trim1251(rawLine));
+    const std::string_view line = lower;
+    if (line.size() < 6) return true;
+    if (startsWith(line, k.timeBlank) || startsWith(line, k.timeTab)) {
+      pendingTotal.assign(k.totalLine).append(text::trim1251(from(line, 6)));
+      timeSeen = true;
+    } else if (startsWith(line, k.sendBlank) || startsWith(line, k.sendTab)) {
+      pendingRequest.assign(k.requestLine).append(text::trim1251(from(line, 6)));
+      requestSeen = true;
+    } else if (startsWith(line, k.receiveBlank) || startsWith(line, k.receiveTab)) {
+      if (requestSeen && timeSeen) {
+        appendLine(text, pendingRequest, {}, count);
+        appendLine(text, k.answerLine, text::trim1251(from(line, 9)), count);
+        appendLine(text, pendingTotal, {}, count);
+      }
+      pendingRequest.clear();
+      pendingTotal.clear();
+      requestSeen = timeSeen = false;
+    }
+    return true;
+  });
+}
+
+std::string_view LineReader::next() {
+  last_ = pos_;
+  const void* nl = std::memchr(pos_, '\n', static_cast<std::size_t>(end_ - pos_));
+  const char* lineEnd = nl ? static_cast<const char*>(nl) : end_;
+  std::string_view line(pos_, static_cast<std::size_t>(lineEnd - pos_));
+  pos_ = nl ? lineEnd + 1 : end_;
+  return text::trim1251(line);
+}
+
+}  // namespace korvanta::intake
