@@ -1,0 +1,615 @@
+#include "core/decoders/decode_log.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "core/decoders/answer_line.h"
+#include "core/decoders/vaz/vaz_engine_profiles.h"
+#include "core/intake/formulas.h"
+#include "core/text/cp1251.h"
+#include "core/text/numbers.h"
+
+namespace korvanta::decoders {
+namespace {
+
+using intake::Formula;
+using intake::LoadContext;
+using intake::LoadedLog;
+
+constexpr std::string_view kMissing = "---";
+constexpr std::string_view kMemoryReadMarker = "234000";
+constexpr int kNoPos = 0;
+
+// ---------------------------------------------------------------------------
+// The profile as the loop needs it: field codes read once, formulas resolved.
+
+struct PlanField {
+  std::uint16_t column = 2;
+  std::int32_t charOffset = 0;   // 3 * byte offset + 6: added to the header position
+  std::uint8_t bit = 0;          // bit number 0..7 of a bit field
+  bool isBit = false;
+  bool littleEndian = false;
+  Formula formula{};
+  std::uint16_t bitSlot = 0;     // index of the field's byte in the flag scratch
+};
+
+struct PlanGroup {
+  int columns = 2;
+  std::vector<PlanField> fields;
+  std::vector<std::uint16_t> bitFields;  // indices into `fields`, in list order
+};
+
+struct PlanRule {
+  int group = 0;
+  std::string header;  // Windows-1251, lower case
+  int maxPos = 26;
+  std::size_t minLength = 40;
+  int shift = 0;
+  int mode = -1;
+  std::uint8_t alsoFills = 0;
+};
+
+struct PlanMemoryRead {
+  std::string address;
+  std::uint16_t column = 2;
+  Formula formula{};
+  bool littleEndian = false;
+};
+
+struct PlanModeRule {
+  std::string pattern;
+  int maxPos = 12;
+  std::size_t minLength = 40;
+  int mode = 1;
+};
+
+struct Plan {
+  std::array<PlanGroup, kGroupCount> groups;
+  std::vector<PlanRule> rules;
+  std::vector<PlanMemoryRead> memoryReads;
+  std::vector<PlanModeRule> modeRules;
+  // Two-state columns per group with their texts (Windows-1251).
+  struct FlagColumn {
+    int group;
+    int column;
+    std::string off, on;
+  };
+  std::vector<FlagColumn> flagColumns;
+  std::string fixedZeroRun;
+  bool loopRequestCapture = false;
+  bool earliestInLine = true;
+  bool sharedAge = false;
+  int initialMode = 1;
+};
+
+int HexPair(std::string_view code, std::size_t i) {
+  auto digit = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  const int hi = i < code.size() ? digit(code[i]) : -1;
+  const int lo = i + 1 < code.size() ? digit(code[i + 1]) : -1;
+  if (hi < 0 || lo < 0) throw FieldCodeError("field code \"" + std::string(code) + "\" is not hexadecimal");
+  return hi * 16 + lo;
+}
+
+Formula ResolveFormula(std::string_view name) {
+  const auto f = intake::formulaByName(name);
+  if (!f) throw std::invalid_argument("no formula routine \"" + std::string(name) + "\"");
+  return *f;
+}
+
+std::string Cp(std::string_view utf8) { return text::utf8ToCp1251(utf8); }
+
+Plan MakePlan(const DecoderProfile& p) {
+  Plan plan;
+  for (int g = 0; g < kGroupCount; ++g) {
+    const GroupSpec& spec = p.groups[g];
+    PlanGroup& pg = plan.groups[g];
+    pg.columns = spec.columns;
+    if (pg.columns < 2) throw std::invalid_argument("group with fewer than two columns");
+    for (const FieldSpec& f : spec.fields) {
+      if (f.column < 2 || f.column >= pg.columns) throw std::invalid_argument("field column out of range");
+      PlanField pf;
+      pf.column = f.column;
+      pf.charOffset = 3 * HexPair(f.code, 4) + 6;
+      if (f.kind == FieldKind::Bit) {
+        const int bitCode = HexPair(f.code, 6);
+        if (bitCode < 8 || bitCode > 15) throw FieldCodeError("bit code of \"" + std::string(f.code) + "\"");
+        pf.isBit = true;
+        pf.bit = static_cast<std::uint8_t>(bitCode - 8);
+        pf.bitSlot = static_cast<std::uint16_t>(pg.bitFields.size());
+        pg.bitFields.push_back(static_cast<std::uint16_t>(pg.fields.size()));
+      } else {
+        pf.formula = ResolveFormula(f.formula);
+        pf.littleEndian = f.byteOrder != 0;
+      }
+      if (f.kind != FieldKind::Value) plan.flagColumns.push_back({g, f.column, {}, {}});
+      pg.fields.push_back(pf);
+    }
+  }
+  static const std::string kNo = Cp("нет"), kYes = Cp("да");
+  for (auto& fc : plan.flagColumns) {
+    fc.off = kNo;
+    fc.on = kYes;
+    for (const FlagText& t : p.flagTexts) {
+      if (t.group == fc.group && t.column == fc.column) {
+        fc.off = Cp(t.off);
+        fc.on = Cp(t.on);
+      }
+    }
+  }
+  for (const HeaderRule& r : p.headers) {
+    PlanRule pr;
+    pr.group = r.group;
+    pr.header = text::lowerCase1251(Cp(r.header));
+    if (pr.header.empty()) throw std::invalid_argument("empty answer header");
+    pr.maxPos = r.maxPos;
+    pr.minLength = r.minLength;
+    pr.shift = r.shift;
+    pr.mode = r.mode;
+    pr.alsoFills = static_cast<std::uint8_t>(r.alsoFills & ~(1u << r.group));
+    plan.rules.push_back(std::move(pr));
+  }
+  for (const MemoryReadSpec& m : p.memoryReads) {
+    if (m.column < 2 || m.column >= plan.groups[G2103].columns)
+      throw std::invalid_argument("memory-read column out of range");
+    plan.memoryReads.push_back({text::lowerCase1251(Cp(m.address)), m.column,
+                                ResolveFormula(m.formula), m.byteOrder != 0});
+  }
+  for (const RequestModeRule& m : p.requestModes) {
+    plan.modeRules.push_back({text::lowerCase1251(Cp(m.pattern)), m.maxPos, m.minLength, m.mode});
+  }
+  plan.fixedZeroRun = Cp(p.fixedZeroRun);
+  plan.loopRequestCapture = p.loopRequestCapture;
+  plan.earliestInLine = p.headerChoice == HeaderChoice::EarliestInLine;
+  plan.sharedAge = p.sharedAge;
+  plan.initialMode = p.initialMode;
+  return plan;
+}
+
+// The zero-run pattern of a line length as a view: a prefix of one long run, so that
+// the loop builds no text per line.
+std::string_view ZeroRunView(std::size_t lineLength, std::string& scratch) {
+  static const std::string kRun = [] {
+    std::string s;
+    for (int i = 0; i < 2048; ++i) s += i ? " 00" : "00";
+    return s;
+  }();
+  if (lineLength <= 18) return std::string_view(kRun).substr(0, 2);
+  const std::size_t n = (lineLength - 17) / 6;
+  if (n == 0) return {};
+  const std::size_t size = 3 * n - 1;
+  if (size <= kRun.size()) return std::string_view(kRun).substr(0, size);
+  scratch = MakeZeroRunPatternVaz(static_cast<std::int32_t>(
+      std::min<std::size_t>(lineLength, INT32_MAX)));
+  return scratch;
+}
+
+// A value text read back as a number, with the decimal separator of the load. Formula
+// texts are plain decimals; the general reader handles anything else.
+std::optional<double> ReadNumber(std::string_view s, char sep) {
+  if (s.empty()) return std::nullopt;
+  std::size_t i = 0;
+  bool negative = false;
+  if (s[0] == '-') {
+    negative = true;
+    i = 1;
+  }
+  std::uint64_t mantissa = 0;
+  int digits = 0, decimals = 0;
+  bool afterSep = false;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c >= '0' && c <= '9') {
+      if (++digits > 15) break;
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      if (afterSep) ++decimals;
+    } else if (c == sep && !afterSep) {
+      afterSep = true;
+    } else {
+      break;
+    }
+  }
+  if (i == s.size() && digits > 0) {
+    static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double v = static_cast<double>(mantissa) / kPow10[decimals];
+    return negative ? -v : v;
+  }
+  const auto v = text::parseReal(s, sep);
+  if (!v) return std::nullopt;
+  return static_cast<double>(*v);
+}
+
+std::string_view Window(std::string_view line, std::int32_t pos1, std::size_t length) {
+  if (pos1 < 1 || static_cast<std::size_t>(pos1 - 1) >= line.size()) return {};
+  return line.substr(static_cast<std::size_t>(pos1 - 1), length);
+}
+
+// ---------------------------------------------------------------------------
+// One run over the normalised log.
+
+class Run {
+ public:
+  Run(const Plan& plan, LoadContext& ctx)
+      : plan_(plan), ctx_(ctx), log_(ctx.log()), sep_(ctx.options().decimalSeparator),
+        skipBad_(ctx.options().SkipBadFrames), mode_(plan.initialMode) {
+    for (int g = 0; g < kGroupCount; ++g) bits_[g].resize(plan.groups[g].bitFields.size());
+  }
+
+  void Execute() {
+    for (int g = 0; g < kGroupCount; ++g) log_.GroupColCount[g] = plan_.groups[g].columns;
+    ctx_.beginLoad();
+    PresetTwoStateColumns();
+    while (!ctx_.atEnd()) {
+      const std::string_view line = ctx_.readLine();
+      OnRequestLine(line);
+      if (!LoadContext::isAnswerLine(line)) {
+        ctx_.onOtherLine();
+        continue;
+      }
+      if (++ctx_.AnswerLineNo > ctx_.options().LoadToFrame) break;
+      if (ctx_.AnswerLineNo < ctx_.options().LoadFromFrame) continue;
+      OnAnswerLine(line);
+    }
+    StoreTimeExtremes();
+    ctx_.finishLoad();
+  }
+
+ private:
+  struct Choice {
+    int rule = -1;
+    std::int32_t pos = kNoPos;  // header position, shift included
+  };
+
+  void PresetTwoStateColumns() {
+    for (const auto& fc : plan_.flagColumns) {
+      if (!log_.groupActive(fc.group)) continue;
+      const auto c = static_cast<std::size_t>(fc.column);
+      auto& texts = log_.FlagTextTable[fc.group].rows;
+      for (auto& row : texts)
+        if (row.size() <= c) row.resize(c + 1);
+      texts[0][c] = fc.off;
+      texts[1][c] = fc.on;
+      log_.ParamMinTable[fc.group][c] = 0;
+      log_.ParamMaxTable[fc.group][c] = 1;
+    }
+  }
+
+  // Request lines: the memory-read capture of the loop and the request modes.
+  void OnRequestLine(std::string_view line) {
+    if (plan_.loopRequestCapture && LoadContext::isRequestLine(line))
+      ctx_.NextRequestArg = LoadContext::requestArgument(line);
+    if (!plan_.modeRules.empty() && line.find(intake::keywords().requestLine) != std::string_view::npos) {
+      const std::string_view head = ctx_.LogLineHead;
+      for (const auto& m : plan_.modeRules) {
+        if (line.size() < m.minLength) continue;
+        const std::size_t at = head.find(m.pattern);
+        if (at != std::string_view::npos && static_cast<int>(at) + 1 <= m.maxPos) {
+          mode_ = m.mode;
+          break;
+        }
+      }
+    }
+  }
+
+  // --- answer lines --------------------------------------------------------
+
+  void OnAnswerLine(std::string_view line) {
+    line_ = line;
+    const Choice choice = ChooseHeader(line);
+    if (choice.rule >= 0) {
+      FreshFrame(plan_.rules[static_cast<std::size_t>(choice.rule)], choice.pos);
+      return;
+    }
+    if (!plan_.memoryReads.empty() && IsMemoryReadRecord(line)) {
+      MemoryReadRecord();
+      return;
+    }
+    FrameWithoutAnswer();
+  }
+
+  Choice ChooseHeader(std::string_view line) {
+    std::string zeroScratch;
+    const std::string_view zeroRun = plan_.fixedZeroRun.empty()
+                                         ? ZeroRunView(line.size(), zeroScratch)
+                                         : std::string_view(plan_.fixedZeroRun);
+    // The tests that do not depend on the header, made once per line when needed.
+    int lineOk = -1;
+    auto lineTests = [&] {
+      if (lineOk < 0) {
+        lineOk = (zeroRun.empty() || line.find(zeroRun) == std::string_view::npos) &&
+                 line.find("  ") == std::string_view::npos && line.size() % 3 == 0;
+      }
+      return lineOk == 1;
+    };
+    const std::string_view head = ctx_.LogLineHead;
+    Choice best;
+    for (std::size_t i = 0; i < plan_.rules.size(); ++i) {
+      const PlanRule& r = plan_.rules[i];
+      if (!log_.groupActive(r.group)) continue;
+      if (line.size() < r.minLength) continue;
+      const std::size_t at = head.find(r.header);
+      if (at == std::string_view::npos) continue;
+      const auto pos = static_cast<std::int32_t>(at) + 1;
+      if (pos > r.maxPos) continue;
+      if (r.mode >= 0 && r.mode != mode_) continue;
+      if (!lineTests()) return {};
+      if (best.rule < 0 || pos < best.pos) best = {static_cast<int>(i), pos};
+      if (!plan_.earliestInLine) break;
+    }
+    if (best.rule >= 0) best.pos += plan_.rules[static_cast<std::size_t>(best.rule)].shift;
+    return best;
+  }
+
+  bool IsMemoryReadRecord(std::string_view line) const {
+    const std::string_view arg = text::trim1251(ctx_.NextRequestArg);
+    return !arg.empty() && arg.find(kMemoryReadMarker) != std::string_view::npos &&
+           line.find("  ") == std::string_view::npos && line.size() % 3 == 0;
+  }
+
+  // Starts row r of an answer line: counts it, sizes the tables, runs the frame timing
+  // and writes the raw text and the time.
+  int StartRow() {
+    const int r = ctx_.LoadedFrameCount++;
+    EnsureRows(r + 1);
+    ctx_.afterAnswerRow();
+    auto& heads = log_.FrameValueTable[0];
+    heads.setCell(r, 0, LoadContext::rawText(line_));
+    const intake::ValueText time = ctx_.frameTimeText();
+    heads.setCell(r, 1, time);
+    const auto t = ReadNumber(time, sep_);
+    t_ = t ? *t : ctx_.frameTimeMs() / 1000.0;
+    if (t) {
+      if (!anyTime_ || *t < minTime_) minTime_ = *t;
+      if (!anyTime_ || *t > maxTime_) maxTime_ = *t;
+      anyTime_ = true;
+    }
+    return r;
+  }
+
+  void EnsureRows(int rows) {
+    for (int g = 0; g < kGroupCount; ++g)
+      if (log_.groupActive(g) && log_.FrameValueTable[g].rowCount() < rows)
+        log_.FrameValueTable[g].ensureRows(rows);
+    log_.ensureAgeRows(rows);
+  }
+
+  // Columns 2.. of row r repeat row r - 1 ("---" in the first row).
+  void Repeat(int g, int r) {
+    auto& t = log_.FrameValueTable[g];
+    if (r == 0)
+      t.fillValues(r, kMissing);
+    else
+      t.copyValues(r, r - 1);
+  }
+
+  void FreshFrame(const PlanRule& rule, std::int32_t headerPos) {
+    const int g = rule.group;
+    ReadFlagBytes(g, headerPos);
+    for (int c = 0; c < kGroupCount; ++c)
+      if (rule.alsoFills & (1u << c) && log_.groupActive(c)) ReadFlagBytes(c, headerPos);
+    pending_.clear();
+    const int r = StartRow();
+    // The row starts as a repeat of the one before, so that a column no field names
+    // keeps its last value instead of going blank.
+    Repeat(g, r);
+    if (!FillFields(g, r, headerPos)) return HoldRow(r);
+    for (int h = 0; h < kGroupCount; ++h)
+      if (h != g && log_.groupActive(h)) Repeat(h, r);
+    MarkFresh(g, r);
+    for (int c = 0; c < kGroupCount; ++c) {
+      if (!(rule.alsoFills & (1u << c)) || !log_.groupActive(c)) continue;
+      if (!FillFields(c, r, headerPos)) return HoldRow(r);
+    }
+    CommitExtremes();
+  }
+
+  void ReadFlagBytes(int g, std::int32_t headerPos) {
+    const PlanGroup& pg = plan_.groups[g];
+    auto& scratch = log_.FlagBitsTable[g];
+    for (std::size_t i = 0; i < pg.bitFields.size(); ++i) {
+      const PlanField& f = pg.fields[pg.bitFields[i]];
+      const std::string_view window = Window(line_, headerPos + f.charOffset, 2);
+      const int v = HexWindowByte(window);
+      bits_[g][i] = static_cast<std::int16_t>(v);
+      if (f.column < scratch.size()) {
+        std::string& s = scratch[f.column];
+        if (v < 0) {
+          s.assign(8, '-');
+        } else {
+          s.resize(8);
+          for (int b = 0; b < 8; ++b) s[static_cast<std::size_t>(b)] = (v >> (7 - b)) & 1 ? '1' : '0';
+        }
+      }
+    }
+  }
+
+  // Cells of group g's row r from the answer; false when the row is to be held.
+  bool FillFields(int g, int r, std::int32_t headerPos) {
+    auto& table = log_.FrameValueTable[g];
+    for (const PlanField& f : plan_.groups[g].fields) {
+      if (f.isBit) {
+        const int v = bits_[g][f.bitSlot];
+        if (v < 0) return false;
+        table.setCell(r, f.column, (v >> f.bit) & 1 ? "1" : "0");
+        continue;
+      }
+      const std::string_view window = Window(line_, headerPos + f.charOffset, 11);
+      const intake::ValueText text = intake::applyFormula(f.formula, window, f.littleEndian, sep_);
+      table.setCell(r, f.column, text);
+      if (text.view() == kMissing) {
+        if (skipBad_) return false;
+        continue;
+      }
+      if (const auto v = ReadNumber(text, sep_)) pending_.push_back({g, f.column, *v});
+    }
+    return true;
+  }
+
+  void MarkFresh(int g, int r) {
+    if (plan_.sharedAge) {
+      ctx_.GroupAge[0] = 0;
+      ctx_.GroupLastTime[0] = t_;
+      log_.GroupAgeTable[static_cast<std::size_t>(r)].fill(0);
+      log_.GroupTimeTable[static_cast<std::size_t>(r)].fill(0);
+      return;
+    }
+    for (int h = 0; h < kGroupCount; ++h) ctx_.GroupAge[h] = h == g ? 0 : ctx_.GroupAge[h] + 1;
+    ctx_.GroupLastTime[g] = t_;
+    StoreAgesAndTimes(r);
+  }
+
+  void StoreAgesAndTimes(int r) {
+    const auto row = static_cast<std::size_t>(r);
+    for (int h = 0; h < kGroupCount; ++h) {
+      log_.GroupAgeTable[row][h] = plan_.sharedAge ? ctx_.GroupAge[0] : ctx_.GroupAge[h];
+      log_.GroupTimeTable[row][h] = t_ - (plan_.sharedAge ? ctx_.GroupLastTime[0] : ctx_.GroupLastTime[h]);
+    }
+  }
+
+  // Row r repeats the row before in every group; the frame is fresh for none. The
+  // extremes of the values it was about to show are dropped with it.
+  void HoldRow(int r) {
+    pending_.clear();
+    for (int g = 0; g < kGroupCount; ++g)
+      if (log_.groupActive(g)) Repeat(g, r);
+    if (plan_.sharedAge) {
+      ctx_.GroupAge[0] += 1;
+    } else {
+      for (auto& age : ctx_.GroupAge) age += 1;
+    }
+    StoreAgesAndTimes(r);
+  }
+
+  void FrameWithoutAnswer() {
+    pending_.clear();
+    HoldRow(StartRow());
+  }
+
+  // --- memory reads ----------------------------------------------------------
+
+  void MemoryReadRecord() {
+    // The value is the answer's last data byte, for every answer length.
+    const std::string_view raw = LoadContext::rawText(line_);
+    const std::string_view value = text::trim1251(raw.substr(raw.size() >= 2 ? raw.size() - 2 : 0));
+    const PlanMemoryRead* spec = nullptr;
+    for (const auto& m : plan_.memoryReads) {
+      if (ctx_.NextRequestArg.find(m.address) != std::string::npos) {
+        spec = &m;
+        break;
+      }
+    }
+    // The value is read before the frame timing, which replaces the remembered request.
+    std::optional<intake::ValueText> cell;
+    if (spec) cell = intake::applyFormula(spec->formula, value, spec->littleEndian, sep_);
+    pending_.clear();
+    const int r = StartRow();
+    if (cell && skipBad_ && cell->view() == kMissing) return HoldRow(r);
+    Repeat(G2103, r);
+    if (cell) {
+      log_.FrameValueTable[G2103].setCell(r, spec->column, *cell);
+      if (const auto v = ReadNumber(*cell, sep_)) pending_.push_back({G2103, spec->column, *v});
+    }
+    for (int h = 0; h < kGroupCount; ++h)
+      if (h != G2103 && log_.groupActive(h)) Repeat(h, r);
+    MarkFresh(G2103, r);
+    CommitExtremes();
+  }
+
+  // --- extremes ---------------------------------------------------------------
+
+  void CommitExtremes() {
+    for (const auto& p : pending_) {
+      double& lo = log_.ParamMinTable[p.group][p.column];
+      double& hi = log_.ParamMaxTable[p.group][p.column];
+      if (p.value < lo) lo = p.value;
+      if (p.value > hi) hi = p.value;
+    }
+    pending_.clear();
+  }
+
+  void StoreTimeExtremes() {
+    if (!anyTime_) return;
+    for (int g = 0; g < kGroupCount; ++g) {
+      if (!log_.groupActive(g) || log_.ParamMinTable[g].size() < 2) continue;
+      log_.ParamMinTable[g][1] = minTime_;
+      log_.ParamMaxTable[g][1] = maxTime_;
+    }
+  }
+
+  struct Pending {
+    int group;
+    int column;
+    double value;
+  };
+
+  const Plan& plan_;
+  LoadContext& ctx_;
+  LoadedLog& log_;
+  const char sep_;
+  const bool skipBad_;
+  int mode_;
+  std::string_view line_;
+  double t_ = 0;
+  bool anyTime_ = false;
+  double minTime_ = 0, maxTime_ = 0;
+  std::array<std::vector<std::int16_t>, kGroupCount> bits_;
+  std::vector<Pending> pending_;
+};
+
+DecodeOutcome Entry(const DecoderProfile& profile, LoadContext& ctx) { return DecodeLog(profile, ctx); }
+
+}  // namespace
+
+const std::string& FatalLoadMessage() {
+  static const std::string m = text::utf8ToCp1251(
+      "Фатальная ошибка загрузки лога.\r\nВозможно, лог не соответствует выбранному профилю.");
+  return m;
+}
+
+intake::LoadOptions LoadOptionsFor(const DecoderProfile& profile, intake::LoadOptions options) {
+  options.captureNextRequest = !profile.memoryReads.empty();
+  return options;
+}
+
+DecodeOutcome DecodeLog(const DecoderProfile& profile, LoadContext& ctx) {
+  DecodeOutcome out;
+  static const std::array<std::string, 4> kFixedTabs = {Cp("Осн. парам. ЭБУ"), Cp("Флаги ЭБУ"),
+                                                        Cp("Осн. парам. и Флаги ЭБУ"), Cp("Коды АЦП")};
+  for (std::size_t i = 0; i < kFixedTabs.size(); ++i) out.tabCaptions[i] = kFixedTabs[i];
+  out.tabCaptions[4] = Cp(profile.tabZaj);
+  out.tabCaptions[5] = Cp(profile.tabDet);
+  try {
+    const Plan plan = MakePlan(profile);
+    Run(plan, ctx).Execute();
+    out.ok = true;
+  } catch (const std::exception& e) {
+    out.failureDetail = std::string(profile.name) + ": " + e.what();
+  } catch (...) {
+    out.failureDetail = std::string(profile.name) + ": unknown failure";
+  }
+  if (!out.ok) {
+    ctx.abandonLoad();
+    out.message = FatalLoadMessage();
+  }
+  return out;
+}
+
+DecodeOutcome DecodeLogVaz1(LoadContext& ctx) { return Entry(vaz::kVazB154r, ctx); }
+DecodeOutcome DecodeLogVaz2(LoadContext& ctx) { return Entry(vaz::kVazB154e2, ctx); }
+DecodeOutcome DecodeLogVaz3(LoadContext& ctx) { return Entry(vaz::kVazMp7e2, ctx); }
+DecodeOutcome DecodeLogVaz4(LoadContext& ctx) { return Entry(vaz::kVazMp7e3, ctx); }
+DecodeOutcome DecodeLogVaz5(LoadContext& ctx) { return Entry(vaz::kVazB797e2, ctx); }
+DecodeOutcome DecodeLogVaz6(LoadContext& ctx) { return Entry(vaz::kVazB797, ctx); }
+DecodeOutcome DecodeLogVaz7(LoadContext& ctx) { return Entry(vaz::kVazB1797v, ctx); }
+DecodeOutcome DecodeLogVaz8(LoadContext& ctx) { return Entry(vaz::kVazM74can, ctx); }
+
+}  // namespace korvanta::decoders

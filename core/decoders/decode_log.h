@@ -1,0 +1,50 @@
+#pragma once
+// DecodeLog: the one routine that turns a normalised log into the row-aligned group
+// tables, driven by a DecoderProfile. Every answer line within the frame range becomes
+// one row in every active group: the group whose answer qualified gets a fresh row
+// decoded from the answer bytes, the others repeat their previous values; a bad answer
+// gives a held row in which every group repeats. Any other failure empties every table
+// and returns the fatal-load message.
+//
+// The context must have been made with options().captureNextRequest set for a profile
+// with memory reads (LoadOptionsFor does it); DecodeLog runs beginLoad and finishLoad.
+
+#include <array>
+#include <string>
+
+#include "core/decoders/decoder_profile.h"
+#include "core/intake/load_context.h"
+
+namespace korvanta::decoders {
+
+struct DecodeOutcome {
+  bool ok = false;
+  // Windows-1251. Empty on success; on failure the text for the error box, which holds
+  // "Фатальная ошибка" for a decoder failure.
+  std::string message;
+  // Captions of the selection window's six group tabs (Windows-1251); set even when the
+  // run fails, as the window keeps them.
+  std::array<std::string, 6> tabCaptions;
+  // What went wrong, for the trace file (not for the user).
+  std::string failureDetail;
+};
+
+// The fatal-load message, Windows-1251.
+const std::string& FatalLoadMessage();
+
+// `options` with what the profile needs of the load stages.
+intake::LoadOptions LoadOptionsFor(const DecoderProfile& profile, intake::LoadOptions options);
+
+DecodeOutcome DecodeLog(const DecoderProfile& profile, intake::LoadContext& ctx);
+
+// Entry points of the eight VAZ engine-unit decoders, in dispatch order.
+DecodeOutcome DecodeLogVaz1(intake::LoadContext& ctx);
+DecodeOutcome DecodeLogVaz2(intake::LoadContext& ctx);
+DecodeOutcome DecodeLogVaz3(intake::LoadContext& ctx);
+DecodeOutcome DecodeLogVaz4(intake::LoadContext& ctx);
+DecodeOutcome DecodeLogVaz5(intake::LoadContext& ctx);
+DecodeOutcome DecodeLogVaz6(intake::LoadContext& ctx);
+DecodeOutcome DecodeLogVaz7(intake::LoadContext& ctx);
+DecodeOutcome DecodeLogVaz8(intake::LoadContext& ctx);
+
+}  // namespace korvanta::decoders
