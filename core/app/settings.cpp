@@ -1,0 +1,107 @@
+#include "core/app/settings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/text/numbers.h"
+
+namespace korvanta::app {
+
+int resolveSetting(SettingSource from, int asBuilt, const SettingContext& ctx) {
+    switch (from) {
+        case SettingSource::HeightBarLower: return ctx.heightBarLower;
+        case SettingSource::HeightBarUpper: return ctx.heightBarUpper;
+        case SettingSource::WidthBarUpper: return ctx.widthBarUpper;
+        case SettingSource::ScreenHeightLess40: return ctx.screenHeight - 40;
+        case SettingSource::ScreenWidthOrHalf: return ctx.screenWidth > 2000 ? ctx.screenWidth / 2 : ctx.screenWidth;
+        case SettingSource::Fixed:
+        case SettingSource::LogFolder: break;
+    }
+    return asBuilt;
+}
+
+bool SettingsStore::exists(SettingId id) const {
+    return file_ && file_->valueExists(kSettingsSection, settingKey(id).name);
+}
+
+std::optional<int> SettingsStore::readInt(SettingId id, const SettingContext& ctx) const {
+    if (!file_) return std::nullopt;
+    const SettingKey& k = settingKey(id);
+    const auto text = file_->value(kSettingsSection, k.name);
+    if (!text) return std::nullopt;
+    const auto parsed = text::parseInt(*text);
+    int v = parsed ? static_cast<int>(*parsed) : resolveSetting(k.readDefaultFrom, k.readDefault, ctx);
+    if (k.type == SettingType::Bool) return v != 0 ? 1 : 0;
+    switch (k.range) {
+        case RangeRule::Clamp: v = std::clamp(v, k.min, k.max); break;
+        case RangeRule::NoSelection:
+            if (v < k.min || v > k.max) v = -1;
+            break;
+        case RangeRule::None: break;
+    }
+    return v;
+}
+
+std::optional<bool> SettingsStore::readBool(SettingId id) const {
+    const auto v = readInt(id);
+    if (!v) return std::nullopt;
+    return *v != 0;
+}
+
+std::optional<std::string> SettingsStore::readText(SettingId id) const {
+    if (!file_) return std::nullopt;
+    return file_->value(kSettingsSection, settingKey(id).name);
+}
+
+int SettingsStore::intOr(SettingId id, const SettingContext& ctx) const {
+    if (const auto v = readInt(id, ctx)) return *v;
+    const SettingKey& k = settingKey(id);
+    return resolveSetting(k.missingFrom, k.missing, ctx);
+}
+
+bool SettingsStore::boolOr(SettingId id) const {
+    if (const auto v = readBool(id)) return *v;
+    return settingKey(id).missing != 0;
+}
+
+std::string SettingsStore::textOr(SettingId id, std::string_view missingText) const {
+    if (auto v = readText(id)) return std::move(*v);
+    return std::string(missingText);
+}
+
+bool SettingsStore::writeInt(SettingId id, int value) {
+    return file_ && file_->writeInteger(kSettingsSection, settingKey(id).name, value);
+}
+
+bool SettingsStore::writeBool(SettingId id, bool value) {
+    return file_ && file_->writeBool(kSettingsSection, settingKey(id).name, value);
+}
+
+bool SettingsStore::writeText(SettingId id, std::string_view value) {
+    return file_ && file_->writeString(kSettingsSection, settingKey(id).name, value);
+}
+
+std::unique_ptr<IniFile> openSettingsFile(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) return nullptr;
+        ::close(fd);
+        if (::stat(path.c_str(), &st) != 0) return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) return nullptr;
+    return std::make_unique<IniFile>(path);
+}
+
+std::string settingsFileWarning(std::string_view programFolderUtf8) {
+    std::string m = "Убедитесь в наличии прав для создания и изменения файлов в папке программы:\r\n";
+    m += programFolderUtf8;
+    m += "\r\n\r\n";
+    m += "Отсутствие таких прав может в дальнейшем привести к неприятным последствиям.";
+    return m;
+}
+
+}  // namespace korvanta::app

@@ -1,0 +1,165 @@
+#pragma once
+// The "Params" section of the settings file: the key table and a typed store.
+//
+// At start a key is applied only when it exists; a key whose text is no
+// integer reads as its fixed read default; a value outside its control's range
+// is brought back as that control would (clamped, or no selection for the
+// tab combo). Every change is written at once.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/app/ini_file.h"
+
+namespace korvanta::app {
+
+inline constexpr std::string_view kSettingsSection = "Params";
+inline constexpr std::string_view kSettingsFileName = "Korvanta.ini";
+
+// Keys Param02..Param26 and Param30..Param33; 27 to 29 do not exist.
+enum SettingId : int {
+    Param02 = 2, Param03, Param04, Param05, Param06, Param07, Param08, Param09, Param10,
+    Param11, Param12, Param13, Param14, Param15, Param16, Param17, Param18, Param19,
+    Param20, Param21, Param22, Param23, Param24, Param25, Param26,
+    Param30 = 30, Param31, Param32, Param33,
+};
+
+enum class SettingType : std::uint8_t { Bool, Int, Text };
+
+// Values that follow a control or the screen rather than a fixed number.
+// The table's number beside such a tag is the value as built.
+enum class SettingSource : std::uint8_t {
+    Fixed,
+    HeightBarLower,     // lower bound of the upper chart height bar (80 as built)
+    HeightBarUpper,     // its upper bound (300 as built)
+    WidthBarUpper,      // upper bound of the chart width bars at that moment (600 in effect)
+    ScreenHeightLess40, // screen height - 40
+    ScreenWidthOrHalf,  // screen width, or half of it on screens wider than 2000 pixels
+    LogFolder,          // the original's "C:\": the user's home folder
+};
+
+enum class RangeRule : std::uint8_t {
+    None,
+    Clamp,        // a track bar or spin edit pulls the value into min..max
+    NoSelection,  // a combo box given an item it lacks selects nothing: -1
+};
+
+struct SettingKey {
+    SettingId id;
+    std::string_view name;
+    SettingType type;
+    int missing;  // the control's built-in state when the key does not exist
+    SettingSource missingFrom;
+    int readDefault;  // when the key exists but its text is no integer
+    SettingSource readDefaultFrom;
+    RangeRule range;
+    int min;
+    int max;
+};
+
+namespace setting_table {
+using S = SettingSource;
+// key, type, missing, read default, range
+inline constexpr std::array<SettingKey, 29> kSettingKeys{{
+    {Param02, "Param02", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
+    {Param03, "Param03", SettingType::Text, 0, S::LogFolder, 0, S::LogFolder, RangeRule::None, 0, 0},
+    {Param04, "Param04", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
+    {Param05, "Param05", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
+    {Param06, "Param06", SettingType::Int, 80, S::HeightBarLower, 100, S::Fixed, RangeRule::Clamp, 80, 280},
+    {Param07, "Param07", SettingType::Int, 300, S::HeightBarUpper, 380, S::Fixed, RangeRule::Clamp, 300, 500},
+    {Param08, "Param08", SettingType::Int, 0, S::Fixed, 0, S::Fixed, RangeRule::NoSelection, 0, 6},
+    {Param09, "Param09", SettingType::Int, 600, S::Fixed, 600, S::WidthBarUpper, RangeRule::Clamp, 600, 1200},
+    {Param10, "Param10", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
+    {Param11, "Param11", SettingType::Int, 200, S::Fixed, 200, S::Fixed, RangeRule::None, 0, 0},
+    {Param12, "Param12", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
+    {Param13, "Param13", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
+    {Param14, "Param14", SettingType::Int, 210, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
+    {Param15, "Param15", SettingType::Int, 107, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
+    {Param16, "Param16", SettingType::Int, 734, S::Fixed, 0, S::ScreenHeightLess40, RangeRule::None, 0, 0},
+    {Param17, "Param17", SettingType::Int, 1169, S::Fixed, 0, S::ScreenWidthOrHalf, RangeRule::None, 0, 0},
+    {Param18, "Param18", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
+    {Param19, "Param19", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
+    {Param20, "Param20", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
+    {Param21, "Param21", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
+    {Param22, "Param22", SettingType::Int, 40, S::Fixed, 40, S::Fixed, RangeRule::Clamp, 0, 99},
+    {Param23, "Param23", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
+    {Param24, "Param24", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
+    {Param25, "Param25", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
+    {Param26, "Param26", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
+    {Param30, "Param30", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
+    {Param31, "Param31", SettingType::Int, 20, S::Fixed, 20, S::Fixed, RangeRule::Clamp, 1, 40},
+    {Param32, "Param32", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
+    {Param33, "Param33", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
+}};
+}  // namespace setting_table
+using setting_table::kSettingKeys;
+
+constexpr const SettingKey& settingKey(SettingId id) {
+    for (const auto& k : kSettingKeys)
+        if (k.id == id) return k;
+    return kSettingKeys[0];  // unreachable for a valid id
+}
+
+// The run-time state some defaults follow. Screen sizes are the caller's.
+struct SettingContext {
+    int heightBarLower = 80;
+    int heightBarUpper = 300;
+    int widthBarUpper = 600;
+    int screenWidth = 0;
+    int screenHeight = 0;
+};
+
+// The number a tagged (or fixed) table entry stands for now.
+int resolveSetting(SettingSource from, int asBuilt, const SettingContext& ctx);
+
+// Typed access to "Params". Without a file (it could be neither found nor
+// created) every key reads as missing and every write fails.
+class SettingsStore {
+public:
+    SettingsStore() = default;
+    explicit SettingsStore(IniFile* file) : file_(file) {}  // not owned; may be null
+
+    bool hasFile() const { return file_ != nullptr; }
+    IniFile* file() const { return file_; }
+
+    bool exists(SettingId id) const;
+
+    // Nothing when the key is missing (the control keeps its state); otherwise
+    // its integer, or the read default when it is no integer, after the
+    // key's range rule. Valid for Int and Bool keys (a Bool reads 0 or 1).
+    std::optional<int> readInt(SettingId id, const SettingContext& ctx = {}) const;
+    // Nothing when missing; the integer value != 0, or the read default.
+    std::optional<bool> readBool(SettingId id) const;
+    // Nothing when missing; the trimmed text otherwise.
+    std::optional<std::string> readText(SettingId id) const;
+
+    // The same with the table's missing column filled in.
+    int intOr(SettingId id, const SettingContext& ctx = {}) const;
+    bool boolOr(SettingId id) const;
+    // `missingText` stands for the key's missing text (the home folder for Param03).
+    std::string textOr(SettingId id, std::string_view missingText) const;
+
+    // Written at once; false when there is no file or the write failed.
+    bool writeInt(SettingId id, int value);
+    bool writeBool(SettingId id, bool value);  // "1" / "0"
+    bool writeText(SettingId id, std::string_view value);
+
+private:
+    IniFile* file_ = nullptr;
+};
+
+// Opens the settings file, creating it empty when it does not exist. Nothing
+// when it neither exists nor could be created: the run goes on without
+// settings after the warning below.
+std::unique_ptr<IniFile> openSettingsFile(const std::filesystem::path& path);
+
+// The warning shown when the settings file could not be created (UTF-8, for
+// the message box): the rights hint, the program folder, two line breaks and
+// the consequence.
+std::string settingsFileWarning(std::string_view programFolderUtf8);
+
+}  // namespace korvanta::app

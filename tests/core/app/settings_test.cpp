@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/app/settings.h"
+
+namespace fs = std::filesystem;
+using namespace korvanta::app;
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "korvanta-settings-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        path_ = dir_ / "Korvanta.ini";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    void put(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
+    std::string get() const {
+        std::ifstream in(path_, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path dir_;
+    fs::path path_;
+};
+
+}  // namespace
+
+TEST(SettingKeys, NamesMatchNumbersAndSkip27To29) {
+    ASSERT_EQ(kSettingKeys.size(), 29u);
+    int previous = 1;
+    for (const auto& k : kSettingKeys) {
+        const int n = static_cast<int>(k.id);
+        EXPECT_GT(n, previous);
+        EXPECT_TRUE(n < 27 || n > 29) << n;
+        const std::string expected = std::string("Param") + static_cast<char>('0' + n / 10) + static_cast<char>('0' + n % 10);
+        EXPECT_EQ(k.name, expected);
+        EXPECT_EQ(&settingKey(k.id), &k);
+        if (k.range != RangeRule::None) {
+            EXPECT_LE(k.min, k.max) << k.name;
+        }
+        previous = n;
+    }
+}
+
+TEST_F(SettingsTest, GarbageAndOutOfRangeValues) {
+    put("[Other]\r\n"
+        "Param06=50\r\n"
+        "this is not an ini line\r\n"
+        "[Params]\r\n"
+        "=orphan value\r\n"
+        "Param02=yes\r\n"
+        "Param04=maybe\r\n"
+        "Param05=7\r\n"
+        "Param06=abc\r\n"
+        "Param07=abc\r\n"
+        "Param08=9\r\n"
+        "Param09=wide\r\n"
+        "Param11=1e3\r\n"
+        "Param16=tall\r\n"
+        "Param17=wide\r\n"
+        "Param18=0\r\n"
+        "Param22=150\r\n"
+        "Param31=0\r\n"
+        "garbage ]] [[ ===\r\n");
+    auto file = openSettingsFile(path_);
+    ASSERT_TRUE(file);
+    const SettingsStore store(file.get());
+    SettingContext ctx;
+    ctx.widthBarUpper = 700;
+    ctx.screenWidth = 2001;
+    ctx.screenHeight = 1080;
+
+    struct Case { SettingId id; int expected; const char* why; };
+    const Case ints[] = {
+        {Param06, 100, "no integer: read default, not the bar's bound"},
+        {Param07, 380, "no integer: read default"},
+        {Param08, -1, "no such tab item: no selection"},
+        {Param09, 700, "no integer: the width bars' bound now"},
+        {Param11, 200, "a real is no integer"},
+        {Param16, 1040, "screen height - 40"},
+        {Param17, 1000, "half of a screen wider than 2000"},
+        {Param22, 99, "clamped to the track bar"},
+        {Param31, 1, "clamped to the spin edit"},
+    };
+    for (const auto& c : ints) EXPECT_EQ(store.readInt(c.id, ctx), c.expected) << c.why;
+
+    EXPECT_EQ(store.readBool(Param02), false);  // garbage: read default 0
+    EXPECT_EQ(store.readBool(Param04), true);   // garbage: read default 1
+    EXPECT_EQ(store.readBool(Param05), true);   // any integer but 0
+    EXPECT_EQ(store.readBool(Param18), false);
+    EXPECT_EQ(store.readBool(Param19), std::nullopt);  // missing: the control keeps its state
+
+    ctx.screenWidth = 2000;
+    EXPECT_EQ(store.readInt(Param17, ctx), 2000);
+}
+
+TEST_F(SettingsTest, RangeEdges) {
+    struct Case { const char* text; SettingId id; int expected; };
+    const Case cases[] = {
+        {"100", Param31, 40}, {"40", Param31, 40}, {"-5", Param31, 1},
+        {"300", Param06, 280}, {"79", Param06, 80}, {"280", Param06, 280},
+        {"1300", Param09, 1200}, {"0", Param22, 0}, {"-1", Param22, 0},
+        {"6", Param08, 6}, {"7", Param08, -1}, {"-1", Param08, -1}, {"0", Param08, 0},
+        {"-20", Param14, -20}, {"99999", Param16, 99999},  // no limits on geometry
+        {"$10", Param11, 16}, {" 0x20 ", Param11, 32},        // hexadecimal as StrToInt reads it
+    };
+    auto file = openSettingsFile(path_);
+    ASSERT_TRUE(file);
+    SettingsStore store(file.get());
+    for (const auto& c : cases) {
+        put("[Params]\n" + std::string(settingKey(c.id).name) + "=" + c.text + "\n");
+        EXPECT_EQ(store.readInt(c.id), c.expected) << settingKey(c.id).name << "=" << c.text;
+    }
+}
+
+TEST_F(SettingsTest, MissingSectionGivesBuiltInStates) {
+    put("[Params2]\nParam06=200\n; no Params section at all\n");
+    auto file = openSettingsFile(path_);
+    ASSERT_TRUE(file);
+    const SettingsStore store(file.get());
+    SettingContext ctx;
+    ctx.heightBarLower = 90;
+    for (const auto& k : kSettingKeys) EXPECT_FALSE(store.exists(k.id)) << k.name;
+    EXPECT_EQ(store.readInt(Param06, ctx), std::nullopt);
+    EXPECT_EQ(store.intOr(Param06, ctx), 90);  // the bar's lower bound, not the read default 100
+    EXPECT_EQ(store.intOr(Param07), 300);
+    EXPECT_EQ(store.intOr(Param22), 40);
+    EXPECT_EQ(store.intOr(Param31), 20);
+    EXPECT_EQ(store.intOr(Param17), 1169);
+    EXPECT_TRUE(store.boolOr(Param04));
+    EXPECT_FALSE(store.boolOr(Param13));
+    EXPECT_EQ(store.textOr(Param03, "/home/user"), "/home/user");
+}
+
+TEST_F(SettingsTest, WritesGoOutAtOnceAndKeepTheRest) {
+    put("[vaz~b797]\r\nN01=set\r\n");
+    auto file = openSettingsFile(path_);
+    ASSERT_TRUE(file);
+    SettingsStore store(file.get());
+    ASSERT_TRUE(store.writeBool(Param02, true));
+    ASSERT_TRUE(store.writeText(Param03, "/home/user/logs/"));
+    ASSERT_TRUE(store.writeInt(Param22, 12));
+    ASSERT_TRUE(store.writeBool(Param02, false));
+    EXPECT_EQ(get(), "[vaz~b797]\r\nN01=set\r\n[Params]\r\nParam02=0\r\nParam03=/home/user/logs/\r\nParam22=12\r\n");
+    EXPECT_EQ(store.textOr(Param03, "x"), "/home/user/logs/");
+    EXPECT_EQ(store.intOr(Param22), 12);
+}
+
+TEST_F(SettingsTest, NoFileOrUnwritableFile) {
+    SettingsStore none;
+    EXPECT_FALSE(none.hasFile());
+    EXPECT_FALSE(none.writeBool(Param02, true));
+    EXPECT_EQ(none.readInt(Param06), std::nullopt);
+    EXPECT_EQ(none.intOr(Param31), 20);
+
+    // Neither found nor creatable: no file object at all.
+    EXPECT_EQ(openSettingsFile(dir_ / "no-such-folder" / "Korvanta.ini"), nullptr);
+    EXPECT_EQ(openSettingsFile(dir_), nullptr);  // a folder is no settings file
+
+    // Created empty when missing; an existing file is left as it is.
+    auto created = openSettingsFile(path_);
+    ASSERT_TRUE(created);
+    EXPECT_TRUE(fs::exists(path_));
+    EXPECT_EQ(fs::file_size(path_), 0u);
+    put("[Params]\nParam31=5\n");
+    ASSERT_TRUE(openSettingsFile(path_));
+    EXPECT_EQ(get(), "[Params]\nParam31=5\n");
+
+    // A file object on a place that cannot be written: writes report failure, reads still work.
+    IniFile blocked(path_ / "Korvanta.ini");
+    SettingsStore store(&blocked);
+    EXPECT_FALSE(store.writeInt(Param31, 7));
+    EXPECT_EQ(store.intOr(Param31), 20);
+}
+
+TEST(SettingsWarning, Text) {
+    EXPECT_EQ(settingsFileWarning("/opt/korvanta/"),
+              "Убедитесь в наличии прав для создания и изменения файлов в папке программы:\r\n/opt/korvanta/\r\n\r\n"
+              "Отсутствие таких прав может в дальнейшем привести к неприятным последствиям.");
+}
