@@ -117,7 +117,7 @@ LoadRequestOutcome checkLoadRequest(const LoadRequestFields& f,
   if (first.empty()) first = "0";
   const auto from = frameNumber(first);
   if (!from) {
-    if (text::trim1251(f.firstFrame).empty()) o.firstFrameText = "0";
+    if (text::trim1251(f.firstFrame).empty()) o.firstFrameText.assign(1, '0');
     return fail(o, msg.badFirstFrame, FocusField::FirstFrame, LoadClickNext::Stop);
   }
   o.LoadFromFrame = *from;

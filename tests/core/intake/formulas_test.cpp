@@ -1,0 +1,205 @@
+#include "core/intake/formulas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/text/numbers.h"
+
+namespace korvanta::intake {
+namespace {
+
+struct Case {
+  Formula f;
+  const char* window;
+  bool littleEndian;
+  const char* expected;  // written with ','
+};
+
+// Replaces ',' by the separator under test in an expected text.
+std::string withSep(std::string s, char sep) {
+  for (char& c : s)
+    if (c == ',') c = sep;
+  return s;
+}
+
+class FormulaCases : public ::testing::TestWithParam<char> {};
+
+TEST_P(FormulaCases, EdgeCasesGiveExactTexts) {
+  const char sep = GetParam();
+  const Case cases[] = {
+      // "---" rule and bad digits
+      {Formula::PidInt05, "", false, "---"},
+      {Formula::PidInt05, "   ", false, "---"},
+      {Formula::PidInt05, "---", false, "---"},
+      {Formula::PidInt05, " --- ", false, "---"},
+      {Formula::PidU8Scale03, "1G", false, "---"},
+      {Formula::PidU8Scale03, "G1", false, "---"},
+      {Formula::PidU8Scale03, "-1", false, "---"},
+      {Formula::PidU16Scale24, "01 G2", false, "---"},
+      // case of the digits
+      {Formula::PidInt05, "ab", false, "171"},
+      {Formula::PidInt05, "AB", false, "171"},
+      // byte order
+      {Formula::PidInt04, "12 34", false, "4660"},
+      {Formula::PidInt04, "12 34", true, "13330"},
+      {Formula::PidInt06, "12 34", false, "4660"},
+      {Formula::PidInt13, "12 34 56 78", false, "305419896"},
+      {Formula::PidInt13, "12 34 56 78", true, "2018915346"},
+      {Formula::PidInt13, "FF FF FF FF", false, "-1"},
+      {Formula::PidInt13, "FF FF FF FF", true, "-1"},
+      {Formula::PidInt05, "7F 80", false, "127"},
+      {Formula::PidInt05, "7F 80", true, "127"},
+      // signed inputs
+      {Formula::PidS8Scale02, "04", false, "-3,00"},
+      {Formula::PidS8Scale02, "FF", false, "0,75"},
+      {Formula::PidS16Scale01, "80 00", false, "-100,000"},
+      {Formula::PidS16Scale01, "FF FF", false, "-0,003"},
+      {Formula::PidS16Scale10, "FF FF", false, "0,000"},
+      {Formula::PidS16Scale10, "00 02", false, "0,001"},
+      {Formula::PidS16Scale07, "00 FF", true, "-2,000"},
+      {Formula::PidS16Scale05, "FF FF", false, "0,000"},
+      {Formula::PidInt14, "FF FE", false, "-2"},
+      // offsets
+      {Formula::PidU8Scale05, "00", false, "-0,200"},
+      {Formula::PidU16Scale40, "00 00", false, "-65,535"},
+      {Formula::PidU16Scale40, "FF FF", false, "0,000"},
+      {Formula::PidU16Scale08, "80 00", false, "0,000"},
+      {Formula::PidU16Scale03, "00 18", false, "0,038"},
+      // decimal rounding: halves of the decimal result go up in magnitude
+      {Formula::PidU16Scale21, "00 01", false, "0,063"},
+      {Formula::PidU16Scale21, "01 00", true, "0,063"},
+      {Formula::PidU16Scale21, "00 03", false, "0,188"},
+      {Formula::PidU16Scale21, "00 05", false, "0,313"},
+      {Formula::PidU8Scale01, "FF", false, "18,805"},
+      {Formula::PidU8Scale05, "32", false, "0,061"},
+      // where exact halves-away-from-zero would give -0,839 and -0,280
+      {Formula::PidU8Scale43, "7D", false, "-0,838"},
+      {Formula::PidU8Scale43, "7F", false, "-0,279"},
+      // four-byte scales
+      {Formula::PidU32Scale01, "00 00 00 00", false, "-2,810"},
+      {Formula::PidU32Scale01, "11 C7 2E 2A", false, "97,190"},
+      {Formula::PidU32Scale03, "FF FF FF FF", false, "42949672,95"},
+      {Formula::PidU32Scale03, "00 00 27 10", true, "100,00"},
+      {Formula::PidU32Scale03, "00 00 27", false, "---"},
+      {Formula::PidU32Scale03, "00 00 G7 10", false, "---"},
+      // two 7-bit parts
+      {Formula::PidU14Int01, "05 02", false, "211"},
+      {Formula::PidU14Int01, "85 82", true, "211"},
+      {Formula::PidU14Int02, "05 02", false, "261"},
+      {Formula::PidU14Int02, "05", false, "---"},
+      // reciprocals
+      {Formula::PidRecip01, "00 00", false, "47200"},
+      {Formula::PidRecip01, "FF FF", false, "0"},
+      {Formula::PidRecip02, "05 FF", false, "1562"},
+      {Formula::PidRecip02, "01 FF", false, "4688"},
+      // bit fields and flags
+      {Formula::PidBits01, "FD", false, "5"},
+      {Formula::PidBits02, "A7", false, "10"},
+      {Formula::PidBits03, "A7", false, "5"},
+      {Formula::PidFlag03, "0A", false, "1"},
+      {Formula::PidFlag03, "0B", false, "0"},
+      {Formula::PidFlag06, "04", false, "1"},
+      {Formula::PidFlag05, "0C", false, "1"},
+      {Formula::PidFlag06, "0C", false, "1"},
+      {Formula::PidFlag01, "08", false, "1"},
+      // a window that ends early: the bytes present make the number
+      {Formula::PidInt04, "AB", false, "171"},
+      {Formula::PidInt04, "AB", true, "171"},
+      {Formula::PidU16Scale25, "E8 03 00 00", true, "500,0"},
+      {Formula::PidU16Scale25, "E8 03 00 00", false, "29697,5"},
+      {Formula::PidU16Scale25, "E8", false, "116,0"},
+      // same expression, other input
+      {Formula::PidU8Scale04, "01 02", false, "0,016"},
+      {Formula::PidU16Scale24, "01 02", false, "4,031"},
+      {Formula::PidU16Scale24, "01 02", true, "8,016"},
+      {Formula::PidU8Scale03, "FF", false, "191,25"},
+      {Formula::PidS8Scale01, "FF", false, "-0,75"},
+      // reversed subtractions and negations
+      {Formula::PidU8Scale21, "00", false, "108,00"},
+      {Formula::PidU8Scale21, "FF", false, "-83,25"},
+      {Formula::PidU16Scale53, "00 00", false, "9,000"},
+      {Formula::PidU16Scale53, "FF FF", false, "-279,354"},
+      {Formula::PidU8Scale46, "00", false, "105,000"},
+      {Formula::PidU8Scale46, "FF", false, "-40,019"},
+      {Formula::PidU8Scale36, "00", false, "0,00"},
+      {Formula::PidU8Scale36, "FF", false, "-2,55"},
+      {Formula::PidU16Scale56, "00 00", false, "0,00"},
+      {Formula::PidU16Scale56, "FF FF", false, "-655,35"},
+      // integer outputs
+      {Formula::PidInt08, "00", false, "-40"},
+      {Formula::PidInt10, "00", false, "-128"},
+      {Formula::PidInt15, "FF FF", false, "9174900"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(formulaName(c.f)) + " of '" + c.window + "' flag " +
+                 (c.littleEndian ? "1" : "0"));
+    EXPECT_EQ(applyFormula(c.f, c.window, c.littleEndian, sep).str(), withSep(c.expected, sep));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSeparators, FormulaCases, ::testing::Values(',', '.'));
+
+TEST(Formulas, EveryNameResolvesToItsRoutineAndCallsAgree) {
+  for (int i = 0; i < kFormulaCount; ++i) {
+    const auto f = static_cast<Formula>(i);
+    ASSERT_EQ(formulaByName(formulaName(f)), f);
+  }
+  EXPECT_FALSE(formulaByName("PidU16Scale57").has_value());
+  EXPECT_FALSE(formulaByName("").has_value());
+  EXPECT_EQ(PidU16Scale31("01 F4", false, ',').str(), "4,000");
+  EXPECT_TRUE(isTwoStateFormula(Formula::PidFlag08));
+  EXPECT_FALSE(isTwoStateFormula(Formula::PidBits01));
+}
+
+TEST(Formulas, TwinRoutinesAgreeOnEveryInput) {
+  const std::pair<Formula, Formula> twins[] = {
+      {Formula::PidU8Scale11, Formula::PidU8Scale13}, {Formula::PidU8Scale12, Formula::PidU8Scale34},
+      {Formula::PidU8Scale16, Formula::PidU8Scale26}, {Formula::PidU8Scale18, Formula::PidU8Scale33},
+      {Formula::PidU16Scale01, Formula::PidU16Scale13}, {Formula::PidU16Scale10, Formula::PidU16Scale23},
+      {Formula::PidU16Scale15, Formula::PidU16Scale44}, {Formula::PidU16Scale16, Formula::PidU16Scale43},
+      {Formula::PidU16Scale18, Formula::PidU16Scale30}, {Formula::PidInt04, Formula::PidInt06},
+  };
+  const char hex[] = "0123456789ABCDEF";
+  for (const auto& [a, b] : twins) {
+    for (int v = 0; v < 65536; v += 251) {
+      const std::string w = {hex[v >> 12], hex[(v >> 8) & 15], ' ', hex[(v >> 4) & 15], hex[v & 15]};
+      for (bool flag : {false, true})
+        ASSERT_EQ(applyFormula(a, w, flag, ','), applyFormula(b, w, flag, ',')) << w;
+    }
+  }
+}
+
+TEST(Formulas, ScaleTextsReadBackAsTheirValue) {
+  // Every fixed-point text converts back with the same separator; "---" never comes
+  // from a valid byte.
+  const char hex[] = "0123456789ABCDEF";
+  for (int i = 0; i < kFormulaCount; ++i) {
+    const auto f = static_cast<Formula>(i);
+    for (int v = 0; v < 256; v += 5) {
+      const std::string w = {hex[v >> 4], hex[v & 15], ' ', hex[v & 15], hex[v >> 4], ' ',
+                             '1', '2', ' ', '3', '4'};
+      const ValueText t = applyFormula(f, w, false, ',');
+      ASSERT_NE(t.view(), "---") << formulaName(f) << " " << w;
+      ASSERT_TRUE(text::parseReal(t.view(), ',').has_value()) << formulaName(f) << " " << t.view();
+    }
+  }
+}
+
+TEST(PidHexValue, JoinsTrimmedByteTextsInByteOrder) {
+  EXPECT_EQ(PidHexValue("12 34 56 78", 4, false), 0x12345678);
+  EXPECT_EQ(PidHexValue("12 34 56 78", 4, true), 0x78563412);
+  EXPECT_EQ(PidHexValue("12 34", 1, true), 0x12);
+  EXPECT_EQ(PidHexValue("AB", 2, false), 0xAB);
+  EXPECT_EQ(PidHexValue("A  B", 2, false), 0xAB);  // one-character byte texts add one digit
+  EXPECT_EQ(PidHexValue("A B", 2, false), 0xA);   // the second byte text starts beyond the end
+  EXPECT_EQ(PidHexValue("80 00 00 00", 4, false), INT32_MIN);
+  EXPECT_EQ(PidHexValue("12 34", 3, false), 0);
+  EXPECT_FALSE(PidHexValue("", 1, false).has_value());
+  EXPECT_FALSE(PidHexValue("   ", 2, false).has_value());
+  EXPECT_FALSE(PidHexValue("12 3x", 2, false).has_value());
+  EXPECT_FALSE(PidHexValue("+1", 1, false).has_value());
+}
+
+}  // namespace
+}  // namespace korvanta::intake
