@@ -1,0 +1,72 @@
+#pragma once
+// Loading a delimited text file (CSV) in place of an exchange log. The file fills the
+// same loaded-log tables a decoder fills, group 2101 only, so every view shows it as
+// it shows a log; it is read back exactly as the program's own CSV export writes it.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/intake/load_context.h"
+#include "core/intake/log_tables.h"
+#include "core/profiles/profile_application.h"
+
+namespace korvanta::profiles {
+
+// Text of a CSV value: false when it is empty after trimming; otherwise true exactly
+// when one of its characters lies outside "," .. "9" (comma, minus, point, slash, digits).
+bool HasNonNumericChar(std::string_view text);
+// Every "." and "," replaced by the decimal separator, trimmed.
+std::string ToDecimalSeparator(std::string_view text, char decimalSeparator);
+
+struct CsvImportOptions {
+  // Range of data lines to load (the first data line is 0).
+  std::int32_t LoadFromFrame = 0;
+  std::int32_t LoadToFrame = intake::kOpenEndFrame;
+  bool TimeFromLog = true;
+  std::int32_t DiagStartMs = 0;
+  std::int32_t DiagEndMs = 0;
+  char decimalSeparator = ',';
+};
+
+enum class CsvImportOutcome {
+  Imported,
+  EmptyHeader,     // the first line holds no parameter names
+  TooManyColumns,  // more columns than three-digit parameter numbers can name
+  Failed,          // unreadable file, a time cell that is no number, ...
+};
+
+// A CSV file never has more columns than this: a column's parameter number has
+// three digits.
+inline constexpr int kMaxCsvColumns = 999;
+
+struct CsvImportResult {
+  CsvImportOutcome outcome = CsvImportOutcome::Failed;
+  // For the error box (Windows-1251); "" after a successful import.
+  std::string message;
+  // The load status: "" on success, else a text holding "Фатальная ошибка".
+  std::string MessageText;
+
+  char separator = '\t';
+  int columns = 0;           // parameter columns of the file
+  int twoStateColumns = 0;
+  bool LogTimesPresent = false;
+  int timeColumn = -1;       // table column of the time column, -1 when none
+  TabDescriptors tabs;       // tabs 0 to 2 only
+  // Captions of the selection window's six tabs after the import.
+  std::array<std::string, kTabCount> tabCaptions;
+  bool LogLoaded = false;    // true only after a successful import
+};
+
+// Imports CSV text already read into memory (Windows-1251 bytes, LF, CR LF or CR line
+// ends). Empties `log` first; on failure leaves it empty.
+CsvImportResult ImportCsvText(std::string_view bytes, const CsvImportOptions& options, intake::LoadedLog& log,
+                              const intake::ProgressSink& progress = {});
+
+// Reads the file and imports it; a file that cannot be read is a failed import.
+CsvImportResult ImportCsvFile(const std::filesystem::path& path, const CsvImportOptions& options,
+                              intake::LoadedLog& log, const intake::ProgressSink& progress = {});
+
+}  // namespace korvanta::profiles
