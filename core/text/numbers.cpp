@@ -73,9 +73,40 @@ public:
 
 private:
     static constexpr std::uint64_t kBase = 1000000000u;
-    std::array<std::uint32_t, 1400> limbs_{};
+    std::array<std::uint32_t, 1400> limbs_;  // only [0, size_) is ever read
     std::size_t size_ = 0;
 };
+
+// The leading decimal digits of mant / 2^k (0 < k <= 124), exact: at least 20
+// significant digits unless the value ends sooner; `sticky` tells whether
+// anything nonzero follows them. Common values take this path; the big
+// integer serves the rest.
+void shortDigits(std::uint64_t mant, int k, std::string& digits, int& exp10, bool& sticky) {
+    using u128 = unsigned __int128;
+    u128 frac = mant;
+    if (k < 64) {
+        std::uint64_t whole = mant >> k;
+        frac = mant & ((std::uint64_t{1} << k) - 1);
+        char buf[20];
+        int n = 0;
+        while (whole != 0) {
+            buf[n++] = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        }
+        while (n > 0) digits.push_back(buf[--n]);
+    }
+    const u128 mask = (u128{1} << k) - 1;
+    exp10 = 0;
+    while (frac != 0 && digits.size() < 20) {
+        frac *= 10;  // below 2^(k+4) <= 2^128
+        const auto digit = static_cast<char>('0' + static_cast<int>(frac >> k));
+        frac &= mask;
+        --exp10;
+        if (digits.empty() && digit == '0') continue;
+        digits.push_back(digit);
+    }
+    sticky = frac != 0;
+}
 
 // Adds one to a string of decimal digits; a carry out of the top grows it.
 void incrementDigits(std::string& d) {
@@ -118,19 +149,24 @@ std::string formatFixed(long double value, int decimals, char sep) {
         const int tz = std::countr_zero(mant);
         mant >>= tz;
         exp2 += tz;
-        BigDecimal big(mant);
-        if (exp2 < 0) {
-            big.mulPow5(-exp2);  // mant / 2^n == mant * 5^n / 10^n
-            exp10 = exp2;
+        bool sticky = false;  // nonzero digits beyond `digits`
+        if (exp2 < 0 && exp2 >= -124) {
+            shortDigits(mant, -exp2, digits, exp10, sticky);
         } else {
-            big.mulPow2(exp2);
+            BigDecimal big(mant);
+            if (exp2 < 0) {
+                big.mulPow5(-exp2);  // mant / 2^n == mant * 5^n / 10^n
+                exp10 = exp2;
+            } else {
+                big.mulPow2(exp2);
+            }
+            digits = big.digits();
         }
-        digits = big.digits();
 
         // Step one: 18 significant digits, to nearest (ties to even).
         if (digits.size() > 18) {
             const char first = digits[18];
-            bool restNonZero = false;
+            bool restNonZero = sticky;
             for (std::size_t i = 19; i < digits.size() && !restNonZero; ++i) restNonZero = digits[i] != '0';
             const bool lastOdd = ((digits[17] - '0') & 1) != 0;
             const bool up = first > '5' || (first == '5' && (restNonZero || lastOdd));
