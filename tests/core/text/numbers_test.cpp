@@ -83,6 +83,10 @@ TEST(FormatFixed, ZeroSignAndShape) {
         {1.0L / 3, 20, "0,33333333333333333300"},
         {2.0L / 3, 20, "0,66666666666666666700"},
         {123.456L, -2, "123"},
+        {1e-18L, 36, "0,000000000000000001000000000000000000"},    // both sides of the switch
+        {3e-19L, 37, "0,0000000000000000003000000000000000000"},   // between digit paths
+        {9007199254740993.0L, 0, "9007199254740993"},            // 2^53 + 1: beyond double
+        {123456789012345678901.0L, 0, "123456789012345679000"},  // 18 digits, then zeros
         {std::numeric_limits<long double>::max(), 0, ""},  // checked below for shape
     };
     for (const auto& c : cases) {
