@@ -1,0 +1,32 @@
+#pragma once
+// Loading a diagnostic log without any window: read the file, normalise it, run the
+// decoder that the profile code selects and finish the tables. The load command of the
+// program and the command-line test tool both go through here.
+
+#include <filesystem>
+#include <string_view>
+
+#include "core/decoders/decode_log.h"
+#include "core/intake/load_context.h"
+#include "core/intake/log_tables.h"
+#include "core/intake/normalised_log.h"
+
+namespace korvanta::decoders {
+
+// The table that options.ProfileCode selects, or nullptr when no decoder serves it.
+const DecoderProfile* DecoderProfileForCode(std::string_view profileCode);
+
+// The message shown when no decoder serves the profile (Windows-1251).
+const std::string& NoDecoderMessage();
+
+// Decodes already normalised lines with the decoder of options.ProfileCode. On failure
+// the tables are empty and outcome.message says why.
+DecodeOutcome DecodeNormalisedLog(const intake::NormalisedLog& lines, intake::LoadOptions options,
+                                  intake::LoadedLog& log, intake::ProgressSink progress = {});
+
+// Reads at most intake::kMaxLogBytes of `path`, normalises and decodes them. A file that
+// cannot be read leaves the tables untouched and reports the read error.
+DecodeOutcome LoadLogFile(const std::filesystem::path& path, intake::LoadOptions options,
+                          intake::LoadedLog& log, intake::ProgressSink progress = {});
+
+}  // namespace korvanta::decoders
