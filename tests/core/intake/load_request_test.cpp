@@ -1,0 +1,152 @@
+#include "core/intake/load_request.h"
+
+#include <gtest/gtest.h>
+
+#include "intake_test_support.h"
+
+namespace korvanta::intake {
+namespace {
+
+using testing::cp;
+
+LoadRequestFields validFields() {
+  LoadRequestFields f;
+  f.logPath = "/home/u/logs/a.log";
+  f.firstFrame = "0";
+  f.profileChosen = true;
+  f.startTime = "00:00:10";
+  f.endTime = "00:00:20";
+  return f;
+}
+
+LoadRequestOutcome check(const LoadRequestFields& f, bool exists = true) {
+  return checkLoadRequest(f, [exists](std::string_view) { return exists; });
+}
+
+TEST(LoadRequest, MessagesFocusAndHowTheClickGoesOn) {
+  struct Case {
+    const char* name;
+    void (*change)(LoadRequestFields&);
+    bool exists;
+    const char* message;  // UTF-8; "" for none
+    FocusField focus;
+    LoadClickNext next;
+  } cases[] = {
+      {"valid", [](LoadRequestFields&) {}, true, "", FocusField::None, LoadClickNext::LoadLog},
+      {"missing file", [](LoadRequestFields&) {}, false, "Файл не найден.", FocusField::None,
+       LoadClickNext::ButtonStates},
+      {"blank path", [](LoadRequestFields& f) { f.logPath = "   "; }, true, "Файл не найден.",
+       FocusField::None, LoadClickNext::ButtonStates},
+      {"first frame not a number", [](LoadRequestFields& f) { f.firstFrame = "abc"; }, true,
+       "Ошибка формата начального кадра для загрузки.", FocusField::FirstFrame, LoadClickNext::Stop},
+      {"last frame not a number", [](LoadRequestFields& f) { f.lastFrame = "1x"; }, true,
+       "Ошибка формата конечного кадра для загрузки.", FocusField::LastFrame, LoadClickNext::Stop},
+      {"last below first",
+       [](LoadRequestFields& f) {
+         f.firstFrame = "7";
+         f.lastFrame = "5";
+       },
+       true, "Конечный кадр для загрузки не может быть меньше начального.", FocusField::FirstFrame,
+       LoadClickNext::Stop},
+      {"no profile", [](LoadRequestFields& f) { f.profileChosen = false; }, true, "Не выбран профиль.",
+       FocusField::None, LoadClickNext::Ending},
+      {"bad start time",
+       [](LoadRequestFields& f) {
+         f.timeFromLog = false;
+         f.startTime = "0a:00:10";
+       },
+       true, "Ошибка формата времени - \"Начало диагностики\".", FocusField::StartTime, LoadClickNext::Stop},
+      {"bad end time",
+       [](LoadRequestFields& f) {
+         f.timeFromLog = false;
+         f.endTime = "00:00";
+       },
+       true, "Ошибка формата времени - \"Окончание диагностики\".", FocusField::EndTime, LoadClickNext::Stop},
+      {"start not before end",
+       [](LoadRequestFields& f) {
+         f.timeFromLog = false;
+         f.endTime = "00:00:10";
+       },
+       true, "Время начала диагностики должно быть меньше времени её окончания.", FocusField::StartTime,
+       LoadClickNext::Stop},
+      {"times not read when taken from the log", [](LoadRequestFields& f) { f.startTime = "xx"; }, true, "",
+       FocusField::None, LoadClickNext::LoadLog},
+      {"csv without a profile", [](LoadRequestFields& f) {
+         f.diagnosticLog = false;
+         f.csvFile = true;
+         f.profileChosen = false;
+       }, true, "", FocusField::None, LoadClickNext::ImportCsv},
+      {"csv with bad times",
+       [](LoadRequestFields& f) {
+         f.diagnosticLog = false;
+         f.csvFile = true;
+         f.timeFromLog = false;
+         f.startTime = "00:00:30";
+       },
+       true, "Время начала диагностики должно быть меньше времени её окончания.", FocusField::StartTime,
+       LoadClickNext::Stop},
+      {"neither kind", [](LoadRequestFields& f) { f.diagnosticLog = false; }, true, "", FocusField::None,
+       LoadClickNext::Ending},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadRequestFields f = validFields();
+    c.change(f);
+    const LoadRequestOutcome o = check(f, c.exists);
+    EXPECT_EQ(o.message, cp(c.message));
+    EXPECT_EQ(o.beep, *c.message != 0);
+    EXPECT_EQ(o.focus, c.focus);
+    EXPECT_EQ(o.next, c.next);
+  }
+}
+
+TEST(LoadRequest, FrameFieldsAndTimesGiveTheLoadValues) {
+  LoadRequestFields f = validFields();
+  f.firstFrame = " -12 ";
+  f.lastFrame = " -20";
+  f.skipBadFrames = true;
+  f.timeFromLog = false;
+  f.startTime = "01:75:00";
+  f.endTime = "03:00:00";
+  LoadRequestOutcome o = check(f);
+  EXPECT_EQ(o.next, LoadClickNext::LoadLog);
+  EXPECT_EQ(o.LoadFromFrame, 12);
+  EXPECT_EQ(o.LoadToFrame, 20);
+  EXPECT_EQ(o.firstFrameText, "12");
+  EXPECT_EQ(o.lastFrameText, "20");
+  EXPECT_TRUE(o.SkipBadFrames);
+  EXPECT_FALSE(o.TimeFromLog);
+  EXPECT_EQ(o.DiagStartMs, 8100 * 1000);  // minutes are not range-checked
+  EXPECT_EQ(o.DiagEndMs, 10800 * 1000);
+
+  f = validFields();
+  f.firstFrame = "";
+  f.lastFrame = "  ";
+  o = check(f);
+  EXPECT_EQ(o.firstFrameText, "0");
+  EXPECT_EQ(o.lastFrameText, "");
+  EXPECT_EQ(o.LoadFromFrame, 0);
+  EXPECT_EQ(o.LoadToFrame, 9999999);
+  EXPECT_FALSE(o.DiagStartMs.has_value());
+
+  f.firstFrame = "5";
+  f.lastFrame = "5";
+  o = check(f);
+  EXPECT_EQ(o.next, LoadClickNext::LoadLog);
+  EXPECT_EQ(o.LoadToFrame, 5);
+}
+
+TEST(LoadRequest, TheLogFolderIsStoredEvenWhenAFrameCheckStops) {
+  LoadRequestFields f = validFields();
+  f.storeLogFolder = true;
+  f.firstFrame = "x";
+  LoadRequestOutcome o = check(f);
+  EXPECT_EQ(o.next, LoadClickNext::Stop);
+  EXPECT_EQ(o.logFolderToStore, "/home/u/logs/");
+  EXPECT_FALSE(check(f, false).logFolderToStore.has_value());
+  f.storeLogFolder = false;
+  EXPECT_FALSE(check(f).logFolderToStore.has_value());
+}
+
+}  // namespace
+}  // namespace korvanta::intake
