@@ -1,0 +1,77 @@
+#include "core/tables/frame_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/text/cp1251.h"
+#include "core/text/numbers.h"
+#include "core/text/time_text.h"
+
+namespace korvanta::tables {
+
+std::string FrameLabelText(int frame, std::string_view lastFrameText) {
+  return text::utf8ToCp1251("кадр: ") + std::to_string(frame) + " / " + std::string(lastFrameText);
+}
+
+std::string TimeLabelText(const intake::LoadedLog& log, int frame, char decimalSeparator) {
+  std::string time = "---";
+  if (frame >= 0 && frame < log.rowCount()) {
+    const auto seconds =
+        text::parseReal(text::trim1251(log.FrameValueTable[0].cell(frame, 1)), decimalSeparator);
+    if (seconds) time = text::secondsToClockText(static_cast<double>(*seconds), decimalSeparator);
+  }
+  return time + " / " + log.LogDurationText;
+}
+
+namespace {
+char TokenChar(std::string_view token) {
+  if (token == "00" || token == "10" || token == "0d") return ' ';
+  const auto v = text::parseInt("$" + std::string(token));
+  if (!v) return ' ';
+  return static_cast<char>(static_cast<unsigned char>(*v & 0xFF));
+}
+}  // namespace
+
+std::string RawLineText(std::string_view raw, bool hexMode) {
+  if (text::trim1251(raw).empty()) return {};
+  if (hexMode) return std::string(raw) + " ...";
+  std::string out;
+  std::string token;
+  for (char ch : raw) {
+    if (ch == ' ') {
+      out += TokenChar(token);
+      token.clear();
+    } else {
+      token += text::lowerCase1251(std::string_view(&ch, 1));
+    }
+  }
+  out += TokenChar(token);
+  return out + " ...";
+}
+
+void RedrawThrottle::setIntervalUnits(int intervalUnits) {
+  // One unit is 1e-8 day = 0.864 ms.
+  intervalMs_ = std::max(0, intervalUnits) * 0.864;
+}
+
+bool RedrawThrottle::admit(double nowMs) {
+  if (nowMs - lastMs_ > intervalMs_) {
+    lastMs_ = nowMs;
+    trailing_ = false;
+    return true;
+  }
+  trailing_ = true;
+  return false;
+}
+
+void RedrawThrottle::recordDraw(double nowMs) {
+  lastMs_ = nowMs;
+  trailing_ = false;
+}
+
+int RedrawThrottle::retryInMs(double nowMs) const {
+  const double wait = lastMs_ + intervalMs_ - nowMs;
+  return std::max(1, static_cast<int>(std::ceil(wait)) + 1);
+}
+
+}  // namespace korvanta::tables

@@ -1,0 +1,48 @@
+#pragma once
+// The texts of the frame row beside the track bar and the redraw throttle of frame
+// navigation, decided without widgets. Texts are Windows-1251.
+#include <string>
+#include <string_view>
+
+#include "core/intake/log_tables.h"
+
+namespace korvanta::tables {
+
+// "кадр: <frame> / <last frame>".
+std::string FrameLabelText(int frame, std::string_view lastFrameText);
+
+// "<clock text of the frame's time> / <log duration>"; the time is column 1 of group
+// 2101. A time that is no number shows as "---".
+std::string TimeLabelText(const intake::LoadedLog& log, int frame, char decimalSeparator);
+
+// The raw answer line: in hex mode the text and " ..."; in character mode every token
+// (blank-separated, lower-cased) read as a hexadecimal byte and shown as its
+// Windows-1251 character, "00", "10", "0d" and tokens that are not hexadecimal as one
+// blank, then " ...". An empty (blank) text gives an empty line.
+std::string RawLineText(std::string_view raw, bool hexMode);
+
+// Redraws at most once per interval; a change that comes sooner is not drawn at once,
+// and the caller redraws once more when retryInMs() has passed, so the views never stay
+// on an older frame than the track bar. Times are milliseconds of a monotonic clock.
+class RedrawThrottle {
+ public:
+  // `intervalUnits` in 1e-8 day (the setting's unit): 40 -> 34.56 ms.
+  void setIntervalUnits(int intervalUnits);
+  double intervalMs() const { return intervalMs_; }
+
+  // True: draw now (the time is recorded). False: skipped; a trailing redraw is due.
+  bool admit(double nowMs);
+  // A draw that bypassed the throttle (a sector rebuild) still counts as the last one.
+  void recordDraw(double nowMs);
+  bool trailingDue() const { return trailing_; }
+  void clearTrailing() { trailing_ = false; }
+  // Milliseconds from `nowMs` until a draw would be admitted (at least 1).
+  int retryInMs(double nowMs) const;
+
+ private:
+  double intervalMs_ = 40 * 0.864;
+  double lastMs_ = -1e300;
+  bool trailing_ = false;
+};
+
+}  // namespace korvanta::tables

@@ -1,0 +1,65 @@
+// Frame row texts and the redraw throttle.
+#include <gtest/gtest.h>
+
+#include "core/tables/frame_view.h"
+#include "core/text/cp1251.h"
+
+namespace korvanta::tables {
+namespace {
+
+TEST(RawLineText, HexAndCharacterModes) {
+  struct Case {
+    const char* raw;
+    bool hex;
+    std::string want;
+  } cases[] = {
+      {"61 01 41", true, "61 01 41 ..."},
+      {"41 42 00 43", false, "AB C ..."},
+      {"30 0d 31", false, "0 1 ..."},
+      {"30 0D 10 31", false, "0  1 ..."},  // upper case is read lower-cased
+      {"41  42", false, "A B ..."},        // an empty token is one blank
+      {"41 zz 42", false, "A B ..."},      // not hexadecimal: a blank
+      {"141", false, "A ..."},             // above 255: lowest 8 bits
+      {"", true, ""},
+      {"   ", false, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RawLineText(c.raw, c.hex), c.want) << c.raw;
+  EXPECT_EQ(RawLineText("c0", false), text::utf8ToCp1251("А ..."));  // Windows-1251
+}
+
+TEST(FrameLabels, FrameAndTimeTexts) {
+  intake::LoadedLog log;
+  log.GroupColCount = {3, 2, 2, 2};
+  log.FrameValueTable[0].setShape(2, 3);
+  log.FrameValueTable[0].setCell(1, 1, "3723,4");
+  log.FrameValueTable[0].setCell(0, 1, "x");
+  log.LogDurationText = "1:02:03,4";
+  EXPECT_EQ(FrameLabelText(5, "999"), text::utf8ToCp1251("кадр: 5 / 999"));
+  EXPECT_EQ(TimeLabelText(log, 1, ','), "1:02:03,4 / 1:02:03,4");
+  EXPECT_EQ(TimeLabelText(log, 0, ','), "--- / 1:02:03,4");
+}
+
+TEST(RedrawThrottle, SkipsWithinIntervalAndAsksForTrailingRedraw) {
+  RedrawThrottle t;
+  t.setIntervalUnits(40);  // 34.56 ms
+  EXPECT_TRUE(t.admit(1000));
+  EXPECT_FALSE(t.admit(1020));  // 20 ms later: skipped...
+  EXPECT_TRUE(t.trailingDue());  // ...but a trailing redraw is owed
+  EXPECT_GE(1020 + t.retryInMs(1020), 1000 + 34.56);
+  EXPECT_FALSE(t.admit(1034.56));  // strictly more than the interval is needed
+  EXPECT_TRUE(t.admit(1034.57));
+  EXPECT_FALSE(t.trailingDue());
+}
+
+TEST(RedrawThrottle, ZeroIntervalAndRecordedDraws) {
+  RedrawThrottle t;
+  t.setIntervalUnits(0);
+  EXPECT_TRUE(t.admit(5));
+  EXPECT_TRUE(t.admit(5.001));
+  t.setIntervalUnits(40);
+  t.recordDraw(100);
+  EXPECT_FALSE(t.admit(110));
+}
+
+}  // namespace
+}  // namespace korvanta::tables
