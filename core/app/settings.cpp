@@ -24,12 +24,14 @@ int resolveSetting(SettingSource from, int asBuilt, const SettingContext& ctx) {
 }
 
 bool SettingsStore::exists(SettingId id) const {
-    return file_ && file_->valueExists(kSettingsSection, settingKey(id).name);
+    const SettingKey* k = findSettingKey(id);
+    return file_ && k && file_->valueExists(kSettingsSection, k->name);
 }
 
 std::optional<int> SettingsStore::readInt(SettingId id, const SettingContext& ctx) const {
-    if (!file_) return std::nullopt;
-    const SettingKey& k = settingKey(id);
+    const SettingKey* key = findSettingKey(id);
+    if (!file_ || !key) return std::nullopt;
+    const SettingKey& k = *key;
     const auto text = file_->value(kSettingsSection, k.name);
     if (!text) return std::nullopt;
     const auto parsed = text::parseInt(*text);
@@ -52,19 +54,21 @@ std::optional<bool> SettingsStore::readBool(SettingId id) const {
 }
 
 std::optional<std::string> SettingsStore::readText(SettingId id) const {
-    if (!file_) return std::nullopt;
-    return file_->value(kSettingsSection, settingKey(id).name);
+    const SettingKey* k = findSettingKey(id);
+    if (!file_ || !k) return std::nullopt;
+    return file_->value(kSettingsSection, k->name);
 }
 
 int SettingsStore::intOr(SettingId id, const SettingContext& ctx) const {
     if (const auto v = readInt(id, ctx)) return *v;
-    const SettingKey& k = settingKey(id);
-    return resolveSetting(k.missingFrom, k.missing, ctx);
+    const SettingKey* k = findSettingKey(id);
+    return k ? resolveSetting(k->missingFrom, k->missing, ctx) : 0;
 }
 
 bool SettingsStore::boolOr(SettingId id) const {
     if (const auto v = readBool(id)) return *v;
-    return settingKey(id).missing != 0;
+    const SettingKey* k = findSettingKey(id);
+    return k && k->missing != 0;
 }
 
 std::string SettingsStore::textOr(SettingId id, std::string_view missingText) const {
@@ -73,15 +77,18 @@ std::string SettingsStore::textOr(SettingId id, std::string_view missingText) co
 }
 
 bool SettingsStore::writeInt(SettingId id, int value) {
-    return file_ && file_->writeInteger(kSettingsSection, settingKey(id).name, value);
+    const SettingKey* k = findSettingKey(id);
+    return file_ && k && file_->writeInteger(kSettingsSection, k->name, value);
 }
 
 bool SettingsStore::writeBool(SettingId id, bool value) {
-    return file_ && file_->writeBool(kSettingsSection, settingKey(id).name, value);
+    const SettingKey* k = findSettingKey(id);
+    return file_ && k && file_->writeBool(kSettingsSection, k->name, value);
 }
 
 bool SettingsStore::writeText(SettingId id, std::string_view value) {
-    return file_ && file_->writeString(kSettingsSection, settingKey(id).name, value);
+    const SettingKey* k = findSettingKey(id);
+    return file_ && k && file_->writeString(kSettingsSection, k->name, value);
 }
 
 std::unique_ptr<IniFile> openSettingsFile(const std::filesystem::path& path) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -98,10 +99,18 @@ inline constexpr std::array<SettingKey, 29> kSettingKeys{{
 }  // namespace setting_table
 using setting_table::kSettingKeys;
 
-constexpr const SettingKey& settingKey(SettingId id) {
+// The table's row of a key; nothing for a number that is no key (27 to 29, say).
+constexpr const SettingKey* findSettingKey(int number) {
     for (const auto& k : kSettingKeys)
-        if (k.id == id) return k;
-    return kSettingKeys[0];  // unreachable for a valid id
+        if (static_cast<int>(k.id) == number) return &k;
+    return nullptr;
+}
+
+// The row of a valid key (a constant expression refuses any other).
+constexpr const SettingKey& settingKey(SettingId id) {
+    const SettingKey* k = findSettingKey(static_cast<int>(id));
+    if (!k) throw std::out_of_range("no such settings key");
+    return *k;
 }
 
 // The run-time state some defaults follow. Screen sizes are the caller's.
@@ -144,6 +153,7 @@ public:
     std::string textOr(SettingId id, std::string_view missingText) const;
 
     // Written at once; false when there is no file or the write failed.
+    // An id that is no key reads as missing and is never written.
     bool writeInt(SettingId id, int value);
     bool writeBool(SettingId id, bool value);  // "1" / "0"
     bool writeText(SettingId id, std::string_view value);

@@ -48,6 +48,7 @@ TEST(SettingKeys, NamesMatchNumbersAndSkip27To29) {
         const std::string expected = std::string("Param") + static_cast<char>('0' + n / 10) + static_cast<char>('0' + n % 10);
         EXPECT_EQ(k.name, expected);
         EXPECT_EQ(&settingKey(k.id), &k);
+        EXPECT_EQ(findSettingKey(n), &k);
         if (k.range != RangeRule::None) {
             EXPECT_LE(k.min, k.max) << k.name;
         }
@@ -177,6 +178,15 @@ TEST_F(SettingsTest, NoFileOrUnwritableFile) {
     EXPECT_EQ(fs::file_size(path_), 0u);
     put("[Params]\nParam31=5\n");
     ASSERT_TRUE(openSettingsFile(path_));
+    EXPECT_EQ(get(), "[Params]\nParam31=5\n");
+
+    // Numbers that are no key are never read or written.
+    SettingsStore onFile(created.get());
+    for (int n : {27, 28, 29, 1, 34}) {
+        EXPECT_EQ(findSettingKey(n), nullptr);
+        EXPECT_FALSE(onFile.writeInt(static_cast<SettingId>(n), 1));
+        EXPECT_EQ(onFile.readInt(static_cast<SettingId>(n)), std::nullopt);
+    }
     EXPECT_EQ(get(), "[Params]\nParam31=5\n");
 
     // A file object on a place that cannot be written: writes report failure, reads still work.
