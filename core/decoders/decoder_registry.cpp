@@ -1,5 +1,7 @@
 #include "core/decoders/decoder_registry.h"
 
+#include "core/decoders/dop/dop_profiles.h"
+#include "core/decoders/gaz/gaz_family1.h"
 #include "core/decoders/gaz/gaz_family23.h"
 #include "core/decoders/vaz/vaz_engine_profiles.h"
 
@@ -22,6 +24,18 @@ const DecoderProfile* FindDecoderProfile(profiles::DecoderId id) {
     case DecoderId::Gaz8: return &gaz::kGazM12z405;
     case DecoderId::Gaz9: return &gaz::kGazM12_409;
     case DecoderId::Gaz10: return &gaz::kGazMik123;
+    case DecoderId::Dop1: return &dop::kDop1;
+    case DecoderId::Dop2: return &dop::kDop2;
+    case DecoderId::Dop3: return &dop::kDop3;
+    case DecoderId::Dop4: return &dop::kDop4;
+    case DecoderId::Dop5: return &dop::kDop5;
+    case DecoderId::Dop6: return &dop::kDop6;
+    case DecoderId::Dop7: return &dop::kDop7;
+    case DecoderId::Dop8: return &dop::kDop8;
+    case DecoderId::Gaz1: return &gaz::kGaz1;
+    case DecoderId::Gaz2: return &gaz::kGaz2;
+    case DecoderId::Gaz3: return &gaz::kGaz3;
+    case DecoderId::Gaz4: return &gaz::kGaz4;
     default: return nullptr;
   }
 }
