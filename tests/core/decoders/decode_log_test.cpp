@@ -1,0 +1,478 @@
+// DecodeLog over the eight VAZ engine tables. The fixture logs in tests/data/vaz come
+// with the texts every fresh row must show (computed independently from the formula
+// definitions) and the frames that must be held.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "core/decoders/decode_log.h"
+#include "core/decoders/decoder_registry.h"
+#include "core/decoders/vaz/vaz_engine_profiles.h"
+#include "decode_fixture.h"
+
+namespace korvanta::decoders {
+namespace {
+
+using namespace testing;
+
+const char* const kKeys[] = {"b154r", "b154e2", "mp7e2", "mp7e3", "b797e2", "b797", "b1797v", "m74can"};
+
+int GroupOf(std::string_view code) {
+  for (int g = 0; g < 4; ++g)
+    if (intake::kGroupCodes[g] == code) return g;
+  return -1;
+}
+
+struct Expectation {
+  int frame = 0;
+  std::string kind;  // "2101".."2107", "held", "held-if-skip"
+  std::vector<std::string> cells;
+};
+
+std::vector<Expectation> ReadCells(std::string_view key) {
+  std::vector<Expectation> out;
+  std::istringstream in(ReadText(DataDir() / "vaz" / (std::string(key) + ".cells")));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> f;
+    std::size_t p = 0;
+    while (true) {
+      const std::size_t t = line.find('\t', p);
+      f.push_back(line.substr(p, t == std::string::npos ? std::string::npos : t - p));
+      if (t == std::string::npos) break;
+      p = t + 1;
+    }
+    Expectation e;
+    e.frame = std::stoi(f[0]);
+    e.kind = f[1];
+    e.cells.assign(f.begin() + 2, f.end());
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+std::string WithSep(std::string s, char sep) {
+  std::replace(s.begin(), s.end(), '.', sep);
+  return s;
+}
+
+// Row r repeats row r - 1 in every active group and every age grew by one.
+void ExpectHeld(const Loaded& l, int r) {
+  const auto& log = *l.log;
+  for (int g = 0; g < 4; ++g) {
+    EXPECT_EQ(log.GroupAgeTable[r][g], r == 0 ? 1 : log.GroupAgeTable[r - 1][g] + 1) << "row " << r;
+    if (!log.groupActive(g)) continue;
+    for (int c = 2; c < log.GroupColCount[g]; ++c)
+      EXPECT_EQ(l.cell(g, r, c), r == 0 ? "---" : l.cell(g, r - 1, c)) << "row " << r << " group " << g << " col " << c;
+  }
+}
+
+class FixtureTest : public ::testing::TestWithParam<std::tuple<const char*, char, bool>> {};
+
+TEST_P(FixtureTest, FreshRowsCellByCellAndHeldRows) {
+  const auto [key, sep, skip] = GetParam();
+  const Loaded l = LoadFixture(key, Options(key, sep, skip));
+  ASSERT_TRUE(l.outcome.ok) << l.outcome.failureDetail;
+  ASSERT_GT(l.rows(), 0);
+  const std::vector<Expectation> expectations = ReadCells(key);
+  for (const Expectation& e : expectations) {
+    SCOPED_TRACE(std::string(key) + " frame " + std::to_string(e.frame) + " " + e.kind);
+    ASSERT_LT(e.frame, l.rows());
+    if (e.kind == "held" || (e.kind == "held-if-skip" && skip)) {
+      ExpectHeld(l, e.frame);
+      continue;
+    }
+    if (e.kind == "held-if-skip") continue;
+    const int g = GroupOf(e.kind);
+    ASSERT_GE(g, 0);
+    // A held-if-skip frame also carries its cells; with skipping on they are not shown.
+    const bool heldHere = skip && std::any_of(expectations.begin(), expectations.end(), [&](const Expectation& x) {
+      return x.frame == e.frame && x.kind == "held-if-skip";
+    });
+    if (heldHere) continue;
+    EXPECT_EQ(l.log->GroupAgeTable[e.frame][g], 0);
+    ASSERT_EQ(static_cast<int>(e.cells.size()) + 2, l.log->GroupColCount[g]);
+    for (std::size_t i = 0; i < e.cells.size(); ++i)
+      EXPECT_EQ(l.cell(g, e.frame, static_cast<int>(i) + 2), WithSep(e.cells[i], sep)) << "column " << i + 2;
+  }
+}
+
+// The extremes are those of what the tables show: a held frame leaves no trace, the
+// time column spans the smallest to the largest time, two-state columns stay 0..1.
+TEST_P(FixtureTest, ExtremesAreThoseOfTheShownValues) {
+  const auto [key, sep, skip] = GetParam();
+  const Loaded l = LoadFixture(key, Options(key, sep, skip));
+  ASSERT_TRUE(l.outcome.ok);
+  const auto& log = *l.log;
+  const DecoderProfile* p = DecoderProfileForCode(profiles::MakeProfileCode(key));
+  for (int g = 0; g < 4; ++g) {
+    if (!log.groupActive(g)) continue;
+    std::vector<bool> twoState(static_cast<std::size_t>(log.GroupColCount[g]), false);
+    for (const FieldSpec& f : p->groups[g].fields) twoState[f.column] = f.kind != FieldKind::Value;
+    for (int c = 1; c < log.GroupColCount[g]; ++c) {
+      SCOPED_TRACE(std::string(key) + " group " + std::to_string(g) + " column " + std::to_string(c));
+      if (twoState[static_cast<std::size_t>(c)]) {
+        EXPECT_EQ(log.ParamMinTable[g][c], 0);
+        EXPECT_EQ(log.ParamMaxTable[g][c], 1);
+        continue;
+      }
+      bool any = false;
+      double lo = 0, hi = 0;
+      for (int r = 0; r < l.rows(); ++r) {
+        const auto v = Number(log.FrameValueTable[g].cell(r, c), sep);
+        if (!v) continue;
+        lo = any ? std::min(lo, *v) : *v;
+        hi = any ? std::max(hi, *v) : *v;
+        any = true;
+      }
+      EXPECT_DOUBLE_EQ(log.ParamMinTable[g][c], lo);
+      EXPECT_DOUBLE_EQ(log.ParamMaxTable[g][c], hi);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vaz, FixtureTest,
+                         ::testing::Combine(::testing::ValuesIn(kKeys), ::testing::Values(',', '.'),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param)) +
+                                  (std::get<1>(info.param) == ',' ? "_comma" : "_point") +
+                                  (std::get<2>(info.param) ? "_skip" : "");
+                         });
+
+// Every row: columns 0 and 1 are shared, the ages and times follow the fresh group.
+TEST(DecodeLog, AgesAndTimesFollowTheFreshGroup) {
+  const Loaded l = LoadFixture("b1797v", Options("b1797v"));
+  ASSERT_TRUE(l.outcome.ok);
+  const auto& log = *l.log;
+  std::array<double, 4> last{};
+  std::array<int, 4> age{};
+  for (int r = 0; r < l.rows(); ++r) {
+    const double t = *Number(log.FrameValueTable[0].cell(r, 1), ',');
+    int fresh = -1;
+    for (int g = 0; g < 4; ++g)
+      if (log.GroupAgeTable[r][g] == 0) fresh = g;
+    for (int g = 0; g < 4; ++g) {
+      age[g] = g == fresh ? 0 : age[g] + 1;
+      EXPECT_EQ(log.GroupAgeTable[r][g], age[g]) << r;
+    }
+    if (fresh >= 0) last[fresh] = t;
+    for (int g = 0; g < 4; ++g) EXPECT_NEAR(log.GroupTimeTable[r][g], t - last[g], 1e-9) << r;
+  }
+  EXPECT_EQ(log.GroupAgeTable[0], (std::array<int, 4>{0, 1, 1, 1}));
+}
+
+// Values straight from the unit descriptions, one answer each; unset data bytes are 0x11.
+struct PartCase {
+  const char* key;
+  const char* header;      // with any bytes before it
+  int dataBytes;
+  std::vector<std::pair<int, int>> bytes;  // data byte, value
+  int group;
+  std::vector<std::pair<int, const char*>> cells;  // column, text with ','
+};
+
+std::string Answer(const PartCase& c) {
+  std::vector<int> data(static_cast<std::size_t>(c.dataBytes), 0x11);
+  for (auto [i, v] : c.bytes) data[static_cast<std::size_t>(i)] = v;
+  std::string line = std::string("Ответ: ") + c.header;
+  char buf[4];
+  for (int v : data) {
+    std::snprintf(buf, sizeof buf, " %02X", v);
+    line += buf;
+  }
+  return line;
+}
+
+TEST(DecodeLog, ValuesFromTheUnitDescriptions) {
+  const PartCase cases[] = {
+      {"b154r", "61 01", 32, {{8, 0x00}, {11, 0x19}, {19, 0x19}, {20, 0x10}, {21, 0x27}, {30, 0x34}, {31, 0x12}}, 0,
+       {{2, "-40"}, {5, "1000"}, {13, "250"}, {14, "80,000"}, {19, "4660"}}},
+      {"b154r", "61 01", 32, {{8, 0x5A}, {0, 0x10}}, 0, {{2, "50"}, {23, "1"}, {24, "0"}}},
+      {"b154r", "61 01", 32, {{0, 0x08}}, 0, {{23, "0"}, {24, "1"}}},
+      {"b154e2", "61 01", 34, {{22, 0x10}, {23, 0x27}, {32, 0x34}, {33, 0x12}, {0, 0x10}}, 0,
+       {{15, "80,000"}, {20, "4660"}, {26, "1"}, {27, "0"}}},
+      {"b154e2", "61 01", 33, {{32, 0x34}}, 0, {{20, "52"}}},  // ends after byte 32: one byte read
+      {"mp7e2", "61 01", 36, {{0x1E, 0x81}, {0x1F, 0x01}, {0x23, 0x64}, {1, 0x12}, {2, 0x34}}, 0,
+       {{29, "1"}, {34, "1"}, {33, "0"}, {36, "1"}, {37, "1"}, {38, "1"}, {39, "1"}, {3, "4660"}}},
+      {"mp7e3", "61 01", 83, {{0x1F, 0x80}, {0x20, 0x10}, {0x52, 0x05}}, 0,
+       {{76, "1"}, {81, "1"}, {84, "1"}, {85, "0"}, {86, "1"}, {91, "0"}}},
+      {"b797e2", "61 01", 0x41, {{0x34, 0x65}, {0x3E, 0x81}}, 0,
+       {{36, "1"}, {37, "1"}, {38, "1"}, {39, "1"}, {44, "1"}, {45, "0"}, {50, "0"}, {51, "1"}}},
+      {"b797e2", "61 01", 0x41, {{0x34, 0x9A}}, 0, {{36, "0"}, {37, "0"}, {38, "0"}, {39, "0"}}},
+      {"b797", "61 01", 0x48, {{0x40, 0x0F}}, 0, {{60, "1"}, {61, "1"}, {62, "1"}, {63, "1"}}},
+      {"b797", "61 01", 0x41, {{0x40, 0xF0}}, 0, {{60, "0"}, {63, "0"}, {64, "---"}, {69, "---"}}},
+      {"b1797v", "61 01", 0x3A, {{0x31, 0x65}, {0x35, 0x20}}, 0,
+       {{34, "1"}, {35, "1"}, {36, "1"}, {37, "1"}, {60, "0"}, {63, "0"}, {64, "0"}, {66, "0"}}},
+      {"b1797v", "61 02", 0x34, {{0x10, 0x11}, {0x11, 0xC7}, {0x12, 0x2E}, {0x13, 0x2A}, {0x2A, 0x80}, {0x2B, 0xF0}},
+       1, {{2, "97,190"}, {11, "0"}, {17, "0"}, {18, "0"}, {21, "0"}}},
+      {"m74can", "62 00 01", 0x3A, {{0x31, 0x65}, {0x00, 0x07}}, 0, {{2, "7"}, {34, "1"}, {37, "1"}}},
+      {"m74can", "7F 7F 7F 7F 7F 62 00 03", 0x14, {{0x00, 0x64}}, 2, {{2, "9,420"}}},
+  };
+  for (const PartCase& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.header);
+    const Loaded l = DecodeText("Запрос: 21 01\r\n" + Answer(c) + "\r\n", Options(c.key));
+    ASSERT_TRUE(l.outcome.ok);
+    ASSERT_EQ(l.rows(), 1);
+    EXPECT_EQ(l.log->GroupAgeTable[0][c.group], 0);
+    for (auto [col, text] : c.cells) EXPECT_EQ(l.cell(c.group, 0, col), text) << "column " << col;
+  }
+}
+
+// Lines that must not qualify: each gives a held row after one good frame.
+TEST(DecodeLog, AnswersThatDoNotQualifyAreHeld) {
+  struct Case {
+    const char* key;
+    const char* why;
+    std::string answer;
+  };
+  auto bytes = [](int n, const char* fill = "21") {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += std::string(" ") + fill;
+    return s;
+  };
+  const Case cases[] = {
+      {"b154r", "39 characters", "61 01" + bytes(9)},
+      {"b154r", "header at position 27", "7F 7F 7F 7F 7F 7FF 61 01" + bytes(30) + " 2"},
+      {"b154r", "header cut off by the head", "7F 7F 7F 7F 7F 7F 7F 61 01" + bytes(30)},
+      {"b154r", "double blank", "61 01 " + bytes(30)},
+      {"b154r", "length not divisible by 3", "61 01" + bytes(30) + " 2"},
+      {"b154r", "fifteen zero bytes in 32", "61 01" + bytes(10) + bytes(15, "00") + bytes(7)},
+      {"b154r", "group off", "61 02" + bytes(30)},
+      {"b154r", "flag byte not hexadecimal", "61 01 2Z" + bytes(31)},
+      {"m74can", "K-line header", "61 01" + bytes(58)},
+      {"m74can", "no byte 0x35", "62 00 01" + bytes(53)},
+      {"m74can", "header beyond the head", "7F 7F 7F 7F 7F 7F 62 00 03" + bytes(20)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + ": " + c.why);
+    const std::string goodAnswer = std::string(c.key) == "m74can" ? "62 00 01" + bytes(58) : "61 01" + bytes(32);
+    const Loaded l = DecodeText("Ответ: " + goodAnswer + "\r\nОтвет: " + c.answer + "\r\n", Options(c.key));
+    ASSERT_TRUE(l.outcome.ok);
+    ASSERT_EQ(l.rows(), 2);
+    ExpectHeld(l, 1);
+    EXPECT_EQ(l.log->FrameValueTable[0].cell(1, 0), text::utf8ToCp1251(c.answer));
+  }
+}
+
+TEST(DecodeLog, ShortestQualifyingAnswerWithAndWithoutSkippingBadFrames) {
+  // Ten data bytes: the flags and columns 2 and 3 are there, the later values are not.
+  const std::string log = "Ответ: 61 01 21 21 21 21 21 21 21 21 5A 19\r\n";
+  const Loaded keep = DecodeText(log, Options("b154r"));
+  ASSERT_EQ(keep.rows(), 1);
+  EXPECT_EQ(keep.log->GroupAgeTable[0][0], 0);
+  EXPECT_EQ(keep.cell(0, 0, 2), "50");
+  EXPECT_EQ(keep.cell(0, 0, 3), "0,098");
+  for (int c = 4; c <= 19; ++c) EXPECT_EQ(keep.cell(0, 0, c), "---") << c;
+  EXPECT_EQ(keep.cell(0, 0, 20), "1");
+  EXPECT_DOUBLE_EQ(keep.log->ParamMaxTable[0][2], 50);
+
+  const Loaded skip = DecodeText(log, Options("b154r", ',', true));
+  ASSERT_EQ(skip.rows(), 1);
+  ExpectHeld(skip, 0);
+  // The value that was read before the hold leaves no trace in the extremes.
+  EXPECT_EQ(skip.log->ParamMinTable[0][2], 0);
+  EXPECT_EQ(skip.log->ParamMaxTable[0][2], 0);
+}
+
+// When two headers qualify, the one that stands first in the line is the answer's.
+TEST(DecodeLog, EarliestHeaderInTheLineWins) {
+  std::string answer = "61 02 61 01";
+  for (int i = 0; i < 0x32; ++i) answer += " 21";
+  const Loaded l = DecodeText("Ответ: " + answer + "\r\n", Options("b1797v"));
+  ASSERT_EQ(l.rows(), 1);
+  EXPECT_EQ(l.log->GroupAgeTable[0], (std::array<int, 4>{1, 0, 1, 1}));
+  EXPECT_EQ(l.cell(0, 0, 2), "---");
+  // Data byte 0x20 of the 2102 answer (PidInt04 of 21 21).
+  EXPECT_EQ(l.cell(1, 0, 6), "8481");
+}
+
+TEST(DecodeLog, TwoStateTexts) {
+  struct Case {
+    const char* key;
+    int column;
+    const char* off;
+    const char* on;
+  };
+  const Case cases[] = {
+      {"mp7e3", 76, "EUR", "RUS"}, {"mp7e3", 81, "Альт.", "Осн."}, {"mp7e3", 62, "нет", "да"},
+      {"b797e2", 53, "Альт.", "Осн."}, {"b797e2", 54, "RUS", "EUR"}, {"b797", 54, "RUS", "EUR"},
+      {"b154r", 20, "нет", "да"}, {"m74can", 66, "нет", "да"},
+  };
+  for (const Case& c : cases) {
+    const Loaded l = LoadFixture(c.key, Options(c.key));
+    ASSERT_TRUE(l.outcome.ok);
+    const auto& rows = l.log->FlagTextTable[0].rows;
+    EXPECT_EQ(text::cp1251ToUtf8(rows[0][c.column]), c.off) << c.key << " " << c.column;
+    EXPECT_EQ(text::cp1251ToUtf8(rows[1][c.column]), c.on) << c.key << " " << c.column;
+    EXPECT_TRUE(rows[0][2].empty()) << "value columns have no texts";
+  }
+}
+
+// --- memory reads -------------------------------------------------------------
+
+TEST(DecodeLog, MemoryReadRecords) {
+  for (bool skip : {false, true}) {
+    SCOPED_TRACE(skip ? "skipping bad frames" : "keeping bad frames");
+    const Loaded l = LoadFixture("mp7e2", Options("mp7e2", ',', skip));
+    ASSERT_TRUE(l.outcome.ok);
+    const auto& log = *l.log;
+    const int r80 = l.rowOf("63 80"), r4c = l.rowOf("63 4C"), r11 = l.rowOf("63 11"), rzz = l.rowOf("63 zz");
+    ASSERT_GT(r80, 0);
+    ASSERT_EQ(r4c, r80 + 1);
+    // Address 07: column 7, 128 * 10 / 512; the other columns repeat; 2103 is fresh.
+    EXPECT_EQ(l.cell(2, r80, 7), "2,500");
+    for (int c = 2; c < 7; ++c) EXPECT_EQ(l.cell(2, r80, c), l.cell(2, r80 - 1, c));
+    EXPECT_EQ(log.GroupAgeTable[r80][2], 0);
+    EXPECT_EQ(log.GroupAgeTable[r80][0], log.GroupAgeTable[r80 - 1][0] + 1);
+    EXPECT_EQ(log.FrameValueTable[0].cell(r80, 1), log.FrameValueTable[2].cell(r80, 1));
+    for (int c = 2; c < 40; ++c) EXPECT_EQ(l.cell(0, r80, c), l.cell(0, r80 - 1, c));
+    // Address 02: column 3, and column 7 keeps its reading.
+    EXPECT_EQ(l.cell(2, r4c, 3), "1,484");
+    EXPECT_EQ(l.cell(2, r4c, 7), "2,500");
+    // An address the unit's list does not hold: a fresh row that repeats every reading.
+    for (int c = 2; c < 8; ++c) EXPECT_EQ(l.cell(2, r11, c), l.cell(2, r11 - 1, c));
+    EXPECT_EQ(log.GroupAgeTable[r11][2], 0);
+    // A reading that is no hex byte: "---", or a held row when bad frames are skipped.
+    if (skip) {
+      ExpectHeld(l, rzz);
+    } else {
+      EXPECT_EQ(l.cell(2, rzz, 6), "---");
+      EXPECT_EQ(log.GroupAgeTable[rzz][2], 0);
+    }
+    // A "61 01" answer after a memory-read request is still a 2101 frame.
+    const int r2101 = rzz + 1;
+    EXPECT_EQ(log.GroupAgeTable[r2101][0], 0);
+    // A "61 03" answer: fresh for 2103 but its readings are kept, not blanked.
+    const int r6103 = r2101 + 1;
+    EXPECT_EQ(log.GroupAgeTable[r6103][2], 0);
+    for (int c = 2; c < 8; ++c) EXPECT_EQ(l.cell(2, r6103, c), l.cell(2, r6103 - 1, c)) << c;
+    EXPECT_EQ(l.cell(2, r6103 + 1, 4), "1,250");
+    EXPECT_EQ(l.cell(2, r6103 + 1, 3), "1,484");
+  }
+}
+
+TEST(DecodeLog, FirstAnswerIsARecordOnlyWhenTheLoopCapturesRequests) {
+  const std::string log = "Запрос: 23 40 00 04 01\r\nОтвет: 63 A0\r\nВремя обмена:\t100\r\n";
+  const Loaded e3 = DecodeText(log, Options("mp7e3"));
+  ASSERT_EQ(e3.rows(), 1);
+  EXPECT_EQ(e3.cell(2, 0, 5), "3,125");
+  EXPECT_EQ(e3.cell(2, 0, 2), "---");
+  EXPECT_EQ(e3.log->GroupAgeTable[0], (std::array<int, 4>{1, 1, 0, 1}));
+  const Loaded e2 = DecodeText(log, Options("mp7e2"));
+  ASSERT_EQ(e2.rows(), 1);
+  ExpectHeld(e2, 0);
+  // Only the loop of the e3 unit sees a request that no frame precedes; its fixture
+  // starts with such a record.
+  const Loaded fixture = LoadFixture("mp7e3", Options("mp7e3"));
+  EXPECT_EQ(fixture.cell(2, 0, 5), "3,125");
+}
+
+TEST(DecodeLog, LongMemoryReadAnswerTakesItsLastByte) {
+  const std::string log =
+      "Запрос: 21 01\r\nОтвет: 61 01 00\r\nЗапрос: 23 40 00 07 01\r\n"
+      "Ответ: 63 01 02 03 04 05 06 07 08 09 40\r\n";
+  const Loaded l = DecodeText(log, Options("mp7e2"));
+  ASSERT_EQ(l.rows(), 2);
+  EXPECT_EQ(l.cell(2, 1, 7), "1,250");
+}
+
+// --- loads that do not fit ------------------------------------------------------
+
+TEST(DecodeLog, LogOfAnotherUnitGivesNoFreshFrame) {
+  const Loaded l = LoadFixture("b154r", Options("m74can"));
+  ASSERT_TRUE(l.outcome.ok);
+  ASSERT_EQ(l.rows(), 9);
+  for (int g = 0; g < 4; ++g)
+    for (int r = 0; r < l.rows(); ++r)
+      for (int c = 2; c < l.log->GroupColCount[g]; ++c) ASSERT_EQ(l.cell(g, r, c), "---");
+  EXPECT_EQ(l.log->GroupAgeTable.back(), (std::array<int, 4>{9, 9, 9, 9}));
+}
+
+TEST(DecodeLog, FailureEmptiesEveryTableAndReportsTheFatalMessage) {
+  static constexpr FieldSpec kBadFormula[] = {Value(2, "21010000FI_1", "PidNoSuchRoutine")};
+  static constexpr FieldSpec kBadCode[] = {Value(2, "2101XX00FI_1", "PidInt05")};
+  static constexpr HeaderRule kHeaders[] = {Header(G2101, "61 01")};
+  for (const auto fields : {std::span<const FieldSpec>(kBadFormula), std::span<const FieldSpec>(kBadCode)}) {
+    const DecoderProfile faulty{.name = "DecodeLogTest", .tabZaj = "Доп. парам. 1", .tabDet = "Доп. парам. 2",
+                                .groups = {{{3, fields}, {2, {}}, {2, {}}, {2, {}}}}, .headers = kHeaders};
+    intake::LoadedLog log;
+    // An earlier load's data must not survive a failed one.
+    LoadFixture("b154r", Options("b154r"));
+    const auto lines = intake::normaliseLog(ReadText(DataDir() / "vaz" / "b154r.log"));
+    intake::LoadContext ctx(log, lines, Options("b154r"));
+    const DecodeOutcome out = DecodeLog(faulty, ctx);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(text::cp1251ToUtf8(out.message),
+              "Фатальная ошибка загрузки лога.\r\nВозможно, лог не соответствует выбранному профилю.");
+    EXPECT_EQ(text::cp1251ToUtf8(out.tabCaptions[4]), "Доп. парам. 1");
+    EXPECT_FALSE(out.failureDetail.empty());
+    EXPECT_EQ(log.rowCount(), 0);
+    for (int g = 0; g < 4; ++g) {
+      EXPECT_TRUE(log.ParamMinTable[g].empty());
+      EXPECT_TRUE(log.FlagTextTable[g].rows[0].empty());
+    }
+    EXPECT_TRUE(log.GroupAgeTable.empty());
+    EXPECT_EQ(ctx.GroupAge, (std::array<std::int32_t, 4>{}));
+  }
+}
+
+TEST(DecodeLog, ProfileWithoutDecoderAndUnreadableFile) {
+  intake::LoadedLog log;
+  intake::LoadOptions o;
+  o.ProfileCode = "160logan";
+  const auto none = DecodeNormalisedLog(intake::normaliseLog(""), o, log);
+  EXPECT_FALSE(none.ok);
+  EXPECT_EQ(none.message, NoDecoderMessage());
+  const auto missing = LoadLogFile(DataDir() / "vaz" / "no-such.log", Options("b154r"), log);
+  EXPECT_FALSE(missing.ok);
+  EXPECT_FALSE(missing.message.empty());
+}
+
+// --- frame range and times --------------------------------------------------------
+
+TEST(DecodeLog, FrameRangeKeepsTheTimesOfTheLog) {
+  const Loaded all = LoadFixture("b154r", Options("b154r"));
+  intake::LoadOptions o = Options("b154r");
+  o.LoadFromFrame = 2;
+  o.LoadToFrame = 4;
+  const Loaded part = LoadFixture("b154r", o);
+  ASSERT_EQ(part.rows(), 3);
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(part.log->FrameValueTable[0].cell(r, 0), all.log->FrameValueTable[0].cell(r + 2, 0));
+    EXPECT_EQ(part.log->FrameValueTable[0].cell(r, 1), all.log->FrameValueTable[0].cell(r + 2, 1));
+  }
+  // The first row of the range is a held one: nothing earlier was loaded.
+  EXPECT_EQ(part.cell(0, 0, 2), "---");
+}
+
+TEST(DecodeLog, TimeColumnSpansSmallestToLargestTime) {
+  // A total time that goes back: the maximum is the largest time, not the last.
+  const std::string log =
+      "send: 21 01\r\ntime: 0:00:05.000\r\nreceive: 61 03 01 02 03 04 05 06 07 08 09 10 11 12\r\n"
+      "send: 21 01\r\ntime: 0:00:01.000\r\nreceive: 61 03 01 02 03 04 05 06 07 08 09 10 11 12\r\n";
+  const Loaded l = DecodeText(log, Options("b154r"));
+  ASSERT_EQ(l.rows(), 2);
+  EXPECT_EQ(l.log->FrameValueTable[0].cell(1, 1), "1,0");
+  for (int g : {0, 2}) {
+    EXPECT_DOUBLE_EQ(l.log->ParamMinTable[g][1], 1.0);
+    EXPECT_DOUBLE_EQ(l.log->ParamMaxTable[g][1], 5.0);
+  }
+  EXPECT_EQ(l.log->LogDurationText, "0:00:05,0");
+}
+
+TEST(DecodeLog, NoAnswerLinesGiveNoRows) {
+  const Loaded l = DecodeText("Запрос: 21 01\r\nВремя обмена:\t100\r\n", Options("b1797v"));
+  ASSERT_TRUE(l.outcome.ok);
+  EXPECT_EQ(l.rows(), 0);
+  EXPECT_EQ(l.log->ParamMaxTable[0][1], 0);
+}
+
+}  // namespace
+}  // namespace korvanta::decoders
