@@ -2,7 +2,9 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
@@ -320,9 +322,107 @@ ValueText integerText(std::int64_t v) {
   return ValueText(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
 }
 
-ValueText fixedText(long double v, int decimals, char sep) {
-  return ValueText(text::formatFixed(v, decimals, sep));
+}  // namespace
+
+// The fixed-point text of text::formatFixed (18 significant digits to nearest, ties to
+// even, then `decimals` places with a dropped 5 rounding up), computed with 128-bit
+// integers for the magnitudes a formula can give; formatFixed's exact big-number way
+// costs more than the whole rest of a formula call.
+ValueText detail::fixedText(long double v, int decimals, char sep) {
+  using u128 = unsigned __int128;
+  static_assert(std::numeric_limits<long double>::digits == 64, "80-bit long double expected");
+  static constexpr std::uint64_t kPow5[28] = {
+      1ull, 5ull, 25ull, 125ull, 625ull, 3125ull, 15625ull, 78125ull, 390625ull, 1953125ull,
+      9765625ull, 48828125ull, 244140625ull, 1220703125ull, 6103515625ull, 30517578125ull,
+      152587890625ull, 762939453125ull, 3814697265625ull, 19073486328125ull, 95367431640625ull,
+      476837158203125ull, 2384185791015625ull, 11920928955078125ull, 59604644775390625ull,
+      298023223876953125ull, 1490116119384765625ull, 7450580596923828125ull};
+  static constexpr std::uint64_t kPow10[20] = {
+      1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull, 100000000ull,
+      1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull,
+      100000000000000ull, 1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
+      1000000000000000000ull, 10000000000000000000ull};
+  constexpr std::uint64_t kE17 = kPow10[17], kE18 = kPow10[18];
+
+  // The x87 extended format: an explicit 64-bit significand and a biased 15-bit exponent.
+  unsigned char bytes[sizeof(long double)];
+  std::memcpy(bytes, &v, sizeof bytes);
+  std::uint64_t m = 0;
+  std::memcpy(&m, bytes, 8);
+  const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
+  const bool negative = (bytes[9] & 0x80) != 0;
+  const int exp2 = biased - 16383;  // value = m * 2^(exp2 - 63)
+  // Outside about 1e-10 .. 1e16 (and for zero) the exact general routine does it.
+  if (biased == 0 || (m >> 63) == 0 || exp2 < -33 || exp2 > 52 || decimals < 0 || decimals > 9)
+    return ValueText(text::formatFixed(v, decimals, sep));
+  const int e2 = exp2 - 63;
+
+  // q: the 18 leading decimal digits, rounded to nearest (ties to even); mag ~ q * 10^(p-17).
+  int p = (exp2 * 78913) >> 18;  // floor(exp2 * log10 2), at most one too small
+  std::uint64_t q = 0;
+  for (int attempt = 0; attempt < 3 && q == 0; ++attempt) {
+    const int k = 17 - p;
+    if (k < 0 || k > 27) return ValueText(text::formatFixed(v, decimals, sep));
+    const u128 n = static_cast<u128>(m) * kPow5[k];  // mag * 10^k = n * 2^(e2 + k)
+    const int shift = -(e2 + k);
+    u128 whole = n, rest = 0, half = 0;
+    if (shift < 0) {
+      whole = n << -shift;
+    } else if (shift > 0) {
+      whole = n >> shift;
+      rest = n & ((static_cast<u128>(1) << shift) - 1);
+      half = static_cast<u128>(1) << (shift - 1);
+    }
+    if (whole >= kE18) {
+      ++p;
+      continue;
+    }
+    if (whole < kE17) {
+      --p;
+      continue;
+    }
+    q = static_cast<std::uint64_t>(whole);
+    if (rest > half || (rest == half && shift > 0 && (q & 1))) ++q;  // 10^18: same value
+  }
+  if (q == 0) return ValueText(text::formatFixed(v, decimals, sep));
+
+  // `decimals` places: s = the magnitude * 10^decimals, a dropped digit of 5 rounding up.
+  const int scale = p - 17 + decimals;
+  std::uint64_t s = q;
+  if (scale > 0) {
+    if (scale > 1) return ValueText(text::formatFixed(v, decimals, sep));  // >= 1e16
+    s *= 10;
+  } else if (scale < 0) {
+    const int drop = -scale;
+    if (drop > 19) {
+      s = 0;
+    } else {
+      const unsigned first = static_cast<unsigned>((q / kPow10[drop - 1]) % 10);
+      s = drop == 19 ? 0 : q / kPow10[drop];
+      if (first >= 5) ++s;
+    }
+  }
+
+  char buf[32];
+  int len = 0;
+  do {
+    buf[len++] = static_cast<char>('0' + s % 10);
+    s /= 10;
+  } while (s != 0 || len <= decimals);
+  ValueText out;
+  bool nonZero = false;
+  for (int i = 0; i < len; ++i) nonZero = nonZero || buf[i] != '0';
+  if (negative && nonZero) out.push_back('-');
+  for (int i = len - 1; i >= 0; --i) {
+    out.push_back(buf[i]);
+    if (i == decimals && decimals > 0) out.push_back(sep);
+  }
+  return out;
 }
+
+namespace {
+
+using detail::fixedText;
 
 // x of a 1-, 2- or 4-byte input; false on the conversion error.
 bool readInput(In in, std::string_view window, bool littleEndian, std::int32_t& x) {

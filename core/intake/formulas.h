@@ -95,6 +95,12 @@ std::optional<std::int32_t> PidHexValue(std::string_view window, int width, bool
 // Value text of routine `f` for `window`; never fails ("---" instead).
 ValueText applyFormula(Formula f, std::string_view window, bool littleEndian, char sep);
 
+namespace detail {
+// The fixed-point text of text::formatFixed, fast for the magnitudes of formula results
+// (it falls back to formatFixed elsewhere).
+ValueText fixedText(long double value, int decimals, char sep);
+}  // namespace detail
+
 #define KORVANTA_FORMULA_FN(name)                                               \
   inline ValueText name(std::string_view window, bool littleEndian, char sep) { \
     return applyFormula(Formula::name, window, littleEndian, sep);             \

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "core/text/numbers.h"
@@ -199,6 +200,44 @@ TEST(PidHexValue, JoinsTrimmedByteTextsInByteOrder) {
   EXPECT_FALSE(PidHexValue("   ", 2, false).has_value());
   EXPECT_FALSE(PidHexValue("12 3x", 2, false).has_value());
   EXPECT_FALSE(PidHexValue("+1", 1, false).has_value());
+}
+
+}  // namespace
+}  // namespace korvanta::intake
+
+namespace korvanta::intake {
+namespace {
+
+TEST(FixedText, AgreesWithTheGeneralFormatter) {
+  // Every value a few formula shapes give over the whole two-byte range, then random
+  // magnitudes from far below to far above the fast range, around halves included.
+  for (int x = 0; x < 65536; ++x) {
+    const long double xs[] = {x / 16.0L, x / 1000.0L - 65.535L, x * 100.0L / 1356.0L,
+                              x / 100000.0L * 521.0L - 0.2L, -x / 100.0L};
+    for (int i = 0; i < 5; ++i) {
+      const int d = 1 + (x + i) % 3;
+      ASSERT_EQ(detail::fixedText(xs[i], d, ',').view(), text::formatFixed(xs[i], d, ','))
+          << static_cast<double>(xs[i]) << " " << d;
+    }
+  }
+  std::uint64_t s = 88172645463325252ull;
+  for (int i = 0; i < 200000; ++i) {
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
+    const int d = static_cast<int>(s % 5);
+    const int exponent = static_cast<int>((s >> 8) % 70) - 40;
+    long double v = static_cast<long double>(s >> 11) / 9007199254740992.0L;  // [0, 1)
+    v = std::ldexp(v, exponent);
+    if (s & (1ull << 60)) v = -v;
+    if (s & (1ull << 61)) v = std::round(v * 2000) / 2000;  // halves of the last places
+    ASSERT_EQ(detail::fixedText(v, d, '.').view(), text::formatFixed(v, d, '.'))
+        << static_cast<double>(v) << " " << d;
+  }
+  for (long double v : {0.0L, -0.0L, 1e-11L, 0.0005L, -0.0005L, 0.9995L, 9.9995L, 99999.9995L,
+                        1e16L, 5e17L, 42949672.95L}) {
+    for (int d = 0; d <= 4; ++d) ASSERT_EQ(detail::fixedText(v, d, ',').view(), text::formatFixed(v, d, ','));
+  }
 }
 
 }  // namespace
