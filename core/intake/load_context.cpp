@@ -266,8 +266,7 @@ void LoadContext::makeGeneralColumns() {
   cols.GridColColumn.push_back(0);
 }
 
-void LoadContext::finishLoad() {
-  LoadedLog& log = log_;
+void finishLoadedLog(LoadedLog& log, char sep) {
   for (int g = 0; g < kGroupCount; ++g) {
     if (!log.groupActive(g)) continue;
     for (double& v : log.ParamMinTable[g])
@@ -276,6 +275,7 @@ void LoadContext::finishLoad() {
       if (v == kMaxUntouched) v = 0;
   }
   log.LastFrameText = intText(static_cast<std::int64_t>(log.FrameValueTable[0].rowCount()) - 1);
+  // The log's duration: the largest frame time of any active group's time column.
   double longest = 0;
   bool any = false;
   for (int g = 0; g < kGroupCount; ++g) {
@@ -283,7 +283,11 @@ void LoadContext::finishLoad() {
     if (!any || log.ParamMaxTable[g][1] > longest) longest = log.ParamMaxTable[g][1];
     any = true;
   }
-  log.LogDurationText = text::secondsToClockText(longest, options_.decimalSeparator);
+  log.LogDurationText = text::secondsToClockText(longest, sep);
+}
+
+void LoadContext::finishLoad() {
+  finishLoadedLog(log_, options_.decimalSeparator);
   if (progress_) progress_(progressMaximum, progressMaximum);
 }
 

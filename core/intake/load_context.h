@@ -92,7 +92,8 @@ class LoadContext {
   // A line that is not an answer line, in LogLine: an exchange-time line adds its time,
   // a total-time line sets FrameTime (frame times from the log only).
   void onOtherLine();
-  // Stage three: extremes still untouched become 0, LastFrameText, LogDurationText.
+  // Stage three: extremes still untouched become 0, LastFrameText, LogDurationText
+  // (finishLoadedLog), and the progress reaches its end.
   void finishLoad();
   // Failure path: every table emptied, GroupAge and GroupLastTime zeroed.
   void abandonLoad();
@@ -145,5 +146,9 @@ class LoadContext {
   double firstRowLogMs_ = 0;  // log time of the first row (user-given times)
   std::int64_t nextReport_ = 0;
 };
+
+// Stage three on tables filled without a decoding pass (the CSV import): extremes still
+// at their start values become 0; LastFrameText and LogDurationText are written.
+void finishLoadedLog(LoadedLog& log, char decimalSeparator);
 
 }  // namespace korvanta::intake

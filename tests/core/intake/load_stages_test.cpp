@@ -221,6 +221,38 @@ TEST(LoadStages, FinishResetsUntouchedExtremesAndWritesTheTexts) {
   EXPECT_EQ(empty.LogDurationText, "0:00:00.0");
 }
 
+TEST(LoadStages, ProgressRunsUpToItsMaximumAndCountsEveryLineOnce) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 3000; ++i) {
+    lines.push_back(kReq);
+    lines.push_back(kAns);
+    lines.push_back(exch("20"));
+  }
+  const NormalisedLog n = linesLog(lines);
+  LoadedLog log;
+  std::vector<std::pair<std::int64_t, std::int64_t>> reports;
+  LoadContext ctx(log, n, LoadOptions{}, [&](std::int64_t done, std::int64_t total) {
+    reports.emplace_back(done, total);
+  });
+  log.GroupColCount = {3, 2, 2, 2};
+  ctx.beginLoad();
+  EXPECT_EQ(ctx.progressMaximum, 9002);
+  while (!ctx.atEnd()) {
+    if (!LoadContext::isAnswerLine(ctx.readLine())) continue;
+    ++ctx.LoadedFrameCount;
+    ctx.afterAnswerRow();
+  }
+  EXPECT_EQ(ctx.LoadProgressCount, 9000);
+  ctx.finishLoad();
+  ASSERT_GT(reports.size(), 10u);
+  EXPECT_LT(reports.size(), 400u);
+  for (std::size_t i = 1; i < reports.size(); ++i) {
+    EXPECT_LE(reports[i - 1].first, reports[i].first);
+    EXPECT_EQ(reports[i].second, 9002);
+  }
+  EXPECT_EQ(reports.back().first, 9002);
+}
+
 TEST(LoadStages, TwoStatePresetsSurviveTheFinish) {
   LoadedLog log;
   const NormalisedLog n = linesLog({kReq, kAns});
