@@ -137,6 +137,10 @@ void FrameValueTable::truncateRows(int rows) {
   }
 }
 
+void FrameValueTable::checkRow(int row) const {
+  if (row < 0 || row >= rowCount()) throw std::out_of_range("value table row out of range");
+}
+
 std::uint32_t FrameValueTable::newBlock() {
   if (!freeBlocks_.empty()) {
     const std::uint32_t b = freeBlocks_.back();
@@ -176,12 +180,15 @@ detail::Cell& FrameValueTable::writableCell(int row, int column) {
 }
 
 std::string_view FrameValueTable::cell(int row, int column) const {
+  if (row < 0 || row >= rowCount() || column < 0 || column >= columns_) return {};
   if (column == 0) return heads_->raw(row);
   if (column == 1) return heads_->time(row);
   return arena_.view(block(rowBlock_[static_cast<std::size_t>(row)])[column - 2]);
 }
 
 void FrameValueTable::setCell(int row, int column, std::string_view text) {
+  checkRow(row);
+  if (column < 0 || column >= columns_) throw std::out_of_range("value table column out of range");
   if (column == 0) return heads_->setRaw(row, text);
   if (column == 1) return heads_->setTime(row, text);
   Cell& c = writableCell(row, column);
@@ -189,10 +196,13 @@ void FrameValueTable::setCell(int row, int column, std::string_view text) {
 }
 
 void FrameValueTable::copyValues(int row, int fromRow) {
+  checkRow(row);
+  checkRow(fromRow);
   attach(row, rowBlock_[static_cast<std::size_t>(fromRow)]);
 }
 
 void FrameValueTable::fillValues(int row, std::string_view text) {
+  checkRow(row);
   if (valueColumns() == 0) return;
   // Rows filled with one text share one block: the first row of a load fills every
   // group that did not answer with "---".

@@ -107,7 +107,9 @@ class FrameValueTable {
   int rowCount() const { return static_cast<int>(rowBlock_.size()); }
   int columnCount() const { return columns_; }
 
+  // An empty text outside the table.
   std::string_view cell(int row, int column) const;
+  // Writes outside the table throw std::out_of_range (a decoder's fatal path takes it).
   void setCell(int row, int column, std::string_view text);
   // Columns 2.. of `row` := those of `fromRow` (shared until one of them is written).
   void copyValues(int row, int fromRow);
@@ -125,6 +127,7 @@ class FrameValueTable {
   const Cell* block(std::uint32_t b) const {
     return cells_.data() + std::size_t(b) * valueColumns();
   }
+  void checkRow(int row) const;
   std::uint32_t newBlock();
   void release(std::uint32_t b);
   void attach(int row, std::uint32_t b);
