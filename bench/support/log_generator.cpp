@@ -54,9 +54,11 @@ LogLayout me1797Layout() {
 
 std::string generateLog(const LogLayout& layout, std::size_t targetBytes, std::uint32_t seed) {
   const bool ra = layout.keywords == LogKeywords::RequestAnswer;
-  const std::string request = ra ? text::utf8ToCp1251("Запрос: ") : "send: ";
-  const std::string answer = ra ? text::utf8ToCp1251("Ответ: ") : "receive: ";
-  const std::string exchange = text::utf8ToCp1251("Время обмена: ");
+  // The diagnostic programs put a tab after their keywords; the load stages read an
+  // exchange time only from a line that begins "Время обмена:" and a tab.
+  const std::string request = ra ? text::utf8ToCp1251("Запрос:\t") : "send: ";
+  const std::string answer = ra ? text::utf8ToCp1251("Ответ:\t") : "receive: ";
+  const std::string exchange = text::utf8ToCp1251("Время обмена:\t");
   const std::string total = text::utf8ToCp1251("Общее время диагностики: ");
 
   std::vector<std::size_t> schedule;  // group per poll, by weight

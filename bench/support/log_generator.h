@@ -2,7 +2,7 @@
 // Synthetic exchange logs for benchmarks and load tests: request/answer pairs of a
 // unit's groups, in the proportions and answer lengths a given layout says, with
 // exchange-time lines, written as the diagnostic programs write them (Windows-1251,
-// CR LF).
+// a tab after each keyword, CR LF).
 //
 //   auto raw = korvanta::bench::generateLog(korvanta::bench::me1797Layout(), 10'000'000);
 //   korvanta::intake::NormalisedLog n = korvanta::intake::normaliseLog(raw);
