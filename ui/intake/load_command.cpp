@@ -1,0 +1,388 @@
+#include "ui/intake/load_command.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "core/app/version.h"
+#include "core/decoders/load_log.h"
+#include "core/intake/interpolation.h"
+#include "core/intake/load_request.h"
+#include "core/intake/log_tables.h"
+#include "core/profiles/csv_import.h"
+#include "core/text/cp1251.h"
+#include "ui/app/frame_navigation.h"
+#include "ui/intake/help_window.h"
+#include "ui/intake/log_panel.h"
+#include "ui/intake/profile_chooser_page.h"
+#include "ui/tables/general_table.h"
+
+namespace korvanta::ui {
+
+namespace {
+QString fromCp(std::string_view s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
+std::string toCp(const QString& s) { return text::utf8ToCp1251(s.toStdString()); }
+std::filesystem::path pathOf(const std::string& cp1251) {
+  const std::string utf8 = text::cp1251ToUtf8(cp1251);
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+const std::string& fatalMark() {
+  static const std::string m = text::utf8ToCp1251("Фатальная ошибка");
+  return m;
+}
+const QString kFilter = QStringLiteral(
+    "файлы *.log, *.txt (*.log *.txt);;файлы *.csv, *.txt (*.csv *.txt);;все файлы (*)");
+
+void call(const std::function<void()>& f) {
+  if (f) f();
+}
+}  // namespace
+
+LoadCommand::LoadCommand(Parts parts, QWidget* chooserParent, QWidget* panelParent, UserDialogs dialogs,
+                         QObject* parent)
+    : QObject(parent), parts_(std::move(parts)), dialogs_(std::move(dialogs)) {
+  chooser_ = new ProfileChooserPage(chooserParent);
+  if (chooserParent && chooserParent->layout()) chooserParent->layout()->addWidget(chooser_);
+  panel_ = new LogPanel(&dialogs_, panelParent);
+  if (panelParent && panelParent->layout()) panelParent->layout()->addWidget(panel_);
+  help_ = new HelpWindow(parts_.window);
+  if (!dialogs_.help) dialogs_.help = [this](const QString& c, const QString& t) { help_->showHelp(c, t); };
+  paintClock_.start();
+
+  connect(chooser_, &ProfileChooserPage::choiceChanged, this, [this](bool offer) {
+    panel_->oldProfile->setText(fromCp(chooser_->chooser().oldLabel()));
+    panel_->newProfile->setText(fromCp(chooser_->chooser().newLabel()));
+    panel_->setLoadFace(chooser_->chooser().loadButtonFace());
+    applyButtonStates();
+    if (offer) chooseLogFile();
+  });
+  connect(panel_->load, &QPushButton::clicked, this, &LoadCommand::loadClicked);
+  connect(panel_->chooseFile, &QToolButton::clicked, this, &LoadCommand::chooseLogFile);
+  connect(panel_->logPath, &QLineEdit::textChanged, this, &LoadCommand::logPathChanged);
+  connect(panel_->logKind, &QRadioButton::toggled, this, [this](bool) {
+    if (!loading_) logKindChanged();
+  });
+  applyButtonStates();
+}
+
+// --- panel rules -----------------------------------------------------------------------
+
+void LoadCommand::chooseLogFile() {
+  if (loading_ || !dialogs_.openFile) return;
+  const std::string home = QDir::homePath().toStdString();
+  QString folder = QString::fromStdString(home);
+  if (parts_.settings.readBool(app::Param02).value_or(false)) {
+    const QString stored = fromCp(parts_.settings.textOr(app::Param03, text::utf8ToCp1251(home)));
+    if (QFileInfo(stored).isDir()) folder = stored;
+  }
+  const QString current = panel_->logPath->text().trimmed();
+  if (!current.isEmpty()) folder = QFileInfo(panel_->logPath->text()).absolutePath();
+  const int filterIndex = panel_->csvKind->isChecked() ? 2 : 1;
+  const QString chosen =
+      dialogs_.openFile(parts_.window, QStringLiteral("Выбор файла лога"), folder, kFilter, filterIndex);
+  if (chosen.isEmpty()) return;
+  panel_->logPath->setText(chosen.trimmed());
+  panel_->logPath->setFocus(Qt::OtherFocusReason);
+}
+
+void LoadCommand::logKindChanged() {
+  // Either kind: the next load applies the profile afresh and every view is emptied.
+  chooser_->chooser().MarkChangePending();
+  call(services_.clearAllViews);
+  if (parts_.generalTable) parts_.generalTable->clear();
+  call(services_.clearSetState);
+  tabs_ = {};
+  call(services_.resizeSelectionLists);
+  panel_->logPath->blockSignals(true);
+  panel_->logPath->clear();
+  panel_->logPath->blockSignals(false);
+  if (panel_->csvKind->isChecked()) chooser_->enterCsvSource();
+  logPathChanged();
+  if (panel_->csvKind->isChecked()) chooseLogFile();
+}
+
+void LoadCommand::logPathChanged() {
+  auto& ch = chooser_->chooser();
+  const bool csv = panel_->csvKind->isChecked();
+  chooser_->setVisible(!csv);
+  panel_->oldProfile->setVisible(!csv);
+  panel_->newProfile->setVisible(!csv);
+  if (csv) {
+    panel_->oldProfile->clear();
+    panel_->newProfile->setText(fromCp(ch.newLabel()));
+    setCaption(QStringLiteral("не выбран"), panel_->logPath->text().trimmed());
+    panel_->setLoadFace(profiles::LoadButtonFace::ConfirmCsv);
+  }
+  applyButtonStates();
+}
+
+void LoadCommand::applyButtonStates() {
+  const bool pathGiven = !panel_->logPath->text().trimmed().isEmpty();
+  bool canLoad = pathGiven;
+  if (panel_->logKind->isChecked())
+    canLoad = pathGiven && panel_->newProfile->text() != QStringLiteral("Выберите профиль");
+  if (loading_) canLoad = false;
+  panel_->load->setEnabled(canLoad);
+  const bool rows = parts_.log && parts_.log->rowCount() > 0;
+  panel_->saveCsv->setEnabled(!chooser_->chooser().ProfileMaker().empty() && logLoaded_ && rows &&
+                              !panel_->loadFaceIsConfirm() && panel_->load->isEnabled());
+  panel_->skipBad->setEnabled(panel_->load->isEnabled());
+}
+
+void LoadCommand::setCaption(const QString& profilePart, const QString& logPath) {
+  if (!parts_.window) return;
+  parts_.window->setWindowTitle(QString::fromUtf8(kAppTitle).trimmed() + QStringLiteral(", ") +
+                                QString::fromStdString(shortVersion()) + QStringLiteral(". Профиль: ") +
+                                profilePart + QStringLiteral(",   лог: ") + logPath + QStringLiteral("."));
+}
+
+// --- the load ----------------------------------------------------------------------------
+
+void LoadCommand::showMessage(const std::string& cp1251Text, bool beep) {
+  if (beep && dialogs_.beep) dialogs_.beep();
+  if (dialogs_.error) dialogs_.error(parts_.window, fromCp(cp1251Text));
+}
+
+void LoadCommand::setBusy(bool busy) {
+  loading_ = busy;
+  // Everything that could start or disturb another load waits for this one.
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           static_cast<QWidget*>(chooser_), panel_->logKind, panel_->csvKind, panel_->logPath, panel_->chooseFile, panel_->timeFromLog,
+           panel_->timeGiven, panel_->startTime, panel_->endTime, panel_->firstFrame, panel_->lastFrame,
+           panel_->allFrames, panel_->skipBad, panel_->load, panel_->saveCsv})
+    w->setEnabled(!busy);
+  if (!busy) applyButtonStates();
+}
+
+void LoadCommand::progress(std::int64_t done, std::int64_t total) {
+  if (paintClock_.elapsed() < 50 && done < total) return;
+  paintClock_.restart();
+  panel_->gauge->setMaximum(static_cast<int>(std::min<std::int64_t>(total, 1 << 30)));
+  panel_->gauge->setValue(static_cast<int>(std::min(done, total)));
+  QCoreApplication::processEvents();
+}
+
+void LoadCommand::resetDisplay() {
+  if (parts_.navigation) parts_.navigation->resetForLoad();
+  if (parts_.navigation && parts_.navigation->widgets().track) parts_.navigation->widgets().track->setValue(0);
+}
+
+void LoadCommand::loadClicked() {
+  if (loading_) return;
+  auto& ch = chooser_->chooser();
+  const bool storeFolder = parts_.settings.readBool(app::Param02).value_or(false);
+  const intake::LoadRequestFields fields = panel_->requestFields(!text::trim1251(ch.ProfileCode()).empty(), storeFolder);
+  const intake::LoadRequestOutcome out = intake::checkLoadRequest(fields, [](std::string_view p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(pathOf(std::string(p)), ec);
+  });
+  if (out.logFolderToStore) parts_.settings.writeText(app::Param03, *out.logFolderToStore);
+  if (out.next != intake::LoadClickNext::ButtonStates) panel_->setFrameTexts(out.firstFrameText, out.lastFrameText);
+  if (!out.message.empty()) showMessage(out.message, out.beep);
+  panel_->focusField(out.focus);
+  lastStatus_.clear();
+
+  intake::LoadOptions options;
+  options.LoadFromFrame = out.LoadFromFrame;
+  options.LoadToFrame = out.LoadToFrame;
+  options.TimeFromLog = out.TimeFromLog;
+  options.SkipBadFrames = out.SkipBadFrames;
+  options.DiagStartMs = out.DiagStartMs.value_or(0);
+  options.DiagEndMs = out.DiagEndMs.value_or(0);
+  options.decimalSeparator = parts_.decimalSeparator;
+
+  switch (out.next) {
+    case intake::LoadClickNext::ButtonStates:
+      applyButtonStates();
+      return;
+    case intake::LoadClickNext::Stop:
+      return;
+    case intake::LoadClickNext::Ending:
+      ending(false);
+      applyButtonStates();
+      return;
+    case intake::LoadClickNext::ImportCsv:
+    case intake::LoadClickNext::LoadLog:
+      break;
+  }
+  setBusy(true);
+  bool ok = false;
+  if (out.next == intake::LoadClickNext::ImportCsv) {
+    ok = runCsv(options, fields.logPath);
+  } else {
+    ok = runDiagnostic(options, fields.logPath, ch.ProfileChangePending());
+  }
+  if (!ok && lastStatus_.empty()) lastStatus_ = fatalMark();
+  ending(!ok);
+  setBusy(false);
+  emit loadFinished(ok);
+}
+
+bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::string& path, bool pending) {
+  auto& ch = chooser_->chooser();
+  resetDisplay();
+  panel_->setStageCaption(QStringLiteral("Проверяю..."));
+  panel_->gauge->setValue(panel_->gauge->minimum());
+  panel_->gauge->show();
+
+  if (pending) {
+    ch.ApplyPendingChange();
+    const profiles::AppliedProfile applied = profiles::ApplyProfile(ch.ProfileMaker(), ch.ProfileCode());
+    if (applied.outcome != profiles::ApplyOutcome::Applied)
+      showMessage(profiles::ApplyOutcomeMessage(applied.outcome), true);
+    logLoaded_ = applied.logLoaded;
+    tabs_ = applied.tabs;
+    if (services_.applyProfileLists) services_.applyProfileLists(tabs_, tabCaptions_);
+    call(services_.clearAllViews);
+    if (parts_.generalTable) parts_.generalTable->clear();
+  } else {
+    call(services_.clearChartTabTables);
+    if (parts_.generalTable) parts_.generalTable->clear();
+  }
+  chooser_->sync();
+  panel_->oldProfile->setText(fromCp(ch.LoadedProfileLabel()));
+  panel_->newProfile->clear();
+  const std::string loadedName =
+      profiles::ProfileChooser::ProfileName(ch.loadedRadio(), ch.loadedSuffix());
+  setCaption(fromCp(loadedName), fromCp(text::trim1251(path)));
+
+  bool ok = false;
+  if (logLoaded_) {
+    call(services_.resizeLayout);
+    QCoreApplication::processEvents();
+    if (parts_.navigation && parts_.navigation->widgets().track) parts_.navigation->widgets().track->setEnabled(false);
+
+    panel_->setStageCaption(QStringLiteral("Загружаю..."));
+    intake::LoadOptions options = base;
+    options.ProfileCode = ch.ProfileCode();
+    const auto rows = [&](std::size_t tab) {
+      std::vector<std::string> v;
+      for (const auto& r : tabs_[tab]) v.push_back(r.descriptor);
+      return v;
+    };
+    options.gridDescriptors[0] = tabs_[2].empty() ? rows(0) : rows(2);
+    options.gridDescriptors[1] = rows(4);
+    options.gridDescriptors[2] = rows(3);
+    options.gridDescriptors[3] = rows(5);
+    decoders::DecodeOutcome result;
+    try {
+      result = decoders::LoadLogFile(pathOf(path), options, *parts_.log,
+                                     [this](std::int64_t d, std::int64_t t) { progress(d, t); });
+    } catch (const std::exception& e) {
+      result.ok = false;
+      result.message = text::utf8ToCp1251("Не удалось прочитать лог: ") + e.what();
+    }
+    tabCaptions_ = result.tabCaptions;
+    if (result.ok) {
+      ok = true;
+      if (parts_.navigation) parts_.navigation->openLoadedFrames();
+      call(services_.setGaugeRanges);
+      if (parts_.settings.readBool(app::Param05).value_or(false)) {
+        panel_->setStageCaption(QStringLiteral("Аппроксимация..."));
+        intake::InterpolateStaleRuns(*parts_.log, parts_.decimalSeparator,
+                                     [this](std::int64_t d, std::int64_t t) { progress(d, t); });
+      }
+      panel_->setStageCaption(QStringLiteral("Обработка..."));
+      if (parts_.generalTable) parts_.generalTable->fill(parts_.log);
+      if (!pending) call(services_.reapplySectorSelections);
+      if (parts_.navigation) {
+        parts_.navigation->setFrameViewActive(parts_.log->rowCount() > 0);
+        parts_.navigation->redrawNow();
+      }
+    } else {
+      // A failed or unreadable load leaves no half-loaded data behind.
+      parts_.log->clear();
+      call(services_.clearAllViews);
+      if (parts_.navigation) parts_.navigation->setFrameViewActive(false);
+      lastStatus_ = fatalMark();
+      showMessage(result.message.empty() ? decoders::FatalLoadMessage() : result.message, false);
+    }
+  } else {
+    lastStatus_ = fatalMark();
+  }
+  finishStage();
+  return ok;
+}
+
+bool LoadCommand::runCsv(const intake::LoadOptions& base, const std::string& path) {
+  auto& ch = chooser_->chooser();
+  resetDisplay();
+  call(services_.clearSetState);
+  tabs_ = {};
+  call(services_.clearAllViews);
+  if (parts_.generalTable) parts_.generalTable->clear();
+  setCaption(QStringLiteral("не выбран"), fromCp(text::trim1251(path)));
+  panel_->setStageCaption(QStringLiteral("Проверяю..."));
+  panel_->gauge->setValue(panel_->gauge->minimum());
+  panel_->gauge->show();
+  call(services_.resizeLayout);
+  QCoreApplication::processEvents();
+  if (parts_.navigation && parts_.navigation->widgets().track) parts_.navigation->widgets().track->setEnabled(false);
+
+  profiles::CsvImportOptions options;
+  options.LoadFromFrame = base.LoadFromFrame;
+  options.LoadToFrame = base.LoadToFrame;
+  options.TimeFromLog = base.TimeFromLog;
+  options.DiagStartMs = base.DiagStartMs;
+  options.DiagEndMs = base.DiagEndMs;
+  options.decimalSeparator = base.decimalSeparator;
+  panel_->setStageCaption(QStringLiteral("Загружаю..."));
+  ch.SetCsvProfile();
+  const profiles::CsvImportResult result = profiles::ImportCsvFile(
+      pathOf(path), options, *parts_.log, [this](std::int64_t d, std::int64_t t) { progress(d, t); });
+  bool ok = result.outcome == profiles::CsvImportOutcome::Imported;
+  if (ok) {
+    logLoaded_ = true;
+    tabs_ = result.tabs;
+    tabCaptions_ = result.tabCaptions;
+    if (parts_.navigation) parts_.navigation->openLoadedFrames();
+    call(services_.setGaugeRanges);
+    panel_->setStageCaption(QStringLiteral("Обработка..."));
+    if (parts_.generalTable) parts_.generalTable->fill(parts_.log);
+    if (services_.applyProfileLists) services_.applyProfileLists(tabs_, tabCaptions_);
+  } else {
+    parts_.log->clear();
+    call(services_.clearAllViews);
+    if (parts_.navigation) parts_.navigation->setFrameViewActive(false);
+    lastStatus_ = result.MessageText.empty() ? fatalMark() : result.MessageText;
+    showMessage(result.message.empty() ? result.MessageText : result.message, true);
+  }
+  finishStage();
+  return ok;
+}
+
+void LoadCommand::finishStage() {
+  QCoreApplication::processEvents();
+  panel_->setLoadFace(profiles::LoadButtonFace::Load);
+  panel_->gauge->hide();
+}
+
+void LoadCommand::ending(bool fatal) {
+  call(services_.resizeSelectionLists);
+  call(services_.rebuildChartTabTables);
+  if (!fatal) showTabAfterLoading();
+}
+
+void LoadCommand::showTabAfterLoading() {
+  if (!parts_.pageAll) return;
+  const int item = parts_.settings.readInt(app::Param08).value_or(0);
+  const int page = (item >= 0 && item <= 6) ? item + 1 : 1;
+  parts_.pageAll->setCurrentIndex(page < parts_.pageAll->count() ? page : 1);
+  if (parts_.settings.readBool(app::Param12).value_or(false) && page != 7 && services_.pageHasNothingToShow &&
+      services_.pageHasNothingToShow(page) && services_.openParameterChoice)
+    services_.openParameterChoice(page);
+}
+
+}  // namespace korvanta::ui

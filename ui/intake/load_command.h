@@ -1,0 +1,126 @@
+#pragma once
+// The first tab ("Выбор профиля, лога") and its load command: the profile chooser on the
+// left, the log panel on the right, and the one road by which a diagnostic log or a CSV
+// file becomes the loaded data. The request checks, the decoding and the CSV import are
+// core's; this class runs them in order, shows their messages, keeps the button, the
+// gauge and the captions in step, and hands the result to the views.
+//
+// While a load runs the inputs that could start or disturb another load are disabled;
+// the window repaints between stages and the gauge is painted at most every 50 ms.
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "core/app/settings.h"
+#include "core/intake/load_context.h"
+#include "core/profiles/profile_application.h"
+#include "ui/intake/user_dialogs.h"
+
+class QSplitter;
+class QTabWidget;
+class QWidget;
+
+namespace korvanta::intake {
+struct LoadedLog;
+}
+
+namespace korvanta::ui {
+
+class FrameNavigation;
+class GeneralTable;
+class HelpWindow;
+class LogPanel;
+class ProfileChooserPage;
+
+// Services of other parts of the window that the load calls. Each does nothing until
+// its part is connected.
+struct LoadServices {
+  std::function<void()> clearAllViews;           // ClearPar1_1 .. ClearPar1_10
+  std::function<void()> clearChartTabTables;     // GTbl01Clear .. GTbl03Clear
+  std::function<void()> clearSetState;           // sector tabs and sets, set buttons
+  std::function<void(const profiles::TabDescriptors&, const std::array<std::string, 6>&)>
+      applyProfileLists;                         // selection window lists, tab captions, user sets
+  std::function<void()> resizeLayout;            // ResizeParAll, ResizeGrafAll
+  std::function<void()> setGaugeRanges;          // GMinMax for the shown panels
+  std::function<void()> reapplySectorSelections; // ReapplySectorSelections
+  std::function<void()> resizeSelectionLists;    // ResizeTrList, ResizeLVList
+  std::function<void()> rebuildChartTabTables;   // ComboTbl01Change .. ComboTbl03Change
+  std::function<bool(int page)> pageHasNothingToShow;  // for Param12
+  std::function<void(int page)> openParameterChoice;   // ButScroll1_1/1_4/1_7Click
+};
+
+class LoadCommand : public QObject {
+  Q_OBJECT
+ public:
+  struct Parts {
+    QWidget* window = nullptr;        // the main window (caption)
+    QTabWidget* pageAll = nullptr;    // the tab shown after loading
+    intake::LoadedLog* log = nullptr;
+    FrameNavigation* navigation = nullptr;
+    GeneralTable* generalTable = nullptr;
+    app::SettingsStore settings;
+    char decimalSeparator = ',';
+  };
+
+  // Builds the two halves inside the given parents.
+  LoadCommand(Parts parts, QWidget* chooserParent, QWidget* panelParent, UserDialogs dialogs,
+              QObject* parent = nullptr);
+
+  ProfileChooserPage* chooserPage() const { return chooser_; }
+  LogPanel* panel() const { return panel_; }
+  HelpWindow* helpWindow() const { return help_; }
+  UserDialogs& dialogs() { return dialogs_; }
+  LoadServices& services() { return services_; }
+  void setDecimalSeparator(char sep) { parts_.decimalSeparator = sep; }
+
+  // BZagrLogTime1Click.
+  void loadClicked();
+  bool loading() const { return loading_; }
+
+  // Log panel handlers that involve the profile.
+  void chooseLogFile();     // ButLogTime1Click
+  void logKindChanged();    // RLogDiagClick
+  void logPathChanged();    // ELogTime1Change
+  // The load-button rule.
+  void applyButtonStates();
+
+  bool logLoaded() const { return logLoaded_; }
+  const profiles::TabDescriptors& tabs() const { return tabs_; }
+  // The status of the last click: "" or a text holding "Фатальная ошибка".
+  const std::string& lastStatus() const { return lastStatus_; }
+
+ signals:
+  void loadFinished(bool ok);
+
+ private:
+  enum class Flow { Ending, End };
+  void showMessage(const std::string& cp1251Text, bool beep);
+  void setBusy(bool busy);
+  void progress(std::int64_t done, std::int64_t total);
+  void resetDisplay();
+  bool runDiagnostic(const intake::LoadOptions& base, const std::string& path, bool pendingAtStart);
+  bool runCsv(const intake::LoadOptions& base, const std::string& path);
+  void finishStage();
+  void ending(bool fatal);
+  void setCaption(const QString& profilePart, const QString& logPath);
+  void showTabAfterLoading();
+
+  Parts parts_;
+  UserDialogs dialogs_;
+  LoadServices services_;
+  ProfileChooserPage* chooser_ = nullptr;
+  LogPanel* panel_ = nullptr;
+  HelpWindow* help_ = nullptr;
+  bool loading_ = false;
+  bool logLoaded_ = false;
+  profiles::TabDescriptors tabs_;
+  std::array<std::string, 6> tabCaptions_;
+  std::string lastStatus_;
+  QElapsedTimer paintClock_;
+};
+
+}  // namespace korvanta::ui

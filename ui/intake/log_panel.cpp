@@ -1,0 +1,257 @@
+#include "ui/intake/log_panel.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/tables/log_fields.h"
+#include "core/text/cp1251.h"
+
+namespace korvanta::ui {
+
+namespace {
+QString fromCp(std::string_view s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
+std::string toCp(const QString& s) { return text::utf8ToCp1251(s.toStdString()); }
+
+constexpr const char* kTimeLogHelp =
+    "Если в логе есть информация о времени обмена данными между электронным блоком автомобиля и компьютером "
+    "при выполнении диагностики, то она будет использоваться для расчета "
+    "времени появления каждого кадра. \r\n"
+    "При отсутствии в логе такой информации, либо при наличии ошибочных ответов блока на вполне адекватные "
+    "запросы - "
+    "время обмена данными в рамках одного кадра будет принято равным 250 мсек.";
+constexpr const char* kTimeGivenHelp =
+    "Если есть цифровая аудио- или видео-запись, связанная с выполнением диагностики (видеорегистратор, "
+    "камера сотового, диктофон, "
+    "запись с экрана компьютера и т.п.), можно с приемлемой точностью синхронизировать время появления каждого "
+    "кадра диагностики "
+    "с этой записью. Для этого необходимо максимально точно задать время начала и окончания диагностики по "
+    "шкале времени цифровой записи.";
+
+QToolButton* helpButton(QWidget* parent, const char* name) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(name);
+  b->setText(QStringLiteral("?"));
+  b->setToolTip(QStringLiteral("Что это?"));
+  b->setAutoRaise(true);
+  return b;
+}
+}  // namespace
+
+LogPanel::LogPanel(UserDialogs* dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
+  setObjectName("PanelLog");
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(8, 8, 8, 8);
+  col->setSpacing(6);
+
+  logKind = new QRadioButton(QStringLiteral("Лог в формате OpenDiagPro, OpenDiagMobile (начиная с v.1.04.2)"), this);
+  logKind->setObjectName("RLogDiag");
+  logKind->setChecked(true);
+  csvKind = new QRadioButton(QStringLiteral("Лог с разделителями в формате *.csv (профиль можно не выбирать)"), this);
+  csvKind->setObjectName("RCsv");
+  col->addWidget(logKind);
+  col->addWidget(csvKind);
+
+  auto* pathRow = new QHBoxLayout;
+  logPath = new QLineEdit(this);
+  logPath->setObjectName("ELogTime1");
+  chooseFile = new QToolButton(this);
+  chooseFile->setObjectName("ButLogTime1");
+  chooseFile->setText(QStringLiteral("..."));
+  chooseFile->setToolTip(QStringLiteral("Выбор файла лога"));
+  pathRow->addWidget(logPath, 1);
+  pathRow->addWidget(chooseFile);
+  col->addLayout(pathRow);
+
+  // Time source: each radio in its own row with its help button.
+  auto* timeBox = new QWidget(this);
+  auto* timeCol = new QVBoxLayout(timeBox);
+  timeCol->setContentsMargins(0, 0, 0, 0);
+  auto* r1 = new QHBoxLayout;
+  timeFromLog = new QRadioButton(QStringLiteral("Время начала и окончания диагностики брать из лога"), timeBox);
+  timeFromLog->setObjectName("RBTimeLog");
+  timeFromLog->setChecked(true);
+  helpTimeLog = helpButton(timeBox, "ButHelpRBTimeLog");
+  r1->addWidget(timeFromLog);
+  r1->addWidget(helpTimeLog);
+  r1->addStretch(1);
+  auto* r2 = new QHBoxLayout;
+  timeGiven = new QRadioButton(QStringLiteral("Задать время начала и окончания диагностики"), timeBox);
+  timeGiven->setObjectName("RBTimeAvi");
+  helpTimeGiven = helpButton(timeBox, "ButHelpRBTimeAvi");
+  r2->addWidget(timeGiven);
+  r2->addWidget(helpTimeGiven);
+  r2->addStretch(1);
+  timeCol->addLayout(r1);
+  timeCol->addLayout(r2);
+  col->addWidget(timeBox);
+
+  timePanel = new QWidget(this);
+  timePanel->setObjectName("PanelTimeAvi");
+  auto* tp = new QHBoxLayout(timePanel);
+  tp->setContentsMargins(20, 0, 0, 0);
+  startTime = new QLineEdit(timePanel);
+  startTime->setObjectName("MaskDiag1");
+  endTime = new QLineEdit(timePanel);
+  endTime->setObjectName("MaskDiag2");
+  for (QLineEdit* e : {startTime, endTime}) {
+    e->setInputMask(QStringLiteral("00:00:00;_"));
+    e->setFixedWidth(80);
+  }
+  tp->addWidget(new QLabel(QStringLiteral("начало (чч:мм:сс)"), timePanel));
+  tp->addWidget(startTime);
+  tp->addSpacing(12);
+  tp->addWidget(new QLabel(QStringLiteral("окончание (чч:мм:сс)"), timePanel));
+  tp->addWidget(endTime);
+  tp->addStretch(1);
+  timePanel->hide();
+  col->addWidget(timePanel);
+
+  auto* range = new QHBoxLayout;
+  firstFrame = new QLineEdit(QStringLiteral("0"), this);
+  firstFrame->setObjectName("EOtv1");
+  lastFrame = new QLineEdit(this);
+  lastFrame->setObjectName("EOtv2");
+  for (QLineEdit* e : {firstFrame, lastFrame}) {
+    e->setMaxLength(5);
+    e->setFixedWidth(60);
+  }
+  allFrames = new QPushButton(QStringLiteral("Загружать все кадры"), this);
+  allFrames->setObjectName("ButAllOtv");
+  range->addWidget(new QLabel(QStringLiteral("загружать кадры с"), this));
+  range->addWidget(firstFrame);
+  range->addWidget(new QLabel(QStringLiteral("по"), this));
+  range->addWidget(lastFrame);
+  range->addWidget(allFrames);
+  range->addStretch(1);
+  col->addLayout(range);
+
+  skipBad = new QCheckBox(QStringLiteral("Пропускать кадры с ошибками"), this);
+  skipBad->setObjectName("CBoxBug");
+  col->addWidget(skipBad);
+
+  auto* loadRow = new QHBoxLayout;
+  load = new QPushButton(this);
+  load->setObjectName("BZagrLogTime1");
+  setLoadFace(profiles::LoadButtonFace::Load);
+  gauge = new QProgressBar(this);
+  gauge->setObjectName("GZagr");
+  gauge->setTextVisible(true);
+  gauge->hide();
+  loadRow->addWidget(load);
+  loadRow->addWidget(gauge, 1);
+  col->addLayout(loadRow);
+
+  saveCsv = new QPushButton(QStringLiteral("Сохранить загруженный лог в другом формате"), this);
+  saveCsv->setObjectName("BSaveCsv");
+  saveCsv->setEnabled(false);
+  col->addWidget(saveCsv, 0, Qt::AlignLeft);
+
+  oldProfile = new QLabel(this);
+  oldProfile->setObjectName("LPrfOld");
+  newProfile = new QLabel(QStringLiteral("Выберите профиль"), this);
+  newProfile->setObjectName("LPrfNew");
+  QFont bold = oldProfile->font();
+  bold.setBold(true);
+  oldProfile->setFont(bold);
+  newProfile->setFont(bold);
+  col->addWidget(oldProfile);
+  col->addWidget(newProfile);
+  col->addStretch(1);
+
+  connect(timeFromLog, &QRadioButton::toggled, this, [this](bool on) { timePanel->setVisible(!on); });
+  connect(firstFrame, &QLineEdit::editingFinished, this, &LogPanel::firstFrameExit);
+  connect(lastFrame, &QLineEdit::editingFinished, this, &LogPanel::lastFrameExit);
+  connect(startTime, &QLineEdit::editingFinished, this, [this] { timeFieldExit(startTime); });
+  connect(endTime, &QLineEdit::editingFinished, this, [this] { timeFieldExit(endTime); });
+  connect(allFrames, &QPushButton::clicked, this, [this] {
+    firstFrame->setText(QStringLiteral("0"));
+    lastFrame->clear();
+  });
+  connect(helpTimeLog, &QToolButton::clicked, this, [this] {
+    if (dialogs_->help) dialogs_->help(timeFromLog->text(), QString::fromUtf8(kTimeLogHelp));
+  });
+  connect(helpTimeGiven, &QToolButton::clicked, this, [this] {
+    if (dialogs_->help) dialogs_->help(timeGiven->text(), QString::fromUtf8(kTimeGivenHelp));
+  });
+}
+
+intake::LoadRequestFields LogPanel::requestFields(bool profileChosen, bool storeLogFolder) const {
+  intake::LoadRequestFields f;
+  f.logPath = toCp(logPath->text());
+  f.diagnosticLog = logKind->isChecked();
+  f.csvFile = csvKind->isChecked();
+  f.timeFromLog = timeFromLog->isChecked();
+  f.startTime = toCp(startTime->displayText());
+  f.endTime = toCp(endTime->displayText());
+  f.firstFrame = toCp(firstFrame->text());
+  f.lastFrame = toCp(lastFrame->text());
+  f.skipBadFrames = skipBad->isChecked();
+  f.profileChosen = profileChosen;
+  f.storeLogFolder = storeLogFolder;
+  return f;
+}
+
+void LogPanel::setFrameTexts(const std::string& first, const std::string& last) {
+  firstFrame->setText(fromCp(first));
+  lastFrame->setText(fromCp(last));
+}
+
+void LogPanel::focusField(intake::FocusField field) {
+  QLineEdit* e = nullptr;
+  switch (field) {
+    case intake::FocusField::FirstFrame: e = firstFrame; break;
+    case intake::FocusField::LastFrame: e = lastFrame; break;
+    case intake::FocusField::StartTime: e = startTime; break;
+    case intake::FocusField::EndTime: e = endTime; break;
+    case intake::FocusField::None: break;
+  }
+  if (e && e->isEnabled()) e->setFocus(Qt::OtherFocusReason);
+}
+
+void LogPanel::setLoadFace(profiles::LoadButtonFace face) {
+  load->setText(fromCp(profiles::LoadButtonCaption(face)));
+  load->setFixedWidth(profiles::LoadButtonWidth(face));
+}
+
+void LogPanel::setStageCaption(const QString& caption) {
+  load->setText(caption);
+  load->setFixedWidth(156);
+}
+
+bool LogPanel::loadFaceIsConfirm() const { return load->text().startsWith(QStringLiteral("Подтв")); }
+
+void LogPanel::firstFrameExit() {
+  const auto t = tables::FrameFieldOnExit(toCp(firstFrame->text()), true);
+  if (t) {
+    firstFrame->setText(fromCp(*t));
+    return;
+  }
+  if (dialogs_->beep) dialogs_->beep();
+  if (dialogs_->error) dialogs_->error(window(), fromCp(tables::FirstFrameFormatMessage()));
+  firstFrame->setFocus(Qt::OtherFocusReason);
+}
+
+void LogPanel::lastFrameExit() {
+  const auto t = tables::FrameFieldOnExit(toCp(lastFrame->text()), false);
+  if (t) {
+    lastFrame->setText(fromCp(*t));
+    return;
+  }
+  if (dialogs_->beep) dialogs_->beep();
+  if (dialogs_->error) dialogs_->error(window(), fromCp(tables::LastFrameFormatMessage()));
+  lastFrame->setFocus(Qt::OtherFocusReason);
+}
+
+void LogPanel::timeFieldExit(QLineEdit* field) {
+  field->setText(fromCp(tables::TimeFieldOnExit(toCp(field->displayText()))));
+}
+
+}  // namespace korvanta::ui

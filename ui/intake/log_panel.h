@@ -1,0 +1,69 @@
+#pragma once
+// PanelLog: the right half of the first tab — the log kind, the log path with its file
+// button, the time source with the two time fields, the frame range, the skip box, the
+// load button with its gauge, and the loaded/new profile labels. Field-level rules
+// (frame fields, time fields, "all frames", the time help) live here; the rules that
+// involve the profile or the load are the log tab's.
+#include <QWidget>
+
+#include "core/intake/load_request.h"
+#include "core/profiles/profile_chooser.h"
+#include "ui/intake/user_dialogs.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace korvanta::ui {
+
+class LogPanel : public QWidget {
+  Q_OBJECT
+ public:
+  explicit LogPanel(UserDialogs* dialogs, QWidget* parent = nullptr);
+
+  // The load request as the checks read it (texts as Windows-1251).
+  intake::LoadRequestFields requestFields(bool profileChosen, bool storeLogFolder) const;
+  // The frame fields as the checks left them.
+  void setFrameTexts(const std::string& first, const std::string& last);
+  void focusField(intake::FocusField field);
+
+  // Load button faces and stage captions.
+  void setLoadFace(profiles::LoadButtonFace face);
+  void setStageCaption(const QString& caption);  // width 156
+  bool loadFaceIsConfirm() const;
+
+  QRadioButton* logKind = nullptr;     // RLogDiag
+  QRadioButton* csvKind = nullptr;     // RCsv
+  QLineEdit* logPath = nullptr;        // ELogTime1
+  QToolButton* chooseFile = nullptr;   // ButLogTime1
+  QRadioButton* timeFromLog = nullptr; // RBTimeLog
+  QRadioButton* timeGiven = nullptr;   // RBTimeAvi
+  QWidget* timePanel = nullptr;        // PanelTimeAvi
+  QLineEdit* startTime = nullptr;      // MaskDiag1
+  QLineEdit* endTime = nullptr;        // MaskDiag2
+  QToolButton* helpTimeLog = nullptr;  // ButHelpRBTimeLog
+  QToolButton* helpTimeGiven = nullptr;  // ButHelpRBTimeAvi
+  QLineEdit* firstFrame = nullptr;     // EOtv1
+  QLineEdit* lastFrame = nullptr;      // EOtv2
+  QPushButton* allFrames = nullptr;    // ButAllOtv
+  QCheckBox* skipBad = nullptr;        // CBoxBug
+  QPushButton* load = nullptr;         // BZagrLogTime1
+  QPushButton* saveCsv = nullptr;      // BSaveCsv
+  QProgressBar* gauge = nullptr;       // GZagr
+  QLabel* oldProfile = nullptr;        // LPrfOld
+  QLabel* newProfile = nullptr;        // LPrfNew
+
+  // Field handlers (public so the tests can run them as leaving the field would).
+  void firstFrameExit();
+  void lastFrameExit();
+  static void timeFieldExit(QLineEdit* field);
+
+ private:
+  UserDialogs* dialogs_;
+};
+
+}  // namespace korvanta::ui

@@ -1,0 +1,176 @@
+#include "ui/intake/profile_chooser_page.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <map>
+
+#include "core/text/cp1251.h"
+
+namespace korvanta::ui {
+
+namespace {
+QString fromCp(std::string_view s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
+QString latin(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
+
+QTabWidget* tabs(QWidget* parent, QTabWidget::TabPosition pos, bool bold) {
+  auto* t = new QTabWidget(parent);
+  t->setTabPosition(pos);
+  t->setDocumentMode(true);
+  QFont f(QStringLiteral("Tahoma"));
+  f.setPixelSize(13);
+  f.setBold(bold);
+  t->tabBar()->setFont(f);
+  return t;
+}
+}  // namespace
+
+ProfileChooserPage::ProfileChooserPage(QWidget* parent) : QWidget(parent) {
+  setObjectName("ScrollProfil");
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(4, 4, 4, 4);
+  country_ = tabs(this, QTabWidget::North, true);
+  country_->setObjectName("PageStrana");
+  outer->addWidget(country_);
+
+  const auto& pages = profiles::UnitPages();
+  places_.resize(pages.size());
+  noRadios_.resize(pages.size());
+  std::map<std::string_view, int> countryIndex;
+  std::map<std::string_view, std::pair<QTabWidget*, int>> makerIndex;  // maker tab -> unit pages
+  std::vector<QWidget*> unitBoxes(pages.size());
+  QFont radioFont(QStringLiteral("Tahoma"));
+  radioFont.setPixelSize(13);
+
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    const auto& info = pages[p];
+    auto c = countryIndex.find(info.countryTabName);
+    if (c == countryIndex.end()) {
+      QTabWidget* makers = tabs(country_, QTabWidget::North, true);
+      makers->setObjectName(QStringLiteral("PageModel") + latin(info.countryTabName).mid(9));
+      const int idx = country_->addTab(makers, fromCp(info.countryCaption));
+      country_->widget(idx)->setProperty("tabName", latin(info.countryTabName));
+      makerTabs_.push_back(makers);
+      c = countryIndex.emplace(info.countryTabName, idx).first;
+    }
+    QTabWidget* makers = makerTabs_[c->second];
+    auto m = makerIndex.find(info.makerTabName);
+    if (m == makerIndex.end()) {
+      QTabWidget* units = tabs(makers, QTabWidget::West, true);
+      units->setObjectName(QStringLiteral("PageBlok") + latin(info.makerTabName).mid(8));
+      const int idx = makers->addTab(units, fromCp(info.makerCaption));
+      m = makerIndex.emplace(info.makerTabName, std::make_pair(units, idx)).first;
+    }
+    QTabWidget* units = m->second.first;
+    auto* scroll = new QScrollArea(units);
+    scroll->setObjectName(latin(info.scrollName));
+    scroll->setWidgetResizable(true);
+    auto* box = new QWidget(scroll);
+    auto* col = new QVBoxLayout(box);
+    col->setContentsMargins(10, 8, 8, 8);
+    col->setSpacing(6);
+    scroll->setWidget(box);
+    const int unitIdx = units->addTab(scroll, fromCp(info.unitCaption));
+    unitBoxes[p] = box;
+    places_[p] = {c->second, m->second.second, unitIdx, makers, units};
+
+    auto* no = new QRadioButton(QStringLiteral("Выберите профиль"), box);
+    no->setObjectName(latin(info.noRadioName));
+    no->setFont(radioFont);
+    no->setChecked(true);
+    col->addWidget(no);
+    noRadios_[p] = no;
+    connect(no, &QRadioButton::toggled, this, [this, p](bool on) {
+      if (on && !syncing_) noClicked(p);
+    });
+  }
+
+  const auto& infos = profiles::ProfileRadios();
+  radios_.resize(infos.size());
+  for (std::size_t r = 0; r < infos.size(); ++r) {
+    const auto& info = infos[r];
+    QWidget* box = unitBoxes[info.page];
+    auto* radio = new QRadioButton(fromCp(info.caption), box);
+    radio->setObjectName(latin(info.name));
+    radio->setFont(radioFont);
+    radio->setProperty("profileKey", latin(info.hint));
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(20, 0, 0, 0);
+    row->addWidget(radio);
+    row->addStretch(1);
+    static_cast<QVBoxLayout*>(box->layout())->addLayout(row);
+    // Enabled only when the family's catalogue has a list for the profile.
+    const auto served = profiles::RadioServedByCatalog(info.hint);
+    if (served) radio->setEnabled(*served);
+    radio->setVisible(info.visible);
+    radios_[r] = radio;
+    connect(radio, &QRadioButton::toggled, this, [this, r](bool on) {
+      if (on && !syncing_) profileClicked(r);
+    });
+  }
+  for (QWidget* box : unitBoxes) static_cast<QVBoxLayout*>(box->layout())->addStretch(1);
+
+  // The France page is never offered: its units have no catalogue.
+  for (int i = 0; i < country_->count(); ++i)
+    if (country_->widget(i)->property("tabName").toString() == QLatin1String("TabStranaFra"))
+      country_->setTabVisible(i, false);
+  country_->setCurrentIndex(0);
+  sync();
+}
+
+QRadioButton* ProfileChooserPage::findProfileRadio(const QString& caption, std::size_t page) const {
+  const auto& infos = profiles::ProfileRadios();
+  for (std::size_t r = 0; r < infos.size(); ++r)
+    if (infos[r].page == page && radios_[r]->text() == caption) return radios_[r];
+  return nullptr;
+}
+
+void ProfileChooserPage::showPageOf(std::size_t page) {
+  const PagePlace& pl = places_.at(page);
+  country_->setCurrentIndex(pl.country);
+  pl.makerPages->setCurrentIndex(pl.maker);
+  pl.unitPages->setCurrentIndex(pl.unit);
+}
+
+void ProfileChooserPage::choose(std::size_t radio) {
+  showPageOf(profiles::ProfileRadios().at(radio).page);
+  radios_.at(radio)->click();
+}
+
+void ProfileChooserPage::profileClicked(std::size_t radio) {
+  const bool offer = chooser_.ClickProfile(radio);
+  sync();
+  emit choiceChanged(offer);
+}
+
+void ProfileChooserPage::noClicked(std::size_t page) {
+  const bool offer = chooser_.ClickNo(page);
+  sync();
+  emit choiceChanged(offer);
+}
+
+void ProfileChooserPage::enterCsvSource() {
+  chooser_.EnterCsvSource();
+  sync();
+}
+
+void ProfileChooserPage::sync() {
+  syncing_ = true;
+  for (std::size_t p = 0; p < noRadios_.size(); ++p) {
+    noRadios_[p]->setText(fromCp(chooser_.noRadioCaption(p)));
+    const std::size_t checked = chooser_.checkedOnPage(p);
+    if (checked == profiles::ProfileChooser::kNoRadio)
+      noRadios_[p]->setChecked(true);
+    else
+      radios_[checked]->setChecked(true);
+  }
+  syncing_ = false;
+}
+
+}  // namespace korvanta::ui
