@@ -23,9 +23,9 @@ struct Placed {
   std::string_view bytes;
 };
 
-// "Ответ:\t" + header + `dataBytes` data bytes. Unplaced bytes are 11, so that no run of
-// zero bytes turns the answer into an empty one.
-inline std::string Answer(std::string_view header, int dataBytes, std::vector<Placed> placed = {}) {
+// The hex byte text of an answer: header + `dataBytes` data bytes. Unplaced bytes are
+// 11, so that no run of zero bytes turns the answer into an empty one.
+inline std::string AnswerBytes(std::string_view header, int dataBytes, std::vector<Placed> placed = {}) {
   std::vector<std::string> data(static_cast<std::size_t>(dataBytes), "11");
   for (const Placed& p : placed) {
     for (std::size_t i = 0; 3 * i < p.bytes.size(); ++i) {
@@ -33,9 +33,14 @@ inline std::string Answer(std::string_view header, int dataBytes, std::vector<Pl
       if (at < data.size()) data[at] = std::string(p.bytes.substr(3 * i, 2));
     }
   }
-  std::string line = "Ответ:\t" + std::string(header);
+  std::string line(header);
   for (const auto& b : data) line += " " + b;
   return line;
+}
+
+// The answer line "Ответ:\t" + AnswerBytes.
+inline std::string Answer(std::string_view header, int dataBytes, std::vector<Placed> placed = {}) {
+  return "Ответ:\t" + AnswerBytes(header, dataBytes, std::move(placed));
 }
 
 inline std::string Request(std::string_view bytes) { return "Запрос:\t" + std::string(bytes); }
