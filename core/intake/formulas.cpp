@@ -397,9 +397,9 @@ ValueText detail::fixedText(long double v, int decimals, char sep) {
     if (drop > 19) {
       s = 0;
     } else {
-      const unsigned first = static_cast<unsigned>((q / kPow10[drop - 1]) % 10);
-      s = drop == 19 ? 0 : q / kPow10[drop];
-      if (first >= 5) ++s;
+      const std::uint64_t kept = q / kPow10[drop - 1];  // the kept digits and the first dropped
+      s = kept / 10;
+      if (kept % 10 >= 5) ++s;
     }
   }
 
