@@ -3,7 +3,9 @@
 // without widgets: the panel hands in its texts, this returns the values to load with,
 // or the message to show, the field to focus and how the click goes on.
 //
-// The UI: fill LoadRequestFields from the widgets (texts as Windows-1251), call
+// The UI: fill LoadRequestFields from the widgets (the frame and time texts as
+// Windows-1251; the path as the file system wants it, since it is only trimmed and cut
+// at its last '/'), call
 // checkLoadRequest, write firstFrameText/lastFrameText back into the frame fields, store
 // logFolderToStore under Param03 when it has a value (also when the click then stops),
 // beep and show `message` when it is not empty, focus `focus`, then act on `next`.
