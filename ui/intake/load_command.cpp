@@ -184,7 +184,8 @@ void LoadCommand::loadClicked() {
   auto& ch = chooser_->chooser();
   const bool storeFolder = parts_.settings.readBool(app::Param02).value_or(false);
   const intake::LoadRequestFields fields = panel_->requestFields(!text::trim1251(ch.ProfileCode()).empty(), storeFolder);
-  const intake::LoadRequestOutcome out = intake::checkLoadRequest(fields, [](std::string_view p) {
+  const intake::LoadRequestOutcome out = intake::checkLoadRequest(fields, [this](std::string_view p) {
+    if (parts_.fileExists) return parts_.fileExists(p);
     std::error_code ec;
     return std::filesystem::is_regular_file(pathOf(std::string(p)), ec);
   });

@@ -64,6 +64,8 @@ class LoadCommand : public QObject {
     GeneralTable* generalTable = nullptr;
     app::SettingsStore settings;
     char decimalSeparator = ',';
+    // Whether the log path names a file (Windows-1251); default: a regular file exists.
+    std::function<bool(std::string_view)> fileExists;
   };
 
   // Builds the two halves inside the given parents.

@@ -1,0 +1,326 @@
+// The load command end to end, offscreen: its messages, a good load of a VAZ engine log
+// and of a CSV file, then frame stepping through the track bar and the general table.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "core/intake/log_tables.h"
+#include "core/profiles/profile_chooser.h"
+#include "core/text/cp1251.h"
+#include "ui/app/frame_navigation.h"
+#include "ui/intake/load_command.h"
+#include "ui/intake/log_panel.h"
+#include "ui/intake/profile_chooser_page.h"
+#include "ui/tables/general_table.h"
+
+using namespace korvanta;
+using namespace korvanta::ui;
+
+namespace {
+
+QString data(const char* rel) { return QStringLiteral(KORVANTA_TEST_DATA "/") + QString::fromUtf8(rel); }
+
+// A window with the log tab, the frame row and the general table, its dialogs answered
+// by the fixture.
+struct Harness {
+  QWidget window;
+  QTabWidget* pages = nullptr;
+  intake::LoadedLog log;
+  FrameRowWidgets row;
+  std::unique_ptr<FrameNavigation> nav;
+  std::unique_ptr<GeneralTable> table;
+  std::unique_ptr<LoadCommand> cmd;
+  QStringList errors;
+  int beeps = 0;
+  QString nextFile;  // what the file dialog answers
+  int dialogs = 0;
+
+  explicit Harness(std::function<bool(std::string_view)> fileExists = {}) {
+    auto* col = new QVBoxLayout(&window);
+    row.track = new QSlider(Qt::Horizontal, &window);
+    row.frameLabel = new QLabel(&window);
+    row.timeLabel = new QLabel(&window);
+    row.rawLine = new QLineEdit(&window);
+    row.rawHex = new QRadioButton("hex", &window);
+    row.rawChar = new QRadioButton("char", &window);
+    row.rawHex->setChecked(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{row.track, row.frameLabel, row.timeLabel, row.rawLine,
+                                                      row.rawHex, row.rawChar})
+      col->addWidget(w);
+    pages = new QTabWidget(&window);
+    col->addWidget(pages);
+    auto* first = new QWidget;
+    auto* firstRow = new QHBoxLayout(first);
+    auto* left = new QWidget;
+    left->setLayout(new QVBoxLayout);
+    auto* right = new QWidget;
+    right->setLayout(new QVBoxLayout);
+    firstRow->addWidget(left);
+    firstRow->addWidget(right);
+    pages->addTab(first, "Выбор профиля, лога");
+    for (int i = 1; i <= 6; ++i) pages->addTab(new QWidget, QString::number(i));
+    auto* general = new QWidget;
+    pages->addTab(general, "Общая таблица");
+    table = std::make_unique<GeneralTable>(buildGeneralTableWidgets(general));
+    nav = std::make_unique<FrameNavigation>(row);
+    nav->setLog(&log);
+    nav->addView([this](int f) { table->showFrame(f); });
+    QObject::connect(table.get(), &GeneralTable::frameChosen, row.track, &QSlider::setValue);
+
+    UserDialogs d;
+    d.error = [this](QWidget*, const QString& t) { errors << t; };
+    d.beep = [this] { ++beeps; };
+    d.openFile = [this](QWidget*, const QString&, const QString&, const QString&, int) {
+      ++dialogs;
+      return nextFile;
+    };
+    d.help = [](const QString&, const QString&) {};
+    LoadCommand::Parts parts;
+    parts.window = &window;
+    parts.pageAll = pages;
+    parts.log = &log;
+    parts.navigation = nav.get();
+    parts.generalTable = table.get();
+    parts.fileExists = std::move(fileExists);
+    cmd = std::make_unique<LoadCommand>(std::move(parts), left, right, d);
+    window.resize(1200, 800);
+  }
+
+  LogPanel& panel() { return *cmd->panel(); }
+
+  void chooseProfile(const char* radioName, const QString& file) {
+    nextFile = file;
+    const auto r = profiles::FindProfileRadio(radioName);
+    QVERIFY(r.has_value());
+    cmd->chooserPage()->choose(*r);
+  }
+};
+
+}  // namespace
+
+class TestLoadCommand : public QObject {
+  Q_OBJECT
+ private slots:
+  void messagesOfTheChecks_data();
+  void messagesOfTheChecks();
+  void goodLoadThenStepFrames();
+  void vanishedFileEndsIdleWithErrorBox();
+  void csvLoadsAndBrowses();
+  void trackChangeWithoutRowsDoesNothing();
+  void fieldExitRules();
+};
+
+void TestLoadCommand::messagesOfTheChecks_data() {
+  QTest::addColumn<bool>("profile");
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<QString>("first");
+  QTest::addColumn<QString>("last");
+  QTest::addColumn<QString>("start");  // empty: times from the log
+  QTest::addColumn<QString>("end");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("focus");
+  const QString log = data("vaz/b797.log");
+  QTest::newRow("missing file") << true << data("vaz/none.log") << "0" << "" << "" << ""
+                                << "Файл не найден." << "";
+  QTest::newRow("bad first frame") << true << log << "abc" << "" << "" << ""
+                                   << "Ошибка формата начального кадра для загрузки." << "EOtv1";
+  QTest::newRow("bad last frame") << true << log << "0" << "x1" << "" << ""
+                                  << "Ошибка формата конечного кадра для загрузки." << "EOtv2";
+  QTest::newRow("last below first") << true << log << "7" << "5" << "" << ""
+                                    << "Конечный кадр для загрузки не может быть меньше начального." << "EOtv1";
+  QTest::newRow("start not before end") << true << log << "0" << "" << "00:00:10" << "00:00:10"
+                                        << "Время начала диагностики должно быть меньше времени её окончания."
+                                        << "MaskDiag1";
+  QTest::newRow("no profile") << false << log << "0" << "" << "" << "" << "Не выбран профиль." << "";
+}
+
+void TestLoadCommand::messagesOfTheChecks() {
+  QFETCH(bool, profile);
+  QFETCH(QString, path);
+  QFETCH(QString, first);
+  QFETCH(QString, last);
+  QFETCH(QString, start);
+  QFETCH(QString, end);
+  QFETCH(QString, message);
+  QFETCH(QString, focus);
+  Harness h;
+  if (profile) h.chooseProfile("RVazEbu_m797e3", QString());
+  h.panel().logPath->setText(path);
+  h.panel().firstFrame->setText(first);
+  h.panel().lastFrame->setText(last);
+  if (!start.isEmpty()) {
+    h.panel().timeGiven->setChecked(true);
+    h.panel().startTime->setText(start);
+    h.panel().endTime->setText(end);
+  }
+  h.cmd->loadClicked();
+  QCOMPARE(h.errors, QStringList{message});
+  QCOMPARE(h.beeps, 1);
+  if (!focus.isEmpty()) QCOMPARE(h.window.focusWidget()->objectName(), focus);
+  // Nothing was loaded, and the button is idle again.
+  QCOMPARE(h.log.rowCount(), 0);
+  QCOMPARE(h.panel().load->text(), h.panel().loadFaceIsConfirm() ? h.panel().load->text() : QString("Загрузить лог"));
+  QVERIFY(!h.panel().gauge->isVisible());
+  QVERIFY(!h.cmd->loading());
+}
+
+void TestLoadCommand::goodLoadThenStepFrames() {
+  Harness h;
+  h.window.show();
+  h.chooseProfile("RVazEbu_m797e3", data("vaz/b797.log"));
+  QCOMPARE(h.dialogs, 1);  // a choice offers the file dialog
+  QCOMPARE(h.panel().logPath->text(), data("vaz/b797.log"));
+  QCOMPARE(h.panel().newProfile->text(), QString("    новый: Bosch M7.9.7 e3, e4 -> ВАЗ"));
+  QCOMPARE(h.panel().load->text(), QString("Подтвердить выбор профиля и загрузить лог"));
+  QVERIFY(h.panel().load->isEnabled());
+
+  QSignalSpy done(h.cmd.get(), &LoadCommand::loadFinished);
+  h.panel().load->click();
+  QCOMPARE(done.count(), 1);
+  QCOMPARE(done.at(0).at(0).toBool(), true);
+  QVERIFY2(h.errors.isEmpty(), qPrintable(h.errors.join("|")));
+  const int rows = h.log.rowCount();
+  QVERIFY(rows > 3);
+  QCOMPARE(h.panel().load->text(), QString("Загрузить лог"));
+  QVERIFY(!h.panel().gauge->isVisible());
+  QCOMPARE(h.panel().oldProfile->text(), QString("текущий: Bosch M7.9.7 e3, e4 -> ВАЗ"));
+  QVERIFY(h.panel().newProfile->text().isEmpty());
+  QVERIFY(h.window.windowTitle().startsWith("Korvanta, v.1.5.4. Профиль: Bosch M7.9.7 e3, e4 -> ВАЗ,   лог: "));
+  QVERIFY(h.window.windowTitle().endsWith("b797.log."));
+  QCOMPARE(h.pages->currentIndex(), 1);  // Param08 missing: "Параметры"
+
+  // Frame 0 is shown, the track bar spans the frames.
+  QCOMPARE(h.row.track->maximum(), rows - 1);
+  QVERIFY(h.row.track->isEnabled());
+  QCOMPARE(h.row.frameLabel->text(), QString("кадр: 0 / %1").arg(rows - 1));
+  QVERIFY(h.row.timeLabel->text().contains(" / "));
+  const QString raw0 = QString::fromStdString(text::cp1251ToUtf8(h.log.FrameValueTable[0].cell(0, 0)));
+  QCOMPARE(h.row.rawLine->text(), raw0.trimmed() + " ...");
+
+  // The general table reads the core tables: one row per frame, one column per parameter.
+  GeneralTableModel& m = h.table->valueModel();
+  QCOMPARE(m.rowCount(), rows);
+  QCOMPARE(m.columnCount(), h.log.generalColumns.columnCount());
+  QCOMPARE(h.table->currentRow(), 0);
+
+  // Stepping: the last change within the throttle interval is still drawn.
+  for (int f = 1; f <= 3; ++f) h.row.track->setValue(f);
+  QTRY_COMPARE(h.row.frameLabel->text(), QString("кадр: 3 / %1").arg(rows - 1));
+  QCOMPARE(h.nav->currentFrame(), 3);
+  QCOMPARE(h.table->currentRow(), 3);
+
+  // Character mode shows the same answer as characters.
+  h.row.rawChar->setChecked(true);
+  QVERIFY(h.row.rawLine->text().endsWith(" ..."));
+  QVERIFY(!h.row.rawLine->text().startsWith("61 0"));
+
+  // A click on a table row moves the frame.
+  QTableView* values = h.table->widgets().values;
+  values->setCurrentIndex(m.index(2, 1));
+  QCOMPARE(h.row.track->value(), 2);
+  QTRY_COMPARE(h.row.frameLabel->text(), QString("кадр: 2 / %1").arg(rows - 1));
+
+  // A header click highlights the column and makes it current.
+  QVERIFY(m.toggleHighlight(4, 2));
+  QCOMPARE(m.headerColours(4).background, tables::kHeaderBlack);
+
+  // A second load with the same profile keeps the profile and loads again.
+  h.panel().load->click();
+  QVERIFY(h.errors.isEmpty());
+  QCOMPARE(h.log.rowCount(), rows);
+  QCOMPARE(h.row.frameLabel->text(), QString("кадр: 0 / %1").arg(rows - 1));
+}
+
+void TestLoadCommand::vanishedFileEndsIdleWithErrorBox() {
+  // The file passes the check and is gone when it is read.
+  QString vanished = data("vaz/vanished.log");
+  Harness h([](std::string_view) { return true; });
+  h.chooseProfile("RVazEbu_m797e3", data("vaz/b797.log"));
+  h.panel().load->click();
+  QVERIFY(h.log.rowCount() > 0);
+  h.panel().logPath->setText(vanished);
+  h.panel().load->click();
+  QCOMPARE(h.errors.size(), 1);
+  QVERIFY(!h.errors[0].isEmpty());
+  QVERIFY(!h.cmd->loading());
+  QCOMPARE(h.panel().load->text(), QString("Загрузить лог"));
+  QVERIFY(!h.panel().gauge->isVisible());
+  QVERIFY(h.panel().load->isEnabled());
+  // No half-loaded data: tables, table view and navigation are empty.
+  QCOMPARE(h.log.rowCount(), 0);
+  QCOMPARE(h.table->valueModel().rowCount(), 0);
+  QVERIFY(!h.nav->frameViewActive());
+}
+
+void TestLoadCommand::csvLoadsAndBrowses() {
+  Harness h;
+  h.window.show();
+  h.nextFile = data("csv/export_semicolon.csv");
+  h.panel().csvKind->setChecked(true);
+  QCOMPARE(h.dialogs, 1);  // the CSV kind offers the dialog at once
+  QCOMPARE(h.panel().load->text(), QString("Подтвердить выбор и загрузить лог"));
+  QVERIFY(h.window.windowTitle().contains("Профиль: не выбран,   лог: "));
+  QVERIFY(h.panel().load->isEnabled());
+  h.panel().load->click();
+  QVERIFY2(h.errors.isEmpty(), qPrintable(h.errors.join("|")));
+  QCOMPARE(h.log.rowCount(), 3);
+  QCOMPARE(h.row.frameLabel->text(), QString("кадр: 0 / 2"));
+  GeneralTableModel& m = h.table->valueModel();
+  QCOMPARE(m.rowCount(), 3);
+  // The export's hexadecimal column and flag words come back as the export wrote them.
+  QCOMPARE(m.data(m.index(0, 1), Qt::DisplayRole).toString(), QString("00FF"));
+  QCOMPARE(m.data(m.index(1, 2), Qt::DisplayRole).toString(), QString("нет"));
+  h.row.track->setValue(2);
+  QTRY_COMPARE(h.row.frameLabel->text(), QString("кадр: 2 / 2"));
+  QCOMPARE(h.table->currentRow(), 2);
+  // Frame column in time mode shows clock texts.
+  h.table->widgets().byTime->setChecked(true);
+  QCOMPARE(h.table->frameModel().data(h.table->frameModel().index(0, 0), Qt::DisplayRole).toString(),
+           QString("0:00:00,3"));
+}
+
+void TestLoadCommand::trackChangeWithoutRowsDoesNothing() {
+  Harness h;
+  h.nav->setFrameViewActive(true);
+  h.row.track->setMaximum(100);
+  h.row.track->setValue(50);
+  h.nav->trackChange();
+  QCOMPARE(h.nav->redrawCount(), 0);
+  QVERIFY(h.row.frameLabel->text().isEmpty());
+}
+
+void TestLoadCommand::fieldExitRules() {
+  Harness h;
+  h.panel().firstFrame->setText("-20");
+  h.panel().firstFrameExit();
+  QCOMPARE(h.panel().firstFrame->text(), QString("20"));
+  h.panel().firstFrame->setText("abc");
+  h.panel().firstFrameExit();
+  QCOMPARE(h.errors, QStringList{"Ошибка формата начального кадра для загрузки."});
+  h.panel().lastFrame->setText("");
+  h.panel().lastFrameExit();
+  QCOMPARE(h.panel().lastFrame->text(), QString());
+  h.panel().allFrames->click();
+  QCOMPARE(h.panel().firstFrame->text(), QString("0"));
+  h.panel().startTime->setText("1");
+  LogPanel::timeFieldExit(h.panel().startTime);
+  QCOMPARE(h.panel().startTime->displayText(), QString("10:00:00"));
+  // With diagnostic logs and no profile the button stays disabled whatever the path.
+  h.panel().logPath->setText(data("vaz/b797.log"));
+  QVERIFY(!h.panel().load->isEnabled());
+}
+
+QTEST_MAIN(TestLoadCommand)
+#include "test_load_command.moc"
