@@ -1,0 +1,32 @@
+#pragma once
+// A scroll box whose children are placed by code (left, top, width, height),
+// as the window's panel families are. The content is as wide as the view and
+// as high as its lowest visible child, so the vertical bar appears only when
+// the children run past the bottom.
+#include <QScrollArea>
+
+#include <functional>
+
+namespace korvanta::ui {
+
+class ScrollBox : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit ScrollBox(QWidget* parent = nullptr);
+
+    QWidget* content() const { return content_; }
+    // Runs on every width change of the view, before the content is fitted.
+    void setRelayout(std::function<void(int width)> f) { relayout_ = std::move(f); }
+    // Re-runs the relayout and fits the content to its visible children.
+    void fitContent();
+    int contentWidth() const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QWidget* content_;
+    std::function<void(int)> relayout_;
+};
+
+}  // namespace korvanta::ui
