@@ -1,0 +1,146 @@
+// The main road under load, offscreen: a 10 MB log generated for Bosch ME17.9.7
+// (b1797v) is loaded through the load command, from the click until frame 0 is shown,
+// then 1,000 frames are stepped with the general table visible (each step drawn and
+// painted). Prints the load time, the median time per step and the peak resident size.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/support/log_generator.h"
+#include "core/intake/log_tables.h"
+#include "core/profiles/profile_chooser.h"
+#include "ui/app/frame_navigation.h"
+#include "ui/intake/load_command.h"
+#include "ui/intake/log_panel.h"
+#include "ui/intake/profile_chooser_page.h"
+#include "ui/tables/general_table.h"
+
+namespace {
+
+using namespace korvanta;
+using namespace korvanta::ui;
+using Clock = std::chrono::steady_clock;
+
+long peakRssKb() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+void BM_LoadAndStep(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("me1797.log");
+  {
+    const std::string raw = bench::generateLog(bench::me1797Layout(), 10'000'000);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(raw.data(), static_cast<qint64>(raw.size()));
+  }
+  for (auto _ : state) {
+    QWidget window;
+    auto* col = new QVBoxLayout(&window);
+    FrameRowWidgets row;
+    row.track = new QSlider(Qt::Horizontal, &window);
+    row.frameLabel = new QLabel(&window);
+    row.timeLabel = new QLabel(&window);
+    row.rawLine = new QLineEdit(&window);
+    row.rawHex = new QRadioButton("hex", &window);
+    row.rawHex->setChecked(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{row.track, row.frameLabel, row.timeLabel, row.rawLine})
+      col->addWidget(w);
+    auto* pages = new QTabWidget(&window);
+    col->addWidget(pages, 1);
+    auto* first = new QWidget;
+    auto* firstRow = new QHBoxLayout(first);
+    auto* left = new QWidget;
+    left->setLayout(new QVBoxLayout);
+    auto* right = new QWidget;
+    right->setLayout(new QVBoxLayout);
+    firstRow->addWidget(left);
+    firstRow->addWidget(right);
+    pages->addTab(first, "profile");
+    auto* general = new QWidget;
+    GeneralTable table(buildGeneralTableWidgets(general));
+    intake::LoadedLog log;
+    FrameNavigation nav(row);
+    nav.setLog(&log);
+    nav.addView([&](int f) { table.showFrame(f); });
+    bool frame0 = false;
+    QObject::connect(&nav, &FrameNavigation::frameShown, [&](int f) { frame0 = frame0 || f == 0; });
+    UserDialogs d;
+    d.error = [](QWidget*, const QString& t) { std::fprintf(stderr, "error: %s\n", qPrintable(t)); };
+    d.beep = [] {};
+    d.openFile = [&](QWidget*, const QString&, const QString&, const QString&, int) { return path; };
+    d.help = [](const QString&, const QString&) {};
+    LoadCommand::Parts parts;
+    parts.window = &window;
+    parts.log = &log;
+    parts.navigation = &nav;
+    parts.generalTable = &table;
+    LoadCommand cmd(std::move(parts), left, right, d);
+    window.resize(1400, 900);
+    window.show();
+    cmd.chooserPage()->choose(*profiles::FindProfileRadio("RVazEbu_me1797v"));
+    QApplication::processEvents();
+
+    const auto t0 = Clock::now();
+    cmd.panel()->load->click();
+    pages->addTab(general, "general");  // the general table on show from here on
+    pages->setCurrentWidget(general);
+    QApplication::processEvents();
+    const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    if (!frame0 || log.rowCount() < 1000) state.SkipWithError("load failed");
+
+    // Every step drawn: the throttle is measured elsewhere.
+    nav.setRedrawIntervalUnits(0);
+    std::vector<double> steps;
+    steps.reserve(1000);
+    for (int f = 1; f <= 1000; ++f) {
+      const auto s0 = Clock::now();
+      row.track->setValue(f);
+      QApplication::processEvents();
+      steps.push_back(std::chrono::duration<double, std::milli>(Clock::now() - s0).count());
+    }
+    std::sort(steps.begin(), steps.end());
+    const double median = steps[steps.size() / 2];
+    const long rss = peakRssKb();
+    state.counters["load_ms"] = loadMs;
+    state.counters["step_median_ms"] = median;
+    state.counters["peak_rss_mb"] = rss / 1024.0;
+    std::printf("frames %d  load %.0f ms (target <= 1500)  step median %.2f ms (target <= 5)  peak RSS %.0f MB "
+                "(target <= 250)\n",
+                log.rowCount(), loadMs, median, rss / 1024.0);
+  }
+}
+BENCHMARK(BM_LoadAndStep)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
