@@ -1,17 +1,471 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
 
+#include <memory>
+
+#include "core/app/ini_file.h"
 #include "ui/app/main_window.h"
+#include "ui/views/chart_view.h"
+
+using korvanta::app::IniFile;
+using korvanta::ui::ChartView;
+using korvanta::ui::MainWindow;
+using korvanta::ui::StartUpOptions;
+
+namespace {
+
+// A program folder of its own per test, with the message boxes recorded.
+struct Run {
+    QTemporaryDir dir;
+    QStringList questions;
+    QStringList warnings;
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    std::unique_ptr<MainWindow> window;
+
+    QString iniPath() const { return dir.path() + "/Korvanta.ini"; }
+
+    void writeIni(const QByteArray& text) {
+        QFile f(iniPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    QString value(const char* key) const {
+        IniFile ini(iniPath().toStdString());
+        auto v = ini.value("Params", key);
+        return v ? QString::fromStdString(*v) : QString("<missing>");
+    }
+
+    StartUpOptions options(const QString& iniPath = QString()) {
+        StartUpOptions o;
+        o.settingsPath = (iniPath.isEmpty() ? this->iniPath() : iniPath).toStdString();
+        o.programFolder = dir.path().toStdString();
+        o.ask = [this](QWidget*, const QString& text) {
+            questions << text;
+            return answer;
+        };
+        o.warn = [this](QWidget*, const QString& text) { warnings << text; };
+        o.screens = {QRect(0, 0, 1280, 800)};
+        return o;
+    }
+
+    MainWindow& start(const QString& iniPath = QString()) {
+        window = std::make_unique<MainWindow>(options(iniPath));
+        window->show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
+        return *window;
+    }
+
+    template <typename T>
+    T* find(const QString& name) const {
+        return window->findChild<T*>(name);
+    }
+};
+
+QString two(int n) { return QString::asprintf("%02d", n); }
+
+}  // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void hasTenPagesAndStartCaption() {
-        korvanta::ui::MainWindow w;
+        Run r;
+        MainWindow& w = r.start();
         auto* pages = w.findChild<QTabWidget*>("PageAll");
         QVERIFY(pages);
+        const char* captions[] = {"Выбор профиля, лога", "Параметры",      "Графики (верх)", "Графики (низ)",
+                                  "Мульти - график",     "Таблицы (верх)", "Таблицы (низ)",  "Общая таблица",
+                                  "Настройки",           "О программе"};
         QCOMPARE(pages->count(), 10);
+        for (int i = 0; i < 10; ++i) QCOMPARE(pages->tabText(i), QString::fromUtf8(captions[i]));
+        QCOMPARE(pages->currentIndex(), 0);
         QCOMPARE(w.windowTitle(), QString::fromUtf8("Korvanta, v.1.5.4. Выберите профиль."));
+        QVERIFY(r.find<QWidget>("ScrollProfil") && r.find<QWidget>("PanelLog"));
+        QCOMPARE(r.find<QLabel>("POProg1_zag")->text(), QString::fromUtf8("Korvanta v.1.5.4 от 19.04.2015г."));
+    }
+
+    void familiesAreBuiltAndNamed() {
+        Run r;
+        MainWindow& w = r.start();
+        for (int s = 1; s <= 6; ++s) {
+            QVERIFY(r.find<QLabel>(QString("PScroll1_%1").arg(s)));
+            QVERIFY(r.find<QTableView>(QString("GTbl1_%1").arg(s)));
+            QVERIFY(r.find<QTableView>(QString("GTblL1_%1").arg(s)));
+            QVERIFY(r.find<QCheckBox>(QString("CVertTbl1_%1").arg(s)));
+            for (int n = 0; n < 12; ++n) {
+                const QString id = QString("%1_%2").arg(s).arg(two(n));
+                QVERIFY2(r.find<QWidget>("P1_" + id) && r.find<QWidget>("PG1_" + id), qPrintable(id));
+                QVERIFY(r.find<QLabel>("LZ1_" + id) && r.find<QLabel>("LN1_" + id) && r.find<QLabel>("SG1_" + id));
+                auto* chart = r.find<ChartView>("Crt1_" + id);
+                QVERIFY(chart);
+                QCOMPARE(chart->seriesCount(), 3);
+                QCOMPARE(chart->series(1).penWidth(), 2);
+                // Empty views: no panel of an empty sector shows.
+                QVERIFY(r.find<QWidget>("P1_" + id)->isHidden());
+                QVERIFY(r.find<QWidget>("PG1_" + id)->isHidden());
+            }
+        }
+        for (const QString prefix : {"BNabGr1Top_", "BNabGr1Bot_", "BNabGr2_"})
+            for (int i = 1; i <= 9; ++i) QVERIFY2(r.find<QAbstractButton>(prefix + QString::number(i)), qPrintable(prefix));
+        for (const char* t : {"GTbl01", "GTbl02", "GTbl03", "GTbl_All", "GTbl01L", "GTblL_All"})
+            QVERIFY2(r.find<QTableView>(t), t);
+        QCOMPARE(r.find<ChartView>("Crt2")->seriesCount(), 14);
+        QCOMPARE(r.find<QLabel>("LGraf1Top")->text(),
+                 QString::fromUtf8("верхний ряд: Не выбрано / Не выбрано / Не выбрано"));
+        QVERIFY(!r.find<QSlider>("Track")->isEnabled());
+        QCOMPARE(w.chartPalette(12), QColor(192, 192, 192));
+        QCOMPARE(w.cursorLineColour(), QColor(0, 0, 128));
+    }
+
+    void freshStartCreatesTheFileAndKeepsBuiltInStates() {
+        Run r;
+        MainWindow& w = r.start();
+        QVERIFY(QFile::exists(r.iniPath()));
+        QVERIFY(w.settingsOpen());
+        QVERIFY(r.warnings.isEmpty());
+        QVERIFY(r.find<QCheckBox>("CBox04")->isChecked());
+        QVERIFY(r.find<QCheckBox>("CBox18")->isChecked());
+        QVERIFY(r.find<QCheckBox>("CBox19")->isEnabled());
+        QVERIFY(!r.find<QCheckBox>("CBox19")->isChecked());
+        QCOMPARE(r.find<QSlider>("TrackPar06")->value(), 80);
+        QCOMPARE(r.find<QSlider>("TrackPar07")->value(), 300);
+        QCOMPARE(r.find<QSlider>("TrackPar22")->value(), 40);
+        QCOMPARE(r.find<QSpinBox>("Spin31")->value(), 20);
+        QCOMPARE(r.find<QComboBox>("Combo08")->currentIndex(), 0);
+        QCOMPARE(w.redrawInterval(), 40);
+        // With a settings file the width bars span 2..600 and stand for 200 frames.
+        QCOMPARE(w.frameWindowWidth(), 200);
+        auto* wb = r.find<QSlider>("TrackGr1TopW");
+        QCOMPARE(wb->minimum(), 2);
+        QCOMPARE(wb->maximum(), 600);
+        QCOMPARE(wb->value(), 400);
+        QCOMPARE(r.find<QSlider>("TrackGr2W")->value(), 400);
+        // Start-up stores nothing.
+        QCOMPARE(QFile(r.iniPath()).size(), 0);
+        QVERIFY(w.staleHint().contains(QString::fromUtf8("Окрашивается фиолетовым после 20 таких кадров.")));
+    }
+
+    void everyChangeIsStoredAtOnce() {
+        Run r;
+        MainWindow& w = r.start();
+        r.find<QCheckBox>("CBox02")->setChecked(true);
+        QCOMPARE(r.value("Param02"), QString("1"));
+        r.find<QCheckBox>("CBox04")->setChecked(false);
+        QCOMPARE(r.value("Param04"), QString("0"));
+        r.find<QCheckBox>("CBox30")->setChecked(false);
+        QCOMPARE(r.value("Param30"), QString("0"));
+        r.find<QSlider>("TrackPar22")->setValue(55);
+        QCOMPARE(r.value("Param22"), QString("55"));
+        QCOMPARE(w.redrawInterval(), 55);
+        QCOMPARE(r.find<QLabel>("LPar222")->text(), QString("55"));
+        r.find<QComboBox>("Combo08")->setCurrentIndex(3);
+        QCOMPARE(r.value("Param08"), QString("3"));
+        r.find<QSpinBox>("Spin31")->setValue(35);
+        QCOMPARE(r.value("Param31"), QString("35"));
+        QVERIFY(w.staleHint().contains(QString::fromUtf8("после 35 таких кадров.")));
+        QVERIFY(r.find<QWidget>("PNoIzm1_1")->toolTip().contains(QString::fromUtf8("после 35 таких кадров.")));
+        r.find<QSlider>("TrackPar09")->setValue(800);
+        QCOMPARE(r.value("Param09"), QString("800"));
+        QCOMPARE(r.find<QLabel>("LPar092")->text(), QString("400"));
+        QCOMPARE(r.find<QSlider>("TrackGr1BotW")->maximum(), 800);
+
+        // Chart settings reach all 72 column charts.
+        r.find<QCheckBox>("CBox23")->setChecked(true);
+        QCOMPARE(r.value("Param23"), QString("1"));
+        auto* c = r.find<ChartView>("Crt1_6_11");
+        QVERIFY(c->leftAxis().labelsVisible());
+        QCOMPARE(c->series(2).colour(), QColor(192, 192, 192));  // over a grid: silver
+        // The cursor-line colour follows only the grid boxes.
+        r.find<QCheckBox>("CBox24")->setChecked(false);
+        QVERIFY(!c->leftAxis().gridVisible());
+        QCOMPARE(c->series(2).colour(), QColor(0, 0, 0));
+        r.find<QCheckBox>("CBox23")->setChecked(false);
+        QCOMPARE(c->series(2).colour(), QColor(0, 0, 0));
+        r.find<QCheckBox>("CBox26")->setChecked(false);
+        QCOMPARE(c->series(2).colour(), QColor(0, 0, 0));
+        QCOMPARE(r.find<ChartView>("Crt2")->series(13).colour(), QColor(0, 0, 0));
+    }
+
+    void restartRestoresAndClampsStoredValues() {
+        Run r;
+        r.writeIni("[Params]\r\nParam04=0\r\nParam06=50\r\nParam07=abc\r\nParam22=150\r\nParam31=0\r\n"
+                   "Param08=9\r\nParam18=0\r\nParam19=1\r\nParam24=0\r\nParam26=0\r\nParam09=800\r\n"
+                   "Param10=1\r\nParam11=300\r\n[Other]\r\nKeep=1\r\n");
+        const QByteArray before = [&] {
+            QFile f(r.iniPath());
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        MainWindow& w = r.start();
+        QVERIFY(!r.find<QCheckBox>("CBox04")->isChecked());
+        QCOMPARE(r.find<QSlider>("TrackPar06")->value(), 80);
+        QCOMPARE(r.find<QSlider>("TrackPar07")->value(), 380);
+        QCOMPARE(r.find<QSlider>("TrackGr1TopH")->maximum(), 380);
+        QCOMPARE(r.find<QSlider>("TrackPar22")->value(), 99);
+        QCOMPARE(w.redrawInterval(), 99);
+        QCOMPARE(r.find<QSpinBox>("Spin31")->value(), 1);
+        QCOMPARE(r.find<QComboBox>("Combo08")->currentIndex(), -1);
+        QVERIFY(!r.find<QCheckBox>("CBox19")->isEnabled());
+        QVERIFY(!r.find<QCheckBox>("CBox19")->isChecked());
+        QVERIFY(!r.find<QLabel>("LParam19")->isEnabled());
+        // No grid at all: the cursor lines are black.
+        QCOMPARE(r.find<ChartView>("Crt1_1_00")->series(2).colour(), QColor(0, 0, 0));
+        QCOMPARE(w.frameWindowWidth(), 300);
+        QCOMPARE(r.find<QSlider>("TrackPar09")->value(), 800);
+        QCOMPARE(r.find<QSlider>("TrackGr1TopW")->maximum(), 800);
+        QCOMPARE(r.find<QSlider>("TrackGr1TopW")->value(), 500);
+        // Reading the file wrote nothing back.
+        QFile f(r.iniPath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+
+    void cursorLineBoxGuardsItsDependent() {
+        Run r;
+        r.writeIni("[Params]\r\nParam19=1\r\n");
+        r.start();
+        auto* c18 = r.find<QCheckBox>("CBox18");
+        auto* c19 = r.find<QCheckBox>("CBox19");
+        QVERIFY(c19->isChecked());
+        c18->setChecked(false);
+        QVERIFY(!c19->isChecked());
+        QVERIFY(!c19->isEnabled());
+        QCOMPARE(r.value("Param18"), QString("0"));
+        QCOMPARE(r.value("Param19"), QString("1"));  // not written while adjusted
+        c18->setChecked(true);
+        QVERIFY(c19->isEnabled());
+        QVERIFY(c19->isChecked());  // back from the unchanged Param19
+        // The guard is open again: the user's own change is stored.
+        c19->setChecked(false);
+        QCOMPARE(r.value("Param19"), QString("0"));
+    }
+
+    void chartHeightAndWidthBars() {
+        Run r;
+        MainWindow& w = r.start();
+        auto* h = r.find<QSlider>("TrackGr1TopH");
+        h->setValue(150);
+        r.find<QSlider>("TrackPar06")->setValue(200);
+        QCOMPARE(r.value("Param06"), QString("200"));
+        QCOMPARE(h->value(), 219);
+        QCOMPARE(h->minimum(), 200);
+        QCOMPARE(r.find<QSlider>("TrackGr1BotH")->minimum(), 200);
+        r.find<QSlider>("TrackPar07")->setValue(350);
+        QCOMPARE(h->maximum(), 350);
+
+        auto* wb = r.find<QSlider>("TrackGr1TopW");
+        wb->setValue(600);
+        QCOMPARE(w.frameWindowWidth(), 30);
+        QCOMPARE(r.find<QSlider>("TrackGr1BotW")->value(), 600);
+        QCOMPARE(r.find<QSlider>("TrackGr2W")->value(), 600);
+        QCOMPARE(r.value("Param11"), QString("<missing>"));
+        r.find<QCheckBox>("CBox10")->setChecked(true);
+        QCOMPARE(r.value("Param11"), QString("30"));
+        r.find<QSlider>("TrackGr2W")->setValue(2);
+        QCOMPARE(w.frameWindowWidth(), 628);
+        QCOMPARE(wb->value(), 2);
+        QCOMPARE(r.value("Param11"), QString("628"));
+        // Unticking stores only Param10.
+        r.find<QCheckBox>("CBox10")->setChecked(false);
+        QCOMPARE(r.value("Param10"), QString("0"));
+        QCOMPARE(r.value("Param11"), QString("628"));
+    }
+
+    void chartsFitTheirColumn() {
+        Run r;
+        MainWindow& w = r.start();
+        w.pageAll()->setCurrentIndex(2);
+        QApplication::processEvents();
+        auto& sec = w.sector(1);
+        for (int i = 0; i < 4; ++i) sec.charts[i].panel->show();
+        auto* bar = r.find<QSlider>("TrackGr1TopH");
+        const int avail = w.chartRow(0).split->height();
+        const int fitted = qRound(double(avail - 8) / 4) - 1;
+        w.chartResizePending = false;
+        w.resizeGrafHeight(0);
+        const int h = std::clamp(fitted, bar->minimum(), bar->maximum());
+        QCOMPARE(sec.charts[0].panel->height(), h);
+        QCOMPARE(sec.charts[3].panel->y(), 3 * (h + 1));
+        QCOMPARE(bar->value(), h);
+        // With a resize pending the bar's height stands when the fit is lower.
+        bar->setValue(250);  // runs the bar's own handler, which sets the flag
+        QVERIFY(w.chartResizePending);
+        if (fitted < 250) QCOMPARE(sec.charts[0].panel->height(), 250);
+        // The frame window moves every visible chart, cursor at the current frame.
+        w.izmSerSAll();
+        ChartView* c = sec.charts[0].chart;
+        QCOMPARE(c->bottomAxis().minimum(), -100.0);
+        QCOMPARE(c->bottomAxis().maximum(), 100.0);
+        QCOMPARE(c->topAxis().maximum(), 100.0);
+        QCOMPARE(c->series(1).count(), 2);
+        QCOMPARE(c->series(1).xValue(0), 0.0);
+        QCOMPARE(sec.charts[5].chart->series(1).count(), 0);  // hidden panels are not touched
+    }
+
+    void layoutFollowsTheWindow() {
+        Run r;
+        MainWindow& w = r.start();
+        w.resize(1016, 734);
+        QApplication::processEvents();
+        w.pageAll()->setCurrentIndex(1);
+        QApplication::processEvents();
+        const QWidget* page = w.pageAll()->currentWidget();
+        const int c = page->width() / 3;
+        QCOMPARE(r.find<QWidget>("P1_L")->width(), c);
+        QCOMPARE(r.find<QWidget>("P1_R")->width(), c);
+        QCOMPARE(r.find<QWidget>("P1_1")->height(), page->height() / 2);
+        QCOMPARE(r.find<QWidget>("PanelLog")->width(), page->width() / 2);
+        QCOMPARE(r.find<QWidget>("PanTblTop_L")->width(), c);
+        QCOMPARE(r.find<QWidget>("POProg_L")->width(), page->width() / 2);
+        auto* track = r.find<QSlider>("Track");
+        QCOMPARE(track->x(), 80);
+        QCOMPARE(track->width(), r.find<QWidget>("PTrack")->width() - 259);
+        QCOMPARE(r.find<QLabel>("LKadrTrack")->x(), track->width() + 89);
+        // The multi-chart keeps 340 pixels (less the chrome) on its right.
+        w.pageAll()->setCurrentIndex(4);
+        QApplication::processEvents();
+        auto* split = r.find<QSplitter>("SplitGr2");
+        QVERIFY(split->width() + 16 - split->sizes().value(0) >= 340);
+    }
+
+    void closingAsksAndNoKeepsTheWindow() {
+        Run r;
+        r.writeIni("[Params]\r\nParam13=1\r\n");
+        MainWindow& w = r.start();
+        w.move(20, 30);
+        w.resize(900, 650);
+        QApplication::processEvents();
+        r.answer = QMessageBox::No;
+        QVERIFY(!w.close());
+        QVERIFY(w.isVisible());
+        QCOMPARE(r.questions, QStringList{QString::fromUtf8("Действительно закончить работу с программой?")});
+        // The geometry was stored before the question.
+        QCOMPARE(r.value("Param16"), QString::number(w.height()));
+        QCOMPARE(r.value("Param17"), QString("900"));
+        r.answer = QMessageBox::Yes;
+        QVERIFY(w.close());
+        QVERIFY(!w.isVisible());
+    }
+
+    void closingWithoutConfirmationAsksNothing() {
+        Run r;
+        r.writeIni("[Params]\r\nParam04=0\r\n");
+        MainWindow& w = r.start();
+        QVERIFY(w.close());
+        QVERIFY(r.questions.isEmpty());
+        QCOMPARE(r.value("Param14"), QString("<missing>"));  // remembering is off
+    }
+
+    void runsWithoutASettingsFile() {
+        Run r;
+        MainWindow& w = r.start(r.dir.path() + "/no/such/folder/Korvanta.ini");
+        QCOMPARE(r.warnings.size(), 1);
+        QVERIFY(r.warnings[0].contains(r.dir.path()));
+        QVERIFY(r.warnings[0].contains(QString::fromUtf8("Убедитесь в наличии прав")));
+        QVERIFY(!w.settingsOpen());
+        QVERIFY(r.find<QCheckBox>("CBox04")->isChecked());
+        r.find<QCheckBox>("CBox02")->setChecked(true);  // takes effect, nothing stored
+        QVERIFY(!QFile::exists(r.dir.path() + "/no/such/folder/Korvanta.ini"));
+        // Default geometry on the 1280 × 800 screen.
+        QCOMPARE(w.pos(), QPoint(0, 0));
+        QCOMPARE(w.size(), QSize(1280, 760));
+        QVERIFY(!w.close());
+        QCOMPARE(r.questions.size(), 1);
+    }
+
+    void restoredGeometryStaysOnScreen() {
+        struct Case {
+            QByteArray keys;
+            QRect expected;
+        } cases[] = {
+            {"Param14=100\r\nParam15=50\r\nParam16=600\r\nParam17=900\r\n", QRect(100, 50, 900, 600)},
+            // Past the far edge less 40: back to 0.
+            {"Param14=1241\r\nParam15=761\r\nParam16=600\r\nParam17=900\r\n", QRect(0, 0, 900, 600)},
+            // Far off to the left: brought back onto the screen.
+            {"Param14=-5000\r\nParam15=10\r\nParam16=600\r\nParam17=900\r\n", QRect(0, 10, 900, 600)},
+        };
+        for (const Case& c : cases) {
+            Run r;
+            r.writeIni("[Params]\r\nParam13=1\r\n" + c.keys);
+            MainWindow& w = r.start();
+            QCOMPARE(QRect(w.pos(), w.size()), c.expected);
+        }
+        // A few pixels off is left off (a maximised window's frame sits there).
+        Run r;
+        r.writeIni("[Params]\r\nParam13=1\r\nParam14=-20\r\nParam15=-20\r\n");
+        MainWindow& w = r.start();
+        QVERIFY(w.x() < 0 && w.y() < 0);
+    }
+
+    void wheelScrollsTwoStepsAndSparesTrackBars() {
+        Run r;
+        MainWindow& w = r.start();
+        w.resize(600, 570);
+        w.pageAll()->setCurrentIndex(8);
+        r.find<QTabWidget>("PageNastr")->setCurrentIndex(1);
+        QApplication::processEvents();
+        auto* box = r.find<QScrollArea>("SNastr1");
+        box->setFixedHeight(150);  // a short box, so that the page scrolls
+        QApplication::processEvents();
+        QScrollBar* bar = box->verticalScrollBar();
+        QVERIFY2(bar->maximum() > 4 * bar->singleStep(), "the page must be taller than its box");
+        auto wheel = [](QWidget* target, int dy) {
+            const QPointF pos(5, 5);
+            QWheelEvent e(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+            QApplication::sendEvent(target, &e);
+        };
+        bar->setValue(0);
+        wheel(box->viewport(), -120);
+        QCOMPARE(bar->value(), 2 * bar->singleStep());
+        wheel(box->viewport(), 120);
+        QCOMPARE(bar->value(), 0);
+        // An unfocused track bar leaves its value and scrolls the page instead.
+        auto* t09 = r.find<QSlider>("TrackPar09");
+        const int before = t09->value();
+        wheel(t09, -120);
+        QCOMPARE(t09->value(), before);
+        QCOMPARE(bar->value(), 2 * bar->singleStep());
+        // With a track bar focused the page does not scroll.
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        r.find<QSlider>("TrackPar06")->setFocus();
+        QVERIFY(r.find<QSlider>("TrackPar06")->hasFocus());
+        wheel(box->viewport(), -120);
+        QCOMPARE(bar->value(), 2 * bar->singleStep());
+    }
+
+    void mouseOverGivesFocusUnlessGuarded() {
+        Run r;
+        MainWindow& w = r.start();
+        w.pageAll()->setCurrentIndex(8);
+        QApplication::processEvents();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* box = r.find<QScrollArea>("SNastr0");
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(box->viewport(), &enter);
+        QVERIFY(box->hasFocus());
+        auto* spin = r.find<QSpinBox>("Spin31");
+        spin->setFocus();
+        QApplication::sendEvent(box->viewport(), &enter);
+        QVERIFY(spin->hasFocus());
+        // Over the frame row with no log loaded, the focus stays.
+        QApplication::sendEvent(r.find<QWidget>("PTrack"), &enter);
+        QVERIFY(spin->hasFocus());
     }
 };
 
