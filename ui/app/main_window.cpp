@@ -86,6 +86,7 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
     buildFrameRow(central);
     v->addWidget(pTrack_);
     setCentralWidget(central);
+    buildLogTab(options_.logTabDialogs);
 
     connectSettingsHandlers();
     installFocusAndWheel();
@@ -232,6 +233,7 @@ void MainWindow::startUp() {
 
     applyHints();
     aboutHeader1_->setText(QString::fromUtf8(kAppTitle) + QString::fromUtf8(kVersionText));
+    logTabStarted();
 }
 
 // ---- settings file ----

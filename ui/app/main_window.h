@@ -33,12 +33,20 @@ class QToolButton;
 class QTreeWidget;
 
 #include "core/app/settings.h"
+#include "ui/intake/user_dialogs.h"
 #include "core/app/trace.h"
+
+namespace korvanta::intake {
+struct LoadedLog;
+}
 
 namespace korvanta::ui {
 
 class ChartView;
+class FrameNavigation;
 class Gauge;
+class GeneralTable;
+class LoadCommand;
 class ScrollBox;
 
 // Colours of the views, as the chart and panel code names them.
@@ -64,6 +72,8 @@ struct StartUpOptions {
     std::function<void(QWidget*, const QString&)> warn;
     // Screens' available areas for placing the window; empty: the real ones.
     std::vector<QRect> screens;
+    // The log tab's error boxes, beep and file dialog; empty: the real ones.
+    UserDialogs logTabDialogs;
 };
 
 // A widget whose property of this name is false shows no hint (its tool tip
@@ -159,6 +169,12 @@ public:
     ~MainWindow() override;
 
     QTabWidget* pageAll() const { return pageAll_; }
+
+    // The log tab, frame navigation and general table (built by buildLogTab).
+    LoadCommand* loadCommand() const { return loadCommand_; }
+    FrameNavigation* frameNavigation() const { return frameNavigation_; }
+    GeneralTable* generalTableView() const { return generalTableView_; }
+    const intake::LoadedLog& loadedLog() const { return *loadedLog_; }
 
     // Start-up runs once, on the first show; tests may run it earlier.
     void startUp();
@@ -287,6 +303,14 @@ private:
     std::vector<FocusMember> focusMembers_;
     std::vector<std::pair<QObject*, int>> focusWatch_;
     std::vector<QSlider*> settingsBars_;
+
+    // Log tab wiring (ui/intake/main_window_log_tab.cpp).
+    void buildLogTab(UserDialogs dialogs);
+    void logTabStarted();
+    std::shared_ptr<intake::LoadedLog> loadedLog_;
+    FrameNavigation* frameNavigation_ = nullptr;
+    GeneralTable* generalTableView_ = nullptr;
+    LoadCommand* loadCommand_ = nullptr;
 
     StartUpOptions options_;
     std::unique_ptr<app::IniFile> settingsFile_;

@@ -62,7 +62,7 @@ class LoadCommand : public QObject {
     intake::LoadedLog* log = nullptr;
     FrameNavigation* navigation = nullptr;
     GeneralTable* generalTable = nullptr;
-    app::SettingsStore settings;
+    app::SettingsStore* settings = nullptr;  // not owned; null: no settings file
     char decimalSeparator = ',';
     // Whether the log path names a file (Windows-1251); default: a regular file exists.
     std::function<bool(std::string_view)> fileExists;
@@ -110,6 +110,7 @@ class LoadCommand : public QObject {
   void ending(bool fatal);
   void setCaption(const QString& profilePart, const QString& logPath);
   void showTabAfterLoading();
+  app::SettingsStore& settings();
 
   Parts parts_;
   UserDialogs dialogs_;
