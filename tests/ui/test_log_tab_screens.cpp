@@ -1,0 +1,90 @@
+// The main road in the real main window: choose ВАЗ, ЭБУ, "Bosch M7.9.7 e3, e4", load
+// the VAZ sample log, step frames. Checks what the user sees; with
+// KORVANTA_SCREENSHOT_DIR set it also saves pictures of each step.
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/intake/log_tables.h"
+#include "core/profiles/profile_chooser.h"
+#include "ui/app/frame_navigation.h"
+#include "ui/app/main_window.h"
+#include "ui/intake/load_command.h"
+#include "ui/intake/log_panel.h"
+#include "ui/intake/profile_chooser_page.h"
+#include "ui/tables/general_table.h"
+
+using namespace korvanta;
+using namespace korvanta::ui;
+
+class TestLogTabScreens : public QObject {
+  Q_OBJECT
+ private slots:
+  void chooseLoadAndStep();
+
+ private:
+  void shot(QWidget& w, const QString& name) {
+    const QString dir = qEnvironmentVariable("KORVANTA_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QApplication::processEvents();
+    QVERIFY(w.grab().save(QDir(dir).filePath(name + ".png")));
+  }
+};
+
+void TestLogTabScreens::chooseLoadAndStep() {
+  QTemporaryDir settings;
+  const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/vaz/b797.log");
+  StartUpOptions options;
+  options.settingsPath = settings.filePath("Korvanta.ini").toStdString();
+  QStringList errors;
+  options.logTabDialogs.error = [&](QWidget*, const QString& t) { errors << t; };
+  options.logTabDialogs.beep = [] {};
+  options.logTabDialogs.openFile = [&](QWidget*, const QString&, const QString&, const QString&, int) {
+    return sample;
+  };
+  options.logTabDialogs.help = [](const QString&, const QString&) {};
+  options.ask = [](QWidget*, const QString&) { return QMessageBox::Yes; };
+  options.warn = [](QWidget*, const QString&) {};
+  MainWindow w(options);
+  w.resize(1366, 768);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  LoadCommand* cmd = w.loadCommand();
+  QVERIFY(cmd);
+  shot(w, "01_start");
+
+  cmd->chooserPage()->choose(*profiles::FindProfileRadio("RVazEbu_m797e3"));
+  QCOMPARE(cmd->panel()->logPath->text(), sample);
+  shot(w, "02_profile_chosen");
+
+  cmd->panel()->load->click();
+  QVERIFY2(errors.isEmpty(), qPrintable(errors.join("|")));
+  const int rows = w.loadedLog().rowCount();
+  QVERIFY(rows > 3);
+  QVERIFY(w.windowTitle().contains("Профиль: Bosch M7.9.7 e3, e4 -> ВАЗ,   лог: "));
+  auto* frame = w.findChild<QLabel*>("LKadrTrack");
+  QVERIFY(frame);
+  QCOMPARE(frame->text(), QString("кадр: 0 / %1").arg(rows - 1));
+  w.pageAll()->setCurrentIndex(0);
+  shot(w, "03_loaded");
+
+  w.pageAll()->setCurrentIndex(7);
+  auto* track = w.findChild<QSlider*>("Track");
+  for (int f = 1; f <= 3; ++f) {
+    track->setValue(f);
+    QTRY_COMPARE(frame->text(), QString("кадр: %1 / %2").arg(f).arg(rows - 1));
+    QCOMPARE(w.generalTableView()->currentRow(), f);
+    shot(w, QString("04_general_table_frame_%1").arg(f));
+  }
+  w.findChild<QWidget*>("RStrLogChar")->setProperty("checked", true);
+  shot(w, "05_raw_as_characters");
+}
+
+QTEST_MAIN(TestLogTabScreens)
+#include "test_log_tab_screens.moc"
