@@ -56,8 +56,10 @@ LogPanel::LogPanel(UserDialogs* dialogs, QWidget* parent) : QWidget(parent), dia
   logKind->setChecked(true);
   csvKind = new QRadioButton(QStringLiteral("Лог с разделителями в формате *.csv (профиль можно не выбирать)"), this);
   csvKind->setObjectName("RCsv");
-  col->addWidget(logKind);
-  col->addWidget(csvKind);
+  for (QRadioButton* r : {logKind, csvKind}) {
+    r->setToolTip(r->text());  // the panel may be narrower than the caption
+    col->addWidget(r);
+  }
 
   auto* pathRow = new QHBoxLayout;
   logPath = new QLineEdit(this);
@@ -129,9 +131,9 @@ LogPanel::LogPanel(UserDialogs* dialogs, QWidget* parent) : QWidget(parent), dia
   range->addWidget(firstFrame);
   range->addWidget(new QLabel(QStringLiteral("по"), this));
   range->addWidget(lastFrame);
-  range->addWidget(allFrames);
   range->addStretch(1);
   col->addLayout(range);
+  col->addWidget(allFrames, 0, Qt::AlignLeft);
 
   skipBad = new QCheckBox(QStringLiteral("Пропускать кадры с ошибками"), this);
   skipBad->setObjectName("CBoxBug");

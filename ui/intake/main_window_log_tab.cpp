@@ -12,6 +12,7 @@
 #include "ui/app/main_window.h"
 #include "ui/app/scroll_box.h"
 #include "ui/intake/load_command.h"
+#include "ui/intake/log_panel.h"
 #include "ui/tables/general_table.h"
 
 namespace korvanta::ui {
@@ -64,8 +65,13 @@ void MainWindow::buildLogTab(UserDialogs dialogs) {
   parts.decimalSeparator = sep;
   if (!dialogs.error) dialogs = UserDialogs::standard();
   QWidget* chooserHost = profileBox_->widget();
-  loadCommand_ = new LoadCommand(std::move(parts), withLayout(chooserHost), withLayout(logPanel_->content()),
+  loadCommand_ = new LoadCommand(std::move(parts), withLayout(chooserHost), logPanel_->content(),
                                  std::move(dialogs), this);
+  // The scroll box fits its content to the children it places itself.
+  LogPanel* panel = loadCommand_->panel();
+  logPanel_->setRelayout([panel](int width) {
+    panel->setGeometry(0, 0, width, std::max(panel->sizeHint().height(), panel->minimumSizeHint().height()));
+  });
 
   LoadServices& s = loadCommand_->services();
   s.clearAllViews = [this] {
