@@ -46,6 +46,8 @@ void MainWindow::buildLogTab(UserDialogs dialogs) {
   gt.byFrame = generalTable_.byFrame;
   gt.byTime = generalTable_.byTime;
   generalTableView_ = new GeneralTable(gt, this);
+  // The value grid's own header carries the header cells here.
+  if (generalTable_.headerStrip) generalTable_.headerStrip->hide();
   generalTableView_->setDecimalSeparator(sep);
 
   frameNavigation_->addView([this](int frame) {

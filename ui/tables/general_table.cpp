@@ -209,6 +209,7 @@ GeneralTable::GeneralTable(const GeneralTableWidgets& widgets, QObject* parent)
     w_.frames->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     w_.frames->setToolTip(QStringLiteral("Колёсико мышки - выбор кадра."));
     w_.frames->horizontalHeader()->setFixedHeight(65);
+    w_.frames->horizontalHeader()->setVisible(true);
     w_.frames->setModel(&frames_);
   }
   if (w_.values) {
@@ -224,6 +225,7 @@ GeneralTable::GeneralTable(const GeneralTableWidgets& widgets, QObject* parent)
     h->setSectionResizeMode(QHeaderView::Fixed);
     h->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter) | Qt::Alignment(int(Qt::TextWordWrap)));
     h->setFixedHeight(65);
+    h->setVisible(true);  // the header cells are this header's sections
     connect(h, &QHeaderView::sectionClicked, this, &GeneralTable::headerClicked);
     connect(w_.values->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) { rowSelected(cur.row()); });
