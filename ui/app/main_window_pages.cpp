@@ -342,8 +342,12 @@ std::array<QAbstractButton*, 9> MainWindow::buildSetButtons(ScrollBox* box, cons
         b->setGeometry(0, i * 26, box->contentWidth() - 1, 25);
         buttons[i] = b;
     }
+    // Every button one pixel narrower than the box, whatever width was fixed before.
     box->setRelayout([buttons](int w) {
-        for (int i = 0; i < 9; ++i) buttons[i]->setGeometry(0, i * 26, std::max(0, w - 1), 25);
+        for (int i = 0; i < 9; ++i) {
+            buttons[i]->setFixedWidth(std::max(0, w - 1));
+            buttons[i]->setGeometry(0, i * 26, std::max(0, w - 1), 25);
+        }
     });
     return buttons;
 }
@@ -672,6 +676,10 @@ QWidget* MainWindow::buildTablesPage(int rowIndex) {
                                        QString("CVertTbl1_%1").arg(s));
         sec.table.widthLabel = label(col, QString("LTbl1_%1").arg(s), u("ширина колонок: "));
         sec.table.widthBar = widthSlider(col, QString("TrackTbl1_%1").arg(s));
+        // On a narrow window the captions are cut rather than pushing the columns apart.
+        for (QWidget* c : {static_cast<QWidget*>(sec.table.sync), static_cast<QWidget*>(sec.table.verticalSync)})
+            c->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        sec.table.widthBar->setMinimumWidth(30);
         auto* wh = new QHBoxLayout;
         wh->addWidget(sec.table.widthLabel);
         wh->addWidget(sec.table.widthBar, 1);
