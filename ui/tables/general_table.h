@@ -71,6 +71,8 @@ class FrameColumnModel : public QAbstractTableModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  // The column has no title: the radio pair above it says what it shows.
+  QVariant headerData(int, Qt::Orientation, int) const override { return {}; }
 
  private:
   const intake::LoadedLog* log_ = nullptr;
