@@ -1,0 +1,81 @@
+// The fixture logs of the six later GAZ units, loaded through the program's load entry
+// (file read, normalisation, dispatch by profile code) and dumped as korvanta_decode
+// prints them, against their golden outputs. After a deliberate change, regenerate with
+//   korvanta_decode --profile KEY [OPTIONS] tests/data/gaz23/KEY.log > tests/data/gaz23/golden/NAME.tsv
+// and read the difference before committing it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/decoders/load_dump.h"
+#include "core/decoders/load_log.h"
+#include "core/intake/log_tables.h"
+#include "core/profiles/profile_codes.h"
+#include "tests/core/decoders/decode_fixture.h"
+
+namespace korvanta::decoders {
+namespace {
+
+using testing::DataDir;
+using testing::ReadText;
+
+struct Golden {
+  const char* key;
+  const char* file;
+  char sep = ',';
+  bool skipBadFrames = false;
+};
+
+const Golden kGoldens[] = {
+    {"m11e2", "m11e2.tsv"},
+    {"m11e2", "m11e2.skip-bad-frames.tsv", ',', true},
+    {"m11e3mt", "m11e3mt.tsv"},
+    {"m11e3", "m11e3.tsv"},
+    {"m12z405", "m12z405.tsv"},
+    {"m12_409", "m12_409.tsv"},  // the send/receive keyword style
+    {"mik123", "mik123.tsv"},
+    {"mik123", "mik123.point.tsv", '.'},
+};
+
+TEST(Gaz23Golden, FixtureLogsLoadAsRecorded) {
+  for (const Golden& g : kGoldens) {
+    SCOPED_TRACE(g.file);
+    intake::LoadOptions options;
+    options.ProfileCode = profiles::MakeProfileCode(g.key);
+    options.decimalSeparator = g.sep;
+    options.SkipBadFrames = g.skipBadFrames;
+    intake::LoadedLog log;
+    const DecodeOutcome out = LoadLogFile(DataDir() / "gaz23" / (std::string(g.key) + ".log"), options, log);
+    ASSERT_TRUE(out.ok) << out.failureDetail;
+    const std::string expected = ReadText(DataDir() / "gaz23" / "golden" / g.file);
+    ASSERT_FALSE(expected.empty()) << "golden file missing";
+    EXPECT_EQ(DumpLoadedLog(out, log, options.ProfileCode, g.sep), expected);
+  }
+}
+
+// Each fixture exercises every group its unit decodes: every active group has a fresh
+// row, and some row is fresh for no group.
+TEST(Gaz23Golden, FixturesCoverEveryActiveGroup) {
+  for (const char* key : {"m11e2", "m11e3mt", "m11e3", "m12z405", "m12_409", "mik123"}) {
+    SCOPED_TRACE(key);
+    intake::LoadOptions options;
+    options.ProfileCode = profiles::MakeProfileCode(key);
+    intake::LoadedLog log;
+    ASSERT_TRUE(LoadLogFile(DataDir() / "gaz23" / (std::string(key) + ".log"), options, log).ok);
+    std::array<bool, intake::kGroupCount> fresh{};
+    bool held = false;
+    for (const auto& ages : log.GroupAgeTable) {
+      bool any = false;
+      for (int g = 0; g < intake::kGroupCount; ++g) {
+        if (ages[static_cast<std::size_t>(g)] == 0) fresh[static_cast<std::size_t>(g)] = any = true;
+      }
+      held |= !any;
+    }
+    for (int g = 0; g < intake::kGroupCount; ++g)
+      EXPECT_EQ(fresh[static_cast<std::size_t>(g)], log.groupActive(g)) << "group " << g;
+    EXPECT_TRUE(held);
+  }
+}
+
+}  // namespace
+}  // namespace korvanta::decoders
