@@ -1,5 +1,7 @@
 #include "core/decoders/answer_line.h"
 
+#include <cstring>
+
 namespace korvanta::decoders {
 namespace {
 
@@ -86,5 +88,69 @@ int HexWindowByte(std::string_view window) {
   }
   return v;
 }
+
+namespace {
+
+// Bytes of `w` equal to `c`, as 0x80 in each such byte (exact, no carries between bytes).
+inline std::uint64_t ByteMask(std::uint64_t w, unsigned char c) {
+  constexpr std::uint64_t k7F = 0x7F7F7F7F7F7F7F7FULL;
+  const std::uint64_t v = w ^ (0x0101010101010101ULL * c);
+  return ~(((v & k7F) + k7F) | v | k7F);
+}
+
+// Position of the first i with line[i] == line[i + 1] == c, or npos. Eight bytes a step.
+std::size_t FindPair(std::string_view line, char c, std::size_t from) {
+  const auto uc = static_cast<unsigned char>(c);
+  const char* s = line.data();
+  const std::size_t n = line.size();
+  std::size_t i = from;
+  bool prevLast = false;  // the byte before the word matches c (pairs start at `from` or later)
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s + i, 8);
+    const std::uint64_t m = ByteMask(w, uc);  // little-endian: byte k at bits 8k..8k+7
+    if (prevLast && (m & 0x80)) return i - 1;  // the pair across the word boundary comes first
+    const std::uint64_t pairs = m & (m >> 8);    // byte k and k + 1 both match
+    if (pairs) return i + static_cast<std::size_t>(__builtin_ctzll(pairs) / 8);
+    prevLast = (m >> 63) != 0;
+  }
+  for (; i < n; ++i) {
+    if (s[i] == c) {
+      if (prevLast) return i - 1;
+      prevLast = true;
+    } else {
+      prevLast = false;
+    }
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+// True when `line` holds n zero bytes in a row ("00 00 ... 00"), that is the zero-run
+// pattern of n bytes, anywhere; n = 0 is the empty pattern, which no line holds.
+bool LineHoldsZeroRun(std::string_view line, std::size_t n) {
+  if (n == 0) return false;
+  const std::size_t need = 3 * n - 1;
+  if (line.size() < need) return false;
+  const char* s = line.data();
+  const std::size_t last = line.size() - need;
+  std::size_t i = 0;
+  while (i <= last) {
+    i = FindPair(line, '0', i);
+    if (i == std::string_view::npos || i > last) return false;
+    std::size_t run = 1, j = i + 2;
+    while (run < n && j + 2 < line.size() && s[j] == ' ' && s[j + 1] == '0' && s[j + 2] == '0') {
+      ++run;
+      j += 3;
+    }
+    if (run >= n) return true;
+    // A later start inside this run is shorter; the next one can begin at its last '0'.
+    i = i + 3 * (run - 1) + 1;
+  }
+  return false;
+}
+
+bool LineHasDoubleBlank(std::string_view line) { return FindPair(line, ' ', 0) != std::string_view::npos; }
 
 }  // namespace korvanta::decoders

@@ -38,4 +38,10 @@ std::int32_t DescriptorBitIndexVaz(std::string_view fieldCode);
 // or -1 for "--------". The decoding loop uses it to take a bit without building text.
 int HexWindowByte(std::string_view window);
 
+// The same tests as the loop makes them, without building the pattern: whether `line`
+// contains MakeZeroRunPatternVaz's text for n zero bytes ("00 00 ... 00"; n = 0 is the
+// empty pattern, which no line holds), and whether it holds two blanks in a row.
+bool LineHoldsZeroRun(std::string_view line, std::size_t n);
+bool LineHasDoubleBlank(std::string_view line);
+
 }  // namespace korvanta::decoders

@@ -1,6 +1,7 @@
 #include "core/decoders/decode_log.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -34,13 +35,14 @@ struct PlanField {
   bool isBit = false;
   bool littleEndian = false;
   Formula formula{};
-  std::uint16_t bitSlot = 0;     // index of the field's byte in the flag scratch
+  std::uint16_t bitSlot = 0;     // index of the field's byte in the group's flag bytes
+  std::int16_t cache = -1;       // one-byte formula: index of its result cache
 };
 
 struct PlanGroup {
   int columns = 2;
   std::vector<PlanField> fields;
-  std::vector<std::uint16_t> bitFields;  // indices into `fields`, in list order
+  std::vector<std::int32_t> flagBytes;  // char offsets of the bytes bit fields read, once each
 };
 
 struct PlanRule {
@@ -80,6 +82,8 @@ struct Plan {
   };
   std::vector<FlagColumn> flagColumns;
   std::string fixedZeroRun;
+  int fixedZeroBytes = -1;  // the fixed text as a count of zero bytes, -1 when it is no such run
+  std::vector<std::pair<Formula, bool>> cachedFormulas;  // one-byte routines with their byte order
   bool loopRequestCapture = false;
   bool earliestInLine = true;
   bool sharedAge = false;
@@ -107,6 +111,26 @@ Formula ResolveFormula(std::string_view name) {
 
 std::string Cp(std::string_view utf8) { return text::utf8ToCp1251(utf8); }
 
+// Routines whose text depends on the window's first byte alone: their results are kept
+// per byte value, as a log repeats the same bytes all the time.
+bool ReadsOneByte(std::string_view name) {
+  static constexpr std::string_view kPrefixes[] = {"PidU8Scale", "PidS8Scale", "PidFlag", "PidBits"};
+  static constexpr std::string_view kIntegers[] = {"PidInt02", "PidInt05", "PidInt07", "PidInt08",
+                                                   "PidInt10", "PidInt11", "PidInt12"};
+  for (auto p : kPrefixes)
+    if (name.substr(0, p.size()) == p) return true;
+  return std::find(std::begin(kIntegers), std::end(kIntegers), name) != std::end(kIntegers);
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+
+
 Plan MakePlan(const DecoderProfile& p) {
   Plan plan;
   for (int g = 0; g < kGroupCount; ++g) {
@@ -124,11 +148,19 @@ Plan MakePlan(const DecoderProfile& p) {
         if (bitCode < 8 || bitCode > 15) throw FieldCodeError("bit code of \"" + std::string(f.code) + "\"");
         pf.isBit = true;
         pf.bit = static_cast<std::uint8_t>(bitCode - 8);
-        pf.bitSlot = static_cast<std::uint16_t>(pg.bitFields.size());
-        pg.bitFields.push_back(static_cast<std::uint16_t>(pg.fields.size()));
+        // Each column converts its own byte; columns sharing a byte share the conversion.
+        auto at = std::find(pg.flagBytes.begin(), pg.flagBytes.end(), pf.charOffset);
+        if (at == pg.flagBytes.end()) at = pg.flagBytes.insert(pg.flagBytes.end(), pf.charOffset);
+        pf.bitSlot = static_cast<std::uint16_t>(at - pg.flagBytes.begin());
       } else {
         pf.formula = ResolveFormula(f.formula);
         pf.littleEndian = f.byteOrder != 0;
+        if (ReadsOneByte(f.formula)) {
+          const std::pair<Formula, bool> key{pf.formula, pf.littleEndian};
+          auto at = std::find(plan.cachedFormulas.begin(), plan.cachedFormulas.end(), key);
+          if (at == plan.cachedFormulas.end()) at = plan.cachedFormulas.insert(plan.cachedFormulas.end(), key);
+          pf.cache = static_cast<std::int16_t>(at - plan.cachedFormulas.begin());
+        }
       }
       if (f.kind != FieldKind::Value) plan.flagColumns.push_back({g, f.column, {}, {}});
       pg.fields.push_back(pf);
@@ -167,6 +199,9 @@ Plan MakePlan(const DecoderProfile& p) {
     plan.modeRules.push_back({text::lowerCase1251(Cp(m.pattern)), m.maxPos, m.minLength, m.mode});
   }
   plan.fixedZeroRun = Cp(p.fixedZeroRun);
+  if (!plan.fixedZeroRun.empty() && (plan.fixedZeroRun.size() + 1) % 3 == 0 &&
+      plan.fixedZeroRun == MakeZeroRunPatternVaz(static_cast<std::int32_t>(17 + 6 * ((plan.fixedZeroRun.size() + 1) / 3))))
+    plan.fixedZeroBytes = static_cast<int>((plan.fixedZeroRun.size() + 1) / 3);
   plan.loopRequestCapture = p.loopRequestCapture;
   plan.earliestInLine = p.headerChoice == HeaderChoice::EarliestInLine;
   plan.sharedAge = p.sharedAge;
@@ -174,53 +209,31 @@ Plan MakePlan(const DecoderProfile& p) {
   return plan;
 }
 
-// The zero-run pattern of a line length as a view: a prefix of one long run, so that
-// the loop builds no text per line.
-std::string_view ZeroRunView(std::size_t lineLength, std::string& scratch) {
-  static const std::string kRun = [] {
-    std::string s;
-    for (int i = 0; i < 2048; ++i) s += i ? " 00" : "00";
-    return s;
-  }();
-  if (lineLength <= 18) return std::string_view(kRun).substr(0, 2);
-  const std::size_t n = (lineLength - 17) / 6;
-  if (n == 0) return {};
-  const std::size_t size = 3 * n - 1;
-  if (size <= kRun.size()) return std::string_view(kRun).substr(0, size);
-  scratch = MakeZeroRunPatternVaz(static_cast<std::int32_t>(
-      std::min<std::size_t>(lineLength, INT32_MAX)));
-  return scratch;
-}
-
 // A value text read back as a number, with the decimal separator of the load. Formula
 // texts are plain decimals; the general reader handles anything else.
 std::optional<double> ReadNumber(std::string_view s, char sep) {
-  if (s.empty()) return std::nullopt;
-  std::size_t i = 0;
-  bool negative = false;
-  if (s[0] == '-') {
-    negative = true;
-    i = 1;
-  }
+  // Fast path: [-]digits[sep digits], at most 15 digits, which a double holds exactly.
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  const bool negative = p != end && *p == '-';
+  p += negative;
   std::uint64_t mantissa = 0;
-  int digits = 0, decimals = 0;
-  bool afterSep = false;
-  for (; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c >= '0' && c <= '9') {
-      if (++digits > 15) break;
-      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-      if (afterSep) ++decimals;
-    } else if (c == sep && !afterSep) {
-      afterSep = true;
+  int digits = 0, decimals = -1;
+  for (; p != end; ++p) {
+    const unsigned d = static_cast<unsigned char>(*p) - '0';
+    if (d <= 9) {
+      mantissa = mantissa * 10 + d;
+      ++digits;
+    } else if (*p == sep && decimals < 0) {
+      decimals = digits;
     } else {
       break;
     }
   }
-  if (i == s.size() && digits > 0) {
+  if (p == end && digits > 0 && digits <= 15) {
     static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const double v = static_cast<double>(mantissa) / kPow10[decimals];
+    const double v = static_cast<double>(mantissa) / kPow10[decimals < 0 ? 0 : digits - decimals];
     return negative ? -v : v;
   }
   const auto v = text::parseReal(s, sep);
@@ -241,7 +254,8 @@ class Run {
   Run(const Plan& plan, LoadContext& ctx)
       : plan_(plan), ctx_(ctx), log_(ctx.log()), sep_(ctx.options().decimalSeparator),
         skipBad_(ctx.options().SkipBadFrames), mode_(plan.initialMode) {
-    for (int g = 0; g < kGroupCount; ++g) bits_[g].resize(plan.groups[g].bitFields.size());
+    for (int g = 0; g < kGroupCount; ++g) bits_[g].resize(plan.groups[g].flagBytes.size());
+    caches_.resize(plan.cachedFormulas.size() * 256);
   }
 
   void Execute() {
@@ -316,18 +330,23 @@ class Run {
     FrameWithoutAnswer();
   }
 
+  // The tests of a line that do not depend on the header: no empty answer (zero run),
+  // no two blanks in a row, a length divisible by 3.
+  bool LineTests(std::string_view line) const {
+    if (line.size() % 3 != 0 || LineHasDoubleBlank(line)) return false;
+    if (plan_.fixedZeroRun.empty()) {
+      const std::size_t n = line.size() <= 18 ? 1 : (line.size() - 17) / 6;
+      return !LineHoldsZeroRun(line, n);
+    }
+    if (plan_.fixedZeroBytes >= 0) return !LineHoldsZeroRun(line, static_cast<std::size_t>(plan_.fixedZeroBytes));
+    return line.find(plan_.fixedZeroRun) == std::string_view::npos;
+  }
+
   Choice ChooseHeader(std::string_view line) {
-    std::string zeroScratch;
-    const std::string_view zeroRun = plan_.fixedZeroRun.empty()
-                                         ? ZeroRunView(line.size(), zeroScratch)
-                                         : std::string_view(plan_.fixedZeroRun);
-    // The tests that do not depend on the header, made once per line when needed.
+    // Made once per line, and only when a header is there to be tested.
     int lineOk = -1;
     auto lineTests = [&] {
-      if (lineOk < 0) {
-        lineOk = (zeroRun.empty() || line.find(zeroRun) == std::string_view::npos) &&
-                 line.find("  ") == std::string_view::npos && line.size() % 3 == 0;
-      }
+      if (lineOk < 0) lineOk = LineTests(line);
       return lineOk == 1;
     };
     const std::string_view head = ctx_.LogLineHead;
@@ -412,24 +431,12 @@ class Run {
     CommitExtremes();
   }
 
+  // The bytes of the group's bit fields, before the row is made; -1 for a byte that is
+  // missing or not hexadecimal (its bits read "-").
   void ReadFlagBytes(int g, std::int32_t headerPos) {
     const PlanGroup& pg = plan_.groups[g];
-    auto& scratch = log_.FlagBitsTable[g];
-    for (std::size_t i = 0; i < pg.bitFields.size(); ++i) {
-      const PlanField& f = pg.fields[pg.bitFields[i]];
-      const std::string_view window = Window(line_, headerPos + f.charOffset, 2);
-      const int v = HexWindowByte(window);
-      bits_[g][i] = static_cast<std::int16_t>(v);
-      if (f.column < scratch.size()) {
-        std::string& s = scratch[f.column];
-        if (v < 0) {
-          s.assign(8, '-');
-        } else {
-          s.resize(8);
-          for (int b = 0; b < 8; ++b) s[static_cast<std::size_t>(b)] = (v >> (7 - b)) & 1 ? '1' : '0';
-        }
-      }
-    }
+    for (std::size_t i = 0; i < pg.flagBytes.size(); ++i)
+      bits_[g][i] = static_cast<std::int16_t>(HexWindowByte(Window(line_, headerPos + pg.flagBytes[i], 2)));
   }
 
   // Cells of group g's row r from the answer; false when the row is to be held.
@@ -443,13 +450,24 @@ class Run {
         continue;
       }
       const std::string_view window = Window(line_, headerPos + f.charOffset, 11);
-      const intake::ValueText text = intake::applyFormula(f.formula, window, f.littleEndian, sep_);
+      const CachedValue* cached = nullptr;
+      intake::ValueText computed;
+      if (f.cache >= 0 && window.size() >= 2 && HexValue(window[0]) >= 0 && HexValue(window[1]) >= 0) {
+        cached = &Cached(f, HexValue(window[0]) * 16 + HexValue(window[1]), window.substr(0, 2));
+      } else {
+        computed = intake::applyFormula(f.formula, window, f.littleEndian, sep_);
+      }
+      const intake::ValueText& text = cached ? cached->text : computed;
       table.setCell(r, f.column, text);
       if (text.view() == kMissing) {
         if (skipBad_) return false;
         continue;
       }
-      if (const auto v = ReadNumber(text, sep_)) pending_.push_back({g, f.column, *v});
+      if (cached) {
+        if (cached->numeric) pending_.push_back({g, f.column, cached->number});
+      } else if (const auto v = ReadNumber(text, sep_)) {
+        pending_.push_back({g, f.column, *v});
+      }
     }
     return true;
   }
@@ -551,6 +569,27 @@ class Run {
     double value;
   };
 
+  // The text of a one-byte routine for a byte value, and that text read back.
+  struct CachedValue {
+    intake::ValueText text;
+    double number = 0;
+    bool numeric = false;
+    bool filled = false;
+  };
+
+  const CachedValue& Cached(const PlanField& f, int byte, std::string_view window) {
+    CachedValue& c = caches_[static_cast<std::size_t>(f.cache) * 256 + static_cast<std::size_t>(byte)];
+    if (!c.filled) {
+      // Two hex digits make the whole input of a one-byte routine.
+      c.text = intake::applyFormula(f.formula, window, f.littleEndian, sep_);
+      const auto v = ReadNumber(c.text, sep_);
+      c.numeric = v.has_value();
+      c.number = v.value_or(0);
+      c.filled = true;
+    }
+    return c;
+  }
+
   const Plan& plan_;
   LoadContext& ctx_;
   LoadedLog& log_;
@@ -562,6 +601,7 @@ class Run {
   bool anyTime_ = false;
   double minTime_ = 0, maxTime_ = 0;
   std::array<std::vector<std::int16_t>, kGroupCount> bits_;
+  std::vector<CachedValue> caches_;  // 256 per cached routine
   std::vector<Pending> pending_;
 };
 

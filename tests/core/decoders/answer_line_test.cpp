@@ -64,3 +64,38 @@ TEST(AnswerLine, FaultyFieldCodeThrows) {
 
 }  // namespace
 }  // namespace korvanta::decoders
+
+namespace korvanta::decoders {
+namespace {
+
+// The loop's word-wise tests against the plain definitions, over lines that hit every
+// alignment: runs of zero bytes of every length at every offset, stray zeros, blanks.
+TEST(AnswerLine, ZeroRunAndDoubleBlankTestsMatchTheirDefinitions) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  const char* const kBytes[] = {"00", "00", "00", "0A", "A0", "11", "FF", "0"};
+  for (int trial = 0; trial < 4000; ++trial) {
+    std::string line = "\xCE\xF2\xE2\xE5\xF2:\t";  // the answer keyword in Windows-1251
+    const int bytes = static_cast<int>(next() % 40);
+    for (int i = 0; i < bytes; ++i) {
+      if (i) line += next() % 50 == 0 ? "  " : " ";
+      line += kBytes[next() % 8];
+    }
+    const std::string pattern = MakeZeroRunPatternVaz(static_cast<std::int32_t>(line.size()));
+    const bool holds = !pattern.empty() && line.find(pattern) != std::string::npos;
+    const std::size_t n = line.size() <= 18 ? 1 : (line.size() - 17) / 6;
+    ASSERT_EQ(LineHoldsZeroRun(line, n), holds) << line;
+    for (std::size_t k = 0; k <= 6; ++k) {
+      const std::string p = k == 0 ? "" : MakeZeroRunPatternVaz(static_cast<std::int32_t>(17 + 6 * k));
+      ASSERT_EQ(LineHoldsZeroRun(line, k), !p.empty() && line.find(p) != std::string::npos) << line << " n=" << k;
+    }
+    ASSERT_EQ(LineHasDoubleBlank(line), line.find("  ") != std::string::npos) << line;
+  }
+  EXPECT_TRUE(LineHoldsZeroRun("000 00", 2));
+  EXPECT_FALSE(LineHoldsZeroRun("00 0 00", 2));
+  EXPECT_TRUE(LineHasDoubleBlank("12345678  "));
+  EXPECT_FALSE(LineHasDoubleBlank(" 1 2 3 4 5 6 7 8 9 "));
+}
+
+}  // namespace
+}  // namespace korvanta::decoders
