@@ -476,3 +476,26 @@ TEST(DecodeLog, NoAnswerLinesGiveNoRows) {
 
 }  // namespace
 }  // namespace korvanta::decoders
+
+namespace korvanta::decoders {
+namespace {
+
+// The sample log of the README loads as a user would load it: every frame fresh for
+// one of the four groups, no value missing once each group has answered.
+TEST(DecodeLog, SampleLogLoadsCompletely) {
+  testing::Loaded l;
+  l.outcome = LoadLogFile(testing::DataDir() / "sample" / "me1797_sample.log", testing::Options("b1797v"), *l.log);
+  ASSERT_TRUE(l.outcome.ok) << l.outcome.failureDetail;
+  ASSERT_GT(l.rows(), 1000);
+  for (int r = 0; r < l.rows(); ++r) {
+    const auto& ages = l.log->GroupAgeTable[static_cast<std::size_t>(r)];
+    ASSERT_EQ(std::count(ages.begin(), ages.end(), 0), 1) << "frame " << r << " is not fresh for one group";
+  }
+  const int last = l.rows() - 1;
+  for (int g = 0; g < 4; ++g)
+    for (int c = 2; c < l.log->GroupColCount[g]; ++c) EXPECT_NE(l.cell(g, last, c), "---") << g << " " << c;
+  EXPECT_EQ(l.log->LogDurationText, "0:05:00,0");
+}
+
+}  // namespace
+}  // namespace korvanta::decoders
