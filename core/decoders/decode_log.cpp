@@ -122,12 +122,17 @@ bool ReadsOneByte(std::string_view name) {
   return std::find(std::begin(kIntegers), std::end(kIntegers), name) != std::end(kIntegers);
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// Value of a hex digit, -1 for any other byte.
+constexpr std::array<std::int8_t, 256> kHexDigit = [] {
+  std::array<std::int8_t, 256> t{};
+  for (int i = 0; i < 256; ++i) {
+    t[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(
+        i >= '0' && i <= '9' ? i - '0' : i >= 'a' && i <= 'f' ? i - 'a' + 10 : i >= 'A' && i <= 'F' ? i - 'A' + 10 : -1);
+  }
+  return t;
+}();
+
+inline int HexValue(char c) { return kHexDigit[static_cast<unsigned char>(c)]; }
 
 
 
@@ -212,28 +217,33 @@ Plan MakePlan(const DecoderProfile& p) {
 // A value text read back as a number, with the decimal separator of the load. Formula
 // texts are plain decimals; the general reader handles anything else.
 std::optional<double> ReadNumber(std::string_view s, char sep) {
-  // Fast path: [-]digits[sep digits], at most 15 digits, which a double holds exactly.
+  // Fast path for the texts the formulas write: [-]digits[sep digits], at most 15 digits,
+  // which a double holds exactly; anything else goes to the general reader.
   const char* p = s.data();
   const char* const end = p + s.size();
   const bool negative = p != end && *p == '-';
   p += negative;
+  const char* const first = p;
   std::uint64_t mantissa = 0;
-  int digits = 0, decimals = -1;
-  for (; p != end; ++p) {
-    const unsigned d = static_cast<unsigned char>(*p) - '0';
-    if (d <= 9) {
+  unsigned d;
+  while (p != end && (d = static_cast<unsigned char>(*p) - '0') <= 9) {
+    mantissa = mantissa * 10 + d;
+    ++p;
+  }
+  std::ptrdiff_t digits = p - first, decimals = 0;
+  if (p != end && *p == sep) {
+    const char* const fraction = ++p;
+    while (p != end && (d = static_cast<unsigned char>(*p) - '0') <= 9) {
       mantissa = mantissa * 10 + d;
-      ++digits;
-    } else if (*p == sep && decimals < 0) {
-      decimals = digits;
-    } else {
-      break;
+      ++p;
     }
+    decimals = p - fraction;
+    digits += decimals;
   }
   if (p == end && digits > 0 && digits <= 15) {
     static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const double v = static_cast<double>(mantissa) / kPow10[decimals < 0 ? 0 : digits - decimals];
+    const double v = static_cast<double>(mantissa) / kPow10[decimals];
     return negative ? -v : v;
   }
   const auto v = text::parseReal(s, sep);
@@ -450,24 +460,26 @@ class Run {
         continue;
       }
       const std::string_view window = Window(line_, headerPos + f.charOffset, 11);
-      const CachedValue* cached = nullptr;
-      intake::ValueText computed;
-      if (f.cache >= 0 && window.size() >= 2 && HexValue(window[0]) >= 0 && HexValue(window[1]) >= 0) {
-        cached = &Cached(f, HexValue(window[0]) * 16 + HexValue(window[1]), window.substr(0, 2));
-      } else {
-        computed = intake::applyFormula(f.formula, window, f.littleEndian, sep_);
+      if (f.cache >= 0 && window.size() >= 2) {
+        const int hi = HexValue(window[0]), lo = HexValue(window[1]);
+        if ((hi | lo) >= 0) {
+          const CachedValue& c = Cached(f, hi * 16 + lo, window.substr(0, 2));
+          table.setCell(r, f.column, c.text);
+          if (c.missing) {
+            if (skipBad_) return false;
+          } else if (c.numeric) {
+            pending_.push_back({g, f.column, c.number});
+          }
+          continue;
+        }
       }
-      const intake::ValueText& text = cached ? cached->text : computed;
+      const intake::ValueText text = intake::applyFormula(f.formula, window, f.littleEndian, sep_);
       table.setCell(r, f.column, text);
       if (text.view() == kMissing) {
         if (skipBad_) return false;
         continue;
       }
-      if (cached) {
-        if (cached->numeric) pending_.push_back({g, f.column, cached->number});
-      } else if (const auto v = ReadNumber(text, sep_)) {
-        pending_.push_back({g, f.column, *v});
-      }
+      if (const auto v = ReadNumber(text, sep_)) pending_.push_back({g, f.column, *v});
     }
     return true;
   }
@@ -574,6 +586,7 @@ class Run {
     intake::ValueText text;
     double number = 0;
     bool numeric = false;
+    bool missing = false;
     bool filled = false;
   };
 
@@ -585,6 +598,7 @@ class Run {
       const auto v = ReadNumber(c.text, sep_);
       c.numeric = v.has_value();
       c.number = v.value_or(0);
+      c.missing = c.text.view() == kMissing;
       c.filled = true;
     }
     return c;
