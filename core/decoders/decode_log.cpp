@@ -139,11 +139,11 @@ inline int HexValue(char c) { return kHexDigit[static_cast<unsigned char>(c)]; }
 Plan MakePlan(const DecoderProfile& p) {
   Plan plan;
   for (int g = 0; g < kGroupCount; ++g) {
-    const GroupSpec& spec = p.groups[g];
+    const GroupSpec& group = p.groups[g];
     PlanGroup& pg = plan.groups[g];
-    pg.columns = spec.columns;
+    pg.columns = group.columns;
     if (pg.columns < 2) throw std::invalid_argument("group with fewer than two columns");
-    for (const FieldSpec& f : spec.fields) {
+    for (const FieldSpec& f : group.fields) {
       if (f.column < 2 || f.column >= pg.columns) throw std::invalid_argument("field column out of range");
       PlanField pf;
       pf.column = f.column;
@@ -530,23 +530,23 @@ class Run {
     // The value is the answer's last data byte, for every answer length.
     const std::string_view raw = LoadContext::rawText(line_);
     const std::string_view value = text::trim1251(raw.substr(raw.size() >= 2 ? raw.size() - 2 : 0));
-    const PlanMemoryRead* spec = nullptr;
+    const PlanMemoryRead* address = nullptr;
     for (const auto& m : plan_.memoryReads) {
       if (ctx_.NextRequestArg.find(m.address) != std::string::npos) {
-        spec = &m;
+        address = &m;
         break;
       }
     }
     // The value is read before the frame timing, which replaces the remembered request.
     std::optional<intake::ValueText> cell;
-    if (spec) cell = intake::applyFormula(spec->formula, value, spec->littleEndian, sep_);
+    if (address) cell = intake::applyFormula(address->formula, value, address->littleEndian, sep_);
     pending_.clear();
     const int r = StartRow();
     if (cell && skipBad_ && cell->view() == kMissing) return HoldRow(r);
     Repeat(G2103, r);
     if (cell) {
-      log_.FrameValueTable[G2103].setCell(r, spec->column, *cell);
-      if (const auto v = ReadNumber(*cell, sep_)) pending_.push_back({G2103, spec->column, *v});
+      log_.FrameValueTable[G2103].setCell(r, address->column, *cell);
+      if (const auto v = ReadNumber(*cell, sep_)) pending_.push_back({G2103, address->column, *v});
     }
     for (int h = 0; h < kGroupCount; ++h)
       if (h != G2103 && log_.groupActive(h)) Repeat(h, r);

@@ -35,7 +35,7 @@
 //   }
 //
 // Rules of the format:
-// - Texts (captions, two-state texts) are written in UTF-8 as in the specification; the
+// - Texts (captions, two-state texts) are written in UTF-8 as the unit descriptions give them; the
 //   routine converts them to the log's code page once per load.
 // - `groups[g].columns` is the GroupColCount of group g (raw text, time, one column per
 //   parameter); 2 switches the group off: no table, its header never qualifies.
@@ -43,7 +43,7 @@
 //   two-state column (min 0, max 1, texts "нет"/"да" unless `flagTexts` says otherwise);
 //   so is every FlagValue column. A column that no field names keeps the previous row's
 //   text in a fresh row.
-// - A FieldCode is the twelve characters of the specification; only characters 5-6 (the
+// - A FieldCode is the unit description's twelve characters; only characters 5-6 (the
 //   byte offset, hex, from the first data byte after the header) and 7-8 (the bit code,
 //   "08".."0F" = bit 0..7) are read. Formulas are named exactly as the formula routines
 //   of the intake library ("PidU16Scale31"); a name that does not resolve makes every

@@ -169,7 +169,7 @@ TEST(DecodeLog, AgesAndTimesFollowTheFreshGroup) {
 }
 
 // Values straight from the unit descriptions, one answer each; unset data bytes are 0x11.
-struct PartCase {
+struct UnitCase {
   const char* key;
   const char* header;      // with any bytes before it
   int dataBytes;
@@ -178,7 +178,7 @@ struct PartCase {
   std::vector<std::pair<int, const char*>> cells;  // column, text with ','
 };
 
-std::string Answer(const PartCase& c) {
+std::string Answer(const UnitCase& c) {
   std::vector<int> data(static_cast<std::size_t>(c.dataBytes), 0x11);
   for (auto [i, v] : c.bytes) data[static_cast<std::size_t>(i)] = v;
   std::string line = std::string("Ответ: ") + c.header;
@@ -191,7 +191,7 @@ std::string Answer(const PartCase& c) {
 }
 
 TEST(DecodeLog, ValuesFromTheUnitDescriptions) {
-  const PartCase cases[] = {
+  const UnitCase cases[] = {
       {"b154r", "61 01", 32, {{8, 0x00}, {11, 0x19}, {19, 0x19}, {20, 0x10}, {21, 0x27}, {30, 0x34}, {31, 0x12}}, 0,
        {{2, "-40"}, {5, "1000"}, {13, "250"}, {14, "80,000"}, {19, "4660"}}},
       {"b154r", "61 01", 32, {{8, 0x5A}, {0, 0x10}}, 0, {{2, "50"}, {23, "1"}, {24, "0"}}},
@@ -215,7 +215,7 @@ TEST(DecodeLog, ValuesFromTheUnitDescriptions) {
       {"m74can", "62 00 01", 0x3A, {{0x31, 0x65}, {0x00, 0x07}}, 0, {{2, "7"}, {34, "1"}, {37, "1"}}},
       {"m74can", "7F 7F 7F 7F 7F 62 00 03", 0x14, {{0x00, 0x64}}, 2, {{2, "9,420"}}},
   };
-  for (const PartCase& c : cases) {
+  for (const UnitCase& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + c.header);
     const Loaded l = DecodeText("Запрос: 21 01\r\n" + Answer(c) + "\r\n", Options(c.key));
     ASSERT_TRUE(l.outcome.ok);
