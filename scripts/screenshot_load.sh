@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The main road under Xvfb: choose ВАЗ, ЭБУ, "Bosch M7.9.7 e3, e4", load the VAZ sample
+# The main road under Xvfb: choose ВАЗ, ЭБУ, "Bosch ME17.9.7 (ВАЗ)", load the sample
 # log, step a few frames; pictures of each step go to build/screenshots/.
 set -euo pipefail
 cd "$(dirname "$0")/.."

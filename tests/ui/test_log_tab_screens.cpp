@@ -1,5 +1,5 @@
-// The main road in the real main window: choose ВАЗ, ЭБУ, "Bosch M7.9.7 e3, e4", load
-// the VAZ sample log, step frames. Checks what the user sees; with
+// The main road in the real main window: choose ВАЗ, ЭБУ, "Bosch ME17.9.7 (ВАЗ)", load
+// the sample log, step frames. Checks what the user sees; with
 // KORVANTA_SCREENSHOT_DIR set it also saves pictures of each step.
 #include <QApplication>
 #include <QDir>
@@ -39,7 +39,7 @@ class TestLogTabScreens : public QObject {
 
 void TestLogTabScreens::chooseLoadAndStep() {
   QTemporaryDir settings;
-  const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/vaz/b797.log");
+  const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
   StartUpOptions options;
   options.settingsPath = settings.filePath("Korvanta.ini").toStdString();
   QStringList errors;
@@ -59,7 +59,7 @@ void TestLogTabScreens::chooseLoadAndStep() {
   QVERIFY(cmd);
   shot(w, "01_start");
 
-  cmd->chooserPage()->choose(*profiles::FindProfileRadio("RVazEbu_m797e3"));
+  cmd->chooserPage()->choose(*profiles::FindProfileRadio("RVazEbu_me1797v"));
   QCOMPARE(cmd->panel()->logPath->text(), sample);
   shot(w, "02_profile_chosen");
 
@@ -67,7 +67,7 @@ void TestLogTabScreens::chooseLoadAndStep() {
   QVERIFY2(errors.isEmpty(), qPrintable(errors.join("|")));
   const int rows = w.loadedLog().rowCount();
   QVERIFY(rows > 3);
-  QVERIFY(w.windowTitle().contains("Профиль: Bosch M7.9.7 e3, e4 -> ВАЗ,   лог: "));
+  QVERIFY(w.windowTitle().contains("Профиль: Bosch ME17.9.7 (ВАЗ) -> ВАЗ,   лог: "));
   auto* frame = w.findChild<QLabel*>("LKadrTrack");
   QVERIFY(frame);
   QCOMPARE(frame->text(), QString("кадр: 0 / %1").arg(rows - 1));
