@@ -117,6 +117,7 @@ class TestLoadCommand : public QObject {
   void messagesOfTheChecks();
   void goodLoadThenStepFrames();
   void vanishedFileEndsIdleWithErrorBox();
+  void pathOutsideTheCodePageLoads();
   void csvLoadsAndBrowses();
   void trackChangeWithoutRowsDoesNothing();
   void fieldExitRules();
@@ -262,6 +263,25 @@ void TestLoadCommand::vanishedFileEndsIdleWithErrorBox() {
   QCOMPARE(h.log.rowCount(), 0);
   QCOMPARE(h.table->valueModel().rowCount(), 0);
   QVERIFY(!h.nav->frameViewActive());
+}
+
+// Linux file names are UTF-8: a folder named with letters that Windows-1251 lacks must
+// not turn the log into "file not found".
+void TestLoadCommand::pathOutsideTheCodePageLoads() {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath(QString::fromUtf8("José_日志"));
+  QVERIFY(QDir().mkpath(folder));
+  const QString copy = folder + "/b797.log";
+  QVERIFY(QFile::copy(data("vaz/b797.log"), copy));
+  Harness h;
+  h.window.show();
+  h.chooseProfile("RVazEbu_m797e3", copy);
+  QSignalSpy done(h.cmd.get(), &LoadCommand::loadFinished);
+  h.panel().load->click();
+  QCOMPARE(done.count(), 1);
+  QVERIFY2(h.errors.isEmpty(), qPrintable(h.errors.join("|")));
+  QVERIFY(h.log.rowCount() > 3);
+  QVERIFY(h.window.windowTitle().contains(copy));
 }
 
 void TestLoadCommand::csvLoadsAndBrowses() {

@@ -34,10 +34,12 @@ namespace korvanta::ui {
 namespace {
 QString fromCp(std::string_view s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
 std::string toCp(const QString& s) { return text::utf8ToCp1251(s.toStdString()); }
-std::filesystem::path pathOf(const std::string& cp1251) {
-  const std::string utf8 = text::cp1251ToUtf8(cp1251);
+// File paths stay in the file system's own encoding (UTF-8) from the edit to the open
+// call: a name with characters outside Windows-1251 must still be found.
+std::filesystem::path pathOf(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
+QString fromPath(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 const std::string& fatalMark() {
   static const std::string m = text::utf8ToCp1251("Фатальная ошибка");
   return m;
@@ -89,7 +91,7 @@ void LoadCommand::chooseLogFile() {
   const std::string home = QDir::homePath().toStdString();
   QString folder = QString::fromStdString(home);
   if (settings().readBool(app::Param02).value_or(false)) {
-    const QString stored = fromCp(settings().textOr(app::Param03, text::utf8ToCp1251(home)));
+    const QString stored = fromPath(settings().textOr(app::Param03, home));
     if (QFileInfo(stored).isDir()) folder = stored;
   }
   const QString current = panel_->logPath->text().trimmed();
@@ -262,7 +264,7 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
   panel_->newProfile->clear();
   const std::string loadedName =
       profiles::ProfileChooser::ProfileName(ch.loadedRadio(), ch.loadedSuffix());
-  setCaption(fromCp(loadedName), fromCp(text::trim1251(path)));
+  setCaption(fromCp(loadedName), fromPath(text::trim1251(path)));
 
   bool ok = false;
   if (logLoaded_) {
@@ -329,7 +331,7 @@ bool LoadCommand::runCsv(const intake::LoadOptions& base, const std::string& pat
   tabs_ = {};
   call(services_.clearAllViews);
   if (parts_.generalTable) parts_.generalTable->clear();
-  setCaption(QStringLiteral("не выбран"), fromCp(text::trim1251(path)));
+  setCaption(QStringLiteral("не выбран"), fromPath(text::trim1251(path)));
   panel_->setStageCaption(QStringLiteral("Проверяю..."));
   panel_->gauge->setValue(panel_->gauge->minimum());
   panel_->gauge->show();

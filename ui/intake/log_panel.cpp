@@ -187,7 +187,7 @@ LogPanel::LogPanel(UserDialogs* dialogs, QWidget* parent) : QWidget(parent), dia
 
 intake::LoadRequestFields LogPanel::requestFields(bool profileChosen, bool storeLogFolder) const {
   intake::LoadRequestFields f;
-  f.logPath = toCp(logPath->text());
+  f.logPath = logPath->text().toStdString();  // the file system's encoding, not Windows-1251
   f.diagnosticLog = logKind->isChecked();
   f.csvFile = csvKind->isChecked();
   f.timeFromLog = timeFromLog->isChecked();
