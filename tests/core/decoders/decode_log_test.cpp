@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <map>
-#include <sstream>
 #include <vector>
 
 #include "core/decoders/decode_log.h"
@@ -22,133 +19,36 @@ using namespace testing;
 
 const char* const kKeys[] = {"b154r", "b154e2", "mp7e2", "mp7e3", "b797e2", "b797", "b1797v", "m74can"};
 
-int GroupOf(std::string_view code) {
-  for (int g = 0; g < 4; ++g)
-    if (intake::kGroupCodes[g] == code) return g;
-  return -1;
-}
-
-struct Expectation {
-  int frame = 0;
-  std::string kind;  // "2101".."2107", "held", "held-if-skip"
-  std::vector<std::string> cells;
-};
-
-std::vector<Expectation> ReadCells(std::string_view key) {
-  std::vector<Expectation> out;
-  std::istringstream in(ReadText(DataDir() / "vaz" / (std::string(key) + ".cells")));
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> f;
-    std::size_t p = 0;
-    while (true) {
-      const std::size_t t = line.find('\t', p);
-      f.push_back(line.substr(p, t == std::string::npos ? std::string::npos : t - p));
-      if (t == std::string::npos) break;
-      p = t + 1;
-    }
-    Expectation e;
-    e.frame = std::stoi(f[0]);
-    e.kind = f[1];
-    e.cells.assign(f.begin() + 2, f.end());
-    out.push_back(std::move(e));
-  }
-  return out;
-}
-
-std::string WithSep(std::string s, char sep) {
-  std::replace(s.begin(), s.end(), '.', sep);
-  return s;
-}
-
-// Row r repeats row r - 1 in every active group and every age grew by one.
-void ExpectHeld(const Loaded& l, int r) {
-  const auto& log = *l.log;
-  for (int g = 0; g < 4; ++g) {
-    EXPECT_EQ(log.GroupAgeTable[r][g], r == 0 ? 1 : log.GroupAgeTable[r - 1][g] + 1) << "row " << r;
-    if (!log.groupActive(g)) continue;
-    for (int c = 2; c < log.GroupColCount[g]; ++c)
-      EXPECT_EQ(l.cell(g, r, c), r == 0 ? "---" : l.cell(g, r - 1, c)) << "row " << r << " group " << g << " col " << c;
-  }
-}
-
-class FixtureTest : public ::testing::TestWithParam<std::tuple<const char*, char, bool>> {};
+class FixtureTest : public ::testing::TestWithParam<FixtureCase> {};
 
 TEST_P(FixtureTest, FreshRowsCellByCellAndHeldRows) {
   const auto [key, sep, skip] = GetParam();
-  const Loaded l = LoadFixture(key, Options(key, sep, skip));
+  SCOPED_TRACE(key);
+  const Loaded l = LoadFixture("vaz", key, Options(key, sep, skip));
   ASSERT_TRUE(l.outcome.ok) << l.outcome.failureDetail;
-  ASSERT_GT(l.rows(), 0);
-  const std::vector<Expectation> expectations = ReadCells(key);
-  for (const Expectation& e : expectations) {
-    SCOPED_TRACE(std::string(key) + " frame " + std::to_string(e.frame) + " " + e.kind);
-    ASSERT_LT(e.frame, l.rows());
-    if (e.kind == "held" || (e.kind == "held-if-skip" && skip)) {
-      ExpectHeld(l, e.frame);
-      continue;
-    }
-    if (e.kind == "held-if-skip") continue;
-    const int g = GroupOf(e.kind);
-    ASSERT_GE(g, 0);
-    // A held-if-skip frame also carries its cells; with skipping on they are not shown.
-    const bool heldHere = skip && std::any_of(expectations.begin(), expectations.end(), [&](const Expectation& x) {
-      return x.frame == e.frame && x.kind == "held-if-skip";
-    });
-    if (heldHere) continue;
-    EXPECT_EQ(l.log->GroupAgeTable[e.frame][g], 0);
-    ASSERT_EQ(static_cast<int>(e.cells.size()) + 2, l.log->GroupColCount[g]);
-    for (std::size_t i = 0; i < e.cells.size(); ++i)
-      EXPECT_EQ(l.cell(g, e.frame, static_cast<int>(i) + 2), WithSep(e.cells[i], sep)) << "column " << i + 2;
-  }
+  ExpectFixtureRows(l, ReadCells("vaz", key), sep, skip);
 }
 
-// The extremes are those of what the tables show: a held frame leaves no trace, the
-// time column spans the smallest to the largest time, two-state columns stay 0..1.
+// The extremes are those of what the tables show; the two-state columns are the ones
+// the unit's table decodes as such.
 TEST_P(FixtureTest, ExtremesAreThoseOfTheShownValues) {
   const auto [key, sep, skip] = GetParam();
-  const Loaded l = LoadFixture(key, Options(key, sep, skip));
+  SCOPED_TRACE(key);
+  const Loaded l = LoadFixture("vaz", key, Options(key, sep, skip));
   ASSERT_TRUE(l.outcome.ok);
-  const auto& log = *l.log;
   const DecoderProfile* p = DecoderProfileForCode(profiles::MakeProfileCode(key));
-  for (int g = 0; g < 4; ++g) {
-    if (!log.groupActive(g)) continue;
-    std::vector<bool> twoState(static_cast<std::size_t>(log.GroupColCount[g]), false);
-    for (const FieldSpec& f : p->groups[g].fields) twoState[f.column] = f.kind != FieldKind::Value;
-    for (int c = 1; c < log.GroupColCount[g]; ++c) {
-      SCOPED_TRACE(std::string(key) + " group " + std::to_string(g) + " column " + std::to_string(c));
-      if (twoState[static_cast<std::size_t>(c)]) {
-        EXPECT_EQ(log.ParamMinTable[g][c], 0);
-        EXPECT_EQ(log.ParamMaxTable[g][c], 1);
-        continue;
-      }
-      bool any = false;
-      double lo = 0, hi = 0;
-      for (int r = 0; r < l.rows(); ++r) {
-        const auto v = Number(log.FrameValueTable[g].cell(r, c), sep);
-        if (!v) continue;
-        lo = any ? std::min(lo, *v) : *v;
-        hi = any ? std::max(hi, *v) : *v;
-        any = true;
-      }
-      EXPECT_DOUBLE_EQ(log.ParamMinTable[g][c], lo);
-      EXPECT_DOUBLE_EQ(log.ParamMaxTable[g][c], hi);
-    }
-  }
+  ExpectExtremesOfShownValues(l, sep, [p](int g, int c) {
+    for (const FieldSpec& f : p->groups[g].fields)
+      if (f.column == c) return f.kind != FieldKind::Value;
+    return false;
+  });
 }
 
-INSTANTIATE_TEST_SUITE_P(Vaz, FixtureTest,
-                         ::testing::Combine(::testing::ValuesIn(kKeys), ::testing::Values(',', '.'),
-                                            ::testing::Bool()),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param)) +
-                                  (std::get<1>(info.param) == ',' ? "_comma" : "_point") +
-                                  (std::get<2>(info.param) ? "_skip" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(Vaz, FixtureTest, EveryFixtureCase(kKeys), FixtureCaseName());
 
 // Every row: columns 0 and 1 are shared, the ages and times follow the fresh group.
 TEST(DecodeLog, AgesAndTimesFollowTheFreshGroup) {
-  const Loaded l = LoadFixture("b1797v", Options("b1797v"));
+  const Loaded l = LoadFixture("vaz", "b1797v", Options("b1797v"));
   ASSERT_TRUE(l.outcome.ok);
   const auto& log = *l.log;
   std::array<double, 4> last{};
@@ -178,18 +78,6 @@ struct UnitCase {
   std::vector<std::pair<int, const char*>> cells;  // column, text with ','
 };
 
-std::string Answer(const UnitCase& c) {
-  std::vector<int> data(static_cast<std::size_t>(c.dataBytes), 0x11);
-  for (auto [i, v] : c.bytes) data[static_cast<std::size_t>(i)] = v;
-  std::string line = std::string("Ответ: ") + c.header;
-  char buf[4];
-  for (int v : data) {
-    std::snprintf(buf, sizeof buf, " %02X", v);
-    line += buf;
-  }
-  return line;
-}
-
 TEST(DecodeLog, ValuesFromTheUnitDescriptions) {
   const UnitCase cases[] = {
       {"b154r", "61 01", 32, {{8, 0x00}, {11, 0x19}, {19, 0x19}, {20, 0x10}, {21, 0x27}, {30, 0x34}, {31, 0x12}}, 0,
@@ -217,7 +105,7 @@ TEST(DecodeLog, ValuesFromTheUnitDescriptions) {
   };
   for (const UnitCase& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + c.header);
-    const Loaded l = DecodeText("Запрос: 21 01\r\n" + Answer(c) + "\r\n", Options(c.key));
+    const Loaded l = DecodeText("Запрос: 21 01\r\n" + AnswerLine(c.header, Bytes(c.dataBytes, c.bytes)) + "\r\n", Options(c.key));
     ASSERT_TRUE(l.outcome.ok);
     ASSERT_EQ(l.rows(), 1);
     EXPECT_EQ(l.log->GroupAgeTable[0][c.group], 0);
@@ -306,7 +194,7 @@ TEST(DecodeLog, TwoStateTexts) {
       {"b154r", 20, "нет", "да"}, {"m74can", 66, "нет", "да"},
   };
   for (const Case& c : cases) {
-    const Loaded l = LoadFixture(c.key, Options(c.key));
+    const Loaded l = LoadFixture("vaz", c.key, Options(c.key));
     ASSERT_TRUE(l.outcome.ok);
     const auto& rows = l.log->FlagTextTable[0].rows;
     EXPECT_EQ(text::cp1251ToUtf8(rows[0][c.column]), c.off) << c.key << " " << c.column;
@@ -320,7 +208,7 @@ TEST(DecodeLog, TwoStateTexts) {
 TEST(DecodeLog, MemoryReadRecords) {
   for (bool skip : {false, true}) {
     SCOPED_TRACE(skip ? "skipping bad frames" : "keeping bad frames");
-    const Loaded l = LoadFixture("mp7e2", Options("mp7e2", ',', skip));
+    const Loaded l = LoadFixture("vaz", "mp7e2", Options("mp7e2", ',', skip));
     ASSERT_TRUE(l.outcome.ok);
     const auto& log = *l.log;
     const int r80 = l.rowOf("63 80"), r4c = l.rowOf("63 4C"), r11 = l.rowOf("63 11"), rzz = l.rowOf("63 zz");
@@ -370,7 +258,7 @@ TEST(DecodeLog, FirstAnswerIsARecordOnlyWhenTheLoopCapturesRequests) {
   ExpectHeld(e2, 0);
   // Only the loop of the e3 unit sees a request that no frame precedes; its fixture
   // starts with such a record.
-  const Loaded fixture = LoadFixture("mp7e3", Options("mp7e3"));
+  const Loaded fixture = LoadFixture("vaz", "mp7e3", Options("mp7e3"));
   EXPECT_EQ(fixture.cell(2, 0, 5), "3,125");
 }
 
@@ -386,7 +274,7 @@ TEST(DecodeLog, LongMemoryReadAnswerTakesItsLastByte) {
 // --- loads that do not fit ------------------------------------------------------
 
 TEST(DecodeLog, LogOfAnotherUnitGivesNoFreshFrame) {
-  const Loaded l = LoadFixture("b154r", Options("m74can"));
+  const Loaded l = LoadFixture("vaz", "b154r", Options("m74can"));
   ASSERT_TRUE(l.outcome.ok);
   ASSERT_EQ(l.rows(), 9);
   for (int g = 0; g < 4; ++g)
@@ -404,7 +292,7 @@ TEST(DecodeLog, FailureEmptiesEveryTableAndReportsTheFatalMessage) {
                                 .groups = {{{3, fields}, {2, {}}, {2, {}}, {2, {}}}}, .headers = kHeaders};
     intake::LoadedLog log;
     // An earlier load's data must not survive a failed one.
-    LoadFixture("b154r", Options("b154r"));
+    LoadFixture("vaz", "b154r", Options("b154r"));
     const auto lines = intake::normaliseLog(ReadText(DataDir() / "vaz" / "b154r.log"));
     intake::LoadContext ctx(log, lines, Options("b154r"));
     const DecodeOutcome out = DecodeLog(faulty, ctx);
@@ -438,11 +326,11 @@ TEST(DecodeLog, ProfileWithoutDecoderAndUnreadableFile) {
 // --- frame range and times --------------------------------------------------------
 
 TEST(DecodeLog, FrameRangeKeepsTheTimesOfTheLog) {
-  const Loaded all = LoadFixture("b154r", Options("b154r"));
+  const Loaded all = LoadFixture("vaz", "b154r", Options("b154r"));
   intake::LoadOptions o = Options("b154r");
   o.LoadFromFrame = 2;
   o.LoadToFrame = 4;
-  const Loaded part = LoadFixture("b154r", o);
+  const Loaded part = LoadFixture("vaz", "b154r", o);
   ASSERT_EQ(part.rows(), 3);
   for (int r = 0; r < 3; ++r) {
     EXPECT_EQ(part.log->FrameValueTable[0].cell(r, 0), all.log->FrameValueTable[0].cell(r + 2, 0));
@@ -483,8 +371,7 @@ namespace {
 // The sample log of the README loads as a user would load it: every frame fresh for
 // one of the four groups, no value missing once each group has answered.
 TEST(DecodeLog, SampleLogLoadsCompletely) {
-  testing::Loaded l;
-  l.outcome = LoadLogFile(testing::DataDir() / "sample" / "me1797_sample.log", testing::Options("b1797v"), *l.log);
+  const testing::Loaded l = testing::LoadFixture("sample", "me1797_sample", testing::Options("b1797v"));
   ASSERT_TRUE(l.outcome.ok) << l.outcome.failureDetail;
   ASSERT_GT(l.rows(), 1000);
   for (int r = 0; r < l.rows(); ++r) {

@@ -8,28 +8,23 @@
 #include <tuple>
 #include <vector>
 
-#include "dop_gaz1_support.h"
+#include "decode_fixture.h"
 
-namespace korvanta::decoders::dopgaz1 {
+namespace korvanta::decoders {
 namespace {
+
+using namespace testing;
 
 const char* const kDopKeys[] = {"kaluga", "mahahkala", "daaz", "mando", "2110", "2170", "panas", "halla"};
 
-class DopFixture : public ::testing::TestWithParam<std::tuple<const char*, char, bool>> {};
+class DopFixture : public ::testing::TestWithParam<FixtureCase> {};
 
 TEST_P(DopFixture, FreshRowsCellByCellHeldRowsAndExtremes) {
   const auto [key, sep, skip] = GetParam();
   CheckFixture("dop", key, sep, skip);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dop, DopFixture,
-                         ::testing::Combine(::testing::ValuesIn(kDopKeys), ::testing::Values(',', '.'),
-                                            ::testing::Bool()),
-                         [](const auto& info) {
-                           return std::string("k") + std::get<0>(info.param) +
-                                  (std::get<1>(info.param) == ',' ? "_comma" : "_point") +
-                                  (std::get<2>(info.param) ? "_skip" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(Dop, DopFixture, EveryFixtureCase(kDopKeys), FixtureCaseName("k"));
 
 // One answer each, bytes as the unit descriptions give them; every other data byte 0x11.
 struct UnitCase {
@@ -96,17 +91,12 @@ TEST(DopDecoders, FixedZeroRunOfThe61c2Unit) {
     std::vector<std::pair<int, int>> zeros;
     bool decoded;
   };
-  const auto zerosAt = [](int from, int count) {
-    std::vector<std::pair<int, int>> z;
-    for (int i = from; i < from + count; ++i) z.push_back({i, 0});
-    return z;
-  };
   const Case cases[] = {
-      {8, zerosAt(0, 3), true},    // 36 characters: a run made from the length is three zeros
-      {13, zerosAt(2, 7), true},   // 51 characters: it would be five
-      {8, zerosAt(0, 8), false},
-      {13, zerosAt(5, 8), false},  // anywhere in the line
-      {20, zerosAt(12, 8), false},
+      {8, ZerosAt(0, 3), true},    // 36 characters: a run made from the length is three zeros
+      {13, ZerosAt(2, 7), true},   // 51 characters: it would be five
+      {8, ZerosAt(0, 8), false},
+      {13, ZerosAt(5, 8), false},  // anywhere in the line
+      {20, ZerosAt(12, 8), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dataBytes) + " bytes");
@@ -115,7 +105,7 @@ TEST(DopDecoders, FixedZeroRunOfThe61c2Unit) {
     ASSERT_EQ(l.rows(), 1);
     EXPECT_EQ(l.log->GroupAgeTable[0][0], c.decoded ? 0 : 1);
   }
-  const Loaded l = DecodeText(LogOf({AnswerLine("61 C2", Bytes(8, zerosAt(0, 6)))}), Options("mando", '.'));
+  const Loaded l = DecodeText(LogOf({AnswerLine("61 C2", Bytes(8, ZerosAt(0, 6)))}), Options("mando", '.'));
   EXPECT_EQ(l.values(0, 0), (std::vector<std::string>{"0.000", "-35.776", "0.0", "0", "0", "0.0"}));
 }
 
@@ -141,19 +131,9 @@ TEST(DopDecoders, EachUnitTakesOnlyItsOwnAnswer) {
     if (!c.decoded) ExpectRepeatsRowBefore(l, 0);
   }
   // 28 data bytes make a line of 96 characters, whose empty-answer run is 13 zero bytes.
-  const Loaded twelve = DecodeText(LogOf({AnswerLine("61 01", Bytes(28, [] {
-                                     std::vector<std::pair<int, int>> z;
-                                     for (int i = 3; i < 15; ++i) z.push_back({i, 0});
-                                     return z;
-                                   }()))}),
-                                   Options("kaluga"));
+  const Loaded twelve = DecodeText(LogOf({AnswerLine("61 01", Bytes(28, ZerosAt(3, 12)))}), Options("kaluga"));
   EXPECT_EQ(twelve.log->GroupAgeTable[0][0], 0);
-  const Loaded thirteen = DecodeText(LogOf({AnswerLine("61 01", Bytes(28, [] {
-                                       std::vector<std::pair<int, int>> z;
-                                       for (int i = 3; i < 16; ++i) z.push_back({i, 0});
-                                       return z;
-                                     }()))}),
-                                     Options("kaluga"));
+  const Loaded thirteen = DecodeText(LogOf({AnswerLine("61 01", Bytes(28, ZerosAt(3, 13)))}), Options("kaluga"));
   EXPECT_EQ(thirteen.log->GroupAgeTable[0][0], 1);
 }
 
@@ -211,4 +191,4 @@ TEST(DopDecoders, UnreadBytesChangeNothing) {
 }
 
 }  // namespace
-}  // namespace korvanta::decoders::dopgaz1
+}  // namespace korvanta::decoders

@@ -4,19 +4,16 @@
 // columns); and the options each unit needs are set on its table.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <string>
 #include <string_view>
 
-#include "core/decoders/decoder_registry.h"
 #include "core/decoders/dop/dop_profiles.h"
 #include "core/decoders/gaz/gaz_family1.h"
-#include "core/profiles/catalog.h"
-#include "core/profiles/profile_codes.h"
+#include "decode_fixture.h"
 
 namespace korvanta::decoders {
 namespace {
 
+using namespace testing;
 using profiles::DecoderId;
 
 struct Expected {
@@ -47,38 +44,12 @@ const Expected kProfiles[] = {
 TEST(DopGaz1CatalogConsistency, DispatchAndColumnsMatchTheCatalogueLists) {
   for (const auto& e : kProfiles) {
     SCOPED_TRACE(e.key);
-    const std::string code = profiles::MakeProfileCode(e.key);
-    ASSERT_EQ(profiles::DecoderForProfileCode(code), e.id);
+    ASSERT_NO_FATAL_FAILURE(ExpectListedDecoder(e.family, e.key, e.id, e.entries));
     ASSERT_EQ(FindDecoderProfile(e.id), e.table);
     EXPECT_EQ(e.table->name, profiles::DecoderName(e.id));
-    ASSERT_EQ(profiles::CatalogSize(e.family, code), e.entries);
-
-    std::map<int, std::map<int, char>> tableKinds;
-    for (int g = 0; g < kGroupCount; ++g) {
-      EXPECT_EQ(e.table->groups[g].columns, e.columns[g]) << "group " << g;
-      for (const FieldSpec& f : e.table->groups[g].fields) {
-        const char kind = f.kind == FieldKind::Value ? '0' : '1';
-        EXPECT_TRUE(tableKinds[g].emplace(f.column, kind).second) << "column twice: " << f.column;
-      }
-    }
-    std::map<int, int> nextColumn;
-    for (std::size_t i = 0; i < e.entries; ++i) {
-      const auto d = profiles::ParseParamDescriptor(profiles::CatalogLookup(e.family, code, i));
-      const int g = profiles::GroupIndexOfCode(d.groupCode);
-      ASSERT_GE(g, 0) << "entry " << i;
-      const int column = nextColumn.try_emplace(g, 2).first->second++;
-      ASSERT_TRUE(d.column.has_value());
-      EXPECT_EQ(*d.column, column) << "entry " << i;
-      const auto it = tableKinds[g].find(column);
-      ASSERT_NE(it, tableKinds[g].end()) << "group " << g << " column " << column << " not decoded";
-      EXPECT_EQ(d.kind, it->second) << "group " << g << " column " << column;
-    }
-    EXPECT_TRUE(profiles::CatalogLookup(e.family, code, e.entries).empty());
-    for (int g = 0; g < kGroupCount; ++g) {
-      const int entries = nextColumn.count(g) ? nextColumn[g] - 2 : 0;
-      EXPECT_EQ(entries + 2, e.table->groups[g].columns) << "group " << g;
-      EXPECT_EQ(static_cast<std::size_t>(entries), tableKinds[g].size()) << "group " << g;
-    }
+    for (int g = 0; g < kGroupCount; ++g) EXPECT_EQ(e.table->groups[g].columns, e.columns[g]) << "group " << g;
+    ASSERT_NO_FATAL_FAILURE(ExpectListNamesColumns(e.family, e.key, *e.table, KindsOfTable(*e.table)));
+    EXPECT_TRUE(profiles::CatalogLookup(e.family, profiles::MakeProfileCode(e.key), e.entries).empty());
   }
 }
 

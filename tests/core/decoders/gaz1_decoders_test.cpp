@@ -10,29 +10,24 @@
 
 #include "core/decoders/answer_line.h"
 #include "core/decoders/gaz/gaz_fields.h"
-#include "dop_gaz1_support.h"
+#include "decode_fixture.h"
 
-namespace korvanta::decoders::dopgaz1 {
+namespace korvanta::decoders {
 namespace {
+
+using namespace testing;
 
 // Dispatch order: b1797g runs the single-answer decoder.
 const char* const kGazKeys[] = {"b1797g", "mik76", "m103e2", "m103e3"};
 
-class Gaz1Fixture : public ::testing::TestWithParam<std::tuple<const char*, char, bool>> {};
+class Gaz1Fixture : public ::testing::TestWithParam<FixtureCase> {};
 
 TEST_P(Gaz1Fixture, FreshRowsCellByCellHeldRowsAndExtremes) {
   const auto [key, sep, skip] = GetParam();
   CheckFixture("gaz1", key, sep, skip, std::string_view(key) == "b1797g");
 }
 
-INSTANTIATE_TEST_SUITE_P(Gaz1, Gaz1Fixture,
-                         ::testing::Combine(::testing::ValuesIn(kGazKeys), ::testing::Values(',', '.'),
-                                            ::testing::Bool()),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param)) +
-                                  (std::get<1>(info.param) == ',' ? "_comma" : "_point") +
-                                  (std::get<2>(info.param) ? "_skip" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(Gaz1, Gaz1Fixture, EveryFixtureCase(kGazKeys), FixtureCaseName());
 
 // --- the single answer that fills four groups ----------------------------------
 
@@ -235,4 +230,4 @@ TEST(GazFields, PositionsAndBits) {
 }
 
 }  // namespace
-}  // namespace korvanta::decoders::dopgaz1
+}  // namespace korvanta::decoders

@@ -8,8 +8,10 @@
 
 #include "tests/core/decoders/gaz23_support.h"
 
-namespace korvanta::decoders::gaz23test {
+namespace korvanta::decoders {
 namespace {
+
+using namespace testing;
 
 struct FieldCase {
   const char* name;
@@ -162,4 +164,4 @@ TEST(Gaz23Fields, UnreadBytesChangeNothing) {
 }
 
 }  // namespace
-}  // namespace korvanta::decoders::gaz23test
+}  // namespace korvanta::decoders

@@ -8,16 +8,12 @@
 #include <string>
 
 #include "core/decoders/load_dump.h"
-#include "core/decoders/load_log.h"
-#include "core/intake/log_tables.h"
-#include "core/profiles/profile_codes.h"
 #include "tests/core/decoders/decode_fixture.h"
 
 namespace korvanta::decoders {
 namespace {
 
-using testing::DataDir;
-using testing::ReadText;
+using namespace testing;
 
 struct Golden {
   const char* key;
@@ -40,16 +36,12 @@ const Golden kGoldens[] = {
 TEST(Gaz23Golden, FixtureLogsLoadAsRecorded) {
   for (const Golden& g : kGoldens) {
     SCOPED_TRACE(g.file);
-    intake::LoadOptions options;
-    options.ProfileCode = profiles::MakeProfileCode(g.key);
-    options.decimalSeparator = g.sep;
-    options.SkipBadFrames = g.skipBadFrames;
-    intake::LoadedLog log;
-    const DecodeOutcome out = LoadLogFile(DataDir() / "gaz23" / (std::string(g.key) + ".log"), options, log);
-    ASSERT_TRUE(out.ok) << out.failureDetail;
+    const intake::LoadOptions options = Options(g.key, g.sep, g.skipBadFrames);
+    const Loaded l = LoadFixture("gaz23", g.key, options);
+    ASSERT_TRUE(l.outcome.ok) << l.outcome.failureDetail;
     const std::string expected = ReadText(DataDir() / "gaz23" / "golden" / g.file);
     ASSERT_FALSE(expected.empty()) << "golden file missing";
-    EXPECT_EQ(DumpLoadedLog(out, log, options.ProfileCode, g.sep), expected);
+    ExpectSameDump(DumpLoadedLog(l.outcome, *l.log, options.ProfileCode, g.sep), expected);
   }
 }
 
@@ -58,10 +50,9 @@ TEST(Gaz23Golden, FixtureLogsLoadAsRecorded) {
 TEST(Gaz23Golden, FixturesCoverEveryActiveGroup) {
   for (const char* key : {"m11e2", "m11e3mt", "m11e3", "m12z405", "m12_409", "mik123"}) {
     SCOPED_TRACE(key);
-    intake::LoadOptions options;
-    options.ProfileCode = profiles::MakeProfileCode(key);
-    intake::LoadedLog log;
-    ASSERT_TRUE(LoadLogFile(DataDir() / "gaz23" / (std::string(key) + ".log"), options, log).ok);
+    const Loaded l = LoadFixture("gaz23", key, Options(key));
+    ASSERT_TRUE(l.outcome.ok);
+    const intake::LoadedLog& log = *l.log;
     std::array<bool, intake::kGroupCount> fresh{};
     bool held = false;
     for (const auto& ages : log.GroupAgeTable) {

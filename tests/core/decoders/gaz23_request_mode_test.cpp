@@ -7,8 +7,10 @@
 
 #include "tests/core/decoders/gaz23_support.h"
 
-namespace korvanta::decoders::gaz23test {
+namespace korvanta::decoders {
 namespace {
+
+using namespace testing;
 
 // A main-parameter answer and an hour-meter answer of recognisable content.
 const std::string kMain = Answer("61 f0", 146, {{0x00, "01 02"}});
@@ -111,4 +113,4 @@ TEST(Gaz23RequestMode, BadAnswerIsNotReadInTheOtherLayout) {
 }
 
 }  // namespace
-}  // namespace korvanta::decoders::gaz23test
+}  // namespace korvanta::decoders

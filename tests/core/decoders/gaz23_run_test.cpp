@@ -10,8 +10,10 @@
 #include "core/decoders/gaz/gaz_family23.h"
 #include "tests/core/decoders/gaz23_support.h"
 
-namespace korvanta::decoders::gaz23test {
+namespace korvanta::decoders {
 namespace {
+
+using namespace testing;
 
 struct Composition {
   const char* unit;
@@ -244,4 +246,4 @@ TEST(Gaz23Run, EntryPointsAreTheRegisteredTables) {
 }
 
 }  // namespace
-}  // namespace korvanta::decoders::gaz23test
+}  // namespace korvanta::decoders

@@ -1,21 +1,17 @@
 #pragma once
 // Helpers of the later-GAZ decoder tests: answer lines made from a header and a few
-// placed bytes, logs written as UTF-8 lines and loaded through the same core entry as
-// the program's load command, and the decoded cells read back as UTF-8.
-#include <memory>
+// placed bytes, and logs written as UTF-8 lines loaded through the same core entry as
+// the program's load command.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "core/decoders/load_log.h"
 #include "core/intake/load_context.h"
-#include "core/intake/log_tables.h"
-#include "core/intake/normalised_log.h"
-#include "core/profiles/profile_codes.h"
-#include "core/text/cp1251.h"
+#include "tests/core/decoders/decode_fixture.h"
 
-namespace korvanta::decoders::gaz23test {
+namespace korvanta::decoders::testing {
 
 // Bytes placed into an answer: the hex byte text `bytes` ("00 04") from data byte `at`.
 struct Placed {
@@ -50,33 +46,8 @@ inline std::string Exchange(std::string_view ms) { return "Время обмен
 inline const std::string kMainRequest = Request("80 10 f1 ff 2c f0 01 02 03 04 05");
 inline const std::string kHourRequest = Request("80 10 f1 3f 2c f0 01 02 03 04 05");
 
-struct Loaded {
-  DecodeOutcome outcome;
-  std::unique_ptr<intake::LoadedLog> log = std::make_unique<intake::LoadedLog>();
-
-  int rows() const { return log->rowCount(); }
-  std::string cell(int group, int row, int column) const {
-    return text::cp1251ToUtf8(log->FrameValueTable[group].cell(row, column));
-  }
-  // Columns first..last of one row.
-  std::vector<std::string> cells(int group, int row, int first, int last) const {
-    std::vector<std::string> out;
-    for (int c = first; c <= last; ++c) out.push_back(cell(group, row, c));
-    return out;
-  }
-  std::array<std::int32_t, intake::kGroupCount> ages(int row) const {
-    return log->GroupAgeTable[static_cast<std::size_t>(row)];
-  }
-  // The group whose answer row `row` carries fresh, or -1 for a held row.
-  int freshGroup(int row) const {
-    const auto a = ages(row);
-    for (int g = 0; g < intake::kGroupCount; ++g)
-      if (a[static_cast<std::size_t>(g)] == 0) return g;
-    return -1;
-  }
-};
-
-struct Options {
+// What a test of a later-GAZ log sets beyond the profile.
+struct LinesOptions {
   bool skipBadFrames = false;
   std::int32_t from = 0;
   std::int32_t to = intake::kOpenEndFrame;
@@ -85,19 +56,13 @@ struct Options {
 // Loads UTF-8 log lines with the profile of a model key ("m11e2"), "." as the decimal
 // separator, through the program's load entry.
 inline Loaded Load(std::string_view modelKey, const std::vector<std::string>& utf8Lines,
-                   Options o = {}) {
+                   LinesOptions o = {}) {
   std::string raw;
   for (const auto& l : utf8Lines) raw += l + "\r\n";
-  const intake::NormalisedLog lines = intake::normaliseLog(text::utf8ToCp1251(raw));
-  intake::LoadOptions options;
-  options.ProfileCode = profiles::MakeProfileCode(modelKey);
-  options.decimalSeparator = '.';
-  options.SkipBadFrames = o.skipBadFrames;
+  intake::LoadOptions options = Options(modelKey, '.', o.skipBadFrames);
   options.LoadFromFrame = o.from;
   options.LoadToFrame = o.to;
-  Loaded out;
-  out.outcome = DecodeNormalisedLog(lines, options, *out.log);
-  return out;
+  return DecodeText(raw, options);
 }
 
-}  // namespace korvanta::decoders::gaz23test
+}  // namespace korvanta::decoders::testing

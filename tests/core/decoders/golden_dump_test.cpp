@@ -52,20 +52,11 @@ TEST(GoldenDump, ToolOutputOfTheFixtures) {
       o.DiagStartMs = c.startMs;
       o.DiagEndMs = c.endMs;
     }
-    const Loaded l = LoadFixture(c.log, o);
+    const Loaded l = LoadFixture("vaz", c.log, o);
     const std::string dump = DumpLoadedLog(l.outcome, *l.log, o.ProfileCode, c.sep);
     const std::string golden = ReadText(DataDir() / "vaz" / "golden" / c.golden);
     ASSERT_FALSE(golden.empty());
-    if (dump == golden) continue;
-    // Name the first line that differs rather than printing two whole tables.
-    std::size_t line = 1, i = 0;
-    while (i < dump.size() && i < golden.size() && dump[i] == golden[i]) line += dump[i++] == '\n';
-    const auto lineAt = [](const std::string& s, std::size_t from) {
-      const std::size_t b = s.rfind('\n', from == 0 ? 0 : from - 1);
-      const std::size_t start = b == std::string::npos ? 0 : b + 1;
-      return s.substr(start, s.find('\n', start) - start);
-    };
-    ADD_FAILURE() << "line " << line << "\n got:      " << lineAt(dump, i) << "\n expected: " << lineAt(golden, i);
+    ExpectSameDump(dump, golden);
   }
 }
 

@@ -2,17 +2,12 @@
 // the group's i-th parameter column, so kinds and counts must line up exactly.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <set>
-#include <string>
-
-#include "core/decoders/decoder_registry.h"
-#include "core/profiles/catalog.h"
-#include "core/profiles/profile_codes.h"
+#include "decode_fixture.h"
 
 namespace korvanta::decoders {
 namespace {
 
+using namespace testing;
 using profiles::DecoderId;
 
 struct Expected {
@@ -31,41 +26,14 @@ const Expected kVaz[] = {
 TEST(VazCatalogConsistency, KindsAndColumnsMatchTheFieldTables) {
   for (const auto& e : kVaz) {
     SCOPED_TRACE(e.key);
-    const std::string code = profiles::MakeProfileCode(e.key);
-    ASSERT_EQ(profiles::DecoderForProfileCode(code), e.id);
-    const DecoderProfile* p = FindDecoderProfile(e.id);
-    ASSERT_NE(p, nullptr);
-    ASSERT_EQ(profiles::CatalogSize("vaz", code), e.entries);
-
-    // Columns the table fills per group, with their kind.
-    std::map<int, std::map<int, char>> tableKinds;
-    for (int g = 0; g < kGroupCount; ++g) {
-      for (const FieldSpec& f : p->groups[g].fields) {
-        const char kind = f.kind == FieldKind::Value ? '0' : '1';
-        EXPECT_TRUE(tableKinds[g].emplace(f.column, kind).second) << "column twice: " << f.column;
-      }
+    ASSERT_NO_FATAL_FAILURE(ExpectListedDecoder("vaz", e.key, e.id, e.entries));
+    const DecoderProfile& p = *FindDecoderProfile(e.id);
+    // The memory reads fill value columns of group 2103 besides the field table.
+    ColumnKinds kinds = KindsOfTable(p);
+    for (const MemoryReadSpec& m : p.memoryReads) {
+      EXPECT_TRUE(kinds[G2103].emplace(m.column, '0').second) << "column twice: " << m.column;
     }
-    for (const MemoryReadSpec& m : p->memoryReads) {
-      EXPECT_TRUE(tableKinds[G2103].emplace(m.column, '0').second) << "column twice: " << m.column;
-    }
-
-    std::map<int, int> nextColumn;
-    for (std::size_t i = 0; i < e.entries; ++i) {
-      const auto d = profiles::ParseParamDescriptor(profiles::CatalogLookup("vaz", code, i));
-      const int g = profiles::GroupIndexOfCode(d.groupCode);
-      ASSERT_GE(g, 0) << "entry " << i;
-      const int column = nextColumn.try_emplace(g, 2).first->second++;
-      ASSERT_TRUE(d.column.has_value());
-      EXPECT_EQ(*d.column, column) << "entry " << i;
-      const auto it = tableKinds[g].find(column);
-      ASSERT_NE(it, tableKinds[g].end()) << "group " << g << " column " << column << " not decoded";
-      EXPECT_EQ(d.kind, it->second) << "group " << g << " column " << column;
-    }
-    for (int g = 0; g < kGroupCount; ++g) {
-      const int entries = nextColumn.count(g) ? nextColumn[g] - 2 : 0;
-      EXPECT_EQ(entries + 2, p->groups[g].columns) << "group " << g;
-      EXPECT_EQ(static_cast<std::size_t>(entries), tableKinds[g].size()) << "group " << g;
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectListNamesColumns("vaz", e.key, p, kinds));
   }
 }
 
