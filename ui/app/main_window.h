@@ -31,6 +31,7 @@ class QTabWidget;
 class QTableView;
 class QToolButton;
 class QTreeWidget;
+class QVBoxLayout;
 
 #include "core/app/settings.h"
 #include "ui/intake/user_dialogs.h"
@@ -254,6 +255,8 @@ private:
     QWidget* buildSettingsPage();
     QWidget* buildAboutPage();
     std::array<QAbstractButton*, 9> buildSetButtons(ScrollBox* box, const QString& prefix);
+    QWidget* buildSetsPage(const QString& chooser, ScrollBox*& box, std::array<QAbstractButton*, 9>& buttons);
+    QVBoxLayout* fillChartTablePage(QWidget* page, const QString& n, QComboBox*& mode, TableBlock& table);
     void installFocusAndWheel();
 
     // Settings file and tab.

@@ -417,43 +417,53 @@ QWidget* MainWindow::buildChooser(int rowIndex) {
     row.pages->addTab(p0, u("Параметры"));
 
     // Page "Наборы": nine set buttons and the save / discard pair.
-    QWidget* p1 = panel(nullptr, "TabFixGr1" + tb);
-    auto* v1 = new QVBoxLayout(p1);
-    v1->setContentsMargins(2, 2, 2, 2);
-    row.setBox = named(new ScrollBox(p1), "ScrollNabGr1" + tb);
-    row.setButtons = buildSetButtons(row.setBox, "BNabGr1" + tb + "_");
-    auto* save = named(new QPushButton(u("Сохранить"), p1), "ButSaveGr1" + tb);
-    auto* discard = named(new QPushButton(u("Отменить изменения"), p1), "ButNoIzmGr1" + tb);
-    save->setEnabled(false);
-    discard->setEnabled(false);
-    v1->addWidget(row.setBox, 1);
-    v1->addWidget(save);
-    v1->addWidget(discard);
-    row.pages->addTab(p1, u("Наборы"));
+    row.pages->addTab(buildSetsPage("Gr1" + tb, row.setBox, row.setButtons), u("Наборы"));
 
     // Page "Таблица": the chart-tab table.
     QWidget* p2 = panel(nullptr, "TabGridGr1" + tb);
-    auto* v2 = new QVBoxLayout(p2);
-    v2->setContentsMargins(2, 2, 2, 2);
-    const QString t1 = rowIndex == 0 ? "1" : "2";
-    row.tableMode = named(new QComboBox(p2), "ComboTbl0" + t1);
-    row.tableMode->addItems({u("Параметры - как на графиках"), u("Произвольный набор параметров")});
-    v2->addWidget(row.tableMode);
-    row.table = buildTable(p2, "GTbl0" + t1, "GTbl0" + t1 + "L", "PTbl0" + t1, "STbl0" + t1 + "Zag",
-                           "PTbl0" + t1 + "ZagL", "0" + t1);
-    row.table.sync = named(new QCheckBox(u("Синхронизация кадра таблица <-> графики"), p2), "CBox27_" + t1);
-    row.table.widthLabel = label(p2, "LPar28_" + t1, u("ширина колонок: "));
-    row.table.widthBar = widthSlider(p2, "TrackPar28_" + t1);
-    auto* wh = new QHBoxLayout;
-    wh->addWidget(row.table.widthLabel);
-    wh->addWidget(row.table.widthBar, 1);
-    v2->addWidget(row.table.sync);
-    v2->addLayout(wh);
-    v2->addWidget(row.table.panel, 1);
-    v2->addStretch(0);
+    fillChartTablePage(p2, rowIndex == 0 ? "1" : "2", row.tableMode, row.table)->addStretch(0);
     row.pages->addTab(p2, u("Таблица"));
     v->addWidget(row.pages, 1);
     return par;
+}
+
+// A chooser's "Наборы" page, its names made with `chooser` ("Gr1Top", "Gr1Bot", "Gr2").
+QWidget* MainWindow::buildSetsPage(const QString& chooser, ScrollBox*& box, std::array<QAbstractButton*, 9>& buttons) {
+    QWidget* page = panel(nullptr, "TabFix" + chooser);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(2, 2, 2, 2);
+    box = named(new ScrollBox(page), "ScrollNab" + chooser);
+    buttons = buildSetButtons(box, "BNab" + chooser + "_");
+    auto* save = named(new QPushButton(u("Сохранить"), page), "ButSave" + chooser);
+    auto* discard = named(new QPushButton(u("Отменить изменения"), page), "ButNoIzm" + chooser);
+    save->setEnabled(false);
+    discard->setEnabled(false);
+    v->addWidget(box, 1);
+    v->addWidget(save);
+    v->addWidget(discard);
+    return page;
+}
+
+// A chooser's "Таблица" page: the mode box above chart-tab table `n` ("1".."3") with its
+// frame sync and column width. Returns the page's column for what a caller adds below.
+QVBoxLayout* MainWindow::fillChartTablePage(QWidget* page, const QString& n, QComboBox*& mode, TableBlock& table) {
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(2, 2, 2, 2);
+    mode = named(new QComboBox(page), "ComboTbl0" + n);
+    mode->addItems({u("Параметры - как на графиках"), u("Произвольный набор параметров")});
+    table = buildTable(page, "GTbl0" + n, "GTbl0" + n + "L", "PTbl0" + n, "STbl0" + n + "Zag", "PTbl0" + n + "ZagL",
+                       "0" + n);
+    table.sync = named(new QCheckBox(u("Синхронизация кадра таблица <-> графики"), page), "CBox27_" + n);
+    table.widthLabel = label(page, "LPar28_" + n, u("ширина колонок: "));
+    table.widthBar = widthSlider(page, "TrackPar28_" + n);
+    auto* wh = new QHBoxLayout;
+    wh->addWidget(table.widthLabel);
+    wh->addWidget(table.widthBar, 1);
+    v->addWidget(mode);
+    v->addWidget(table.sync);
+    v->addLayout(wh);
+    v->addWidget(table.panel, 1);
+    return v;
 }
 
 // ---- multi-chart tab ----
@@ -556,36 +566,10 @@ QWidget* MainWindow::buildMultiChartPage() {
     v0->addWidget(listPanel, 1);
     pages->addTab(p0, u("Параметры"));
 
-    QWidget* p1 = panel(nullptr, "TabFixGr2");
-    auto* v1 = new QVBoxLayout(p1);
-    v1->setContentsMargins(2, 2, 2, 2);
-    multiSetBox_ = named(new ScrollBox(p1), "ScrollNabGr2");
-    multiSetButtons_ = buildSetButtons(multiSetBox_, "BNabGr2_");
-    auto* save = named(new QPushButton(u("Сохранить"), p1), "ButSaveGr2");
-    auto* discard = named(new QPushButton(u("Отменить изменения"), p1), "ButNoIzmGr2");
-    save->setEnabled(false);
-    discard->setEnabled(false);
-    v1->addWidget(multiSetBox_, 1);
-    v1->addWidget(save);
-    v1->addWidget(discard);
-    pages->addTab(p1, u("Наборы"));
+    pages->addTab(buildSetsPage("Gr2", multiSetBox_, multiSetButtons_), u("Наборы"));
 
     QWidget* p2 = panel(nullptr, "TabGridGr2");
-    auto* v2 = new QVBoxLayout(p2);
-    v2->setContentsMargins(2, 2, 2, 2);
-    multiTableMode_ = named(new QComboBox(p2), "ComboTbl03");
-    multiTableMode_->addItems({u("Параметры - как на графиках"), u("Произвольный набор параметров")});
-    multiTable_ = buildTable(p2, "GTbl03", "GTbl03L", "PTbl03", "STbl03Zag", "PTbl03ZagL", "03");
-    multiTable_.sync = named(new QCheckBox(u("Синхронизация кадра таблица <-> графики"), p2), "CBox27_3");
-    multiTable_.widthLabel = label(p2, "LPar28_3", u("ширина колонок: "));
-    multiTable_.widthBar = widthSlider(p2, "TrackPar28_3");
-    auto* wh = new QHBoxLayout;
-    wh->addWidget(multiTable_.widthLabel);
-    wh->addWidget(multiTable_.widthBar, 1);
-    v2->addWidget(multiTableMode_);
-    v2->addWidget(multiTable_.sync);
-    v2->addLayout(wh);
-    v2->addWidget(multiTable_.panel, 1);
+    fillChartTablePage(p2, "3", multiTableMode_, multiTable_);
     pages->addTab(p2, u("Таблица"));
     pv->addWidget(pages, 1);
 
