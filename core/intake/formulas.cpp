@@ -324,11 +324,11 @@ ValueText integerText(std::int64_t v) {
 
 }  // namespace
 
-// The fixed-point text of text::formatFixed (18 significant digits to nearest, ties to
+// The fixed-point value of text::formatFixed (18 significant digits to nearest, ties to
 // even, then `decimals` places with a dropped 5 rounding up), computed with 128-bit
 // integers for the magnitudes a formula can give; formatFixed's exact big-number way
 // costs more than the whole rest of a formula call.
-ValueText detail::fixedText(long double v, int decimals, char sep) {
+bool detail::fixedPoint(long double v, int decimals, FixedPoint& out) {
   using u128 = unsigned __int128;
   static_assert(std::numeric_limits<long double>::digits == 64, "80-bit long double expected");
   static constexpr std::uint64_t kPow5[28] = {
@@ -352,9 +352,14 @@ ValueText detail::fixedText(long double v, int decimals, char sep) {
   const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
   const bool negative = (bytes[9] & 0x80) != 0;
   const int exp2 = biased - 16383;  // value = m * 2^(exp2 - 63)
-  // Outside about 1e-10 .. 1e16 (and for zero) the exact general routine does it.
-  if (biased == 0 || (m >> 63) == 0 || exp2 < -33 || exp2 > 52 || decimals < 0 || decimals > 9)
-    return ValueText(text::formatFixed(v, decimals, sep));
+  if (decimals < 0 || decimals > 9) return false;
+  if (biased == 0 && m == 0) {  // either zero: no sign on "0,00"
+    out.scaled = 0;
+    out.negative = false;
+    return true;
+  }
+  // Outside about 1e-10 .. 1e16 the exact general routine does it.
+  if (biased == 0 || (m >> 63) == 0 || exp2 < -33 || exp2 > 52) return false;
   const int e2 = exp2 - 63;
 
   // q: the 18 leading decimal digits, rounded to nearest (ties to even); mag ~ q * 10^(p-17).
@@ -362,7 +367,7 @@ ValueText detail::fixedText(long double v, int decimals, char sep) {
   std::uint64_t q = 0;
   for (int attempt = 0; attempt < 3 && q == 0; ++attempt) {
     const int k = 17 - p;
-    if (k < 0 || k > 27) return ValueText(text::formatFixed(v, decimals, sep));
+    if (k < 0 || k > 27) return false;
     const u128 n = static_cast<u128>(m) * kPow5[k];  // mag * 10^k = n * 2^(e2 + k)
     const int shift = -(e2 + k);
     u128 whole = n, rest = 0, half = 0;
@@ -384,13 +389,13 @@ ValueText detail::fixedText(long double v, int decimals, char sep) {
     q = static_cast<std::uint64_t>(whole);
     if (rest > half || (rest == half && shift > 0 && (q & 1))) ++q;  // 10^18: same value
   }
-  if (q == 0) return ValueText(text::formatFixed(v, decimals, sep));
+  if (q == 0) return false;
 
   // `decimals` places: s = the magnitude * 10^decimals, a dropped digit of 5 rounding up.
   const int scale = p - 17 + decimals;
   std::uint64_t s = q;
   if (scale > 0) {
-    if (scale > 1) return ValueText(text::formatFixed(v, decimals, sep));  // >= 1e16
+    if (scale > 1) return false;  // >= 1e16
     s *= 10;
   } else if (scale < 0) {
     const int drop = -scale;
@@ -402,27 +407,63 @@ ValueText detail::fixedText(long double v, int decimals, char sep) {
       if (kept % 10 >= 5) ++s;
     }
   }
+  out.scaled = s;
+  out.negative = negative && s != 0;
+  return true;
+}
 
+ValueText detail::FixedPoint::text(int decimals, char sep) const {
+  // Digits from the right, two at a time; at least one before the separator.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char buf[32];
-  int len = 0;
-  do {
-    buf[len++] = static_cast<char>('0' + s % 10);
-    s /= 10;
-  } while (s != 0 || len <= decimals);
-  ValueText out;
-  bool nonZero = false;
-  for (int i = 0; i < len; ++i) nonZero = nonZero || buf[i] != '0';
-  if (negative && nonZero) out.push_back('-');
-  for (int i = len - 1; i >= 0; --i) {
-    out.push_back(buf[i]);
-    if (i == decimals && decimals > 0) out.push_back(sep);
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  std::uint64_t s = scaled;
+  while (s >= 100) {
+    const auto pair = static_cast<std::size_t>(s % 100) * 2;
+    s /= 100;
+    p -= 2;
+    p[0] = kPairs[pair];
+    p[1] = kPairs[pair + 1];
   }
-  return out;
+  if (s >= 10) {
+    p -= 2;
+    p[0] = kPairs[s * 2];
+    p[1] = kPairs[s * 2 + 1];
+  } else {
+    *--p = static_cast<char>('0' + s);
+  }
+  while (end - p <= decimals) *--p = '0';
+  if (decimals > 0) {
+    // Open a gap for the separator in front of the last `decimals` digits.
+    char* const point = end - decimals;
+    std::memmove(p - 1, p, static_cast<std::size_t>(point - p));
+    --p;
+    point[-1] = sep;
+  }
+  if (negative) *--p = '-';
+  return ValueText(std::string_view(p, static_cast<std::size_t>(end - p)));
+}
+
+ValueText detail::fixedText(long double v, int decimals, char sep) {
+  FixedPoint fp;
+  if (!fixedPoint(v, decimals, fp)) return ValueText(text::formatFixed(v, decimals, sep));
+  return fp.text(decimals, sep);
 }
 
 namespace {
 
 using detail::fixedText;
+
+// x as the routine reads it from its joined bytes: two's complement for the signed inputs.
+inline std::int32_t signedInput(In in, std::int32_t x) {
+  if (in == In::S8 && x >= 128) x -= 256;
+  if (in == In::S16 && x >= 32768) x -= 65536;
+  return x;
+}
 
 // x of a 1-, 2- or 4-byte input; false on the conversion error.
 bool readInput(In in, std::string_view window, bool littleEndian, std::int32_t& x) {
@@ -443,9 +484,7 @@ bool readInput(In in, std::string_view window, bool littleEndian, std::int32_t& 
       return false;
   }
   if (!v) return false;
-  x = *v;
-  if (in == In::S8 && x >= 128) x -= 256;
-  if (in == In::S16 && x >= 32768) x -= 65536;
+  x = signedInput(in, *v);
   return true;
 }
 
@@ -462,6 +501,49 @@ long double evalOps(const Row& r, long double v) {
     }
   }
   return v;
+}
+
+constexpr std::uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
+                                    100000000, 1000000000, 10000000000};
+constexpr std::uint64_t kPlainLimit = 1000000000000000ull;  // 15 digits
+
+FormulaValue integerValue(std::int64_t v) {
+  FormulaValue out{integerText(v)};
+  const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  out.hasNumber = magnitude < kPlainLimit;
+  out.number = v < 0 ? -static_cast<double>(magnitude) : static_cast<double>(magnitude);
+  return out;
+}
+
+// The routines of one value (formulaInputBytes != 0) on their x, as read by readInput.
+FormulaValue valueOfInput(const Row& r, std::int32_t x, char sep) {
+  switch (r.family) {
+    case FormulaFamily::Scale: {
+      detail::FixedPoint fp;
+      const long double v = evalOps(r, static_cast<long double>(x));
+      if (!detail::fixedPoint(v, r.decimals, fp)) return {ValueText(text::formatFixed(v, r.decimals, sep))};
+      FormulaValue out{fp.text(r.decimals, sep)};
+      out.hasNumber = fp.scaled < kPlainLimit;
+      const double magnitude = static_cast<double>(fp.scaled) / static_cast<double>(kPow10[r.decimals]);
+      out.number = fp.negative ? -magnitude : magnitude;
+      return out;
+    }
+    case FormulaFamily::Integer:
+      return integerValue(static_cast<std::int64_t>(x) * r.mul - r.sub);
+    case FormulaFamily::BitField:
+      return integerValue((x >> r.shift) & r.mask);
+    case FormulaFamily::Flag: {
+      const bool on = (x & r.mask) == r.value;
+      return {ValueText(on ? "1" : "0"), on ? 1.0 : 0.0, true};
+    }
+    case FormulaFamily::Reciprocal: {
+      const long double q = r.k / (static_cast<long double>(x) + 1);
+      return integerValue(r.rounding == Rounding::Truncate ? static_cast<std::int64_t>(q)
+                                                           : text::roundHalfEven(q));
+    }
+    default:
+      return {kDash};
+  }
 }
 
 }  // namespace
@@ -500,32 +582,17 @@ ValueText applyFormula(Formula f, std::string_view window, bool littleEndian, ch
   std::int32_t x = 0;
   switch (r.family) {
     case FormulaFamily::Scale:
-      if (!readInput(r.input, window, littleEndian, x)) return kDash;
-      return fixedText(evalOps(r, static_cast<long double>(x)), r.decimals, sep);
-
     case FormulaFamily::Integer:
-      if (!readInput(r.input, window, littleEndian, x)) return kDash;
-      return integerText(static_cast<std::int64_t>(x) * r.mul - r.sub);
-
     case FormulaFamily::BitField:
-      if (!readInput(r.input, window, littleEndian, x)) return kDash;
-      return integerText((x >> r.shift) & r.mask);
-
     case FormulaFamily::Flag:
+    case FormulaFamily::Reciprocal:
       if (!readInput(r.input, window, littleEndian, x)) return kDash;
-      return ValueText((x & r.mask) == r.value ? "1" : "0");
+      return valueOfInput(r, x, sep).text;
 
     case FormulaFamily::Int14: {
       std::int32_t b1 = 0, b4 = 0;
       if (!singleByte(window, 0, b1) || !singleByte(window, 1, b4)) return kDash;
       return integerText((b4 & 127) * 128 + (b1 & 127) - r.sub);
-    }
-
-    case FormulaFamily::Reciprocal: {
-      if (!readInput(r.input, window, littleEndian, x)) return kDash;
-      const long double q = r.k / (static_cast<long double>(x) + 1);
-      return integerText(r.rounding == Rounding::Truncate ? static_cast<std::int64_t>(q)
-                                                          : text::roundHalfEven(q));
     }
 
     case FormulaFamily::Scale32: {
@@ -544,6 +611,27 @@ ValueText applyFormula(Formula f, std::string_view window, bool littleEndian, ch
     }
   }
   return kDash;
+}
+
+int formulaInputBytes(Formula f) {
+  const Row& r = kRows[static_cast<std::size_t>(f)];
+  switch (r.family) {
+    case FormulaFamily::Scale:
+    case FormulaFamily::Integer:
+    case FormulaFamily::BitField:
+    case FormulaFamily::Flag:
+    case FormulaFamily::Reciprocal:
+      if (r.input == In::U8 || r.input == In::S8) return 1;
+      if (r.input == In::U16 || r.input == In::S16) return 2;
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+FormulaValue formulaValue(Formula f, std::uint32_t raw, char sep) {
+  const Row& r = kRows[static_cast<std::size_t>(f)];
+  return valueOfInput(r, signedInput(r.input, static_cast<std::int32_t>(raw)), sep);
 }
 
 }  // namespace korvanta::intake

@@ -95,7 +95,32 @@ std::optional<std::int32_t> PidHexValue(std::string_view window, int width, bool
 // Value text of routine `f` for `window`; never fails ("---" instead).
 ValueText applyFormula(Formula f, std::string_view window, bool littleEndian, char sep);
 
+// The decoders' quick way in, for a routine that reads one value of one or two bytes
+// (scales, integers, bit fields, two-state and reciprocal routines): its byte count, 1 or
+// 2; 0 for a routine that reads its bytes otherwise.
+int formulaInputBytes(Formula f);
+
+// Such a routine's result for its input bytes joined in the byte order (0..255 or
+// 0..65535): the text applyFormula gives for a window of those bytes, each written as two
+// hexadecimal digits, and the number that text spells when it is a plain decimal of at
+// most 15 digits ([-]digits[sep digits]): digits / 10^places, with the sign.
+struct FormulaValue {
+  ValueText text;
+  double number = 0;
+  bool hasNumber = false;  // false: the text is to be read when its number is needed
+};
+FormulaValue formulaValue(Formula f, std::uint32_t raw, char sep);
+
 namespace detail {
+// A fixed-point result as text::formatFixed rounds it: the magnitude times 10^decimals
+// and the sign of the text (never on zero).
+struct FixedPoint {
+  std::uint64_t scaled = 0;
+  bool negative = false;
+  ValueText text(int decimals, char sep) const;
+};
+// False outside the magnitudes of formula results (formatFixed's exact way is needed there).
+bool fixedPoint(long double value, int decimals, FixedPoint& out);
 // The fixed-point text of text::formatFixed, fast for the magnitudes of formula results
 // (it falls back to formatFixed elsewhere).
 ValueText fixedText(long double value, int decimals, char sep);

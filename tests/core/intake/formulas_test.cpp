@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/text/numbers.h"
 
@@ -185,6 +187,65 @@ TEST(Formulas, ScaleTextsReadBackAsTheirValue) {
       ASSERT_TRUE(text::parseReal(t.view(), ',').has_value()) << formulaName(f) << " " << t.view();
     }
   }
+}
+
+// The number a plain decimal text spells, read as the decoders read value texts back:
+// digits / 10^places with the sign; nothing for more than 15 digits or another shape.
+std::optional<double> PlainNumber(std::string_view t, char sep) {
+  const bool negative = !t.empty() && t[0] == '-';
+  if (negative) t.remove_prefix(1);
+  std::uint64_t digits = 0;
+  int count = 0, places = -1;
+  for (char c : t) {
+    if (c == sep && places < 0) {
+      places = 0;
+      continue;
+    }
+    if (c < '0' || c > '9') return std::nullopt;
+    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    ++count;
+    if (places >= 0) ++places;
+  }
+  if (count == 0 || count > 15) return std::nullopt;
+  const double v = static_cast<double>(digits) / std::pow(10.0, places < 0 ? 0 : places);
+  return negative ? -v : v;
+}
+
+TEST(FormulaValue, AgreesWithTheWindowRoutineOnEveryInput) {
+  // The quick entry of the decoders against applyFormula over every input of every
+  // routine that reads one value: the same text, and the number that text spells.
+  const char hex[] = "0123456789ABCDEF";
+  int covered = 0;
+  for (int i = 0; i < kFormulaCount; ++i) {
+    const auto f = static_cast<Formula>(i);
+    const int bytes = formulaInputBytes(f);
+    if (bytes == 0) continue;
+    ++covered;
+    const std::uint32_t count = bytes == 1 ? 256u : 65536u;
+    for (const char sep : {',', '.'}) {
+      for (std::uint32_t raw = 0; raw < count; raw += sep == ',' ? 1 : 7) {
+        const bool littleEndian = (raw & 1) != 0;
+        std::string w;
+        if (bytes == 1) {
+          w = {hex[raw >> 4], hex[raw & 15]};
+        } else {
+          const std::uint32_t first = littleEndian ? raw & 255 : raw >> 8;
+          const std::uint32_t second = littleEndian ? raw >> 8 : raw & 255;
+          w = {hex[first >> 4], hex[first & 15], ' ', hex[second >> 4], hex[second & 15]};
+        }
+        const FormulaValue v = formulaValue(f, raw, sep);
+        ASSERT_EQ(v.text, applyFormula(f, w, littleEndian, sep)) << formulaName(f) << " " << w;
+        const auto plain = PlainNumber(v.text.view(), sep);
+        ASSERT_EQ(v.hasNumber, plain.has_value()) << formulaName(f) << " " << v.text.view();
+        if (plain) ASSERT_EQ(v.number, *plain) << formulaName(f) << " " << v.text.view();
+      }
+    }
+  }
+  EXPECT_GT(covered, 140);
+  EXPECT_EQ(formulaInputBytes(Formula::PidU32Scale01), 0);
+  EXPECT_EQ(formulaInputBytes(Formula::PidU14Int01), 0);
+  EXPECT_EQ(formulaInputBytes(Formula::PidInt13), 0);
+  EXPECT_EQ(formulaInputBytes(Formula::PidRecip02), 2);
 }
 
 TEST(PidHexValue, JoinsTrimmedByteTextsInByteOrder) {
