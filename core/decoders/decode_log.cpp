@@ -37,6 +37,7 @@ struct PlanField {
   Formula formula{};
   std::uint16_t bitSlot = 0;     // index of the field's byte in the group's flag bytes
   std::int16_t cache = -1;       // one-byte formula: index of its result cache
+  std::uint8_t inputBytes = 0;   // formulaInputBytes: 1 or 2 for a routine of one value
 };
 
 struct PlanGroup {
@@ -111,17 +112,6 @@ Formula ResolveFormula(std::string_view name) {
 
 std::string Cp(std::string_view utf8) { return text::utf8ToCp1251(utf8); }
 
-// Routines whose text depends on the window's first byte alone: their results are kept
-// per byte value, as a log repeats the same bytes all the time.
-bool ReadsOneByte(std::string_view name) {
-  static constexpr std::string_view kPrefixes[] = {"PidU8Scale", "PidS8Scale", "PidFlag", "PidBits"};
-  static constexpr std::string_view kIntegers[] = {"PidInt02", "PidInt05", "PidInt07", "PidInt08",
-                                                   "PidInt10", "PidInt11", "PidInt12"};
-  for (auto p : kPrefixes)
-    if (name.substr(0, p.size()) == p) return true;
-  return std::find(std::begin(kIntegers), std::end(kIntegers), name) != std::end(kIntegers);
-}
-
 // Value of a hex digit, -1 for any other byte.
 constexpr std::array<std::int8_t, 256> kHexDigit = [] {
   std::array<std::int8_t, 256> t{};
@@ -160,7 +150,10 @@ Plan MakePlan(const DecoderProfile& p) {
       } else {
         pf.formula = ResolveFormula(f.formula);
         pf.littleEndian = f.byteOrder != 0;
-        if (ReadsOneByte(f.formula)) {
+        pf.inputBytes = static_cast<std::uint8_t>(intake::formulaInputBytes(pf.formula));
+        // One-byte results are kept per byte value, as a log repeats the same bytes all
+        // the time.
+        if (pf.inputBytes == 1) {
           const std::pair<Formula, bool> key{pf.formula, pf.littleEndian};
           auto at = std::find(plan.cachedFormulas.begin(), plan.cachedFormulas.end(), key);
           if (at == plan.cachedFormulas.end()) at = plan.cachedFormulas.insert(plan.cachedFormulas.end(), key);
@@ -263,8 +256,12 @@ class Run {
  public:
   Run(const Plan& plan, LoadContext& ctx)
       : plan_(plan), ctx_(ctx), log_(ctx.log()), sep_(ctx.options().decimalSeparator),
-        skipBad_(ctx.options().SkipBadFrames), mode_(plan.initialMode) {
-    for (int g = 0; g < kGroupCount; ++g) bits_[g].resize(plan.groups[g].flagBytes.size());
+        skipBad_(ctx.options().SkipBadFrames), mode_(plan.initialMode),
+        plainNumbers_(!(sep_ >= '0' && sep_ <= '9') && sep_ != '-') {
+    for (int g = 0; g < kGroupCount; ++g) {
+      bits_[g].resize(plan.groups[g].flagBytes.size());
+      memos_[g].resize(plan.groups[g].fields.size());
+    }
     caches_.resize(plan.cachedFormulas.size() * 256);
   }
 
@@ -451,30 +448,54 @@ class Run {
 
   // Cells of group g's row r from the answer; false when the row is to be held.
   bool FillFields(int g, int r, std::int32_t headerPos) {
-    auto& table = log_.FrameValueTable[g];
-    for (const PlanField& f : plan_.groups[g].fields) {
+    auto row = log_.FrameValueTable[g].writeRow(r);
+    const PlanGroup& pg = plan_.groups[g];
+    for (std::size_t i = 0; i < pg.fields.size(); ++i) {
+      const PlanField& f = pg.fields[i];
       if (f.isBit) {
         const int v = bits_[g][f.bitSlot];
         if (v < 0) return false;
-        table.setCell(r, f.column, (v >> f.bit) & 1 ? "1" : "0");
+        row.put(f.column, kBitCells[(v >> f.bit) & 1]);
         continue;
       }
       const std::string_view window = Window(line_, headerPos + f.charOffset, 11);
-      if (f.cache >= 0 && window.size() >= 2) {
+      // Byte texts of two hex digits each make the routine's whole input: its result
+      // comes from the joined bytes, kept per byte value or per field.
+      if (f.inputBytes == 1 && window.size() >= 2) {
         const int hi = HexValue(window[0]), lo = HexValue(window[1]);
         if ((hi | lo) >= 0) {
-          const CachedValue& c = Cached(f, hi * 16 + lo, window.substr(0, 2));
-          table.setCell(r, f.column, c.text);
-          if (c.missing) {
-            if (skipBad_) return false;
-          } else if (c.numeric) {
-            pending_.push_back({g, f.column, c.number});
+          const CachedValue& c = Cached(f, static_cast<std::uint32_t>(hi * 16 + lo));
+          if (c.inlineText)
+            row.put(f.column, c.cell);
+          else
+            row.set(f.column, c.text);
+          if (c.numeric) pending_.push_back({g, f.column, c.number});
+          continue;
+        }
+      }
+      if (f.inputBytes == 2 && window.size() >= 5) {
+        const int h0 = HexValue(window[0]), l0 = HexValue(window[1]);
+        const int h1 = HexValue(window[3]), l1 = HexValue(window[4]);
+        if ((h0 | l0 | h1 | l1) >= 0) {
+          const auto first = static_cast<std::uint32_t>(h0 * 16 + l0);
+          const auto second = static_cast<std::uint32_t>(h1 * 16 + l1);
+          const std::uint32_t raw = f.littleEndian ? second << 8 | first : first << 8 | second;
+          Memo& m = memos_[g][i];
+          if (m.raw != raw) {
+            // A field mostly repeats its last value from one frame to the next.
+            const intake::FormulaValue v = intake::formulaValue(f.formula, raw, sep_);
+            m.raw = raw;
+            m.cell = row.set(f.column, v.text);
+            SetNumber(m, v);
+          } else {
+            row.put(f.column, m.cell);
           }
+          if (m.numeric) pending_.push_back({g, f.column, m.number});
           continue;
         }
       }
       const intake::ValueText text = intake::applyFormula(f.formula, window, f.littleEndian, sep_);
-      table.setCell(r, f.column, text);
+      row.set(f.column, text);
       if (text.view() == kMissing) {
         if (skipBad_) return false;
         continue;
@@ -581,28 +602,54 @@ class Run {
     double value;
   };
 
-  // The text of a one-byte routine for a byte value, and that text read back.
+  // A routine's number for the extremes: the one its text spells, read from the text
+  // when the routine did not give it.
+  template <typename Result>
+  void SetNumber(Result& out, const intake::FormulaValue& v) const {
+    if (v.hasNumber && plainNumbers_) {
+      out.number = v.number;
+      out.numeric = true;
+      return;
+    }
+    const auto n = ReadNumber(v.text, sep_);
+    out.numeric = n.has_value();
+    out.number = n.value_or(0);
+  }
+
+  // The result of a one-byte routine for a byte value.
   struct CachedValue {
     intake::ValueText text;
+    intake::detail::Cell cell;  // the text as a cell, when it fits one
+    bool inlineText = false;
     double number = 0;
     bool numeric = false;
-    bool missing = false;
     bool filled = false;
   };
 
-  const CachedValue& Cached(const PlanField& f, int byte, std::string_view window) {
-    CachedValue& c = caches_[static_cast<std::size_t>(f.cache) * 256 + static_cast<std::size_t>(byte)];
+  const CachedValue& Cached(const PlanField& f, std::uint32_t byte) {
+    CachedValue& c = caches_[static_cast<std::size_t>(f.cache) * 256 + byte];
     if (!c.filled) {
-      // Two hex digits make the whole input of a one-byte routine.
-      c.text = intake::applyFormula(f.formula, window, f.littleEndian, sep_);
-      const auto v = ReadNumber(c.text, sep_);
-      c.numeric = v.has_value();
-      c.number = v.value_or(0);
-      c.missing = c.text.view() == kMissing;
+      const intake::FormulaValue v = intake::formulaValue(f.formula, byte, sep_);
+      c.text = v.text;
+      c.inlineText = v.text.size() <= intake::detail::Cell::kInline;
+      if (c.inlineText) c.cell = intake::detail::inlineCell(v.text);
+      SetNumber(c, v);
       c.filled = true;
     }
     return c;
   }
+
+  // The last two-byte input of a field and its result, the cell as stored in the
+  // field's table.
+  struct Memo {
+    std::uint32_t raw = ~0u;
+    intake::detail::Cell cell;
+    double number = 0;
+    bool numeric = false;
+  };
+
+  static constexpr intake::detail::Cell kBitCells[2] = {intake::detail::inlineCell("0"),
+                                                           intake::detail::inlineCell("1")};
 
   const Plan& plan_;
   LoadContext& ctx_;
@@ -610,12 +657,16 @@ class Run {
   const char sep_;
   const bool skipBad_;
   int mode_;
+  // The separator cannot be read as part of a number: a routine's own number is the
+  // one ReadNumber would read from its text.
+  const bool plainNumbers_;
   std::string_view line_;
   double t_ = 0;
   bool anyTime_ = false;
   double minTime_ = 0, maxTime_ = 0;
   std::array<std::vector<std::int16_t>, kGroupCount> bits_;
   std::vector<CachedValue> caches_;  // 256 per cached routine
+  std::array<std::vector<Memo>, kGroupCount> memos_;  // per group, per field
   std::vector<Pending> pending_;
 };
 

@@ -195,6 +195,12 @@ void FrameValueTable::setCell(int row, int column, std::string_view text) {
   arena_.store(c, text);
 }
 
+FrameValueTable::RowWriter FrameValueTable::writeRow(int row) {
+  checkRow(row);
+  if (valueColumns() == 0) return RowWriter(nullptr, &arena_);
+  return RowWriter(&writableCell(row, 2), &arena_);
+}
+
 void FrameValueTable::copyValues(int row, int fromRow) {
   checkRow(row);
   checkRow(fromRow);

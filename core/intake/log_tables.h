@@ -22,10 +22,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/intake/value_text.h"
 
 namespace korvanta::intake {
 
@@ -48,7 +51,16 @@ struct Cell {
 };
 static_assert(sizeof(Cell) == 8);
 
-// Texts of 8 bytes or more, appended; a rewritten cell leaves its old bytes behind.
+// The cell of a text that fits inline (at most Cell::kInline bytes).
+constexpr Cell inlineCell(std::string_view text) {
+  Cell c;
+  for (std::size_t i = 0; i < text.size() && i < Cell::kInline; ++i) c.bytes[i] = text[i];
+  c.size = static_cast<std::uint8_t>(text.size() < Cell::kInline ? text.size() : Cell::kInline);
+  return c;
+}
+
+// Texts of 8 bytes or more, appended; a rewritten cell leaves its old bytes behind, and
+// stored bytes never change, so cells of one table may share them.
 class TextArena {
  public:
   void clear() { bytes_.clear(); bytes_.shrink_to_fit(); }
@@ -115,6 +127,42 @@ class FrameValueTable {
   void copyValues(int row, int fromRow);
   // Columns 2.. of `row` := `text`.
   void fillValues(int row, std::string_view text);
+
+  // Writes the value columns (2..) of one row in bulk: the row gets cells of its own
+  // once (copied from the row it repeats), after which each write is a plain store.
+  // Columns are not checked. A writer stays valid until the table is next changed by
+  // anything else.
+  class RowWriter {
+   public:
+    // Writes `text` into `column` and returns the cell as stored, which put() may
+    // write into any row of the same table for as long as the table is not cleared.
+    detail::Cell set(int column, std::string_view text) {
+      detail::Cell& c = cells_[column - 2];
+      arena_->store(c, text);
+      return c;
+    }
+    detail::Cell set(int column, const ValueText& text) {
+      detail::Cell& c = cells_[column - 2];
+      if (text.size() <= detail::Cell::kInline) {
+        // ValueText keeps more bytes than a cell holds: one fixed-size copy.
+        static_assert(ValueText::kCapacity >= detail::Cell::kInline);
+        std::memcpy(c.bytes, text.data(), detail::Cell::kInline);
+        c.size = static_cast<std::uint8_t>(text.size());
+      } else {
+        arena_->store(c, text.view());
+      }
+      return c;
+    }
+    void put(int column, detail::Cell cell) { cells_[column - 2] = cell; }
+
+   private:
+    friend class FrameValueTable;
+    RowWriter(detail::Cell* cells, detail::TextArena* arena) : cells_(cells), arena_(arena) {}
+    detail::Cell* cells_;
+    detail::TextArena* arena_;
+  };
+  // Writes outside the table's rows throw std::out_of_range.
+  RowWriter writeRow(int row);
 
   // Bytes held, for the memory benchmark.
   std::size_t memoryBytes() const;
