@@ -7,11 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -27,6 +23,7 @@
 #include "bench/support/log_generator.h"
 #include "core/intake/log_tables.h"
 #include "core/profiles/profile_chooser.h"
+#include "tests/ui/load_window.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/intake/load_command.h"
 #include "ui/intake/log_panel.h"
@@ -59,26 +56,10 @@ void BM_LoadAndStep(benchmark::State& state) {
   for (auto _ : state) {
     QWidget window;
     auto* col = new QVBoxLayout(&window);
-    FrameRowWidgets row;
-    row.track = new QSlider(Qt::Horizontal, &window);
-    row.frameLabel = new QLabel(&window);
-    row.timeLabel = new QLabel(&window);
-    row.rawLine = new QLineEdit(&window);
-    row.rawHex = new QRadioButton("hex", &window);
-    row.rawHex->setChecked(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{row.track, row.frameLabel, row.timeLabel, row.rawLine})
-      col->addWidget(w);
+    FrameRowWidgets row = ui::testing::addFrameRow(&window, col);
     auto* pages = new QTabWidget(&window);
     col->addWidget(pages, 1);
-    auto* first = new QWidget;
-    auto* firstRow = new QHBoxLayout(first);
-    auto* left = new QWidget;
-    left->setLayout(new QVBoxLayout);
-    auto* right = new QWidget;
-    right->setLayout(new QVBoxLayout);
-    firstRow->addWidget(left);
-    firstRow->addWidget(right);
-    pages->addTab(first, "profile");
+    const ui::testing::ProfilePage first = ui::testing::addProfilePage(pages, "profile");
     auto* general = new QWidget;
     GeneralTable table(buildGeneralTableWidgets(general));
     intake::LoadedLog log;
@@ -97,7 +78,7 @@ void BM_LoadAndStep(benchmark::State& state) {
     parts.log = &log;
     parts.navigation = &nav;
     parts.generalTable = &table;
-    LoadCommand cmd(std::move(parts), left, right, d);
+    LoadCommand cmd(std::move(parts), first.chooser, first.log, d);
     window.resize(1400, 900);
     window.show();
     cmd.chooserPage()->choose(*profiles::FindProfileRadio("RVazEbu_me1797v"));

@@ -19,6 +19,7 @@
 #include "core/intake/log_tables.h"
 #include "core/profiles/profile_chooser.h"
 #include "core/text/cp1251.h"
+#include "tests/ui/load_window.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/intake/load_command.h"
 #include "ui/intake/log_panel.h"
@@ -49,27 +50,13 @@ struct Harness {
 
   explicit Harness(std::function<bool(std::string_view)> fileExists = {}) {
     auto* col = new QVBoxLayout(&window);
-    row.track = new QSlider(Qt::Horizontal, &window);
-    row.frameLabel = new QLabel(&window);
-    row.timeLabel = new QLabel(&window);
-    row.rawLine = new QLineEdit(&window);
-    row.rawHex = new QRadioButton("hex", &window);
+    row = testing::addFrameRow(&window, col);
     row.rawChar = new QRadioButton("char", &window);
-    row.rawHex->setChecked(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{row.track, row.frameLabel, row.timeLabel, row.rawLine,
-                                                      row.rawHex, row.rawChar})
-      col->addWidget(w);
+    col->addWidget(row.rawHex);
+    col->addWidget(row.rawChar);
     pages = new QTabWidget(&window);
     col->addWidget(pages);
-    auto* first = new QWidget;
-    auto* firstRow = new QHBoxLayout(first);
-    auto* left = new QWidget;
-    left->setLayout(new QVBoxLayout);
-    auto* right = new QWidget;
-    right->setLayout(new QVBoxLayout);
-    firstRow->addWidget(left);
-    firstRow->addWidget(right);
-    pages->addTab(first, "Выбор профиля, лога");
+    const testing::ProfilePage first = testing::addProfilePage(pages, "Выбор профиля, лога");
     for (int i = 1; i <= 6; ++i) pages->addTab(new QWidget, QString::number(i));
     auto* general = new QWidget;
     pages->addTab(general, "Общая таблица");
@@ -94,7 +81,7 @@ struct Harness {
     parts.navigation = nav.get();
     parts.generalTable = table.get();
     parts.fileExists = std::move(fileExists);
-    cmd = std::make_unique<LoadCommand>(std::move(parts), left, right, d);
+    cmd = std::make_unique<LoadCommand>(std::move(parts), first.chooser, first.log, d);
     window.resize(1200, 800);
   }
 
