@@ -6,11 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/app/ini_file.h"
 #include "core/text/cp1251.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using korvanta::app::IniFile;
@@ -18,29 +18,20 @@ using korvanta::text::utf8ToCp1251;
 
 namespace {
 
-class IniFileTest : public ::testing::Test {
+class IniFileTest : public TempFolderTest {
 protected:
+    IniFileTest() : TempFolderTest("ini") {}
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "korvanta-ini-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        TempFolderTest::SetUp();
         path_ = dir_ / "Korvanta.ini";
     }
     void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
+        restoreOwnerRights(dir_);
+        TempFolderTest::TearDown();
     }
 
-    void put(const std::string& bytes) const {
-        std::ofstream(path_, std::ios::binary) << bytes;
-    }
-    std::string get() const {
-        std::ifstream in(path_, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void put(const std::string& bytes) const { writeFile(path_, bytes); }
+    std::string get() const { return readFile(path_); }
     // Files in the folder other than the settings file and its lock.
     int strayFiles() const {
         int n = 0;
@@ -51,7 +42,6 @@ protected:
         return n;
     }
 
-    fs::path dir_;
     fs::path path_;
 };
 

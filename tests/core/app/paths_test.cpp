@@ -5,25 +5,20 @@
 #include <string>
 
 #include "core/app/paths.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace korvanta::app;
 
 namespace {
 
-class PathsTest : public ::testing::Test {
+class PathsTest : public TempFolderTest {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "korvanta-paths-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
+    PathsTest() : TempFolderTest("paths") {}
     void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_ / "bin", fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
+        restoreOwnerRights(dir_ / "bin");
+        TempFolderTest::TearDown();
     }
-    fs::path dir_;
 };
 
 }  // namespace

@@ -1,38 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/app/settings.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace korvanta::app;
 
 namespace {
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public TempFolderTest {
 protected:
+    SettingsTest() : TempFolderTest("settings") {}
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "korvanta-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        TempFolderTest::SetUp();
         path_ = dir_ / "Korvanta.ini";
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    void put(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
-    std::string get() const {
-        std::ifstream in(path_, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void put(const std::string& bytes) const { writeFile(path_, bytes); }
+    std::string get() const { return readFile(path_); }
 
-    fs::path dir_;
     fs::path path_;
 };
 

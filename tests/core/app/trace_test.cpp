@@ -2,41 +2,30 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/app/trace.h"
 #include "core/text/cp1251.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace korvanta::app;
 
 namespace {
 
-class TraceTest : public ::testing::Test {
+class TraceTest : public TempFolderTest {
 protected:
+    TraceTest() : TempFolderTest("trace") {}
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "korvanta-trace-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        TempFolderTest::SetUp();
         file_ = dir_ / "Bug" / "FileBug.log";
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string contents() const {
-        std::ifstream in(file_, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string contents() const { return readFile(file_); }
     TraceFile fixedClock() const {
         return TraceFile([] { return TimeOfDay{9, 5, 3, 7}; });
     }
 
-    fs::path dir_;
     fs::path file_;
 };
 
