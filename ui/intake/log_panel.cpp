@@ -230,26 +230,20 @@ void LogPanel::setStageCaption(const QString& caption) {
 
 bool LogPanel::loadFaceIsConfirm() const { return load->text().startsWith(QStringLiteral("Подтв")); }
 
-void LogPanel::firstFrameExit() {
-  const auto t = tables::FrameFieldOnExit(toCp(firstFrame->text()), true);
-  if (t) {
-    firstFrame->setText(fromCp(*t));
-    return;
-  }
-  if (dialogs_->beep) dialogs_->beep();
-  if (dialogs_->error) dialogs_->error(window(), fromCp(tables::FirstFrameFormatMessage()));
-  firstFrame->setFocus(Qt::OtherFocusReason);
-}
+void LogPanel::firstFrameExit() { frameFieldExit(firstFrame, true); }
 
-void LogPanel::lastFrameExit() {
-  const auto t = tables::FrameFieldOnExit(toCp(lastFrame->text()), false);
+void LogPanel::lastFrameExit() { frameFieldExit(lastFrame, false); }
+
+void LogPanel::frameFieldExit(QLineEdit* field, bool first) {
+  const auto t = tables::FrameFieldOnExit(toCp(field->text()), first);
   if (t) {
-    lastFrame->setText(fromCp(*t));
+    field->setText(fromCp(*t));
     return;
   }
   if (dialogs_->beep) dialogs_->beep();
-  if (dialogs_->error) dialogs_->error(window(), fromCp(tables::LastFrameFormatMessage()));
-  lastFrame->setFocus(Qt::OtherFocusReason);
+  if (dialogs_->error)
+    dialogs_->error(window(), fromCp(first ? tables::FirstFrameFormatMessage() : tables::LastFrameFormatMessage()));
+  field->setFocus(Qt::OtherFocusReason);
 }
 
 void LogPanel::timeFieldExit(QLineEdit* field) {

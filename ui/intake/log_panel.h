@@ -63,6 +63,10 @@ class LogPanel : public QWidget {
   static void timeFieldExit(QLineEdit* field);
 
  private:
+  // Leaving a frame field: the text as the field keeps it, or a beep and a message
+  // with the focus kept in the field.
+  void frameFieldExit(QLineEdit* field, bool first);
+
   UserDialogs* dialogs_;
 };
 
