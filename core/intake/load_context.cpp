@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/intake/formulas.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
 #include "core/text/time_text.h"
@@ -304,7 +305,7 @@ double LoadContext::frameTimeMs() const {
 
 ValueText LoadContext::frameTimeText() const {
   const long double seconds = static_cast<long double>(frameTimeMs()) / 1000;
-  return ValueText(text::formatFixed(seconds, 1, options_.decimalSeparator));
+  return detail::fixedText(seconds, 1, options_.decimalSeparator);
 }
 
 }  // namespace korvanta::intake
