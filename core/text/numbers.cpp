@@ -239,6 +239,20 @@ std::optional<long double> parseReal(std::string_view text, char sep) {
     }
     if (i != s.size()) return std::nullopt;
 
+    // Up to 19 digits without an exponent: the digits and the power of ten are exact long
+    // doubles, so one division rounds as the general conversion does.
+    if (expDigits.empty() && intDigits.size() + fracDigits.size() <= 19) {
+        static constexpr long double kPow10[20] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                                   1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                                   1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
+        std::uint64_t mantissa = 0;
+        for (char c : intDigits) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        for (char c : fracDigits) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        long double v = static_cast<long double>(mantissa);
+        if (!fracDigits.empty()) v = v / kPow10[fracDigits.size()];
+        return negative ? -v : v;
+    }
+
     std::string buf;
     buf.reserve(s.size() + 4);
     buf.append(intDigits.empty() ? std::string_view("0") : intDigits);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -132,6 +134,40 @@ TEST(ParseReal, RejectsEverythingElse) {
     EXPECT_FALSE(parseReal("1.5", ',').has_value());
     EXPECT_FALSE(parseReal("1,5", '.').has_value());
     EXPECT_FALSE(parseReal(std::string_view("1\0", 2), ',').has_value());
+}
+
+TEST(ParseReal, ShortDecimalsReadAsTheGeneralConversionReadsThem) {
+    // Texts of up to 19 digits take a shorter way than longer ones: both must give the
+    // long double that the exact conversion of the text gives.
+    std::uint64_t s = 0x9E3779B97F4A7C15ull;
+    for (int n = 0; n < 300000; ++n) {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        const int digits = 1 + static_cast<int>(s % 21);
+        const int places = static_cast<int>((s >> 8) % static_cast<std::uint64_t>(digits + 1));
+        std::string t, plain;
+        if (s & (1ull << 40)) t.push_back('-');
+        std::uint64_t r = s >> 20;
+        for (int k = 0; k < digits; ++k) {
+            if (k == digits - places) {
+                t.push_back(',');
+                plain.push_back('.');
+            }
+            const char c = static_cast<char>('0' + (k == 0 && (s & (1ull << 41)) ? 0 : r % 10));
+            r = r / 10 + (s >> (k % 50));
+            t.push_back(c);
+            plain.push_back(c);
+        }
+        if (plain.front() == '.') plain.insert(plain.begin(), '0');
+        long double expected = 0;
+        std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+        if (t[0] == '-') expected = -expected;
+        const auto v = parseReal(t, ',');
+        ASSERT_TRUE(v.has_value()) << t;
+        ASSERT_EQ(*v, expected) << t;
+        ASSERT_EQ(std::signbit(*v), std::signbit(expected)) << t;
+    }
 }
 
 TEST(ParseInt, AcceptsWhatStrToIntAccepts) {
