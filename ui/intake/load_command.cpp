@@ -33,7 +33,6 @@ namespace korvanta::ui {
 
 namespace {
 QString fromCp(std::string_view s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
-std::string toCp(const QString& s) { return text::utf8ToCp1251(s.toStdString()); }
 // File paths stay in the file system's own encoding (UTF-8) from the edit to the open
 // call: a name with characters outside Windows-1251 must still be found.
 std::filesystem::path pathOf(const std::string& utf8) {
