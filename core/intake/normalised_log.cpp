@@ -1,5 +1,6 @@
 #include "core/intake/normalised_log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -71,15 +72,26 @@ LogFileRead readLogFile(const std::filesystem::path& path) {
     r.errorText = text::utf8ToCp1251("Не удалось открыть файл лога.");
     return r;
   }
-  r.bytes.resize(kMaxLogBytes);
-  in.read(r.bytes.data(), static_cast<std::streamsize>(kMaxLogBytes));
+  // Sized by the file, so that a smaller log is neither over-allocated nor copied when
+  // the buffer is trimmed; a file that grew since is read on up to the limit.
+  std::error_code sizeError;
+  const std::uintmax_t fileSize = std::filesystem::file_size(path, sizeError);
+  std::size_t want = !sizeError && fileSize < kMaxLogBytes ? static_cast<std::size_t>(fileSize) + 1 : kMaxLogBytes;
+  std::size_t got = 0;
+  for (;;) {
+    r.bytes.resize(want);
+    in.read(r.bytes.data() + got, static_cast<std::streamsize>(want - got));
+    got += static_cast<std::size_t>(in.gcount());
+    if (in.bad() || got < want || want == kMaxLogBytes) break;
+    want = std::min(kMaxLogBytes, want * 2);
+  }
   if (in.bad()) {
     r.bytes.clear();
     r.errorText = text::utf8ToCp1251("Ошибка чтения файла лога.");
     return r;
   }
-  r.bytes.resize(static_cast<std::size_t>(in.gcount()));
-  r.bytes.shrink_to_fit();
+  r.bytes.resize(got);
+  if (r.bytes.capacity() - got > 4096) r.bytes.shrink_to_fit();
   r.ok = true;
   return r;
 }
