@@ -188,6 +188,7 @@ void LoadContext::beginLoad() {
   LoadProgressCount = 0;
   nextReport_ = std::numeric_limits<std::int64_t>::max();  // the first pass is not shown
   double firstRowMs = 0, lastRowMs = 0;
+  std::size_t rawBytes = 0;
   while (!reader_.atEnd()) {
     LogLine = pull();
     if (isAnswerLine(LogLine)) {
@@ -195,6 +196,7 @@ void LoadContext::beginLoad() {
       if (AnswerLineNo > options_.LoadToFrame) break;
       if (AnswerLineNo < options_.LoadFromFrame) continue;
       ++FrameCount;
+      rawBytes += rawText(LogLine).size();
       if (userTimes) {
         lookAhead(false);
         if (FrameCount == 1) firstRowMs = FrameTime;
@@ -219,6 +221,8 @@ void LoadContext::beginLoad() {
     log.FlagTextTable[g].rows[0].assign(static_cast<std::size_t>(cols), std::string());
     log.FlagTextTable[g].rows[1].assign(static_cast<std::size_t>(cols), std::string());
   }
+  // Every row's raw text is its answer's: stored once, in one buffer of the exact size.
+  log.rowHeads.reserveRawBytes(rawBytes);
   log.GroupAgeTable.assign(static_cast<std::size_t>(FrameCount), {});
   log.GroupTimeTable.assign(static_cast<std::size_t>(FrameCount), {});
   makeGeneralColumns();

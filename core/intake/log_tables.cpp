@@ -100,8 +100,8 @@ void FrameValueTable::clear() {
   columns_ = 0;
   rowBlock_.clear();
   rowBlock_.shrink_to_fit();
-  cells_.clear();
-  cells_.shrink_to_fit();
+  chunks_.clear();
+  chunks_.shrink_to_fit();
   refs_.clear();
   refs_.shrink_to_fit();
   freeBlocks_.clear();
@@ -113,17 +113,13 @@ void FrameValueTable::clear() {
 void FrameValueTable::setShape(int rows, int columns) {
   clear();
   columns_ = std::max(columns, 0);
-  cells_.assign(static_cast<std::size_t>(valueColumns()), Cell{});  // block 0: empty texts
-  refs_.assign(1, 0);
+  addBlock();  // block 0: empty texts
   ensureRows(rows);
 }
 
 void FrameValueTable::ensureRows(int rows) {
   if (rows <= rowCount()) return;
-  if (refs_.empty()) {
-    cells_.assign(static_cast<std::size_t>(valueColumns()), Cell{});
-    refs_.assign(1, 0);
-  }
+  if (refs_.empty()) addBlock();
   refs_[kEmptyBlock] += static_cast<std::uint32_t>(rows - rowCount());
   rowBlock_.resize(static_cast<std::size_t>(rows), kEmptyBlock);
   heads_->ensureRows(rows);
@@ -147,9 +143,14 @@ std::uint32_t FrameValueTable::newBlock() {
     freeBlocks_.pop_back();
     return b;
   }
+  return addBlock();
+}
+
+std::uint32_t FrameValueTable::addBlock() {
   const auto b = static_cast<std::uint32_t>(refs_.size());
+  if ((b & kChunkMask) == 0)
+    chunks_.push_back(std::make_unique<Cell[]>(static_cast<std::size_t>(kChunkBlocks) * valueColumns()));
   refs_.push_back(0);
-  cells_.resize(cells_.size() + static_cast<std::size_t>(valueColumns()));
   return b;
 }
 
@@ -225,7 +226,8 @@ void FrameValueTable::fillValues(int row, std::string_view text) {
 }
 
 std::size_t FrameValueTable::memoryBytes() const {
-  return rowBlock_.capacity() * 4 + cells_.capacity() * sizeof(Cell) + refs_.capacity() * 4 +
+  return rowBlock_.capacity() * 4 + chunks_.size() * kChunkBlocks * valueColumns() * sizeof(Cell) +
+         chunks_.capacity() * sizeof(chunks_[0]) + refs_.capacity() * 4 +
          freeBlocks_.capacity() * 4 + arena_.bytes() + (ownHeads_ ? ownHeads_->memoryBytes() : 0);
 }
 

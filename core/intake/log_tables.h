@@ -79,6 +79,8 @@ class RowHeadTexts {
  public:
   void clear();
   void ensureRows(int rows);
+  // Room for raw texts of `bytes` bytes in all, when the load knows them beforehand.
+  void reserveRawBytes(std::size_t bytes) { rawBytes_.reserve(bytes); }
   int rowCount() const { return static_cast<int>(time_.size()); }
   std::string_view raw(int row) const;
   std::string_view time(int row) const { return arenaTimes_.view(time_[row]); }
@@ -170,13 +172,21 @@ class FrameValueTable {
  private:
   using Cell = detail::Cell;
   static constexpr std::uint32_t kEmptyBlock = 0;  // shared block of empty texts
+  // Blocks live in chunks of a fixed count, so that a growing table neither copies its
+  // cells nor holds the old and the new array at once.
+  static constexpr int kChunkShift = 8;
+  static constexpr std::uint32_t kChunkBlocks = 1u << kChunkShift;
+  static constexpr std::uint32_t kChunkMask = kChunkBlocks - 1;
   int valueColumns() const { return columns_ > 2 ? columns_ - 2 : 0; }
-  Cell* block(std::uint32_t b) { return cells_.data() + std::size_t(b) * valueColumns(); }
+  Cell* block(std::uint32_t b) {
+    return chunks_[b >> kChunkShift].get() + std::size_t(b & kChunkMask) * valueColumns();
+  }
   const Cell* block(std::uint32_t b) const {
-    return cells_.data() + std::size_t(b) * valueColumns();
+    return chunks_[b >> kChunkShift].get() + std::size_t(b & kChunkMask) * valueColumns();
   }
   void checkRow(int row) const;
   std::uint32_t newBlock();
+  std::uint32_t addBlock();
   void release(std::uint32_t b);
   void attach(int row, std::uint32_t b);
   Cell& writableCell(int row, int column);
@@ -185,7 +195,7 @@ class FrameValueTable {
   RowHeadTexts* heads_;
   int columns_ = 0;
   std::vector<std::uint32_t> rowBlock_;  // per row: its block of value cells
-  std::vector<Cell> cells_;              // blocks of valueColumns() cells
+  std::vector<std::unique_ptr<Cell[]>> chunks_;  // kChunkBlocks blocks of valueColumns() cells each
   std::vector<std::uint32_t> refs_;      // per block: rows that use it
   std::vector<std::uint32_t> freeBlocks_;
   detail::TextArena arena_;
