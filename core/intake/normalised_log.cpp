@@ -27,17 +27,46 @@ void splitLines(std::string_view raw, F&& onLine) {
   const char* p = raw.data();
   const char* const end = p + raw.size();
   const char* start = p;
+  // The next LF and the next CR, each found by memchr and kept until passed: the line
+  // ends at the nearer one.
+  const char* lf = end;
+  const char* cr = end;
+  auto findLf = [&] {
+    const void* at = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    lf = at ? static_cast<const char*>(at) : end;
+  };
+  auto findCr = [&] {
+    const void* at = std::memchr(p, '\r', static_cast<std::size_t>(lf - p));
+    cr = at ? static_cast<const char*>(at) : lf;  // none before the LF: sought again after it
+  };
+  if (p < end) {
+    findLf();
+    findCr();
+  }
   while (p < end) {
-    const char c = *p;
-    if (c > '\r' || (c != '\n' && c != '\r')) {
-      ++p;
-      continue;
-    }
+    if (lf < p) findLf();
+    if (cr < p) findCr();
+    p = cr < lf ? cr : lf;
+    if (p == end) break;
     if (!onLine(std::string_view(start, static_cast<std::size_t>(p - start)))) return;
-    if (c == '\r' && p + 1 < end && p[1] == '\n') ++p;
+    if (*p == '\r' && p + 1 < end && p[1] == '\n') ++p;
     start = ++p;
   }
   if (start < end) onLine(std::string_view(start, static_cast<std::size_t>(end - start)));
+}
+
+// ": \t" or ":  " anywhere in the line, in one pass over its colons.
+bool HasWideColon(std::string_view line) {
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  while (end - p >= 3) {
+    const void* at = std::memchr(p, ':', static_cast<std::size_t>(end - p - 2));
+    if (!at) return false;
+    p = static_cast<const char*>(at);
+    if (p[1] == ' ' && (p[2] == '\t' || p[2] == ' ')) return true;
+    ++p;
+  }
+  return false;
 }
 
 void appendLine(std::string& out, std::string_view a, std::string_view b, std::size_t& count) {
@@ -139,8 +168,7 @@ void normaliseLogInto(std::string_view raw, LogStyle style, NormalisedLog& out) 
       const unsigned char first = static_cast<unsigned char>(line[0]);
       // Every keyword begins with a Cyrillic capital; most lines are answers.
       if (first == static_cast<unsigned char>(answer[0]) && startsWith(line, answer)) {
-        const bool wide = line.find(": \t") != std::string_view::npos ||
-                          line.find(":  ") != std::string_view::npos;
+        const bool wide = HasWideColon(line);
         appendLine(text, k.answerLine, text::trim1251(from(line, wide ? 8 : 7)), count);
       } else if (first == static_cast<unsigned char>(request[0]) && startsWith(line, request)) {
         appendLine(text, k.requestLine, text::trim1251(from(line, 8)), count);
@@ -186,9 +214,12 @@ std::string_view LineReader::next() {
   last_ = pos_;
   const void* nl = std::memchr(pos_, '\n', static_cast<std::size_t>(end_ - pos_));
   const char* lineEnd = nl ? static_cast<const char*>(nl) : end_;
-  std::string_view line(pos_, static_cast<std::size_t>(lineEnd - pos_));
+  const char* b = pos_;
   pos_ = nl ? lineEnd + 1 : end_;
-  return text::trim1251(line);
+  // trim1251, in line: every byte up to 0x20 off both ends.
+  while (b < lineEnd && static_cast<unsigned char>(*b) <= 0x20) ++b;
+  while (lineEnd > b && static_cast<unsigned char>(lineEnd[-1]) <= 0x20) --lineEnd;
+  return std::string_view(b, static_cast<std::size_t>(lineEnd - b));
 }
 
 }  // namespace korvanta::intake

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/intake/normalised_log.h"
@@ -87,6 +89,45 @@ TEST(Normalisation, OnlyTheFirstTenMillionBytesAreRead) {
 TEST(Normalisation, ACarriageReturnAsTheLastByteEndsTheLine) {
   EXPECT_EQ(normalised("Ответ: 61 01\r"), Lines{"Ответ:\t61 01"});
   EXPECT_EQ(normalised("Ответ: 61 01\r\rОтвет: 61 02"), (Lines{"Ответ:\t61 01", "Ответ:\t61 02"}));
+}
+
+TEST(Normalisation, AnyMixOfLineEndsSplitsAsByteByByte) {
+  // Lines split by the line-end search against a plain byte-by-byte split: LF, CR LF or
+  // a CR alone ends a line, and a rest after the last end is a line too.
+  std::uint32_t s = 2463534242u;
+  auto next = [&] {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return s;
+  };
+  const char* const ends[] = {"\n", "\r", "\r\n", "\n\r", "\r\r", "\n\n", ""};
+  for (int round = 0; round < 200; ++round) {
+    std::string raw;
+    const int lines = static_cast<int>(next() % 40);
+    for (int i = 0; i < lines; ++i) {
+      raw += cp(next() % 3 == 0 ? " Ответ: 61 0" : "Ответ:\t61 0");
+      const int extra = static_cast<int>(next() % 300);
+      for (int k = 0; k < extra; ++k) raw.push_back("0123456789ABCDEF "[next() % 17]);
+      raw += ends[next() % (i + 1 == lines ? 7 : 6)];
+    }
+    std::vector<std::string> expected;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= raw.size(); ++i) {
+      if (i < raw.size() && raw[i] != '\n' && raw[i] != '\r') continue;
+      if (i < raw.size() || start < raw.size()) {
+        const std::string_view line = text::trim1251(std::string_view(raw).substr(start, i - start));
+        if (line.size() >= 6) expected.push_back(cp("Ответ:\t") + std::string(text::trim1251(line.substr(7))));
+      }
+      if (i + 1 < raw.size() && raw[i] == '\r' && raw[i + 1] == '\n') ++i;
+      start = i + 1;
+    }
+    const NormalisedLog n = normaliseLog(raw);
+    std::vector<std::string> got;
+    LineReader r(n.text);
+    while (!r.atEnd()) got.emplace_back(r.next());
+    ASSERT_EQ(got, expected) << round;
+  }
 }
 
 TEST(LineReader, GivesBackOneLine) {
