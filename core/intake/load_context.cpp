@@ -113,8 +113,13 @@ void LoadContext::reportProgress() {
 std::string_view LoadContext::readLine() {
   LogLine = pull();
   // The head in which answer headers are sought: 32 characters, lower case, trimmed.
+  static const std::array<char, 256> kLower = [] {
+    std::array<char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = text::lower1251(static_cast<char>(c));
+    return t;
+  }();
   const std::size_t n = std::min<std::size_t>(LogLine.size(), sizeof head_);
-  for (std::size_t i = 0; i < n; ++i) head_[i] = text::lower1251(LogLine[i]);
+  for (std::size_t i = 0; i < n; ++i) head_[i] = kLower[static_cast<unsigned char>(LogLine[i])];
   LogLineHead = text::trim1251(std::string_view(head_, n));
   return LogLine;
 }
