@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace korvanta::decoders {
 namespace {
 
@@ -104,6 +108,16 @@ std::size_t FindPair(std::string_view line, char c, std::size_t from) {
   const char* s = line.data();
   const std::size_t n = line.size();
   std::size_t i = from;
+#if defined(__SSE2__)
+  // Sixteen pair starts a step: the bytes at i.. and at i + 1.. compared at once.
+  const __m128i wanted = _mm_set1_epi8(c);
+  for (; i + 17 <= n; i += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
+    const int pairs = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, wanted), _mm_cmpeq_epi8(after, wanted)));
+    if (pairs) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(pairs)));
+  }
+#endif
   bool prevLast = false;  // the byte before the word matches c (pairs start at `from` or later)
   for (; i + 8 <= n; i += 8) {
     std::uint64_t w;
