@@ -353,6 +353,24 @@ bool detail::fixedPoint(long double v, int decimals, FixedPoint& out) {
   const bool negative = (bytes[9] & 0x80) != 0;
   const int exp2 = biased - 16383;  // value = m * 2^(exp2 - 63)
   if (decimals < 0 || decimals > 9) return false;
+
+  // Most values lie well inside a step of the last place, and then the magnitude times
+  // 10^decimals in double shows the step: its three roundings (< 3.4e-16 of it) and the
+  // 18-digit step (< 5e-18 of it) move it by less than the margin kept from the step's
+  // edges. Values near an edge (halves among them) take the exact way below.
+  static constexpr double kScale[10] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  const double t = std::fabs(static_cast<double>(v)) * kScale[decimals] + 0.5;
+  if (t < 1e15) {
+    const auto whole = static_cast<std::uint64_t>(t);
+    const double frac = t - static_cast<double>(whole);
+    const double margin = (t + 1) * 1e-15;
+    if (frac > margin && frac < 1 - margin) {
+      out.scaled = whole;
+      out.negative = negative && whole != 0;
+      return true;
+    }
+  }
+
   if (biased == 0 && m == 0) {  // either zero: no sign on "0,00"
     out.scaled = 0;
     out.negative = false;
@@ -413,7 +431,8 @@ bool detail::fixedPoint(long double v, int decimals, FixedPoint& out) {
 }
 
 ValueText detail::FixedPoint::text(int decimals, char sep) const {
-  // Digits from the right, two at a time; at least one before the separator.
+  // Written from the right: the decimals, the separator, then the whole part two digits
+  // at a time, at least one digit.
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -422,6 +441,13 @@ ValueText detail::FixedPoint::text(int decimals, char sep) const {
   char* const end = buf + sizeof buf;
   char* p = end;
   std::uint64_t s = scaled;
+  if (decimals > 0) {
+    for (int i = 0; i < decimals; ++i) {
+      *--p = static_cast<char>('0' + s % 10);
+      s /= 10;
+    }
+    *--p = sep;
+  }
   while (s >= 100) {
     const auto pair = static_cast<std::size_t>(s % 100) * 2;
     s /= 100;
@@ -435,14 +461,6 @@ ValueText detail::FixedPoint::text(int decimals, char sep) const {
     p[1] = kPairs[s * 2 + 1];
   } else {
     *--p = static_cast<char>('0' + s);
-  }
-  while (end - p <= decimals) *--p = '0';
-  if (decimals > 0) {
-    // Open a gap for the separator in front of the last `decimals` digits.
-    char* const point = end - decimals;
-    std::memmove(p - 1, p, static_cast<std::size_t>(point - p));
-    --p;
-    point[-1] = sep;
   }
   if (negative) *--p = '-';
   return ValueText(std::string_view(p, static_cast<std::size_t>(end - p)));
@@ -632,6 +650,14 @@ int formulaInputBytes(Formula f) {
 FormulaValue formulaValue(Formula f, std::uint32_t raw, char sep) {
   const Row& r = kRows[static_cast<std::size_t>(f)];
   return valueOfInput(r, signedInput(r.input, static_cast<std::int32_t>(raw)), sep);
+}
+
+bool detail::scaleValue(Formula f, std::uint32_t raw, long double& value, int& decimals) {
+  const Row& r = kRows[static_cast<std::size_t>(f)];
+  if (r.family != FormulaFamily::Scale || formulaInputBytes(f) == 0) return false;
+  value = evalOps(r, static_cast<long double>(signedInput(r.input, static_cast<std::int32_t>(raw))));
+  decimals = r.decimals;
+  return true;
 }
 
 }  // namespace korvanta::intake

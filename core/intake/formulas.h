@@ -124,6 +124,9 @@ bool fixedPoint(long double value, int decimals, FixedPoint& out);
 // The fixed-point text of text::formatFixed, fast for the magnitudes of formula results
 // (it falls back to formatFixed elsewhere).
 ValueText fixedText(long double value, int decimals, char sep);
+// The value a scale routine of one or two input bytes writes for its joined bytes, and
+// its places; false for any other routine. (Tests check the writing with formatFixed.)
+bool scaleValue(Formula f, std::uint32_t raw, long double& value, int& decimals);
 }  // namespace detail
 
 #define KORVANTA_FORMULA_FN(name)                                               \

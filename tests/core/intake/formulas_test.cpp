@@ -248,6 +248,30 @@ TEST(FormulaValue, AgreesWithTheWindowRoutineOnEveryInput) {
   EXPECT_EQ(formulaInputBytes(Formula::PidRecip02), 2);
 }
 
+TEST(FormulaValue, ScaleTextsAreTheGeneralFormattersTexts) {
+  // Every scale routine of one or two bytes over its inputs (two-byte ones in a stride
+  // that meets every low byte): the quick writing against formatFixed's exact one.
+  int scales = 0;
+  for (int i = 0; i < kFormulaCount; ++i) {
+    const auto f = static_cast<Formula>(i);
+    long double v = 0;
+    int decimals = 0;
+    if (!detail::scaleValue(f, 0, v, decimals)) continue;
+    ++scales;
+    const std::uint32_t count = formulaInputBytes(f) == 1 ? 256u : 65536u;
+    for (std::uint32_t raw = 0; raw < count; raw += count == 256 ? 1 : 3) {
+      ASSERT_TRUE(detail::scaleValue(f, raw, v, decimals));
+      ASSERT_EQ(formulaValue(f, raw, '.').text.view(), text::formatFixed(v, decimals, '.'))
+          << formulaName(f) << " " << raw;
+    }
+  }
+  EXPECT_EQ(scales, 126);
+  long double v = 0;
+  int decimals = 0;
+  EXPECT_FALSE(detail::scaleValue(Formula::PidInt04, 1, v, decimals));
+  EXPECT_FALSE(detail::scaleValue(Formula::PidU32Scale01, 1, v, decimals));
+}
+
 TEST(PidHexValue, JoinsTrimmedByteTextsInByteOrder) {
   EXPECT_EQ(PidHexValue("12 34 56 78", 4, false), 0x12345678);
   EXPECT_EQ(PidHexValue("12 34 56 78", 4, true), 0x78563412);
