@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/decoders/decode_log.h"
 #include "core/decoders/decoder_registry.h"
 #include "core/decoders/vaz/vaz_engine_profiles.h"
+#include "core/intake/formulas.h"
 #include "decode_fixture.h"
 
 namespace korvanta::decoders {
@@ -367,6 +371,55 @@ TEST(DecodeLog, NoAnswerLinesGiveNoRows) {
 
 namespace korvanta::decoders {
 namespace {
+
+// Results kept between frames (per byte value, per field's last input) are the texts the
+// plain routines give for the answer in hand: frames that repeat, change and break
+// their bytes, in both byte orders and with both separators.
+TEST(DecodeLog, KeptResultsAreThePlainRoutinesTexts) {
+  for (const std::string_view key : {"b1797v", "b154r"}) {
+    for (const char sep : {',', '.'}) {
+      SCOPED_TRACE(std::string(key) + " " + sep);
+      std::uint32_t seed = 7;
+      auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
+      std::vector<int> bytes(64, 0x11);
+      std::vector<std::string> answers;
+      for (int frame = 0; frame < 400; ++frame) {
+        for (int& b : bytes) {
+          const std::uint32_t pick = next() % 100;
+          if (pick < 60 && b >= 0) continue;  // the value of the frame before
+          static constexpr int kPool[] = {0x01, 0x7F, 0x80, 0xFF, 0x10, 0xFE};
+          b = pick < 80 ? kPool[next() % 6] : pick < 96 ? static_cast<int>(1 + next() % 255) : -1;
+        }
+        answers.push_back(AnswerLine("61 01", bytes));
+      }
+      const Loaded l = DecodeText(LogOf(answers), Options(key, sep));
+      ASSERT_TRUE(l.outcome.ok) << l.outcome.failureDetail;
+      ASSERT_EQ(l.rows(), 400);
+      const DecoderProfile* p = DecoderProfileForCode(profiles::MakeProfileCode(key));
+      int checked = 0;
+      for (int r = 0; r < l.rows(); ++r) {
+        if (l.freshGroup(r) != 0) continue;
+        const std::string raw = l.cell(0, r, 0);
+        for (const FieldSpec& f : p->groups[0].fields) {
+          if (f.kind == FieldKind::Bit) continue;
+          const auto offset = static_cast<std::size_t>(std::stoi(std::string(f.code.substr(4, 2)), nullptr, 16));
+          const std::string window = raw.substr(std::min(raw.size(), 3 * offset + 6), 11);
+          const auto formula = intake::formulaByName(f.formula);
+          ASSERT_TRUE(formula.has_value());
+          ASSERT_EQ(l.cell(0, r, f.column), intake::applyFormula(*formula, window, f.byteOrder != 0, sep).view())
+              << "row " << r << " column " << f.column << " " << f.formula;
+          ++checked;
+        }
+      }
+      EXPECT_GT(checked, 5000);
+      ExpectExtremesOfShownValues(l, sep, [p](int g, int c) {
+        for (const FieldSpec& f : p->groups[g].fields)
+          if (f.column == c) return f.kind != FieldKind::Value;
+        return false;
+      });
+    }
+  }
+}
 
 // The sample log of the README loads as a user would load it: every frame fresh for
 // one of the four groups, no value missing once each group has answered.
