@@ -480,9 +480,9 @@ class Run {
           const auto first = static_cast<std::uint32_t>(h0 * 16 + l0);
           const auto second = static_cast<std::uint32_t>(h1 * 16 + l1);
           const std::uint32_t raw = f.littleEndian ? second << 8 | first : first << 8 | second;
+          // A field mostly repeats its last value from one frame to the next.
           Memo& m = memos_[g][i];
           if (m.raw != raw) {
-            // A field mostly repeats its last value from one frame to the next.
             const intake::FormulaValue v = intake::formulaValue(f.formula, raw, sep_);
             m.raw = raw;
             m.cell = row.set(f.column, v.text);
