@@ -183,9 +183,10 @@ void MainWindow::buildSectorPanels(int s, QWidget* parent) {
     QFont hf = sec.header->font();
     hf.setBold(true);
     sec.header->setFont(hf);
-    // The caption's leading blanks leave room for the "..." button; the
-    // right margin keeps it off the stale mark.
-    sec.header->setContentsMargins(0, 0, 80, 0);
+    // The caption's leading blanks leave room for the "..." button, but blanks of
+    // our font are narrower than the button, so a small indent makes up the rest;
+    // the right margin keeps the text off the stale mark.
+    sec.header->setContentsMargins(8, 0, 80, 0);
     sec.header->setWordWrap(true);
     sec.choose = named(new QToolButton(sec.header), QString("ButScroll1_%1").arg(s));
     sec.choose->setText("...");
