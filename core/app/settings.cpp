@@ -24,12 +24,12 @@ int resolveSetting(SettingSource from, int asBuilt, const SettingContext& ctx) {
 }
 
 bool SettingsStore::exists(SettingId id) const {
-    const SettingKey* k = findSettingKey(id);
+    const SettingKey* k = findSettingKey(static_cast<int>(id));
     return file_ && k && file_->valueExists(kSettingsSection, k->name);
 }
 
 std::optional<int> SettingsStore::readInt(SettingId id, const SettingContext& ctx) const {
-    const SettingKey* key = findSettingKey(id);
+    const SettingKey* key = findSettingKey(static_cast<int>(id));
     if (!file_ || !key) return std::nullopt;
     const SettingKey& k = *key;
     const auto text = file_->value(kSettingsSection, k.name);
@@ -54,20 +54,20 @@ std::optional<bool> SettingsStore::readBool(SettingId id) const {
 }
 
 std::optional<std::string> SettingsStore::readText(SettingId id) const {
-    const SettingKey* k = findSettingKey(id);
+    const SettingKey* k = findSettingKey(static_cast<int>(id));
     if (!file_ || !k) return std::nullopt;
     return file_->value(kSettingsSection, k->name);
 }
 
 int SettingsStore::intOr(SettingId id, const SettingContext& ctx) const {
     if (const auto v = readInt(id, ctx)) return *v;
-    const SettingKey* k = findSettingKey(id);
+    const SettingKey* k = findSettingKey(static_cast<int>(id));
     return k ? resolveSetting(k->missingFrom, k->missing, ctx) : 0;
 }
 
 bool SettingsStore::boolOr(SettingId id) const {
     if (const auto v = readBool(id)) return *v;
-    const SettingKey* k = findSettingKey(id);
+    const SettingKey* k = findSettingKey(static_cast<int>(id));
     return k && k->missing != 0;
 }
 
@@ -77,17 +77,17 @@ std::string SettingsStore::textOr(SettingId id, std::string_view missingText) co
 }
 
 bool SettingsStore::writeInt(SettingId id, int value) {
-    const SettingKey* k = findSettingKey(id);
+    const SettingKey* k = findSettingKey(static_cast<int>(id));
     return file_ && k && file_->writeInteger(kSettingsSection, k->name, value);
 }
 
 bool SettingsStore::writeBool(SettingId id, bool value) {
-    const SettingKey* k = findSettingKey(id);
+    const SettingKey* k = findSettingKey(static_cast<int>(id));
     return file_ && k && file_->writeBool(kSettingsSection, k->name, value);
 }
 
 bool SettingsStore::writeText(SettingId id, std::string_view value) {
-    const SettingKey* k = findSettingKey(id);
+    const SettingKey* k = findSettingKey(static_cast<int>(id));
     return file_ && k && file_->writeString(kSettingsSection, k->name, value);
 }
 

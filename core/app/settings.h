@@ -21,12 +21,38 @@ namespace korvanta::app {
 inline constexpr std::string_view kSettingsSection = "Params";
 inline constexpr std::string_view kSettingsFileName = "Korvanta.ini";
 
-// Keys Param02..Param26 and Param30..Param33; 27 to 29 do not exist.
-enum SettingId : int {
-    Param02 = 2, Param03, Param04, Param05, Param06, Param07, Param08, Param09, Param10,
-    Param11, Param12, Param13, Param14, Param15, Param16, Param17, Param18, Param19,
-    Param20, Param21, Param22, Param23, Param24, Param25, Param26,
-    Param30 = 30, Param31, Param32, Param33,
+// One identifier per setting; the comment gives its key in the settings file
+// (Param02..Param26 and Param30..Param33; 27 to 29 do not exist).
+enum class SettingId : int {
+    RememberLogFolder = 2,  // "Param02"
+    LogFolder = 3,  // "Param03"
+    ConfirmExit = 4,  // "Param04"
+    SmoothValues = 5,  // "Param05"
+    ChartHeightMin = 6,  // "Param06"
+    ChartHeightMax = 7,  // "Param07"
+    TabAfterLoad = 8,  // "Param08"
+    ChartWidthLimit = 9,  // "Param09"
+    RememberChartWidth = 10,  // "Param10"
+    FrameWindowWidth = 11,  // "Param11"
+    OfferChoiceWhenEmpty = 12,  // "Param12"
+    RememberWindowPlace = 13,  // "Param13"
+    WindowLeft = 14,  // "Param14"
+    WindowTop = 15,  // "Param15"
+    WindowHeight = 16,  // "Param16"
+    WindowWidth = 17,  // "Param17"
+    ChartCursorLine = 18,  // "Param18"
+    CursorReadoutsOnAllCharts = 19,  // "Param19"
+    TransparentReadouts = 20,  // "Param20"
+    ChartPageHints = 21,  // "Param21"
+    RedrawInterval = 22,  // "Param22"
+    LeftAxisValues = 23,  // "Param23"
+    HorizontalGrid = 24,  // "Param24"
+    BottomAxisValues = 25,  // "Param25"
+    VerticalGrid = 26,  // "Param26"
+    BoldTableValues = 30,  // "Param30"
+    StaleFrameCount = 31,  // "Param31"
+    TablePageHints = 32,  // "Param32"
+    FixedSelectionListHeight = 33,  // "Param33"
 };
 
 enum class SettingType : std::uint8_t { Bool, Int, Text };
@@ -66,35 +92,35 @@ namespace setting_table {
 using S = SettingSource;
 // key, type, missing, read default, range
 inline constexpr std::array<SettingKey, 29> kSettingKeys{{
-    {Param02, "Param02", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
-    {Param03, "Param03", SettingType::Text, 0, S::LogFolder, 0, S::LogFolder, RangeRule::None, 0, 0},
-    {Param04, "Param04", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
-    {Param05, "Param05", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
-    {Param06, "Param06", SettingType::Int, 80, S::HeightBarLower, 100, S::Fixed, RangeRule::Clamp, 80, 280},
-    {Param07, "Param07", SettingType::Int, 300, S::HeightBarUpper, 380, S::Fixed, RangeRule::Clamp, 300, 500},
-    {Param08, "Param08", SettingType::Int, 0, S::Fixed, 0, S::Fixed, RangeRule::NoSelection, 0, 6},
-    {Param09, "Param09", SettingType::Int, 600, S::Fixed, 600, S::WidthBarUpper, RangeRule::Clamp, 600, 1200},
-    {Param10, "Param10", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
-    {Param11, "Param11", SettingType::Int, 200, S::Fixed, 200, S::Fixed, RangeRule::None, 0, 0},
-    {Param12, "Param12", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
-    {Param13, "Param13", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
-    {Param14, "Param14", SettingType::Int, 210, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
-    {Param15, "Param15", SettingType::Int, 107, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
-    {Param16, "Param16", SettingType::Int, 734, S::Fixed, 0, S::ScreenHeightLess40, RangeRule::None, 0, 0},
-    {Param17, "Param17", SettingType::Int, 1169, S::Fixed, 0, S::ScreenWidthOrHalf, RangeRule::None, 0, 0},
-    {Param18, "Param18", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
-    {Param19, "Param19", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
-    {Param20, "Param20", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
-    {Param21, "Param21", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
-    {Param22, "Param22", SettingType::Int, 40, S::Fixed, 40, S::Fixed, RangeRule::Clamp, 0, 99},
-    {Param23, "Param23", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
-    {Param24, "Param24", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
-    {Param25, "Param25", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
-    {Param26, "Param26", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
-    {Param30, "Param30", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
-    {Param31, "Param31", SettingType::Int, 20, S::Fixed, 20, S::Fixed, RangeRule::Clamp, 1, 40},
-    {Param32, "Param32", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
-    {Param33, "Param33", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
+    {SettingId::RememberLogFolder, "Param02", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
+    {SettingId::LogFolder, "Param03", SettingType::Text, 0, S::LogFolder, 0, S::LogFolder, RangeRule::None, 0, 0},
+    {SettingId::ConfirmExit, "Param04", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
+    {SettingId::SmoothValues, "Param05", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
+    {SettingId::ChartHeightMin, "Param06", SettingType::Int, 80, S::HeightBarLower, 100, S::Fixed, RangeRule::Clamp, 80, 280},
+    {SettingId::ChartHeightMax, "Param07", SettingType::Int, 300, S::HeightBarUpper, 380, S::Fixed, RangeRule::Clamp, 300, 500},
+    {SettingId::TabAfterLoad, "Param08", SettingType::Int, 0, S::Fixed, 0, S::Fixed, RangeRule::NoSelection, 0, 6},
+    {SettingId::ChartWidthLimit, "Param09", SettingType::Int, 600, S::Fixed, 600, S::WidthBarUpper, RangeRule::Clamp, 600, 1200},
+    {SettingId::RememberChartWidth, "Param10", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
+    {SettingId::FrameWindowWidth, "Param11", SettingType::Int, 200, S::Fixed, 200, S::Fixed, RangeRule::None, 0, 0},
+    {SettingId::OfferChoiceWhenEmpty, "Param12", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
+    {SettingId::RememberWindowPlace, "Param13", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
+    {SettingId::WindowLeft, "Param14", SettingType::Int, 210, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
+    {SettingId::WindowTop, "Param15", SettingType::Int, 107, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
+    {SettingId::WindowHeight, "Param16", SettingType::Int, 734, S::Fixed, 0, S::ScreenHeightLess40, RangeRule::None, 0, 0},
+    {SettingId::WindowWidth, "Param17", SettingType::Int, 1169, S::Fixed, 0, S::ScreenWidthOrHalf, RangeRule::None, 0, 0},
+    {SettingId::ChartCursorLine, "Param18", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
+    {SettingId::CursorReadoutsOnAllCharts, "Param19", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
+    {SettingId::TransparentReadouts, "Param20", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
+    {SettingId::ChartPageHints, "Param21", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
+    {SettingId::RedrawInterval, "Param22", SettingType::Int, 40, S::Fixed, 40, S::Fixed, RangeRule::Clamp, 0, 99},
+    {SettingId::LeftAxisValues, "Param23", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
+    {SettingId::HorizontalGrid, "Param24", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
+    {SettingId::BottomAxisValues, "Param25", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
+    {SettingId::VerticalGrid, "Param26", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
+    {SettingId::BoldTableValues, "Param30", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
+    {SettingId::StaleFrameCount, "Param31", SettingType::Int, 20, S::Fixed, 20, S::Fixed, RangeRule::Clamp, 1, 40},
+    {SettingId::TablePageHints, "Param32", SettingType::Bool, 1, S::Fixed, 1, S::Fixed, RangeRule::None, 0, 0},
+    {SettingId::FixedSelectionListHeight, "Param33", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None, 0, 0},
 }};
 }  // namespace setting_table
 using setting_table::kSettingKeys;

@@ -280,10 +280,10 @@ void MainWindow::applyWindowGeometry() {
     if (cbox13_->isEnabled() && cbox13_->isChecked() && settings_.hasFile()) {
         const app::SettingContext ctx = settingContext();
         layout::StoredGeometry g;
-        g.left = settings_.readInt(app::Param14, ctx);
-        g.top = settings_.readInt(app::Param15, ctx);
-        g.height = settings_.readInt(app::Param16, ctx);
-        g.width = settings_.readInt(app::Param17, ctx);
+        g.left = settings_.readInt(app::SettingId::WindowLeft, ctx);
+        g.top = settings_.readInt(app::SettingId::WindowTop, ctx);
+        g.height = settings_.readInt(app::SettingId::WindowHeight, ctx);
+        g.width = settings_.readInt(app::SettingId::WindowWidth, ctx);
         const layout::Rect now{x(), y(), width(), height()};
         r = layout::restoredWindowRect(g, screen.width(), screen.height(), now);
         std::vector<layout::Rect> screens;
@@ -308,10 +308,10 @@ void MainWindow::applyWindowGeometry() {
 void MainWindow::storeWindowGeometry() {
     if (!(cbox13_->isEnabled() && cbox13_->isChecked() && settings_.hasFile())) return;
     // The first failing write ends the sequence; the close goes on regardless.
-    if (!settings_.writeInt(app::Param14, x())) return;
-    if (!settings_.writeInt(app::Param15, y())) return;
-    if (!settings_.writeInt(app::Param16, height())) return;
-    settings_.writeInt(app::Param17, width());
+    if (!settings_.writeInt(app::SettingId::WindowLeft, x())) return;
+    if (!settings_.writeInt(app::SettingId::WindowTop, y())) return;
+    if (!settings_.writeInt(app::SettingId::WindowHeight, height())) return;
+    settings_.writeInt(app::SettingId::WindowWidth, width());
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

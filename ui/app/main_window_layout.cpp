@@ -157,10 +157,10 @@ void MainWindow::izmScaleGr1() {
     trackPar09_->setValue(rows_[0].widthBar->maximum());
     lpar092_->setText(QString::number(trackPar09_->value() / 2));
     if (settings_.hasFile()) {
-        if (auto v = settings_.readBool(app::Param10)) cbox10_->setChecked(*v);
+        if (auto v = settings_.readBool(app::SettingId::RememberChartWidth)) cbox10_->setChecked(*v);
         if (cbox10_->isChecked())
-            if (auto v = settings_.readInt(app::Param11)) frameWindowWidth_ = *v;
-        if (auto v = settings_.readInt(app::Param09, settingContext())) {
+            if (auto v = settings_.readInt(app::SettingId::FrameWindowWidth)) frameWindowWidth_ = *v;
+        if (auto v = settings_.readInt(app::SettingId::ChartWidthLimit, settingContext())) {
             trackPar09_->setValue(*v);
             lpar092_->setText(QString::number(trackPar09_->value() / 2));
         }
@@ -180,7 +180,7 @@ void MainWindow::widthBarChanged(QSlider* source) {
             if (b != source) b->setValue(source->value());
     }
     frameWindowWidth_ = layout::frameWindowWidth(source->minimum(), source->maximum(), source->value());
-    if (cbox10_->isChecked()) settings_.writeInt(app::Param11, frameWindowWidth_);
+    if (cbox10_->isChecked()) settings_.writeInt(app::SettingId::FrameWindowWidth, frameWindowWidth_);
     izmSerSAll();
 }
 

@@ -208,8 +208,8 @@ void MainWindow::connectSettingsHandlers() {
         QCheckBox* box;
         app::SettingId key;
     };
-    for (const Plain& p : {Plain{cbox02_, app::Param02}, Plain{cbox04_, app::Param04}, Plain{cbox05_, app::Param05},
-                           Plain{cbox12_, app::Param12}, Plain{cbox13_, app::Param13}, Plain{cbox19_, app::Param19}}) {
+    for (const Plain& p : {Plain{cbox02_, app::SettingId::RememberLogFolder}, Plain{cbox04_, app::SettingId::ConfirmExit}, Plain{cbox05_, app::SettingId::SmoothValues},
+                           Plain{cbox12_, app::SettingId::OfferChoiceWhenEmpty}, Plain{cbox13_, app::SettingId::RememberWindowPlace}, Plain{cbox19_, app::SettingId::CursorReadoutsOnAllCharts}}) {
         connect(p.box, &QCheckBox::toggled, this, [this, p] { storeBool(p.key, p.box->isChecked()); });
     }
     struct Applied {
@@ -218,11 +218,11 @@ void MainWindow::connectSettingsHandlers() {
         void (MainWindow::*apply)(bool);
     };
     for (const Applied& a :
-         {Applied{cbox20_, app::Param20, &MainWindow::updParam20}, Applied{cbox21_, app::Param21, &MainWindow::updParam21},
-          Applied{cbox23_, app::Param23, &MainWindow::updParam23}, Applied{cbox24_, app::Param24, &MainWindow::updParam24},
-          Applied{cbox25_, app::Param25, &MainWindow::updParam25}, Applied{cbox26_, app::Param26, &MainWindow::updParam26},
-          Applied{cbox30_, app::Param30, &MainWindow::updParam30}, Applied{cbox32_, app::Param32, &MainWindow::updParam32},
-          Applied{cbox33_, app::Param33, &MainWindow::updParam33}}) {
+         {Applied{cbox20_, app::SettingId::TransparentReadouts, &MainWindow::updParam20}, Applied{cbox21_, app::SettingId::ChartPageHints, &MainWindow::updParam21},
+          Applied{cbox23_, app::SettingId::LeftAxisValues, &MainWindow::updParam23}, Applied{cbox24_, app::SettingId::HorizontalGrid, &MainWindow::updParam24},
+          Applied{cbox25_, app::SettingId::BottomAxisValues, &MainWindow::updParam25}, Applied{cbox26_, app::SettingId::VerticalGrid, &MainWindow::updParam26},
+          Applied{cbox30_, app::SettingId::BoldTableValues, &MainWindow::updParam30}, Applied{cbox32_, app::SettingId::TablePageHints, &MainWindow::updParam32},
+          Applied{cbox33_, app::SettingId::FixedSelectionListHeight, &MainWindow::updParam33}}) {
         connect(a.box, &QCheckBox::toggled, this, [this, a] {
             storeBool(a.key, a.box->isChecked());
             (this->*a.apply)(a.box->isChecked());
@@ -246,18 +246,18 @@ void MainWindow::connectSettingsHandlers() {
 }
 
 void MainWindow::cbox10Changed() {
-    storeBool(app::Param10, cbox10_->isChecked());
+    storeBool(app::SettingId::RememberChartWidth, cbox10_->isChecked());
     if (settingsUpdating_ && cbox10_->isEnabled() && cbox10_->isChecked())
-        settings_.writeInt(app::Param11, frameWindowWidth_);
+        settings_.writeInt(app::SettingId::FrameWindowWidth, frameWindowWidth_);
 }
 
 void MainWindow::cbox18Changed() {
-    storeBool(app::Param18, cbox18_->isChecked());
+    storeBool(app::SettingId::ChartCursorLine, cbox18_->isChecked());
     // Setting CBox19 from here must not store it.
     ScopedFlag quiet(settingsUpdating_, false);
     if (cbox18_->isChecked()) {
         cbox19_->setEnabled(true);
-        cbox19_->setChecked(settings_.readBool(app::Param19).value_or(false));
+        cbox19_->setChecked(settings_.readBool(app::SettingId::CursorReadoutsOnAllCharts).value_or(false));
     } else {
         cbox19_->setEnabled(false);
         cbox19_->setChecked(false);
@@ -268,7 +268,7 @@ void MainWindow::cbox18Changed() {
 void MainWindow::trackPar06Changed(int p) {
     if (!settingsUpdating_) return;
     trackPar06_->setFocus();
-    storeInt(app::Param06, p);
+    storeInt(app::SettingId::ChartHeightMin, p);
     lpar062_->setText(QString::number(p));
     for (ChartRow& r : rows_)
         if (p > r.heightBar->value()) r.heightBar->setValue(p + 19);
@@ -279,7 +279,7 @@ void MainWindow::trackPar06Changed(int p) {
 void MainWindow::trackPar07Changed(int p) {
     if (!settingsUpdating_) return;
     trackPar07_->setFocus();
-    storeInt(app::Param07, p);
+    storeInt(app::SettingId::ChartHeightMax, p);
     lpar072_->setText(QString::number(p));
     for (ChartRow& r : rows_)
         if (p < r.heightBar->value()) r.heightBar->setValue(p - 19);
@@ -290,7 +290,7 @@ void MainWindow::trackPar07Changed(int p) {
 void MainWindow::trackPar09Changed(int p) {
     if (!settingsUpdating_) return;
     trackPar09_->setFocus();
-    storeInt(app::Param09, p);
+    storeInt(app::SettingId::ChartWidthLimit, p);
     lpar092_->setText(QString::number(p / 2));
     if (p < rows_[0].widthBar->value()) rows_[0].widthBar->setValue(p);
     for (QSlider* b : {rows_[0].widthBar, rows_[1].widthBar, multiWidthBar_})
@@ -301,19 +301,19 @@ void MainWindow::trackPar09Changed(int p) {
 void MainWindow::trackPar22Changed(int p) {
     if (!settingsUpdating_) return;
     trackPar22_->setFocus();
-    storeInt(app::Param22, p);
+    storeInt(app::SettingId::RedrawInterval, p);
     lpar222_->setText(QString::number(p));
     redrawInterval_ = p;
 }
 
 void MainWindow::combo08Changed(int index) {
     if (!settingsUpdating_) return;
-    storeInt(app::Param08, index);
+    storeInt(app::SettingId::TabAfterLoad, index);
 }
 
 void MainWindow::spin31Changed(int v) {
     if (!settingsUpdating_) return;
-    storeInt(app::Param31, v);
+    storeInt(app::SettingId::StaleFrameCount, v);
     applyStaleHints();
     // The frame redraw (which recolours the stale marks) belongs to frame
     // navigation; with no log loaded the track bar is disabled and nothing runs.
@@ -326,12 +326,12 @@ void MainWindow::applyStoredSettings() {
     auto boolKey = [this](app::SettingId key, QCheckBox* box) {
         if (auto v = settings_.readBool(key)) box->setChecked(*v);
     };
-    boolKey(app::Param02, cbox02_);
-    boolKey(app::Param04, cbox04_);
-    boolKey(app::Param05, cbox05_);
+    boolKey(app::SettingId::RememberLogFolder, cbox02_);
+    boolKey(app::SettingId::ConfirmExit, cbox04_);
+    boolKey(app::SettingId::SmoothValues, cbox05_);
 
     // Minimum and maximum chart height, and with them the height bars' bounds.
-    if (auto v = settings_.readInt(app::Param06, ctx)) {
+    if (auto v = settings_.readInt(app::SettingId::ChartHeightMin, ctx)) {
         trackPar06_->setValue(*v);
         for (ChartRow& r : rows_)
             if (trackPar06_->value() <= r.heightBar->maximum()) r.heightBar->setMinimum(trackPar06_->value());
@@ -339,7 +339,7 @@ void MainWindow::applyStoredSettings() {
         trackPar06_->setValue(rows_[0].heightBar->minimum());
     }
     lpar062_->setText(QString::number(trackPar06_->value()));
-    if (auto v = settings_.readInt(app::Param07, ctx)) {
+    if (auto v = settings_.readInt(app::SettingId::ChartHeightMax, ctx)) {
         trackPar07_->setValue(*v);
         for (ChartRow& r : rows_)
             if (trackPar07_->value() >= r.heightBar->minimum()) r.heightBar->setMaximum(trackPar07_->value());
@@ -349,24 +349,24 @@ void MainWindow::applyStoredSettings() {
     lpar072_->setText(QString::number(trackPar07_->value()));
 
     combo08_->setCurrentIndex(0);
-    if (auto v = settings_.readInt(app::Param08, ctx)) combo08_->setCurrentIndex(*v);
+    if (auto v = settings_.readInt(app::SettingId::TabAfterLoad, ctx)) combo08_->setCurrentIndex(*v);
 
-    boolKey(app::Param12, cbox12_);
-    boolKey(app::Param13, cbox13_);
-    boolKey(app::Param18, cbox18_);
+    boolKey(app::SettingId::OfferChoiceWhenEmpty, cbox12_);
+    boolKey(app::SettingId::RememberWindowPlace, cbox13_);
+    boolKey(app::SettingId::ChartCursorLine, cbox18_);
     cbox19_->setEnabled(cbox18_->isChecked());
     lparam19_->setEnabled(cbox19_->isEnabled());
     if (!cbox19_->isEnabled())
         cbox19_->setChecked(false);
     else
-        boolKey(app::Param19, cbox19_);
+        boolKey(app::SettingId::CursorReadoutsOnAllCharts, cbox19_);
 
-    boolKey(app::Param20, cbox20_);
+    boolKey(app::SettingId::TransparentReadouts, cbox20_);
     updParam20(cbox20_->isChecked());
-    boolKey(app::Param21, cbox21_);
+    boolKey(app::SettingId::ChartPageHints, cbox21_);
     updParam21(cbox21_->isChecked());
 
-    trackPar22_->setValue(settings_.readInt(app::Param22, ctx).value_or(40));
+    trackPar22_->setValue(settings_.readInt(app::SettingId::RedrawInterval, ctx).value_or(40));
     lpar222_->setText(QString::number(trackPar22_->value()));
     redrawInterval_ = trackPar22_->value();
 
@@ -375,18 +375,18 @@ void MainWindow::applyStoredSettings() {
         QCheckBox* box;
         void (MainWindow::*apply)(bool);
     };
-    for (const Applied& a : {Applied{app::Param23, cbox23_, &MainWindow::updParam23},
-                             Applied{app::Param24, cbox24_, &MainWindow::updParam24},
-                             Applied{app::Param25, cbox25_, &MainWindow::updParam25},
-                             Applied{app::Param26, cbox26_, &MainWindow::updParam26},
-                             Applied{app::Param30, cbox30_, &MainWindow::updParam30}}) {
+    for (const Applied& a : {Applied{app::SettingId::LeftAxisValues, cbox23_, &MainWindow::updParam23},
+                             Applied{app::SettingId::HorizontalGrid, cbox24_, &MainWindow::updParam24},
+                             Applied{app::SettingId::BottomAxisValues, cbox25_, &MainWindow::updParam25},
+                             Applied{app::SettingId::VerticalGrid, cbox26_, &MainWindow::updParam26},
+                             Applied{app::SettingId::BoldTableValues, cbox30_, &MainWindow::updParam30}}) {
         boolKey(a.key, a.box);
         (this->*a.apply)(a.box->isChecked());
     }
-    if (auto v = settings_.readInt(app::Param31, ctx)) spin31_->setValue(*v);
-    boolKey(app::Param32, cbox32_);
+    if (auto v = settings_.readInt(app::SettingId::StaleFrameCount, ctx)) spin31_->setValue(*v);
+    boolKey(app::SettingId::TablePageHints, cbox32_);
     updParam32(cbox32_->isChecked());
-    boolKey(app::Param33, cbox33_);
+    boolKey(app::SettingId::FixedSelectionListHeight, cbox33_);
     updParam33(cbox33_->isChecked());
 }
 

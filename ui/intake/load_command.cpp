@@ -89,8 +89,8 @@ void LoadCommand::chooseLogFile() {
   if (loading_ || !dialogs_.openFile) return;
   const std::string home = QDir::homePath().toStdString();
   QString folder = QString::fromStdString(home);
-  if (settings().readBool(app::Param02).value_or(false)) {
-    const QString stored = fromPath(settings().textOr(app::Param03, home));
+  if (settings().readBool(app::SettingId::RememberLogFolder).value_or(false)) {
+    const QString stored = fromPath(settings().textOr(app::SettingId::LogFolder, home));
     if (QFileInfo(stored).isDir()) folder = stored;
   }
   const QString current = panel_->logPath->text().trimmed();
@@ -188,14 +188,14 @@ void LoadCommand::resetDisplay() {
 void LoadCommand::loadClicked() {
   if (loading_) return;
   auto& ch = chooser_->chooser();
-  const bool storeFolder = settings().readBool(app::Param02).value_or(false);
+  const bool storeFolder = settings().readBool(app::SettingId::RememberLogFolder).value_or(false);
   const intake::LoadRequestFields fields = panel_->requestFields(!text::trim1251(ch.ProfileCode()).empty(), storeFolder);
   const intake::LoadRequestOutcome out = intake::checkLoadRequest(fields, [this](std::string_view p) {
     if (parts_.fileExists) return parts_.fileExists(p);
     std::error_code ec;
     return std::filesystem::is_regular_file(pathOf(std::string(p)), ec);
   });
-  if (out.logFolderToStore) settings().writeText(app::Param03, *out.logFolderToStore);
+  if (out.logFolderToStore) settings().writeText(app::SettingId::LogFolder, *out.logFolderToStore);
   if (out.next != intake::LoadClickNext::ButtonStates) panel_->setFrameTexts(out.firstFrameText, out.lastFrameText);
   if (!out.message.empty()) showMessage(out.message, out.beep);
   panel_->focusField(out.focus);
@@ -296,7 +296,7 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
       ok = true;
       if (parts_.navigation) parts_.navigation->openLoadedFrames();
       call(services_.setGaugeRanges);
-      if (settings().readBool(app::Param05).value_or(false)) {
+      if (settings().readBool(app::SettingId::SmoothValues).value_or(false)) {
         panel_->setStageCaption(QStringLiteral("Аппроксимация..."));
         intake::InterpolateStaleRuns(*parts_.log, parts_.decimalSeparator,
                                      [this](std::int64_t d, std::int64_t t) { progress(d, t); });
@@ -384,10 +384,10 @@ void LoadCommand::ending(bool fatal) {
 
 void LoadCommand::showTabAfterLoading() {
   if (!parts_.pageAll) return;
-  const int item = settings().readInt(app::Param08).value_or(0);
+  const int item = settings().readInt(app::SettingId::TabAfterLoad).value_or(0);
   const int page = (item >= 0 && item <= 6) ? item + 1 : 1;
   parts_.pageAll->setCurrentIndex(page < parts_.pageAll->count() ? page : 1);
-  if (settings().readBool(app::Param12).value_or(false) && page != 7 && services_.pageHasNothingToShow &&
+  if (settings().readBool(app::SettingId::OfferChoiceWhenEmpty).value_or(false) && page != 7 && services_.pageHasNothingToShow &&
       services_.pageHasNothingToShow(page) && services_.openParameterChoice)
     services_.openParameterChoice(page);
 }

@@ -74,37 +74,37 @@ TEST_F(SettingsTest, GarbageAndOutOfRangeValues) {
 
     struct Case { SettingId id; int expected; const char* why; };
     const Case ints[] = {
-        {Param06, 100, "no integer: read default, not the bar's bound"},
-        {Param07, 380, "no integer: read default"},
-        {Param08, -1, "no such tab item: no selection"},
-        {Param09, 700, "no integer: the width bars' bound now"},
-        {Param11, 200, "a real is no integer"},
-        {Param16, 1040, "screen height - 40"},
-        {Param17, 1000, "half of a screen wider than 2000"},
-        {Param22, 99, "clamped to the track bar"},
-        {Param31, 1, "clamped to the spin edit"},
+        {SettingId::ChartHeightMin, 100, "no integer: read default, not the bar's bound"},
+        {SettingId::ChartHeightMax, 380, "no integer: read default"},
+        {SettingId::TabAfterLoad, -1, "no such tab item: no selection"},
+        {SettingId::ChartWidthLimit, 700, "no integer: the width bars' bound now"},
+        {SettingId::FrameWindowWidth, 200, "a real is no integer"},
+        {SettingId::WindowHeight, 1040, "screen height - 40"},
+        {SettingId::WindowWidth, 1000, "half of a screen wider than 2000"},
+        {SettingId::RedrawInterval, 99, "clamped to the track bar"},
+        {SettingId::StaleFrameCount, 1, "clamped to the spin edit"},
     };
     for (const auto& c : ints) EXPECT_EQ(store.readInt(c.id, ctx), c.expected) << c.why;
 
-    EXPECT_EQ(store.readBool(Param02), false);  // garbage: read default 0
-    EXPECT_EQ(store.readBool(Param04), true);   // garbage: read default 1
-    EXPECT_EQ(store.readBool(Param05), true);   // any integer but 0
-    EXPECT_EQ(store.readBool(Param18), false);
-    EXPECT_EQ(store.readBool(Param19), std::nullopt);  // missing: the control keeps its state
+    EXPECT_EQ(store.readBool(SettingId::RememberLogFolder), false);  // garbage: read default 0
+    EXPECT_EQ(store.readBool(SettingId::ConfirmExit), true);   // garbage: read default 1
+    EXPECT_EQ(store.readBool(SettingId::SmoothValues), true);   // any integer but 0
+    EXPECT_EQ(store.readBool(SettingId::ChartCursorLine), false);
+    EXPECT_EQ(store.readBool(SettingId::CursorReadoutsOnAllCharts), std::nullopt);  // missing: the control keeps its state
 
     ctx.screenWidth = 2000;
-    EXPECT_EQ(store.readInt(Param17, ctx), 2000);
+    EXPECT_EQ(store.readInt(SettingId::WindowWidth, ctx), 2000);
 }
 
 TEST_F(SettingsTest, RangeEdges) {
     struct Case { const char* text; SettingId id; int expected; };
     const Case cases[] = {
-        {"100", Param31, 40}, {"40", Param31, 40}, {"-5", Param31, 1},
-        {"300", Param06, 280}, {"79", Param06, 80}, {"280", Param06, 280},
-        {"1300", Param09, 1200}, {"0", Param22, 0}, {"-1", Param22, 0},
-        {"6", Param08, 6}, {"7", Param08, -1}, {"-1", Param08, -1}, {"0", Param08, 0},
-        {"-20", Param14, -20}, {"99999", Param16, 99999},  // no limits on geometry
-        {"$10", Param11, 16}, {" 0x20 ", Param11, 32},        // hexadecimal as StrToInt reads it
+        {"100", SettingId::StaleFrameCount, 40}, {"40", SettingId::StaleFrameCount, 40}, {"-5", SettingId::StaleFrameCount, 1},
+        {"300", SettingId::ChartHeightMin, 280}, {"79", SettingId::ChartHeightMin, 80}, {"280", SettingId::ChartHeightMin, 280},
+        {"1300", SettingId::ChartWidthLimit, 1200}, {"0", SettingId::RedrawInterval, 0}, {"-1", SettingId::RedrawInterval, 0},
+        {"6", SettingId::TabAfterLoad, 6}, {"7", SettingId::TabAfterLoad, -1}, {"-1", SettingId::TabAfterLoad, -1}, {"0", SettingId::TabAfterLoad, 0},
+        {"-20", SettingId::WindowLeft, -20}, {"99999", SettingId::WindowHeight, 99999},  // no limits on geometry
+        {"$10", SettingId::FrameWindowWidth, 16}, {" 0x20 ", SettingId::FrameWindowWidth, 32},        // hexadecimal as StrToInt reads it
     };
     auto file = openSettingsFile(path_);
     ASSERT_TRUE(file);
@@ -123,15 +123,15 @@ TEST_F(SettingsTest, MissingSectionGivesBuiltInStates) {
     SettingContext ctx;
     ctx.heightBarLower = 90;
     for (const auto& k : kSettingKeys) EXPECT_FALSE(store.exists(k.id)) << k.name;
-    EXPECT_EQ(store.readInt(Param06, ctx), std::nullopt);
-    EXPECT_EQ(store.intOr(Param06, ctx), 90);  // the bar's lower bound, not the read default 100
-    EXPECT_EQ(store.intOr(Param07), 300);
-    EXPECT_EQ(store.intOr(Param22), 40);
-    EXPECT_EQ(store.intOr(Param31), 20);
-    EXPECT_EQ(store.intOr(Param17), 1169);
-    EXPECT_TRUE(store.boolOr(Param04));
-    EXPECT_FALSE(store.boolOr(Param13));
-    EXPECT_EQ(store.textOr(Param03, "/home/user"), "/home/user");
+    EXPECT_EQ(store.readInt(SettingId::ChartHeightMin, ctx), std::nullopt);
+    EXPECT_EQ(store.intOr(SettingId::ChartHeightMin, ctx), 90);  // the bar's lower bound, not the read default 100
+    EXPECT_EQ(store.intOr(SettingId::ChartHeightMax), 300);
+    EXPECT_EQ(store.intOr(SettingId::RedrawInterval), 40);
+    EXPECT_EQ(store.intOr(SettingId::StaleFrameCount), 20);
+    EXPECT_EQ(store.intOr(SettingId::WindowWidth), 1169);
+    EXPECT_TRUE(store.boolOr(SettingId::ConfirmExit));
+    EXPECT_FALSE(store.boolOr(SettingId::RememberWindowPlace));
+    EXPECT_EQ(store.textOr(SettingId::LogFolder, "/home/user"), "/home/user");
 }
 
 TEST_F(SettingsTest, WritesGoOutAtOnceAndKeepTheRest) {
@@ -139,21 +139,21 @@ TEST_F(SettingsTest, WritesGoOutAtOnceAndKeepTheRest) {
     auto file = openSettingsFile(path_);
     ASSERT_TRUE(file);
     SettingsStore store(file.get());
-    ASSERT_TRUE(store.writeBool(Param02, true));
-    ASSERT_TRUE(store.writeText(Param03, "/home/user/logs/"));
-    ASSERT_TRUE(store.writeInt(Param22, 12));
-    ASSERT_TRUE(store.writeBool(Param02, false));
+    ASSERT_TRUE(store.writeBool(SettingId::RememberLogFolder, true));
+    ASSERT_TRUE(store.writeText(SettingId::LogFolder, "/home/user/logs/"));
+    ASSERT_TRUE(store.writeInt(SettingId::RedrawInterval, 12));
+    ASSERT_TRUE(store.writeBool(SettingId::RememberLogFolder, false));
     EXPECT_EQ(get(), "[vaz~b797]\r\nN01=set\r\n[Params]\r\nParam02=0\r\nParam03=/home/user/logs/\r\nParam22=12\r\n");
-    EXPECT_EQ(store.textOr(Param03, "x"), "/home/user/logs/");
-    EXPECT_EQ(store.intOr(Param22), 12);
+    EXPECT_EQ(store.textOr(SettingId::LogFolder, "x"), "/home/user/logs/");
+    EXPECT_EQ(store.intOr(SettingId::RedrawInterval), 12);
 }
 
 TEST_F(SettingsTest, NoFileOrUnwritableFile) {
     SettingsStore none;
     EXPECT_FALSE(none.hasFile());
-    EXPECT_FALSE(none.writeBool(Param02, true));
-    EXPECT_EQ(none.readInt(Param06), std::nullopt);
-    EXPECT_EQ(none.intOr(Param31), 20);
+    EXPECT_FALSE(none.writeBool(SettingId::RememberLogFolder, true));
+    EXPECT_EQ(none.readInt(SettingId::ChartHeightMin), std::nullopt);
+    EXPECT_EQ(none.intOr(SettingId::StaleFrameCount), 20);
 
     // Neither found nor creatable: no file object at all.
     EXPECT_EQ(openSettingsFile(dir_ / "no-such-folder" / "Korvanta.ini"), nullptr);
@@ -180,8 +180,8 @@ TEST_F(SettingsTest, NoFileOrUnwritableFile) {
     // A file object on a place that cannot be written: writes report failure, reads still work.
     IniFile blocked(path_ / "Korvanta.ini");
     SettingsStore store(&blocked);
-    EXPECT_FALSE(store.writeInt(Param31, 7));
-    EXPECT_EQ(store.intOr(Param31), 20);
+    EXPECT_FALSE(store.writeInt(SettingId::StaleFrameCount, 7));
+    EXPECT_EQ(store.intOr(SettingId::StaleFrameCount), 20);
 }
 
 TEST(SettingsWarning, Text) {

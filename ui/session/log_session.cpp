@@ -1,0 +1,47 @@
+#include "ui/session/log_session.h"
+
+#include <algorithm>
+
+#include "core/intake/log_tables.h"
+
+namespace korvanta::ui {
+
+LogSession::LogSession(QObject* parent)
+    : QObject(parent), log_(std::make_unique<intake::LoadedLog>()) {}
+
+LogSession::~LogSession() = default;
+
+int LogSession::frameCount() const { return log_->rowCount(); }
+
+void LogSession::setCurrentFrame(int frame, FrameOrigin origin, bool force) {
+  const int last = std::max(frameCount() - 1, 0);
+  frame = std::clamp(frame, 0, last);
+  if (frame == currentFrame_ && !force) return;
+  currentFrame_ = frame;
+  emit frameChanged(frame, origin);
+}
+
+void LogSession::setFrameWindow(int first, int width) {
+  if (first == windowFirst_ && width == windowWidth_) return;
+  windowFirst_ = first;
+  windowWidth_ = width;
+  emit frameWindowChanged(first, width);
+}
+
+void LogSession::beginLoad() {
+  currentFrame_ = 0;
+  emit cleared();
+}
+
+void LogSession::finishLoad(const profiles::TabDescriptors& tabs,
+                            const std::array<std::string, profiles::kTabCount>& captions,
+                            const std::string& profileCode, bool profileUnchanged) {
+  tabs_ = tabs;
+  captions_ = captions;
+  profileCode_ = profileCode;
+  profileUnchanged_ = profileUnchanged;
+  currentFrame_ = 0;
+  emit loaded();
+}
+
+}  // namespace korvanta::ui

@@ -1,0 +1,89 @@
+#pragma once
+// The log session: the one owner of the loaded log, its profile lists and the
+// current frame. The load command reports into it; every page and view
+// subscribes to its signals and reads the data from it, so a new view needs no
+// line anywhere else.
+//
+// Order of a load as views see it: cleared() when a load starts (the tables are
+// about to be emptied), then loaded() once the tables, the profile lists and the
+// tab captions are final (also after a failed load, with zero frames), then
+// frameChanged() for the first frame shown.
+#include <QObject>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "core/profiles/profile_application.h"
+
+namespace korvanta::intake {
+struct LoadedLog;
+}
+
+namespace korvanta::ui {
+
+// Where a frame change comes from. A frame received from another running copy
+// is shown like any other but not sent on again.
+enum class FrameOrigin { Local, Peer };
+
+class LogSession : public QObject {
+  Q_OBJECT
+ public:
+  explicit LogSession(QObject* parent = nullptr);
+  ~LogSession() override;
+
+  // The decoded tables; empty until a load succeeds.
+  intake::LoadedLog& log() { return *log_; }
+  const intake::LoadedLog& log() const { return *log_; }
+  int frameCount() const;
+  // A load finished and produced at least one frame.
+  bool hasFrames() const { return frameCount() > 0; }
+
+  // The profile's six tab lists and the captions of the six selection tabs
+  // (Windows-1251) as the last load left them.
+  const profiles::TabDescriptors& tabs() const { return tabs_; }
+  const std::array<std::string, profiles::kTabCount>& tabCaptions() const { return captions_; }
+  // The code of the loaded profile ("000csv" for a CSV file); empty before a load.
+  const std::string& profileCode() const { return profileCode_; }
+  // True when the last load kept the previous profile (its selections are re-applied).
+  bool profileUnchanged() const { return profileUnchanged_; }
+
+  char decimalSeparator() const { return decimalSeparator_; }
+  void setDecimalSeparator(char sep) { decimalSeparator_ = sep; }
+
+  // The frame every view shows.
+  int currentFrame() const { return currentFrame_; }
+  // Clamps to the loaded frames; emits frameChanged when the frame differs or
+  // `force` is set (a redraw of the same frame, e.g. after a setting changed).
+  void setCurrentFrame(int frame, FrameOrigin origin = FrameOrigin::Local, bool force = false);
+
+  // The frames across a chart (the frame window): its first frame and width.
+  int frameWindowFirst() const { return windowFirst_; }
+  int frameWindowWidth() const { return windowWidth_; }
+  void setFrameWindow(int first, int width);
+
+  // Load life cycle, called by the load command.
+  void beginLoad();
+  void finishLoad(const profiles::TabDescriptors& tabs,
+                  const std::array<std::string, profiles::kTabCount>& captions,
+                  const std::string& profileCode, bool profileUnchanged);
+
+ signals:
+  void cleared();
+  void loaded();
+  void frameChanged(int frame, korvanta::ui::FrameOrigin origin);
+  void frameWindowChanged(int first, int width);
+
+ private:
+  std::unique_ptr<intake::LoadedLog> log_;
+  profiles::TabDescriptors tabs_;
+  std::array<std::string, profiles::kTabCount> captions_;
+  std::string profileCode_;
+  bool profileUnchanged_ = false;
+  char decimalSeparator_ = ',';
+  int currentFrame_ = 0;
+  int windowFirst_ = 0;
+  int windowWidth_ = 200;
+};
+
+}  // namespace korvanta::ui

@@ -1,0 +1,25 @@
+#include "ui/settings/settings_binding.h"
+
+namespace korvanta::ui {
+
+SettingsBinding::SettingsBinding(app::SettingsStore* store, QObject* parent)
+    : QObject(parent), store_(store) {
+  for (const auto& key : app::kSettingKeys) values_[slot(key.id)] = key.missing;
+}
+
+int SettingsBinding::value(app::SettingId id) const { return values_[slot(id)]; }
+
+void SettingsBinding::set(app::SettingId id, int value, bool write) {
+  if (write && store_) {
+    const auto& key = app::settingKey(id);
+    if (key.type == app::SettingType::Bool)
+      store_->writeBool(id, value != 0);
+    else if (key.type == app::SettingType::Int)
+      store_->writeInt(id, value);
+  }
+  if (values_[slot(id)] == value) return;
+  values_[slot(id)] = value;
+  emit changed(id, value);
+}
+
+}  // namespace korvanta::ui

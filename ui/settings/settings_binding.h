@@ -1,0 +1,41 @@
+#pragma once
+// The settings binding: the current value of every setting of the settings tab,
+// one change notification naming the setting, and the store into the settings
+// file. Pages read the values they use and subscribe to their changes; only the
+// settings page and the start-up sequence set them.
+#include <QObject>
+
+#include <array>
+
+#include "core/app/settings.h"
+
+namespace korvanta::ui {
+
+class SettingsBinding : public QObject {
+  Q_OBJECT
+ public:
+  // `store` may be null (no settings file): values still change, nothing is written.
+  explicit SettingsBinding(app::SettingsStore* store, QObject* parent = nullptr);
+
+  app::SettingsStore* store() const { return store_; }
+
+  // The value in force (a boolean reads 0 or 1). Before anything is set it is
+  // the setting's built-in state.
+  int value(app::SettingId id) const;
+  bool flag(app::SettingId id) const { return value(id) != 0; }
+
+  // Sets the value; emits changed() when it differs. With `write`, the value is
+  // also stored under the setting's key at once.
+  void set(app::SettingId id, int value, bool write = true);
+  void setFlag(app::SettingId id, bool on, bool write = true) { set(id, on ? 1 : 0, write); }
+
+ signals:
+  void changed(korvanta::app::SettingId id, int value);
+
+ private:
+  static int slot(app::SettingId id) { return static_cast<int>(id); }
+  app::SettingsStore* store_;
+  std::array<int, 34> values_{};
+};
+
+}  // namespace korvanta::ui
