@@ -142,34 +142,53 @@ FrameSyncSendReport FrameSyncChannel::sendToPeers(std::string_view message) {
     DIR* dir = ::opendir(folder_.c_str());
     if (!dir) return report;
     const int dirFd = ::dirfd(dir);
-    std::string path = folder_.string() + "/";
-    const std::size_t base = path.size();
+    std::string name;
     while (const dirent* e = ::readdir(dir)) {
-        const std::string_view name(e->d_name);
+        name = e->d_name;
         if (!endsWith(name, kSocketSuffix) || name == ownName_) continue;
         if (e->d_type != DT_SOCK) {
             if (e->d_type != DT_UNKNOWN) continue;
             struct stat st {};
             if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISSOCK(st.st_mode)) continue;
         }
-        path.resize(base);
-        path.append(name);
-        sockaddr_un addr{};
-        socklen_t len = 0;
-        if (!makeAddress(path, addr, len)) continue;
-        const ssize_t sent = ::sendto(sendFd_, message.data(), message.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
-                                      reinterpret_cast<const sockaddr*>(&addr), len);
-        if (sent >= 0) {
-            ++report.delivered;
-        } else if (errno == ECONNREFUSED) {
-            // Nobody is bound to it: the copy that made it is gone.
-            if (::unlinkat(dirFd, e->d_name, 0) == 0) ++report.removed;
-        } else if (errno != ENOENT) {
-            ++report.dropped;  // EAGAIN: the peer's queue is full; it gets the next frame
-        }
+        sendTo(dirFd, name, message, report);
     }
     ::closedir(dir);
     return report;
+}
+
+FrameSyncSendReport FrameSyncChannel::sendToPeers(std::string_view message, const std::vector<std::string>& names) {
+    FrameSyncSendReport report;
+    const int dirFd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return report;
+    for (const std::string& name : names) {
+        // Only plain names of other sockets in the folder, never a path elsewhere.
+        if (name.find('/') != std::string::npos || !endsWith(name, kSocketSuffix) || name == ownName_) continue;
+        struct stat st {};
+        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISSOCK(st.st_mode)) continue;
+        sendTo(dirFd, name, message, report);
+    }
+    ::close(dirFd);
+    return report;
+}
+
+void FrameSyncChannel::sendTo(int dirFd, const std::string& name, std::string_view message,
+                              FrameSyncSendReport& report) {
+    sockaddr_un addr{};
+    socklen_t len = 0;
+    if (!makeAddress((folder_ / name).string(), addr, len)) return;
+    const ssize_t sent = ::sendto(sendFd_, message.data(), message.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
+                                  reinterpret_cast<const sockaddr*>(&addr), len);
+    if (sent >= 0) {
+        ++report.delivered;
+    } else if (errno == ECONNREFUSED) {
+        // Nobody is bound to it: the copy that made it is gone.
+        if (::unlinkat(dirFd, name.c_str(), 0) == 0) ++report.removed;
+    } else if (errno != ENOENT) {
+        // EAGAIN: the peer's queue is full.
+        ++report.dropped;
+        report.droppedPeers.push_back(name);
+    }
 }
 
 }  // namespace korvanta::app

@@ -7,7 +7,9 @@
 // the message to every other socket there with MSG_DONTWAIT: a peer whose
 // queue is full loses the message (EAGAIN), a socket nobody is bound to any
 // more (ECONNREFUSED) is a copy that is gone and is removed. Nothing waits, so
-// a slow or vanished peer never holds up the sender.
+// a slow or vanished peer never holds up the sender. The report names the
+// peers that lost the message, so the caller may offer them the latest frame
+// again a little later.
 //
 // Receiving asks the kernel for the sender's credentials (SO_PASSCRED) and
 // drops every datagram that does not come from this user, on top of the
@@ -20,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvanta::app {
 
@@ -27,6 +30,7 @@ struct FrameSyncSendReport {
     int delivered = 0;  // peers whose queue took the message
     int dropped = 0;    // peers that could not take it now (full queue, other errors)
     int removed = 0;    // sockets of copies that are gone, removed from the folder
+    std::vector<std::string> droppedPeers;  // socket names of the dropped ones
 };
 
 struct FrameSyncReceipt {
@@ -58,11 +62,15 @@ class FrameSyncChannel {
 
     // Sends `message` to every other socket in the folder; never waits.
     FrameSyncSendReport sendToPeers(std::string_view message);
+    // Sends `message` to the named sockets of the folder only (names as
+    // droppedPeers gives them); never waits.
+    FrameSyncSendReport sendToPeers(std::string_view message, const std::vector<std::string>& names);
     // Reads waiting messages, see receiveFrameMessages.
     FrameSyncReceipt receive(int limit) { return receiveFrameMessages(recvFd_, uid_, limit); }
 
  private:
     FrameSyncChannel() = default;
+    void sendTo(int dirFd, const std::string& name, std::string_view message, FrameSyncSendReport& report);
 
     std::filesystem::path folder_;
     std::filesystem::path socketPath_;

@@ -48,6 +48,9 @@ FrameSync::FrameSync(LogSession& session, QObject* parent) : FrameSync(session, 
 FrameSync::FrameSync(LogSession& session, const std::filesystem::path& folder, QObject* parent)
     : QObject(parent), session_(session) {
   open(folder);
+  retry_.setSingleShot(true);
+  retry_.setInterval(kRetryMs);
+  connect(&retry_, &QTimer::timeout, this, &FrameSync::retrySend);
   connect(&session_, &LogSession::frameChanged, this, &FrameSync::sendFrame);
   // Every load starts with the sync off, in this copy only.
   connect(&session_, &LogSession::cleared, this, [this] { setOn(false); });
@@ -97,7 +100,23 @@ void FrameSync::buttonToggled(bool checked) {
 void FrameSync::sendFrame(int frame, FrameOrigin origin) {
   // A frame that came from another copy already reached every copy.
   if (origin == FrameOrigin::Peer || !on_ || !channel_ || !session_.hasFrames()) return;
-  channel_->sendToPeers(app::formatFrameMessage(frame));
+  app::FrameSyncSendReport r = channel_->sendToPeers(app::formatFrameMessage(frame));
+  retryFrame_ = frame;
+  retryPeers_ = std::move(r.droppedPeers);
+  retriesLeft_ = kRetryCount;
+  if (retryPeers_.empty())
+    retry_.stop();
+  else if (!retry_.isActive())
+    retry_.start();
+}
+
+void FrameSync::retrySend() {
+  // Only the frame this copy still shows is worth sending; a frame that came
+  // from another copy since has reached the others from there.
+  if (!on_ || !channel_ || retryPeers_.empty() || session_.currentFrame() != retryFrame_) return;
+  app::FrameSyncSendReport r = channel_->sendToPeers(app::formatFrameMessage(retryFrame_), retryPeers_);
+  retryPeers_ = std::move(r.droppedPeers);
+  if (!retryPeers_.empty() && --retriesLeft_ > 0) retry_.start();
 }
 
 void FrameSync::readMessages() {

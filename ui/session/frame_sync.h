@@ -8,15 +8,23 @@
 // dragging sender never gets old frames echoed back. Every load releases the
 // button. The button is red while down and grey while up.
 //
+// Sending never waits: a copy whose queue is full loses the frame. So that a
+// copy that was busy still ends on the frame where the user stopped, the
+// latest frame is offered again to just the copies that lost it, every
+// kRetryMs, for at most kRetryCount times or until this copy moves on.
+//
 // The copies meet in a private per-user folder (core/app/sync_folder.h) where
 // each binds a datagram socket (core/app/frame_sync_channel.h). When the folder
 // is refused or the socket cannot be bound, the reason is logged once, the
 // button is disabled and the copy works alone.
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ui/session/log_session.h"
 
@@ -58,6 +66,8 @@ class FrameSync : public QObject {
 
   // Messages taken from the socket per wake-up; the rest wait for the next.
   static constexpr int kReadBatch = 64;
+  static constexpr int kRetryMs = 25;
+  static constexpr int kRetryCount = 40;
 
  signals:
   void onChanged(bool on);
@@ -67,12 +77,17 @@ class FrameSync : public QObject {
   void sendFrame(int frame, FrameOrigin origin);
   void readMessages();
   void buttonToggled(bool checked);
+  void retrySend();
 
   LogSession& session_;
   std::unique_ptr<app::FrameSyncChannel> channel_;
   QSocketNotifier* notifier_ = nullptr;
   QAbstractButton* button_ = nullptr;
   QString reason_;
+  QTimer retry_;
+  std::vector<std::string> retryPeers_;  // copies that lost retryFrame_
+  int retryFrame_ = 0;
+  int retriesLeft_ = 0;
   bool on_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/app/frame_sync_channel.h"
 #include "core/app/frame_sync_message.h"
@@ -272,11 +273,15 @@ TEST_F(FrameSyncChannelTest, AFloodNeverBlocksTheSenderAndIsReadInBoundedBatches
     // b reads nothing while a sends 10,000 frames: its queue fills and the rest is
     // dropped at once instead of waiting.
     int delivered = 0, dropped = 0;
+    std::vector<std::string> lastDropped;
     for (int i = 0; i < 10000; ++i) {
         const FrameSyncSendReport r = a->sendToPeers(formatFrameMessage(i));
         delivered += r.delivered;
         dropped += r.dropped;
+        lastDropped = r.droppedPeers;
     }
+    // The report names who lost the last frame.
+    ASSERT_EQ(lastDropped, std::vector<std::string>{b->socketPath().filename().string()});
     EXPECT_EQ(delivered + dropped, 10000);
     EXPECT_GT(dropped, 0);
     EXPECT_GT(delivered, 0);
@@ -292,9 +297,18 @@ TEST_F(FrameSyncChannelTest, AFloodNeverBlocksTheSenderAndIsReadInBoundedBatches
     }
     EXPECT_EQ(read, delivered);
     ASSERT_TRUE(last);
-    // Once there is room again, the next frame gets through.
-    EXPECT_EQ(a->sendToPeers("123").delivered, 1);
-    EXPECT_EQ(b->receive(64).lastMessage, "123");
+    // Once there is room again, the last frame can be offered to just those
+    // peers; names that lead out of the folder or to the sender are skipped.
+    auto c = open();
+    ASSERT_TRUE(c);
+    std::vector<std::string> names = lastDropped;
+    names.push_back("../" + c->socketPath().filename().string());
+    names.push_back(a->socketPath().filename().string());
+    const FrameSyncSendReport again = a->sendToPeers("9999", names);
+    EXPECT_EQ(again.delivered, 1);
+    EXPECT_EQ(b->receive(64).lastMessage, "9999");
+    EXPECT_EQ(c->receive(64).read, 0);
+    EXPECT_EQ(a->receive(64).read, 0);
 }
 
 TEST_F(FrameSyncChannelTest, AnotherUserCanNeitherReachTheFolderNorBeHeard) {

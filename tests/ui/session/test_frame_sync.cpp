@@ -330,6 +330,33 @@ class FrameSyncTest : public QObject {
     QVERIFY(drain(*deaf).size() < 10000);
   }
 
+  void aBusyCopyStillGetsTheFrameWhereTheUserStopped() {
+    Copy a;
+    testing::loadSampleLog(a.session, kData);
+    a.button.click();
+    auto busy = listener();
+    QVERIFY(busy);
+    // While the other copy takes nothing, its queue fills and the later frames
+    // of the drag are lost to it.
+    for (int f = 1; f <= 100; ++f) a.session.setCurrentFrame(f);
+    QStringList heard = drain(*busy);
+    QVERIFY(heard.size() < 100);
+    QVERIFY(!heard.contains("100"));
+    // Free again, it is offered the frame the drag ended on, once.
+    QTRY_VERIFY((heard += drain(*busy)).contains("100"));
+    QTest::qWait(5 * FrameSync::kRetryMs);
+    QCOMPARE(heard.count("100") + drain(*busy).count("100"), 1);
+
+    // A frame that came from another copy since is not offered: that copy sent it.
+    for (int f = 200; f <= 300; ++f) a.session.setCurrentFrame(f);
+    QVERIFY(sendRaw(a.sync->socketPath(), "5"));
+    QTRY_COMPARE(a.session.currentFrame(), 5);
+    heard = drain(*busy);
+    QTest::qWait(5 * FrameSync::kRetryMs);
+    heard += drain(*busy);
+    QVERIFY(!heard.contains("300"));
+  }
+
   void refusedFolderLeavesTheCopyAlone_data() {
     QTest::addColumn<QString>("setup");
     QTest::newRow("link to a private folder") << "link";
