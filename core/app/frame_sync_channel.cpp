@@ -106,7 +106,7 @@ std::unique_ptr<FrameSyncChannel> FrameSyncChannel::open(const fs::path& folder,
         return nullptr;
     }
     // Several channels may live in one process (tests, benchmarks): the serial
-    // keeps their names apart, the random part keeps a reused pid from meeting
+    // keeps their names apart, the random number keeps a reused pid from meeting
     // a file left behind by a copy that died.
     static std::atomic<unsigned> serial{0};
     std::random_device rd;

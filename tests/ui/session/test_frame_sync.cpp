@@ -336,8 +336,8 @@ class FrameSyncTest : public QObject {
     a.button.click();
     auto busy = listener();
     QVERIFY(busy);
-    // While the other copy takes nothing, its queue fills and the later frames
-    // of the drag are lost to it.
+    // While the other copy takes nothing, its queue fills and the rest
+    // of the drag is lost to it.
     for (int f = 1; f <= 100; ++f) a.session.setCurrentFrame(f);
     QStringList heard = drain(*busy);
     QVERIFY(heard.size() < 100);
