@@ -1,6 +1,8 @@
 #include "ui/selection/item_lists.h"
 
+#include <QDrag>
 #include <QDragMoveEvent>
+#include <QMimeData>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -98,6 +100,7 @@ OrderListView::OrderListView(QWidget* parent) : QListView(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setDragEnabled(true);
   setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
   setDropIndicatorShown(true);
   setDragDropMode(QAbstractItemView::DragDrop);
   setDefaultDropAction(Qt::MoveAction);
@@ -130,13 +133,34 @@ void OrderListView::mousePressEvent(QMouseEvent* e) {
   dragNode_ = selectedRow();
 }
 
+namespace {
+const QString kNodeFormat = QStringLiteral("application/x-korvanta-order-node");
+}
+
+QMimeData* OrderListView::dragData() const {
+  auto* mime = new QMimeData;
+  mime->setData(kNodeFormat, QByteArray::number(reinterpret_cast<quintptr>(this)));
+  return mime;
+}
+
+bool OrderListView::ownDrag(const QMimeData* mime) const {
+  return mime && mime->data(kNodeFormat) == QByteArray::number(reinterpret_cast<quintptr>(this));
+}
+
+void OrderListView::startDrag(Qt::DropActions) {
+  if (dragNode_ < 0) return;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(dragData());
+  drag->exec(Qt::MoveAction);
+}
+
 void OrderListView::dragEnterEvent(QDragEnterEvent* e) {
-  if (e->source() == this) e->acceptProposedAction();
+  if (ownDrag(e->mimeData())) e->acceptProposedAction();
   else e->ignore();
 }
 
 void OrderListView::dragMoveEvent(QDragMoveEvent* e) {
-  if (e->source() != this) {
+  if (!ownDrag(e->mimeData())) {
     e->ignore();
     return;
   }
@@ -147,6 +171,10 @@ void OrderListView::dragMoveEvent(QDragMoveEvent* e) {
 }
 
 void OrderListView::dropEvent(QDropEvent* e) {
+  if (!ownDrag(e->mimeData())) {
+    e->ignore();
+    return;
+  }
   const int target = indexAt(e->position().toPoint()).row();
   // The move is the owner's; the view itself removes and inserts nothing.
   e->setDropAction(Qt::IgnoreAction);

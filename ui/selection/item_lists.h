@@ -5,6 +5,8 @@
 #include <QAbstractListModel>
 #include <QListView>
 
+class QMimeData;
+
 #include <functional>
 #include <vector>
 
@@ -75,17 +77,21 @@ class OrderListView : public QListView {
   void selectRow(int row);
   // The node a drag moves: the one selected by the last click; -1 for none.
   int dragNode() const { return dragNode_; }
+  // What a drag of this list carries: only such a drag may be dropped here.
+  QMimeData* dragData() const;
 
  signals:
   void nodeDropped(int dragged, int target);
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;
+  void startDrag(Qt::DropActions supportedActions) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dragMoveEvent(QDragMoveEvent* e) override;
   void dropEvent(QDropEvent* e) override;
 
  private:
+  bool ownDrag(const QMimeData* mime) const;
   int dragNode_ = -1;
 };
 

@@ -51,9 +51,8 @@ SelectionWindow::SelectionWindow(LogSession* session, SettingsBinding* settings,
         dialogs_.info(this, fromCp(selection::sectorPictureInfo(selection_text::toCp(page->sectorText()->text()))));
     });
     // The list panel keeps its width inside the bounds the window leaves the order side.
-    connect(page->splitter(), &QSplitter::splitterMoved, this, [this, page](int pos, int) {
+    connect(page->splitter(), &QSplitter::splitterMoved, this, [this](int pos, int) {
       if (!selection::splitterAccepts(pos, width())) formResize();
-      (void)page;
     });
   }
   saveDialog_ = new SaveSetDialog(dialogs_, this);
@@ -105,7 +104,12 @@ void SelectionWindow::placeOver(const QRect& mainWindow) {
 void SelectionWindow::formResize() {
   if (!layoutReady_) return;
   const int listWidth = selection::listPanelWidth(width());
-  for (SelectionTabPage* p : pageList_) p->splitter()->setSizes({listWidth, std::max(0, width() - listWidth - 5)});
+  if (layout()) layout()->activate();
+  for (SelectionTabPage* p : pageList_) {
+    QSplitter* s = p->splitter();
+    const int room = s->width() - s->handleWidth();
+    s->setSizes({listWidth, std::max(0, room - listWidth)});
+  }
 }
 
 void SelectionWindow::resizeEvent(QResizeEvent* e) {
