@@ -160,14 +160,16 @@ void SelectionTabPage::build() {
   sets->setContentsMargins(0, 0, 5, 0);
   sets->setSpacing(1);
   for (int k = 1; k <= selection::kSetCount; ++k) {
-    auto* b = new QToolButton(setHolder);
+    auto* b = new QPushButton(setHolder);
     b->setObjectName(QStringLiteral("B%1_%2").arg(w).arg(k));
     b->setCheckable(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoDefault(false);
+    // Captions start at the left edge; the change mark goes in front of the caption.
+    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 10px; }"));
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     b->setFixedHeight(34);
     b->setIconSize(QSize(16, 16));
-    connect(b, &QToolButton::clicked, this, [this, k] { pressSet(k); });
+    connect(b, &QPushButton::clicked, this, [this, k] { pressSet(k); });
     setButtons_[k - 1] = b;
     sets->addWidget(b);
   }
@@ -262,7 +264,7 @@ void SelectionTabPage::refreshSets() {
   const selection::TabSelection& t = model_.tab(tab_);
   for (int k = 1; k <= selection::kSetCount; ++k) {
     const selection::SetButton& s = t.button(k);
-    QToolButton* b = setButtons_[k - 1];
+    QPushButton* b = setButtons_[k - 1];
     b->setText(fromCp(s.caption));
     b->setToolTip(hintText(s.hint));
     b->setEnabled(s.enabled);

@@ -35,7 +35,7 @@ class SelectionTabPage : public QWidget {
   // The controls, for the window and for tests.
   CheckListView* checkList() const { return checkList_; }
   OrderListView* orderList() const { return orderList_; }
-  QToolButton* setButton(int slot) const { return setButtons_.at(slot - 1); }
+  QPushButton* setButton(int slot) const { return setButtons_.at(slot - 1); }
   QLabel* countLabel() const { return countLabel_; }
   QPushButton* okButton() const { return ok_; }
   QSplitter* splitter() const { return splitter_; }
@@ -99,7 +99,7 @@ class SelectionTabPage : public QWidget {
   QLabel* sectorText_ = nullptr;
   SectorPicture* picture_ = nullptr;
   QScrollArea* setBox_ = nullptr;
-  std::array<QToolButton*, selection::kSetCount> setButtons_{};
+  std::array<QPushButton*, selection::kSetCount> setButtons_{};
   QWidget* orderPanel_ = nullptr;
 };
 

@@ -154,7 +154,7 @@ void TestSelectionWindow::tickOrderSaveAndRestart() {
     };
     child<QToolButton>(&w, "ButSaveEbu")->click();
     QVERIFY(answers.errors.isEmpty());
-    auto* b5 = child<QToolButton>(&w, "BEbu_5");
+    auto* b5 = child<QPushButton>(&w, "BEbu_5");
     QCOMPARE(b5->text(), QString("Прогрев"));
     QVERIFY(b5->isChecked());
     QVERIFY(b5->isEnabled());
@@ -175,11 +175,11 @@ void TestSelectionWindow::tickOrderSaveAndRestart() {
   w.prepareFor(2, 0, 0);
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  auto* b5 = child<QToolButton>(&w, "BEbu_5");
+  auto* b5 = child<QPushButton>(&w, "BEbu_5");
   QCOMPARE(b5->text(), QString("Прогрев"));
   QVERIFY(b5->isEnabled());
-  QCOMPARE(child<QToolButton>(&w, "BEbu_1")->text(), QString("Набор параметров 1"));
-  QVERIFY(!child<QToolButton>(&w, "BEbu_1")->isEnabled());
+  QCOMPARE(child<QPushButton>(&w, "BEbu_1")->text(), QString("Набор параметров 1"));
+  QVERIFY(!child<QPushButton>(&w, "BEbu_1")->isEnabled());
   b5->click();
   QCOMPARE(rowsOf(child<QAbstractItemView>(&w, "TrListEbu")), chosen);
   // The other profile's sets are still there, as they were.
@@ -229,7 +229,7 @@ void TestSelectionWindow::setButtonsMarkAndCancel() {
   w.prepareFor(3, 3, 0);
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  auto* b2 = child<QToolButton>(&w, "BACP_2");
+  auto* b2 = child<QPushButton>(&w, "BACP_2");
   auto* cancel = child<QToolButton>(&w, "ButNoIzmACP");
   auto* tree = child<QAbstractItemView>(&w, "TrListACP");
   b2->click();
@@ -333,7 +333,7 @@ void TestSelectionWindow::csvSaveAsksFirst() {
   };
   child<QToolButton>(&w, "ButSaveEbu")->click();
   QCOMPARE(dialogsShown, 1);
-  QCOMPARE(child<QToolButton>(&w, "BEbu_1")->text(), QString("Набор параметров 1"));
+  QCOMPARE(child<QPushButton>(&w, "BEbu_1")->text(), QString("Набор параметров 1"));
   // Without a settings file a saved set stays for the run and the user is told.
   answers.inDialog = [&](QDialog& d) {
     child<QLineEdit>(&d, "ENameNab")->setText(" ");
@@ -346,7 +346,7 @@ void TestSelectionWindow::csvSaveAsksFirst() {
   child<QToolButton>(&w, "ButSaveEbu")->click();
   QCOMPARE(answers.warnings, QStringList{"Введите наименование сохраняемого набора параметров."});
   QCOMPARE(answers.errors, QStringList{fromCp(selection::setNotWrittenMessage())});
-  QCOMPARE(child<QToolButton>(&w, "BEbu_1")->text(), QString("Csv"));
+  QCOMPARE(child<QPushButton>(&w, "BEbu_1")->text(), QString("Csv"));
 }
 
 void TestSelectionWindow::fixedListHeightSetting() {
