@@ -117,6 +117,8 @@ void SelectionTabPage::build() {
   for (QAbstractButton* b : {static_cast<QAbstractButton*>(ok_), static_cast<QAbstractButton*>(close_),
                              static_cast<QAbstractButton*>(uncheck_)})
     b->setFont(bold);
+  close_->setAutoDefault(false);
+  uncheck_->setAutoDefault(false);
   barLayout->addWidget(countLabel_, 0, 0, 1, 5);
   barLayout->addWidget(ok_, 1, 0);
   barLayout->addWidget(close_, 1, 1);

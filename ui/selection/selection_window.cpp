@@ -1,6 +1,7 @@
 #include "ui/selection/selection_window.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTabWidget>
@@ -56,6 +57,12 @@ SelectionWindow::SelectionWindow(LogSession* session, SettingsBinding* settings,
     });
   }
   saveDialog_ = new SaveSetDialog(dialogs_, this);
+  // Enter presses "Выбрать" of the tab shown; Esc closes the window.
+  const auto defaultButton = [this](int t) {
+    if (t >= 0 && t < selection::kTabCount) pageList_[t]->okButton()->setDefault(true);
+  };
+  connect(pages_, &QTabWidget::currentChanged, this, defaultButton);
+  defaultButton(0);
 
   if (settings_) {
     connect(settings_, &SettingsBinding::changed, this, [this](app::SettingId id, int value) {
