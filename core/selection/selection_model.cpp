@@ -1,0 +1,58 @@
+#include "core/selection/selection_model.h"
+
+#include "core/profiles/profile_codes.h"
+#include "core/text/cp1251.h"
+
+namespace korvanta::selection {
+
+SelectionModel::SelectionModel(app::IniFile* file)
+    : file_(file), tabs_{TabSelection(0), TabSelection(1), TabSelection(2), TabSelection(3), TabSelection(4),
+                         TabSelection(5)} {}
+
+TabSelection& SelectionModel::tab(int t) { return tabs_.at(static_cast<std::size_t>(t)); }
+const TabSelection& SelectionModel::tab(int t) const { return tabs_.at(static_cast<std::size_t>(t)); }
+
+bool SelectionModel::csvProfile() const { return text::trim1251(profileCode_) == profiles::kCsvProfileCode; }
+
+void SelectionModel::applyProfile(const profiles::TabDescriptors& lists, std::string_view profileCode) {
+  profileCode_ = std::string(text::trim1251(profileCode));
+  targetSector_ = 0;
+  for (int t = 0; t < kTabCount; ++t) {
+    TabSelection& tab = tabs_[t];
+    tab.clearSets();
+    tab.releaseButtons();
+    tab.clearMarks();
+    tab.setRows(lists[t]);
+  }
+  if (profileKeepsUserSets(profileCode_))
+    for (StoredSet& s : readUserSets(file_, profileCode_)) tabs_[s.tab].storeSavedSet(s.slot, std::move(s.set));
+  const int restored = csvProfile() ? 3 : kTabCount;
+  for (int t = 0; t < restored; ++t) tabs_[t].restoreSets();
+}
+
+void SelectionModel::prepareForSector(int sector, int tabIndex, int set, const std::vector<bool>& ticks,
+                                      const std::vector<int>& order) {
+  targetSector_ = sector;
+  for (TabSelection& tab : tabs_) tab.releaseButtons();
+  if (tabIndex >= 0 && tabIndex < kTabCount) tabs_[tabIndex].restoreChoice(ticks, order, set);
+}
+
+int SelectionModel::activeSet(int t) const {
+  return t >= 0 && t < kTabCount ? tabs_[t].downSet() : 0;
+}
+
+std::string SelectionModel::saveQuestion(bool fromChartGroup) const {
+  return csvProfile() && !fromChartGroup ? csvSaveQuestion() : std::string{};
+}
+
+SaveResult SelectionModel::saveSet(int t, int slot, std::string_view name, const std::vector<int>& items) {
+  SaveResult r;
+  if (t < 0 || t >= kTabCount || slot < 1 || slot > kSetCount) return r;
+  const ParamSet set = tabs_[t].saveSet(slot, name, items);
+  r.stored = true;
+  r.write = writeUserSet(file_, profileCode_, t, slot, set.numberText(), set.name);
+  if (r.write == SetWrite::Failed) r.message = setNotWrittenMessage();
+  return r;
+}
+
+}  // namespace korvanta::selection

@@ -1,0 +1,73 @@
+#pragma once
+// The selection window without its widgets: six tabs, the sector the window
+// fills, the loaded profile, and the profile's parameter sets in the settings
+// file.
+//
+// For the sector code: a sector remembers what a tab gave it (tab, pressed set,
+// ticks, order); prepareForSector() lays that back into the tab before the window
+// is shown, and tab(t).order() / tab(t).ticks() / activeSet(t) are what an OK
+// hands back.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/profiles/profile_application.h"
+#include "core/selection/tab_selection.h"
+
+namespace korvanta::app {
+class IniFile;
+}
+
+namespace korvanta::selection {
+
+struct SaveResult {
+  bool stored = false;             // the set is in the tables and on its button
+  SetWrite write = SetWrite::Skipped;
+  // Windows-1251 error text for the user when the set could not be written; "" otherwise.
+  std::string message;
+};
+
+class SelectionModel {
+ public:
+  // `file` is the settings file (not owned; null: sets live only for the run).
+  explicit SelectionModel(app::IniFile* file = nullptr);
+
+  TabSelection& tab(int t);
+  const TabSelection& tab(int t) const;
+
+  // The display sector 1..10 the window fills; 0 for none.
+  int targetSector() const { return targetSector_; }
+  void setTargetSector(int sector) { targetSector_ = sector; }
+
+  const std::string& profileCode() const { return profileCode_; }
+  bool csvProfile() const;
+
+  // Applies a profile's tab lists: every set and button emptied, released and
+  // unmarked, no target sector, the lists in place, then the profile's sets read
+  // from the settings file (when its family keeps sets) and restored into the
+  // working copies of tabs 0..5 (of tabs 0..2 for a CSV file, which has no others).
+  void applyProfile(const profiles::TabDescriptors& tabs, std::string_view profileCode);
+
+  // Prepares the window for a sector: every set button of every tab released, then
+  // the sector's ticks, order and set laid into `tabIndex` (TabSelection::restoreChoice).
+  void prepareForSector(int sector, int tabIndex, int set, const std::vector<bool>& ticks,
+                        const std::vector<int>& order);
+
+  // The set pressed on a tab, 1..9, or 0 when none is down.
+  int activeSet(int t) const;
+
+  // The question to ask before a save: the CSV warning while a CSV file is loaded
+  // and the save does not come from a chart group; "" to save without asking.
+  std::string saveQuestion(bool fromChartGroup) const;
+  // Saves a set of tab t into slot 1..9 and writes it to the profile's section.
+  SaveResult saveSet(int t, int slot, std::string_view name, const std::vector<int>& items);
+
+ private:
+  app::IniFile* file_;
+  std::array<TabSelection, kTabCount> tabs_;
+  int targetSector_ = 0;
+  std::string profileCode_;
+};
+
+}  // namespace korvanta::selection

@@ -1,0 +1,46 @@
+#pragma once
+// Size and pointer rules of the selection window and the sector chooser.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korvanta::selection {
+
+// Height of an order tree's panel for `nodes` nodes: 95 while the fixed list
+// height setting is on; otherwise 19 per node plus 19 above four nodes, else 95.
+int orderPanelHeight(int nodes, bool fixedHeight);
+// The same for the multi-chart's list view: 80, or 18 per item plus 3 above four.
+int listViewPanelHeight(int items, bool fixedHeight);
+
+// Width of every tab's list panel for a window `windowWidth` wide: six tenths,
+// counted in whole tens of pixels (993 gives 594).
+int listPanelWidth(int windowWidth);
+inline constexpr int kListPanelMinWidth = 430;
+inline constexpr int kTreePanelMinWidth = 315;
+// Whether the splitter may give the list panel the width `proposed`: more than
+// its minimum plus 10, less than the window width less the tree panel's minimum
+// and 20.
+bool splitterAccepts(int proposed, int windowWidth);
+
+// The sector chooser's picture: two rows of three sectors (1..3 above, 4..6
+// below). The sector under the point (x, y) of a client area of the given size,
+// or nothing outside the frame 8 ≤ x ≤ width − 9, 8 ≤ y ≤ height − 16.
+std::optional<int> sectorAt(int x, int y, int clientWidth, int clientHeight);
+
+struct Point {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+// Where the chooser's "Изменить" button goes over sector s in edit mode ("Убрать"
+// goes 35 pixels lower), or nothing when it is not offered: only over a sector
+// that shows parameters while another sector of its row shows some too.
+std::optional<Point> editButtonsPlace(int sector, const std::array<bool, 6>& sectorShowsParameters);
+// The chooser's label for a sector whose header reads `headerCaption`: "Не выбрано"
+// for the header of an empty sector, else the trimmed caption.
+std::string chooserLabelText(std::string_view headerCaption);
+// The header caption of an empty sector, trimmed.
+const std::string& emptySectorHeader();
+
+}  // namespace korvanta::selection

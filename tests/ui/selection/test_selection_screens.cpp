@@ -1,0 +1,92 @@
+// Pictures of the selection window for a person to look at: the sample log loaded,
+// a tab with ticked parameters, their order, and set buttons (one saved, one of
+// them changed since); and the set-saving dialog. With KORVANTA_SCREENSHOT_DIR set
+// (scripts/screenshot_selection.sh does, under Xvfb) the PNGs are saved there.
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include "core/app/ini_file.h"
+#include "tests/ui/selection/sample_session.h"
+#include "ui/app/look.h"
+#include "ui/selection/item_lists.h"
+#include "ui/selection/save_set_dialog.h"
+#include "ui/selection/selection_tab_page.h"
+#include "ui/selection/selection_window.h"
+#include "ui/settings/settings_binding.h"
+
+using namespace korvanta;
+using namespace korvanta::ui;
+
+class TestSelectionScreens : public QObject {
+  Q_OBJECT
+ private slots:
+  void tabWithTicksOrderAndSets();
+
+ private:
+  void shot(QWidget& w, const QString& name) {
+    QApplication::processEvents();
+    const QPixmap pix = w.grab();
+    QVERIFY(!pix.isNull());
+    const QString dir = qEnvironmentVariable("KORVANTA_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) QVERIFY(pix.save(QDir(dir).filePath(name + ".png")));
+  }
+};
+
+void TestSelectionScreens::tabWithTicksOrderAndSets() {
+  QTemporaryDir dir;
+  app::IniFile file(dir.filePath("Korvanta.ini").toStdString());
+  LogSession session;
+  SettingsBinding binding(nullptr);
+  SelectionDialogs dialogs;
+  dialogs.beep = [] {};
+  int saves = 0;
+  dialogs.exec = [&](QDialog& d) {
+    ++saves;
+    static_cast<SaveSetDialog&>(d).chooseSlot(saves);
+    d.findChild<QLineEdit*>("ENameNab")->setText(saves == 1 ? "Прогрев двигателя" : "Разгон");
+    d.show();
+    (void)QTest::qWaitForWindowExposed(&d);
+    if (saves == 2) shot(d, "selection_02_save_dialog");
+    d.findChild<QPushButton*>("ButSave")->click();
+    return d.result();
+  };
+  SelectionWindow w(&session, &binding, &file, dialogs);
+  QVERIFY(testing::loadSample(session));
+  w.placeOver(QRect(0, 0, 1230, 850));
+  w.prepareFor(1, 0, 0);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  SelectionTabPage* page = w.page(0);
+  for (int item : {0, 1, 4, 6, 2}) page->toggleItem(item);
+  page->orderList()->selectRow(4);
+  page->moveUp();
+  w.saveSet(0);
+  QCOMPARE(saves, 1);
+  // A second set, then an edit of it that is not saved yet: its button carries the mark.
+  for (int item : {3, 5}) page->toggleItem(item);
+  w.saveSet(0);
+  page->toggleItem(9);
+  QVERIFY(page->setButton(2)->property("changeMark").toBool());
+  shot(w, "selection_01_tab_with_sets");
+  // Every control lies inside the window.
+  for (QWidget* c : w.findChildren<QWidget*>()) {
+    if (!c->isVisible() || c->objectName().isEmpty()) continue;
+    const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+    QVERIFY2(w.rect().contains(r), qPrintable(c->objectName()));
+  }
+}
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  korvanta::ui::applyLook(app);
+  TestSelectionScreens t;
+  return QTest::qExec(&t, argc, argv);
+}
+#include "test_selection_screens.moc"

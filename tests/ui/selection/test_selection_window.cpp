@@ -1,0 +1,410 @@
+// The selection window driven by its control names, offscreen: ticks and their
+// order, the twelve-tick limit, set buttons with change marks, saving a set and
+// finding it again after a restart, the CSV question, OK, and the sector chooser.
+#include <QApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/app/ini_file.h"
+#include "core/selection/selection_texts.h"
+#include "core/text/cp1251.h"
+#include "tests/ui/selection/sample_session.h"
+#include "ui/selection/item_lists.h"
+#include "ui/selection/sector_chooser.h"
+#include "ui/selection/selection_tab_page.h"
+#include "ui/selection/selection_window.h"
+#include "ui/settings/settings_binding.h"
+
+using namespace korvanta;
+using namespace korvanta::ui;
+
+Q_DECLARE_METATYPE(std::vector<bool>)
+Q_DECLARE_METATYPE(std::vector<int>)
+
+namespace {
+
+QString fromCp(const std::string& s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
+
+std::string readAll(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The window's message boxes and modal runs answered by the test.
+struct Answers {
+  QStringList warnings, errors, infos, questions;
+  bool answerYes = true;
+  std::function<void(QDialog&)> inDialog;  // what the user does in a modal dialog
+  SelectionDialogs dialogs() {
+    SelectionDialogs d;
+    d.beep = [] {};
+    d.warn = [this](QWidget*, const QString& t) { warnings << t; };
+    d.error = [this](QWidget*, const QString& t) { errors << t; };
+    d.info = [this](QWidget*, const QString& t) { infos << t; };
+    d.ask = [this](QWidget*, const QString& t) {
+      questions << t;
+      return answerYes;
+    };
+    d.exec = [this](QDialog& dialog) {
+      if (inDialog) inDialog(dialog);
+      return dialog.result();
+    };
+    return d;
+  }
+};
+
+template <typename T>
+T* child(QWidget* w, const QString& name) {
+  T* c = w->findChild<T*>(name);
+  if (!c) qFatal("no control %s", qPrintable(name));
+  return c;
+}
+
+void clickRow(QAbstractItemView* view, int row) {
+  view->scrollTo(view->model()->index(row, 0));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+}
+
+QStringList rowsOf(QAbstractItemView* view) {
+  QStringList out;
+  for (int r = 0; r < view->model()->rowCount(); ++r) out << view->model()->index(r, 0).data().toString();
+  return out;
+}
+
+QString itemName(QAbstractItemView* list, int row) { return list->model()->index(row, 0).data().toString(); }
+
+}  // namespace
+
+class TestSelectionWindow : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    qRegisterMetaType<std::vector<bool>>();
+    qRegisterMetaType<std::vector<int>>();
+  }
+  void tickOrderSaveAndRestart();
+  void thirteenthTickIsRefused();
+  void setButtonsMarkAndCancel();
+  void dragInTheOrderList();
+  void okHandsTheOrderToTheSector();
+  void csvSaveAsksFirst();
+  void fixedListHeightSetting();
+  void sectorChooserPointsAtSectors();
+};
+
+void TestSelectionWindow::tickOrderSaveAndRestart() {
+  QTemporaryDir dir;
+  const QString ini = dir.filePath("Korvanta.ini");
+  const std::string foreign = "[999zzz]\r\nN01=" + text::utf8ToCp1251("Чужой набор") + "\r\nB01=001002\r\n";
+  std::ofstream(ini.toStdString(), std::ios::binary) << foreign;
+  Answers answers;
+  SettingsBinding binding(nullptr);
+  QStringList chosen;
+  {
+    app::IniFile file(ini.toStdString());
+    LogSession session;
+    SelectionWindow w(&session, &binding, &file, answers.dialogs());
+    QVERIFY(testing::loadSample(session));
+    // Every tab of this profile has parameters; tabs 4 and 5 carry the decoder's captions.
+    for (int t = 0; t < 6; ++t) QVERIFY(w.pages()->isTabVisible(t));
+    QCOMPARE(w.pages()->tabText(5), fromCp(session.tabCaptions()[5]));
+
+    w.prepareFor(1, 0, 0);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* list = child<QAbstractItemView>(&w, "ChEbu");
+    auto* tree = child<QAbstractItemView>(&w, "TrListEbu");
+    for (int row : {5, 2, 9}) clickRow(list, row);
+    chosen = {itemName(list, 5), itemName(list, 2), itemName(list, 9)};
+    QCOMPARE(rowsOf(tree), chosen);
+    QCOMPARE(child<QLabel>(&w, "LKolChEbu")->text(), QString("Выбрано: 3 парам. из 12"));
+    clickRow(list, 2);
+    QCOMPARE(rowsOf(tree), (QStringList{chosen[0], chosen[2]}));
+    clickRow(list, 2);
+    chosen = {chosen[0], chosen[2], chosen[1]};
+    QCOMPARE(rowsOf(tree), chosen);
+    // The last node moves up one place.
+    clickRow(tree, 2);
+    child<QToolButton>(&w, "ButUpEbu")->click();
+    chosen = {chosen[0], chosen[2], chosen[1]};
+    QCOMPARE(rowsOf(tree), chosen);
+
+    // Saved into slot 5 under a name typed with blanks around it.
+    answers.inDialog = [&](QDialog& d) {
+      QCOMPARE(d.objectName(), QString("FSvNab"));
+      child<QRadioButton>(&d, "RB5")->click();
+      QCOMPARE(child<QLineEdit>(&d, "ENameNab")->text(), QString("Набор параметров 5"));
+      child<QLineEdit>(&d, "ENameNab")->setText("  Прогрев  ");
+      child<QPushButton>(&d, "ButSave")->click();
+    };
+    child<QToolButton>(&w, "ButSaveEbu")->click();
+    QVERIFY(answers.errors.isEmpty());
+    auto* b5 = child<QPushButton>(&w, "BEbu_5");
+    QCOMPARE(b5->text(), QString("Прогрев"));
+    QVERIFY(b5->isChecked());
+    QVERIFY(b5->isEnabled());
+    QVERIFY(!b5->property("changeMark").toBool());
+    QCOMPARE(b5->toolTip(), chosen.join('\n'));
+  }
+  const std::string file = readAll(ini);
+  QVERIFY(file.starts_with(foreign));
+  const std::size_t n = file.find("N05=");
+  QVERIFY(n != std::string::npos);
+  QVERIFY(file.find("B05=") > n);
+
+  // A restart on the same settings file: the set is back on its button, in its order.
+  app::IniFile file2(ini.toStdString());
+  LogSession session;
+  SelectionWindow w(&session, &binding, &file2, answers.dialogs());
+  QVERIFY(testing::loadSample(session));
+  w.prepareFor(2, 0, 0);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  auto* b5 = child<QPushButton>(&w, "BEbu_5");
+  QCOMPARE(b5->text(), QString("Прогрев"));
+  QVERIFY(b5->isEnabled());
+  QCOMPARE(child<QPushButton>(&w, "BEbu_1")->text(), QString("Набор параметров 1"));
+  QVERIFY(!child<QPushButton>(&w, "BEbu_1")->isEnabled());
+  b5->click();
+  QCOMPARE(rowsOf(child<QAbstractItemView>(&w, "TrListEbu")), chosen);
+  // The other profile's sets are still there, as they were.
+  QVERIFY(readAll(ini).starts_with(foreign));
+}
+
+void TestSelectionWindow::thirteenthTickIsRefused() {
+  Answers answers;
+  LogSession session;
+  SelectionWindow w(&session, nullptr, nullptr, answers.dialogs());
+  QVERIFY(testing::loadSample(session));
+  w.prepareFor(1, 2, 0);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  auto* list = child<QAbstractItemView>(&w, "ChEbuFlag");
+  QVERIFY(list->model()->rowCount() > 13);
+  for (int row = 0; row < 12; ++row) clickRow(list, row);
+  QVERIFY(answers.warnings.isEmpty());
+  clickRow(list, 12);
+  QCOMPARE(answers.warnings, QStringList{fromCp(selection::tooManyChosenMessage())});
+  QCOMPARE(list->model()->index(12, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+  QCOMPARE(child<QLabel>(&w, "LKolChEbuFlag")->text(), QString("Выбрано: 12 парам. из 12"));
+  QCOMPARE(child<QAbstractItemView>(&w, "TrListEbuFlag")->model()->rowCount(), 12);
+  QCOMPARE(child<QWidget>(&w, "PTrButListEbuFlag")->height(), 247);
+  // "Снять отметки" leaves nothing ticked and the order panel at its least height.
+  child<QPushButton>(&w, "ButEbuFlagUnCheck")->click();
+  QCOMPARE(child<QAbstractItemView>(&w, "TrListEbuFlag")->model()->rowCount(), 0);
+  QCOMPARE(child<QWidget>(&w, "PTrButListEbuFlag")->height(), 95);
+}
+
+void TestSelectionWindow::setButtonsMarkAndCancel() {
+  QTemporaryDir dir;
+  const QString ini = dir.filePath("Korvanta.ini");
+  std::ofstream(ini.toStdString(), std::ios::binary)
+      << "[" + testing::sampleProfileCode() + "]\r\nN32=ADC\r\n";
+  Answers answers;
+  app::IniFile file(ini.toStdString());
+  LogSession session;
+  SelectionWindow w(&session, nullptr, &file, answers.dialogs());
+  QVERIFY(testing::loadSample(session));
+  // A set of the first three numbers of tab 3, written in after the load.
+  const auto& tab = w.model().tab(3);
+  const std::string numbers =
+      std::string(tab.parameterNumber(2)) + std::string(tab.parameterNumber(0)) + std::string(tab.parameterNumber(1));
+  QVERIFY(file.writeString(testing::sampleProfileCode(), "B32", numbers));
+  session.finishLoad(session.tabs(), session.tabCaptions(), session.profileCode(), false);
+  w.prepareFor(3, 3, 0);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  auto* b2 = child<QPushButton>(&w, "BACP_2");
+  auto* cancel = child<QToolButton>(&w, "ButNoIzmACP");
+  auto* tree = child<QAbstractItemView>(&w, "TrListACP");
+  b2->click();
+  QCOMPARE(tree->model()->rowCount(), 3);
+  QVERIFY(!cancel->isEnabled());
+  clickRow(tree, 1);
+  child<QToolButton>(&w, "ButDownACP")->click();
+  QVERIFY(b2->property("changeMark").toBool());
+  QVERIFY(!b2->icon().isNull());
+  QVERIFY(cancel->isEnabled());
+  child<QToolButton>(&w, "ButUpACP")->click();
+  QVERIFY(!b2->property("changeMark").toBool());
+  QVERIFY(!cancel->isEnabled());
+  child<QToolButton>(&w, "ButDownACP")->click();
+  cancel->click();
+  QVERIFY(!b2->isChecked());
+  QVERIFY(!b2->property("changeMark").toBool());
+  QCOMPARE(tree->model()->rowCount(), 3);
+}
+
+void TestSelectionWindow::dragInTheOrderList() {
+  Answers answers;
+  LogSession session;
+  SelectionWindow w(&session, nullptr, nullptr, answers.dialogs());
+  QVERIFY(testing::loadSample(session));
+  w.prepareFor(1, 0, 0);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  auto* list = child<QAbstractItemView>(&w, "ChEbu");
+  auto* tree = child<OrderListView>(&w, "TrListEbu");
+  for (int row = 0; row < 6; ++row) clickRow(list, row);
+  const QStringList before = rowsOf(tree);
+  // Node 4 clicked, then dropped onto node 1: it becomes the first.
+  clickRow(tree, 3);
+  QCOMPARE(tree->dragNode(), 3);
+  std::unique_ptr<QMimeData> mime(tree->dragData());
+  const QPoint onto = tree->visualRect(tree->model()->index(0, 0)).center();
+  QDragEnterEvent enter(onto, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(tree->viewport(), &enter);
+  QVERIFY(enter.isAccepted());
+  // Over the dragged node itself the drop is refused.
+  QDragMoveEvent overItself(tree->visualRect(tree->model()->index(3, 0)).center(), Qt::MoveAction, mime.get(),
+                            Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(tree->viewport(), &overItself);
+  QVERIFY(!overItself.isAccepted());
+  QDropEvent drop(onto, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(tree->viewport(), &drop);
+  QCOMPARE(rowsOf(tree), (QStringList{before[3], before[0], before[1], before[2], before[4], before[5]}));
+}
+
+void TestSelectionWindow::okHandsTheOrderToTheSector() {
+  Answers answers;
+  LogSession session;
+  SelectionWindow w(&session, nullptr, nullptr, answers.dialogs());
+  QVERIFY(testing::loadSample(session));
+  std::vector<bool> ticks(w.model().tab(3).itemCount(), false);
+  ticks[4] = ticks[1] = true;
+  w.prepareFor(9, 3, 0, ticks, {4, 1});
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QCOMPARE(w.pages()->currentIndex(), 3);
+  QCOMPARE(w.windowTitle(), QString("Выбор набора отображаемых параметров: Нижний ряд, таблица"));
+  QSignalSpy spy(&w, &SelectionWindow::selectionAccepted);
+  child<QPushButton>(&w, "ButACPOk")->click();
+  QCOMPARE(spy.count(), 1);
+  const QList<QVariant> args = spy.takeFirst();
+  QCOMPARE(args[0].toInt(), 9);
+  QCOMPARE(args[1].toInt(), 3);
+  QCOMPARE(args[2].toInt(), 0);
+  QCOMPARE(args[4].value<std::vector<int>>(), (std::vector<int>{4, 1}));
+  QVERIFY(!w.isVisible());
+}
+
+void TestSelectionWindow::csvSaveAsksFirst() {
+  Answers answers;
+  LogSession session;
+  SelectionWindow w(&session, nullptr, nullptr, answers.dialogs());
+  profiles::TabDescriptors tabs;
+  for (int i = 0; i < 3; ++i) tabs[0].push_back({"000" + std::to_string(i + 1) + "x$2~", "Col"});
+  session.finishLoad(tabs, {}, std::string(profiles::kCsvProfileCode), false);
+  QVERIFY(w.pages()->isTabVisible(0));
+  QVERIFY(!w.pages()->isTabVisible(1));
+  int dialogsShown = 0;
+  answers.inDialog = [&](QDialog&) { ++dialogsShown; };
+  answers.answerYes = false;
+  w.prepareFor(1, 0, 0);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  // Repeated names stay separate items.
+  clickRow(child<QAbstractItemView>(&w, "ChEbu"), 2);
+  clickRow(child<QAbstractItemView>(&w, "ChEbu"), 0);
+  QCOMPARE(w.model().tab(0).order(), (std::vector<int>{2, 0}));
+  child<QToolButton>(&w, "ButSaveEbu")->click();
+  QCOMPARE(answers.questions, QStringList{fromCp(selection::csvSaveQuestion())});
+  QCOMPARE(dialogsShown, 0);
+  // Yes opens the dialog; its close button saves nothing.
+  answers.answerYes = true;
+  answers.inDialog = [&](QDialog& d) {
+    ++dialogsShown;
+    child<QPushButton>(&d, "ButNo")->click();
+  };
+  child<QToolButton>(&w, "ButSaveEbu")->click();
+  QCOMPARE(dialogsShown, 1);
+  QCOMPARE(child<QPushButton>(&w, "BEbu_1")->text(), QString("Набор параметров 1"));
+  // Without a settings file a saved set stays for the run and the user is told.
+  answers.inDialog = [&](QDialog& d) {
+    child<QLineEdit>(&d, "ENameNab")->setText(" ");
+    child<QPushButton>(&d, "ButSave")->click();
+    QCOMPARE(answers.warnings.size(), 1);
+    QVERIFY(d.isVisible() || d.result() != QDialog::Accepted);
+    child<QLineEdit>(&d, "ENameNab")->setText("Csv");
+    child<QPushButton>(&d, "ButSave")->click();
+  };
+  child<QToolButton>(&w, "ButSaveEbu")->click();
+  QCOMPARE(answers.warnings, QStringList{"Введите наименование сохраняемого набора параметров."});
+  QCOMPARE(answers.errors, QStringList{fromCp(selection::setNotWrittenMessage())});
+  QCOMPARE(child<QPushButton>(&w, "BEbu_1")->text(), QString("Csv"));
+}
+
+void TestSelectionWindow::fixedListHeightSetting() {
+  Answers answers;
+  LogSession session;
+  SettingsBinding binding(nullptr);
+  SelectionWindow w(&session, &binding, nullptr, answers.dialogs());
+  QVERIFY(testing::loadSample(session));
+  w.prepareFor(1, 0, 0);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  auto* list = child<QAbstractItemView>(&w, "ChEbu");
+  for (int row = 0; row < 5; ++row) clickRow(list, row);
+  auto* panel = child<QWidget>(&w, "PTrButListEbu");
+  QCOMPARE(panel->height(), 114);
+  binding.setFlag(app::SettingId::FixedSelectionListHeight, true, false);
+  QCOMPARE(panel->height(), 95);
+  w.placeOver(QRect(0, 0, 1130, 800));
+  QCOMPARE(w.width(), 1000);
+  QCOMPARE(child<QSplitter>(&w, "SplitEbu")->sizes().first(), 600);
+}
+
+void TestSelectionWindow::sectorChooserPointsAtSectors() {
+  Answers answers;
+  const SelectionDialogs dialogs = answers.dialogs();
+  SectorChooser c(dialogs);
+  std::array<std::string, 6> headers;
+  headers.fill("       " + text::utf8ToCp1251("Выбор набора отображаемых параметров"));
+  headers[0] = "       " + text::utf8ToCp1251("Коды АЦП");
+  headers[1] = headers[0];
+  c.setSectors(headers, {true, true, false, false, false, false});
+  QSignalSpy change(&c, &SectorChooser::changeSectorRequested);
+  QSignalSpy send(&c, &SectorChooser::sendMultiChartRequested);
+  answers.inDialog = [&](QDialog& d) {
+    d.show();
+    QCOMPARE(child<QLabel>(&d, "LVibGr1Top_L")->text(), QString("Коды АЦП"));
+    QCOMPARE(child<QLabel>(&d, "LVibGr1Top_R")->text(), QString("Не выбрано"));
+    c.pointerAt(200, 60);
+    QVERIFY(child<QPushButton>(&d, "BIzm1")->isVisible());
+    QCOMPARE(child<QPushButton>(&d, "BDel1")->pos(), QPoint(190, 75));
+    c.pointerAt(400, 60);
+    QVERIFY(!child<QPushButton>(&d, "BIzm1")->isVisible());
+    c.pointerAt(200, 60);
+    child<QPushButton>(&d, "BIzm1")->click();
+  };
+  c.open(SectorChooser::Mode::Edit);
+  QCOMPARE(change.count(), 1);
+  QCOMPARE(change.first().first().toInt(), 2);
+  answers.inDialog = [&](QDialog& d) {
+    d.show();
+    c.pointerAt(100, 150);
+    QVERIFY(!child<QPushButton>(&d, "BIzm1")->isVisible());
+    c.changeClicked();
+  };
+  c.open(SectorChooser::Mode::Send);
+  QCOMPARE(send.count(), 1);
+  QCOMPARE(send.first().first().toInt(), 4);
+}
+
+QTEST_MAIN(TestSelectionWindow)
+#include "test_selection_window.moc"

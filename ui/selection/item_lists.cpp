@@ -1,0 +1,185 @@
+#include "ui/selection/item_lists.h"
+
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "core/selection/order_moves.h"
+#include "core/selection/tab_selection.h"
+#include "ui/selection/cp_text.h"
+
+namespace korvanta::ui {
+
+using selection_text::fromCp;
+
+// --- check list --------------------------------------------------------------------------
+
+CheckListModel::CheckListModel(const selection::TabSelection& tab, QObject* parent)
+    : QAbstractListModel(parent), tab_(tab) {}
+
+int CheckListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : tab_.itemCount(); }
+
+QVariant CheckListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= tab_.itemCount()) return {};
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return fromCp(tab_.fullName(index.row()));
+  if (role == Qt::CheckStateRole) return tab_.ticked(index.row()) ? Qt::Checked : Qt::Unchecked;
+  return {};
+}
+
+Qt::ItemFlags CheckListModel::flags(const QModelIndex& index) const {
+  return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void CheckListModel::reload() {
+  beginResetModel();
+  endResetModel();
+}
+
+void CheckListModel::ticksChanged() {
+  if (tab_.itemCount() > 0) emit dataChanged(index(0), index(tab_.itemCount() - 1), {Qt::CheckStateRole});
+}
+
+CheckListView::CheckListView(QWidget* parent) : QListView(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setUniformItemSizes(true);
+  setMouseTracking(true);
+}
+
+void CheckListView::mousePressEvent(QMouseEvent* e) {
+  pressedRow_ = e->button() == Qt::LeftButton ? indexAt(e->position().toPoint()).row() : -1;
+  QListView::mousePressEvent(e);
+}
+
+void CheckListView::mouseReleaseEvent(QMouseEvent* e) {
+  QListView::mouseReleaseEvent(e);
+  const int row = indexAt(e->position().toPoint()).row();
+  if (e->button() == Qt::LeftButton && row >= 0 && row == pressedRow_) emit rowToggled(row);
+  pressedRow_ = -1;
+}
+
+void CheckListView::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Space && currentIndex().isValid()) {
+    emit rowToggled(currentIndex().row());
+    return;
+  }
+  QListView::keyPressEvent(e);
+}
+
+// --- order list -----------------------------------------------------------------------------
+
+OrderListModel::OrderListModel(const std::vector<int>& items, const selection::TabSelection& tab, QObject* parent)
+    : QAbstractListModel(parent), items_(items), tab_(tab) {}
+
+int OrderListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(items_.size());
+}
+
+QVariant OrderListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  if (role == Qt::DisplayRole) return fromCp(tab_.fullName(items_[static_cast<std::size_t>(index.row())]));
+  return {};
+}
+
+Qt::ItemFlags OrderListModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::ItemIsDropEnabled;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+}
+
+void OrderListModel::reload() {
+  beginResetModel();
+  endResetModel();
+}
+
+OrderListView::OrderListView(QWidget* parent) : QListView(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setDragEnabled(true);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+  setDropIndicatorShown(true);
+  setDragDropMode(QAbstractItemView::DragDrop);
+  setDefaultDropAction(Qt::MoveAction);
+  // The selected node stays marked when the focus goes elsewhere.
+  QPalette pal = palette();
+  pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+  pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
+  setPalette(pal);
+}
+
+int OrderListView::selectedRow() const {
+  const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList{};
+  return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void OrderListView::selectRow(int row) {
+  if (!model() || row < 0 || row >= model()->rowCount()) {
+    clearSelection();
+    dragNode_ = -1;
+    return;
+  }
+  const QModelIndex i = model()->index(row, 0);
+  setCurrentIndex(i);
+  selectionModel()->select(i, QItemSelectionModel::ClearAndSelect);
+  scrollTo(i);
+}
+
+void OrderListView::mousePressEvent(QMouseEvent* e) {
+  QListView::mousePressEvent(e);
+  dragNode_ = selectedRow();
+}
+
+namespace {
+const QString kNodeFormat = QStringLiteral("application/x-korvanta-order-node");
+}
+
+QMimeData* OrderListView::dragData() const {
+  auto* mime = new QMimeData;
+  mime->setData(kNodeFormat, QByteArray::number(reinterpret_cast<quintptr>(this)));
+  return mime;
+}
+
+bool OrderListView::ownDrag(const QMimeData* mime) const {
+  return mime && mime->data(kNodeFormat) == QByteArray::number(reinterpret_cast<quintptr>(this));
+}
+
+void OrderListView::startDrag(Qt::DropActions) {
+  if (dragNode_ < 0) return;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(dragData());
+  drag->exec(Qt::MoveAction);
+}
+
+void OrderListView::dragEnterEvent(QDragEnterEvent* e) {
+  if (ownDrag(e->mimeData())) e->acceptProposedAction();
+  else e->ignore();
+}
+
+void OrderListView::dragMoveEvent(QDragMoveEvent* e) {
+  if (!ownDrag(e->mimeData())) {
+    e->ignore();
+    return;
+  }
+  const int target = indexAt(e->position().toPoint()).row();
+  const bool ok = selection::dropAccepted(dragNode_, target, model() ? model()->rowCount() : 0, true);
+  if (ok) e->acceptProposedAction();
+  else e->ignore();
+}
+
+void OrderListView::dropEvent(QDropEvent* e) {
+  if (!ownDrag(e->mimeData())) {
+    e->ignore();
+    return;
+  }
+  const int target = indexAt(e->position().toPoint()).row();
+  // The move is the owner's; the view itself removes and inserts nothing.
+  e->setDropAction(Qt::IgnoreAction);
+  e->accept();
+  if (dragNode_ >= 0 && target >= 0) emit nodeDropped(dragNode_, target);
+}
+
+}  // namespace korvanta::ui

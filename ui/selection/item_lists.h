@@ -1,0 +1,98 @@
+#pragma once
+// The two item views of a selection tab over core's TabSelection: the check
+// list (every parameter of the tab, ticked or not) and the order list (the
+// chosen ones in display order), also used by the set-saving dialog.
+#include <QAbstractListModel>
+#include <QListView>
+
+class QMimeData;
+
+#include <functional>
+#include <vector>
+
+namespace korvanta::selection {
+class TabSelection;
+}
+
+namespace korvanta::ui {
+
+// Rows = the tab's items; the tick as check state. Ticks change only through
+// the tab (a whole-row click or the space key), never through the view itself.
+class CheckListModel : public QAbstractListModel {
+  Q_OBJECT
+ public:
+  explicit CheckListModel(const selection::TabSelection& tab, QObject* parent = nullptr);
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  void reload();        // the rows changed
+  void ticksChanged();  // only the ticks
+
+ private:
+  const selection::TabSelection& tab_;
+};
+
+// A click anywhere on a row toggles it exactly once; the space key toggles the
+// current row; moving with the keys toggles nothing.
+class CheckListView : public QListView {
+  Q_OBJECT
+ public:
+  explicit CheckListView(QWidget* parent = nullptr);
+ signals:
+  void rowToggled(int row);
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  int pressedRow_ = -1;
+};
+
+// Rows = a list of items in order (the tab's order, or the dialog's copy).
+class OrderListModel : public QAbstractListModel {
+  Q_OBJECT
+ public:
+  OrderListModel(const std::vector<int>& items, const selection::TabSelection& tab, QObject* parent = nullptr);
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+  void reload();
+
+ private:
+  const std::vector<int>& items_;
+  const selection::TabSelection& tab_;
+};
+
+// Read-only order list with whole-row selection that keeps showing without the
+// focus. A node is dragged from the node selected last and dropped onto another
+// node; the owner moves it (nodeDropped) by the order rules.
+class OrderListView : public QListView {
+  Q_OBJECT
+ public:
+  explicit OrderListView(QWidget* parent = nullptr);
+  int selectedRow() const;
+  void selectRow(int row);
+  // The node a drag moves: the one selected by the last click; -1 for none.
+  int dragNode() const { return dragNode_; }
+  // What a drag of this list carries: only such a drag may be dropped here.
+  QMimeData* dragData() const;
+
+ signals:
+  void nodeDropped(int dragged, int target);
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void startDrag(Qt::DropActions supportedActions) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+
+ private:
+  bool ownDrag(const QMimeData* mime) const;
+  int dragNode_ = -1;
+};
+
+}  // namespace korvanta::ui

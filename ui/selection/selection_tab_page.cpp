@@ -1,0 +1,349 @@
+#include "ui/selection/selection_tab_page.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/selection/window_rules.h"
+#include "ui/selection/cp_text.h"
+#include "ui/selection/item_lists.h"
+#include "ui/selection/sector_picture.h"
+
+namespace korvanta::ui {
+
+using selection_text::fromCp;
+
+namespace {
+
+// The change mark beside a set button's caption: an orange disc with a white star.
+QIcon changeMarkIcon() {
+  static const QIcon icon = [] {
+    QPixmap pix(16, 16);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0xe8, 0x6a, 0x10));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+    p.setPen(QPen(Qt::white, 1.6));
+    for (double a : {0.0, 60.0, 120.0}) {
+      p.save();
+      p.translate(8, 8);
+      p.rotate(a);
+      p.drawLine(QPointF(0, -4.5), QPointF(0, 4.5));
+      p.restore();
+    }
+    p.end();
+    return QIcon(pix);
+  }();
+  return icon;
+}
+
+QString hintText(const std::string& cp1251) { return fromCp(cp1251).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+
+QString word(int tab) { return QString::fromLatin1(selection::tabWord(tab).data(), static_cast<int>(selection::tabWord(tab).size())); }
+
+}  // namespace
+
+SelectionTabPage::SelectionTabPage(selection::SelectionModel& model, int tab, QWidget* parent)
+    : QWidget(parent), model_(model), tab_(tab) {
+  setObjectName(QStringLiteral("Tab") + word(tab));
+  build();
+  reloadAll();
+}
+
+void SelectionTabPage::build() {
+  const QString w = word(tab_);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  splitter_ = new QSplitter(Qt::Horizontal, this);
+  splitter_->setObjectName(QStringLiteral("Split") + w);
+  splitter_->setHandleWidth(5);
+  splitter_->setChildrenCollapsible(false);
+  outer->addWidget(splitter_);
+
+  // Left: the check list over its button bar.
+  auto* listPanel = new QWidget(splitter_);
+  listPanel->setObjectName(QStringLiteral("Panel") + w);
+  listPanel->setMinimumWidth(selection::kListPanelMinWidth);
+  auto* left = new QVBoxLayout(listPanel);
+  left->setContentsMargins(0, 0, 0, 0);
+  left->setSpacing(0);
+  auto* scroll = new QFrame(listPanel);
+  scroll->setObjectName(QStringLiteral("Scroll") + w);
+  auto* scrollLayout = new QVBoxLayout(scroll);
+  scrollLayout->setContentsMargins(0, 0, 0, 0);
+  checkList_ = new CheckListView(scroll);
+  checkList_->setObjectName(QStringLiteral("Ch") + w);
+  checkModel_ = new CheckListModel(model_.tab(tab_), this);
+  checkList_->setModel(checkModel_);
+  scrollLayout->addWidget(checkList_);
+  left->addWidget(scroll, 1);
+
+  auto* bar = new QFrame(listPanel);
+  bar->setObjectName(QStringLiteral("Panel") + w + QStringLiteral("But"));
+  bar->setFixedHeight(61);
+  auto* barLayout = new QGridLayout(bar);
+  barLayout->setContentsMargins(6, 4, 6, 4);
+  barLayout->setVerticalSpacing(3);
+  countLabel_ = new QLabel(QStringLiteral("Выбрано: 0 парам. из 12"), bar);
+  countLabel_->setObjectName(QStringLiteral("LKolCh") + w);
+  QFont bold = countLabel_->font();
+  bold.setBold(true);
+  countLabel_->setFont(bold);
+  ok_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Выбрать"), bar);
+  ok_->setObjectName(QStringLiteral("But") + w + QStringLiteral("Ok"));
+  close_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Закрыть"), bar);
+  close_->setObjectName(QStringLiteral("But") + w + QStringLiteral("No"));
+  uncheck_ = new QPushButton(QStringLiteral("Снять отметки"), bar);
+  uncheck_->setObjectName(QStringLiteral("But") + w + QStringLiteral("UnCheck"));
+  save_ = new QToolButton(bar);
+  save_->setObjectName(QStringLiteral("ButSave") + w);
+  save_->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  save_->setToolTip(QStringLiteral("Сохранить набор параметров"));
+  save_->setEnabled(false);
+  cancel_ = new QToolButton(bar);
+  cancel_->setObjectName(QStringLiteral("ButNoIzm") + w);
+  cancel_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+  cancel_->setToolTip(QStringLiteral("Отменить изменения во всех наборах параметров"));
+  cancel_->setEnabled(false);
+  for (QAbstractButton* b : {static_cast<QAbstractButton*>(ok_), static_cast<QAbstractButton*>(close_),
+                             static_cast<QAbstractButton*>(uncheck_)})
+    b->setFont(bold);
+  close_->setAutoDefault(false);
+  uncheck_->setAutoDefault(false);
+  barLayout->addWidget(countLabel_, 0, 0, 1, 5);
+  barLayout->addWidget(ok_, 1, 0);
+  barLayout->addWidget(close_, 1, 1);
+  barLayout->addWidget(uncheck_, 1, 2);
+  barLayout->addWidget(save_, 1, 3);
+  barLayout->addWidget(cancel_, 1, 4);
+  barLayout->setColumnStretch(5, 1);
+  left->addWidget(bar);
+
+  // Right: sector panel, set box, order panel.
+  auto* treePanel = new QWidget(splitter_);
+  treePanel->setObjectName(QStringLiteral("Panel") + w + QStringLiteral("Tree"));
+  treePanel->setMinimumWidth(selection::kTreePanelMinWidth);
+  auto* right = new QVBoxLayout(treePanel);
+  right->setContentsMargins(0, 0, 0, 0);
+  right->setSpacing(2);
+
+  sectorPanel_ = new QFrame(treePanel);
+  sectorPanel_->setObjectName(QStringLiteral("PanImg") + w);
+  sectorPanel_->setFixedHeight(32);
+  sectorPanel_->setFrameShape(QFrame::StyledPanel);
+  sectorPanel_->setToolTip(QStringLiteral("Сектор для отображения выбранных параметров"));
+  auto* sectorRow = new QHBoxLayout(sectorPanel_);
+  sectorRow->setContentsMargins(0, 0, 4, 0);
+  picture_ = new SectorPicture(sectorPanel_);
+  picture_->setObjectName(QStringLiteral("Img") + w);
+  picture_->setFixedSize(60, 32);
+  picture_->setToolTip(sectorPanel_->toolTip());
+  sectorText_ = new QLabel(sectorPanel_);
+  sectorText_->setFont(bold);
+  sectorRow->addWidget(picture_);
+  sectorRow->addWidget(sectorText_, 1);
+  right->addWidget(sectorPanel_);
+
+  setBox_ = new QScrollArea(treePanel);
+  setBox_->setObjectName(QStringLiteral("ScrollNab") + w);
+  setBox_->setWidgetResizable(true);
+  setBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* setHolder = new QWidget;
+  auto* sets = new QVBoxLayout(setHolder);
+  sets->setContentsMargins(0, 0, 5, 0);
+  sets->setSpacing(1);
+  for (int k = 1; k <= selection::kSetCount; ++k) {
+    auto* b = new QPushButton(setHolder);
+    b->setObjectName(QStringLiteral("B%1_%2").arg(w).arg(k));
+    b->setCheckable(true);
+    b->setAutoDefault(false);
+    // Captions start at the left edge; the change mark goes in front of the caption.
+    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 10px; }"));
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    b->setFixedHeight(34);
+    b->setIconSize(QSize(16, 16));
+    connect(b, &QPushButton::clicked, this, [this, k] { pressSet(k); });
+    setButtons_[k - 1] = b;
+    sets->addWidget(b);
+  }
+  sets->addStretch(1);
+  setBox_->setWidget(setHolder);
+  right->addWidget(setBox_, 1);
+
+  orderPanel_ = new QFrame(treePanel);
+  orderPanel_->setObjectName(QStringLiteral("PTrButList") + w);
+  auto* orderRow = new QHBoxLayout(orderPanel_);
+  orderRow->setContentsMargins(0, 0, 0, 0);
+  orderRow->setSpacing(0);
+  auto* column = new QWidget(orderPanel_);
+  column->setObjectName(tab_ == 4 ? QStringLiteral("PButListEbuZaj") : QStringLiteral("PButList") + w);
+  column->setFixedWidth(38);
+  auto* columnLayout = new QVBoxLayout(column);
+  columnLayout->setContentsMargins(5, 5, 5, 5);
+  columnLayout->setSpacing(10);
+  up_ = new QToolButton(column);
+  up_->setObjectName(QStringLiteral("ButUp") + w);
+  up_->setArrowType(Qt::UpArrow);
+  up_->setFixedSize(25, 25);
+  down_ = new QToolButton(column);
+  down_->setObjectName(QStringLiteral("ButDown") + w);
+  down_->setArrowType(Qt::DownArrow);
+  down_->setFixedSize(25, 25);
+  columnLayout->addWidget(up_);
+  columnLayout->addWidget(down_);
+  columnLayout->addStretch(1);
+  orderList_ = new OrderListView(orderPanel_);
+  orderList_->setObjectName(QStringLiteral("TrList") + w);
+  orderList_->setToolTip(QStringLiteral(
+      "Порядок отображения выбранных параметров.\nПосле клика на параметре перемещайте его синими стрелками или мышью."));
+  orderModel_ = new OrderListModel(model_.tab(tab_).order(), model_.tab(tab_), this);
+  orderList_->setModel(orderModel_);
+  orderRow->addWidget(column);
+  orderRow->addWidget(orderList_, 1);
+  right->addWidget(orderPanel_);
+
+  splitter_->setStretchFactor(0, 6);
+  splitter_->setStretchFactor(1, 4);
+
+  connect(checkList_, &CheckListView::rowToggled, this, &SelectionTabPage::toggleItem);
+  connect(ok_, &QPushButton::clicked, this, [this] { emit okClicked(tab_); });
+  connect(close_, &QPushButton::clicked, this, &SelectionTabPage::closeClicked);
+  connect(uncheck_, &QPushButton::clicked, this, &SelectionTabPage::uncheckAll);
+  connect(save_, &QToolButton::clicked, this, [this] { emit saveClicked(tab_); });
+  connect(cancel_, &QToolButton::clicked, this, &SelectionTabPage::cancelChanges);
+  connect(up_, &QToolButton::clicked, this, &SelectionTabPage::moveUp);
+  connect(down_, &QToolButton::clicked, this, &SelectionTabPage::moveDown);
+  connect(orderList_, &OrderListView::nodeDropped, this, &SelectionTabPage::dropNode);
+  connect(picture_, &SectorPicture::clicked, this, &SelectionTabPage::pictureClicked);
+}
+
+void SelectionTabPage::applyTicks(int selected) { showTickOutcome(selection().applyTicks(selected)); }
+
+void SelectionTabPage::showTickOutcome(const selection::TickOutcome& o) {
+  const selection::TabSelection& t = selection();
+  if (t.empty()) {
+    countLabel_->clear();
+    for (QWidget* b : {static_cast<QWidget*>(uncheck_), static_cast<QWidget*>(ok_), static_cast<QWidget*>(save_),
+                       static_cast<QWidget*>(cancel_)})
+      b->setEnabled(false);
+    refreshOrder(-1);
+    return;
+  }
+  checkModel_->ticksChanged();
+  if (!o.refused) {
+    refreshOrder(static_cast<int>(t.order().size()) - 1);
+    countLabel_->setText(fromCp(selection::chosenCountText(o.count)));
+    refreshSets();
+  }
+  ok_->setEnabled(true);
+  save_->setEnabled(true);
+  uncheck_->setEnabled(o.count > 0);
+  if (o.refused) emit tooManyTicked();
+}
+
+void SelectionTabPage::reloadAll() {
+  checkModel_->reload();
+  orderModel_->reload();
+  refreshSets();
+  resizeOrderPanel();
+  const selection::TabSelection& t = model_.tab(tab_);
+  countLabel_->setText(t.empty() ? QString() : fromCp(selection::chosenCountText(t.tickCount())));
+  uncheck_->setEnabled(t.tickCount() > 0);
+  ok_->setEnabled(!t.empty());
+  save_->setEnabled(!t.empty());
+}
+
+void SelectionTabPage::refreshSets() {
+  const selection::TabSelection& t = model_.tab(tab_);
+  for (int k = 1; k <= selection::kSetCount; ++k) {
+    const selection::SetButton& s = t.button(k);
+    QPushButton* b = setButtons_[k - 1];
+    b->setText(fromCp(s.caption));
+    b->setToolTip(hintText(s.hint));
+    b->setEnabled(s.enabled);
+    b->setChecked(s.down);
+    b->setIcon(s.marked ? changeMarkIcon() : QIcon());
+    b->setProperty("changeMark", s.marked);
+  }
+  refreshCancelButton();
+}
+
+void SelectionTabPage::refreshCancelButton() { cancel_->setEnabled(model_.tab(tab_).cancelEnabled()); }
+
+void SelectionTabPage::refreshChoice(int count) {
+  checkModel_->ticksChanged();
+  refreshOrder(static_cast<int>(selection().order().size()) - 1);
+  countLabel_->setText(fromCp(selection::chosenCountText(count)));
+  uncheck_->setEnabled(count > 0);
+  refreshSets();
+}
+
+void SelectionTabPage::refreshOrder(int selectRow) {
+  orderModel_->reload();
+  orderList_->selectRow(selectRow);
+  resizeOrderPanel();
+}
+
+void SelectionTabPage::resizeOrderPanel() {
+  orderPanel_->setFixedHeight(
+      selection::orderPanelHeight(static_cast<int>(model_.tab(tab_).order().size()), fixedListHeight_));
+}
+
+void SelectionTabPage::setFixedListHeight(bool on) {
+  fixedListHeight_ = on;
+  resizeOrderPanel();
+}
+
+void SelectionTabPage::toggleItem(int item) {
+  showTickOutcome(selection().toggle(item));
+}
+
+void SelectionTabPage::uncheckAll() {
+  uncheck_->setEnabled(false);
+  selection().uncheckAll();
+  checkModel_->ticksChanged();
+  refreshOrder(-1);
+  refreshSets();
+}
+
+void SelectionTabPage::moveUp() {
+  const int row = orderList_->selectedRow();
+  if (row < 0) return;
+  refreshOrder(selection().moveUp(row));
+  refreshSets();
+  orderList_->setFocus();
+}
+
+void SelectionTabPage::moveDown() {
+  const int row = orderList_->selectedRow();
+  if (row < 0) return;
+  refreshOrder(selection().moveDown(row));
+  refreshSets();
+  orderList_->setFocus();
+}
+
+void SelectionTabPage::dropNode(int dragged, int target) {
+  refreshOrder(selection().dropOnto(dragged, target));
+  refreshSets();
+}
+
+void SelectionTabPage::pressSet(int slot) {
+  const int count = selection().pressSet(slot);
+  refreshChoice(count);
+}
+
+void SelectionTabPage::cancelChanges() {
+  selection().cancelChanges();
+  refreshSets();
+}
+
+}  // namespace korvanta::ui

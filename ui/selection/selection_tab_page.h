@@ -1,0 +1,106 @@
+#pragma once
+// One group tab of the selection window: the check list with its button bar on
+// the left; the sector panel, the nine set buttons and the order list on the
+// right. Control names carry the tab's word (tab 0: ChEbu, TrListEbu, BEbu_1 ..).
+// The page shows core's TabSelection and forwards every action to it.
+#include <QWidget>
+
+#include <array>
+
+#include "core/selection/selection_model.h"
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QToolButton;
+class QFrame;
+
+namespace korvanta::ui {
+
+class CheckListModel;
+class CheckListView;
+class OrderListModel;
+class OrderListView;
+class SectorPicture;
+
+class SelectionTabPage : public QWidget {
+  Q_OBJECT
+ public:
+  SelectionTabPage(selection::SelectionModel& model, int tab, QWidget* parent = nullptr);
+
+  int tab() const { return tab_; }
+  selection::TabSelection& selection() { return model_.tab(tab_); }
+
+  // The controls, for the window and for tests.
+  CheckListView* checkList() const { return checkList_; }
+  OrderListView* orderList() const { return orderList_; }
+  QPushButton* setButton(int slot) const { return setButtons_.at(slot - 1); }
+  QLabel* countLabel() const { return countLabel_; }
+  QPushButton* okButton() const { return ok_; }
+  QSplitter* splitter() const { return splitter_; }
+  QWidget* orderPanel() const { return orderPanel_; }
+  QLabel* sectorText() const { return sectorText_; }
+  SectorPicture* sectorPicture() const { return picture_; }
+
+  // The tick rules over the ticks as they stand (the window runs them when it is
+  // shown); `selected` is the item the user acted on.
+  void applyTicks(int selected = -1);
+  // The rows changed (a profile was applied): lists, buttons and count anew.
+  void reloadAll();
+  // The sets changed outside a click (restored, cancelled, saved): buttons anew.
+  void refreshSets();
+  // Ticks, order and count after code changed them (a set loaded, a sector's choice).
+  void refreshChoice(int count);
+  // The order panel's height from the node count and the fixed-height setting.
+  void resizeOrderPanel();
+  void setFixedListHeight(bool on);
+
+  // User actions, also reachable by code (chart groups, tests).
+  void toggleItem(int item);
+  void uncheckAll();
+  void moveUp();
+  void moveDown();
+  void dropNode(int dragged, int target);
+  void pressSet(int slot);
+  void cancelChanges();
+
+ signals:
+  void okClicked(int tab);
+  void closeClicked();
+  void saveClicked(int tab);
+  void pictureClicked();
+  // A thirteenth tick was taken back: the window warns.
+  void tooManyTicked();
+
+ private:
+  void build();
+  void showTickOutcome(const selection::TickOutcome& o);
+  void refreshOrder(int selectRow);
+  void refreshCancelButton();
+
+  selection::SelectionModel& model_;
+  int tab_;
+  bool fixedListHeight_ = false;
+  CheckListModel* checkModel_ = nullptr;
+  OrderListModel* orderModel_ = nullptr;
+  CheckListView* checkList_ = nullptr;
+  OrderListView* orderList_ = nullptr;
+  QLabel* countLabel_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QPushButton* close_ = nullptr;
+  QPushButton* uncheck_ = nullptr;
+  QToolButton* save_ = nullptr;
+  QToolButton* cancel_ = nullptr;
+  QToolButton* up_ = nullptr;
+  QToolButton* down_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  QFrame* sectorPanel_ = nullptr;
+  QLabel* sectorText_ = nullptr;
+  SectorPicture* picture_ = nullptr;
+  QScrollArea* setBox_ = nullptr;
+  std::array<QPushButton*, selection::kSetCount> setButtons_{};
+  QWidget* orderPanel_ = nullptr;
+};
+
+}  // namespace korvanta::ui

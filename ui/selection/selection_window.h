@@ -1,0 +1,105 @@
+#pragma once
+// FEbu: the window in which the user decides what one display sector shows. Six
+// group tabs (PageAllEbu) over the loaded profile's parameters, each with a check
+// list of at most twelve ticks, the order of the chosen ones, nine named
+// parameter sets and the save and cancel-changes buttons; the set-saving dialog
+// FSvNab belongs to it.
+//
+// It follows the log session: at every loaded() the tab captions are taken from
+// the session (the decoder's captions of tabs 4 and 5 included), and when the
+// profile changed (or a CSV file was loaded) the profile's lists, tab visibility
+// and parameter sets are applied afresh.
+//
+// For the sector code: prepareFor()/openFor() lay a sector's last choice into a
+// tab and show the window for that sector; "Выбрать" emits selectionAccepted()
+// with the tab's ticks and its order and closes the window. The window also ends
+// every showing with finished() (any way of closing).
+#include <QDialog>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "core/selection/selection_model.h"
+#include "ui/selection/selection_dialogs.h"
+
+class QTabWidget;
+
+namespace korvanta::app {
+class IniFile;
+}
+
+namespace korvanta::ui {
+
+class LogSession;
+class SaveSetDialog;
+class SelectionTabPage;
+class SettingsBinding;
+
+class SelectionWindow : public QDialog {
+  Q_OBJECT
+ public:
+  // `sets` is the settings file that keeps the parameter sets (null: they live for
+  // the run only); `settings` gives the fixed list height. Neither is owned.
+  SelectionWindow(LogSession* session, SettingsBinding* settings, app::IniFile* sets,
+                  SelectionDialogs dialogs = SelectionDialogs::standard(), QWidget* parent = nullptr);
+  ~SelectionWindow() override;
+
+  selection::SelectionModel& model() { return model_; }
+  QTabWidget* pages() const { return pages_; }
+  SelectionTabPage* page(int tab) const { return pageList_.at(static_cast<std::size_t>(tab)); }
+  SaveSetDialog* saveDialog() const { return saveDialog_; }
+  int activeTab() const;
+
+  // Start-up: the window sits over the main window (inset 60/90, 130/200 smaller)
+  // and its list panels take their widths from then on.
+  void placeOver(const QRect& mainWindow);
+
+  // Prepares the window for `targetSector` (1..10) without showing it: every set
+  // button released, the page `tab` shown (0 for a tab outside 0..5), and the
+  // sector's ticks and order laid into it with set button `set` (1..9) pressed.
+  void prepareFor(int targetSector, int tab, int set, const std::vector<bool>& ticks, const std::vector<int>& order);
+  // The same keeping the tab's own ticks and order.
+  void prepareFor(int targetSector, int tab, int set);
+  // Prepares and shows the window modally; the dialog result.
+  int openFor(int targetSector, int tab, int set, const std::vector<bool>& ticks, const std::vector<int>& order);
+  int openFor(int targetSector, int tab, int set);
+
+  // "Выбрать" of a tab: emits selectionAccepted and closes the window when shown.
+  void acceptTab(int tab);
+  // The save button of a tab. With `fromChartGroup` the CSV question is left to the caller.
+  void saveSet(int tab, bool fromChartGroup = false);
+
+  // The profile's lists, captions and visibility from the session, as at a load.
+  void applySession();
+
+ signals:
+  // The tab's ticked items, in display order, for sector `targetSector`; `set` is
+  // the set button pressed on the tab (1..9), 0 for none; `ticks` holds one flag
+  // per item of the tab's list.
+  void selectionAccepted(int targetSector, int tab, int set, const std::vector<bool>& ticks,
+                         const std::vector<int>& orderedItems);
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void formShow();
+  void formResize();
+  void showSector();
+  void warn(const std::string& cp1251);
+
+  LogSession* session_;
+  SettingsBinding* settings_;
+  SelectionDialogs dialogs_;
+  selection::SelectionModel model_;
+  QTabWidget* pages_ = nullptr;
+  std::array<SelectionTabPage*, selection::kTabCount> pageList_{};
+  SaveSetDialog* saveDialog_ = nullptr;
+  bool layoutReady_ = false;
+  std::string appliedCode_;
+  profiles::TabDescriptors appliedTabs_;
+};
+
+}  // namespace korvanta::ui
