@@ -4,13 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/selection/sector_selection.h"
+
 namespace korvanta::selection {
 
 inline constexpr int kTabCount = 6;
 inline constexpr int kSetCount = 9;      // set buttons per tab, slots 1..9
 inline constexpr int kMaxChosen = 12;    // ticked parameters a sector can show
 inline constexpr std::size_t kMaxSetNameLength = 40;
-inline constexpr int kSectorCount = 10;  // display sectors 1..10
 
 // Per tab 0..5: the word in its control names ("Ebu", "Flag", "EbuFlag", "ACP",
 // "Zaj", "Det"), its design caption, the request group it shows ("2101", ...)
