@@ -61,6 +61,10 @@ struct NormalisedLog {
 
 // Probes and normalises `raw` (only its first kMaxLogBytes bytes are used).
 NormalisedLog normaliseLog(std::string_view raw);
+// The same lines as normaliseLog, written over `raw` itself when the log is of the
+// request/answer style (its lines never grow but in rare cases, which go to a new
+// buffer from that line on); `raw` is consumed.
+NormalisedLog normaliseLogInPlace(std::string&& raw);
 // Normalises with a given style (the probe's answer).
 void normaliseLogInto(std::string_view raw, LogStyle style, NormalisedLog& out);
 
