@@ -10,6 +10,7 @@
 //   first_ms    the first load in a fresh process (median of five processes)
 //   peakRSS_MB  the peak resident size of such a process, the load included
 //   rssLimit_MB 2.5 x the log's size + 15 MB, the target for peakRSS_MB
+//   tablesMB    what the loaded tables hold afterwards
 // BM_ReadAndSplit/<family> is the floor on its own.
 //
 // The fresh processes are this program started again with
@@ -235,6 +236,7 @@ void BM_Load(benchmark::State& state) {
   state.counters["peakRSS_MB"] = median(firstRss);
   state.counters["rssLimit_MB"] = 2.5 * bytes / (1024.0 * 1024.0) + 15;
   state.counters["frames"] = static_cast<double>(log.rowCount());
+  state.counters["tablesMB"] = static_cast<double>(log.memoryBytes()) / (1024.0 * 1024.0);
   state.SetLabel(f.name);
 }
 

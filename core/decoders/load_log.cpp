@@ -39,6 +39,8 @@ DecodeOutcome LoadLogFile(const std::filesystem::path& path, intake::LoadOptions
     return out;
   }
   const intake::NormalisedLog lines = intake::normaliseLogInPlace(std::move(read.bytes));
+  // The lines are dropped after the load: their memory goes back while the tables grow.
+  options.releaseDecodedLines = true;
   return DecodeNormalisedLog(lines, std::move(options), log, std::move(progress));
 }
 
