@@ -216,7 +216,16 @@ void LoadContext::beginLoad() {
   nextReport_ = std::numeric_limits<std::int64_t>::max();  // the first pass is not shown
   double firstRowMs = 0, lastRowMs = 0;
   std::size_t rawBytes = 0;
-  while (!reader_.atEnd()) {
+  // The whole log with frame times from it: normalisation has counted the frames.
+  const bool counted = lines_.answersCounted && !userTimes && options_.LoadFromFrame <= 0 &&
+                       lines_.answerCount <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) &&
+                       static_cast<std::int64_t>(lines_.answerCount) - 1 <= options_.LoadToFrame;
+  if (counted) {
+    FrameCount = static_cast<std::int32_t>(lines_.answerCount);
+    rawBytes = lines_.answerTextBytes;
+    LoadProgressCount = static_cast<std::int64_t>(lines_.lineCount);
+  }
+  while (!counted && !reader_.atEnd()) {
     LogLine = pull();
     if (isAnswerLine(LogLine)) {
       ++AnswerLineNo;

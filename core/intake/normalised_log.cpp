@@ -96,6 +96,14 @@ bool requestAnswerLine(std::string_view line, std::string_view& keyword, std::st
   return true;
 }
 
+// The answer count and raw-text bytes of a request/answer line about to be written. An
+// answer without bytes reads back as "Ответ:" (its tab trimmed), which is no answer line.
+void countAnswer(NormalisedLog& out, std::string_view keyword, std::string_view rest) {
+  if (keyword.data() != keywords().answerLine.data() || rest.empty()) return;
+  ++out.answerCount;
+  out.answerTextBytes += text::trim1251(rest.substr(0, 5000)).size();
+}
+
 void appendLine(std::string& out, std::string_view a, std::string_view b, std::size_t& count) {
   out.append(a);
   out.append(b);
@@ -194,6 +202,7 @@ NormalisedLog normaliseLogInPlace(std::string&& raw) {
   splitLines(raw, [&](std::string_view line) {
     std::string_view keyword, rest;
     if (!requestAnswerLine(line, keyword, rest)) return true;
+    countAnswer(out, keyword, rest);
     if (spilled) {
       appendLine(spill, keyword, rest, count);
       return true;
@@ -220,6 +229,7 @@ NormalisedLog normaliseLogInPlace(std::string&& raw) {
     ++count;
     return true;
   });
+  out.answersCounted = true;
   if (spilled) {
     out.text = std::move(spill);
   } else {
@@ -240,12 +250,17 @@ void normaliseLogInto(std::string_view raw, LogStyle style, NormalisedLog& out) 
   std::string& text = out.text;
   std::size_t& count = out.lineCount;
 
+  out.answersCounted = false;
+  out.answerCount = out.answerTextBytes = 0;
   if (style == LogStyle::RequestAnswer) {
     splitLines(raw, [&](std::string_view line) {
       std::string_view keyword, rest;
-      if (requestAnswerLine(line, keyword, rest)) appendLine(text, keyword, rest, count);
+      if (!requestAnswerLine(line, keyword, rest)) return true;
+      countAnswer(out, keyword, rest);
+      appendLine(text, keyword, rest, count);
       return true;
     });
+    out.answersCounted = true;
     return;
   }
 

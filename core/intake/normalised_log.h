@@ -57,6 +57,12 @@ struct NormalisedLog {
   std::string text;
   std::size_t lineCount = 0;
   LogStyle style = LogStyle::RequestAnswer;
+  // Counted while normalising a request/answer log, so that the first load stage need
+  // not read the lines again: the answer lines and the bytes of their raw texts (as
+  // LoadContext::rawText cuts them). False for lines written otherwise.
+  bool answersCounted = false;
+  std::size_t answerCount = 0;
+  std::size_t answerTextBytes = 0;
 };
 
 // Probes and normalises `raw` (only its first kMaxLogBytes bytes are used).

@@ -329,7 +329,8 @@ TEST(DecodeLog, ProfileWithoutDecoderAndUnreadableFile) {
 }
 
 // A file loads into the same tables as its lines decoded in memory, also when the log
-// is megabytes long, so that the lines already decoded are given back during the load.
+// is megabytes long, so that the lines already decoded are given back during the load,
+// and the frames counted by normalisation are those the first pass counts.
 TEST(DecodeLog, FileLoadEqualsDecodingTheLinesInMemory) {
   for (const char* key : {"b1797v", "b154r"}) {
     SCOPED_TRACE(key);
@@ -343,7 +344,9 @@ TEST(DecodeLog, FileLoadEqualsDecodingTheLinesInMemory) {
     intake::LoadedLog fromFile, inMemory;
     const DecodeOutcome a = LoadLogFile(path, Options(key), fromFile);
     std::filesystem::remove(path);
-    const DecodeOutcome b = DecodeNormalisedLog(intake::normaliseLog(raw), Options(key), inMemory);
+    intake::NormalisedLog lines = intake::normaliseLog(raw);
+    lines.answersCounted = false;  // the first pass counts the frames itself
+    const DecodeOutcome b = DecodeNormalisedLog(lines, Options(key), inMemory);
     ASSERT_TRUE(a.ok);
     ASSERT_TRUE(b.ok);
     ASSERT_GT(fromFile.rowCount(), 1000);

@@ -142,6 +142,9 @@ TEST(Normalisation, InPlaceGivesTheSameLinesAsACopy) {
     EXPECT_EQ(inPlace.text, copied.text);
     EXPECT_EQ(inPlace.lineCount, copied.lineCount);
     EXPECT_EQ(inPlace.style, copied.style);
+    EXPECT_EQ(inPlace.answersCounted, copied.answersCounted);
+    EXPECT_EQ(inPlace.answerCount, copied.answerCount);
+    EXPECT_EQ(inPlace.answerTextBytes, copied.answerTextBytes);
   };
   const std::string cases[] = {
       "",
