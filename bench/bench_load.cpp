@@ -15,7 +15,9 @@
 //
 // The fresh processes are this program started again with
 //   bench_load --load-once <profile key> <log path>
-// which loads once and prints "<ms> <peak resident kB>".
+// which loads once and prints "<ms> <peak resident kB>". For profiling by hand,
+//   bench_load --write-logs <folder>
+// writes the four logs there as <family>.log.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -249,8 +251,19 @@ BENCHMARK(BM_Load)->Apply(familyArgs)->UseManualTime()->Unit(benchmark::kMillise
 
 }  // namespace
 
+int writeLogs(const char* folder) {
+  for (const Family& f : kFamilies) {
+    const std::string raw = bench::generateLog(f.layout(), intake::kMaxLogBytes);
+    std::ofstream out(std::filesystem::path(folder) / (std::string(f.name) + ".log"), std::ios::binary);
+    out.write(raw.data(), static_cast<std::streamsize>(raw.size()));
+    if (!out) return 1;
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--load-once") == 0) return loadOnce(argv[2], argv[3]);
+  if (argc == 3 && std::strcmp(argv[1], "--write-logs") == 0) return writeLogs(argv[2]);
   g_self = std::filesystem::read_symlink("/proc/self/exe").string();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
