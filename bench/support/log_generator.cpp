@@ -52,6 +52,32 @@ LogLayout me1797Layout() {
   return l;
 }
 
+LogLayout m154Layout() {
+  LogLayout l;
+  l.groups = {
+      {"21 01", "61 01", 0x20, 6},
+      {"21 03", "61 03", 0x08, 1},
+  };
+  return l;
+}
+
+LogLayout climatePanasLayout() {
+  LogLayout l;
+  l.groups = {{"21 01", "61 01", 0x24, 1}};
+  return l;
+}
+
+LogLayout gazM11e3Layout() {
+  LogLayout l;
+  l.groups = {
+      {"21 07", "61 07", 0x40, 6},
+      {"21 04", "61 04", 0x44, 1},
+      {"21 03", "61 03", 0x26, 2},
+      {"21 08", "61 08", 0x1E, 1},
+  };
+  return l;
+}
+
 std::string generateLog(const LogLayout& layout, std::size_t targetBytes, std::uint32_t seed) {
   const bool ra = layout.keywords == LogKeywords::RequestAnswer;
   // The diagnostic programs put a tab after their keywords; the load stages read an

@@ -41,6 +41,17 @@ struct LogLayout {
 // (..0x33), 61 03 (..0x13) and 61 07 (..0x1D), group 2101 polled most often.
 LogLayout me1797Layout();
 
+// Bosch M1.5.4 (profile key b154r, a K-line unit): answers 61 01 (data bytes
+// 0x00..0x1F) and 61 03 (..0x07), group 2101 polled most often.
+LogLayout m154Layout();
+
+// Panasonic climate unit (profile key panas): one answer, 61 01 (data bytes 0x00..0x23).
+LogLayout climatePanasLayout();
+
+// GAZ M11E3 (profile key m11e3): answers 61 07 (data bytes 0x00..0x3F), 61 04
+// (..0x43), 61 03 (..0x25) and 61 08 (..0x1D).
+LogLayout gazM11e3Layout();
+
 // A log of about `targetBytes` bytes (never more), whole frames only.
 std::string generateLog(const LogLayout& layout, std::size_t targetBytes, std::uint32_t seed = 1);
 

@@ -38,9 +38,9 @@ DecodeOutcome LoadLogFile(const std::filesystem::path& path, intake::LoadOptions
     out.failureDetail = "cannot read " + path.string();
     return out;
   }
-  const intake::NormalisedLog lines = intake::normaliseLog(read.bytes);
-  read.bytes.clear();
-  read.bytes.shrink_to_fit();
+  const intake::NormalisedLog lines = intake::normaliseLogInPlace(std::move(read.bytes));
+  // The lines are dropped after the load: their memory goes back while the tables grow.
+  options.releaseDecodedLines = true;
   return DecodeNormalisedLog(lines, std::move(options), log, std::move(progress));
 }
 

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <limits>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "core/intake/formulas.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
@@ -112,6 +115,7 @@ void LoadContext::reportProgress() {
 
 std::string_view LoadContext::readLine() {
   LogLine = pull();
+  if (LogLine.data() >= nextRelease_ && nextRelease_ != nullptr) releaseDecodedLines();
   // The head in which answer headers are sought: 32 characters, lower case, trimmed.
   static const std::array<char, 256> kLower = [] {
     std::array<char, 256> t{};
@@ -122,6 +126,24 @@ std::string_view LoadContext::readLine() {
   for (std::size_t i = 0; i < n; ++i) head_[i] = kLower[static_cast<unsigned char>(LogLine[i])];
   LogLineHead = text::trim1251(std::string_view(head_, n));
   return LogLine;
+}
+
+// Whole pages before the current line go back to the system: no stage reads a line
+// before the one in hand again (the look-ahead only reads on and gives back lines after
+// it), and every text kept from a line was copied into the tables.
+void LoadContext::releaseDecodedLines() {
+  static const std::size_t kPage = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  constexpr std::size_t kStep = std::size_t{1} << 20;
+  const auto down = [](const char* p) {
+    return reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(p) & ~(kPage - 1));
+  };
+  char* const from = down(releasedTo_ + kPage - 1);
+  char* const to = down(LogLine.data());
+  if (to > from) {
+    madvise(from, static_cast<std::size_t>(to - from), MADV_DONTNEED);
+    releasedTo_ = to;
+  }
+  nextRelease_ = LogLine.data() + kStep;
 }
 
 void LoadContext::lookAhead(bool applyTotals) {
@@ -194,7 +216,16 @@ void LoadContext::beginLoad() {
   nextReport_ = std::numeric_limits<std::int64_t>::max();  // the first pass is not shown
   double firstRowMs = 0, lastRowMs = 0;
   std::size_t rawBytes = 0;
-  while (!reader_.atEnd()) {
+  // The whole log with frame times from it: normalisation has counted the frames.
+  const bool counted = lines_.answersCounted && !userTimes && options_.LoadFromFrame <= 0 &&
+                       lines_.answerCount <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) &&
+                       static_cast<std::int64_t>(lines_.answerCount) - 1 <= options_.LoadToFrame;
+  if (counted) {
+    FrameCount = static_cast<std::int32_t>(lines_.answerCount);
+    rawBytes = lines_.answerTextBytes;
+    LoadProgressCount = static_cast<std::int64_t>(lines_.lineCount);
+  }
+  while (!counted && !reader_.atEnd()) {
     LogLine = pull();
     if (isAnswerLine(LogLine)) {
       ++AnswerLineNo;
@@ -241,6 +272,10 @@ void LoadContext::beginLoad() {
   AnswerLineNo = -1;
   NextRequestArg.clear();
   nextReport_ = 0;
+  if (options_.releaseDecodedLines && !lines_.text.empty()) {
+    releasedTo_ = lines_.text.data();
+    nextRelease_ = releasedTo_ + (std::size_t{1} << 20);
+  }
 }
 
 void LoadContext::makeGeneralColumns() {

@@ -64,6 +64,10 @@ struct LoadOptions {
   // tab 4; 2103: tab 3; 2107: tab 5), from which stage one makes the general table's
   // columns. Missing entries give columns with an empty header.
   std::array<std::vector<std::string>, kGroupCount> gridDescriptors;
+  // Set by a caller that owns the normalised lines and drops them after the load: the
+  // memory of lines already decoded is given back to the system while the tables grow,
+  // and those lines then read as zero bytes.
+  bool releaseDecodedLines = false;
 };
 
 class LoadContext {
@@ -136,6 +140,7 @@ class LoadContext {
   void unpull();
   void reportProgress();
   void makeGeneralColumns();
+  void releaseDecodedLines();
 
   LoadedLog& log_;
   const NormalisedLog& lines_;
@@ -145,6 +150,9 @@ class LoadContext {
   char head_[32]{};
   double firstRowLogMs_ = 0;  // log time of the first row (user-given times)
   std::int64_t nextReport_ = 0;
+  // Decoding pass with releaseDecodedLines: lines before this point are given back.
+  const char* releasedTo_ = nullptr;
+  const char* nextRelease_ = nullptr;
 };
 
 // Stage three on tables filled without a decoding pass (the CSV import): extremes still

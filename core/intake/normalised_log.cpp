@@ -69,6 +69,41 @@ bool HasWideColon(std::string_view line) {
   return false;
 }
 
+// A request/answer line in its normalised form, `keyword` then `rest` (both views into
+// `line` or the keyword table); false for a line that is dropped.
+bool requestAnswerLine(std::string_view line, std::string_view& keyword, std::string_view& rest) {
+  const Keywords& k = keywords();
+  line = text::trim1251(line);
+  if (line.size() < 6) return false;
+  const unsigned char first = static_cast<unsigned char>(line[0]);
+  // Every keyword begins with a Cyrillic capital; most lines are answers.
+  if (first == static_cast<unsigned char>(k.answer[0]) && startsWith(line, k.answer)) {
+    const bool wide = HasWideColon(line);
+    keyword = k.answerLine;
+    rest = text::trim1251(from(line, wide ? 8 : 7));
+  } else if (first == static_cast<unsigned char>(k.request[0]) && startsWith(line, k.request)) {
+    keyword = k.requestLine;
+    rest = text::trim1251(from(line, 8));
+  } else if (first == static_cast<unsigned char>(k.exchange[0]) && startsWith(line, k.exchange)) {
+    keyword = {};
+    rest = line;
+  } else if (first == static_cast<unsigned char>(k.totalPrefix[0]) && startsWith(line, k.totalPrefix)) {
+    keyword = k.totalLine;
+    rest = text::trim1251(from(line, 25));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The answer count and raw-text bytes of a request/answer line about to be written. An
+// answer without bytes reads back as "Ответ:" (its tab trimmed), which is no answer line.
+void countAnswer(NormalisedLog& out, std::string_view keyword, std::string_view rest) {
+  if (keyword.data() != keywords().answerLine.data() || rest.empty()) return;
+  ++out.answerCount;
+  out.answerTextBytes += text::trim1251(rest.substr(0, 5000)).size();
+}
+
 void appendLine(std::string& out, std::string_view a, std::string_view b, std::size_t& count) {
   out.append(a);
   out.append(b);
@@ -148,37 +183,84 @@ NormalisedLog normaliseLog(std::string_view raw) {
   return out;
 }
 
+NormalisedLog normaliseLogInPlace(std::string&& raw) {
+  if (raw.size() > kMaxLogBytes) raw.resize(kMaxLogBytes);
+  NormalisedLog out;
+  const LogStyle style = probeLogStyle(raw);
+  if (style != LogStyle::RequestAnswer) {
+    // Send/receive lines grow by their longer keywords: written into a new buffer.
+    normaliseLogInto(raw, style, out);
+    return out;
+  }
+  out.style = style;
+  char* const base = raw.data();
+  const char* const rawEnd = base + raw.size();
+  char* w = base;            // the normalised text so far is [base, w)
+  std::string spill;         // used from the first line that does not fit in place
+  bool spilled = false;
+  std::size_t& count = out.lineCount;
+  splitLines(raw, [&](std::string_view line) {
+    std::string_view keyword, rest;
+    if (!requestAnswerLine(line, keyword, rest)) return true;
+    countAnswer(out, keyword, rest);
+    if (spilled) {
+      appendLine(spill, keyword, rest, count);
+      return true;
+    }
+    // Bytes up to the line's end and its first line-end byte are read and may be
+    // overwritten; a line seldom outgrows them ("Ответ:" alone, a short total line).
+    // Only the written '\n' can land on that line-end byte: a CR turned into LF there
+    // ends the line all the same, its LF then ending an empty line, which is dropped.
+    const char* const limit = line.data() + line.size() + (line.data() + line.size() < rawEnd ? 1 : 0);
+    const std::size_t size = keyword.size() + rest.size() + 1;
+    if (static_cast<std::size_t>(limit - w) < size) {
+      spill.reserve(raw.size() + raw.size() / 8 + 64);
+      spill.assign(base, w);
+      spilled = true;
+      appendLine(spill, keyword, rest, count);
+      return true;
+    }
+    // The rest never starts before w + keyword.size(): w trails the line's start, and
+    // every keyword is no longer than the text it replaces.
+    if (!rest.empty()) std::memmove(w + keyword.size(), rest.data(), rest.size());
+    if (!keyword.empty()) std::memcpy(w, keyword.data(), keyword.size());
+    w += keyword.size() + rest.size();
+    *w++ = '\n';
+    ++count;
+    return true;
+  });
+  out.answersCounted = true;
+  if (spilled) {
+    out.text = std::move(spill);
+  } else {
+    raw.resize(static_cast<std::size_t>(w - base));
+    out.text = std::move(raw);
+  }
+  return out;
+}
+
 void normaliseLogInto(std::string_view raw, LogStyle style, NormalisedLog& out) {
   if (raw.size() > kMaxLogBytes) raw = raw.substr(0, kMaxLogBytes);
   const Keywords& k = keywords();
   out.style = style;
   out.text.clear();
   out.lineCount = 0;
-  // Send/receive lines grow by a longer keyword; request/answer lines never grow.
+  // Send/receive lines grow by a longer keyword; request/answer lines hardly ever grow.
   out.text.reserve(style == LogStyle::RequestAnswer ? raw.size() + 64 : raw.size() + raw.size() / 2 + 64);
   std::string& text = out.text;
   std::size_t& count = out.lineCount;
 
+  out.answersCounted = false;
+  out.answerCount = out.answerTextBytes = 0;
   if (style == LogStyle::RequestAnswer) {
-    const std::string_view request = k.request, answer = k.answer, exchange = k.exchange,
-                           total = k.totalPrefix;
     splitLines(raw, [&](std::string_view line) {
-      line = text::trim1251(line);
-      if (line.size() < 6) return true;
-      const unsigned char first = static_cast<unsigned char>(line[0]);
-      // Every keyword begins with a Cyrillic capital; most lines are answers.
-      if (first == static_cast<unsigned char>(answer[0]) && startsWith(line, answer)) {
-        const bool wide = HasWideColon(line);
-        appendLine(text, k.answerLine, text::trim1251(from(line, wide ? 8 : 7)), count);
-      } else if (first == static_cast<unsigned char>(request[0]) && startsWith(line, request)) {
-        appendLine(text, k.requestLine, text::trim1251(from(line, 8)), count);
-      } else if (first == static_cast<unsigned char>(exchange[0]) && startsWith(line, exchange)) {
-        appendLine(text, line, {}, count);
-      } else if (first == static_cast<unsigned char>(total[0]) && startsWith(line, total)) {
-        appendLine(text, k.totalLine, text::trim1251(from(line, 25)), count);
-      }
+      std::string_view keyword, rest;
+      if (!requestAnswerLine(line, keyword, rest)) return true;
+      countAnswer(out, keyword, rest);
+      appendLine(text, keyword, rest, count);
       return true;
     });
+    out.answersCounted = true;
     return;
   }
 

@@ -57,10 +57,20 @@ struct NormalisedLog {
   std::string text;
   std::size_t lineCount = 0;
   LogStyle style = LogStyle::RequestAnswer;
+  // Counted while normalising a request/answer log, so that the first load stage need
+  // not read the lines again: the answer lines and the bytes of their raw texts (as
+  // LoadContext::rawText cuts them). False for lines written otherwise.
+  bool answersCounted = false;
+  std::size_t answerCount = 0;
+  std::size_t answerTextBytes = 0;
 };
 
 // Probes and normalises `raw` (only its first kMaxLogBytes bytes are used).
 NormalisedLog normaliseLog(std::string_view raw);
+// The same lines as normaliseLog, written over `raw` itself when the log is of the
+// request/answer style (its lines never grow but in rare cases, which go to a new
+// buffer from that line on); `raw` is consumed.
+NormalisedLog normaliseLogInPlace(std::string&& raw);
 // Normalises with a given style (the probe's answer).
 void normaliseLogInto(std::string_view raw, LogStyle style, NormalisedLog& out);
 

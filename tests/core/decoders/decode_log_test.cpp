@@ -12,6 +12,7 @@
 
 #include "core/decoders/decode_log.h"
 #include "core/decoders/decoder_registry.h"
+#include "core/decoders/load_dump.h"
 #include "core/decoders/vaz/vaz_engine_profiles.h"
 #include "core/intake/formulas.h"
 #include "decode_fixture.h"
@@ -325,6 +326,33 @@ TEST(DecodeLog, ProfileWithoutDecoderAndUnreadableFile) {
   const auto missing = LoadLogFile(DataDir() / "vaz" / "no-such.log", Options("b154r"), log);
   EXPECT_FALSE(missing.ok);
   EXPECT_FALSE(missing.message.empty());
+}
+
+// A file loads into the same tables as its lines decoded in memory, also when the log
+// is megabytes long, so that the lines already decoded are given back during the load,
+// and the frames counted by normalisation are those the first pass counts.
+TEST(DecodeLog, FileLoadEqualsDecodingTheLinesInMemory) {
+  for (const char* key : {"b1797v", "b154r"}) {
+    SCOPED_TRACE(key);
+    const std::string fixture = ReadText(DataDir() / "vaz" / (std::string(key) + ".log"));
+    std::string raw;
+    while (raw.size() < 2'500'000) raw += fixture;
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("korvanta_release_test_" + std::string(key) + ".log");
+    std::ofstream(path, std::ios::binary).write(raw.data(), static_cast<std::streamsize>(raw.size()));
+
+    intake::LoadedLog fromFile, inMemory;
+    const DecodeOutcome a = LoadLogFile(path, Options(key), fromFile);
+    std::filesystem::remove(path);
+    intake::NormalisedLog lines = intake::normaliseLog(raw);
+    lines.answersCounted = false;  // the first pass counts the frames itself
+    const DecodeOutcome b = DecodeNormalisedLog(lines, Options(key), inMemory);
+    ASSERT_TRUE(a.ok);
+    ASSERT_TRUE(b.ok);
+    ASSERT_GT(fromFile.rowCount(), 1000);
+    const std::string code = profiles::MakeProfileCode(key);
+    EXPECT_TRUE(DumpLoadedLog(a, fromFile, code, ',') == DumpLoadedLog(b, inMemory, code, ','));
+  }
 }
 
 // --- frame range and times --------------------------------------------------------

@@ -120,12 +120,16 @@ TEST(LoadStages, AnswersInARowEachMakeOneFrameAndNoEmptyRowRemains) {
 }
 
 TEST(LoadStages, FirstPassCountsTheFrameRange) {
+  // Lines written by hand are counted by the first pass; normalised ones come with the
+  // counts of normalisation, which must give the same frames, gauge and rows.
   std::vector<std::string> lines;
+  std::string raw;
   for (int i = 0; i < 10; ++i) {
     lines.push_back(kReq);
     lines.push_back("Ответ:\t61 01 0" + std::to_string(i));
     lines.push_back(exch("50"));
   }
+  for (const auto& l : lines) raw += cp(l) + "\r\n";
   struct Case {
     int from, to, frames;
     std::int64_t gaugeMax;
@@ -136,27 +140,33 @@ TEST(LoadStages, FirstPassCountsTheFrameRange) {
       {9, 9, 1, 30 + 2, "61 01 09"},
       {0, 0, 1, 5 + 2, "61 01 00"},
       {10, 20, 0, 30 + 2, nullptr},  // beyond the last answer
+      {0, 9, 10, 30 + 2, "61 01 00"},  // up to the last answer exactly
+      {0, 8, 9, 29 + 2, "61 01 00"},   // stops at the last answer (line 29)
+      {-1, kOpenEndFrame, 10, 30 + 2, "61 01 00"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.from) + ".." + std::to_string(c.to));
-    LoadedLog log;
-    const NormalisedLog n = linesLog(lines);
-    LoadOptions o;
-    o.LoadFromFrame = c.from;
-    o.LoadToFrame = c.to;
-    LoadContext ctx(log, n, o);
-    log.GroupColCount = {3, 2, 2, 2};
-    ctx.beginLoad();
-    EXPECT_EQ(ctx.FrameCount, c.frames);
-    EXPECT_EQ(ctx.progressMaximum, c.gaugeMax);
-    EXPECT_EQ(log.FrameValueTable[0].rowCount(), c.frames);
-    EXPECT_EQ(log.GroupAgeTable.size(), static_cast<std::size_t>(c.frames));
-    EXPECT_EQ(log.FrameValueTable[1].rowCount(), 0);  // inactive groups stay empty
-    EXPECT_TRUE(log.ParamMinTable[1].empty());
-    LoadedLog decoded;
-    runMiniDecoder(decoded, n, o);
-    EXPECT_EQ(decoded.rowCount(), c.frames);
-    if (c.firstRaw) EXPECT_EQ(decoded.FrameValueTable[0].cell(0, 0), c.firstRaw);
+  for (const bool normalised : {false, true}) {
+    const NormalisedLog n = normalised ? normaliseLog(raw) : linesLog(lines);
+    ASSERT_EQ(n.answersCounted, normalised);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.from) + ".." + std::to_string(c.to) + (normalised ? " normalised" : ""));
+      LoadedLog log;
+      LoadOptions o;
+      o.LoadFromFrame = c.from;
+      o.LoadToFrame = c.to;
+      LoadContext ctx(log, n, o);
+      log.GroupColCount = {3, 2, 2, 2};
+      ctx.beginLoad();
+      EXPECT_EQ(ctx.FrameCount, c.frames);
+      EXPECT_EQ(ctx.progressMaximum, c.gaugeMax);
+      EXPECT_EQ(log.FrameValueTable[0].rowCount(), c.frames);
+      EXPECT_EQ(log.GroupAgeTable.size(), static_cast<std::size_t>(c.frames));
+      EXPECT_EQ(log.FrameValueTable[1].rowCount(), 0);  // inactive groups stay empty
+      EXPECT_TRUE(log.ParamMinTable[1].empty());
+      LoadedLog decoded;
+      runMiniDecoder(decoded, n, o);
+      EXPECT_EQ(decoded.rowCount(), c.frames);
+      if (c.firstRaw) EXPECT_EQ(decoded.FrameValueTable[0].cell(0, 0), c.firstRaw);
+    }
   }
 }
 

@@ -130,6 +130,60 @@ TEST(Normalisation, AnyMixOfLineEndsSplitsAsByteByByte) {
   }
 }
 
+// Normalising over the read buffer gives byte for byte the text, the line count and the
+// style of normalising into a new buffer: on lines that outgrow their place (a bare
+// keyword, a short total line), on every kind of line end and on random logs of all
+// four keywords, short lines and blanks.
+TEST(Normalisation, InPlaceGivesTheSameLinesAsACopy) {
+  auto check = [](const std::string& raw, const std::string& name) {
+    SCOPED_TRACE(name);
+    const NormalisedLog copied = normaliseLog(raw);
+    const NormalisedLog inPlace = normaliseLogInPlace(std::string(raw));
+    EXPECT_EQ(inPlace.text, copied.text);
+    EXPECT_EQ(inPlace.lineCount, copied.lineCount);
+    EXPECT_EQ(inPlace.style, copied.style);
+    EXPECT_EQ(inPlace.answersCounted, copied.answersCounted);
+    EXPECT_EQ(inPlace.answerCount, copied.answerCount);
+    EXPECT_EQ(inPlace.answerTextBytes, copied.answerTextBytes);
+  };
+  const std::string cases[] = {
+      "",
+      "Ответ:\nОтвет:\nОтвет: 61\n",
+      "Ответ:",
+      "Запрос:\r\nЗапрос:X\r\nОтвет: 61 01 0A\r\n",
+      "Ответ: 61 01 0A\nОбщее время 5\nОтвет: 61 01 0B\n",
+      "Общее вр\rОтвет: 61 01\r",
+      "  Запрос: 21 01  \r\nВремя обмена: 47\r\nОбщее время диагностики: 0:01:02,5\r\nсвязь\r\n",
+      "Запрос: 21 01\nОтвет: 61 01 0A\rВремя обмена: 5\r\n\r\rОтвет: 61 01 0B",
+      "Ответ:  61 01 0A\n\rОтвет:61 01 0A\r\n",
+      "send: 21 01\r\ntime: 0:00:01.250\r\nreceive: 61 01 0A 1F\r\n",
+  };
+  for (const std::string& c : cases) check(cp(c), c);
+
+  std::uint32_t s = 88172645u;
+  auto next = [&] {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return s;
+  };
+  const std::string heads[] = {cp("Ответ:\t61 0"), cp(" Ответ: 61"), cp("Ответ:"),     cp("Запрос:\t21 0"),
+                               cp("Запрос:"),       cp("Время обмена:\t"), cp("Общее время диагностики: 0:00:0"),
+                               cp("Общее вр"),      "x",                  ""};
+  const char* const ends[] = {"\n", "\r", "\r\n", "\n\r", "\r\r", "\n\n", ""};
+  for (int round = 0; round < 300; ++round) {
+    std::string raw;
+    const int lines = static_cast<int>(next() % 60);
+    for (int i = 0; i < lines; ++i) {
+      raw += heads[next() % std::size(heads)];
+      const int extra = static_cast<int>(next() % (next() % 4 == 0 ? 3 : 80));
+      for (int k = 0; k < extra; ++k) raw.push_back("0123456789ABCDEF \t"[next() % 18]);
+      raw += ends[next() % (i + 1 == lines ? 7 : 6)];
+    }
+    check(raw, "random log " + std::to_string(round));
+  }
+}
+
 TEST(LineReader, GivesBackOneLine) {
   const std::string text = "a\n  b \n\nc";
   LineReader r(text);
