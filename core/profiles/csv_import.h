@@ -4,6 +4,7 @@
 // it shows a log; it is read back exactly as the program's own CSV export writes it.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "core/intake/load_context.h"
 #include "core/intake/log_tables.h"
+#include "core/intake/normalised_log.h"
 #include "core/profiles/profile_application.h"
 
 namespace korvanta::profiles {
@@ -21,6 +23,15 @@ bool HasNonNumericChar(std::string_view text);
 // Every "." and "," replaced by the decimal separator, trimmed.
 std::string ToDecimalSeparator(std::string_view text, char decimalSeparator);
 
+// A CSV file is read whole, and one larger than this is refused: the limit a log is
+// read to.
+inline constexpr std::size_t kMaxCsvBytes = intake::kMaxLogBytes;
+// The table of an import holds at most this many cells (rows x columns, 8 bytes each):
+// a short row under a wide header takes a cell per column, so the rows a file of a few
+// bytes each can make are bounded here rather than by the file's size. A file of full
+// rows stays far below it (each cell takes at least two bytes of the file).
+inline constexpr std::int64_t kMaxCsvCells = 20'000'000;
+
 struct CsvImportOptions {
   // Range of data lines to load (the first data line is 0).
   std::int32_t LoadFromFrame = 0;
@@ -29,12 +40,17 @@ struct CsvImportOptions {
   std::int32_t DiagStartMs = 0;
   std::int32_t DiagEndMs = 0;
   char decimalSeparator = ',';
+  // Bounds of the work an import may do (smaller ones in tests).
+  std::size_t maxBytes = kMaxCsvBytes;
+  std::int64_t maxCells = kMaxCsvCells;
 };
 
 enum class CsvImportOutcome {
   Imported,
   EmptyHeader,     // the first line holds no parameter names
   TooManyColumns,  // more columns than three-digit parameter numbers can name
+  NoFrames,        // a header, but no data line in the range
+  TooLarge,        // more bytes than maxBytes, or rows x columns beyond maxCells
   Failed,          // unreadable file, a time cell that is no number, ...
 };
 
@@ -65,7 +81,8 @@ struct CsvImportResult {
 CsvImportResult ImportCsvText(std::string_view bytes, const CsvImportOptions& options, intake::LoadedLog& log,
                               const intake::ProgressSink& progress = {});
 
-// Reads the file and imports it; a file that cannot be read is a failed import.
+// Reads the file and imports it. A file that cannot be read is a failed import with the
+// log's read-error texts; a file of more than options.maxBytes is refused unread.
 CsvImportResult ImportCsvFile(const std::filesystem::path& path, const CsvImportOptions& options,
                               intake::LoadedLog& log, const intake::ProgressSink& progress = {});
 
