@@ -91,11 +91,11 @@ BENCHMARK(BM_HostileLog)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-const char* const kCsvShapes[] = {"1000 columns over short rows (refused)",
-                                  "1000 columns over short rows up to the cell cap",
+const char* const kCsvShapes[] = {"999 columns over short rows (refused)",
+                                  "999 columns over short rows up to the cell cap",
                                   "100 columns of full rows",
                                   "one column over empty rows (refused)",
-                                  "two columns over short rows up to the cell cap"};
+                                  "two columns of 4-byte rows, 10 MB"};
 
 std::string HostileCsv(int shape) {
   std::string s;
@@ -106,12 +106,12 @@ std::string HostileCsv(int shape) {
   };
   switch (shape) {
     case 0:
-      header(1000);
+      header(999);
       while (s.size() + 2 <= kTenMegabytes) s += "1\n";
       break;
     case 1: {
-      header(1000);
-      const std::int64_t rows = profiles::kMaxCsvCells / 1002;
+      header(999);
+      const std::int64_t rows = profiles::kMaxCsvCells / (1001 + profiles::kCsvRowOverheadCells);
       for (std::int64_t r = 0; r < rows; ++r) s += "1\n";
       break;
     }
@@ -129,8 +129,8 @@ std::string HostileCsv(int shape) {
       break;
     case 4: {
       header(2);
-      const std::int64_t rows = profiles::kMaxCsvCells / 5;
-      for (std::int64_t r = 0; r < rows && s.size() + 2 <= kTenMegabytes; ++r) s += "1\n";
+      // A 10 MB file of the narrowest full rows: 2.5 million of them.
+      while (s.size() + 4 <= kTenMegabytes) s += "1;2\n";
       break;
     }
   }

@@ -47,6 +47,10 @@ struct ImportFailure : std::runtime_error {
 // Lines ended by LF, CR LF or a lone CR; a terminator at the very end opens no line.
 std::vector<std::string_view> SplitLines(std::string_view bytes) {
   std::vector<std::string_view> lines;
+  // Sized once: a file of empty lines makes ten million of them.
+  std::size_t ends = 1;
+  for (char c : bytes) ends += c == '\n' || c == '\r';
+  lines.reserve(ends);
   std::size_t start = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
@@ -122,9 +126,8 @@ std::string Entry(std::size_t n, const Column& col) {
   return e;
 }
 
-std::string TooManyCellsMessage(std::int64_t cells) {
-  return text::utf8ToCp1251("В файле больше " + std::to_string(cells) +
-                            " значений (строк, умноженных на число столбцов).\r\n"
+std::string TooManyCellsMessage() {
+  return text::utf8ToCp1251("В файле слишком много строк и столбцов для загрузки.\r\n"
                             "Такой файл не может быть загружен.");
 }
 
@@ -253,8 +256,8 @@ CsvImportResult ImportCsvText(std::string_view bytes, const CsvImportOptions& op
       Fail(r, log, CsvImportOutcome::NoFrames, T().noFrames, T().fatal);
       return r;
     }
-    if (static_cast<std::int64_t>(frameCount) * colCount > options.maxCells) {
-      Fail(r, log, CsvImportOutcome::TooLarge, TooManyCellsMessage(options.maxCells), T().fatal);
+    if (static_cast<std::int64_t>(frameCount) * (colCount + kCsvRowOverheadCells) > options.maxCells) {
+      Fail(r, log, CsvImportOutcome::TooLarge, TooManyCellsMessage(), T().fatal);
       return r;
     }
 

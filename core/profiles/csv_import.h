@@ -26,11 +26,15 @@ std::string ToDecimalSeparator(std::string_view text, char decimalSeparator);
 // A CSV file is read whole, and one larger than this is refused: the limit a log is
 // read to.
 inline constexpr std::size_t kMaxCsvBytes = intake::kMaxLogBytes;
-// The table of an import holds at most this many cells (rows x columns, 8 bytes each):
-// a short row under a wide header takes a cell per column, so the rows a file of a few
-// bytes each can make are bounded here rather than by the file's size. A file of full
-// rows stays far below it (each cell takes at least two bytes of the file).
-inline constexpr std::int64_t kMaxCsvCells = 20'000'000;
+// An import makes at most this many cells of 8 bytes: a short row under a wide header
+// takes a cell per column, so the rows a file of a few bytes each can make are bounded
+// here rather than by the file's size. Each row also counts kCsvRowOverheadCells for what
+// every row keeps besides its cells (raw text and time, ages, times, line), so a file of
+// many narrow rows is bounded too; a 10 MB file of full rows stays below the cap (each
+// cell takes at least two bytes of the file), and what the cap lets through stays near
+// 360 MB at most (bench_hostile measures it).
+inline constexpr std::int64_t kMaxCsvCells = 45'000'000;
+inline constexpr std::int64_t kCsvRowOverheadCells = 14;
 
 struct CsvImportOptions {
   // Range of data lines to load (the first data line is 0).

@@ -39,15 +39,16 @@ void ExpectNothingLoaded(const CsvImportResult& r, const intake::LoadedLog& log)
 TEST(CsvBounds, CellCapRefusesWideHeadersOverManyShortRows) {
   std::string header = "c0";
   for (int i = 1; i < 100; ++i) header += ";c" + std::to_string(i);  // 100 columns: 102 cells a row
+  constexpr std::int64_t kRow = 102 + kCsvRowOverheadCells;
   struct Case {
     const char* name;
     int rows;
     std::int64_t cap;
     CsvImportOutcome outcome;
   } cases[] = {
-      {"at the cap", 10, 10 * 102, CsvImportOutcome::Imported},
-      {"one row past", 11, 10 * 102, CsvImportOutcome::TooLarge},
-      {"many short rows", 5000, 10 * 102, CsvImportOutcome::TooLarge},
+      {"at the cap", 10, 10 * kRow, CsvImportOutcome::Imported},
+      {"one row past", 11, 10 * kRow, CsvImportOutcome::TooLarge},
+      {"many short rows", 5000, 10 * kRow, CsvImportOutcome::TooLarge},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -64,15 +65,14 @@ TEST(CsvBounds, CellCapRefusesWideHeadersOverManyShortRows) {
       continue;
     }
     EXPECT_EQ(U(r.message),
-              "В файле больше 1020 значений (строк, умноженных на число столбцов).\r\n"
-              "Такой файл не может быть загружен.");
+              "В файле слишком много строк и столбцов для загрузки.\r\nТакой файл не может быть загружен.");
     ExpectNothingLoaded(r, log);
   }
   // The frame range counts, not the file: the same file loads when the range is small.
   std::string csv = header + "\n";
   for (int r = 0; r < 5000; ++r) csv += "1\n";
   CsvImportOptions o;
-  o.maxCells = 10 * 102;
+  o.maxCells = 10 * kRow;
   o.LoadFromFrame = 100;
   o.LoadToFrame = 109;
   intake::LoadedLog log;
