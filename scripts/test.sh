@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test,
+# then builds the fuzz targets with Clang's libFuzzer and runs each for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -10,3 +11,11 @@ cmake --build build/test -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 cd build/test
 ctest --output-on-failure -j "$jobs" --timeout 600
+
+# The fuzz targets under libFuzzer: the core libraries only, built again with Clang.
+cd ../..
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKORVANTA_FUZZ=ON -DKORVANTA_SANITIZE=ON -DKORVANTA_UI=OFF -DKORVANTA_FUZZ_SECONDS="${FUZZ_SECONDS:-10}"
+cmake --build build/fuzz -j "$jobs"
+cd build/fuzz
+ctest --output-on-failure -j "$jobs" -R '^fuzz_'

@@ -131,7 +131,10 @@ void endLineBefore(Lines& lines, std::size_t at, const std::string& eol) {
 
 bool hasBreak(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
 
-bool validSection(std::string_view s) { return !trim1251(s).empty() && !hasBreak(s); }
+// A section name with "]" would be written as "[a]b]", which readers cut at the first "]".
+bool validSection(std::string_view s) {
+    return !trim1251(s).empty() && !hasBreak(s) && s.find(']') == std::string_view::npos;
+}
 
 bool validKey(std::string_view k) {
     const std::string_view t = trim1251(k);

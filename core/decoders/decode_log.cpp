@@ -86,7 +86,6 @@ struct Plan {
   int fixedZeroBytes = -1;  // the fixed text as a count of zero bytes, -1 when it is no such run
   std::vector<std::pair<Formula, bool>> cachedFormulas;  // one-byte routines with their byte order
   bool loopRequestCapture = false;
-  bool earliestInLine = true;
   bool sharedAge = false;
   int initialMode = 1;
 };
@@ -201,7 +200,6 @@ Plan MakePlan(const DecoderProfile& p) {
       plan.fixedZeroRun == MakeZeroRunPatternVaz(static_cast<std::int32_t>(17 + 6 * ((plan.fixedZeroRun.size() + 1) / 3))))
     plan.fixedZeroBytes = static_cast<int>((plan.fixedZeroRun.size() + 1) / 3);
   plan.loopRequestCapture = p.loopRequestCapture;
-  plan.earliestInLine = p.headerChoice == HeaderChoice::EarliestInLine;
   plan.sharedAge = p.sharedAge;
   plan.initialMode = p.initialMode;
   return plan;
@@ -368,8 +366,9 @@ class Run {
       if (pos > r.maxPos) continue;
       if (r.mode >= 0 && r.mode != mode_) continue;
       if (!lineTests()) return {};
+      // When several headers qualify, the one that stands first in the line is the
+      // answer's header; rules tried earlier win a tie.
       if (best.rule < 0 || pos < best.pos) best = {static_cast<int>(i), pos};
-      if (!plan_.earliestInLine) break;
     }
     if (best.rule >= 0) best.pos += plan_.rules[static_cast<std::size_t>(best.rule)].shift;
     return best;
@@ -383,13 +382,14 @@ class Run {
 
   // Starts row r of an answer line: counts it, sizes the tables, runs the frame timing
   // and writes the raw text and the time.
-  int StartRow() {
+  int StartRow() { return StartRow(LoadContext::rawText(line_)); }
+  int StartRow(std::string_view raw) {
     const int r = ctx_.LoadedFrameCount++;
     EnsureRows(r + 1);
     ctx_.afterAnswerRow();
     auto& heads = log_.FrameValueTable[0];
-    heads.setCell(r, 0, LoadContext::rawText(line_));
-    const intake::ValueText time = ctx_.frameTimeText();
+    heads.setCell(r, 0, raw);
+    const std::string time = ctx_.frameTimeText();
     heads.setCell(r, 1, time);
     const auto t = ReadNumber(time, sep_);
     t_ = t ? *t : ctx_.frameTimeMs() / 1000.0;
@@ -548,8 +548,10 @@ class Run {
   // --- memory reads ----------------------------------------------------------
 
   void MemoryReadRecord() {
-    // The value is the answer's last data byte, for every answer length.
-    const std::string_view raw = LoadContext::rawText(line_);
+    // The value is the answer's last data byte, for every answer length: the record's
+    // text is read whole, and kept whole as its raw text.
+    const std::size_t key = line_.find(":\t");
+    const std::string_view raw = text::trim1251(key == std::string_view::npos ? line_ : line_.substr(key + 2));
     const std::string_view value = text::trim1251(raw.substr(raw.size() >= 2 ? raw.size() - 2 : 0));
     const PlanMemoryRead* address = nullptr;
     for (const auto& m : plan_.memoryReads) {
@@ -562,7 +564,7 @@ class Run {
     std::optional<intake::ValueText> cell;
     if (address) cell = intake::applyFormula(address->formula, value, address->littleEndian, sep_);
     pending_.clear();
-    const int r = StartRow();
+    const int r = StartRow(raw);
     if (cell && skipBad_ && cell->view() == kMissing) return HoldRow(r);
     Repeat(G2103, r);
     if (cell) {
@@ -680,6 +682,12 @@ const std::string& FatalLoadMessage() {
   return m;
 }
 
+const std::string& NoFramesMessage() {
+  static const std::string m = text::utf8ToCp1251(
+      "В логе не найдено ни одного кадра для загрузки.\r\nПроверьте файл лога и диапазон кадров.");
+  return m;
+}
+
 intake::LoadOptions LoadOptionsFor(const DecoderProfile& profile, intake::LoadOptions options) {
   options.captureNextRequest = !profile.memoryReads.empty();
   return options;
@@ -695,13 +703,18 @@ DecodeOutcome DecodeLog(const DecoderProfile& profile, LoadContext& ctx) {
   try {
     const Plan plan = MakePlan(profile);
     Run(plan, ctx).Execute();
-    out.ok = true;
+    out.ok = ctx.LoadedFrameCount > 0;
+    out.result = out.ok ? DecodeResult::Loaded : DecodeResult::NoFrames;
   } catch (const std::exception& e) {
     out.failureDetail = std::string(profile.name) + ": " + e.what();
   } catch (...) {
     out.failureDetail = std::string(profile.name) + ": unknown failure";
   }
-  if (!out.ok) {
+  if (out.result == DecodeResult::NoFrames) {
+    ctx.abandonLoad();
+    out.message = NoFramesMessage();
+    out.failureDetail = std::string(profile.name) + ": no frame in the log or its range";
+  } else if (!out.ok) {
     ctx.abandonLoad();
     out.message = FatalLoadMessage();
   }

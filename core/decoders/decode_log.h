@@ -10,6 +10,7 @@
 // with memory reads (LoadOptionsFor does it); DecodeLog runs beginLoad and finishLoad.
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "core/decoders/decoder_profile.h"
@@ -17,10 +18,22 @@
 
 namespace korvanta::decoders {
 
+// How a load ended.
+enum class DecodeResult : std::uint8_t {
+  Loaded,    // at least one frame
+  NoFrames,  // the log was read and decoded, but no answer line in the range made a frame
+             // (an empty file, a binary file, a log without answers, a range past its end)
+  Failed,    // unreadable file, no decoder, decoder failure
+};
+
 struct DecodeOutcome {
+  // result == Loaded. A load without frames is no loaded log: the tables are empty and
+  // `message` says why, as for a failure.
   bool ok = false;
-  // Windows-1251. Empty on success; on failure the text for the error box, which holds
-  // "Фатальная ошибка" for a decoder failure.
+  DecodeResult result = DecodeResult::Failed;
+  // Windows-1251. Empty on success; otherwise the text for the error box, which holds
+  // "Фатальная ошибка" for a decoder failure and NoFramesMessage() for a load without
+  // frames.
   std::string message;
   // Captions of the selection window's six group tabs (Windows-1251); set even when the
   // run fails, as the window keeps them.
@@ -31,6 +44,8 @@ struct DecodeOutcome {
 
 // The fatal-load message, Windows-1251.
 const std::string& FatalLoadMessage();
+// The message of a load that found no frame, Windows-1251.
+const std::string& NoFramesMessage();
 
 // `options` with what the profile needs of the load stages.
 intake::LoadOptions LoadOptionsFor(const DecoderProfile& profile, intake::LoadOptions options);

@@ -52,10 +52,10 @@
 //   lower-cased. `maxPos` is the highest accepted 1-based position, `minLength` the
 //   shortest accepted line, `shift` the characters added to the header position once it
 //   qualifies (3 for three-byte CAN headers, so data byte n starts at pos + shift + 6 + 3n).
+//   When the headers of several rules qualify in one line, the one that stands first in
+//   the line is the answer's header (a tie goes to the rule tried first).
 //
 // Options for the other families (all off by default):
-// - `headerChoice`: when several rules qualify in one line, the earliest header in the
-//   line wins (default), or the first rule in trial order.
 // - `fixedZeroRun`: a fixed empty-answer text in place of the one made from the line
 //   length (one power-steering unit uses "00 00 00 00 00 00 00 00").
 // - `HeaderRule::alsoFills` + `sharedAge`: one answer that carries several groups' data
@@ -149,8 +149,6 @@ struct RequestModeRule {
   std::int8_t mode = 1;
 };
 
-enum class HeaderChoice : std::uint8_t { EarliestInLine, FirstInTrialOrder };
-
 struct DecoderProfile {
   std::string_view name{};                        // "DecodeLogVaz1", for messages and traces
   std::string_view tabZaj{};                      // caption of group tab 4 (UTF-8)
@@ -164,7 +162,6 @@ struct DecoderProfile {
   bool loopRequestCapture = false;                // the line loop captures requests itself
 
   // Options of other families.
-  HeaderChoice headerChoice = HeaderChoice::EarliestInLine;
   std::string_view fixedZeroRun{};                // empty: made from the line length
   bool sharedAge = false;                         // ages and times through group 2101 only
   std::span<const RequestModeRule> requestModes{};

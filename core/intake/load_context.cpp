@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -28,6 +29,28 @@ std::string intText(std::int64_t v) {
 }
 
 constexpr double kFallbackExchangeMs = 250.0;
+
+// Log times are kept in units of 10^-9 ms: a ms text keeps 9 decimals, a seconds text 12.
+constexpr int kUnitDecimalsOfMs = 9;
+constexpr text::DecimalUnits kUnitsPerMs = 1'000'000'000;
+constexpr text::DecimalUnits kUnitsPerTenthSecond = 100 * kUnitsPerMs;
+constexpr text::DecimalUnits kFallbackExchangeUnits = 250 * kUnitsPerMs;
+
+[[noreturn]] void timeBeyondRange() {
+  throw std::range_error("a log time cannot be held exactly");
+}
+
+text::DecimalUnits checkedAdd(text::DecimalUnits a, text::DecimalUnits b) {
+  text::DecimalUnits r;
+  if (__builtin_add_overflow(a, b, &r)) timeBeyondRange();
+  return r;
+}
+
+text::DecimalUnits checkedMul(text::DecimalUnits a, text::DecimalUnits b) {
+  text::DecimalUnits r;
+  if (__builtin_mul_overflow(a, b, &r)) timeBeyondRange();
+  return r;
+}
 
 }  // namespace
 
@@ -58,14 +81,21 @@ std::string LoadContext::requestArgument(std::string_view requestLine) {
   return std::string(text::trim1251(out));
 }
 
-double LoadContext::exchangeMs(std::string_view line) const {
-  const std::size_t at = keywords().exchangeLine.size();  // the time starts at position 15
-  const std::string_view field = at < line.size() ? line.substr(at, 8) : std::string_view{};
-  const auto v = text::parseReal(text::trim1251(field), options_.decimalSeparator);
-  return v ? static_cast<double>(*v) : kFallbackExchangeMs;
+void LoadContext::setFrameTime(text::DecimalUnits units) {
+  frameUnits_ = units;
+  FrameTime = static_cast<double>(static_cast<long double>(units) / kUnitsPerMs);
 }
 
-bool LoadContext::totalTimeMs(std::string_view line, double& ms) const {
+void LoadContext::addExchangeTime(std::string_view line) {
+  const std::size_t at = keywords().exchangeLine.size();  // the time starts at position 15
+  const std::string_view field = at < line.size() ? line.substr(at, 8) : std::string_view{};
+  const text::ExactDecimal v =
+      text::parseExactDecimal(text::trim1251(field), options_.decimalSeparator, kUnitDecimalsOfMs);
+  if (v.read == text::ExactRead::Beyond) timeBeyondRange();
+  setFrameTime(checkedAdd(frameUnits_, v.read == text::ExactRead::Exact ? v.units : kFallbackExchangeUnits));
+}
+
+bool LoadContext::totalTime(std::string_view line, text::DecimalUnits& units) const {
   const std::size_t at = keywords().totalLine.size();  // the time starts at position 26
   std::string_view rest = text::trim1251(at < line.size() ? line.substr(at, 50) : std::string_view{});
   if (rest.empty()) return false;
@@ -79,20 +109,23 @@ bool LoadContext::totalTimeMs(std::string_view line, double& ms) const {
   const auto minutes = text::parseInt(text::trim1251(rest.substr(0, p)));
   if (!minutes) return false;
   const std::string_view secText = text::trim1251(rest.substr(p + 1, 50));
-  auto seconds = text::parseReal(secText, options_.decimalSeparator);
-  if (!seconds) {
+  // Seconds in the same units as the ms of an exchange time: 12 decimals.
+  constexpr int kSecondDecimals = kUnitDecimalsOfMs + 3;
+  auto seconds = text::parseExactDecimal(secText, options_.decimalSeparator, kSecondDecimals);
+  if (seconds.read == text::ExactRead::NoNumber) {
     // The time may come from a machine with the other decimal separator.
     std::string other(secText);
     if (other.find(',') != std::string::npos)
       std::replace(other.begin(), other.end(), ',', '.');
     else
       std::replace(other.begin(), other.end(), '.', ',');
-    seconds = text::parseReal(text::trim1251(other), options_.decimalSeparator);
-    if (!seconds) return false;
+    seconds = text::parseExactDecimal(text::trim1251(other), options_.decimalSeparator, kSecondDecimals);
+    if (seconds.read == text::ExactRead::NoNumber) return false;
   }
-  const long double total =
-      (static_cast<long double>(*hours) * 3600 + static_cast<long double>(*minutes) * 60 + *seconds) * 1000;
-  ms = static_cast<double>(total);
+  if (seconds.read == text::ExactRead::Beyond) timeBeyondRange();
+  const text::DecimalUnits wholeSeconds =
+      checkedAdd(checkedMul(static_cast<text::DecimalUnits>(*hours), 3600), checkedMul(static_cast<text::DecimalUnits>(*minutes), 60));
+  units = checkedAdd(checkedMul(wholeSeconds, 1000 * kUnitsPerMs), seconds.units);
   return true;
 }
 
@@ -156,13 +189,13 @@ void LoadContext::lookAhead(bool applyTotals) {
       // The next frame's request ends this frame; the loop reads it again, so that
       // request handling sees every request line.
       if (options_.captureNextRequest) NextRequestArg = requestArgument(line);
-      if (!exchangeSeen) FrameTime += kFallbackExchangeMs;
+      if (!exchangeSeen) setFrameTime(checkedAdd(frameUnits_, kFallbackExchangeUnits));
       unpull();
       break;
     }
     if (isExchangeLine(line)) {
       exchangeSeen = true;
-      FrameTime += exchangeMs(line);
+      addExchangeTime(line);
       continue;
     }
     if (isTotalTimeLine(line)) {
@@ -175,18 +208,18 @@ void LoadContext::lookAhead(bool applyTotals) {
       break;
     }
   }
-  double ms = 0;
-  if (!totalLine.empty() && totalTimeMs(totalLine, ms)) FrameTime = ms;
+  text::DecimalUnits units = 0;
+  if (!totalLine.empty() && totalTime(totalLine, units)) setFrameTime(units);
 }
 
 void LoadContext::afterAnswerRow() { lookAhead(options_.TimeFromLog); }
 
 void LoadContext::onOtherLine() {
   if (isExchangeLine(LogLine)) {
-    FrameTime += exchangeMs(LogLine);
+    addExchangeTime(LogLine);
   } else if (options_.TimeFromLog && isTotalTimeLine(LogLine)) {
-    double ms = 0;
-    if (totalTimeMs(LogLine, ms)) FrameTime = ms;
+    text::DecimalUnits units = 0;
+    if (totalTime(LogLine, units)) setFrameTime(units);
   }
 }
 
@@ -209,12 +242,13 @@ void LoadContext::beginLoad() {
   // and the last row, which the spread of the frames needs.
   const bool userTimes = !options_.TimeFromLog;
   reader_.rewind();
-  FrameTime = 0;
+  setFrameTime(0);
   FrameCount = 0;
   AnswerLineNo = -1;
   LoadProgressCount = 0;
   nextReport_ = std::numeric_limits<std::int64_t>::max();  // the first pass is not shown
   double firstRowMs = 0, lastRowMs = 0;
+  firstRowUnits_ = lastRowUnits_ = 0;
   std::size_t rawBytes = 0;
   // The whole log with frame times from it: normalisation has counted the frames.
   const bool counted = lines_.answersCounted && !userTimes && options_.LoadFromFrame <= 0 &&
@@ -235,8 +269,12 @@ void LoadContext::beginLoad() {
       rawBytes += rawText(LogLine).size();
       if (userTimes) {
         lookAhead(false);
-        if (FrameCount == 1) firstRowMs = FrameTime;
+        if (FrameCount == 1) {
+          firstRowMs = FrameTime;
+          firstRowUnits_ = frameUnits_;
+        }
         lastRowMs = FrameTime;
+        lastRowUnits_ = frameUnits_;
       }
     } else if (userTimes) {
       onOtherLine();
@@ -267,7 +305,7 @@ void LoadContext::beginLoad() {
   LogLine = {};
   LogLineHead = {};
   LoadedFrameCount = 0;
-  FrameTime = 0;
+  setFrameTime(0);
   LoadProgressCount = 0;
   AnswerLineNo = -1;
   NextRequestArg.clear();
@@ -347,9 +385,20 @@ double LoadContext::frameTimeMs() const {
   return options_.DiagStartMs + (FrameTime - firstRowLogMs_) + LoadedFrameCount * AvgPause;
 }
 
-ValueText LoadContext::frameTimeText() const {
-  const long double seconds = static_cast<long double>(frameTimeMs()) / 1000;
-  return detail::fixedText(seconds, 1, options_.decimalSeparator);
+std::string LoadContext::frameTimeText() const {
+  using text::DecimalUnits;
+  if (options_.TimeFromLog)
+    return text::tenthsText(text::divideRoundingHalfAway(frameUnits_, kUnitsPerTenthSecond), options_.decimalSeparator);
+  // start + D(r) + r * ((end - start) - D(N)) / N, as one fraction over N.
+  const DecimalUnits n = std::max<DecimalUnits>(FrameCount, 1);
+  const DecimalUnits start = checkedMul(options_.DiagStartMs, kUnitsPerMs);
+  const DecimalUnits window =
+      checkedMul(static_cast<DecimalUnits>(options_.DiagEndMs) - options_.DiagStartMs, kUnitsPerMs);
+  const DecimalUnits pauses = FrameCount > 0 ? checkedAdd(window, -checkedAdd(lastRowUnits_, -firstRowUnits_)) : 0;
+  const DecimalUnits numerator = checkedAdd(checkedMul(checkedAdd(start, checkedAdd(frameUnits_, -firstRowUnits_)), n),
+                                            checkedMul(LoadedFrameCount, pauses));
+  return text::tenthsText(text::divideRoundingHalfAway(numerator, checkedMul(n, kUnitsPerTenthSecond)),
+                          options_.decimalSeparator);
 }
 
 }  // namespace korvanta::intake

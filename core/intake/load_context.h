@@ -29,6 +29,12 @@
 // last one lands on DiagEndMs: row r (from 1) is at DiagStartMs + D(r) + r * AvgPause,
 // D(r) being its log time measured from the first row and AvgPause = ((end - start) -
 // D(N)) / N. frameTimeMs() / frameTimeText() give the time of the row being stored.
+//
+// The log times are added exactly as the decimals they are written as (in units of
+// 10^-9 ms), and the row's time text is rounded from the exact value, so 0,1 + 128,2 +
+// 21,7 ms is 150 ms, "0,2" s. A time the units cannot hold (finer than 10^-9 ms, or
+// beyond 10^28 ms) ends the load with an exception, which the decoder's failure path
+// reports; it is never shown as a wrong number.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -39,6 +45,7 @@
 #include "core/intake/log_tables.h"
 #include "core/intake/normalised_log.h"
 #include "core/intake/value_text.h"
+#include "core/text/numbers.h"
 
 namespace korvanta::intake {
 
@@ -102,9 +109,10 @@ class LoadContext {
   // Failure path: every table emptied, GroupAge and GroupLastTime zeroed.
   void abandonLoad();
 
-  // Time of the row being stored (LoadedFrameCount), in ms and as its column-1 text.
+  // Time of the row being stored (LoadedFrameCount), in ms and as its column-1 text
+  // (seconds with one decimal, every digit written).
   double frameTimeMs() const;
-  ValueText frameTimeText() const;
+  std::string frameTimeText() const;
 
   // Line kinds of the normalised log.
   static bool isAnswerLine(std::string_view line);
@@ -126,15 +134,17 @@ class LoadContext {
   std::int32_t FrameCount = 0;
   std::int64_t LoadProgressCount = 0;
   std::int64_t progressMaximum = 0;  // lines of the first pass + 2
-  double FrameTime = 0;              // ms, running log time of the current frame
+  double FrameTime = 0;              // ms, running log time of the current frame (read-out
+                                     // of the exact time the load keeps)
   double AvgPause = 0;               // ms per row, user-given times only
   std::array<std::int32_t, kGroupCount> GroupAge{};
   std::array<double, kGroupCount> GroupLastTime{};
   std::string NextRequestArg;        // memory-read profiles; empty at every load
 
  private:
-  double exchangeMs(std::string_view line) const;
-  bool totalTimeMs(std::string_view line, double& ms) const;
+  void addExchangeTime(std::string_view line);
+  bool totalTime(std::string_view line, text::DecimalUnits& units) const;
+  void setFrameTime(text::DecimalUnits units);
   void lookAhead(bool applyTotals);
   std::string_view pull();
   void unpull();
@@ -148,7 +158,10 @@ class LoadContext {
   ProgressSink progress_;
   LineReader reader_;
   char head_[32]{};
-  double firstRowLogMs_ = 0;  // log time of the first row (user-given times)
+  text::DecimalUnits frameUnits_ = 0;     // FrameTime exactly, in 10^-9 ms
+  text::DecimalUnits firstRowUnits_ = 0;  // log time of the first row (user-given times)
+  text::DecimalUnits lastRowUnits_ = 0;   // and of the last row of the range
+  double firstRowLogMs_ = 0;
   std::int64_t nextReport_ = 0;
   // Decoding pass with releaseDecodedLines: lines before this point are given back.
   const char* releasedTo_ = nullptr;

@@ -129,7 +129,10 @@ const Keywords& keywords() {
   return k;
 }
 
-LogFileRead readLogFile(const std::filesystem::path& path) {
+LogFileRead readLogFile(const std::filesystem::path& path) { return readFileHead(path, kMaxLogBytes); }
+
+LogFileRead readFileHead(const std::filesystem::path& path, std::size_t maxBytes) {
+  const std::size_t limit = std::max<std::size_t>(maxBytes, 1);
   LogFileRead r;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -140,14 +143,14 @@ LogFileRead readLogFile(const std::filesystem::path& path) {
   // the buffer is trimmed; a file that grew since is read on up to the limit.
   std::error_code sizeError;
   const std::uintmax_t fileSize = std::filesystem::file_size(path, sizeError);
-  std::size_t want = !sizeError && fileSize < kMaxLogBytes ? static_cast<std::size_t>(fileSize) + 1 : kMaxLogBytes;
+  std::size_t want = !sizeError && fileSize < limit ? static_cast<std::size_t>(fileSize) + 1 : limit;
   std::size_t got = 0;
   for (;;) {
     r.bytes.resize(want);
     in.read(r.bytes.data() + got, static_cast<std::streamsize>(want - got));
     got += static_cast<std::size_t>(in.gcount());
-    if (in.bad() || got < want || want == kMaxLogBytes) break;
-    want = std::min(kMaxLogBytes, want * 2);
+    if (in.bad() || got < want || want == limit) break;
+    want = std::min(limit, want * 2);
   }
   if (in.bad()) {
     r.bytes.clear();

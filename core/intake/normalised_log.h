@@ -46,6 +46,10 @@ struct LogFileRead {
 };
 // Reads the head of a log file; never writes anything.
 LogFileRead readLogFile(const std::filesystem::path& path);
+// Reads at most `maxBytes` of any file the way a log is read: a file that cannot be
+// opened or read (a folder, a failing device) gives the log's error texts, never an
+// exception.
+LogFileRead readFileHead(const std::filesystem::path& path, std::size_t maxBytes);
 
 // The style probe: the first 101 lines (ended by LF, CR or CR LF), lower-cased and
 // trimmed; a line of at least 9 characters holding "receive: " or "receive:\t" makes

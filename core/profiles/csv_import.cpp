@@ -1,8 +1,7 @@
 #include "core/profiles/csv_import.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -20,6 +19,8 @@ struct Texts {
   std::string fatalLoad = text::utf8ToCp1251("Фатальная ошибка загрузки лога.");
   std::string tooMany = text::utf8ToCp1251(
       "В первой строке файла больше 999 наименований параметров.\r\nТакой файл не может быть загружен.");
+  std::string noFrames = text::utf8ToCp1251(
+      "В файле нет ни одной строки данных для загрузки.\r\nПроверьте файл и диапазон кадров.");
   std::string unknownParam = text::utf8ToCp1251("Неизвестный параметр");
   std::string time = text::utf8ToCp1251("время");
   std::string hexCyrillic = text::utf8ToCp1251("(hех)");  // Cyrillic е and х: the export's marker
@@ -46,6 +47,10 @@ struct ImportFailure : std::runtime_error {
 // Lines ended by LF, CR LF or a lone CR; a terminator at the very end opens no line.
 std::vector<std::string_view> SplitLines(std::string_view bytes) {
   std::vector<std::string_view> lines;
+  // Sized once: a file of empty lines makes ten million of them.
+  std::size_t ends = 1;
+  for (char c : bytes) ends += c == '\n' || c == '\r';
+  lines.reserve(ends);
   std::size_t start = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
@@ -119,6 +124,16 @@ std::string Entry(std::size_t n, const Column& col) {
   e += detail::IntToText(static_cast<long long>(n + 1));
   e += '~';
   return e;
+}
+
+std::string TooManyCellsMessage() {
+  return text::utf8ToCp1251("В файле слишком много строк и столбцов для загрузки.\r\n"
+                            "Такой файл не может быть загружен.");
+}
+
+std::string TooManyBytesMessage(std::size_t bytes) {
+  return text::utf8ToCp1251("Файл больше " + std::to_string(bytes) +
+                            " байт.\r\nТакой файл не может быть загружен.");
 }
 
 void Fail(CsvImportResult& r, intake::LoadedLog& log, CsvImportOutcome outcome, std::string message,
@@ -235,6 +250,15 @@ CsvImportResult ImportCsvText(std::string_view bytes, const CsvImportOptions& op
       if (lineNo > options.LoadToFrame) break;
       if (lineNo < options.LoadFromFrame) continue;
       ++frameCount;
+    }
+
+    if (frameCount == 0) {
+      Fail(r, log, CsvImportOutcome::NoFrames, T().noFrames, T().fatal);
+      return r;
+    }
+    if (static_cast<std::int64_t>(frameCount) * (colCount + kCsvRowOverheadCells) > options.maxCells) {
+      Fail(r, log, CsvImportOutcome::TooLarge, TooManyCellsMessage(), T().fatal);
+      return r;
     }
 
     intake::FrameValueTable& table = log.FrameValueTable[0];
@@ -390,24 +414,19 @@ CsvImportResult ImportCsvText(std::string_view bytes, const CsvImportOptions& op
 
 CsvImportResult ImportCsvFile(const std::filesystem::path& path, const CsvImportOptions& options,
                               intake::LoadedLog& log, const intake::ProgressSink& progress) {
-  std::string bytes;
-  {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      CsvImportResult r;
-      r.tabCaptions = T().captions;
-      Fail(r, log, CsvImportOutcome::Failed, T().fatalLoad, T().fatalLoad);
-      return r;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-      CsvImportResult r;
-      r.tabCaptions = T().captions;
-      Fail(r, log, CsvImportOutcome::Failed, T().fatalLoad, T().fatalLoad);
-      return r;
-    }
+  // Read as a log is read, one byte past the limit to tell a file that is too large.
+  const std::size_t limit = std::min(options.maxBytes, std::numeric_limits<std::size_t>::max() - 1);
+  intake::LogFileRead read = intake::readFileHead(path, limit + 1);
+  if (!read.ok || read.bytes.size() > limit) {
+    CsvImportResult r;
+    r.tabCaptions = T().captions;
+    if (!read.ok)
+      Fail(r, log, CsvImportOutcome::Failed, read.errorText, T().fatal);
+    else
+      Fail(r, log, CsvImportOutcome::TooLarge, TooManyBytesMessage(limit), T().fatal);
+    return r;
   }
-  return ImportCsvText(bytes, options, log, progress);
+  return ImportCsvText(read.bytes, options, log, progress);
 }
 
 }  // namespace korvanta::profiles

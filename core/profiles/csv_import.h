@@ -4,6 +4,7 @@
 // it shows a log; it is read back exactly as the program's own CSV export writes it.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "core/intake/load_context.h"
 #include "core/intake/log_tables.h"
+#include "core/intake/normalised_log.h"
 #include "core/profiles/profile_application.h"
 
 namespace korvanta::profiles {
@@ -21,6 +23,19 @@ bool HasNonNumericChar(std::string_view text);
 // Every "." and "," replaced by the decimal separator, trimmed.
 std::string ToDecimalSeparator(std::string_view text, char decimalSeparator);
 
+// A CSV file is read whole, and one larger than this is refused: the limit a log is
+// read to.
+inline constexpr std::size_t kMaxCsvBytes = intake::kMaxLogBytes;
+// An import makes at most this many cells of 8 bytes: a short row under a wide header
+// takes a cell per column, so the rows a file of a few bytes each can make are bounded
+// here rather than by the file's size. Each row also counts kCsvRowOverheadCells for what
+// every row keeps besides its cells (raw text and time, ages, times, line), so a file of
+// many narrow rows is bounded too; a 10 MB file of full rows stays below the cap (each
+// cell takes at least two bytes of the file), and what the cap lets through stays near
+// 360 MB at most (bench_hostile measures it).
+inline constexpr std::int64_t kMaxCsvCells = 45'000'000;
+inline constexpr std::int64_t kCsvRowOverheadCells = 14;
+
 struct CsvImportOptions {
   // Range of data lines to load (the first data line is 0).
   std::int32_t LoadFromFrame = 0;
@@ -29,12 +44,17 @@ struct CsvImportOptions {
   std::int32_t DiagStartMs = 0;
   std::int32_t DiagEndMs = 0;
   char decimalSeparator = ',';
+  // Bounds of the work an import may do (smaller ones in tests).
+  std::size_t maxBytes = kMaxCsvBytes;
+  std::int64_t maxCells = kMaxCsvCells;
 };
 
 enum class CsvImportOutcome {
   Imported,
   EmptyHeader,     // the first line holds no parameter names
   TooManyColumns,  // more columns than three-digit parameter numbers can name
+  NoFrames,        // a header, but no data line in the range
+  TooLarge,        // more bytes than maxBytes, or rows x columns beyond maxCells
   Failed,          // unreadable file, a time cell that is no number, ...
 };
 
@@ -65,7 +85,8 @@ struct CsvImportResult {
 CsvImportResult ImportCsvText(std::string_view bytes, const CsvImportOptions& options, intake::LoadedLog& log,
                               const intake::ProgressSink& progress = {});
 
-// Reads the file and imports it; a file that cannot be read is a failed import.
+// Reads the file and imports it. A file that cannot be read is a failed import with the
+// log's read-error texts; a file of more than options.maxBytes is refused unread.
 CsvImportResult ImportCsvFile(const std::filesystem::path& path, const CsvImportOptions& options,
                               intake::LoadedLog& log, const intake::ProgressSink& progress = {});
 

@@ -1,5 +1,6 @@
 #include "core/text/numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -334,6 +335,85 @@ std::int64_t roundHalfEven(long double value) {
     auto result = static_cast<std::int64_t>(fl);
     if (diff > 0.5L || (diff == 0.5L && (result & 1) != 0)) ++result;
     return result;
+}
+
+namespace {
+constexpr DecimalUnits kUnitsLimit = [] {
+    DecimalUnits v = 1;
+    for (int i = 0; i < 37; ++i) v *= 10;
+    return v;
+}();
+}  // namespace
+
+ExactDecimal parseExactDecimal(std::string_view text, char sep, int decimals) {
+    ExactDecimal out;
+    if (!parseReal(text, sep)) return out;  // the same texts are numbers
+    std::size_t b = 0, e = text.size();
+    while (b < e && text[b] == ' ') ++b;
+    while (e > b && text[e - 1] == ' ') --e;
+    const std::string_view s = text.substr(b, e - b);
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    std::string digits;  // integer and fraction digits, leading zeros dropped
+    long long power = decimals;  // units = digits * 10^power
+    for (; i < s.size() && isDigit(s[i]); ++i)
+        if (!digits.empty() || s[i] != '0') digits.push_back(s[i]);
+    if (i < s.size() && s[i] == sep) {
+        for (++i; i < s.size() && isDigit(s[i]); ++i) {
+            if (!digits.empty() || s[i] != '0') digits.push_back(s[i]);
+            --power;
+        }
+    }
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        bool expNegative = false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) expNegative = s[i++] == '-';
+        long long exp = 0;
+        for (; i < s.size() && isDigit(s[i]); ++i) exp = std::min<long long>(exp * 10 + (s[i] - '0'), 1000000000LL);
+        power += expNegative ? -exp : exp;
+    }
+    while (!digits.empty() && digits.back() == '0') {
+        digits.pop_back();
+        ++power;
+    }
+    out.read = ExactRead::Beyond;
+    if (digits.empty()) {
+        out.read = ExactRead::Exact;
+        return out;
+    }
+    if (power < 0 || static_cast<long long>(digits.size()) + power > 37) return out;
+    DecimalUnits v = 0;
+    for (char c : digits) v = v * 10 + (c - '0');
+    for (long long k = 0; k < power; ++k) v *= 10;
+    if (v >= kUnitsLimit) return out;
+    out.read = ExactRead::Exact;
+    out.units = negative ? -v : v;
+    return out;
+}
+
+DecimalUnits divideRoundingHalfAway(DecimalUnits numerator, DecimalUnits denominator) {
+    DecimalUnits q = numerator / denominator;
+    const DecimalUnits r = numerator % denominator;
+    const DecimalUnits twice = (r < 0 ? -r : r) * 2;
+    if (twice >= denominator) q += numerator < 0 ? -1 : 1;
+    return q;
+}
+
+std::string tenthsText(DecimalUnits tenths, char sep) {
+    // Digits of the magnitude, built from its last place.
+    unsigned __int128 m = tenths < 0 ? -static_cast<unsigned __int128>(tenths) : static_cast<unsigned __int128>(tenths);
+    char buf[48];
+    char* p = buf + sizeof buf;
+    *--p = static_cast<char>('0' + static_cast<int>(m % 10));
+    *--p = sep;
+    m /= 10;
+    do {
+        *--p = static_cast<char>('0' + static_cast<int>(m % 10));
+        m /= 10;
+    } while (m != 0);
+    if (tenths < 0) *--p = '-';
+    return std::string(p, static_cast<std::size_t>(buf + sizeof buf - p));
 }
 
 }  // namespace korvanta::text

@@ -35,6 +35,31 @@ std::string formatFixed(long double value, int decimals, char sep);
 // separators, no "INF"/"NAN", no hexadecimal, no embedded NUL.
 std::optional<long double> parseReal(std::string_view text, char sep);
 
+// A decimal held exactly as a count of 10^-decimals units, for sums that must read as
+// a person adding the written numbers would (frame times: binary fractions would turn
+// 0,1 + 128,2 + 21,7 into 149,99999999999997).
+using DecimalUnits = __int128;
+
+enum class ExactRead : std::uint8_t {
+  Exact,     // `units` holds the number exactly
+  NoNumber,  // parseReal does not read the text (as for parseReal, too large included)
+  Beyond,    // a number, but finer than 10^-decimals or beyond the range of the units
+};
+struct ExactDecimal {
+  ExactRead read = ExactRead::NoNumber;
+  DecimalUnits units = 0;
+};
+// The text as parseReal reads it (same grammar, same texts refused), held exactly in
+// units of 10^-decimals (0 <= decimals <= 30), |units| below 10^37.
+ExactDecimal parseExactDecimal(std::string_view text, char sep, int decimals);
+
+// `numerator` / `denominator` (denominator > 0) rounded to the nearest integer, a half
+// away from zero.
+DecimalUnits divideRoundingHalfAway(DecimalUnits numerator, DecimalUnits denominator);
+// Fixed-point text of `tenths` / 10 with one decimal: "-" only when not zero, "0" before
+// the separator below one. Every digit is written, however many.
+std::string tenthsText(DecimalUnits tenths, char sep);
+
 // Reads an integer as the original runtime's StrToInt does:
 //   ' '* [+|-] (digits | '$' hexdigits | ('0x'|'0X') hexdigits)
 // Leading blanks (' ' only) are skipped; anything after the digits, trailing

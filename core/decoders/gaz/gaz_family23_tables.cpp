@@ -565,7 +565,6 @@ extern const DecoderProfile kGazM11e2{
     .groups = {{{42, k2101Gaz11}, {38, k2102Misfire},
                 {10, std::span<const FieldSpec>(k2103Gaz409).first(8)}, {2, {}}}},
     .headers = kHeadersM11e2,
-    .headerChoice = HeaderChoice::FirstInTrialOrder,
 };
 
 extern const DecoderProfile kGazM11e3mt{
@@ -574,7 +573,6 @@ extern const DecoderProfile kGazM11e3mt{
     .tabDet = kExtra,
     .groups = {{{42, k2101M11e3mt}, {38, k2102Misfire}, {12, k2103M11e3mt}, {12, k2107M11e3mt}}},
     .headers = kHeadersM11e3,
-    .headerChoice = HeaderChoice::FirstInTrialOrder,
 };
 
 extern const DecoderProfile kGazM11e3{
@@ -583,7 +581,6 @@ extern const DecoderProfile kGazM11e3{
     .tabDet = kExtra,
     .groups = {{{42, k2101Gaz11}, {38, k2102Misfire}, {20, k2103M11e3}, {27, k2107M11e3}}},
     .headers = kHeadersM11e3,
-    .headerChoice = HeaderChoice::FirstInTrialOrder,
 };
 
 extern const DecoderProfile kGazM12z405{
@@ -592,7 +589,6 @@ extern const DecoderProfile kGazM12z405{
     .tabDet = kGas,
     .groups = {{{66, k2101M12z405}, {38, k2102Misfire}, {20, k2103M12z405}, {32, k2107Gas}}},
     .headers = kHeadersM12,
-    .headerChoice = HeaderChoice::FirstInTrialOrder,
 };
 
 extern const DecoderProfile kGazM12_409{
@@ -601,7 +597,6 @@ extern const DecoderProfile kGazM12_409{
     .tabDet = kGas,
     .groups = {{{48, k2101M12_409}, {38, k2102Misfire}, {12, k2103Gaz409}, {32, k2107Gas}}},
     .headers = kHeadersM12,
-    .headerChoice = HeaderChoice::FirstInTrialOrder,
 };
 
 extern const DecoderProfile kGazMik123{
@@ -610,7 +605,6 @@ extern const DecoderProfile kGazMik123{
     .tabDet = kExtra,
     .groups = {{{82, k2101Mik123}, {17, k2102Mik123}, {18, k2103Mik123}, {2, {}}}},
     .headers = kHeadersMik123,
-    .headerChoice = HeaderChoice::FirstInTrialOrder,
     .requestModes = kModesMik123,
     .initialMode = kMik123MainParameters,
 };

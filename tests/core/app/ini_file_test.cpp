@@ -175,6 +175,8 @@ TEST_F(IniFileTest, RefusesWhatWouldBreakTheLines) {
     EXPECT_FALSE(ini.writeString("A", "  ", "1"));
     EXPECT_FALSE(ini.writeString("", "k", "1"));
     EXPECT_FALSE(ini.writeString("A\nB", "k", "1"));
+    EXPECT_FALSE(ini.writeString("a]b", "k", "1"));   // would be read back as section "a"
+    EXPECT_FALSE(ini.writeString("A]", "k", "1"));
     EXPECT_FALSE(ini.writeString("A", "k", std::string("a\0b", 3)));
     EXPECT_EQ(get(), "[A]\nk=1\n");
     EXPECT_TRUE(ini.writeString("A", "name", "x = y ; z"));  // '=' and ';' are fine inside a value

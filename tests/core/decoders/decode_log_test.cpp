@@ -387,11 +387,16 @@ TEST(DecodeLog, TimeColumnSpansSmallestToLargestTime) {
   EXPECT_EQ(l.log->LogDurationText, "0:00:05,0");
 }
 
-TEST(DecodeLog, NoAnswerLinesGiveNoRows) {
+// A log that makes no frame is no loaded log: the tables stay empty and the user is
+// told so (the fatal-load message is for logs that make the decoder fail).
+TEST(DecodeLog, NoAnswerLinesGiveNoFramesOutcome) {
   const Loaded l = DecodeText("Запрос: 21 01\r\nВремя обмена:\t100\r\n", Options("b1797v"));
-  ASSERT_TRUE(l.outcome.ok);
+  EXPECT_FALSE(l.outcome.ok);
+  EXPECT_EQ(l.outcome.result, DecodeResult::NoFrames);
+  EXPECT_EQ(text::cp1251ToUtf8(l.outcome.message),
+            "В логе не найдено ни одного кадра для загрузки.\r\nПроверьте файл лога и диапазон кадров.");
   EXPECT_EQ(l.rows(), 0);
-  EXPECT_EQ(l.log->ParamMaxTable[0][1], 0);
+  EXPECT_TRUE(l.log->ParamMaxTable[0].empty());
 }
 
 }  // namespace

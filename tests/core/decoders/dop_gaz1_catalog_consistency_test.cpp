@@ -69,7 +69,6 @@ TEST(DopGaz1CatalogConsistency, AnswersAndOptionsOfTheTables) {
     EXPECT_TRUE(p.flagTexts.empty());
     EXPECT_TRUE(p.memoryReads.empty());
     EXPECT_TRUE(p.requestModes.empty());
-    EXPECT_EQ(p.headerChoice, HeaderChoice::EarliestInLine);
     const bool mando = std::string_view(e.key) == "mando";
     const bool single = std::string_view(e.key) == "b1797g";
     EXPECT_EQ(p.fixedZeroRun, mando ? "00 00 00 00 00 00 00 00" : "");

@@ -1,5 +1,6 @@
 // The decoding run as the later GAZ units use it: their compositions, which answer a
-// group takes (fixed trial order, header limits, off groups), held rows, two-state
+// group takes (the header that stands first in the line, header limits, off groups),
+// held rows, two-state
 // presets.
 #include <gtest/gtest.h>
 
@@ -102,8 +103,9 @@ const Routing kRoutings[] = {
     {"61 08 to mik123", "mik123", {Answer("61 08", 28)}, {-1}},
     {"61 09 to m11e3", "m11e3", {Answer("61 09", 46)}, {-1}},
     {"61 08 to m12_409", "m12_409", {Answer("61 08", 46)}, {-1}},
-    // Groups in trial order, wherever their headers stand in the line.
-    {"2102 header first", "m11e3mt", {Answer("61 04", 68, {{0x00, "61 07"}})}, {0}},
+    // The header that stands first in the line decides, whatever the order of the rules.
+    {"2102 header first", "m11e3mt", {Answer("61 04", 68, {{0x00, "61 07"}})}, {1}},
+    {"2101 header first", "m11e3mt", {Answer("61 07", 68, {{0x00, "61 04"}})}, {0}},
     {"every group", "m12z405",
      {Answer("61 07", 91), Answer("61 04", 68), Answer("61 03", 38), Answer("61 09", 46), Answer("61 f0", 60)},
      {0, 1, 2, 3, -1}},
@@ -127,8 +129,8 @@ TEST(Gaz23Run, WhichGroupTakesAnAnswer) {
 }
 
 // Fields are read from the header the group found: with the answer bytes after a header
-// at position 26, or after "61 07" standing behind "61 04", the values come out as if
-// the header stood first.
+// at position 26 the values come out as if the header stood first; "61 07" standing
+// behind "61 04" is data of the 2102 answer, not a header of its own.
 TEST(Gaz23Run, FieldsFollowTheHeaderPosition) {
   const std::string data = Answer("61 01", 62, {{0x00, "10 0E"}, {0x32, "02"}});
   const Loaded shifted = Load("m11e2", {"Ответ:\t" + k22x6 + AnswerBytes("61 01", 62, {{0x00, "10 0E"}, {0x32, "02"}})});
@@ -138,8 +140,8 @@ TEST(Gaz23Run, FieldsFollowTheHeaderPosition) {
   EXPECT_EQ(shifted.cell(0, 0, 2), "1800.0");
 
   const Loaded behind = Load("m11e3mt", {"Ответ:\t61 04 " + AnswerBytes("61 07", 62, {{0x00, "10 0E"}})});
-  ASSERT_EQ(behind.freshGroup(0), 0);
-  EXPECT_EQ(behind.cell(0, 0, 2), "1800.0");
+  ASSERT_EQ(behind.freshGroup(0), 1);
+  EXPECT_EQ(behind.cell(0, 0, 2), "---");
 }
 
 // Rows of groups that did not answer repeat their previous row, "---" before any answer;

@@ -49,7 +49,7 @@ inline std::vector<std::string> runMiniDecoder(LoadedLog& log, const NormalisedL
     ctx.afterAnswerRow();
     auto& t = log.FrameValueTable[0];
     t.setCell(r, 0, LoadContext::rawText(ctx.LogLine));
-    const ValueText time = ctx.frameTimeText();
+    const std::string time = ctx.frameTimeText();
     t.setCell(r, 1, time);
     t.setCell(r, 2, LoadContext::rawText(ctx.LogLine));
     const auto seconds = static_cast<double>(ctx.frameTimeMs() / 1000);

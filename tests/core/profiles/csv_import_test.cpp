@@ -226,7 +226,10 @@ TEST(CsvImport, BadInput) {
        "В первой строке лога обязательно должны находиться\r\nнаименования параметров ЭБУ!", 0},
       {" \t \r\n1;2\r\n", CsvImportOutcome::EmptyHeader,
        "В первой строке лога обязательно должны находиться\r\nнаименования параметров ЭБУ!", 0},
-      {"a;b", CsvImportOutcome::Imported, "", 0},  // header only
+      {"a;b", CsvImportOutcome::NoFrames,  // header only
+       "В файле нет ни одной строки данных для загрузки.\r\nПроверьте файл и диапазон кадров.", 0},
+      {"a;b\r\n", CsvImportOutcome::NoFrames,
+       "В файле нет ни одной строки данных для загрузки.\r\nПроверьте файл и диапазон кадров.", 0},
       {W("a;Время\n1;2\n3;\n"), CsvImportOutcome::Failed, fatalLoad, 0},     // empty time cell
       {W("a;Время\n1;2\n3\n"), CsvImportOutcome::Failed, fatalLoad, 0},      // short row misses it
       {W("a;Время\n1;2\n3;12:30\n"), CsvImportOutcome::Failed, fatalLoad, 0},  // no number

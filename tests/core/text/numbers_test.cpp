@@ -206,3 +206,48 @@ TEST(RoundHalfEven, HalvesGoToEvenNeighbour) {
     EXPECT_EQ(roundHalfEven(-1e30L), std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(roundHalfEven(std::nanl("")), 0);
 }
+
+// Exact decimals: the texts parseReal reads, held as whole units; finer or larger ones
+// are told apart from texts that are no number.
+TEST(ExactDecimal, ReadsTextsAsWholeUnits) {
+    struct Case { const char* text; int decimals; ExactRead read; long long units; };
+    const Case cases[] = {
+        {"0,1", 9, ExactRead::Exact, 100000000},
+        {" -2,50 ", 1, ExactRead::Exact, -25},
+        {",5e1", 0, ExactRead::Exact, 5},
+        {"1e-9", 9, ExactRead::Exact, 1},
+        {"0e999999", 9, ExactRead::Exact, 0},
+        {"1e-10", 9, ExactRead::Beyond, 0},
+        {"1e28", 9, ExactRead::Beyond, 0},
+        {"12,3", 0, ExactRead::Beyond, 0},
+        {"1e9999", 9, ExactRead::NoNumber, 0},  // too large for parseReal too
+        {"abc", 9, ExactRead::NoNumber, 0},
+        {"1.5", 9, ExactRead::NoNumber, 0},     // the other separator
+    };
+    for (char sep : {',', '.'}) {
+        for (const Case& c : cases) {
+            const std::string t = sep == ',' ? std::string(c.text) : [&] {
+                std::string s(c.text);
+                for (char& ch : s) ch = ch == ',' ? '.' : ch == '.' ? ',' : ch;
+                return s;
+            }();
+            SCOPED_TRACE(t);
+            const ExactDecimal d = parseExactDecimal(t, sep, c.decimals);
+            EXPECT_EQ(d.read, c.read);
+            if (c.read == ExactRead::Exact) EXPECT_TRUE(d.units == c.units);
+        }
+    }
+    const ExactDecimal big = parseExactDecimal("1e26", ',', 9);
+    ASSERT_EQ(big.read, ExactRead::Exact);
+    EXPECT_EQ(tenthsText(divideRoundingHalfAway(big.units, DecimalUnits{100'000'000'000}), ','),
+              "100000000000000000000000,0");
+}
+
+TEST(ExactDecimal, RoundsHalvesAwayAndWritesTenths) {
+    struct Case { long long num, den; long long q; };
+    const Case cases[] = {{15, 10, 2}, {-15, 10, -2}, {14, 10, 1}, {-14, 10, -1}, {0, 7, 0}, {5, 10, 1}, {-4, 10, 0}};
+    for (const Case& c : cases) EXPECT_TRUE(divideRoundingHalfAway(c.num, c.den) == c.q) << c.num << "/" << c.den;
+    EXPECT_EQ(tenthsText(0, ','), "0,0");
+    EXPECT_EQ(tenthsText(-5, '.'), "-0.5");
+    EXPECT_EQ(tenthsText(1234, ','), "123,4");
+}

@@ -1,0 +1,35 @@
+// Fuzz target: a CSV file of any bytes imported with options from the first byte, under a
+// small cell cap so that inputs stay quick. An import either loads rows or leaves the
+// tables empty with a message.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "core/profiles/csv_import.h"
+
+using namespace korvanta;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  profiles::CsvImportOptions o;
+  o.decimalSeparator = data[0] & 1 ? '.' : ',';
+  if (data[0] & 2) {
+    o.TimeFromLog = false;
+    o.DiagStartMs = 1000;
+    o.DiagEndMs = 61000;
+  }
+  if (data[0] & 4) {
+    o.LoadFromFrame = (data[0] >> 4) & 3;
+    o.LoadToFrame = o.LoadFromFrame + ((data[0] >> 6) & 3);
+  }
+  o.maxCells = 200'000;
+  const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  intake::LoadedLog log;
+  const profiles::CsvImportResult r = profiles::ImportCsvText(text, o, log);
+  const bool imported = r.outcome == profiles::CsvImportOutcome::Imported;
+  const bool consistent = imported ? r.LogLoaded && log.rowCount() > 0 && r.message.empty()
+                                   : !r.LogLoaded && log.rowCount() == 0 && !r.message.empty();
+  if (!consistent) std::abort();
+  return 0;
+}

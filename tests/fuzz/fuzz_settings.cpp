@@ -1,0 +1,56 @@
+// Fuzz target: a settings file of any bytes, read, then written once with a section, key
+// and value cut from the input. A write that succeeds reads back its value; one that is
+// refused leaves the file byte for byte as it was.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "core/app/ini_file.h"
+#include "core/text/cp1251.h"
+
+using namespace korvanta;
+
+namespace {
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("korvanta-fuzz-" + std::to_string(::getpid()) + ".ini");
+  // The input: file bytes, then section, key and value, split at the last three 0x01 bytes.
+  std::string_view in(reinterpret_cast<const char*>(data), size);
+  std::string_view parts[4];
+  for (int i = 3; i > 0; --i) {
+    const std::size_t at = in.rfind('\x01');
+    if (at == std::string_view::npos) return 0;
+    parts[i] = in.substr(at + 1);
+    in = in.substr(0, at);
+  }
+  parts[0] = in;
+  { std::ofstream(path, std::ios::binary | std::ios::trunc) << parts[0]; }
+  app::IniFile ini(path);
+  for (const auto& key : ini.sectionKeys(parts[1])) (void)ini.value(parts[1], key);
+  (void)ini.readInteger(parts[1], parts[2], 7);
+  const std::string before = ReadAll(path);
+  if (ini.writeString(parts[1], parts[2], parts[3])) {
+    // The file is re-read: a fresh reader sees what the writer wrote.
+    app::IniFile again(path);
+    const auto v = again.value(parts[1], parts[2]);
+    if (!v || *v != text::trim1251(parts[3])) std::abort();
+  } else if (ReadAll(path) != before) {
+    std::abort();
+  }
+  return 0;
+}
