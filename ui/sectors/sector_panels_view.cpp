@@ -370,15 +370,21 @@ bool SectorPanelsView::event(QEvent* e) {
 // ---- painting ----
 
 void SectorPanelsView::paintEvent(QPaintEvent* e) {
+  // A frame step invalidates only the panels that changed: paint those alone.
   QPainter p(this);
-  const QRect area = e->rect();
-  const QRect head = headerRect();
-  if (area.intersects(head)) paintHeader(p);
-  const QRect below(0, kHeaderHeight, width(), height() - kHeaderHeight);
+  const QRegion& area = e->region();
+  if (area.intersects(headerRect())) paintHeader(p);
+  int bottom = kHeaderHeight;
+  for (int k = 0; k < selection::kSlotsPerSector; ++k) {
+    if (!slots_[k].visible) continue;
+    const QRect r = slotRect(k);
+    bottom = r.bottom() + 1;
+    if (area.intersects(r)) paintSlot(p, k);
+  }
+  const QRect below(0, bottom, width(), height() - bottom);
   if (area.intersects(below)) {
-    p.fillRect(area.intersected(below), palette().color(QPalette::Window));
-    for (int k = 0; k < selection::kSlotsPerSector; ++k)
-      if (slots_[k].visible && area.intersects(slotRect(k))) paintSlot(p, k);
+    const QColor back = palette().color(QPalette::Window);
+    for (const QRect& r : area) p.fillRect(r.intersected(below), back);
   }
 }
 
@@ -410,7 +416,7 @@ void SectorPanelsView::paintHeader(QPainter& p) {
 }
 
 void SectorPanelsView::paintSlot(QPainter& p, int k) {
-  const Slot& s = slots_[k];
+  Slot& s = slots_[k];
   const QRect r = slotRect(k);
   const bool lit = slotHighlighted(k);
   p.fillRect(r, colour::silver);
@@ -437,13 +443,21 @@ void SectorPanelsView::paintSlot(QPainter& p, int k) {
   p.drawRect(gauge.adjusted(0, 0, -1, -1));
 
   const QFont& nf = lit ? nameBoldFont_ : nameFont_;
-  p.setFont(nf);
-  p.setPen(lit ? colour::yellow : colour::black);
   const QRect name = gauge.adjusted(4, 0, -4, 0);
   const QFontMetrics nm(nf);
-  p.drawText(name, Qt::AlignVCenter | Qt::AlignLeft,
-             nm.horizontalAdvance(s.name) > name.width() ? nm.elidedText(s.name, Qt::ElideRight, name.width())
-                                                         : s.name);
+  if (s.nameLayoutWidth != name.width() || s.nameLayoutBold != lit) {
+    // Names change only with the selection, the width or the highlight: laid out once.
+    s.nameLayout.setText(nm.horizontalAdvance(s.name) > name.width()
+                             ? nm.elidedText(s.name, Qt::ElideRight, name.width())
+                             : s.name);
+    s.nameLayout.setTextFormat(Qt::PlainText);
+    s.nameLayout.prepare(QTransform(), nf);
+    s.nameLayoutWidth = name.width();
+    s.nameLayoutBold = lit;
+  }
+  p.setFont(nf);
+  p.setPen(lit ? colour::yellow : colour::black);
+  p.drawStaticText(name.x(), name.y() + (name.height() - nm.height()) / 2, s.nameLayout);
 }
 
 }  // namespace korvanta::ui

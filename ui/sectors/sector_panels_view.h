@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
@@ -96,6 +97,10 @@ class SectorPanelsView : public QWidget {
     double fraction = 0;
     int barPixels = 0;
     selection::GaugeRange range;
+    // The name as last laid out, for the width and weight it was laid out at.
+    QStaticText nameLayout;
+    int nameLayoutWidth = -1;
+    bool nameLayoutBold = false;
   };
   struct Header {
     bool shown = false;  // the sector has a group: its age is shown
