@@ -22,7 +22,7 @@ struct SectorParameter {
   int group = 0;             // request group 0..3 whose table holds its values
   int column = 0;            // its column in that group's value table
   bool twoState = false;     // kind '1': shown through the group's flag texts
-  bool hex = false;          // the short name holds "(hex)": shown as upper-case hexadecimal
+  bool hex = false;          // the short or full name holds "(hex)": shown as upper-case hexadecimal
   bool clockTime = false;    // a count of seconds shown as h:mm:ss
   std::string shortName;     // Windows-1251
   std::string fullName;      // Windows-1251

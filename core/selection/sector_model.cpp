@@ -1,0 +1,186 @@
+#include "core/selection/sector_model.h"
+
+#include <algorithm>
+
+#include "core/intake/log_tables.h"
+#include "core/profiles/catalog.h"
+#include "core/profiles/profile_codes.h"
+#include "core/text/cp1251.h"
+
+namespace korvanta::selection {
+
+namespace {
+
+constexpr std::array<int, profiles::kTabCount> kTabGroups{0, 0, 0, 2, 1, 3};
+
+bool holds(std::string_view text, std::string_view marker) { return text.find(marker) != std::string_view::npos; }
+
+const std::string& hourMeterMarker() {
+  static const std::string m = text::utf8ToCp1251("(ч:м:с)");
+  return m;
+}
+
+const SectorSelection& emptySelection() {
+  static const SectorSelection e;
+  return e;
+}
+
+}  // namespace
+
+int tabGroup(int tab) { return tab >= 0 && tab < static_cast<int>(kTabGroups.size()) ? kTabGroups[tab] : -1; }
+
+std::string_view tabGroupCode(int tab) {
+  const int g = tabGroup(tab);
+  return g < 0 ? std::string_view{} : intake::kGroupCodes[g];
+}
+
+bool profileShowsHourMeters(std::string_view profileCode) {
+  return profiles::DecoderForProfileCode(profileCode) == profiles::DecoderId::Gaz10;
+}
+
+std::optional<SectorParameter> describeParameter(const profiles::TabRow& row, int listIndex, int tab,
+                                                 bool hourMeters) {
+  const int group = tabGroup(tab);
+  if (group < 0) return std::nullopt;
+  const profiles::ParamDescriptorFields f = profiles::ParseParamDescriptor(text::trim1251(row.descriptor));
+  if (!f.column || *f.column < 0) return std::nullopt;
+  SectorParameter p;
+  p.listIndex = listIndex;
+  p.group = group;
+  p.column = *f.column;
+  p.twoState = f.kind == '1';
+  p.shortName = f.shortName;
+  p.fullName = std::string(text::trim1251(row.fullName));
+  p.hex = holds(p.shortName, "(hex)") || holds(p.fullName, "(hex)");
+  p.clockTime = hourMeters && group == 1 &&
+                (holds(p.shortName, hourMeterMarker()) || holds(p.fullName, hourMeterMarker()));
+  return p;
+}
+
+SectorSelection planApply(const ApplyRequest& request, const profiles::TabDescriptors& tabs,
+                          const std::array<std::string, profiles::kTabCount>& captions,
+                          std::string_view profileCode) {
+  SectorSelection sel;
+  const int s = request.sector;
+  if (s < 1 || s > kSectorCount || tabGroup(request.tab) < 0) return sel;
+  sel.tab = request.tab;
+  sel.set = request.set >= 1 && request.set <= 9 ? request.set : 0;
+  const auto& list = tabs[request.tab];
+  if (list.empty()) return sel;  // an empty tab: nothing to show, tab and set kept
+
+  sel.groupCode = std::string(tabGroupCode(request.tab));
+  if (s < kFirstTableSector) sel.caption = std::string(text::trim1251(captions[request.tab]));
+  sel.ticks.assign(list.size(), false);
+  for (std::size_t i = 0; i < list.size() && i < request.ticks.size(); ++i) sel.ticks[i] = request.ticks[i];
+
+  const bool hourMeters = profileShowsHourMeters(profileCode);
+  for (const int entry : request.order) {
+    if (static_cast<int>(sel.parameters.size()) == kSlotsPerSector) break;
+    if (entry < 0 || entry >= static_cast<int>(list.size())) continue;
+    // The entry stands for its item's name: the first ticked item of that name.
+    const std::string_view name = text::trim1251(list[entry].fullName);
+    int item = -1;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (sel.ticks[i] && text::trim1251(list[i].fullName) == name) {
+        item = static_cast<int>(i);
+        break;
+      }
+    }
+    if (item < 0) continue;
+    auto p = describeParameter(list[item], item, request.tab, hourMeters);
+    if (!p) continue;
+    sel.order.push_back(item);
+    sel.parameters.push_back(std::move(*p));
+  }
+  return sel;
+}
+
+void HighlightMemory::record(const SectorSelection& sector, const std::array<bool, kSlotsPerSector>& highlighted) {
+  marks_.clear();
+  const int n = std::min<int>(kSlotsPerSector, static_cast<int>(sector.parameters.size()));
+  for (int k = 0; k < n; ++k)
+    if (highlighted[k]) marks_.push_back({sector.groupCode, sector.parameters[k].column});
+}
+
+bool HighlightMemory::marks(std::string_view groupCode, int column) const {
+  const std::string_view code = text::trim1251(groupCode);
+  return std::any_of(marks_.begin(), marks_.end(), [&](const HighlightMark& m) {
+    return m.column == column && text::trim1251(m.groupCode) == code;
+  });
+}
+
+int choiceSectorForPage(int page) {
+  switch (page) {
+    case 1: case 2: case 5: return 1;
+    case 3: case 6: return 4;
+    case 4: return kMultiChartSector;
+    default: return 0;
+  }
+}
+
+SectorModel::SectorModel() = default;
+
+const SectorSelection& SectorModel::sector(int s) const {
+  return s >= 1 && s <= kSectorCount ? sectors_[s - 1] : emptySelection();
+}
+
+void SectorModel::apply(int s, SectorSelection plan, bool recordHighlights) {
+  if (s < 1 || s > kSectorCount) return;
+  if (isPanelSector(s)) {
+    auto& marks = highlights_[s - 1];
+    if (recordHighlights) memory_.record(sectors_[s - 1], marks);
+    marks.fill(false);
+    if (!plan.empty() && !memory_.empty()) {
+      const int n = std::min<int>(kSlotsPerSector, static_cast<int>(plan.parameters.size()));
+      for (int k = 0; k < n; ++k) marks[k] = memory_.marks(plan.groupCode, plan.parameters[k].column);
+    }
+  }
+  if (plan.tab >= 0) lastTab_ = plan.tab;
+  sectors_[s - 1] = std::move(plan);
+}
+
+void SectorModel::clear(int s) {
+  if (s < 1 || s > kSectorCount) return;
+  SectorSelection& sel = sectors_[s - 1];
+  SectorSelection kept;
+  kept.tab = sel.tab;
+  kept.set = sel.set;
+  sel = std::move(kept);
+  if (isPanelSector(s)) highlights_[s - 1].fill(false);
+  lastTab_ = 0;
+}
+
+void SectorModel::reset() {
+  sectors_.fill(SectorSelection{});
+  for (auto& h : highlights_) h.fill(false);
+  lastTab_ = 0;
+}
+
+bool SectorModel::highlighted(int s, int slot) const {
+  if (!isPanelSector(s) || slot < 0 || slot >= kSlotsPerSector) return false;
+  return highlights_[s - 1][slot];
+}
+
+bool SectorModel::toggleHighlight(int s, int slot) {
+  if (!isPanelSector(s) || slot < 0 || slot >= kSlotsPerSector) return false;
+  if (slot >= static_cast<int>(sectors_[s - 1].parameters.size())) return false;
+  highlights_[s - 1][slot] = !highlights_[s - 1][slot];
+  return true;
+}
+
+bool SectorModel::pageHasNothingToShow(int page) const {
+  auto noPanels = [&](int first, int last) {
+    for (int s = first; s <= last; ++s)
+      if (!sector(s).parameters.empty()) return false;
+    return true;
+  };
+  switch (page) {
+    case 1: return noPanels(1, kPanelSectorCount);
+    case 2: case 5: return noPanels(1, 3);
+    case 3: case 6: return noPanels(4, 6);
+    case 4: return sector(kMultiChartSector).parameters.empty();
+    default: return false;
+  }
+}
+
+}  // namespace korvanta::selection

@@ -1,0 +1,135 @@
+#pragma once
+// The sector model: what each of the ten display sectors shows and which panels
+// are highlighted, decided without widgets.
+//
+// An apply lays a group tab's ticked items, in the user's order, into a sector;
+// the fill plan (planApply) turns the tab's list, ticks and order into the
+// sector's parameters. Before a panel sector is refilled, its highlighted panels
+// are recorded as (group code, column) marks, and every new panel whose
+// parameter carries a recorded mark comes back highlighted, wherever it now
+// stands. Marks compare the parameter's group code and column, so the same
+// parameter chosen from another tab of the same group keeps its highlight and a
+// parameter of another group never takes one.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/profiles/profile_application.h"
+#include "core/selection/sector_selection.h"
+
+namespace korvanta::selection {
+
+// Request group of a selection tab: tabs 0, 1, 2 read group 2101 (index 0),
+// tab 3 group 2103 (2), tab 4 group 2102 (1), tab 5 group 2107 (3); -1 otherwise.
+int tabGroup(int tab);
+// The group's request code ("2101" ...); "" for a tab outside 0..5.
+std::string_view tabGroupCode(int tab);
+
+// Whether the loaded profile shows its group 2102 "(ч:м:с)" counters as clock
+// texts (the one GAZ profile whose group 2102 counts engine hours).
+bool profileShowsHourMeters(std::string_view profileCode);
+
+// One tab list item as the views need it. The descriptor is cut as
+// "kind, three-digit number, short name $ column ~ group": kind '1' is a
+// two-state flag; a name (short or full) holding "(hex)" is shown in upper-case
+// hexadecimal; a group 2102 name holding "(ч:м:с)" counts seconds shown as
+// h:mm:ss when `hourMeters` is set. Nullopt when the column is no number or
+// negative: such an item cannot be shown.
+std::optional<SectorParameter> describeParameter(const profiles::TabRow& row, int listIndex, int tab,
+                                                 bool hourMeters);
+
+// The inputs of one apply.
+struct ApplyRequest {
+  int sector = 0;                  // 1..10
+  int tab = 0;                     // 0..5
+  int set = 0;                     // the tab's pressed set button 1..9; 0 none
+  std::vector<bool> ticks;         // per item of the tab's list
+  std::vector<int> order;          // list items in the user's order
+};
+
+// What an apply leaves in the sector:
+//  - a tab whose list has no items gives an empty sector that still remembers
+//    the tab and the set (the selection window reopens on them);
+//  - otherwise the group code of the tab, its caption (trimmed, without the
+//    header's indent), the ticks bounded to the list, and for each order entry
+//    (at most twelve shown) the first ticked item whose full name equals the
+//    entry's: an entry that names no ticked item, or an item whose column is no
+//    number, is passed over, so panels, chart columns and table columns stay in
+//    step;
+//  - sectors 8..10 keep no caption (their table has no header of its own).
+// Sectors outside 1..10 get an empty selection.
+SectorSelection planApply(const ApplyRequest& request, const profiles::TabDescriptors& tabs,
+                          const std::array<std::string, profiles::kTabCount>& captions,
+                          std::string_view profileCode);
+
+// One recorded highlight: the sector's group code and the parameter's column.
+struct HighlightMark {
+  std::string groupCode;
+  int column = 0;
+  friend bool operator==(const HighlightMark&, const HighlightMark&) = default;
+};
+
+// The marks of the panels highlighted when a panel sector was last recorded.
+// Empty at start; every recording replaces it whole. The chart groups' order
+// trees and the multi-chart list read it to mark their items.
+class HighlightMemory {
+ public:
+  void record(const SectorSelection& sector, const std::array<bool, kSlotsPerSector>& highlighted);
+  bool marks(std::string_view groupCode, int column) const;
+  bool empty() const { return marks_.empty(); }
+  const std::vector<HighlightMark>& rows() const { return marks_; }
+
+ private:
+  std::vector<HighlightMark> marks_;
+};
+
+// Which page's first sector a load offers to fill when the page shows nothing
+// (pages counted from 1 as the main window's tabs: 1 "Параметры", 2 and 5 the
+// upper row, 3 and 6 the lower row, 4 the multi-chart, 7 the general table).
+// 0: the page never offers a choice.
+int choiceSectorForPage(int page);
+
+// The ten sectors and the highlights of the 72 panels.
+class SectorModel {
+ public:
+  SectorModel();
+
+  // Sector s = 1..10; an out-of-range s reads an empty selection.
+  const SectorSelection& sector(int s) const;
+
+  // Replaces sector s with `plan`. A panel sector first records its highlighted
+  // panels into the memory (when `recordHighlights`), then every panel of the new
+  // plan whose mark is in the memory is highlighted again.
+  void apply(int s, SectorSelection plan, bool recordHighlights = true);
+  // Empties sector s; it keeps the tab and set it showed last, so that its choice
+  // reopens on them.
+  void clear(int s);
+  // Every sector empty, tabs and sets forgotten (a new profile).
+  void reset();
+
+  // Highlight of panel `slot` (0..11) of panel sector s; only a slot that shows a
+  // parameter can be highlighted.
+  bool highlighted(int s, int slot) const;
+  // Returns false when the slot shows no parameter (nothing changes).
+  bool toggleHighlight(int s, int slot);
+
+  const HighlightMemory& highlightMemory() const { return memory_; }
+  // The tab applied last to any sector ("0" after any clear): the selection
+  // window's page for a sector that remembers no tab of its own.
+  int lastAppliedTab() const { return lastTab_; }
+
+  // Whether a page shows nothing, so that a load may offer the choice of
+  // choiceSectorForPage(page): no panel in the page's sectors (the multi-chart
+  // page: nothing chosen for sector 7); the general table never.
+  bool pageHasNothingToShow(int page) const;
+
+ private:
+  std::array<SectorSelection, kSectorCount> sectors_;
+  std::array<std::array<bool, kSlotsPerSector>, kPanelSectorCount> highlights_{};
+  HighlightMemory memory_;
+  int lastTab_ = 0;
+};
+
+}  // namespace korvanta::selection

@@ -1,0 +1,30 @@
+#include "ui/sectors/full_name_readout.h"
+
+#include "core/selection/sector_texts.h"
+#include "core/text/cp1251.h"
+#include "ui/sectors/sector_assignment.h"
+#include "ui/session/log_session.h"
+
+namespace korvanta::ui {
+
+FullNameReadout::FullNameReadout(LogSession& session, SectorAssignment& assignment, QWidget* parent)
+    : QLabel(parent), session_(session), assignment_(assignment) {
+  setObjectName("LFullNameParam");
+  setToolTip(QString::fromUtf8("Полное наименование, клик на нужном\r\nпараметре или графике (не для таблиц)."));
+  setTextInteractionFlags(Qt::TextSelectableByMouse);
+  connect(&session_, &LogSession::loaded, this, &QLabel::clear);
+  connect(&assignment_, &SectorAssignment::sectorChanged, this, &QLabel::clear);
+}
+
+void FullNameReadout::showPanel(int s, int slot) {
+  const auto& params = assignment_.sector(s).parameters;
+  if (!selection::isPanelSector(s) || slot < 0 || slot >= static_cast<int>(params.size())) return;
+  showParameter(params[slot]);
+}
+
+void FullNameReadout::showParameter(const selection::SectorParameter& p) {
+  const auto extremes = selection::extremeTexts(session_.log(), p, session_.decimalSeparator());
+  setText(QString::fromStdString(text::cp1251ToUtf8(selection::fullNameReadout(p.fullName, extremes))));
+}
+
+}  // namespace korvanta::ui

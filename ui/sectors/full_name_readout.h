@@ -1,0 +1,29 @@
+#pragma once
+// The full-name read-out "LFullNameParam": one line with a clicked parameter's
+// full name and its smallest and largest value over the loaded log. Emptied at
+// every load and whenever a sector is filled anew.
+#include <QLabel>
+
+#include "core/selection/sector_selection.h"
+
+namespace korvanta::ui {
+
+class LogSession;
+class SectorAssignment;
+
+class FullNameReadout : public QLabel {
+  Q_OBJECT
+ public:
+  FullNameReadout(LogSession& session, SectorAssignment& assignment, QWidget* parent = nullptr);
+
+  // The read-out of panel `slot` of panel sector s; nothing for an empty slot.
+  void showPanel(int s, int slot);
+  // The read-out of any parameter (the multi-chart's lists call this).
+  void showParameter(const selection::SectorParameter& p);
+
+ private:
+  LogSession& session_;
+  SectorAssignment& assignment_;
+};
+
+}  // namespace korvanta::ui

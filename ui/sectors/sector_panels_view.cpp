@@ -1,0 +1,463 @@
+#include "ui/sectors/sector_panels_view.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/app/layout.h"
+#include "core/app/settings.h"
+#include "core/intake/log_tables.h"
+#include "core/text/cp1251.h"
+#include "ui/sectors/sector_assignment.h"
+#include "ui/session/log_session.h"
+#include "ui/settings/settings_binding.h"
+
+namespace korvanta::ui {
+
+namespace {
+
+QString fromCp(std::string_view s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
+
+namespace colour {
+const QColor silver{192, 192, 192};
+const QColor gray{128, 128, 128};
+const QColor teal{0, 128, 128};
+const QColor purple{128, 0, 128};
+const QColor aqua{0, 255, 255};
+const QColor yellow{255, 255, 0};
+const QColor infoBk{255, 255, 225};
+const QColor white{255, 255, 255};
+const QColor black{0, 0, 0};
+}  // namespace colour
+
+constexpr int kHeaderHeight = layout::kSectorHeaderHeight;
+constexpr int kPitch = layout::kPanelPitch;
+constexpr int kValueLeft = 2;
+constexpr int kValueWidth = 72;
+constexpr int kBevelX = 78;
+constexpr int kGaugeLeft = 83;
+constexpr int kMarkWidth = 75;
+constexpr int kCaptionLeft = 30;  // right of the "..." button
+
+const QString& emptyCaption() {
+  static const QString t = QString::fromUtf8("Выбор набора отображаемых параметров");
+  return t;
+}
+
+// The accessible face of one painted panel: its short name as the name, its value
+// text as the value, its full name as the description.
+class PanelSlotAccessible : public QAccessibleInterface {
+ public:
+  PanelSlotAccessible(SectorPanelsView* view, int slot) : view_(view), slot_(slot) {}
+  bool isValid() const override { return view_ != nullptr; }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return view_->window()->windowHandle(); }
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override {
+    return {};
+  }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view_); }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QString text(QAccessible::Text t) const override {
+    if (!view_->slotVisible(slot_)) return {};
+    switch (t) {
+      case QAccessible::Name: return view_->slotNameText(slot_);
+      case QAccessible::Value: return view_->slotValueText(slot_);
+      case QAccessible::Description: return view_->slotFullName(slot_);
+      default: return {};
+    }
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    const QRect r = view_->slotRect(slot_);
+    return QRect(view_->mapToGlobal(r.topLeft()), r.size());
+  }
+  QAccessible::Role role() const override { return QAccessible::StaticText; }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    s.invisible = !view_->isVisible() || !view_->slotVisible(slot_);
+    s.selected = view_->slotHighlighted(slot_);
+    s.readOnly = true;
+    return s;
+  }
+
+ private:
+  SectorPanelsView* view_;
+  int slot_;
+};
+
+// The sector view's interface: the twelve panels first, then its child widgets.
+class SectorPanelsAccessible : public QAccessibleWidget {
+ public:
+  explicit SectorPanelsAccessible(SectorPanelsView* view) : QAccessibleWidget(view, QAccessible::Grouping) {
+    for (int k = 0; k < selection::kSlotsPerSector; ++k)
+      ids_[k] = QAccessible::registerAccessibleInterface(new PanelSlotAccessible(view, k));
+  }
+  ~SectorPanelsAccessible() override {
+    for (QAccessible::Id id : ids_) QAccessible::deleteAccessibleInterface(id);
+  }
+  int childCount() const override { return selection::kSlotsPerSector + QAccessibleWidget::childCount(); }
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0) return nullptr;
+    if (index < selection::kSlotsPerSector) return QAccessible::accessibleInterface(ids_[index]);
+    return QAccessibleWidget::child(index - selection::kSlotsPerSector);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (int k = 0; k < selection::kSlotsPerSector; ++k)
+      if (QAccessible::accessibleInterface(ids_[k]) == child) return k;
+    const int i = QAccessibleWidget::indexOfChild(child);
+    return i < 0 ? -1 : i + selection::kSlotsPerSector;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    auto* view = static_cast<SectorPanelsView*>(widget());
+    const QPoint p = view->mapFromGlobal(QPoint(x, y));
+    for (int k = 0; k < selection::kSlotsPerSector; ++k)
+      if (view->slotVisible(k) && view->slotRect(k).contains(p)) return child(k);
+    return QAccessibleWidget::childAt(x, y);
+  }
+
+ private:
+  std::array<QAccessible::Id, selection::kSlotsPerSector> ids_{};
+};
+
+QAccessibleInterface* sectorPanelsFactory(const QString&, QObject* object) {
+  if (auto* view = qobject_cast<SectorPanelsView*>(object)) return new SectorPanelsAccessible(view);
+  return nullptr;
+}
+
+}  // namespace
+
+SectorPanelsView::SectorPanelsView(int sector, LogSession& session, SettingsBinding& settings,
+                                   SectorAssignment& assignment, QWidget* parent)
+    : QWidget(parent), sector_(sector), session_(session), settings_(settings), assignment_(assignment) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(sectorPanelsFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
+  setObjectName(QString("P1_%1").arg(sector));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(false);
+
+  valueFont_ = QFont("Liberation Sans");
+  valueFont_.setPixelSize(15);
+  valueFont_.setBold(true);
+  nameFont_ = font();
+  nameBoldFont_ = nameFont_;
+  nameBoldFont_.setBold(true);
+  captionFont_ = nameBoldFont_;
+  markFont_ = nameFont_;
+  markFont_.setPixelSize(11);
+
+  choose_ = new QToolButton(this);
+  choose_->setObjectName(QString("ButScroll1_%1").arg(sector));
+  choose_->setText("...");
+  choose_->setGeometry(4, 8, 22, 21);
+  choose_->setToolTip(QString::fromUtf8("Выбор набора отображаемых параметров"));
+  connect(choose_, &QToolButton::clicked, this, &SectorPanelsView::askForChoice);
+
+  warn_ = [](QWidget* parent, const QString& text) {
+    QApplication::beep();
+    QMessageBox::warning(parent, QString(), text);
+  };
+
+  connect(&assignment_, &SectorAssignment::sectorChanged, this, [this](int s) {
+    if (s == sector_) rebuild();
+  });
+  connect(&assignment_, &SectorAssignment::highlightChanged, this, [this](int s, int slot) {
+    if (s == sector_ && slot >= 0 && slot < selection::kSlotsPerSector) update(slotRect(slot));
+  });
+  connect(&session_, &LogSession::frameChanged, this, [this] { refreshFrame(); });
+  connect(&settings_, &SettingsBinding::changed, this, [this](app::SettingId id, int) {
+    if (id == app::SettingId::StaleFrameCount) refreshFrame();
+  });
+  rebuild();
+}
+
+SectorPanelsView::~SectorPanelsView() = default;
+
+// ---- state ----
+
+void SectorPanelsView::rebuild() {
+  const selection::SectorSelection& sel = assignment_.sector(sector_);
+  caption_ = sel.empty() ? emptyCaption() : fromCp(sel.caption);
+  const intake::LoadedLog& log = session_.log();
+  const int group = selection::tabGroup(sel.tab);
+  const bool hasRows = !sel.empty() && group >= 0 && log.FrameValueTable[group].rowCount() > 0;
+  for (int k = 0; k < selection::kSlotsPerSector; ++k) {
+    Slot& slot = slots_[k];
+    slot = Slot{};
+    if (k >= static_cast<int>(sel.parameters.size())) continue;
+    const selection::SectorParameter& p = sel.parameters[k];
+    slot.visible = true;
+    slot.name = fromCp(p.shortName);
+    slot.fullName = fromCp(p.fullName);
+    // A panel filled before any frame exists keeps the empty panel's range.
+    if (hasRows) slot.range = selection::gaugeRange(log, p, slot.range);
+  }
+  header_ = Header{};
+  refreshFrame();
+  updateGeometry();
+  update();
+}
+
+void SectorPanelsView::refreshFrame() {
+  const selection::SectorSelection& sel = assignment_.sector(sector_);
+  lastRepaints_ = 0;
+  const int group = sel.empty() ? -1 : selection::tabGroup(sel.tab);
+  if (group < 0) return;  // an empty sector shows nothing of a frame
+  const intake::LoadedLog& log = session_.log();
+  const int frame = session_.currentFrame();
+  const char sep = session_.decimalSeparator();
+
+  Header h;
+  if (session_.hasFrames()) {
+    const selection::GroupAge age =
+        selection::groupAge(log, group, frame, settings_.value(app::SettingId::StaleFrameCount), sep);
+    h.shown = true;
+    h.fresh = age.fresh;
+    h.stale = age.stale;
+    h.frames = fromCp(age.framesText);
+    h.time = fromCp(age.timeText);
+  }
+  if (!(h == header_)) {
+    header_ = h;
+    update(headerRect());
+    ++lastRepaints_;
+  }
+  if (!session_.hasFrames()) return;
+
+  const int bar = barWidth();
+  const int n = std::min<int>(selection::kSlotsPerSector, static_cast<int>(sel.parameters.size()));
+  for (int k = 0; k < n; ++k) {
+    Slot& slot = slots_[k];
+    const selection::PanelValue v = selection::panelValue(log, sel.parameters[k], frame, sep);
+    const double fraction = selection::gaugeFraction(slot.range, v.gaugeValue);
+    const int pixels = static_cast<int>(fraction * bar);
+    const bool textChanged = v.text != slot.valueBytes;
+    if (!textChanged && pixels == slot.barPixels) {
+      slot.fraction = fraction;
+      continue;
+    }
+    if (textChanged) {
+      slot.valueBytes = v.text;
+      slot.value = fromCp(v.text);
+    }
+    slot.fraction = fraction;
+    slot.barPixels = pixels;
+    update(slotRect(k));
+    ++lastRepaints_;
+  }
+}
+
+void SectorPanelsView::askForChoice() {
+  if (session_.profileCode().empty()) {
+    if (warn_) warn_(this, QString::fromUtf8("Выберите профиль и загрузите лог."));
+    return;
+  }
+  waiting_ = true;
+  repaint(headerRect());
+  emit chooseRequested(sector_);
+  waiting_ = false;
+  update(headerRect());
+}
+
+// ---- accessors ----
+
+QString SectorPanelsView::captionText() const {
+  return waiting_ ? QString::fromUtf8("Ожидание выбора пользователя") : caption_;
+}
+QColor SectorPanelsView::captionColour() const { return header_.shown && header_.fresh ? colour::aqua : colour::white; }
+QColor SectorPanelsView::staleMarkColour() const { return header_.shown && header_.stale ? colour::purple : colour::gray; }
+QString SectorPanelsView::staleFramesText() const { return header_.frames; }
+QString SectorPanelsView::staleTimeText() const { return header_.time; }
+QRect SectorPanelsView::headerRect() const { return QRect(0, 0, width(), kHeaderHeight); }
+
+static bool validSlot(int slot) { return slot >= 0 && slot < selection::kSlotsPerSector; }
+
+bool SectorPanelsView::slotVisible(int slot) const { return validSlot(slot) && slots_[slot].visible; }
+QRect SectorPanelsView::slotRect(int slot) const {
+  return QRect(0, layout::panelTop(std::clamp(slot, 0, selection::kSlotsPerSector - 1)), width(), kPitch);
+}
+QString SectorPanelsView::slotValueText(int slot) const { return validSlot(slot) ? slots_[slot].value : QString(); }
+QString SectorPanelsView::slotNameText(int slot) const { return validSlot(slot) ? slots_[slot].name : QString(); }
+QString SectorPanelsView::slotFullName(int slot) const { return validSlot(slot) ? slots_[slot].fullName : QString(); }
+bool SectorPanelsView::slotHighlighted(int slot) const { return assignment_.highlighted(sector_, slot); }
+QColor SectorPanelsView::slotValueBackground(int slot) const {
+  return slotHighlighted(slot) ? colour::teal : colour::silver;
+}
+QColor SectorPanelsView::slotValueColour(int slot) const { return slotHighlighted(slot) ? colour::yellow : colour::black; }
+QColor SectorPanelsView::slotNameColour(int slot) const { return slotHighlighted(slot) ? colour::yellow : colour::black; }
+bool SectorPanelsView::slotNameBold(int slot) const { return slotHighlighted(slot); }
+QColor SectorPanelsView::slotBarColour(int slot) const { return slotHighlighted(slot) ? colour::teal : colour::infoBk; }
+double SectorPanelsView::slotGaugeFraction(int slot) const { return validSlot(slot) ? slots_[slot].fraction : 0; }
+selection::GaugeRange SectorPanelsView::slotGaugeRange(int slot) const {
+  return validSlot(slot) ? slots_[slot].range : selection::GaugeRange{};
+}
+
+QSize SectorPanelsView::sizeHint() const { return QSize(320, layout::panelTop(selection::kSlotsPerSector) + 2); }
+
+QSize SectorPanelsView::minimumSizeHint() const {
+  int shown = 0;
+  for (const Slot& s : slots_) shown += s.visible ? 1 : 0;
+  return QSize(kGaugeLeft + 80, layout::panelTop(shown) + (shown ? 2 : 0));
+}
+
+int SectorPanelsView::barWidth() const { return std::max(0, width() - kGaugeLeft - 2 - 2); }
+
+int SectorPanelsView::slotAt(const QPoint& p) const {
+  for (int k = 0; k < selection::kSlotsPerSector; ++k)
+    if (slots_[k].visible && slotRect(k).contains(p)) return k;
+  return -1;
+}
+
+// ---- events ----
+
+void SectorPanelsView::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  // Bar lengths follow the width.
+  const int bar = barWidth();
+  for (Slot& s : slots_) s.barPixels = static_cast<int>(s.fraction * bar);
+}
+
+void SectorPanelsView::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
+  const QPoint p = e->position().toPoint();
+  if (headerRect().contains(p)) {
+    askForChoice();
+    return;
+  }
+  const int k = slotAt(p);
+  if (k >= 0) emit parameterClicked(sector_, k);
+}
+
+void SectorPanelsView::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(e);
+  const int k = slotAt(e->position().toPoint());
+  if (k >= 0) assignment_.toggleHighlight(sector_, k);
+}
+
+bool SectorPanelsView::event(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(e);
+    const int k = slotAt(help->pos());
+    if (k < 0) {
+      QToolTip::hideText();
+      e->ignore();
+      return true;
+    }
+    const bool onValue = help->pos().x() < kBevelX;
+    QToolTip::showText(help->globalPos(),
+                       onValue ? slots_[k].fullName : QString::fromUtf8("Двойной клик для подсветки/снятия"), this,
+                       slotRect(k));
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+// ---- painting ----
+
+void SectorPanelsView::paintEvent(QPaintEvent* e) {
+  // A frame step invalidates only the panels that changed: paint those alone.
+  QPainter p(this);
+  const QRegion& area = e->region();
+  if (area.intersects(headerRect())) paintHeader(p);
+  int bottom = kHeaderHeight;
+  for (int k = 0; k < selection::kSlotsPerSector; ++k) {
+    if (!slots_[k].visible) continue;
+    const QRect r = slotRect(k);
+    bottom = r.bottom() + 1;
+    if (area.intersects(r)) paintSlot(p, k);
+  }
+  const QRect below(0, bottom, width(), height() - bottom);
+  if (area.intersects(below)) {
+    const QColor back = palette().color(QPalette::Window);
+    for (const QRect& r : area) p.fillRect(r.intersected(below), back);
+  }
+}
+
+void SectorPanelsView::paintHeader(QPainter& p) {
+  const QRect head = headerRect();
+  p.fillRect(head, colour::gray);
+  const QColor fore = captionColour();
+  const QRect mark(width() - kMarkWidth - 2, 2, kMarkWidth, kHeaderHeight - 4);
+  p.fillRect(mark, staleMarkColour());
+  if (header_.shown) {
+    p.setFont(markFont_);
+    p.setPen(fore);
+    const QRect top(mark.x(), mark.y() + 1, mark.width(), mark.height() / 2);
+    const QRect bottom(mark.x(), top.bottom(), mark.width(), mark.height() - top.height() - 1);
+    p.drawText(top, Qt::AlignCenter, header_.frames);
+    p.drawText(bottom, Qt::AlignCenter, header_.time);
+  }
+  p.setFont(captionFont_);
+  p.setPen(fore);
+  const QRect textArea(kCaptionLeft, 0, std::max(0, mark.x() - kCaptionLeft - 4), kHeaderHeight);
+  const QString text = captionText();
+  const QFontMetrics fm(captionFont_);
+  const QRect need = fm.boundingRect(textArea, Qt::AlignVCenter | Qt::TextWordWrap, text);
+  if (need.height() <= textArea.height() && need.width() <= textArea.width()) {
+    p.drawText(textArea, Qt::AlignVCenter | Qt::TextWordWrap, text);
+  } else {
+    p.drawText(textArea, Qt::AlignVCenter, fm.elidedText(text, Qt::ElideRight, textArea.width()));
+  }
+}
+
+void SectorPanelsView::paintSlot(QPainter& p, int k) {
+  Slot& s = slots_[k];
+  const QRect r = slotRect(k);
+  const bool lit = slotHighlighted(k);
+  p.fillRect(r, colour::silver);
+
+  const QRect value(kValueLeft, r.y() + 1, kValueWidth, r.height() - 2);
+  p.fillRect(value, lit ? colour::teal : colour::silver);
+  p.setFont(valueFont_);
+  p.setPen(lit ? colour::yellow : colour::black);
+  const QFontMetrics vm(valueFont_);
+  p.drawText(value, Qt::AlignCenter, vm.horizontalAdvance(s.value) > value.width()
+                                         ? vm.elidedText(s.value, Qt::ElideRight, value.width())
+                                         : s.value);
+
+  p.setPen(colour::gray);
+  p.drawLine(kBevelX, r.y() + 2, kBevelX, r.bottom() - 2);
+  p.setPen(colour::white);
+  p.drawLine(kBevelX + 1, r.y() + 2, kBevelX + 1, r.bottom() - 2);
+
+  const QRect gauge(kGaugeLeft, r.y() + 1, std::max(0, width() - kGaugeLeft - 2), r.height() - 2);
+  p.fillRect(gauge, colour::white);
+  if (s.barPixels > 0)
+    p.fillRect(QRect(gauge.x() + 1, gauge.y() + 1, s.barPixels, gauge.height() - 2), lit ? colour::teal : colour::infoBk);
+  p.setPen(colour::gray);
+  p.drawRect(gauge.adjusted(0, 0, -1, -1));
+
+  const QFont& nf = lit ? nameBoldFont_ : nameFont_;
+  const QRect name = gauge.adjusted(4, 0, -4, 0);
+  const QFontMetrics nm(nf);
+  if (s.nameLayoutWidth != name.width() || s.nameLayoutBold != lit) {
+    // Names change only with the selection, the width or the highlight: laid out once.
+    s.nameLayout.setText(nm.horizontalAdvance(s.name) > name.width()
+                             ? nm.elidedText(s.name, Qt::ElideRight, name.width())
+                             : s.name);
+    s.nameLayout.setTextFormat(Qt::PlainText);
+    s.nameLayout.prepare(QTransform(), nf);
+    s.nameLayoutWidth = name.width();
+    s.nameLayoutBold = lit;
+  }
+  p.setFont(nf);
+  p.setPen(lit ? colour::yellow : colour::black);
+  p.drawStaticText(name.x(), name.y() + (name.height() - nm.height()) / 2, s.nameLayout);
+}
+
+}  // namespace korvanta::ui

@@ -1,0 +1,140 @@
+#pragma once
+// One panel sector of the "Параметры" page, painted in one widget: the header
+// (caption, choose button, group age and stale mark) and twelve parameter
+// panels (value, name, gauge bar). The sector's selection comes from the
+// sector assignment; every frame change re-reads the current frame's values and
+// repaints only the panels and the header whose texts or colours changed.
+//
+// A click on a panel asks for its full-name read-out (parameterClicked); a
+// double click toggles its highlight. The header or its "..." button asks for
+// the sector's choice (chooseRequested), during which the caption reads
+// "Ожидание выбора пользователя". Each panel's name and value are exposed
+// through the accessibility interface, and through the accessors below.
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QStaticText>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "core/selection/sector_selection.h"
+#include "core/selection/sector_texts.h"
+
+class QToolButton;
+
+namespace korvanta::ui {
+
+class LogSession;
+class SettingsBinding;
+class SectorAssignment;
+
+class SectorPanelsView : public QWidget {
+  Q_OBJECT
+ public:
+  // Sector s = 1..6. The object name is "P1_s", the button's "ButScroll1_s".
+  SectorPanelsView(int sector, LogSession& session, SettingsBinding& settings, SectorAssignment& assignment,
+                   QWidget* parent = nullptr);
+  ~SectorPanelsView() override;
+
+  int sector() const { return sector_; }
+
+  // The message shown when the choice is asked for before a profile is loaded;
+  // by default a beep and a warning box.
+  void setWarning(std::function<void(QWidget*, const QString&)> warn) { warn_ = std::move(warn); }
+
+  // Header.
+  QString captionText() const;
+  QColor captionColour() const;       // aqua while the group answered in this frame, else white
+  QColor staleMarkColour() const;     // purple past the stale-frame count, else gray
+  QString staleFramesText() const;    // "<n> кадр"; empty while the sector is empty
+  QString staleTimeText() const;
+  QToolButton* chooseButton() const { return choose_; }
+  QRect headerRect() const;
+
+  // Panel slots 0..11.
+  bool slotVisible(int slot) const;
+  QRect slotRect(int slot) const;
+  QString slotValueText(int slot) const;
+  QString slotNameText(int slot) const;
+  QString slotFullName(int slot) const;
+  QColor slotValueBackground(int slot) const;
+  QColor slotValueColour(int slot) const;
+  QColor slotNameColour(int slot) const;
+  bool slotNameBold(int slot) const;
+  QColor slotBarColour(int slot) const;
+  bool slotHighlighted(int slot) const;
+  double slotGaugeFraction(int slot) const;
+  selection::GaugeRange slotGaugeRange(int slot) const;
+
+  // Areas the last frame refresh asked to repaint (header and panels).
+  int lastRefreshRepaints() const { return lastRepaints_; }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ signals:
+  void chooseRequested(int sector);
+  void parameterClicked(int sector, int slot);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  bool event(QEvent* e) override;
+
+ private:
+  struct Slot {
+    bool visible = false;
+    QString name;
+    QString fullName;
+    std::string valueBytes;  // the value text as the model gives it, to spot changes cheaply
+    QString value = QStringLiteral("---");
+    double fraction = 0;
+    int barPixels = 0;
+    selection::GaugeRange range;
+    // The name as last laid out, for the width and weight it was laid out at.
+    QStaticText nameLayout;
+    int nameLayoutWidth = -1;
+    bool nameLayoutBold = false;
+  };
+  struct Header {
+    bool shown = false;  // the sector has a group: its age is shown
+    bool fresh = false;
+    bool stale = false;
+    QString frames;
+    QString time;
+    friend bool operator==(const Header&, const Header&) = default;
+  };
+
+  void rebuild();
+  void refreshFrame();
+  void askForChoice();
+  int slotAt(const QPoint& p) const;
+  int barWidth() const;
+  void paintHeader(QPainter& p);
+  void paintSlot(QPainter& p, int slot);
+
+  int sector_;
+  LogSession& session_;
+  SettingsBinding& settings_;
+  SectorAssignment& assignment_;
+  QToolButton* choose_;
+  std::function<void(QWidget*, const QString&)> warn_;
+  std::array<Slot, selection::kSlotsPerSector> slots_;
+  Header header_;
+  QString caption_;
+  bool waiting_ = false;
+  int lastRepaints_ = 0;
+  QFont valueFont_;
+  QFont nameFont_;
+  QFont nameBoldFont_;
+  QFont captionFont_;
+  QFont markFont_;
+};
+
+}  // namespace korvanta::ui
