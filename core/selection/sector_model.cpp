@@ -11,7 +11,6 @@ namespace korvanta::selection {
 
 namespace {
 
-constexpr std::array<int, profiles::kTabCount> kTabGroups{0, 0, 0, 2, 1, 3};
 
 bool holds(std::string_view text, std::string_view marker) { return text.find(marker) != std::string_view::npos; }
 
@@ -27,20 +26,13 @@ const SectorSelection& emptySelection() {
 
 }  // namespace
 
-int tabGroup(int tab) { return tab >= 0 && tab < static_cast<int>(kTabGroups.size()) ? kTabGroups[tab] : -1; }
-
-std::string_view tabGroupCode(int tab) {
-  const int g = tabGroup(tab);
-  return g < 0 ? std::string_view{} : intake::kGroupCodes[g];
-}
-
 bool profileShowsHourMeters(std::string_view profileCode) {
   return profiles::DecoderForProfileCode(profileCode) == profiles::DecoderId::Gaz10;
 }
 
 std::optional<SectorParameter> describeParameter(const profiles::TabRow& row, int listIndex, int tab,
                                                  bool hourMeters) {
-  const int group = tabGroup(tab);
+  const int group = tabGroupIndex(tab);
   if (group < 0) return std::nullopt;
   const profiles::ParamDescriptorFields f = profiles::ParseParamDescriptor(text::trim1251(row.descriptor));
   if (!f.column || *f.column < 0) return std::nullopt;
@@ -62,7 +54,7 @@ SectorSelection planApply(const ApplyRequest& request, const profiles::TabDescri
                           std::string_view profileCode) {
   SectorSelection sel;
   const int s = request.sector;
-  if (s < 1 || s > kSectorCount || tabGroup(request.tab) < 0) return sel;
+  if (s < 1 || s > kSectorCount || tabGroupIndex(request.tab) < 0) return sel;
   sel.tab = request.tab;
   sel.set = request.set >= 1 && request.set <= 9 ? request.set : 0;
   const auto& list = tabs[request.tab];

@@ -18,14 +18,10 @@
 
 #include "core/profiles/profile_application.h"
 #include "core/selection/sector_selection.h"
+#include "core/selection/selection_texts.h"
 
 namespace korvanta::selection {
 
-// Request group of a selection tab: tabs 0, 1, 2 read group 2101 (index 0),
-// tab 3 group 2103 (2), tab 4 group 2102 (1), tab 5 group 2107 (3); -1 otherwise.
-int tabGroup(int tab);
-// The group's request code ("2101" ...); "" for a tab outside 0..5.
-std::string_view tabGroupCode(int tab);
 
 // Whether the loaded profile shows its group 2102 "(ч:м:с)" counters as clock
 // texts (the one GAZ profile whose group 2102 counts engine hours).

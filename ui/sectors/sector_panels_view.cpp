@@ -194,7 +194,7 @@ void SectorPanelsView::rebuild() {
   const selection::SectorSelection& sel = assignment_.sector(sector_);
   caption_ = sel.empty() ? emptyCaption() : fromCp(sel.caption);
   const intake::LoadedLog& log = session_.log();
-  const int group = selection::tabGroup(sel.tab);
+  const int group = selection::tabGroupIndex(sel.tab);
   const bool hasRows = !sel.empty() && group >= 0 && log.FrameValueTable[group].rowCount() > 0;
   for (int k = 0; k < selection::kSlotsPerSector; ++k) {
     Slot& slot = slots_[k];
@@ -216,7 +216,7 @@ void SectorPanelsView::rebuild() {
 void SectorPanelsView::refreshFrame() {
   const selection::SectorSelection& sel = assignment_.sector(sector_);
   lastRepaints_ = 0;
-  const int group = sel.empty() ? -1 : selection::tabGroup(sel.tab);
+  const int group = sel.empty() ? -1 : selection::tabGroupIndex(sel.tab);
   if (group < 0) return;  // an empty sector shows nothing of a frame
   const intake::LoadedLog& log = session_.log();
   const int frame = session_.currentFrame();

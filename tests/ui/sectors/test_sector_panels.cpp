@@ -52,7 +52,7 @@ class SectorPanelsTest : public QObject {
   // A measured (kind '0') item of `tab` with a column that changes between frames.
   int changingItem(int tab, int skip = 0) const {
     const auto& log = session->log();
-    const int g = selection::tabGroup(tab);
+    const int g = selection::tabGroupIndex(tab);
     for (int i = 0; i < static_cast<int>(tabs()[tab].size()); ++i) {
       const auto& row = tabs()[tab][i];
       if (row.descriptor.empty() || row.descriptor[0] != '0') continue;
