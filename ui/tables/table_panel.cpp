@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -238,7 +240,39 @@ void TableHeaderView::paintSection(QPainter* painter, const QRect& rect, int log
 
 // --- TableGrid ---------------------------------------------------------------------------
 
+namespace {
+// A scroll bar over tens of thousands of rows: a step of one row rarely moves its handle
+// by a pixel, and then nothing of it is painted again.
+class RowScrollBar : public QScrollBar {
+ public:
+  explicit RowScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
+
+ protected:
+  void sliderChange(SliderChange change) override {
+    if (change == SliderValueChange) {
+      const QRect handle = handleRect();
+      if (handle == shownHandle_ && handle.isValid()) return;
+      shownHandle_ = handle;
+    }
+    QScrollBar::sliderChange(change);
+  }
+  void paintEvent(QPaintEvent* e) override {
+    shownHandle_ = handleRect();
+    QScrollBar::paintEvent(e);
+  }
+
+ private:
+  QRect handleRect() const {
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    return style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this);
+  }
+  QRect shownHandle_;
+};
+}  // namespace
+
 TableGrid::TableGrid(QWidget* parent) : QTableView(parent) {
+  setVerticalScrollBar(new RowScrollBar(this));
   setHorizontalHeader(new TableHeaderView(Qt::Horizontal, this));
   setVerticalHeader(new TableHeaderView(Qt::Vertical, this));
   setCornerButtonEnabled(false);
@@ -248,6 +282,9 @@ TableGrid::TableGrid(QWidget* parent) : QTableView(parent) {
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setWordWrap(false);
+  // The scroll bars paint their whole area: a moved bar repaints itself alone, not the
+  // panels behind it.
+  for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) bar->setAutoFillBackground(true);
   QHeaderView* v = verticalHeader();
   v->setDefaultSectionSize(kRowHeight);
   v->setFixedWidth(kFrameColumnWidth);
@@ -583,11 +620,13 @@ void TablePanel::selectRow(int row, bool centre) {
   row = tables::BoundedRow(row, rows);
   if (row < 0) return;
   moving_ = true;
+  // Scrolled first, then selected: the view moves its painted rows and paints only the
+  // rows that scroll in and the two cells whose selection changed.
+  if (centre) grid_->verticalScrollBar()->setValue(tables::CentredTopRow(row, grid_->visibleRowCount(), rows));
   const int column = std::clamp(grid_->currentIndex().column(), 0, model_.parameterCount() - 1);
   const QModelIndex idx = model_.index(row, column);
   if (grid_->currentIndex() != idx)
     grid_->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
-  if (centre) grid_->verticalScrollBar()->setValue(tables::CentredTopRow(row, grid_->visibleRowCount(), rows));
   moving_ = false;
 }
 
@@ -614,9 +653,11 @@ void TablePanel::refreshAt(int row) {
   const int group = model_.columns().front().group;
   const auto t = tables::SectorTitleAt(session_.log(), row, group, stale, session_.decimalSeparator());
   if (t == shownTitle_) return;
+  const bool recoloured = t.font != shownTitle_.font || t.panel != shownTitle_.panel || shownTitle_.ageText.empty();
   shownTitle_ = t;
   ageLabel_->setText(fromCp(t.ageText));
   timeLabel_->setText(fromCp(t.timeText));
+  if (!recoloured) return;
   const QColor font = toQt(t.font);
   for (QWidget* w : {static_cast<QWidget*>(title_), static_cast<QWidget*>(ageLabel_),
                      static_cast<QWidget*>(timeLabel_)}) {

@@ -37,7 +37,9 @@ inline bool LoadMe1797(LogSession& session, const std::string& path) {
   return true;
 }
 
+#ifdef KORVANTA_TEST_DATA
 inline std::string SampleLogPath() { return KORVANTA_TEST_DATA "/sample/me1797_sample.log"; }
+#endif
 
 // `frames` frames of group 2101 with `columns` value columns; the cell of frame r in
 // column c reads "<r>/<c>", so a row shows which frame it is. Group 2101 ages count up
