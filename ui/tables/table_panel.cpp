@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -212,14 +213,14 @@ void TableHeaderView::paintSection(QPainter* painter, const QRect& rect, int log
     painter->setPen(QColor(64, 64, 64));
     painter->drawRect(rect.adjusted(0, 0, -1, -1));
     if (!text.isEmpty()) {
-      painter->setPen(fg);
-      painter->setFont(font());
-      // Word by word onto the header's lines; a word wider than the column is broken.
       const QRect area = rect.adjusted(2, 1, -2, -1);
-      int flags = Qt::AlignCenter | Qt::TextWordWrap;
-      if (painter->fontMetrics().boundingRect(area, flags, text).width() > area.width())
-        flags = Qt::AlignCenter | Qt::TextWrapAnywhere;
-      painter->drawText(area, flags, text);
+      const TitleLayout& t = titleLayout(logicalIndex, text, area.width());
+      painter->setPen(fg);
+      painter->setFont(t.font);
+      const double height = t.lineHeight * static_cast<double>(t.lines.size());
+      double y = area.top() + (area.height() - height) / 2;
+      for (std::size_t i = 0; i < t.lines.size(); ++i, y += t.lineHeight)
+        painter->drawStaticText(QPointF(area.left() + (area.width() - t.lineWidths[i]) / 2, y), t.lines[i]);
     }
   } else {
     const auto* view = qobject_cast<const QTableView*>(parentWidget());
@@ -236,6 +237,42 @@ void TableHeaderView::paintSection(QPainter* painter, const QRect& rect, int log
     painter->drawText(rect, Qt::AlignCenter, text);
   }
   painter->restore();
+}
+
+const TableHeaderView::TitleLayout& TableHeaderView::titleLayout(int logicalIndex, const QString& text,
+                                                                 int width) const {
+  if (logicalIndex >= static_cast<int>(titles_.size())) titles_.resize(static_cast<std::size_t>(logicalIndex) + 1);
+  TitleLayout& t = titles_[static_cast<std::size_t>(logicalIndex)];
+  if (t.width == width && t.text == text && t.base == font()) return t;
+  t.text = text;
+  t.width = width;
+  t.base = font();
+  const int room = height() - 2;
+  QFont f = font();
+  QTextOption option(Qt::AlignHCenter);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  // From the header's font down to 6 points, the first in which every line fits.
+  for (int size = std::max(6, font().pointSize());; --size) {
+    f.setPointSize(size);
+    QTextLayout layout(text, f);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    t.lines.clear();
+    t.lineWidths.clear();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      QStaticText part(text.mid(line.textStart(), line.textLength()).trimmed());
+      part.setTextFormat(Qt::PlainText);
+      part.prepare(QTransform(), f);
+      t.lineWidths.push_back(line.naturalTextWidth());
+      t.lines.push_back(std::move(part));
+    }
+    layout.endLayout();
+    t.lineHeight = QFontMetricsF(f).lineSpacing();
+    if (t.lineHeight * static_cast<double>(t.lines.size()) <= room || size <= 6) break;
+  }
+  t.font = f;
+  return t;
 }
 
 // --- TableGrid ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 // frame of the whole program, which moves every other synced table.
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QStaticText>
 #include <QTableView>
 #include <QWidget>
 
@@ -98,6 +99,22 @@ class TableHeaderView : public QHeaderView {
 
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+ private:
+  // A title laid out for its column: its lines, broken at words (inside a word only
+  // when the word is wider than the column), in the largest font up to the header's
+  // that fits the header's height. Laid out once per text and width.
+  struct TitleLayout {
+    QString text;
+    int width = -1;
+    QFont base;  // the header's font it was laid out for
+    QFont font;  // the font it is drawn in
+    std::vector<QStaticText> lines;
+    std::vector<double> lineWidths;
+    double lineHeight = 0;
+  };
+  const TitleLayout& titleLayout(int logicalIndex, const QString& text, int width) const;
+  mutable std::vector<TitleLayout> titles_;
 };
 
 // The view: the wheel over the values scrolls one row per notch and leaves the
