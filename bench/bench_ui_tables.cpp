@@ -1,0 +1,137 @@
+// Frame steps with every frame table full and visible, offscreen: a 10 MB log generated
+// for Bosch ME17.9.7 (b1797v) is loaded into a session; the general table, six sector
+// tables of twelve columns and three chart-tab tables of twelve columns share one
+// window; 1,000 frames are stepped, each drawn and painted. Prints the median, mean and
+// 90th percentile per step (target: mean and 90th percentile 5 ms or less).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QWidget>
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <numeric>
+#include <vector>
+
+#include "bench/support/log_generator.h"
+#include "core/decoders/load_log.h"
+#include "core/intake/log_tables.h"
+#include "core/intake/normalised_log.h"
+#include "core/profiles/profile_application.h"
+#include "core/profiles/profile_codes.h"
+#include "ui/session/log_session.h"
+#include "ui/settings/settings_binding.h"
+#include "ui/tables/table_panel.h"
+#include "ui/tables/tables_page.h"
+
+namespace {
+using namespace korvanta;
+using namespace korvanta::ui;
+using Clock = std::chrono::steady_clock;
+
+bool LoadGenerated(LogSession& session) {
+  const std::string code = profiles::MakeProfileCode("b1797v");
+  const auto applied = profiles::ApplyProfile("vaz", code);
+  intake::LoadOptions o;
+  o.ProfileCode = code;
+  const auto rows = [&](std::size_t tab) {
+    std::vector<std::string> v;
+    for (const auto& r : applied.tabs[tab]) v.push_back(r.descriptor);
+    return v;
+  };
+  o.gridDescriptors[0] = applied.tabs[2].empty() ? rows(0) : rows(2);
+  o.gridDescriptors[1] = rows(4);
+  o.gridDescriptors[2] = rows(3);
+  o.gridDescriptors[3] = rows(5);
+  const std::string raw = bench::generateLog(bench::me1797Layout(), intake::kMaxLogBytes);
+  session.beginLoad();
+  const auto out = decoders::DecodeNormalisedLog(intake::normaliseLog(raw), o, session.log());
+  if (!out.ok) return false;
+  session.finishLoad(applied.tabs, out.tabCaptions, code, false);
+  session.setCurrentFrame(0, FrameOrigin::Local, true);
+  return true;
+}
+
+void BM_FrameStepAllTables(benchmark::State& state) {
+  for (auto _ : state) {
+    LogSession session;
+    SettingsBinding settings(nullptr);
+    QWidget window;
+    auto* grid = new QGridLayout(&window);
+    SectorTablesPage upper(0, session, settings);
+    SectorTablesPage lower(1, session, settings);
+    GeneralTablePage general(session, settings);
+    std::vector<TablePanel*> charts;
+    grid->addWidget(&upper, 0, 0, 1, 3);
+    grid->addWidget(&lower, 1, 0, 1, 3);
+    for (int t = 1; t <= 3; ++t) {
+      charts.push_back(new TablePanel(TableKind::ChartTab, t, session, settings));
+      grid->addWidget(charts.back(), 2, t - 1);
+    }
+    grid->addWidget(&general, 3, 0, 1, 3);
+    window.resize(1900, 1400);
+    window.show();
+    QApplication::processEvents();
+    if (!LoadGenerated(session)) {
+      state.SkipWithError("load failed");
+      return;
+    }
+    for (int s = 0; s < 6; ++s) {
+      std::vector<tables::ColumnRef> refs;
+      for (int c = 0; c < 12; ++c) refs.push_back({0, 2 + s * 4 + c});
+      (s < 3 ? upper : lower).table(s % 3)->setColumns(refs);
+    }
+    const int chartTabs[] = {2, 3, 4};
+    for (int t = 0; t < 3; ++t) {
+      std::vector<int> indices(12);
+      std::iota(indices.begin(), indices.end(), 0);
+      charts[static_cast<std::size_t>(t)]->setChartSource(chartTabs[t], indices);
+    }
+    QApplication::processEvents();
+
+    std::vector<double> steps;
+    steps.reserve(1000);
+    std::vector<double> cpu;
+    const int start = 20'000;
+    for (int f = start; f < start + 1000; ++f) {
+      timespec c0{}, c1{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
+      const auto s0 = Clock::now();
+      session.setCurrentFrame(f);
+      QApplication::processEvents();  // the update requests: every changed part painted
+      steps.push_back(std::chrono::duration<double, std::milli>(Clock::now() - s0).count());
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+      cpu.push_back((c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6);
+    }
+    std::sort(steps.begin(), steps.end());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("cpu of the ui thread per step: median %.2f ms, mean %.2f ms, 90th percentile %.2f ms\n", cpu[cpu.size() / 2],
+                std::accumulate(cpu.begin(), cpu.end(), 0.0) / cpu.size(), cpu[cpu.size() * 9 / 10]);
+    const double median = steps[steps.size() / 2];
+    const double mean = std::accumulate(steps.begin(), steps.end(), 0.0) / static_cast<double>(steps.size());
+    const double p90 = steps[steps.size() * 9 / 10];
+    state.counters["frames"] = session.frameCount();
+    state.counters["step_median_ms"] = median;
+    state.counters["step_mean_ms"] = mean;
+    state.counters["step_p90_ms"] = p90;
+    std::printf("frames %d  general table columns %d  step median %.2f ms, mean %.2f ms, 90th percentile %.2f ms "
+                "(target: mean and 90th percentile <= 5 ms)\n",
+                session.frameCount(), general.table()->model().columnCount(), median, mean, p90);
+  }
+}
+BENCHMARK(BM_FrameStepAllTables)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,328 @@
+#include "core/tables/csv_export.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+#include "core/tables/general_table.h"
+#include "core/text/cp1251.h"
+#include "core/text/numbers.h"
+
+namespace korvanta::tables {
+
+namespace {
+
+constexpr std::string_view kMissing = "---";
+constexpr std::string_view kLineEnd = "\r\n";
+
+const std::string& TimeCaption() {
+  static const std::string s = text::utf8ToCp1251("Время (сек)");
+  return s;
+}
+
+const std::string& HexMarker() {
+  static const std::string s = text::utf8ToCp1251("(hех)");  // Cyrillic е and х
+  return s;
+}
+
+bool IsBlank(char c, char separator) { return static_cast<unsigned char>(c) <= 0x20 && c != separator; }
+
+// Appends CsvCleanText(text, separator) without a temporary.
+void AppendCleaned(std::string& out, std::string_view s, char separator) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && IsBlank(s[b], separator)) ++b;
+  while (e > b && IsBlank(s[e - 1], separator)) --e;
+  s = s.substr(b, e - b);
+  if (s.find(separator) == std::string_view::npos) {
+    out.append(s);
+    return;
+  }
+  for (char c : s) out.push_back(c == separator ? '.' : c);
+}
+
+void AppendInt(std::string& out, std::int64_t v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+    s.replace(at, from.size(), to);
+}
+
+// What one parameter column of the general table needs for its fields.
+struct ExportColumn {
+  const intake::FrameValueTable* table = nullptr;
+  int column = 0;
+  bool twoState = false;
+  bool hex = false;
+  const std::string* flagText[2] = {nullptr, nullptr};
+};
+
+std::vector<ExportColumn> ExportColumns(const intake::LoadedLog& log) {
+  const auto& cols = log.generalColumns;
+  std::vector<ExportColumn> out;
+  const int n = cols.columnCount() - 1;  // the last column is the spacer
+  for (int c = 0; c < n; ++c) {
+    ExportColumn e;
+    const int g = cols.GridColGroup[c];
+    e.column = cols.GridColColumn[c];
+    if (g >= 0 && g < intake::kGroupCount) {
+      e.table = &log.FrameValueTable[g];
+      e.twoState = cols.GridColKind[c] == 1;
+      for (int state = 0; state < 2; ++state) {
+        const auto& texts = log.FlagTextTable[g].rows[state];
+        if (static_cast<std::size_t>(e.column) < texts.size()) e.flagText[state] = &texts[e.column];
+      }
+    }
+    e.hex = HeaderIsHex(cols.GridColHeaders[c]);
+    out.push_back(e);
+  }
+  return out;
+}
+
+// One field as the general table displays the cell, written by the export's rules.
+void AppendField(std::string& out, const ExportColumn& c, int row, char separator) {
+  const std::string_view v = c.table ? c.table->cell(row, c.column) : std::string_view{};
+  if (v == kMissing) return;
+  std::string_view shown = v;
+  if (c.twoState) {
+    const int state = v == "1" ? 1 : v == "0" ? 0 : -1;
+    if (state >= 0 && c.flagText[state]) shown = *c.flagText[state];
+  } else if (c.hex) {
+    // Shown as hexadecimal, written back in decimal: the integer itself, or an empty
+    // field where the table shows "---".
+    if (const auto n = text::parseInt(text::trim1251(v))) AppendInt(out, static_cast<std::int32_t>(*n));
+    return;
+  }
+  if (text::trim1251(shown) == kMissing) return;
+  if (c.hex) {
+    // A two-state column under a "(hex)" name: its text read as hexadecimal when it is.
+    const std::string cleaned = CsvCleanText(shown, separator);
+    if (const auto n = text::parseInt("$" + cleaned)) {
+      AppendInt(out, *n);
+    } else {
+      out += cleaned;
+    }
+    return;
+  }
+  AppendCleaned(out, shown, separator);
+}
+
+void AppendRow(std::string& out, const intake::LoadedLog& log, const std::vector<ExportColumn>& columns, int row,
+               char separator) {
+  for (const ExportColumn& c : columns) {
+    AppendField(out, c, row, separator);
+    out.push_back(separator);
+  }
+  AppendCleaned(out, log.FrameValueTable[0].cell(row, 1), separator);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+std::string Cp(std::string_view utf8) { return text::utf8ToCp1251(utf8); }
+
+}  // namespace
+
+CsvSeparatorChoice CsvSeparatorForFilter(int filterIndex) {
+  switch (filterIndex) {
+    case 2:
+      return {'\t', Cp("Разделитель - знак табуляции.")};
+    case 3:
+      return {',', Cp("Разделитель - запятая.")};
+    default:
+      return {';', Cp("Разделитель - точка с запятой.")};
+  }
+}
+
+const std::array<CsvFileType, 3>& CsvFileTypes() {
+  static const std::array<CsvFileType, 3> types{{
+      {Cp("Разделитель - точка с запятой (*.csv)"), ".csv"},
+      {Cp("Разделитель - знак табуляции (*.txt)"), ".txt"},
+      {Cp("Разделитель - запятая (*.txt)"), ".txt"},
+  }};
+  return types;
+}
+
+std::string CsvCleanText(std::string_view text, char separator) {
+  std::string out;
+  AppendCleaned(out, text, separator);
+  return out;
+}
+
+std::string CsvHeaderLine(const intake::LoadedLog& log, const profiles::TabDescriptors& tabs, char separator) {
+  const auto& cols = log.generalColumns;
+  // Tab list of each group: 2101 both values and flags (or values alone), 2102, 2103, 2107.
+  const std::size_t tabOfGroup[intake::kGroupCount] = {tabs[2].empty() ? 0u : 2u, 4u, 3u, 5u};
+  std::size_t ordinal[intake::kGroupCount] = {0, 0, 0, 0};
+  std::string line;
+  const int n = cols.columnCount() - 1;
+  for (int c = 0; c < n; ++c) {
+    const int g = cols.GridColGroup[c];
+    std::string_view name = cols.GridColHeaders[c];
+    if (g >= 0 && g < intake::kGroupCount) {
+      const auto& rows = tabs[tabOfGroup[g]];
+      const std::size_t i = ordinal[g]++;
+      if (i < rows.size()) name = rows[i].fullName;
+    }
+    if (c > 0) line.push_back(separator);
+    AppendCleaned(line, name, separator);
+  }
+  ReplaceAll(line, "(hex)", HexMarker());
+  line.push_back(separator);
+  line += TimeCaption();
+  return line;
+}
+
+std::string CsvRowLine(const intake::LoadedLog& log, int row, char separator) {
+  if (row < 0 || row >= log.rowCount()) return {};
+  std::string line;
+  AppendRow(line, log, ExportColumns(log), row, separator);
+  return line;
+}
+
+std::string CsvExportText(const intake::LoadedLog& log, const profiles::TabDescriptors& tabs, char separator) {
+  std::string out = CsvHeaderLine(log, tabs, separator);
+  out += kLineEnd;
+  const auto columns = ExportColumns(log);
+  for (int r = 0; r < log.rowCount(); ++r) {
+    AppendRow(out, log, columns, r, separator);
+    out += kLineEnd;
+  }
+  return out;
+}
+
+CsvExportResult ExportCsvFile(const std::filesystem::path& target, const intake::LoadedLog& log,
+                              const profiles::TabDescriptors& tabs, char separator,
+                              const CsvExportProgress& progress) {
+  CsvExportResult result;
+  // The permissions of the file replaced, or the usual ones of a new file.
+  mode_t mode = 0;
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0) {
+    if (S_ISDIR(existing.st_mode)) {
+      result.error = EISDIR;
+      return result;
+    }
+    if (::access(target.c_str(), W_OK) != 0) {
+      result.error = errno;
+      return result;
+    }
+    mode = existing.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    result.error = errno;
+    return result;
+  }
+  bool open = true;
+  auto give_up = [&](CsvExportStatus status, int error) {
+    if (open) ::close(fd);
+    ::unlink(temp.c_str());
+    result.status = status;
+    result.error = error;
+    return result;
+  };
+
+  constexpr std::size_t kFlushBytes = 1 << 20;
+  constexpr int kProgressRows = 2048;
+  const auto columns = ExportColumns(log);
+  const int rows = log.rowCount();
+  std::string buffer = CsvHeaderLine(log, tabs, separator);
+  buffer += kLineEnd;
+  buffer.reserve(kFlushBytes + 64 * 1024);
+  if (progress && !progress(0, rows)) return give_up(CsvExportStatus::Cancelled, 0);
+  for (int r = 0; r < rows; ++r) {
+    AppendRow(buffer, log, columns, r, separator);
+    buffer += kLineEnd;
+    if (buffer.size() >= kFlushBytes) {
+      if (!WriteAll(fd, buffer)) return give_up(CsvExportStatus::Failed, errno);
+      buffer.clear();
+    }
+    if (progress && (r + 1) % kProgressRows == 0 && !progress(r + 1, rows))
+      return give_up(CsvExportStatus::Cancelled, 0);
+  }
+  if (!WriteAll(fd, buffer)) return give_up(CsvExportStatus::Failed, errno);
+  // Every byte on the disk before the name changes: a crash leaves the old file or the new.
+  if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return give_up(CsvExportStatus::Failed, errno);
+  open = false;
+  if (::close(fd) != 0) return give_up(CsvExportStatus::Failed, errno);
+  if (::rename(temp.c_str(), target.c_str()) != 0) return give_up(CsvExportStatus::Failed, errno);
+  if (progress) progress(rows, rows);
+  result.status = CsvExportStatus::Written;
+  result.rows = rows;
+  return result;
+}
+
+std::string CsvExportDoneMessage(std::string_view fileName, int filterIndex) {
+  std::string m = Cp("Готово, файл сохранён:\r\n\r\n");
+  m += text::trim1251(fileName);
+  m += ".\r\n\r\n";
+  m += CsvSeparatorForFilter(filterIndex).closingLine;
+  return m;
+}
+
+std::string CsvExportFailedMessage(std::string_view fileName, int error, bool earlierFileKept) {
+  std::string reason;
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      reason = "Недостаточно места на диске.";
+      break;
+    case EACCES:
+    case EPERM:
+      reason = "Нет прав на запись файла в эту папку.";
+      break;
+    case EROFS:
+      reason = "Диск доступен только для чтения.";
+      break;
+    case ENOENT:
+    case ENOTDIR:
+      reason = "Папка не найдена.";
+      break;
+    case EISDIR:
+      reason = "С этим именем уже есть папка.";
+      break;
+    case ENAMETOOLONG:
+      reason = "Слишком длинное имя файла.";
+      break;
+    default:
+      reason = "Ошибка записи (код " + std::to_string(error) + ").";
+      break;
+  }
+  std::string m = Cp("Не удалось сохранить файл:\r\n\r\n");
+  m += text::trim1251(fileName);
+  m += ".\r\n\r\n";
+  m += Cp(reason);
+  if (earlierFileKept) m += Cp("\r\nПрежний файл с этим именем не изменён.");
+  return m;
+}
+
+std::string CsvExportNoLogMessage() { return Cp("Выберите профиль и загрузите лог."); }
+
+std::string CsvExportDialogTitle() { return Cp("Выберите нужный формат файла"); }
+
+}  // namespace korvanta::tables

@@ -1,0 +1,87 @@
+#pragma once
+// Writing the loaded log as a delimited text file, as the general table shows it: one
+// header line of the parameters' full names and "Время (сек)", one line per frame with
+// the displayed values and the frame time. Windows-1251, every line ended by CR LF. The
+// CSV import reads such a file back (it knows the separator and the "(hех)" marker).
+//
+// The file is written beside the target under a temporary name and renamed over the
+// target only once every byte is written, so a failed or cancelled export never leaves
+// a half-written file under the user's name and keeps an earlier file of that name.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/intake/log_tables.h"
+#include "core/profiles/profile_application.h"
+
+namespace korvanta::tables {
+
+// The save dialog's three file types, by their 1-based filter index.
+struct CsvSeparatorChoice {
+  char separator = ';';
+  std::string closingLine;  // last line of the completion message (Windows-1251)
+};
+// 1 ";", 2 TAB, 3 ","; any other index ";".
+CsvSeparatorChoice CsvSeparatorForFilter(int filterIndex);
+
+// The save dialog's filter list, in the dialog's order (Windows-1251 texts of the form
+// "Разделитель - точка с запятой (*.csv)") and the extension each one writes.
+struct CsvFileType {
+  std::string caption;
+  std::string extension;  // ".csv" or ".txt"
+};
+const std::array<CsvFileType, 3>& CsvFileTypes();
+
+// A text as the file carries it: every separator replaced by ".", then every byte up
+// to 0x20 removed from both ends.
+std::string CsvCleanText(std::string_view text, char separator);
+
+// Header line (without CR LF): the full name of every parameter column of the general
+// table in column order, joined by the separator, every "(hex)" written as "(hех)"
+// (Cyrillic е and х), then the separator and "Время (сек)". A column's full name is
+// the row of its group's tab list (2101: tab 2, or tab 0 when tab 2 is empty; 2103:
+// tab 3; 2102: tab 4; 2107: tab 5) at the column's place among its group's columns; a
+// column beyond its tab list keeps the table's short name, so header and values never
+// shift against each other.
+std::string CsvHeaderLine(const intake::LoadedLog& log, const profiles::TabDescriptors& tabs, char separator);
+
+// Line of frame `row` (without CR LF): every parameter column's displayed text followed
+// by the separator, then the frame time. A missing value ("---") is an empty field; a
+// hexadecimal column carries its value in decimal. Rows outside the table give "".
+std::string CsvRowLine(const intake::LoadedLog& log, int row, char separator);
+
+// Progress of a long export: rows written so far and in all. Returning false cancels.
+using CsvExportProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
+
+// The whole file in memory (header and every row, each line ended by CR LF).
+std::string CsvExportText(const intake::LoadedLog& log, const profiles::TabDescriptors& tabs, char separator);
+
+enum class CsvExportStatus { Written, Cancelled, Failed };
+
+struct CsvExportResult {
+  CsvExportStatus status = CsvExportStatus::Failed;
+  std::int64_t rows = 0;  // frame lines written
+  int error = 0;          // the system's error number of a failure
+};
+
+// Writes the file through a temporary file beside `target`, then renames it over the
+// target. On failure or cancel the temporary file is removed and the target is as it
+// was. A replaced file keeps its permissions; a new one gets the usual ones.
+CsvExportResult ExportCsvFile(const std::filesystem::path& target, const intake::LoadedLog& log,
+                              const profiles::TabDescriptors& tabs, char separator,
+                              const CsvExportProgress& progress = {});
+
+// Messages (Windows-1251). `fileName` is the chosen name as the user sees it.
+// "Готово, файл сохранён:\r\n\r\n<name>.\r\n\r\n<closing line>".
+std::string CsvExportDoneMessage(std::string_view fileName, int filterIndex);
+// Why the file could not be written, and that an earlier file of that name is kept.
+std::string CsvExportFailedMessage(std::string_view fileName, int error, bool earlierFileKept);
+// "Выберите профиль и загрузите лог."
+std::string CsvExportNoLogMessage();
+// Title of the save dialog: "Выберите нужный формат файла".
+std::string CsvExportDialogTitle();
+
+}  // namespace korvanta::tables

@@ -1,0 +1,189 @@
+// The CSV export byte for byte, its round trip through the CSV import, and the file
+// written beside the target and renamed.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "core/profiles/csv_import.h"
+#include "core/tables/csv_export.h"
+#include "core/tables/general_table.h"
+#include "core/text/cp1251.h"
+#include "tests/core/app/temp_folder.h"
+
+namespace korvanta::tables {
+namespace {
+
+std::string cp(std::string_view utf8) { return text::utf8ToCp1251(utf8); }
+
+// Three frames. Group 2101: a value, a hexadecimal and a two-state column; group 2103:
+// one value. Full names in tab 0 (2101; tab 2 is empty) and tab 3 (2103).
+struct ExportData {
+  intake::LoadedLog log;
+  profiles::TabDescriptors tabs;
+
+  void fill() {
+    log.GroupColCount = {5, 2, 3, 2};
+    log.FrameValueTable[0].setShape(3, 5);
+    log.FrameValueTable[2].setShape(3, 3);
+    const char* times[] = {"12,5", "3661,5", "3661,7"};
+    const char* values[] = {"920", "---", "1,5"};
+    const char* hex[] = {"255", "70000", "12,5"};
+    const char* flags[] = {"1", "0", "---"};
+    const char* adc[] = {"7", "---", "-3"};
+    for (int r = 0; r < 3; ++r) {
+      log.FrameValueTable[0].setCell(r, 0, "61 01 41 42");
+      log.FrameValueTable[0].setCell(r, 1, times[r]);
+      log.FrameValueTable[0].setCell(r, 2, values[r]);
+      log.FrameValueTable[0].setCell(r, 3, hex[r]);
+      log.FrameValueTable[0].setCell(r, 4, flags[r]);
+      log.FrameValueTable[2].setCell(r, 2, adc[r]);
+    }
+    log.FlagTextTable[0].rows[0] = {"", "", "", "", cp("нет")};
+    log.FlagTextTable[0].rows[1] = {"", "", "", "", cp("да")};
+    auto& c = log.generalColumns;
+    c.GridColKind = {0, 0, 1, 0, 0};
+    c.GridColGroup = {0, 0, 0, 2, 0};
+    c.GridColHeaders = {"A (V)", "Code (hex)", cp("Флаг"), "ADC", ""};
+    c.GridColColumn = {2, 3, 4, 2, 0};
+    tabs[0] = {{"0001A (V)$2~2101", cp("Напряжение A")},
+               {"0002Code (hex)$3~2101", "B (hex)"},
+               {cp("1003Флаг$4~2101"), cp(" Флаг; главный ")}};
+    tabs[3] = {{"0004ADC$2~2103", cp("Код АЦП")}};
+  }
+};
+
+struct ExportLog : ::testing::Test, ExportData {
+  void SetUp() override { fill(); }
+};
+
+TEST_F(ExportLog, FileBytesPerSeparator) {
+  // Header: full names, the Cyrillic marker "(hех)" = 28 68 E5 F5 29, the time caption;
+  // a separator inside a name becomes "."; lines end in CR LF; texts are Windows-1251.
+  const std::string marker = "(h\xE5\xF5)";
+  ASSERT_EQ(marker, cp("(hех)"));
+  struct Case {
+    int filter;
+    std::string want;
+  } cases[] = {
+      {1, cp("Напряжение A;B ") + marker + cp(";Флаг. главный;Код АЦП;Время (сек)\r\n") +
+              cp("920;255;да;7;12,5\r\n") + cp(";70000;нет;;3661,5\r\n") + "1,5;;;-3;3661,7\r\n"},
+      {2, cp("Напряжение A\tB ") + marker + cp("\tФлаг; главный\tКод АЦП\tВремя (сек)\r\n") +
+              cp("920\t255\tда\t7\t12,5\r\n") + cp("\t70000\tнет\t\t3661,5\r\n") + "1,5\t\t\t-3\t3661,7\r\n"},
+      {3, cp("Напряжение A,B ") + marker + cp(",Флаг; главный,Код АЦП,Время (сек)\r\n") +
+              cp("920,255,да,7,12.5\r\n") + cp(",70000,нет,,3661.5\r\n") + "1.5,,,-3,3661.7\r\n"},
+  };
+  for (const auto& c : cases) {
+    const char sep = CsvSeparatorForFilter(c.filter).separator;
+    EXPECT_EQ(CsvExportText(log, tabs, sep), c.want) << "filter " << c.filter;
+  }
+  EXPECT_EQ(CsvSeparatorForFilter(7).separator, ';');
+}
+
+TEST_F(ExportLog, HeaderFallsBackToShortNamesWhereTheTabListEnds) {
+  tabs[3].clear();  // no full name for the 2103 column
+  EXPECT_EQ(CsvHeaderLine(log, tabs, ';'),
+            cp("Напряжение A;B (hех);Флаг. главный;ADC;Время (сек)"));
+  tabs[2] = {{"x", "X"}};  // tab 2 is used for group 2101 once it has rows
+  EXPECT_EQ(CsvHeaderLine(log, tabs, ';'), cp("X;Code (hех);Флаг;ADC;Время (сек)"));
+}
+
+TEST_F(ExportLog, LogWithoutFramesWritesTheHeaderOnly) {
+  for (auto& t : log.FrameValueTable) t.clear();
+  EXPECT_EQ(CsvExportText(log, tabs, ';'), CsvHeaderLine(log, tabs, ';') + "\r\n");
+  EXPECT_EQ(CsvRowLine(log, 0, ';'), "");
+}
+
+// What the import reads back: the same display text in every cell (flag texts lower
+// case) and the same frame times, for each separator.
+TEST_F(ExportLog, RoundTripThroughTheImportPerSeparator) {
+  log.FlagTextTable[0].rows[1][4] = cp("Да");  // the import lower-cases flag texts
+  for (int filter : {1, 2, 3}) {
+    const std::string bytes = CsvExportText(log, tabs, CsvSeparatorForFilter(filter).separator);
+    intake::LoadedLog back;
+    profiles::CsvImportOptions o;
+    o.decimalSeparator = ',';
+    const auto r = profiles::ImportCsvText(bytes, o, back);
+    ASSERT_EQ(r.outcome, profiles::CsvImportOutcome::Imported) << filter;
+    ASSERT_EQ(back.rowCount(), log.rowCount());
+    const int columns = log.generalColumns.columnCount() - 1;
+    for (int row = 0; row < log.rowCount(); ++row) {
+      EXPECT_EQ(back.FrameValueTable[0].cell(row, 1), log.FrameValueTable[0].cell(row, 1)) << filter;
+      for (int c = 0; c < columns; ++c)
+        EXPECT_EQ(text::lowerCase1251(GeneralCellText(back, row, c)), text::lowerCase1251(GeneralCellText(log, row, c)))
+            << "filter " << filter << " row " << row << " column " << c;
+    }
+  }
+}
+
+class ExportFile : public TempFolderTest {
+ protected:
+  ExportFile() : TempFolderTest("csv-export") {}
+  ExportData fixture;
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    fixture.fill();
+  }
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) out.push_back(e.path().filename().string());
+    return out;
+  }
+};
+
+TEST_F(ExportFile, WritesTheBytesAndKeepsTheModeOfAReplacedFile) {
+  const auto target = dir_ / "out.csv";
+  writeFile(target, "old");
+  ::chmod(target.c_str(), 0640);
+  std::vector<std::int64_t> seen;
+  const auto r = ExportCsvFile(target, fixture.log, fixture.tabs, ';', [&](std::int64_t d, std::int64_t t) {
+    seen.push_back(d);
+    EXPECT_EQ(t, 3);
+    return true;
+  });
+  EXPECT_EQ(r.status, CsvExportStatus::Written);
+  EXPECT_EQ(readFile(target), CsvExportText(fixture.log, fixture.tabs, ';'));
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(names(), std::vector<std::string>{"out.csv"});  // no temporary file left
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), 3);
+}
+
+TEST_F(ExportFile, FailureOrCancelKeepsTheEarlierFileAndLeavesNothingBehind) {
+  const auto target = dir_ / "out.csv";
+  writeFile(target, "earlier");
+  const auto cancelled =
+      ExportCsvFile(target, fixture.log, fixture.tabs, ';', [](std::int64_t, std::int64_t) { return false; });
+  EXPECT_EQ(cancelled.status, CsvExportStatus::Cancelled);
+  EXPECT_EQ(readFile(target), "earlier");
+  EXPECT_EQ(names(), std::vector<std::string>{"out.csv"});
+
+  std::filesystem::create_directory(dir_ / "sub.csv");
+  struct Case {
+    std::filesystem::path target;
+    int error;
+  } cases[] = {{dir_ / "missing" / "x.csv", ENOENT}, {dir_ / "sub.csv", EISDIR}};
+  for (const auto& c : cases) {
+    const auto r = ExportCsvFile(c.target, fixture.log, fixture.tabs, ';');
+    EXPECT_EQ(r.status, CsvExportStatus::Failed) << c.target;
+    EXPECT_EQ(r.error, c.error) << c.target;
+    const std::string m = text::cp1251ToUtf8(CsvExportFailedMessage("x.csv", r.error, true));
+    EXPECT_NE(m.find("Не удалось сохранить файл"), std::string::npos);
+    EXPECT_NE(m.find("не изменён"), std::string::npos);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir_ / "sub.csv"));
+  EXPECT_EQ(names().size(), 2u);
+}
+
+TEST(CsvExportMessages, DoneMessageNamesFileAndSeparator) {
+  EXPECT_EQ(text::cp1251ToUtf8(CsvExportDoneMessage(" /tmp/a.txt ", 2)),
+            "Готово, файл сохранён:\r\n\r\n/tmp/a.txt.\r\n\r\nРазделитель - знак табуляции.");
+  EXPECT_EQ(text::cp1251ToUtf8(CsvExportDoneMessage("a.csv", 0)),
+            "Готово, файл сохранён:\r\n\r\na.csv.\r\n\r\nРазделитель - точка с запятой.");
+}
+
+}  // namespace
+}  // namespace korvanta::tables

@@ -1,0 +1,82 @@
+#pragma once
+// Sessions for the table tests: the sample ME17.9.7 log loaded as the load command
+// loads it, or a long synthetic log whose every value names its frame.
+#include <string>
+
+#include "core/decoders/load_log.h"
+#include "core/intake/log_tables.h"
+#include "core/profiles/profile_application.h"
+#include "core/profiles/profile_codes.h"
+#include "ui/session/log_session.h"
+
+namespace korvanta::ui::testing {
+
+// Loads `path` with the profile of the Bosch ME17.9.7 unit into the session; false when
+// the load fails.
+inline bool LoadMe1797(LogSession& session, const std::string& path) {
+  const std::string code = profiles::MakeProfileCode("b1797v");
+  const profiles::AppliedProfile applied = profiles::ApplyProfile("vaz", code);
+  if (applied.outcome != profiles::ApplyOutcome::Applied) return false;
+  intake::LoadOptions o;
+  o.ProfileCode = code;
+  o.decimalSeparator = session.decimalSeparator();
+  const auto rows = [&](std::size_t tab) {
+    std::vector<std::string> v;
+    for (const auto& r : applied.tabs[tab]) v.push_back(r.descriptor);
+    return v;
+  };
+  o.gridDescriptors[0] = applied.tabs[2].empty() ? rows(0) : rows(2);
+  o.gridDescriptors[1] = rows(4);
+  o.gridDescriptors[2] = rows(3);
+  o.gridDescriptors[3] = rows(5);
+  session.beginLoad();
+  const auto result = decoders::LoadLogFile(path, o, session.log());
+  if (!result.ok) return false;
+  session.finishLoad(applied.tabs, result.tabCaptions, code, false);
+  session.setCurrentFrame(0, FrameOrigin::Local, true);
+  return true;
+}
+
+#ifdef KORVANTA_TEST_DATA
+inline std::string SampleLogPath() { return KORVANTA_TEST_DATA "/sample/me1797_sample.log"; }
+#endif
+
+// `frames` frames of group 2101 with `columns` value columns; the cell of frame r in
+// column c reads "<r>/<c>", so a row shows which frame it is. Group 2101 ages count up
+// from each tenth frame.
+inline void FillNumberedLog(LogSession& session, int frames, int columns) {
+  session.beginLoad();
+  intake::LoadedLog& log = session.log();
+  log.clear();
+  log.GroupColCount = {columns + 2, 2, 2, 2};
+  log.FrameValueTable[0].setShape(frames, columns + 2);
+  for (int r = 0; r < frames; ++r) {
+    log.FrameValueTable[0].setCell(r, 1, std::to_string(r / 4) + ",5");
+    for (int c = 0; c < columns; ++c) log.FrameValueTable[0].setCell(r, c + 2, std::to_string(r) + "/" + std::to_string(c));
+  }
+  log.FlagTextTable[0].rows[0].assign(static_cast<std::size_t>(columns + 2), std::string());
+  log.FlagTextTable[0].rows[1].assign(static_cast<std::size_t>(columns + 2), std::string());
+  log.GroupAgeTable.assign(static_cast<std::size_t>(frames), {0, 0, 0, 0});
+  log.GroupTimeTable.assign(static_cast<std::size_t>(frames), {0, 0, 0, 0});
+  for (int r = 0; r < frames; ++r) log.GroupAgeTable[static_cast<std::size_t>(r)][0] = r % 30;
+  auto& g = log.generalColumns;
+  g.clear();
+  profiles::TabDescriptors tabs;
+  for (int c = 0; c < columns; ++c) {
+    g.GridColKind.push_back(0);
+    g.GridColGroup.push_back(0);
+    g.GridColHeaders.push_back("P" + std::to_string(c));
+    g.GridColColumn.push_back(static_cast<std::uint16_t>(c + 2));
+    tabs[0].push_back({"0" + std::to_string(100 + c) + "P" + std::to_string(c) + "$" + std::to_string(c + 2) + "~2101",
+                       "Param " + std::to_string(c)});
+  }
+  g.GridColKind.push_back(0);
+  g.GridColGroup.push_back(0);
+  g.GridColHeaders.emplace_back();
+  g.GridColColumn.push_back(0);
+  log.LastFrameText = std::to_string(frames - 1);
+  session.finishLoad(tabs, {}, "000test", false);
+  session.setCurrentFrame(0, FrameOrigin::Local, true);
+}
+
+}  // namespace korvanta::ui::testing

@@ -1,0 +1,129 @@
+// The export command with its dialogs answered: the sample log exported with each
+// separator opens in the CSV import with the same values and times; no log, a cancelled
+// dialog and a folder that does not exist.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/profiles/csv_import.h"
+#include "core/tables/general_table.h"
+#include "core/text/cp1251.h"
+#include "tests/ui/tables/session_fixture.h"
+#include "ui/session/log_session.h"
+#include "ui/tables/csv_export_command.h"
+
+using namespace korvanta;
+using namespace korvanta::ui;
+
+namespace {
+
+struct Answers {
+  QString path;  // what the save dialog answers
+  int filter = 1;
+  QString proposed;
+  int dialogs = 0;
+  QStringList infos, warnings, errors;
+  int beeps = 0;
+
+  CsvExportDialogs dialogs_() {
+    CsvExportDialogs d;
+    d.saveFile = [this](QWidget*, const QString& title, const QString& prop, const QStringList& filters, int& f) {
+      ++dialogs;
+      proposed = prop;
+      if (title != "Выберите нужный формат файла" || filters.size() != 3) return QString();
+      f = filter;
+      return path;
+    };
+    d.information = [this](QWidget*, const QString& t) { infos << t; };
+    d.warning = [this](QWidget*, const QString& t) { warnings << t; };
+    d.error = [this](QWidget*, const QString& t) { errors << t; };
+    d.beep = [this] { ++beeps; };
+    d.progress = [](qint64, qint64) { return true; };
+    return d;
+  }
+};
+
+}  // namespace
+
+class TestCsvExportCommand : public QObject {
+  Q_OBJECT
+ private slots:
+  void sampleLogRoundTripsPerSeparator_data();
+  void sampleLogRoundTripsPerSeparator();
+  void noLogCancelAndFailure();
+};
+
+void TestCsvExportCommand::sampleLogRoundTripsPerSeparator_data() {
+  QTest::addColumn<int>("filter");
+  QTest::addColumn<QString>("closing");
+  QTest::newRow("semicolon") << 1 << "Разделитель - точка с запятой.";
+  QTest::newRow("tab") << 2 << "Разделитель - знак табуляции.";
+  QTest::newRow("comma") << 3 << "Разделитель - запятая.";
+}
+
+void TestCsvExportCommand::sampleLogRoundTripsPerSeparator() {
+  QFETCH(int, filter);
+  QFETCH(QString, closing);
+  LogSession session;
+  QVERIFY(testing::LoadMe1797(session, testing::SampleLogPath()));
+  QTemporaryDir dir;
+  Answers a;
+  a.path = dir.filePath("export");  // typed without an extension
+  a.filter = filter;
+  CsvExportCommand cmd(session, nullptr, a.dialogs_());
+  cmd.setLogLocation(dir.path(), "/somewhere/me1797_sample.log");
+  QVERIFY(cmd.available());
+  cmd.run();
+  QCOMPARE(a.proposed, dir.filePath("me1797_sample"));
+  const QString written = a.path + (filter == 1 ? ".csv" : ".txt");
+  QCOMPARE(a.errors, QStringList());
+  QCOMPARE(a.infos, QStringList{"Готово, файл сохранён:\r\n\r\n" + written + ".\r\n\r\n" + closing});
+
+  intake::LoadedLog back;
+  profiles::CsvImportOptions o;
+  o.decimalSeparator = session.decimalSeparator();
+  const auto r = profiles::ImportCsvFile(written.toStdString(), o, back);
+  QCOMPARE(int(r.outcome), int(profiles::CsvImportOutcome::Imported));
+  const intake::LoadedLog& log = session.log();
+  QCOMPARE(back.rowCount(), log.rowCount());
+  const int columns = log.generalColumns.columnCount() - 1;
+  QVERIFY(columns > 50);
+  QCOMPARE(back.generalColumns.columnCount() - 1, columns + 1);  // and the time column
+  for (int row = 0; row < log.rowCount(); ++row) {
+    QCOMPARE(back.FrameValueTable[0].cell(row, 1), log.FrameValueTable[0].cell(row, 1));
+    for (int c = 0; c < columns; ++c) {
+      const std::string want = text::lowerCase1251(tables::GeneralCellText(log, row, c));
+      const std::string got = text::lowerCase1251(tables::GeneralCellText(back, row, c));
+      if (got != want)
+        QFAIL(qPrintable(QString("row %1 column %2: %3 != %4").arg(row).arg(c).arg(got.c_str(), want.c_str())));
+    }
+  }
+}
+
+void TestCsvExportCommand::noLogCancelAndFailure() {
+  LogSession session;
+  Answers a;
+  CsvExportCommand cmd(session, nullptr, a.dialogs_());
+  QVERIFY(!cmd.available());
+  cmd.run();
+  QCOMPARE(a.warnings, QStringList{"Выберите профиль и загрузите лог."});
+  QCOMPARE(a.dialogs, 0);
+  QCOMPARE(a.beeps, 1);
+
+  testing::FillNumberedLog(session, 10, 2);
+  QTemporaryDir dir;
+  a.path.clear();  // cancelled
+  cmd.run();
+  QCOMPARE(a.dialogs, 1);
+  QVERIFY(a.infos.isEmpty() && a.errors.isEmpty());
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+
+  a.path = dir.filePath("missing/x.csv");
+  cmd.run();
+  QCOMPARE(a.errors.size(), 1);
+  QVERIFY(a.errors[0].startsWith("Не удалось сохранить файл:\r\n\r\n" + a.path + "."));
+  QVERIFY(a.errors[0].contains("Папка не найдена."));
+  QVERIFY(a.infos.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestCsvExportCommand)
+#include "test_csv_export_command.moc"

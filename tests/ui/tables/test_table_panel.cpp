@@ -1,0 +1,336 @@
+// The frame tables offscreen: the frame column beside its rows at the end of a long log,
+// sector and chart-tab tables following the frame and highlighting columns, the wheel
+// over the frame column, the chart-tab modes and the sibling alignment of a page.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QtTest>
+
+#include "core/intake/log_tables.h"
+#include "tests/ui/tables/session_fixture.h"
+#include "ui/session/log_session.h"
+#include "ui/settings/settings_binding.h"
+#include "ui/tables/table_panel.h"
+#include "ui/tables/tables_page.h"
+
+using namespace korvanta;
+using namespace korvanta::ui;
+
+namespace {
+
+// A shown window holding one table.
+struct OneTable {
+  LogSession session;
+  SettingsBinding settings{nullptr};
+  QWidget window;
+  TablePanel* table;
+  OneTable(TableKind kind, int index) {
+    auto* v = new QVBoxLayout(&window);
+    table = new TablePanel(kind, index, session, settings, &window);
+    v->addWidget(table);
+    window.resize(900, 600);
+    window.show();
+  }
+};
+
+void wheel(QWidget* target, int notches) {
+  const QPointF at(target->width() / 2.0, target->height() / 2.0);
+  QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+  QApplication::sendEvent(target, &e);
+}
+
+void clickHeader(TablePanel* t, int column) {
+  QHeaderView* h = t->grid()->horizontalHeader();
+  const QPoint at(h->sectionViewportPosition(column) + 5, h->height() / 2);
+  QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void clickCell(TablePanel* t, int row, int column) {
+  TableGrid* g = t->grid();
+  const QRect r = g->visualRect(g->model()->index(row, column));
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+}
+
+}  // namespace
+
+class TestTablePanel : public QObject {
+  Q_OBJECT
+ private slots:
+  void frameColumnBesideItsRowsAtTheEndOfALongLog_data();
+  void frameColumnBesideItsRowsAtTheEndOfALongLog();
+  void sectorAndChartTablesFollowTheFrameAndHighlight();
+  void rowChosenInATableMovesTheFrameAndTheOtherTables();
+  void wheelOverFrameColumnStepsFramesAndOverValuesOnlyScrolls();
+  void chartTabModesAndTheirFallbacks();
+  void newLoadStartsAtTheFirstColumnAndWidthBarSetsEveryColumn();
+  void siblingsFollowOnlyWhenPaired();
+};
+
+void TestTablePanel::frameColumnBesideItsRowsAtTheEndOfALongLog_data() {
+  QTest::addColumn<int>("rowHeight");
+  QTest::addColumn<int>("pointSize");
+  QTest::newRow("default") << 18 << 0;
+  QTest::newRow("tall rows, large font") << 31 << 15;
+  QTest::newRow("short rows") << 13 << 7;
+}
+
+// Every visible row of the values has its own frame number beside it, down to the
+// last of 49,000 frames: the frame column and the values scroll as one.
+void TestTablePanel::frameColumnBesideItsRowsAtTheEndOfALongLog() {
+  QFETCH(int, rowHeight);
+  QFETCH(int, pointSize);
+  OneTable w(TableKind::General, 0);
+  TableGrid* g = w.table->grid();
+  g->verticalHeader()->setDefaultSectionSize(rowHeight);
+  if (pointSize > 0) {
+    QFont f = g->font();
+    f.setPointSize(pointSize);
+    g->setFont(f);
+  }
+  testing::FillNumberedLog(w.session, 49'000, 30);
+  QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+  for (int frame : {48'999, 48'990, 24'000, 48'999}) {
+    w.session.setCurrentFrame(frame);
+    QApplication::processEvents();
+    QCOMPARE(w.table->currentRow(), frame);
+    QHeaderView* frames = g->verticalHeader();
+    int checked = 0;
+    for (int y = 0; y < g->viewport()->height(); y += 3) {
+      const int row = g->rowAt(y);
+      if (row < 0) break;
+      QCOMPARE(frames->logicalIndexAt(y), row);
+      QCOMPARE(w.table->model().frameText(row), QString::number(row));
+      const QModelIndex cell = g->indexAt(QPoint(5, y));
+      QCOMPARE(cell.data().toString(), QString("%1/0").arg(row));
+      ++checked;
+    }
+    QVERIFY(checked > 3);
+    // The current frame is on screen.
+    QVERIFY(g->rowAt(g->visualRect(g->currentIndex()).center().y()) == frame);
+  }
+  // The last frame is the last row shown at the bottom.
+  w.session.setCurrentFrame(48'999);
+  QApplication::processEvents();
+  QVERIFY(g->viewport()->rect().contains(g->visualRect(g->model()->index(48'999, 0))));
+  QCOMPARE(g->verticalHeader()->logicalIndexAt(g->visualRect(g->model()->index(48'999, 0)).center().y()), 48'999);
+}
+
+void TestTablePanel::sectorAndChartTablesFollowTheFrameAndHighlight() {
+  LogSession session;
+  SettingsBinding settings(nullptr);
+  QWidget window;
+  auto* v = new QHBoxLayout(&window);
+  auto* sector = new TablePanel(TableKind::Sector, 2, session, settings, &window);
+  auto* chart = new TablePanel(TableKind::ChartTab, 1, session, settings, &window);
+  auto* unsynced = new TablePanel(TableKind::Sector, 3, session, settings, &window);
+  for (auto* t : {sector, chart, unsynced}) v->addWidget(t);
+  window.resize(1200, 600);
+  window.show();
+  QVERIFY(testing::LoadMe1797(session, testing::SampleLogPath()));
+  QVERIFY(session.frameCount() > 100);
+  sector->setColumns({{0, 2}, {0, 3}, {0, 4}});
+  chart->setChartSource(2, {0, 1, 2, 3}, {false, true, false, false});
+  unsynced->setColumns({{0, 2}});
+  unsynced->syncBox()->setChecked(false);
+  QCOMPARE(sector->model().columnCount(), 4);  // three parameters and the spacer
+  QCOMPARE(chart->model().columnCount(), 5);
+  QVERIFY(chart->isHighlighted(1));  // the chart list's highlight
+  QCOMPARE(sector->grid()->objectName(), QString("GTbl1_2"));
+  QCOMPARE(sector->grid()->verticalHeader()->objectName(), QString("GTblL1_2"));
+  QCOMPARE(chart->modeBox()->objectName(), QString("ComboTbl01"));
+
+  for (int frame : {25, 90, 3}) {
+    session.setCurrentFrame(frame);
+    QCOMPARE(sector->currentRow(), frame);
+    QCOMPARE(chart->currentRow(), frame);
+    QCOMPARE(unsynced->currentRow(), 0);
+    // The header colours and the sector title take the ages of that frame.
+    const int age = session.log().GroupAgeTable[static_cast<std::size_t>(frame)][0];
+    QCOMPARE(sector->model().headerColours(0), tables::HeaderColoursByAge(age, 20, false));
+    QCOMPARE(sector->ageLabel()->text(), QString("%1 кадр").arg(age));
+  }
+
+  // A header click highlights the column and makes it current; a second one clears it.
+  QSignalSpy toggled(sector, &TablePanel::headerToggled);
+  clickHeader(sector, 2);
+  QVERIFY(sector->isHighlighted(2));
+  QCOMPARE(sector->model().headerColours(2).background, tables::kHeaderBlack);
+  QCOMPARE(sector->grid()->currentIndex().column(), 2);
+  QCOMPARE(sector->currentRow(), 3);
+  QCOMPARE(session.currentFrame(), 3);
+  clickHeader(sector, 2);
+  QVERIFY(!sector->isHighlighted(2));
+  QCOMPARE(toggled.count(), 2);
+  QCOMPARE(toggled.at(0).at(1).toBool(), true);
+  QCOMPARE(toggled.at(1).at(1).toBool(), false);
+  clickHeader(sector, 3);  // the spacer has no highlight
+  QCOMPARE(toggled.count(), 2);
+  // A highlighted header keeps its black through every frame change.
+  clickHeader(chart, 0);
+  session.setCurrentFrame(60);
+  QCOMPARE(chart->model().headerColours(0).background, tables::kHeaderBlack);
+}
+
+void TestTablePanel::rowChosenInATableMovesTheFrameAndTheOtherTables() {
+  LogSession session;
+  SettingsBinding settings(nullptr);
+  QWidget window;
+  auto* v = new QHBoxLayout(&window);
+  auto* general = new TablePanel(TableKind::General, 0, session, settings, &window);
+  auto* chart = new TablePanel(TableKind::ChartTab, 3, session, settings, &window);
+  v->addWidget(general, 2);
+  v->addWidget(chart, 1);
+  window.resize(1200, 600);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  testing::FillNumberedLog(session, 500, 8);
+  chart->setChartSource(0, {2, 4});
+  session.setCurrentFrame(200);
+  QApplication::processEvents();
+  const int top = general->topRow();
+  // A click on a visible row: the frame moves there, the chosen table keeps its scroll,
+  // the other table centres the frame.
+  const int row = top + 3;
+  clickCell(general, row, 1);
+  QCOMPARE(session.currentFrame(), row);
+  QCOMPARE(general->currentRow(), row);
+  QCOMPARE(general->topRow(), top);
+  QCOMPARE(chart->currentRow(), row);
+  QCOMPARE(chart->model().index(row, 0).data().toString(), QString("%1/2").arg(row));
+  // With its sync box off the table moves alone.
+  general->syncBox()->setChecked(false);
+  clickCell(general, row + 1, 1);
+  QCOMPARE(session.currentFrame(), row);
+  QCOMPARE(chart->currentRow(), row);
+}
+
+void TestTablePanel::wheelOverFrameColumnStepsFramesAndOverValuesOnlyScrolls() {
+  OneTable w(TableKind::General, 0);
+  QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+  testing::FillNumberedLog(w.session, 300, 5);
+  w.session.setCurrentFrame(100);
+  QApplication::processEvents();
+  TableGrid* g = w.table->grid();
+  const int top = w.table->topRow();
+  wheel(g->verticalHeader()->viewport(), -1);  // one notch down
+  QCOMPARE(w.session.currentFrame(), 101);
+  QCOMPARE(w.table->currentRow(), 101);
+  QCOMPARE(w.table->topRow(), top + 1);  // the row stays under the pointer
+  wheel(g->verticalHeader()->viewport(), 3);  // three notches up
+  QCOMPARE(w.session.currentFrame(), 98);
+  // Over the values the wheel scrolls one row a notch; row and frame stay.
+  const int before = w.table->topRow();
+  wheel(g->viewport(), -2);
+  QCOMPARE(w.table->topRow(), before + 2);
+  QCOMPARE(w.session.currentFrame(), 98);
+  QCOMPARE(w.table->currentRow(), 98);
+  // The ends: the first frame does not step below 0.
+  w.session.setCurrentFrame(0);
+  wheel(g->verticalHeader()->viewport(), 1);
+  QCOMPARE(w.session.currentFrame(), 0);
+}
+
+void TestTablePanel::chartTabModesAndTheirFallbacks() {
+  OneTable w(TableKind::ChartTab, 2);
+  QStringList warnings;
+  w.table->setWarning([&](const QString& t) { warnings << t; });
+  // No log: the free mode warns and the box returns to the charts mode.
+  w.table->modeBox()->setCurrentIndex(1);
+  QCOMPARE(warnings, QStringList{"Выберите профиль и загрузите лог."});
+  QCOMPARE(w.table->mode(), 0);
+
+  testing::FillNumberedLog(w.session, 50, 6);
+  w.table->setChartSource(0, {0, 1});
+  QCOMPARE(w.table->model().parameterCount(), 2);
+  // First free choice cancelled: back to the charts, no second question.
+  int asked = 0;
+  auto cancel = connect(w.table, &TablePanel::freeSetRequested, [&](bool) { ++asked; });
+  w.table->modeBox()->setCurrentIndex(1);
+  QCOMPARE(asked, 1);
+  QCOMPARE(w.table->mode(), 0);
+  QCOMPARE(w.table->model().parameterCount(), 2);
+  disconnect(cancel);
+  // Confirmed: the free set's columns, in its order.
+  connect(w.table, &TablePanel::freeSetRequested, [&](bool) { w.table->setFreeSet(0, {5, 3, 1}); });
+  w.table->modeBox()->setCurrentIndex(1);
+  QCOMPARE(w.table->mode(), 1);
+  QCOMPARE(w.table->model().parameterCount(), 3);
+  QCOMPARE(w.table->model().index(7, 0).data().toString(), QString("7/5"));
+  // Switching back and forth once a free set exists asks nothing.
+  asked = 0;
+  w.table->modeBox()->setCurrentIndex(0);
+  w.table->modeBox()->setCurrentIndex(1);
+  QCOMPARE(w.table->model().parameterCount(), 3);
+  // "Изменить" with a free set opens the choice on it.
+  QSignalSpy edit(w.table, &TablePanel::freeSetRequested);
+  w.table->findChild<QPushButton*>("BTbl02")->click();
+  QCOMPARE(edit.count(), 1);
+  QCOMPARE(edit.at(0).at(0).toBool(), true);
+  // A load of another profile: the free set is gone, the box is back on the charts.
+  testing::FillNumberedLog(w.session, 40, 3);
+  QCOMPARE(w.table->mode(), 0);
+  QVERIFY(!w.table->hasFreeSet());
+}
+
+void TestTablePanel::newLoadStartsAtTheFirstColumnAndWidthBarSetsEveryColumn() {
+  OneTable w(TableKind::General, 0);
+  QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+  testing::FillNumberedLog(w.session, 100, 40);
+  TableGrid* g = w.table->grid();
+  g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+  QVERIFY(g->horizontalScrollBar()->value() > 0);
+  testing::FillNumberedLog(w.session, 100, 40);
+  QCOMPARE(g->horizontalScrollBar()->value(), 0);
+  for (int width : {30, 110, 55}) {
+    w.table->widthBar()->setValue(width);
+    QHeaderView* h = g->horizontalHeader();
+    for (int c = 0; c < 40; ++c) QCOMPARE(h->sectionSize(c), width);
+    QCOMPARE(h->sectionSize(40), tables::kSpacerColumnWidth);
+  }
+  // Times in place of frame numbers, and back.
+  w.table->timeRadio()->setChecked(true);
+  QCOMPARE(w.table->model().frameText(9), QString("0:00:02,5"));
+  w.table->framesRadio()->setChecked(true);
+  QCOMPARE(w.table->model().frameText(9), QString("9"));
+}
+
+void TestTablePanel::siblingsFollowOnlyWhenPaired() {
+  LogSession session;
+  SettingsBinding settings(nullptr);
+  SectorTablesPage page(0, session, settings);
+  page.resize(1400, 700);
+  page.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&page));
+  testing::FillNumberedLog(session, 400, 4);
+  for (int c = 0; c < 3; ++c) page.table(c)->setColumns({{0, 2 + c}});
+  QCOMPARE(page.objectName(), QString("TabTblTop"));
+  QCOMPARE(page.table(2)->grid()->objectName(), QString("GTbl1_3"));
+  // Sector 1 without frame sync but with vertical sync, like sector 2; sector 3 has
+  // neither vertical sync nor, paired with 1, frame sync.
+  page.table(0)->syncBox()->setChecked(false);
+  page.table(2)->verticalSyncBox()->setChecked(false);
+  session.setCurrentFrame(150);
+  QApplication::processEvents();
+  const int third = page.table(2)->currentRow();
+  clickCell(page.table(0), page.table(0)->topRow() + 2, 0);
+  const int row = page.table(0)->currentRow();
+  QCOMPARE(session.currentFrame(), 150);  // no frame sync in sector 1
+  QCOMPARE(page.table(1)->currentRow(), row);
+  QCOMPARE(page.table(1)->topRow(), page.table(0)->topRow());
+  QCOMPARE(page.table(2)->currentRow(), third);
+  // Scrolling one scrolls its paired sibling.
+  wheel(page.table(0)->grid()->viewport(), -4);
+  QCOMPARE(page.table(1)->topRow(), page.table(0)->topRow());
+}
+
+QTEST_MAIN(TestTablePanel)
+#include "test_table_panel.moc"

@@ -1,0 +1,111 @@
+#include "ui/tables/csv_export_command.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProgressDialog>
+
+#include <memory>
+
+#include "core/intake/log_tables.h"
+#include "core/tables/csv_export.h"
+#include "core/text/cp1251.h"
+#include "ui/session/log_session.h"
+
+namespace korvanta::ui {
+
+namespace {
+QString fromCp(std::string_view s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
+std::string toCp(const QString& s) { return text::utf8ToCp1251(s.toStdString()); }
+}  // namespace
+
+CsvExportDialogs DefaultCsvExportDialogs() {
+  CsvExportDialogs d;
+  d.saveFile = [](QWidget* parent, const QString& title, const QString& proposed, const QStringList& filters,
+                  int& filterIndex) {
+    QString selected = filters.value(filterIndex - 1);
+    const QString path = QFileDialog::getSaveFileName(parent, title, proposed, filters.join(";;"), &selected);
+    filterIndex = std::max<int>(1, static_cast<int>(filters.indexOf(selected)) + 1);
+    return path;
+  };
+  const QString caption = QApplication::applicationName();
+  d.information = [caption](QWidget* p, const QString& t) { QMessageBox::information(p, caption, t); };
+  d.warning = [caption](QWidget* p, const QString& t) { QMessageBox::warning(p, caption, t); };
+  d.error = [caption](QWidget* p, const QString& t) { QMessageBox::critical(p, caption, t); };
+  d.beep = [] { QApplication::beep(); };
+  return d;
+}
+
+CsvExportCommand::CsvExportCommand(LogSession& session, QWidget* window, CsvExportDialogs dialogs, QObject* parent)
+    : QObject(parent), session_(session), window_(window), dialogs_(std::move(dialogs)) {}
+
+void CsvExportCommand::setLogLocation(const QString& folder, const QString& logPath) {
+  folder_ = folder;
+  logPath_ = logPath;
+}
+
+bool CsvExportCommand::available() const { return !session_.profileCode().empty() && session_.hasFrames(); }
+
+void CsvExportCommand::run() {
+  if (session_.profileCode().empty()) {
+    if (dialogs_.beep) dialogs_.beep();
+    if (dialogs_.warning) dialogs_.warning(window_, fromCp(tables::CsvExportNoLogMessage()));
+    return;
+  }
+  // The dialog proposes the log's name without its extension in the log dialog's folder.
+  QString proposed;
+  if (!logPath_.isEmpty()) {
+    const QFileInfo log(logPath_);
+    const QString dir = folder_.isEmpty() ? log.path() : folder_;
+    proposed = QDir(dir).filePath(log.completeBaseName());
+  } else {
+    proposed = folder_;
+  }
+  QStringList filters;
+  for (const auto& type : tables::CsvFileTypes()) filters << fromCp(type.caption);
+  int filter = 1;
+  QString path = dialogs_.saveFile(window_, fromCp(tables::CsvExportDialogTitle()), proposed, filters, filter);
+  if (path.isEmpty()) return;
+  // A name typed without an extension gets the chosen file type's.
+  if (QFileInfo(path).suffix().isEmpty() && filter >= 1 && filter <= 3)
+    path += QString::fromLatin1(tables::CsvFileTypes()[static_cast<std::size_t>(filter - 1)].extension);
+  const bool existed = QFileInfo::exists(path);
+
+  const tables::CsvSeparatorChoice choice = tables::CsvSeparatorForFilter(filter);
+  std::unique_ptr<QProgressDialog> dialog;
+  tables::CsvExportProgress progress;
+  if (dialogs_.progress) {
+    progress = [this](std::int64_t d, std::int64_t t) { return dialogs_.progress(d, t); };
+  } else {
+    dialog = std::make_unique<QProgressDialog>(QStringLiteral("Сохранение файла..."), QStringLiteral("Отмена"), 0,
+                                               100, window_);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(500);
+    progress = [&dialog](std::int64_t d, std::int64_t t) {
+      dialog->setValue(t > 0 ? static_cast<int>(d * 100 / t) : 100);
+      return !dialog->wasCanceled();
+    };
+  }
+  const tables::CsvExportResult result =
+      tables::ExportCsvFile(path.toStdString(), session_.log(), session_.tabs(), choice.separator, progress);
+  dialog.reset();
+  switch (result.status) {
+    case tables::CsvExportStatus::Written:
+      if (dialogs_.beep) dialogs_.beep();
+      if (dialogs_.information)
+        dialogs_.information(window_, fromCp(tables::CsvExportDoneMessage(toCp(path), filter)));
+      emit exported(path);
+      break;
+    case tables::CsvExportStatus::Cancelled:
+      break;
+    case tables::CsvExportStatus::Failed:
+      if (dialogs_.beep) dialogs_.beep();
+      if (dialogs_.error)
+        dialogs_.error(window_, fromCp(tables::CsvExportFailedMessage(toCp(path), result.error, existed)));
+      break;
+  }
+}
+
+}  // namespace korvanta::ui

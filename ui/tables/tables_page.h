@@ -1,0 +1,45 @@
+#pragma once
+// The pages of the frame tables: "Таблицы (верх)" with sector tables 1-3 and "Таблицы
+// (низ)" with sector tables 4-6, side by side, and "Общая таблица" with the general
+// table. The three sector tables of a page keep each other aligned: a row chosen or a
+// scroll in one moves each sibling for which both tables have vertical sync on, or both
+// frame sync on.
+#include <QWidget>
+
+#include <array>
+
+namespace korvanta::ui {
+
+class LogSession;
+class SettingsBinding;
+class TablePanel;
+
+class SectorTablesPage : public QWidget {
+  Q_OBJECT
+ public:
+  // `row` 0: the upper page (sectors 1-3, "TabTblTop"); 1: the lower (4-6, "TabTblBot").
+  SectorTablesPage(int row, LogSession& session, SettingsBinding& settings, QWidget* parent = nullptr);
+
+  // Sector table of column 0..2 (sector row * 3 + column + 1).
+  TablePanel* table(int column) const { return tables_[static_cast<std::size_t>(column)]; }
+  // The panel of column 0..2 ("PanTblTop_L", "_C", "_R" or "PanTblBot_..").
+  QWidget* column(int column) const { return columns_[static_cast<std::size_t>(column)]; }
+
+ private:
+  void align(int from, int row, int top, bool rowChosen);
+
+  std::array<TablePanel*, 3> tables_{};
+  std::array<QWidget*, 3> columns_{};
+};
+
+class GeneralTablePage : public QWidget {
+  Q_OBJECT
+ public:
+  GeneralTablePage(LogSession& session, SettingsBinding& settings, QWidget* parent = nullptr);
+  TablePanel* table() const { return table_; }
+
+ private:
+  TablePanel* table_ = nullptr;
+};
+
+}  // namespace korvanta::ui
