@@ -19,23 +19,10 @@ struct FieldCodeError : std::runtime_error {
 // 18, otherwise (L - 17) div 6 zero bytes ("" for 19..22). A line containing it is empty.
 std::string MakeZeroRunPatternVaz(std::int32_t lineLength);
 
-// `text` preceded by `pad` up to `width` characters; a longer text comes back unchanged.
-std::string PadLeftVaz(std::string_view text, std::uint16_t width, char pad);
-
-// Position of the field's first byte: 3 * offset + answerHeaderPos + 6.
-// Throws FieldCodeError when characters 5-6 of the code are not hexadecimal.
-std::int32_t DescriptorPosVaz(std::string_view fieldCode, std::int32_t answerHeaderPos);
-
-// Bit text of one byte of hex byte text: eight "0"/"1", most significant bit first;
-// "--------" for an empty or non-hexadecimal text. Values above 255 are not padded.
-std::string HexToBitsVaz(std::string_view byteText);
-
-// Index (1..8) of the field's bit in the bit text: 16 - bit code.
-// Throws FieldCodeError when characters 7-8 of the code are not hexadecimal.
-std::int32_t DescriptorBitIndexVaz(std::string_view fieldCode);
-
-// The byte value that HexToBitsVaz would spell for a window of at most two characters,
-// or -1 for "--------". The decoding loop uses it to take a bit without building text.
+// The byte value of a window of at most two characters: its hexadecimal digits once every
+// byte up to 0x20 is trimmed from both ends; -1 when nothing is left, more than two
+// characters are left or one of them is not hexadecimal. The decoding loop takes a field's
+// bit from it, and -1 holds the row.
 int HexWindowByte(std::string_view window);
 
 // The same tests as the loop makes them, without building the pattern: whether `line`

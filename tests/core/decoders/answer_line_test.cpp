@@ -18,48 +18,17 @@ TEST(AnswerLine, ZeroRunPatternByLineLength) {
   for (const auto& c : cases) EXPECT_EQ(MakeZeroRunPatternVaz(c.length), c.pattern) << c.length;
 }
 
-TEST(AnswerLine, PadLeft) {
-  EXPECT_EQ(PadLeftVaz("101", 8, '0'), "00000101");
-  EXPECT_EQ(PadLeftVaz("10101010", 8, '0'), "10101010");
-  EXPECT_EQ(PadLeftVaz("101010101", 8, '0'), "101010101");
-  EXPECT_EQ(PadLeftVaz("", 3, 'x'), "xxx");
-}
-
-TEST(AnswerLine, HexToBits) {
+// The byte a field's bit is taken from: trimmed hex digits, one or two of them.
+TEST(AnswerLine, HexWindowByte) {
   const struct {
     const char* text;
-    const char* bits;
+    int byte;  // -1: unreadable, the row is held
   } cases[] = {
-      {"00", "00000000"}, {"01", "00000001"}, {"A5", "10100101"}, {"a5", "10100101"},
-      {"FF", "11111111"}, {" 7", "00000111"}, {"7", "00000111"},  {"", "--------"},
-      {"G1", "--------"}, {"  ", "--------"}, {"1FF", "111111111"},  // above 255: unpadded
+      {"00", 0},  {"01", 1},  {"A5", 165}, {"a5", 165}, {"FF", 255}, {" 7", 7},
+      {"7", 7},   {"7 ", 7},  {"\t7", 7},  {"", -1},    {"G1", -1},  {"  ", -1},
+      {"1 1", -1}, {"1FF", -1},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(HexToBitsVaz(c.text), c.bits) << '"' << c.text << '"';
-    // The loop's shortcut must agree with the text for every window it can meet.
-    if (std::string_view(c.text).size() <= 2) {
-      const int v = HexWindowByte(c.text);
-      EXPECT_EQ(v < 0, std::string(c.bits) == "--------") << c.text;
-    }
-  }
-}
-
-TEST(AnswerLine, DescriptorPositionAndBitIndex) {
-  EXPECT_EQ(DescriptorPosVaz("21010008B8_1", 8), 14);
-  EXPECT_EQ(DescriptorPosVaz("21010A00FI_1", 8), 44);
-  EXPECT_EQ(DescriptorPosVaz("21011E00F5_1", 8), 104);
-  EXPECT_EQ(DescriptorPosVaz("21010a00FI_1", 8), 44);  // lower-case offset
-  EXPECT_EQ(DescriptorPosVaz("21013108B8_1", 11), 164);  // CAN header shifted by 3
-  EXPECT_EQ(DescriptorBitIndexVaz("21010008B8_1"), 8);
-  EXPECT_EQ(DescriptorBitIndexVaz("2101000BB8_1"), 5);
-  EXPECT_EQ(DescriptorBitIndexVaz("2101070FB8_1"), 1);
-  EXPECT_EQ(DescriptorBitIndexVaz("21010000FR_1"), 16);
-}
-
-TEST(AnswerLine, FaultyFieldCodeThrows) {
-  EXPECT_THROW(DescriptorPosVaz("2101XX00FI_1", 8), FieldCodeError);
-  EXPECT_THROW(DescriptorBitIndexVaz("210100G8B8_1"), FieldCodeError);
-  EXPECT_THROW(DescriptorPosVaz("2101", 8), FieldCodeError);
+  for (const auto& c : cases) EXPECT_EQ(HexWindowByte(c.text), c.byte) << '"' << c.text << '"';
 }
 
 }  // namespace

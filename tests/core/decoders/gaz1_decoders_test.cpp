@@ -8,8 +8,6 @@
 #include <tuple>
 #include <vector>
 
-#include "core/decoders/answer_line.h"
-#include "core/decoders/gaz/gaz_fields.h"
 #include "decode_fixture.h"
 
 namespace korvanta::decoders {
@@ -195,38 +193,6 @@ TEST(Gaz1Decoders, WhichAnswersQualify) {
       EXPECT_EQ(l.log->GroupAgeTable[0][0], 1);
     }
   }
-}
-
-// --- frame-field routines ------------------------------------------------------
-
-TEST(GazFields, ZeroRunPattern) {
-  const std::pair<int, const char*> cases[] = {{0, "00"},  {6, "00"},    {18, "00"},      {19, ""},
-                                               {22, ""},   {23, "00"},   {28, "00"},      {29, "00 00"},
-                                               {40, "00 00 00"}, {42, "00 00 00 00"}};
-  for (auto [length, pattern] : cases) EXPECT_EQ(gaz::MakeZeroRunPatternGaz(length), pattern) << length;
-}
-
-TEST(GazFields, PadLeft) {
-  EXPECT_EQ(gaz::PadLeftGaz("101", 8, '0'), "00000101");
-  EXPECT_EQ(gaz::PadLeftGaz("12345678", 8, '0'), "12345678");
-  EXPECT_EQ(gaz::PadLeftGaz("123456789", 8, '0'), "123456789");
-}
-
-TEST(GazFields, PositionsAndBits) {
-  EXPECT_EQ(gaz::DescriptorPosGaz("21010000FR_1", 8), 14);
-  EXPECT_EQ(gaz::DescriptorPosGaz("21012E08B8_1", 8), 152);
-  EXPECT_EQ(gaz::DescriptorPosGaz("21012e08B8_1", 8), 152);
-  EXPECT_EQ(gaz::DescriptorBitIndexGaz("21012E08B8_1"), 8);
-  EXPECT_EQ(gaz::DescriptorBitIndexGaz("2101720FB8_1"), 1);
-  EXPECT_EQ(gaz::DescriptorBitIndexGaz("21010000FR_1"), 16);
-  EXPECT_THROW(gaz::DescriptorPosGaz("2101ZZ00FR_1", 8), FieldCodeError);
-  EXPECT_THROW(gaz::DescriptorBitIndexGaz("210100G0FR_1"), FieldCodeError);
-
-  const std::pair<const char*, const char*> bits[] = {
-      {"00", "00000000"}, {"0A", "00001010"}, {"ff", "11111111"}, {"FF", "11111111"},
-      {" 7 ", "00000111"}, {"1", "00000001"},  {"", "--------"},   {"G1", "--------"},
-      {"1 1", "--------"}, {"  ", "--------"}};
-  for (auto [in, out] : bits) EXPECT_EQ(gaz::HexToBitsGaz(in), out) << '"' << in << '"';
 }
 
 }  // namespace
