@@ -235,7 +235,6 @@ void LoadContext::beginLoad() {
     const auto cols = static_cast<std::size_t>(std::max(log.GroupColCount[g], 0));
     log.ParamMinTable[g].assign(cols, kMinUntouched);
     log.ParamMaxTable[g].assign(cols, kMaxUntouched);
-    log.FlagBitsTable[g].assign(cols, std::string());
   }
 
   // First pass: frames in range; with user-given times also the log time of the first

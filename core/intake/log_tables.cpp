@@ -248,7 +248,6 @@ void LoadedLog::clear() {
   for (int g = 0; g < kGroupCount; ++g) {
     FrameValueTable[g].clear();
     FlagTextTable[g].clear();
-    FlagBitsTable[g].clear();
     ParamMinTable[g].clear();
     ParamMaxTable[g].clear();
   }

@@ -208,10 +208,6 @@ struct FlagTextTable {
   void clear() { rows[0].clear(); rows[1].clear(); }
 };
 
-// Per group and column: the decoder's scratch bit text ("01100101", "--------") of the
-// flag byte of that column in the answer in hand.
-using FlagBitsTable = std::vector<std::string>;
-
 // Per frame and group: frames since the group's last fresh answer (0 = fresh).
 using GroupAgeTable = std::vector<std::array<std::int32_t, kGroupCount>>;
 // Per frame and group: seconds since the group's last fresh answer.
@@ -230,7 +226,6 @@ struct GeneralTableColumns {
 
 using FrameValueTableType = FrameValueTable;
 using FlagTextTableType = FlagTextTable;
-using FlagBitsTableType = FlagBitsTable;
 using GroupAgeTableType = GroupAgeTable;
 using GroupTimeTableType = GroupTimeTable;
 
@@ -247,7 +242,6 @@ struct LoadedLog {
   RowHeadTexts rowHeads;
   std::array<FrameValueTableType, kGroupCount> FrameValueTable;
   std::array<FlagTextTableType, kGroupCount> FlagTextTable;
-  std::array<FlagBitsTableType, kGroupCount> FlagBitsTable;
   std::array<std::vector<double>, kGroupCount> ParamMinTable;
   std::array<std::vector<double>, kGroupCount> ParamMaxTable;
   GroupAgeTableType GroupAgeTable;

@@ -265,7 +265,6 @@ CsvImportResult ImportCsvText(std::string_view bytes, const CsvImportOptions& op
     table.setShape(frameCount, colCount);
     log.FlagTextTable[0].rows[0].assign(static_cast<std::size_t>(colCount), std::string());
     log.FlagTextTable[0].rows[1].assign(static_cast<std::size_t>(colCount), std::string());
-    log.FlagBitsTable[0].assign(static_cast<std::size_t>(colCount), std::string());
     log.ensureAgeRows(frameCount);
 
     // Second pass: one row per data line of the range.
