@@ -2,14 +2,13 @@
 // The value formula library: the window reader PidHexValue and the 160 formula
 // routines that turn one field of an answer line into its value text.
 //
-// How a decoder uses it: resolve a routine once by its name (formulaByName("PidU16Scale31"),
-// or Formula::PidU16Scale31), then per field call
+// How a decoder uses it: its table names the routine (Formula::PidU16Scale31); per field
+// it calls
 //   ValueText v = applyFormula(f, window, byteOrder != 0, decimalSeparator);
 // where `window` is the 11 characters of the answer line that start at the field's first
 // byte (fewer near the end of the line, empty beyond it). The result is "---" when the
 // field cannot be converted, "0"/"1" for a two-state routine, otherwise an integer or a
-// fixed-point text with the given decimal separator. Every routine is also callable under
-// its own name: PidU16Scale31(window, flag, sep). The routines are rows of one table
+// fixed-point text with the given decimal separator. The routines are rows of one table
 // (formulas.cpp), evaluated by one routine per family, in 80-bit long double.
 #include <cstdint>
 #include <optional>
@@ -128,12 +127,5 @@ ValueText fixedText(long double value, int decimals, char sep);
 // its places; false for any other routine. (Tests check the writing with formatFixed.)
 bool scaleValue(Formula f, std::uint32_t raw, long double& value, int& decimals);
 }  // namespace detail
-
-#define KORVANTA_FORMULA_FN(name)                                               \
-  inline ValueText name(std::string_view window, bool littleEndian, char sep) { \
-    return applyFormula(Formula::name, window, littleEndian, sep);             \
-  }
-KORVANTA_FORMULAS(KORVANTA_FORMULA_FN)
-#undef KORVANTA_FORMULA_FN
 
 }  // namespace korvanta::intake

@@ -150,7 +150,7 @@ TEST(Formulas, EveryNameResolvesToItsRoutineAndCallsAgree) {
   }
   EXPECT_FALSE(formulaByName("PidU16Scale57").has_value());
   EXPECT_FALSE(formulaByName("").has_value());
-  EXPECT_EQ(PidU16Scale31("01 F4", false, ',').str(), "4,000");
+  EXPECT_EQ(applyFormula(Formula::PidU16Scale31, "01 F4", false, ',').str(), "4,000");
   EXPECT_TRUE(isTwoStateFormula(Formula::PidFlag08));
   EXPECT_FALSE(isTwoStateFormula(Formula::PidBits01));
 }
