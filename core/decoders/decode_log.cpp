@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/decoders/answer_line.h"
-#include "core/decoders/vaz/vaz_engine_profiles.h"
 #include "core/intake/formulas.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
@@ -103,12 +102,6 @@ int HexPair(std::string_view code, std::size_t i) {
   return hi * 16 + lo;
 }
 
-Formula ResolveFormula(std::string_view name) {
-  const auto f = intake::formulaByName(name);
-  if (!f) throw std::invalid_argument("no formula routine \"" + std::string(name) + "\"");
-  return *f;
-}
-
 std::string Cp(std::string_view utf8) { return text::utf8ToCp1251(utf8); }
 
 // Value of a hex digit, -1 for any other byte.
@@ -147,7 +140,7 @@ Plan MakePlan(const DecoderProfile& p) {
         if (at == pg.flagBytes.end()) at = pg.flagBytes.insert(pg.flagBytes.end(), pf.charOffset);
         pf.bitSlot = static_cast<std::uint16_t>(at - pg.flagBytes.begin());
       } else {
-        pf.formula = ResolveFormula(f.formula);
+        pf.formula = f.formula;
         pf.littleEndian = f.byteOrder != 0;
         pf.inputBytes = static_cast<std::uint8_t>(intake::formulaInputBytes(pf.formula));
         // One-byte results are kept per byte value, as a log repeats the same bytes all
@@ -190,7 +183,7 @@ Plan MakePlan(const DecoderProfile& p) {
     if (m.column < 2 || m.column >= plan.groups[G2103].columns)
       throw std::invalid_argument("memory-read column out of range");
     plan.memoryReads.push_back({text::lowerCase1251(Cp(m.address)), m.column,
-                                ResolveFormula(m.formula), m.byteOrder != 0});
+                                m.formula, m.byteOrder != 0});
   }
   for (const RequestModeRule& m : p.requestModes) {
     plan.modeRules.push_back({text::lowerCase1251(Cp(m.pattern)), m.maxPos, m.minLength, m.mode});
@@ -672,8 +665,6 @@ class Run {
   std::vector<Pending> pending_;
 };
 
-DecodeOutcome Entry(const DecoderProfile& profile, LoadContext& ctx) { return DecodeLog(profile, ctx); }
-
 }  // namespace
 
 const std::string& FatalLoadMessage() {
@@ -720,14 +711,5 @@ DecodeOutcome DecodeLog(const DecoderProfile& profile, LoadContext& ctx) {
   }
   return out;
 }
-
-DecodeOutcome DecodeLogVaz1(LoadContext& ctx) { return Entry(vaz::kVazB154r, ctx); }
-DecodeOutcome DecodeLogVaz2(LoadContext& ctx) { return Entry(vaz::kVazB154e2, ctx); }
-DecodeOutcome DecodeLogVaz3(LoadContext& ctx) { return Entry(vaz::kVazMp7e2, ctx); }
-DecodeOutcome DecodeLogVaz4(LoadContext& ctx) { return Entry(vaz::kVazMp7e3, ctx); }
-DecodeOutcome DecodeLogVaz5(LoadContext& ctx) { return Entry(vaz::kVazB797e2, ctx); }
-DecodeOutcome DecodeLogVaz6(LoadContext& ctx) { return Entry(vaz::kVazB797, ctx); }
-DecodeOutcome DecodeLogVaz7(LoadContext& ctx) { return Entry(vaz::kVazB1797v, ctx); }
-DecodeOutcome DecodeLogVaz8(LoadContext& ctx) { return Entry(vaz::kVazM74can, ctx); }
 
 }  // namespace korvanta::decoders

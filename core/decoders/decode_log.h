@@ -52,14 +52,4 @@ intake::LoadOptions LoadOptionsFor(const DecoderProfile& profile, intake::LoadOp
 
 DecodeOutcome DecodeLog(const DecoderProfile& profile, intake::LoadContext& ctx);
 
-// Entry points of the eight VAZ engine-unit decoders, in dispatch order.
-DecodeOutcome DecodeLogVaz1(intake::LoadContext& ctx);
-DecodeOutcome DecodeLogVaz2(intake::LoadContext& ctx);
-DecodeOutcome DecodeLogVaz3(intake::LoadContext& ctx);
-DecodeOutcome DecodeLogVaz4(intake::LoadContext& ctx);
-DecodeOutcome DecodeLogVaz5(intake::LoadContext& ctx);
-DecodeOutcome DecodeLogVaz6(intake::LoadContext& ctx);
-DecodeOutcome DecodeLogVaz7(intake::LoadContext& ctx);
-DecodeOutcome DecodeLogVaz8(intake::LoadContext& ctx);
-
 }  // namespace korvanta::decoders

@@ -11,12 +11,12 @@
 //   namespace korvanta::decoders::vaz {
 //   namespace {
 //   constexpr FieldSpec k2101[] = {          // evaluation order = the Part's column order
-//       Value(2, "21010800FT_1", "PidInt08"),            // byte order 0 by default
-//       Value(14, "21011400V4_1", "PidU16Scale31", 1),   // low byte first
+//       Value(2, "21010800FT_1", Formula::PidInt08),            // byte order 0 by default
+//       Value(14, "21011400V4_1", Formula::PidU16Scale31, 1),   // low byte first
 //       Bit(20, "21010008B8_1"),                         // bit 0 of data byte 0
-//       FlagValue(30, "21013200_b_2", "PidFlag01"),      // a formula giving "0"/"1"
+//       FlagValue(30, "21013200_b_2", Formula::PidFlag01),      // a formula giving "0"/"1"
 //   };
-//   constexpr FieldSpec k2103[] = { Value(2, "21030000VA_1", "PidU8Scale26") };
+//   constexpr FieldSpec k2103[] = { Value(2, "21030000VA_1", Formula::PidU8Scale26) };
 //   constexpr HeaderRule kHeaders[] = {      // trial order; one rule per decoded answer
 //       Header(G2101, "61 01"), Header(G2102, "61 02"),
 //       Header(G2103, "61 03"), Header(G2107, "61 07"),
@@ -45,9 +45,8 @@
 //   text in a fresh row.
 // - A FieldCode is the unit description's twelve characters; only characters 5-6 (the
 //   byte offset, hex, from the first data byte after the header) and 7-8 (the bit code,
-//   "08".."0F" = bit 0..7) are read. Formulas are named exactly as the formula routines
-//   of the intake library ("PidU16Scale31"); a name that does not resolve makes every
-//   load with the table fail, and the consistency tests catch it.
+//   "08".."0F" = bit 0..7) are read. Formulas are named by the intake library's
+//   enumeration (Formula::PidU16Scale31), so a misspelt routine stops the build.
 // - Header texts are lower case; they are sought in the line's first 32 characters,
 //   lower-cased. `maxPos` is the highest accepted 1-based position, `minLength` the
 //   shortest accepted line, `shift` the characters added to the header position once it
@@ -71,7 +70,11 @@
 #include <span>
 #include <string_view>
 
+#include "core/intake/formulas.h"
+
 namespace korvanta::decoders {
+
+using intake::Formula;
 
 // Request groups by their index in every per-group table.
 enum GroupIndex : std::uint8_t { G2101 = 0, G2102 = 1, G2103 = 2, G2107 = 3 };
@@ -87,11 +90,11 @@ struct FieldSpec {
   std::uint16_t column = 2;      // column of the group's table, 2 .. columns - 1
   std::string_view code{};       // twelve-character FieldCode
   FieldKind kind = FieldKind::Value;
-  std::string_view formula{};    // formula routine name; empty for a bit field
+  Formula formula{};             // formula routine; not read for a bit field
   std::uint8_t byteOrder = 0;    // 0: first byte most significant; 1: least significant
 };
 
-constexpr FieldSpec Value(std::uint16_t column, std::string_view code, std::string_view formula,
+constexpr FieldSpec Value(std::uint16_t column, std::string_view code, Formula formula,
                           std::uint8_t byteOrder = 0) {
   return {column, code, FieldKind::Value, formula, byteOrder};
 }
@@ -99,7 +102,7 @@ constexpr FieldSpec Bit(std::uint16_t column, std::string_view code) {
   return {column, code, FieldKind::Bit, {}, 0};
 }
 constexpr FieldSpec FlagValue(std::uint16_t column, std::string_view code,
-                              std::string_view formula, std::uint8_t byteOrder = 0) {
+                              Formula formula, std::uint8_t byteOrder = 0) {
   return {column, code, FieldKind::FlagValue, formula, byteOrder};
 }
 
@@ -136,7 +139,7 @@ struct FlagText {
 struct MemoryReadSpec {
   std::string_view address{};
   std::uint16_t column = 2;
-  std::string_view formula{};
+  Formula formula{};
   std::uint8_t byteOrder = 0;
 };
 

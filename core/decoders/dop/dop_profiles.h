@@ -1,15 +1,12 @@
 #pragma once
 // Tables of the eight VAZ auxiliary-unit decoders (electric power steering, heater and
-// climate control), in dispatch order, and their entry points. Each is DecodeLog run
-// with its table; they decode group 2101 only.
+// climate control), in dispatch order. DecodeLog runs each with its table; they decode
+// group 2101 only.
 
-#include "core/decoders/decode_log.h"
 #include "core/decoders/decoder_profile.h"
-#include "core/intake/load_context.h"
 
-namespace korvanta::decoders {
+namespace korvanta::decoders::dop {
 
-namespace dop {
 // Model keys as the load dispatches them.
 extern const DecoderProfile kDop1;  // kaluga: power steering, flags in byte 26
 extern const DecoderProfile kDop2;  // mahahkala: power steering, reciprocal speeds, flags in byte 25
@@ -19,15 +16,5 @@ extern const DecoderProfile kDop5;  // 2110: heater/climate, low byte first
 extern const DecoderProfile kDop6;  // 2170: heater, low byte first
 extern const DecoderProfile kDop7;  // panas: climate, low byte first
 extern const DecoderProfile kDop8;  // halla: climate, low byte first
-}  // namespace dop
 
-DecodeOutcome DecodeLogDop1(intake::LoadContext& ctx);
-DecodeOutcome DecodeLogDop2(intake::LoadContext& ctx);
-DecodeOutcome DecodeLogDop3(intake::LoadContext& ctx);
-DecodeOutcome DecodeLogDop4(intake::LoadContext& ctx);
-DecodeOutcome DecodeLogDop5(intake::LoadContext& ctx);
-DecodeOutcome DecodeLogDop6(intake::LoadContext& ctx);
-DecodeOutcome DecodeLogDop7(intake::LoadContext& ctx);
-DecodeOutcome DecodeLogDop8(intake::LoadContext& ctx);
-
-}  // namespace korvanta::decoders
+}  // namespace korvanta::decoders::dop

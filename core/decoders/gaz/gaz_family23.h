@@ -5,9 +5,7 @@
 
 #include <cstdint>
 
-#include "core/decoders/decode_log.h"
 #include "core/decoders/decoder_profile.h"
-#include "core/intake/load_context.h"
 
 namespace korvanta::decoders::gaz {
 
@@ -24,14 +22,3 @@ inline constexpr std::int8_t kMik123MainParameters = 1;
 inline constexpr std::int8_t kMik123HourMeters = 0;
 
 }  // namespace korvanta::decoders::gaz
-
-namespace korvanta::decoders {
-
-DecodeOutcome DecodeLogGaz5(intake::LoadContext& ctx);
-DecodeOutcome DecodeLogGaz6(intake::LoadContext& ctx);
-DecodeOutcome DecodeLogGaz7(intake::LoadContext& ctx);
-DecodeOutcome DecodeLogGaz8(intake::LoadContext& ctx);
-DecodeOutcome DecodeLogGaz9(intake::LoadContext& ctx);
-DecodeOutcome DecodeLogGaz10(intake::LoadContext& ctx);
-
-}  // namespace korvanta::decoders

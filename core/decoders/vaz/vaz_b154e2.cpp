@@ -6,25 +6,25 @@ namespace korvanta::decoders::vaz {
 namespace {
 
 constexpr FieldSpec k2101[] = {
-    Value(2, "21010800FT_1", "PidInt08"),  // 001
-    Value(3, "21010900VC_1", "PidU8Scale29"),  // 002
-    Value(4, "21010A00FI_1", "PidInt05"),  // 003
-    Value(5, "21010B00V1_1", "PidInt12"),  // 004
-    Value(6, "21010C00NC_1", "PidInt11"),  // 005
-    Value(7, "21010D00FI_1", "PidInt05"),  // 006
-    Value(8, "21010E00FI_1", "PidInt05"),  // 007
-    Value(9, "21010F00V2_1", "PidU8Scale18"),  // 008
-    Value(10, "21011000XZ_1", "PidS8Scale07"),  // 009
-    Value(11, "21011100FI_1", "PidInt05"),  // 010
-    Value(12, "21011200V3_1", "PidU8Scale20"),  // 011
-    Value(13, "21011300NC_1", "PidInt11"),  // 012
-    Value(14, "21011400VD_1", "PidU8Scale31"),  // 013
-    Value(15, "21011600V4_1", "PidU16Scale31", 1),  // 014
-    Value(16, "21011800V5_1", "PidU16Scale33", 1),  // 015
-    Value(17, "21011A00V6_1", "PidU16Scale34", 1),  // 016
-    Value(18, "21011C00V7_1", "PidU16Scale35", 1),  // 017
-    Value(19, "21011E00V8_1", "PidU16Scale36", 1),  // 018
-    Value(20, "21012000F5_1", "PidInt04", 1),  // 019
+    Value(2, "21010800FT_1", Formula::PidInt08),  // 001
+    Value(3, "21010900VC_1", Formula::PidU8Scale29),  // 002
+    Value(4, "21010A00FI_1", Formula::PidInt05),  // 003
+    Value(5, "21010B00V1_1", Formula::PidInt12),  // 004
+    Value(6, "21010C00NC_1", Formula::PidInt11),  // 005
+    Value(7, "21010D00FI_1", Formula::PidInt05),  // 006
+    Value(8, "21010E00FI_1", Formula::PidInt05),  // 007
+    Value(9, "21010F00V2_1", Formula::PidU8Scale18),  // 008
+    Value(10, "21011000XZ_1", Formula::PidS8Scale07),  // 009
+    Value(11, "21011100FI_1", Formula::PidInt05),  // 010
+    Value(12, "21011200V3_1", Formula::PidU8Scale20),  // 011
+    Value(13, "21011300NC_1", Formula::PidInt11),  // 012
+    Value(14, "21011400VD_1", Formula::PidU8Scale31),  // 013
+    Value(15, "21011600V4_1", Formula::PidU16Scale31, 1),  // 014
+    Value(16, "21011800V5_1", Formula::PidU16Scale33, 1),  // 015
+    Value(17, "21011A00V6_1", Formula::PidU16Scale34, 1),  // 016
+    Value(18, "21011C00V7_1", Formula::PidU16Scale35, 1),  // 017
+    Value(19, "21011E00V8_1", Formula::PidU16Scale36, 1),  // 018
+    Value(20, "21012000F5_1", Formula::PidInt04, 1),  // 019
     Bit(21, "21011508B8_1"),  // 041
     Bit(22, "21011509B8_1"),  // 042
     Bit(23, "21010008B8_1"),  // 045
@@ -86,12 +86,12 @@ constexpr FieldSpec k2101[] = {
 };
 
 constexpr FieldSpec k2103[] = {
-    Value(2, "21030000VA_1", "PidU8Scale26"),  // 035
-    Value(3, "21030100VA_1", "PidU8Scale26"),  // 036
-    Value(4, "21030200VA_1", "PidU8Scale26"),  // 037
-    Value(5, "21030300_C_1", "PidU8Scale41"),  // 038
-    Value(6, "21030400VA_1", "PidU8Scale26"),  // 039
-    Value(7, "21030500VA_1", "PidU8Scale26"),  // 040
+    Value(2, "21030000VA_1", Formula::PidU8Scale26),  // 035
+    Value(3, "21030100VA_1", Formula::PidU8Scale26),  // 036
+    Value(4, "21030200VA_1", Formula::PidU8Scale26),  // 037
+    Value(5, "21030300_C_1", Formula::PidU8Scale41),  // 038
+    Value(6, "21030400VA_1", Formula::PidU8Scale26),  // 039
+    Value(7, "21030500VA_1", Formula::PidU8Scale26),  // 040
 };
 
 constexpr HeaderRule kHeaders[] = {

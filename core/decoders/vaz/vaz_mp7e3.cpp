@@ -6,66 +6,66 @@ namespace korvanta::decoders::vaz {
 namespace {
 
 constexpr FieldSpec k2101[] = {
-    Value(2, "21010000FI_1", "PidInt05"),  // 001
-    Value(3, "21010100FO_1", "PidInt06"),  // 002
-    Value(4, "21010500FO_1", "PidInt06"),  // 003
-    Value(5, "21010700v0_2", "PidU8Scale16"),  // 004
-    Value(6, "21010800v1_2", "PidU8Scale17"),  // 005
-    Value(7, "21010900v2_2", "PidU8Scale19"),  // 006
-    Value(8, "21010A00bT_3", "PidU8Scale08"),  // 007
-    Value(9, "21010B00v3_2", "PidU8Scale21"),  // 008
-    Value(10, "21010C00b5_2", "PidU8Scale03"),  // 009
-    Value(11, "21010D00_k_2", "PidU8Scale47"),  // 010
-    Value(12, "21010E00FI_1", "PidInt05"),  // 011
-    Value(13, "21010F00V1_1", "PidInt12"),  // 012
-    Value(14, "21011000v4_2", "PidU16Scale32"),  // 013
-    Value(15, "21011200FI_1", "PidInt05"),  // 014
-    Value(16, "21011300NC_1", "PidInt11"),  // 015
-    Value(17, "21011400NA_1", "PidInt10"),  // 016
-    Value(18, "21011500NA_1", "PidInt10"),  // 017
-    Value(19, "21011600NC_1", "PidInt11"),  // 018
-    Value(20, "21011700v5_2", "PidU8Scale22"),  // 019
-    Value(21, "21011800v5_2", "PidU8Scale22"),  // 020
-    Value(22, "21011900v6_2", "PidU8Scale23"),  // 021
-    Value(23, "21011A00vM_3", "PidU8Scale38"),  // 022
-    Value(24, "21011B00v7_2", "PidU8Scale24"),  // 023
-    Value(25, "21011C00vM_3", "PidU8Scale38"),  // 024
-    Value(26, "21011D00bM_3", "PidU8Scale07"),  // 025
-    Value(27, "21012100v6_2", "PidU8Scale23"),  // 026
-    Value(28, "21012200VK_1", "PidU8Scale37"),  // 027
-    Value(29, "21012700V5_1", "PidU16Scale33"),  // 028
-    Value(30, "21012900v8_2", "PidU16Scale37"),  // 029
-    Value(31, "21012B00bT_3", "PidU8Scale08"),  // 030
-    Value(32, "21012C00bT_3", "PidU8Scale08"),  // 031
-    Value(33, "21012D00v9_2", "PidU8Scale25"),  // 032
-    Value(34, "21012E00v1_2", "PidU8Scale17"),  // 033
-    Value(35, "21012F00vA_3", "PidU8Scale27"),  // 034
-    Value(36, "21013000vB_3", "PidU8Scale28"),  // 035
-    Value(37, "21013100vB_3", "PidU8Scale28"),  // 036
-    Value(38, "21013200FO_1", "PidInt06"),  // 037
-    Value(39, "21013400FO_1", "PidInt06"),  // 038
-    Value(40, "21013600vC_3", "PidU8Scale30"),  // 039
-    Value(41, "21013700vC_3", "PidU8Scale30"),  // 040
-    Value(42, "21013800vC_3", "PidU8Scale30"),  // 041
-    Value(43, "21013900vC_3", "PidU8Scale30"),  // 042
-    Value(44, "21013A00v3_2", "PidU8Scale21"),  // 043
-    Value(45, "21013B00v3_2", "PidU8Scale21"),  // 044
-    Value(46, "21013C00v3_2", "PidU8Scale21"),  // 045
-    Value(47, "21013D00v3_2", "PidU8Scale21"),  // 046
-    Value(48, "21013E00vD_3", "PidU16Scale38"),  // 047
-    Value(49, "21014000VM_1", "PidS16Scale11"),  // 048
-    Value(50, "21014200v1_2", "PidU8Scale17"),  // 049
-    Value(51, "21014300vE_3", "PidU16Scale40"),  // 050
-    Value(52, "21014600vF_3", "PidU8Scale32"),  // 051
-    Value(53, "21014700vF_3", "PidU8Scale32"),  // 052
-    Value(54, "21014800bC_3", "PidU16Scale04"),  // 053
-    Value(55, "21014A00vG_3", "PidU16Scale42"),  // 054
-    Value(56, "21014C00vH_3", "PidU8Scale35"),  // 055
-    Value(57, "21014D00vH_3", "PidU8Scale35"),  // 056
-    Value(58, "21014E00vH_3", "PidU8Scale35"),  // 057
-    Value(59, "21014F00vI_3", "PidU8Scale36"),  // 058
-    Value(60, "21015000FP_1", "PidInt07"),  // 059
-    Value(61, "21015100FI_1", "PidInt05"),  // 060
+    Value(2, "21010000FI_1", Formula::PidInt05),  // 001
+    Value(3, "21010100FO_1", Formula::PidInt06),  // 002
+    Value(4, "21010500FO_1", Formula::PidInt06),  // 003
+    Value(5, "21010700v0_2", Formula::PidU8Scale16),  // 004
+    Value(6, "21010800v1_2", Formula::PidU8Scale17),  // 005
+    Value(7, "21010900v2_2", Formula::PidU8Scale19),  // 006
+    Value(8, "21010A00bT_3", Formula::PidU8Scale08),  // 007
+    Value(9, "21010B00v3_2", Formula::PidU8Scale21),  // 008
+    Value(10, "21010C00b5_2", Formula::PidU8Scale03),  // 009
+    Value(11, "21010D00_k_2", Formula::PidU8Scale47),  // 010
+    Value(12, "21010E00FI_1", Formula::PidInt05),  // 011
+    Value(13, "21010F00V1_1", Formula::PidInt12),  // 012
+    Value(14, "21011000v4_2", Formula::PidU16Scale32),  // 013
+    Value(15, "21011200FI_1", Formula::PidInt05),  // 014
+    Value(16, "21011300NC_1", Formula::PidInt11),  // 015
+    Value(17, "21011400NA_1", Formula::PidInt10),  // 016
+    Value(18, "21011500NA_1", Formula::PidInt10),  // 017
+    Value(19, "21011600NC_1", Formula::PidInt11),  // 018
+    Value(20, "21011700v5_2", Formula::PidU8Scale22),  // 019
+    Value(21, "21011800v5_2", Formula::PidU8Scale22),  // 020
+    Value(22, "21011900v6_2", Formula::PidU8Scale23),  // 021
+    Value(23, "21011A00vM_3", Formula::PidU8Scale38),  // 022
+    Value(24, "21011B00v7_2", Formula::PidU8Scale24),  // 023
+    Value(25, "21011C00vM_3", Formula::PidU8Scale38),  // 024
+    Value(26, "21011D00bM_3", Formula::PidU8Scale07),  // 025
+    Value(27, "21012100v6_2", Formula::PidU8Scale23),  // 026
+    Value(28, "21012200VK_1", Formula::PidU8Scale37),  // 027
+    Value(29, "21012700V5_1", Formula::PidU16Scale33),  // 028
+    Value(30, "21012900v8_2", Formula::PidU16Scale37),  // 029
+    Value(31, "21012B00bT_3", Formula::PidU8Scale08),  // 030
+    Value(32, "21012C00bT_3", Formula::PidU8Scale08),  // 031
+    Value(33, "21012D00v9_2", Formula::PidU8Scale25),  // 032
+    Value(34, "21012E00v1_2", Formula::PidU8Scale17),  // 033
+    Value(35, "21012F00vA_3", Formula::PidU8Scale27),  // 034
+    Value(36, "21013000vB_3", Formula::PidU8Scale28),  // 035
+    Value(37, "21013100vB_3", Formula::PidU8Scale28),  // 036
+    Value(38, "21013200FO_1", Formula::PidInt06),  // 037
+    Value(39, "21013400FO_1", Formula::PidInt06),  // 038
+    Value(40, "21013600vC_3", Formula::PidU8Scale30),  // 039
+    Value(41, "21013700vC_3", Formula::PidU8Scale30),  // 040
+    Value(42, "21013800vC_3", Formula::PidU8Scale30),  // 041
+    Value(43, "21013900vC_3", Formula::PidU8Scale30),  // 042
+    Value(44, "21013A00v3_2", Formula::PidU8Scale21),  // 043
+    Value(45, "21013B00v3_2", Formula::PidU8Scale21),  // 044
+    Value(46, "21013C00v3_2", Formula::PidU8Scale21),  // 045
+    Value(47, "21013D00v3_2", Formula::PidU8Scale21),  // 046
+    Value(48, "21013E00vD_3", Formula::PidU16Scale38),  // 047
+    Value(49, "21014000VM_1", Formula::PidS16Scale11),  // 048
+    Value(50, "21014200v1_2", Formula::PidU8Scale17),  // 049
+    Value(51, "21014300vE_3", Formula::PidU16Scale40),  // 050
+    Value(52, "21014600vF_3", Formula::PidU8Scale32),  // 051
+    Value(53, "21014700vF_3", Formula::PidU8Scale32),  // 052
+    Value(54, "21014800bC_3", Formula::PidU16Scale04),  // 053
+    Value(55, "21014A00vG_3", Formula::PidU16Scale42),  // 054
+    Value(56, "21014C00vH_3", Formula::PidU8Scale35),  // 055
+    Value(57, "21014D00vH_3", Formula::PidU8Scale35),  // 056
+    Value(58, "21014E00vH_3", Formula::PidU8Scale35),  // 057
+    Value(59, "21014F00vI_3", Formula::PidU8Scale36),  // 058
+    Value(60, "21015000FP_1", Formula::PidInt07),  // 059
+    Value(61, "21015100FI_1", Formula::PidInt05),  // 060
     Bit(62, "21011E08B8_1"),  // 061
     Bit(63, "21011E09B8_1"),  // 062
     Bit(64, "21011E0AB8_1"),  // 063
@@ -107,14 +107,14 @@ constexpr FieldSpec k2101[] = {
 };
 
 constexpr MemoryReadSpec kMemoryReads[] = {
-    {"23400000", 2, "PidU8Scale48", 0},  // 099
-    {"23400002", 3, "PidU8Scale26", 0},  // 100
-    {"23400003", 4, "PidU8Scale26", 0},  // 101
-    {"23400004", 5, "PidU8Scale26", 0},  // 102
-    {"23400005", 6, "PidU8Scale49", 0},  // 103
-    {"23400006", 7, "PidU8Scale49", 0},  // 104
-    {"23400007", 8, "PidU8Scale26", 0},  // 105
-    {"2340000d", 9, "PidU8Scale26", 0},  // 106
+    {"23400000", 2, Formula::PidU8Scale48, 0},  // 099
+    {"23400002", 3, Formula::PidU8Scale26, 0},  // 100
+    {"23400003", 4, Formula::PidU8Scale26, 0},  // 101
+    {"23400004", 5, Formula::PidU8Scale26, 0},  // 102
+    {"23400005", 6, Formula::PidU8Scale49, 0},  // 103
+    {"23400006", 7, Formula::PidU8Scale49, 0},  // 104
+    {"23400007", 8, Formula::PidU8Scale26, 0},  // 105
+    {"2340000d", 9, Formula::PidU8Scale26, 0},  // 106
 };
 
 constexpr HeaderRule kHeaders[] = {

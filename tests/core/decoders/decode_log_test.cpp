@@ -289,10 +289,14 @@ TEST(DecodeLog, LogOfAnotherUnitGivesNoFreshFrame) {
 }
 
 TEST(DecodeLog, FailureEmptiesEveryTableAndReportsTheFatalMessage) {
-  static constexpr FieldSpec kBadFormula[] = {Value(2, "21010000FI_1", "PidNoSuchRoutine")};
-  static constexpr FieldSpec kBadCode[] = {Value(2, "2101XX00FI_1", "PidInt05")};
+  // Faulty field codes: an offset that is not hexadecimal, a bit code that is not, and
+  // one outside "08".."0F".
+  static constexpr FieldSpec kBadCode[] = {Value(2, "2101XX00FI_1", Formula::PidInt05)};
+  static constexpr FieldSpec kBadBitCode[] = {Bit(2, "210100G8B8_1")};
+  static constexpr FieldSpec kBitCodeOutOfRange[] = {Bit(2, "21010007B8_1")};
   static constexpr HeaderRule kHeaders[] = {Header(G2101, "61 01")};
-  for (const auto fields : {std::span<const FieldSpec>(kBadFormula), std::span<const FieldSpec>(kBadCode)}) {
+  for (const auto fields : {std::span<const FieldSpec>(kBadCode), std::span<const FieldSpec>(kBadBitCode),
+                            std::span<const FieldSpec>(kBitCodeOutOfRange)}) {
     const DecoderProfile faulty{.name = "DecodeLogTest", .tabZaj = "Доп. парам. 1", .tabDet = "Доп. парам. 2",
                                 .groups = {{{3, fields}, {2, {}}, {2, {}}, {2, {}}}}, .headers = kHeaders};
     intake::LoadedLog log;
@@ -437,10 +441,8 @@ TEST(DecodeLog, KeptResultsAreThePlainRoutinesTexts) {
           if (f.kind == FieldKind::Bit) continue;
           const auto offset = static_cast<std::size_t>(std::stoi(std::string(f.code.substr(4, 2)), nullptr, 16));
           const std::string window = raw.substr(std::min(raw.size(), 3 * offset + 6), 11);
-          const auto formula = intake::formulaByName(f.formula);
-          ASSERT_TRUE(formula.has_value());
-          ASSERT_EQ(l.cell(0, r, f.column), intake::applyFormula(*formula, window, f.byteOrder != 0, sep).view())
-              << "row " << r << " column " << f.column << " " << f.formula;
+          ASSERT_EQ(l.cell(0, r, f.column), intake::applyFormula(f.formula, window, f.byteOrder != 0, sep).view())
+              << "row " << r << " column " << f.column << " " << intake::formulaName(f.formula);
           ++checked;
         }
       }

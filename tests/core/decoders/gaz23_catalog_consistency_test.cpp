@@ -60,7 +60,7 @@ TEST(Gaz23CatalogConsistency, ListsNameEveryColumnOnceInGroupOrder) {
           if (d.shortName.find(kHours) != std::string::npos) {
             EXPECT_EQ(e.id, DecoderId::Gaz10);
             EXPECT_EQ(g, G2102);
-            EXPECT_EQ(FieldOfColumn(p, g, column)->formula, "PidInt13");
+            EXPECT_EQ(FieldOfColumn(p, g, column)->formula, Formula::PidInt13);
           }
         }));
   }

@@ -216,34 +216,20 @@ TEST(Gaz23Run, UnreadableByteSpoilsOnlyItsColumn) {
   EXPECT_EQ(l.log->ParamMaxTable[0][16], 0);
 }
 
-// The entry points run the same tables as the load command's dispatch.
-TEST(Gaz23Run, EntryPointsAreTheRegisteredTables) {
+// The load's dispatch runs each unit with its registered table.
+TEST(Gaz23Run, DispatchRunsTheRegisteredTables) {
   const struct {
     const char* unit;
     const DecoderProfile* table;
-    DecodeOutcome (*entry)(intake::LoadContext&);
   } entries[] = {
-      {"m11e2", &gaz::kGazM11e2, DecodeLogGaz5},     {"m11e3mt", &gaz::kGazM11e3mt, DecodeLogGaz6},
-      {"m11e3", &gaz::kGazM11e3, DecodeLogGaz7},     {"m12z405", &gaz::kGazM12z405, DecodeLogGaz8},
-      {"m12_409", &gaz::kGazM12_409, DecodeLogGaz9}, {"mik123", &gaz::kGazMik123, DecodeLogGaz10},
+      {"m11e2", &gaz::kGazM11e2},     {"m11e3mt", &gaz::kGazM11e3mt}, {"m11e3", &gaz::kGazM11e3},
+      {"m12z405", &gaz::kGazM12z405}, {"m12_409", &gaz::kGazM12_409}, {"mik123", &gaz::kGazMik123},
   };
-  const std::string raw = text::utf8ToCp1251(Answer("61 07", 91) + "\r\n" + Answer("61 f0", 146) + "\r\n");
-  const intake::NormalisedLog lines = intake::normaliseLog(raw);
   for (const auto& e : entries) {
     SCOPED_TRACE(e.unit);
     const std::string code = profiles::MakeProfileCode(e.unit);
     EXPECT_EQ(DecoderProfileForCode(code), e.table);
     EXPECT_EQ(e.table->name, profiles::DecoderName(profiles::DecoderForProfileCode(code)));
-    intake::LoadedLog viaEntry;
-    intake::LoadOptions options;
-    options.ProfileCode = code;
-    intake::LoadContext ctx(viaEntry, lines, options);
-    ASSERT_TRUE(e.entry(ctx).ok);
-    intake::LoadedLog viaDispatch;
-    ASSERT_TRUE(DecodeNormalisedLog(lines, options, viaDispatch).ok);
-    ASSERT_EQ(viaEntry.rowCount(), viaDispatch.rowCount());
-    for (int r = 0; r < viaEntry.rowCount(); ++r)
-      EXPECT_EQ(viaEntry.FrameValueTable[0].cell(r, 2), viaDispatch.FrameValueTable[0].cell(r, 2));
   }
 }
 
