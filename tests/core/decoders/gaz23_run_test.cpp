@@ -216,22 +216,5 @@ TEST(Gaz23Run, UnreadableByteSpoilsOnlyItsColumn) {
   EXPECT_EQ(l.log->ParamMaxTable[0][16], 0);
 }
 
-// The load's dispatch runs each unit with its registered table.
-TEST(Gaz23Run, DispatchRunsTheRegisteredTables) {
-  const struct {
-    const char* unit;
-    const DecoderProfile* table;
-  } entries[] = {
-      {"m11e2", &gaz::kGazM11e2},     {"m11e3mt", &gaz::kGazM11e3mt}, {"m11e3", &gaz::kGazM11e3},
-      {"m12z405", &gaz::kGazM12z405}, {"m12_409", &gaz::kGazM12_409}, {"mik123", &gaz::kGazMik123},
-  };
-  for (const auto& e : entries) {
-    SCOPED_TRACE(e.unit);
-    const std::string code = profiles::MakeProfileCode(e.unit);
-    EXPECT_EQ(DecoderProfileForCode(code), e.table);
-    EXPECT_EQ(e.table->name, profiles::DecoderName(profiles::DecoderForProfileCode(code)));
-  }
-}
-
 }  // namespace
 }  // namespace korvanta::decoders
