@@ -1,6 +1,9 @@
 #include "core/decoders/load_dump.h"
 
+#include <charconv>
+
 #include "core/decoders/load_log.h"
+#include "core/profiles/profile_codes.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
 
@@ -108,6 +111,89 @@ std::string DumpLoadedLog(const DecodeOutcome& outcome, const intake::LoadedLog&
     }
   }
   return o;
+}
+
+namespace {
+
+std::optional<std::int32_t> ParseCount(std::string_view s) {
+  std::int32_t v = 0;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || v < 0) return std::nullopt;
+  return v;
+}
+
+std::optional<std::int32_t> ParseClockMs(std::string_view s) {
+  // hh:mm:ss, as the masked time fields of the load panel hold it.
+  if (s.size() != 8 || s[2] != ':' || s[5] != ':') return std::nullopt;
+  const auto h = ParseCount(s.substr(0, 2)), m = ParseCount(s.substr(3, 2)), sec = ParseCount(s.substr(6, 2));
+  if (!h || !m || !sec) return std::nullopt;
+  return (*h * 3600 + *m * 60 + *sec) * 1000;
+}
+
+// A model key becomes its full profile code; anything else is taken as a code.
+std::string ProfileCodeOf(std::string_view arg) {
+  for (const auto& k : profiles::ModelKeys())
+    if (k.key == arg) return profiles::MakeProfileCode(arg);
+  return std::string(arg);
+}
+
+}  // namespace
+
+std::optional<DumpRequest> ParseDumpArguments(std::span<const std::string_view> args, std::string& error) {
+  DumpRequest request;
+  intake::LoadOptions& options = request.options;
+  std::string profileArg;
+  std::optional<std::int32_t> start, end;
+  const auto fail = [&error](std::string why) -> std::optional<DumpRequest> {
+    error = std::move(why);
+    return std::nullopt;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    auto value = [&]() -> std::optional<std::string_view> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    if (a == "--profile") {
+      const auto v = value();
+      if (!v) return fail("--profile needs a value");
+      profileArg = std::string(*v);
+    } else if (a == "--sep") {
+      const auto v = value();
+      if (!v || (*v != "," && *v != ".")) return fail("--sep takes ',' or '.'");
+      options.decimalSeparator = (*v)[0];
+    } else if (a == "--from" || a == "--to") {
+      const auto v = value();
+      const auto n = v ? ParseCount(*v) : std::nullopt;
+      if (!n) return fail(std::string(a) + " takes a frame number");
+      (a == "--from" ? options.LoadFromFrame : options.LoadToFrame) = *n;
+    } else if (a == "--skip-bad-frames") {
+      options.SkipBadFrames = true;
+    } else if (a == "--start" || a == "--end") {
+      const auto v = value();
+      const auto ms = v ? ParseClockMs(*v) : std::nullopt;
+      if (!ms) return fail(std::string(a) + " takes HH:MM:SS");
+      (a == "--start" ? start : end) = ms;
+    } else if (!a.empty() && a[0] == '-') {
+      return fail("unknown option " + std::string(a));
+    } else if (request.logPath.empty()) {
+      request.logPath = std::string(a);
+    } else {
+      return fail("more than one log file");
+    }
+  }
+  if (request.logPath.empty()) return fail("no log file");
+  if (profileArg.empty()) return fail("no --profile");
+  if (options.LoadToFrame < options.LoadFromFrame) return fail("--to is below --from");
+  if (start.has_value() != end.has_value()) return fail("--start and --end go together");
+  if (start) {
+    if (*start >= *end) return fail("--start must be before --end");
+    options.TimeFromLog = false;
+    options.DiagStartMs = *start;
+    options.DiagEndMs = *end;
+  }
+  options.ProfileCode = ProfileCodeOf(profileArg);
+  return request;
 }
 
 }  // namespace korvanta::decoders
