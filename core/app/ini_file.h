@@ -1,7 +1,7 @@
 #pragma once
-// The settings file: an INI file read and written the way the Windows
-// private-profile functions did it, so a file carried over from the original
-// program, or edited by hand, keeps working and keeps everything it holds.
+// The settings file: a plain INI file, read leniently and rewritten one key at a
+// time, so a file carried over from another machine, or edited by hand, keeps
+// working and keeps everything it holds.
 //
 // Section and key names, values and the file itself are Windows-1251 bytes.
 // Names match case-insensitively (ASCII and Cyrillic); values come back
@@ -37,12 +37,12 @@ public:
     // A file that does not exist or cannot be read has no sections.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     std::string readString(std::string_view section, std::string_view key, std::string_view def) const;
-    // The value read as StrToInt reads it ("0x" and "$" hexadecimal included);
+    // The value read by text::parseInt ("0x" and "$" hexadecimal included);
     // def when the key is missing or its text is no 32-bit integer.
     int readInteger(std::string_view section, std::string_view key, int def) const;
     // readInteger(section, key, def ? 1 : 0) != 0.
     bool readBool(std::string_view section, std::string_view key, bool def) const;
-    // As the original: a section exists when it holds at least one key.
+    // A section exists when it holds at least one key; a lone "[name]" line is none.
     bool sectionExists(std::string_view section) const;
     bool valueExists(std::string_view section, std::string_view key) const;
     // Key names of the section in file order (first spelling of each).

@@ -2,9 +2,10 @@
 // Size arithmetic of the main window. Pure integer rules, kept apart from the
 // widgets so that each rule can be checked against its own numbers.
 //
-// "Outer" window sizes count the chrome around a page the way the original
-// window did: 16 pixels across and 129 down. The UI passes a page's client
-// size plus these constants, so the rules give the same split of the page.
+// "Outer" window sizes count the chrome around a page as a fixed 16 pixels across
+// and 129 down, whatever the window manager draws. The UI passes a page's client
+// size plus these constants, so the rules give the same split of the page on every
+// desktop.
 #include <array>
 #include <optional>
 #include <string>

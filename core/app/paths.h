@@ -1,10 +1,9 @@
 #pragma once
 // Where the program's own files live on Linux.
 //
-// "The program folder" of the original (the folder of the program file, where
-// the settings file and the trace folder sit) is the executable's folder when
-// that folder is writable, so a copy unpacked anywhere keeps its settings
-// beside it as before; otherwise (an installed copy) it is
+// "The program folder" (where the settings file and the trace folder sit) is the
+// executable's folder when that folder is writable, so a copy unpacked anywhere
+// keeps its settings beside it; otherwise (an installed copy) it is
 // $XDG_CONFIG_HOME/korvanta, by default ~/.config/korvanta, created when needed.
 #include <filesystem>
 #include <string_view>
@@ -25,7 +24,8 @@ std::filesystem::path programFolder(const std::filesystem::path& executable, std
                                     std::string_view home);
 
 // The user's home folder ($HOME, else the password database's entry; "/" when
-// neither gives one). It stands for the original's default log folder "C:\".
+// neither gives one). It is the default log folder: the settings file names none
+// until the user picks one.
 std::filesystem::path homeFolder();
 inline std::filesystem::path defaultLogFolder() { return homeFolder(); }
 

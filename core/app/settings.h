@@ -66,7 +66,7 @@ enum class SettingSource : std::uint8_t {
     WidthBarUpper,      // upper bound of the chart width bars at that moment (600 in effect)
     ScreenHeightLess40, // screen height - 40
     ScreenWidthOrHalf,  // screen width, or half of it on screens wider than 2000 pixels
-    LogFolder,          // the original's "C:\": the user's home folder
+    LogFolder,          // the default log folder: the user's home folder
 };
 
 enum class RangeRule : std::uint8_t {

@@ -689,8 +689,8 @@ DecodeOutcome DecodeLog(const DecoderProfile& profile, LoadContext& ctx) {
   static const std::array<std::string, 4> kFixedTabs = {Cp("Осн. парам. ЭБУ"), Cp("Флаги ЭБУ"),
                                                         Cp("Осн. парам. и Флаги ЭБУ"), Cp("Коды АЦП")};
   for (std::size_t i = 0; i < kFixedTabs.size(); ++i) out.tabCaptions[i] = kFixedTabs[i];
-  out.tabCaptions[4] = Cp(profile.tabZaj);
-  out.tabCaptions[5] = Cp(profile.tabDet);
+  out.tabCaptions[4] = Cp(profile.group2102TabCaption);
+  out.tabCaptions[5] = Cp(profile.group2107TabCaption);
   try {
     const Plan plan = MakePlan(profile);
     Run(plan, ctx).Execute();

@@ -5,12 +5,12 @@
 //
 // How a unit's table is written
 // -----------------------------
-// One .cpp per unit (or per family of near-identical units) beside the routine, e.g.
-// core/decoders/vaz/vaz_me1797.cpp, core/decoders/gaz/gaz_mik76.cpp:
+// One .cpp per unit (or per family of near-identical units) in the family's folder, e.g.
+// core/decoders/vaz/vaz_b1797v.cpp, core/decoders/gaz/gaz_family1_three_answers.cpp:
 //
 //   namespace korvanta::decoders::vaz {
 //   namespace {
-//   constexpr FieldSpec k2101[] = {          // evaluation order = the Part's column order
+//   constexpr FieldSpec k2101[] = {          // evaluated in column order
 //       Value(2, "21010800FT_1", Formula::PidInt08),            // byte order 0 by default
 //       Value(14, "21011400V4_1", Formula::PidU16Scale31, 1),   // low byte first
 //       Bit(20, "21010008B8_1"),                         // bit 0 of data byte 0
@@ -27,7 +27,7 @@
 //   }  // namespace
 //   extern const DecoderProfile kMyUnit{
 //       .name = "DecodeLogVaz1",
-//       .tabZaj = "Доп. парам. 1", .tabDet = "Доп. парам. 2",
+//       .group2102TabCaption = "Доп. парам. 1", .group2107TabCaption = "Доп. парам. 2",
 //       .groups = {{{70, k2101}, {2, {}}, {8, k2103}, {2, {}}}},
 //       .headers = kHeaders,
 //       .flagTexts = kTexts,
@@ -154,8 +154,8 @@ struct RequestModeRule {
 
 struct DecoderProfile {
   std::string_view name{};                        // "DecodeLogVaz1", for messages and traces
-  std::string_view tabZaj{};                      // caption of group tab 4 (UTF-8)
-  std::string_view tabDet{};                      // caption of group tab 5 (UTF-8)
+  std::string_view group2102TabCaption{};         // caption of group tab 4 (UTF-8)
+  std::string_view group2107TabCaption{};         // caption of group tab 5 (UTF-8)
   std::array<GroupSpec, kGroupCount> groups{};    // 2101, 2102, 2103, 2107
   std::span<const HeaderRule> headers{};          // trial order
   std::span<const FlagText> flagTexts{};          // non-default two-state texts

@@ -24,18 +24,18 @@ const DecoderProfile* FindDecoderProfile(profiles::DecoderId id) {
     case DecoderId::Gaz8: return &gaz::kGazM12z405;
     case DecoderId::Gaz9: return &gaz::kGazM12_409;
     case DecoderId::Gaz10: return &gaz::kGazMik123;
-    case DecoderId::Dop1: return &dop::kDop1;
-    case DecoderId::Dop2: return &dop::kDop2;
-    case DecoderId::Dop3: return &dop::kDop3;
-    case DecoderId::Dop4: return &dop::kDop4;
-    case DecoderId::Dop5: return &dop::kDop5;
-    case DecoderId::Dop6: return &dop::kDop6;
-    case DecoderId::Dop7: return &dop::kDop7;
-    case DecoderId::Dop8: return &dop::kDop8;
-    case DecoderId::Gaz1: return &gaz::kGaz1;
-    case DecoderId::Gaz2: return &gaz::kGaz2;
-    case DecoderId::Gaz3: return &gaz::kGaz3;
-    case DecoderId::Gaz4: return &gaz::kGaz4;
+    case DecoderId::Dop1: return &dop::kDopKaluga;
+    case DecoderId::Dop2: return &dop::kDopMahahkala;
+    case DecoderId::Dop3: return &dop::kDopDaaz;
+    case DecoderId::Dop4: return &dop::kDopMando;
+    case DecoderId::Dop5: return &dop::kDop2110;
+    case DecoderId::Dop6: return &dop::kDop2170;
+    case DecoderId::Dop7: return &dop::kDopPanas;
+    case DecoderId::Dop8: return &dop::kDopHalla;
+    case DecoderId::Gaz1: return &gaz::kGazB1797g;
+    case DecoderId::Gaz2: return &gaz::kGazMik76;
+    case DecoderId::Gaz3: return &gaz::kGazM103e2;
+    case DecoderId::Gaz4: return &gaz::kGazM103e3;
     default: return nullptr;
   }
 }

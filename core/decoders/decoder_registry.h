@@ -8,7 +8,7 @@
 
 namespace korvanta::decoders {
 
-// The table of a decoder, or nullptr when no table serves the identifier (yet).
+// The table of a decoder, or nullptr when no table serves the identifier.
 const DecoderProfile* FindDecoderProfile(profiles::DecoderId id);
 
 }  // namespace korvanta::decoders

@@ -35,7 +35,7 @@ std::string intText(std::int64_t v) {
   return std::string(buf, r.ptr);
 }
 
-// A frame field: an integer (as StrToInt reads it) whose absolute value is the frame.
+// A frame field: an integer (as text::parseInt reads it) whose absolute value is the frame.
 std::optional<std::int32_t> frameNumber(std::string_view trimmed) {
   const auto v = text::parseInt(trimmed);
   if (!v) return std::nullopt;

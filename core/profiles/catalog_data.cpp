@@ -1,6 +1,7 @@
 // Parameter catalogue data: every list of every maker family, in lookup order.
 // Generated once from the catalogue tables; names are exact texts, look-alike Latin
-// and Cyrillic letters and original misspellings included. UTF-8 here, converted
+// and Cyrillic letters and the misspellings of the unit descriptions included, since
+// parameter sets and CSV files match them byte for byte. UTF-8 here, converted
 // to Windows-1251 once at first use (catalog.cpp).
 
 #include "core/profiles/catalog_data.h"
@@ -610,7 +611,7 @@ constexpr CatalogRow kVaz7[] = {
 };
 
 // dop list 1: kaluga, 16 entries
-constexpr CatalogRow kDop1[] = {
+constexpr CatalogRow kDopKaluga[] = {
     {'0', 1, 2101, "Скорость автомобиля (км/ч)", nullptr},
     {'0', 2, 2101, "Обороты двигателя (об/мин)", nullptr},
     {'0', 3, 2101, "Напряжение бортсети (В)", nullptr},
@@ -630,7 +631,7 @@ constexpr CatalogRow kDop1[] = {
 };
 
 // dop list 2: mahahkala, 15 entries
-constexpr CatalogRow kDop2[] = {
+constexpr CatalogRow kDopMahahkala[] = {
     {'0', 1, 2101, "Скорость автомобиля (км/ч)", nullptr},
     {'0', 2, 2101, "Обороты двигателя (об/мин)", nullptr},
     {'0', 3, 2101, "Напряжение бортсети (В)", nullptr},
@@ -649,7 +650,7 @@ constexpr CatalogRow kDop2[] = {
 };
 
 // dop list 3: daaz, 17 entries
-constexpr CatalogRow kDop3[] = {
+constexpr CatalogRow kDopDaaz[] = {
     {'0', 1, 2101, "Скорость автомобиля (км/ч)", nullptr},
     {'0', 2, 2101, "Обороты двигателя (об/мин)", nullptr},
     {'0', 3, 2101, "Напряжение бортсети (В)", nullptr},
@@ -670,7 +671,7 @@ constexpr CatalogRow kDop3[] = {
 };
 
 // dop list 4: mando, 6 entries
-constexpr CatalogRow kDop4[] = {
+constexpr CatalogRow kDopMando[] = {
     {'0', 1, 2101, "Напряжение бортсети (В)", nullptr},
     {'0', 2, 2101, "Усилие с датчика момента (Нм)", nullptr},
     {'0', 3, 2101, "Желаемый потребляемый ток (A)", nullptr},
@@ -680,7 +681,7 @@ constexpr CatalogRow kDop4[] = {
 };
 
 // dop list 5: 2110, 22 entries
-constexpr CatalogRow kDop5[] = {
+constexpr CatalogRow kDop2110[] = {
     {'1', 1, 2101, "Флаг Эл/двигатель ДТВС", "Флаг Электродвигатель датчика температуры воздуха в салоне (ДТВС)"},
     {'1', 2, 2101, "Флаг ММР в \"тепло\"", "Флаг Движение микромоторедуктора воздухосмешения (ММР) в направлении \"тепло\""},
     {'1', 3, 2101, "Флаг ММР в \"холод\"", "Флаг Движение микромоторедуктора воздухосмешения (ММР) в направлении \"холод\""},
@@ -706,7 +707,7 @@ constexpr CatalogRow kDop5[] = {
 };
 
 // dop list 6: 2170, 21 entries
-constexpr CatalogRow kDop6[] = {
+constexpr CatalogRow kDop2170[] = {
     {'1', 1, 2101, "Флаг Эл/двигатель ДТВС", "Флаг Электродвигатель датчика температуры воздуха в салоне (ДТВС)"},
     {'1', 2, 2101, "Флаг ММР в \"тепло\"", "Флаг Движение микромоторедуктора воздухосмешения (ММР) в направлении \"тепло\""},
     {'1', 3, 2101, "Флаг ММР в \"холод\"", "Флаг Движение микромоторедуктора воздухосмешения (ММР) в направлении \"холод\""},
@@ -731,7 +732,7 @@ constexpr CatalogRow kDop6[] = {
 };
 
 // dop list 7: panas, 33 entries
-constexpr CatalogRow kDop7[] = {
+constexpr CatalogRow kDopPanas[] = {
     {'1', 1, 2101, "Флаг Эл/двигатель ДТВС", "Флаг Электродвигатель датчика температуры воздуха в салоне (ДТВС)"},
     {'1', 2, 2101, "Флаг ММР в \"тепло\"", "Флаг Движение микромоторедуктора воздухосмешения (ММР) в направлении \"тепло\""},
     {'1', 3, 2101, "Флаг ММР в \"холод\"", "Флаг Движение микромоторедуктора воздухосмешения (ММР) в направлении \"холод\""},
@@ -768,7 +769,7 @@ constexpr CatalogRow kDop7[] = {
 };
 
 // dop list 8: halla, 25 entries
-constexpr CatalogRow kDop8[] = {
+constexpr CatalogRow kDopHalla[] = {
     {'1', 1, 2101, "Флаг Эл/двигатель ДТВС", "Флаг Электродвигатель датчика температуры воздуха в салоне (ДТВС)"},
     {'1', 2, 2101, "Флаг ММР в \"тепло\"", "Флаг Движение микромоторедуктора воздухосмешения (ММР) в направлении \"тепло\""},
     {'1', 3, 2101, "Флаг ММР в \"холод\"", "Флаг Движение микромоторедуктора воздухосмешения (ММР) в направлении \"холод\""},
@@ -797,7 +798,7 @@ constexpr CatalogRow kDop8[] = {
 };
 
 // gaz list 1: b1797g, 100 entries
-constexpr CatalogRow kGaz1[] = {
+constexpr CatalogRow kGazB1797g[] = {
     {'0', 1, 2101, "Обороты двигателя (об/мин)", nullptr},
     {'0', 2, 2101, "Желаемые обороты ХХ (об/мин)", "Желаемые обороты холостого хода (об/мин)"},
     {'0', 3, 2101, "Ошибка рег. обор. ХХ (об/мин)", "Ошибка регулирования оборотов холостого хода (об/мин)"},
@@ -901,7 +902,7 @@ constexpr CatalogRow kGaz1[] = {
 };
 
 // gaz list 2: mik76, 58 entries
-constexpr CatalogRow kGaz2[] = {
+constexpr CatalogRow kGazMik76[] = {
     {'1', 1, 2101, "Флаг обог. при ускорении", "Флаг обогащения при ускорении"},
     {'1', 2, 2101, "Флаг холостого хода", nullptr},
     {'1', 3, 2101, "Флаг обог. по мощности", "Флаг обогащения по мощности"},
@@ -963,7 +964,7 @@ constexpr CatalogRow kGaz2[] = {
 };
 
 // gaz list 3: m103e2, 122 entries
-constexpr CatalogRow kGaz3[] = {
+constexpr CatalogRow kGazM103e2[] = {
     {'1', 1, 2101, "Флаг обог. при ускорении", "Флаг обогащения при ускорении"},
     {'1', 2, 2101, "Флаг холостого хода", nullptr},
     {'1', 3, 2101, "Флаг обог. по мощности", "Флаг обогащения по мощности"},
@@ -1089,7 +1090,7 @@ constexpr CatalogRow kGaz3[] = {
 };
 
 // gaz list 4: m103e3, 120 entries
-constexpr CatalogRow kGaz4[] = {
+constexpr CatalogRow kGazM103e3[] = {
     {'1', 1, 2101, "Флаг обог. при ускорении", "Флаг обогащения при ускорении"},
     {'1', 2, 2101, "Флаг холостого хода", nullptr},
     {'1', 3, 2101, "Флаг обог. по мощности", "Флаг обогащения по мощности"},
@@ -1925,18 +1926,18 @@ constexpr std::array<CatalogListData, 26> kLists{{
     {"vaz", "b797", kVaz6},
     {"vaz", "b1797v", kVaz7},
     {"vaz", "m74can", kVaz7},
-    {"dop", "kaluga", kDop1},
-    {"dop", "mahahkala", kDop2},
-    {"dop", "daaz", kDop3},
-    {"dop", "mando", kDop4},
-    {"dop", "2110", kDop5},
-    {"dop", "2170", kDop6},
-    {"dop", "panas", kDop7},
-    {"dop", "halla", kDop8},
-    {"gaz", "b1797g", kGaz1},
-    {"gaz", "mik76", kGaz2},
-    {"gaz", "m103e2", kGaz3},
-    {"gaz", "m103e3", kGaz4},
+    {"dop", "kaluga", kDopKaluga},
+    {"dop", "mahahkala", kDopMahahkala},
+    {"dop", "daaz", kDopDaaz},
+    {"dop", "mando", kDopMando},
+    {"dop", "2110", kDop2110},
+    {"dop", "2170", kDop2170},
+    {"dop", "panas", kDopPanas},
+    {"dop", "halla", kDopHalla},
+    {"gaz", "b1797g", kGazB1797g},
+    {"gaz", "mik76", kGazMik76},
+    {"gaz", "m103e2", kGazM103e2},
+    {"gaz", "m103e3", kGazM103e3},
     {"gaz11", "m11e2", kGaz111},
     {"gaz11", "m11e3mt", kGaz112},
     {"gaz11", "m11e3", kGaz113},

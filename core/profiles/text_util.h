@@ -10,7 +10,7 @@
 
 namespace korvanta::profiles::detail {
 
-// Trims as the original runtime did: every byte up to 0x20 at either end.
+// Trims every byte up to 0x20 at either end.
 inline std::string_view Trim(std::string_view s) { return text::trim1251(s); }
 
 // Decimal text of an integer (no locale involved).

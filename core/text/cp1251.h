@@ -22,7 +22,8 @@ char lower1251(char c);
 std::string lowerCase1251(std::string_view s);
 
 // Removes every byte <= 0x20 (blanks and control characters) from the given
-// end(s), as the original runtime's Trim, TrimLeft and TrimRight do.
+// end(s). Log and settings texts are padded with blanks, tabs and line-end remnants
+// alike; 0xA0 (no-break space) is a character and stays.
 std::string_view trim1251(std::string_view s);
 std::string_view trimLeft1251(std::string_view s);
 std::string_view trimRight1251(std::string_view s);

@@ -23,8 +23,7 @@ namespace korvanta::text {
 // Examples with ',': 0.0625 to 3 places "0,063"; -0.0004 to 3 places "0,000".
 std::string formatFixed(long double value, int decimals, char sep);
 
-// Reads a real as the original runtime's StrToFloat does. Accepted, and
-// nothing else:
+// Reads a real written by a person or by a log: accepted, and nothing else:
 //   blanks* [+|-] digits [sep digits*] [(e|E) [+|-] digits] blanks*
 //   blanks* [+|-] sep digits           [(e|E) [+|-] digits] blanks*
 // where blanks are ' ' (0x20) only, digits are ASCII 0-9 and sep is the given
@@ -60,7 +59,8 @@ DecimalUnits divideRoundingHalfAway(DecimalUnits numerator, DecimalUnits denomin
 // the separator below one. Every digit is written, however many.
 std::string tenthsText(DecimalUnits tenths, char sep);
 
-// Reads an integer as the original runtime's StrToInt does:
+// Reads an integer as the settings file and the frame fields hold it, decimal or
+// hexadecimal:
 //   ' '* [+|-] (digits | '$' hexdigits | ('0x'|'0X') hexdigits)
 // Leading blanks (' ' only) are skipped; anything after the digits, trailing
 // blanks included, fails. Decimal values must fit in 32 bits signed

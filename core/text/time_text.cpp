@@ -32,7 +32,8 @@ std::string padLeft(std::string_view text, std::uint16_t width, char fill) {
 std::string secondsToClockText(double seconds, char sep) {
     if (std::isnan(seconds)) return formatFixed(seconds, 1, sep);
     if (seconds < 0) return "-" + secondsToClockText(-seconds, sep);
-    // Extended precision, as the fraction and the seconds field were computed originally.
+    // The fraction and the seconds field are computed in long double: that decides how
+    // the tenths round near an edge, and the clock texts must not change with it.
     const long double x = seconds;
     const long double whole = std::trunc(x);
     const long double fraction = x - whole;

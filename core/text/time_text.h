@@ -7,17 +7,17 @@
 
 namespace korvanta::text {
 
-// PadLeft: (width - length) copies of fill, then text; a text at least as
+// (width - length) copies of fill, then text; a text at least as
 // long as width comes back unchanged (never shortened).
 std::string padLeft(std::string_view text, std::uint16_t width, char fill);
 
-// SecondsToClockText: "h:mm:ss.s" with one decimal and the given separator.
+// "h:mm:ss.s" with one decimal and the given separator.
 // The seconds field is rounded on its own (59.96 gives "0:00:60.0") and the
 // hours are not taken modulo 24. Hours beyond 65535 are written in full; a
 // negative time is written as "-" followed by the text of its magnitude.
 std::string secondsToClockText(double seconds, char sep);
 
-// SecondsToHms: "h:mm:ss" of a whole count of seconds.
+// "h:mm:ss" of a whole count of seconds.
 std::string secondsToHms(std::uint32_t seconds);
 
 }  // namespace korvanta::text

@@ -125,34 +125,34 @@ constexpr HeaderRule k6101[] = {Header(G2101, "61 01")};
 
 }  // namespace
 
-extern const DecoderProfile kDop5{
+extern const DecoderProfile kDop2110{
     .name = "DecodeLogDop5",
-    .tabZaj = "Доп. парам. 1",
-    .tabDet = "Доп. парам. 2",
+    .group2102TabCaption = "Доп. парам. 1",
+    .group2107TabCaption = "Доп. парам. 2",
     .groups = {{{24, kDop5Fields}, {2, {}}, {2, {}}, {2, {}}}},
     .headers = k6101,
 };
 
-extern const DecoderProfile kDop6{
+extern const DecoderProfile kDop2170{
     .name = "DecodeLogDop6",
-    .tabZaj = "Доп. парам. 1",
-    .tabDet = "Доп. парам. 2",
+    .group2102TabCaption = "Доп. парам. 1",
+    .group2107TabCaption = "Доп. парам. 2",
     .groups = {{{23, kDop6Fields}, {2, {}}, {2, {}}, {2, {}}}},
     .headers = k6101,
 };
 
-extern const DecoderProfile kDop7{
+extern const DecoderProfile kDopPanas{
     .name = "DecodeLogDop7",
-    .tabZaj = "Доп. парам. 1",
-    .tabDet = "Доп. парам. 2",
+    .group2102TabCaption = "Доп. парам. 1",
+    .group2107TabCaption = "Доп. парам. 2",
     .groups = {{{35, kDop7Fields}, {2, {}}, {2, {}}, {2, {}}}},
     .headers = k6101,
 };
 
-extern const DecoderProfile kDop8{
+extern const DecoderProfile kDopHalla{
     .name = "DecodeLogDop8",
-    .tabZaj = "Доп. парам. 1",
-    .tabDet = "Доп. парам. 2",
+    .group2102TabCaption = "Доп. парам. 1",
+    .group2107TabCaption = "Доп. парам. 2",
     .groups = {{{27, kDop8Fields}, {2, {}}, {2, {}}, {2, {}}}},
     .headers = k6101,
 };

@@ -83,34 +83,34 @@ constexpr HeaderRule k61c2[] = {Header(G2101, "61 c2", 26, 35)};
 
 }  // namespace
 
-extern const DecoderProfile kDop1{
+extern const DecoderProfile kDopKaluga{
     .name = "DecodeLogDop1",
-    .tabZaj = "Доп. парам. 1",
-    .tabDet = "Доп. парам. 2",
+    .group2102TabCaption = "Доп. парам. 1",
+    .group2107TabCaption = "Доп. парам. 2",
     .groups = {{{18, kDop1Fields}, {2, {}}, {2, {}}, {2, {}}}},
     .headers = k6101,
 };
 
-extern const DecoderProfile kDop2{
+extern const DecoderProfile kDopMahahkala{
     .name = "DecodeLogDop2",
-    .tabZaj = "Доп. парам. 1",
-    .tabDet = "Доп. парам. 2",
+    .group2102TabCaption = "Доп. парам. 1",
+    .group2107TabCaption = "Доп. парам. 2",
     .groups = {{{17, kDop2Fields}, {2, {}}, {2, {}}, {2, {}}}},
     .headers = k6101,
 };
 
-extern const DecoderProfile kDop3{
+extern const DecoderProfile kDopDaaz{
     .name = "DecodeLogDop3",
-    .tabZaj = "Доп. парам. 1",
-    .tabDet = "Доп. парам. 2",
+    .group2102TabCaption = "Доп. парам. 1",
+    .group2107TabCaption = "Доп. парам. 2",
     .groups = {{{19, kDop3Fields}, {2, {}}, {2, {}}, {2, {}}}},
     .headers = k6101,
 };
 
-extern const DecoderProfile kDop4{
+extern const DecoderProfile kDopMando{
     .name = "DecodeLogDop4",
-    .tabZaj = "Доп. парам. 1",
-    .tabDet = "Доп. парам. 2",
+    .group2102TabCaption = "Доп. парам. 1",
+    .group2107TabCaption = "Доп. парам. 2",
     .groups = {{{8, kDop4Fields}, {2, {}}, {2, {}}, {2, {}}}},
     .headers = k61c2,
     .fixedZeroRun = "00 00 00 00 00 00 00 00",

@@ -169,18 +169,18 @@ constexpr HeaderRule kGaz4Headers[] = {
 
 }  // namespace
 
-extern const DecoderProfile kGaz3{
+extern const DecoderProfile kGazM103e2{
     .name = "DecodeLogGaz3",
-    .tabZaj = "Доп. парам. 1",
-    .tabDet = "Доп. парам. 2",
+    .group2102TabCaption = "Доп. парам. 1",
+    .group2107TabCaption = "Доп. парам. 2",
     .groups = {{{36, k2101}, {12, k2102}, {12, kGaz3_2103}, {70, k2107}}},
     .headers = kGaz3Headers,
 };
 
-extern const DecoderProfile kGaz4{
+extern const DecoderProfile kGazM103e3{
     .name = "DecodeLogGaz4",
-    .tabZaj = "Доп. парам. 1",
-    .tabDet = "Доп. парам. 2",
+    .group2102TabCaption = "Доп. парам. 1",
+    .group2107TabCaption = "Доп. парам. 2",
     .groups = {{{36, k2101}, {12, k2102}, {10, kGaz4_2103}, {70, k2107}}},
     .headers = kGaz4Headers,
 };

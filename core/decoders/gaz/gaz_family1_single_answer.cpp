@@ -128,10 +128,10 @@ constexpr HeaderRule kHeaders[] = {
 
 }  // namespace
 
-extern const DecoderProfile kGaz1{
+extern const DecoderProfile kGazB1797g{
     .name = "DecodeLogGaz1",
-    .tabZaj = "Парам. воспламенения",
-    .tabDet = "Парам. детонации",
+    .group2102TabCaption = "Парам. воспламенения",
+    .group2107TabCaption = "Парам. детонации",
     .groups = {{{63, k2101}, {18, k2102}, {13, k2103}, {14, k2107}}},
     .headers = kHeaders,
     .sharedAge = true,

@@ -83,10 +83,10 @@ constexpr HeaderRule kHeaders[] = {
 
 }  // namespace
 
-extern const DecoderProfile kGaz2{
+extern const DecoderProfile kGazMik76{
     .name = "DecodeLogGaz2",
-    .tabZaj = "Доп. парам. 1",
-    .tabDet = "Доп. парам. 2",
+    .group2102TabCaption = "Доп. парам. 1",
+    .group2107TabCaption = "Доп. парам. 2",
     .groups = {{{41, k2101}, {8, k2102}, {15, k2103}, {2, {}}}},
     .headers = kHeaders,
 };

@@ -1,4 +1,4 @@
-// Field tables of the six later GAZ engine units; the trailing comments give each
+// Field tables of the six gaz11 and gaz12 GAZ engine units; the trailing comments give each
 // column's catalogue short name. DecodeLog reads them; nothing here is code beyond the
 // compile-time patching of a shared table for a unit that reads a few rows otherwise.
 //
@@ -560,8 +560,8 @@ constexpr std::string_view kGas = "Газовое оборудование";
 
 extern const DecoderProfile kGazM11e2{
     .name = "DecodeLogGaz5",
-    .tabZaj = kIgnition,
-    .tabDet = kExtra,
+    .group2102TabCaption = kIgnition,
+    .group2107TabCaption = kExtra,
     .groups = {{{42, k2101Gaz11}, {38, k2102Misfire},
                 {10, std::span<const FieldSpec>(k2103Gaz409).first(8)}, {2, {}}}},
     .headers = kHeadersM11e2,
@@ -569,40 +569,40 @@ extern const DecoderProfile kGazM11e2{
 
 extern const DecoderProfile kGazM11e3mt{
     .name = "DecodeLogGaz6",
-    .tabZaj = kIgnition,
-    .tabDet = kExtra,
+    .group2102TabCaption = kIgnition,
+    .group2107TabCaption = kExtra,
     .groups = {{{42, k2101M11e3mt}, {38, k2102Misfire}, {12, k2103M11e3mt}, {12, k2107M11e3mt}}},
     .headers = kHeadersM11e3,
 };
 
 extern const DecoderProfile kGazM11e3{
     .name = "DecodeLogGaz7",
-    .tabZaj = kIgnition,
-    .tabDet = kExtra,
+    .group2102TabCaption = kIgnition,
+    .group2107TabCaption = kExtra,
     .groups = {{{42, k2101Gaz11}, {38, k2102Misfire}, {20, k2103M11e3}, {27, k2107M11e3}}},
     .headers = kHeadersM11e3,
 };
 
 extern const DecoderProfile kGazM12z405{
     .name = "DecodeLogGaz8",
-    .tabZaj = kIgnition,
-    .tabDet = kGas,
+    .group2102TabCaption = kIgnition,
+    .group2107TabCaption = kGas,
     .groups = {{{66, k2101M12z405}, {38, k2102Misfire}, {20, k2103M12z405}, {32, k2107Gas}}},
     .headers = kHeadersM12,
 };
 
 extern const DecoderProfile kGazM12_409{
     .name = "DecodeLogGaz9",
-    .tabZaj = kIgnition,
-    .tabDet = kGas,
+    .group2102TabCaption = kIgnition,
+    .group2107TabCaption = kGas,
     .groups = {{{48, k2101M12_409}, {38, k2102Misfire}, {12, k2103Gaz409}, {32, k2107Gas}}},
     .headers = kHeadersM12,
 };
 
 extern const DecoderProfile kGazMik123{
     .name = "DecodeLogGaz10",
-    .tabZaj = "Моточасы",
-    .tabDet = kExtra,
+    .group2102TabCaption = "Моточасы",
+    .group2107TabCaption = kExtra,
     .groups = {{{82, k2101Mik123}, {17, k2102Mik123}, {18, k2103Mik123}, {2, {}}}},
     .headers = kHeadersMik123,
     .requestModes = kModesMik123,

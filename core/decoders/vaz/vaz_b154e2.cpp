@@ -102,8 +102,8 @@ constexpr HeaderRule kHeaders[] = {
 
 extern const DecoderProfile kVazB154e2{
     .name = "DecodeLogVaz2",
-    .tabZaj = "Доп. парам. 1",
-    .tabDet = "Доп. парам. 2",
+    .group2102TabCaption = "Доп. парам. 1",
+    .group2107TabCaption = "Доп. парам. 2",
     .groups = {{{79, k2101}, {2, {}}, {8, k2103}, {2, {}}}},
     .headers = kHeaders,
 };

@@ -139,8 +139,8 @@ constexpr HeaderRule kHeaders[] = {
 
 extern const DecoderProfile kVazB1797v{
     .name = "DecodeLogVaz7",
-    .tabZaj = "Парам. воспламенения",
-    .tabDet = "Парам. детонации",
+    .group2102TabCaption = "Парам. воспламенения",
+    .group2107TabCaption = "Парам. детонации",
     .groups = {{{69, k2101}, {26, k2102}, {15, k2103}, {12, k2107}}},
     .headers = kHeaders,
 };
@@ -156,8 +156,8 @@ constexpr HeaderRule kCanHeaders[] = {
 
 extern const DecoderProfile kVazM74can{
     .name = "DecodeLogVaz8",
-    .tabZaj = "Парам. воспламенения",
-    .tabDet = "Парам. детонации",
+    .group2102TabCaption = "Парам. воспламенения",
+    .group2107TabCaption = "Парам. детонации",
     .groups = {{{69, k2101}, {26, k2102}, {15, k2103}, {12, k2107}}},
     .headers = kCanHeaders,
 };

@@ -93,8 +93,8 @@ constexpr FlagText kTexts[] = {
 
 extern const DecoderProfile kVazB797e2{
     .name = "DecodeLogVaz5",
-    .tabZaj = "Доп. парам. 1",
-    .tabDet = "Доп. парам. 2",
+    .group2102TabCaption = "Доп. парам. 1",
+    .group2107TabCaption = "Доп. парам. 2",
     .groups = {{{61, k2101}, {2, {}}, {13, k2103}, {2, {}}}},
     .headers = kHeaders,
     .flagTexts = kTexts,

@@ -63,8 +63,8 @@ constexpr HeaderRule kHeaders[] = {
 
 extern const DecoderProfile kVazMp7e2{
     .name = "DecodeLogVaz3",
-    .tabZaj = "Доп. парам. 1",
-    .tabDet = "Доп. парам. 2",
+    .group2102TabCaption = "Доп. парам. 1",
+    .group2107TabCaption = "Доп. парам. 2",
     .groups = {{{40, k2101}, {2, {}}, {8, {}}, {2, {}}}},
     .headers = kHeaders,
     .memoryReads = kMemoryReads,

@@ -129,8 +129,8 @@ constexpr FlagText kTexts[] = {
 
 extern const DecoderProfile kVazMp7e3{
     .name = "DecodeLogVaz4",
-    .tabZaj = "Доп. парам. 1",
-    .tabDet = "Доп. парам. 2",
+    .group2102TabCaption = "Доп. парам. 1",
+    .group2107TabCaption = "Доп. парам. 2",
     .groups = {{{100, k2101}, {2, {}}, {10, {}}, {2, {}}}},
     .headers = kHeaders,
     .flagTexts = kTexts,

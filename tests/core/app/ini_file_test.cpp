@@ -133,7 +133,7 @@ TEST_F(IniFileTest, ReadingRules) {
     EXPECT_EQ(ini.readString("A", "dup", ""), "first");
     EXPECT_EQ(ini.readString("A", "other", "none"), "none");  // a repeated section is not read
     EXPECT_TRUE(ini.sectionExists("a"));
-    EXPECT_FALSE(ini.sectionExists("Empty"));  // no keys: as the original, it does not exist
+    EXPECT_FALSE(ini.sectionExists("Empty"));  // no keys: no section
     EXPECT_FALSE(ini.sectionExists("Nope"));
     EXPECT_TRUE(ini.valueExists("A", "EMPTY"));
     EXPECT_FALSE(ini.valueExists("A", "missing"));

@@ -104,7 +104,7 @@ TEST_F(SettingsTest, RangeEdges) {
         {"1300", SettingId::ChartWidthLimit, 1200}, {"0", SettingId::RedrawInterval, 0}, {"-1", SettingId::RedrawInterval, 0},
         {"6", SettingId::TabAfterLoad, 6}, {"7", SettingId::TabAfterLoad, -1}, {"-1", SettingId::TabAfterLoad, -1}, {"0", SettingId::TabAfterLoad, 0},
         {"-20", SettingId::WindowLeft, -20}, {"99999", SettingId::WindowHeight, 99999},  // no limits on geometry
-        {"$10", SettingId::FrameWindowWidth, 16}, {" 0x20 ", SettingId::FrameWindowWidth, 32},        // hexadecimal as StrToInt reads it
+        {"$10", SettingId::FrameWindowWidth, 16}, {" 0x20 ", SettingId::FrameWindowWidth, 32},        // hexadecimal as parseInt reads it
     };
     auto file = openSettingsFile(path_);
     ASSERT_TRUE(file);

@@ -54,20 +54,20 @@ const ListCase kLists[] = {
     {"vaz", "b797", DecoderId::Vaz6, &vaz::kVazB797, 79, {70, 2, 13, 2}, 24, "02", -1},
     {"vaz", "b1797v", DecoderId::Vaz7, &vaz::kVazB1797v, 114, {69, 26, 15, 12}, 44, "0132", -1},
     {"vaz", "m74can", DecoderId::Vaz8, &vaz::kVazM74can, 114, {69, 26, 15, 12}, 44, "0132", -1},
-    {"dop", "kaluga", DecoderId::Dop1, &dop::kDop1, 16, {18, 2, 2, 2}, 6, "0", 0},
-    {"dop", "mahahkala", DecoderId::Dop2, &dop::kDop2, 15, {17, 2, 2, 2}, 6, "0", 0},
-    {"dop", "daaz", DecoderId::Dop3, &dop::kDop3, 17, {19, 2, 2, 2}, 6, "0", 0},
-    {"dop", "mando", DecoderId::Dop4, &dop::kDop4, 6, {8, 2, 2, 2}, 0, "0", 0},
-    {"dop", "2110", DecoderId::Dop5, &dop::kDop5, 22, {24, 2, 2, 2}, 17, "0", 1},
-    {"dop", "2170", DecoderId::Dop6, &dop::kDop6, 21, {23, 2, 2, 2}, 13, "0", 1},
-    {"dop", "panas", DecoderId::Dop7, &dop::kDop7, 33, {35, 2, 2, 2}, 14, "0", 1},
-    {"dop", "halla", DecoderId::Dop8, &dop::kDop8, 25, {27, 2, 2, 2}, 14, "0", 1},
-    {"gaz", "b1797g", DecoderId::Gaz1, &gaz::kGaz1, 100, {63, 18, 13, 14}, 29, "02013010", 0,
+    {"dop", "kaluga", DecoderId::Dop1, &dop::kDopKaluga, 16, {18, 2, 2, 2}, 6, "0", 0},
+    {"dop", "mahahkala", DecoderId::Dop2, &dop::kDopMahahkala, 15, {17, 2, 2, 2}, 6, "0", 0},
+    {"dop", "daaz", DecoderId::Dop3, &dop::kDopDaaz, 17, {19, 2, 2, 2}, 6, "0", 0},
+    {"dop", "mando", DecoderId::Dop4, &dop::kDopMando, 6, {8, 2, 2, 2}, 0, "0", 0},
+    {"dop", "2110", DecoderId::Dop5, &dop::kDop2110, 22, {24, 2, 2, 2}, 17, "0", 1},
+    {"dop", "2170", DecoderId::Dop6, &dop::kDop2170, 21, {23, 2, 2, 2}, 13, "0", 1},
+    {"dop", "panas", DecoderId::Dop7, &dop::kDopPanas, 33, {35, 2, 2, 2}, 14, "0", 1},
+    {"dop", "halla", DecoderId::Dop8, &dop::kDopHalla, 25, {27, 2, 2, 2}, 14, "0", 1},
+    {"gaz", "b1797g", DecoderId::Gaz1, &gaz::kGazB1797g, 100, {63, 18, 13, 14}, 29, "02013010", 0,
      {Ranges{{31, 44}, {46, 52}, {55, 62}}, {}, {}, {}}},
-    {"gaz", "mik76", DecoderId::Gaz2, &gaz::kGaz2, 58, {41, 8, 15, 2}, 19, "012", 0, {Ranges{{2, 20}}, {}, {}, {}}},
-    {"gaz", "m103e2", DecoderId::Gaz3, &gaz::kGaz3, 122, {36, 12, 12, 70}, 20, "0123", 0,
+    {"gaz", "mik76", DecoderId::Gaz2, &gaz::kGazMik76, 58, {41, 8, 15, 2}, 19, "012", 0, {Ranges{{2, 20}}, {}, {}, {}}},
+    {"gaz", "m103e2", DecoderId::Gaz3, &gaz::kGazM103e2, 122, {36, 12, 12, 70}, 20, "0123", 0,
      {Ranges{{2, 20}}, {}, {}, Ranges{{55, 55}}}},
-    {"gaz", "m103e3", DecoderId::Gaz4, &gaz::kGaz4, 120, {36, 12, 10, 70}, 20, "0123", 0,
+    {"gaz", "m103e3", DecoderId::Gaz4, &gaz::kGazM103e3, 120, {36, 12, 10, 70}, 20, "0123", 0,
      {Ranges{{2, 20}}, {}, {}, Ranges{{55, 55}}}},
     {"gaz11", "m11e2", DecoderId::Gaz5, &gaz::kGazM11e2, 84, {42, 38, 10, 2}, 26, "021", -1,
      {Ranges{{16, 20}, {25, 25}, {30, 34}, {37, 39}}, Ranges{{6, 17}}, {}, {}}},
@@ -230,8 +230,8 @@ TEST(CatalogConsistency, OptionsOfTheAuxiliaryAndFirstFamilyGazTables) {
       EXPECT_EQ(h.shift, 0);
       EXPECT_EQ(h.alsoFills, single ? (1u << G2102) | (1u << G2103) | (1u << G2107) : 0u);
     }
-    EXPECT_EQ(p.tabZaj, single ? "Парам. воспламенения" : "Доп. парам. 1");
-    EXPECT_EQ(p.tabDet, single ? "Парам. детонации" : "Доп. парам. 2");
+    EXPECT_EQ(p.group2102TabCaption, single ? "Парам. воспламенения" : "Доп. парам. 1");
+    EXPECT_EQ(p.group2107TabCaption, single ? "Парам. детонации" : "Доп. парам. 2");
   }
 }
 

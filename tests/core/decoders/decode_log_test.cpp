@@ -297,7 +297,7 @@ TEST(DecodeLog, FailureEmptiesEveryTableAndReportsTheFatalMessage) {
   static constexpr HeaderRule kHeaders[] = {Header(G2101, "61 01")};
   for (const auto fields : {std::span<const FieldSpec>(kBadCode), std::span<const FieldSpec>(kBadBitCode),
                             std::span<const FieldSpec>(kBitCodeOutOfRange)}) {
-    const DecoderProfile faulty{.name = "DecodeLogTest", .tabZaj = "Доп. парам. 1", .tabDet = "Доп. парам. 2",
+    const DecoderProfile faulty{.name = "DecodeLogTest", .group2102TabCaption = "Доп. парам. 1", .group2107TabCaption = "Доп. парам. 2",
                                 .groups = {{{3, fields}, {2, {}}, {2, {}}, {2, {}}}}, .headers = kHeaders};
     intake::LoadedLog log;
     // An earlier load's data must not survive a failed one.

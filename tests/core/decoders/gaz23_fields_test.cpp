@@ -1,4 +1,4 @@
-// The field tables of the later GAZ units read through the decoding routine: one answer
+// The field tables of the gaz11 and gaz12 GAZ units read through the decoding routine: one answer
 // per case, a few placed bytes, the cells they must give. The cases come from the
 // tables' own examples, chosen where units read the same bytes differently.
 #include <gtest/gtest.h>

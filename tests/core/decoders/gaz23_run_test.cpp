@@ -1,4 +1,4 @@
-// The decoding run as the later GAZ units use it: their compositions, which answer a
+// The decoding run as the gaz11 and gaz12 GAZ units use it: their compositions, which answer a
 // group takes (the header that stands first in the line, header limits, off groups),
 // held rows, two-state
 // presets.
@@ -20,8 +20,8 @@ struct Composition {
   const char* unit;
   std::array<int, 4> columns;
   std::array<int, 4> twoState;  // per group: bit columns + PidFlag columns
-  const char* tabZaj;
-  const char* tabDet;
+  const char* group2102TabCaption;
+  const char* group2107TabCaption;
 };
 
 const Composition kUnits[] = {
@@ -43,7 +43,7 @@ TEST(Gaz23Run, CompositionCaptionsAndTwoStatePresets) {
     const Loaded l = Load(u.unit, {Answer(header, 146, {{0x00, "FF"}})});
     ASSERT_TRUE(l.outcome.ok);
     const std::array<std::string, 6> tabs = {"Осн. парам. ЭБУ", "Флаги ЭБУ", "Осн. парам. и Флаги ЭБУ",
-                                             "Коды АЦП", u.tabZaj, u.tabDet};
+                                             "Коды АЦП", u.group2102TabCaption, u.group2107TabCaption};
     for (std::size_t t = 0; t < tabs.size(); ++t)
       EXPECT_EQ(text::cp1251ToUtf8(l.outcome.tabCaptions[t]), tabs[t]) << "tab " << t;
     for (int g = 0; g < 4; ++g) {

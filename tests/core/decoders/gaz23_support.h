@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the later-GAZ decoder tests: answer lines made from a header and a few
+// Helpers of the gaz11 and gaz12 decoder tests: answer lines made from a header and a few
 // placed bytes, and logs written as UTF-8 lines loaded through the same core entry as
 // the program's load command.
 #include <cstdint>
@@ -46,7 +46,7 @@ inline std::string Exchange(std::string_view ms) { return "Время обмен
 inline const std::string kMainRequest = Request("80 10 f1 ff 2c f0 01 02 03 04 05");
 inline const std::string kHourRequest = Request("80 10 f1 3f 2c f0 01 02 03 04 05");
 
-// What a test of a later-GAZ log sets beyond the profile.
+// What a test of a gaz11 or gaz12 log sets beyond the profile.
 struct LinesOptions {
   bool skipBadFrames = false;
   std::int32_t from = 0;

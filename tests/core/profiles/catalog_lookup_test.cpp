@@ -69,7 +69,7 @@ struct Pinned {
   const char* shortName;  // UTF-8; nullptr: not checked
 };
 
-// Entries the catalogue Parts single out, and the places where the column rule matters.
+// Entries worth pinning (first, last, odd texts), and the places where the column rule matters.
 TEST(CatalogLookup, PinnedEntries) {
   const Pinned cases[] = {
       {"vaz", "110b154r", 73, "117", "2101", 69, '1', "Флаг Ошибка регулятора ХХ"},

@@ -103,6 +103,6 @@ TEST(Cp1251, TrimRemovesEveryByteUpToBlank) {
     EXPECT_EQ(trimRight1251(s), std::string_view("\t\r\n \x01 x y", 9));
     EXPECT_EQ(trim1251("   "), "");
     EXPECT_EQ(trim1251(""), "");
-    // 0xA0 (no-break space) is a character, not a blank, to the original runtime.
+    // 0xA0 (no-break space) is a character, not a blank.
     EXPECT_EQ(trim1251("\xA0x\xA0"), "\xA0x\xA0");
 }

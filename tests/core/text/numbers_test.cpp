@@ -170,7 +170,7 @@ TEST(ParseReal, ShortDecimalsReadAsTheGeneralConversionReadsThem) {
     }
 }
 
-TEST(ParseInt, AcceptsWhatStrToIntAccepts) {
+TEST(ParseInt, AcceptsDecimalAndHexadecimalForms) {
     struct Case { const char* text; std::int64_t value; };
     const Case cases[] = {
         {"123", 123},          {"   42", 42},          {"+7", 7},           {"-7", -7},

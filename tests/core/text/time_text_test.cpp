@@ -29,7 +29,7 @@ TEST(TimeText, ClockAndHmsExamples) {
     }
     EXPECT_EQ(secondsToClockText(3725.46, ','), "1:02:05,5");
     EXPECT_EQ(secondsToClockText(5.3, ','), "0:00:05,3");
-    // Beyond the original's 16-bit hours: written in full.
+    // Hours beyond 16 bits: written in full.
     EXPECT_EQ(secondsToClockText(65536.0 * 3600 + 1, '.'), "65536:00:01.0");
     EXPECT_EQ(secondsToHms(4294967295u), "1193046:28:15");
     EXPECT_EQ(secondsToClockText(-5.3, '.'), "-0:00:05.3");
