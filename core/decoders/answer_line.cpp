@@ -26,7 +26,7 @@ int HexDigit(char c) {
 
 }  // namespace
 
-std::string MakeZeroRunPatternVaz(std::int32_t lineLength) {
+std::string MakeZeroRunPattern(std::int32_t lineLength) {
   if (lineLength <= 18) return "00";
   const std::int32_t n = (lineLength - 17) / 6;
   std::string out;

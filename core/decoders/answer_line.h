@@ -17,7 +17,7 @@ struct FieldCodeError : std::runtime_error {
 
 // The empty-answer text for a line of `lineLength` characters: "00" for lengths up to
 // 18, otherwise (L - 17) div 6 zero bytes ("" for 19..22). A line containing it is empty.
-std::string MakeZeroRunPatternVaz(std::int32_t lineLength);
+std::string MakeZeroRunPattern(std::int32_t lineLength);
 
 // The byte value of a window of at most two characters: its hexadecimal digits once every
 // byte up to 0x20 is trimmed from both ends; -1 when nothing is left, more than two
@@ -26,7 +26,7 @@ std::string MakeZeroRunPatternVaz(std::int32_t lineLength);
 int HexWindowByte(std::string_view window);
 
 // The same tests as the loop makes them, without building the pattern: whether `line`
-// contains MakeZeroRunPatternVaz's text for n zero bytes ("00 00 ... 00"; n = 0 is the
+// contains MakeZeroRunPattern's text for n zero bytes ("00 00 ... 00"; n = 0 is the
 // empty pattern, which no line holds), and whether it holds two blanks in a row.
 bool LineHoldsZeroRun(std::string_view line, std::size_t n);
 bool LineHasDoubleBlank(std::string_view line);

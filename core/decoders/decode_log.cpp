@@ -190,7 +190,7 @@ Plan MakePlan(const DecoderProfile& p) {
   }
   plan.fixedZeroRun = Cp(p.fixedZeroRun);
   if (!plan.fixedZeroRun.empty() && (plan.fixedZeroRun.size() + 1) % 3 == 0 &&
-      plan.fixedZeroRun == MakeZeroRunPatternVaz(static_cast<std::int32_t>(17 + 6 * ((plan.fixedZeroRun.size() + 1) / 3))))
+      plan.fixedZeroRun == MakeZeroRunPattern(static_cast<std::int32_t>(17 + 6 * ((plan.fixedZeroRun.size() + 1) / 3))))
     plan.fixedZeroBytes = static_cast<int>((plan.fixedZeroRun.size() + 1) / 3);
   plan.loopRequestCapture = p.loopRequestCapture;
   plan.sharedAge = p.sharedAge;

@@ -15,7 +15,7 @@ TEST(AnswerLine, ZeroRunPatternByLineLength) {
       {35, "00 00 00"}, {40, "00 00 00"}, {41, "00 00 00 00"},
       {108, "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},  // 32 data bytes: fifteen zeros
   };
-  for (const auto& c : cases) EXPECT_EQ(MakeZeroRunPatternVaz(c.length), c.pattern) << c.length;
+  for (const auto& c : cases) EXPECT_EQ(MakeZeroRunPattern(c.length), c.pattern) << c.length;
 }
 
 // The byte a field's bit is taken from: trimmed hex digits, one or two of them.
@@ -50,12 +50,12 @@ TEST(AnswerLine, ZeroRunAndDoubleBlankTestsMatchTheirDefinitions) {
       if (i) line += next() % 50 == 0 ? "  " : " ";
       line += kBytes[next() % 8];
     }
-    const std::string pattern = MakeZeroRunPatternVaz(static_cast<std::int32_t>(line.size()));
+    const std::string pattern = MakeZeroRunPattern(static_cast<std::int32_t>(line.size()));
     const bool holds = !pattern.empty() && line.find(pattern) != std::string::npos;
     const std::size_t n = line.size() <= 18 ? 1 : (line.size() - 17) / 6;
     ASSERT_EQ(LineHoldsZeroRun(line, n), holds) << line;
     for (std::size_t k = 0; k <= 6; ++k) {
-      const std::string p = k == 0 ? "" : MakeZeroRunPatternVaz(static_cast<std::int32_t>(17 + 6 * k));
+      const std::string p = k == 0 ? "" : MakeZeroRunPattern(static_cast<std::int32_t>(17 + 6 * k));
       ASSERT_EQ(LineHoldsZeroRun(line, k), !p.empty() && line.find(p) != std::string::npos) << line << " n=" << k;
     }
     ASSERT_EQ(LineHasDoubleBlank(line), line.find("  ") != std::string::npos) << line;
