@@ -23,7 +23,7 @@
 #include "bench/support/log_generator.h"
 #include "core/intake/log_tables.h"
 #include "core/profiles/profile_chooser.h"
-#include "tests/ui/load_window.h"
+#include "tests/ui/intake/load_window.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/intake/load_command.h"
 #include "ui/intake/log_panel.h"

@@ -1,6 +1,7 @@
 #include "ui/intake/load_page.h"
 
 #include <QHBoxLayout>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -41,6 +42,9 @@ LoadPage::LoadPage(LogSession& session, SettingsBinding& settings, QWidget* wind
   logBox_->setRelayout([panel](int width) {
     panel->setGeometry(0, 0, width, std::max(panel->sizeHint().height(), panel->minimumSizeHint().height()));
   });
+  // The time fields come and go with the time source: the panel takes its new
+  // height at once instead of squeezing its rows into the old one.
+  connect(panel->timeFromLog, &QRadioButton::toggled, this, [this] { logBox_->fitContent(); });
 }
 
 void LoadPage::setLogPanelWidth(int width) { logBox_->setFixedWidth(width); }
