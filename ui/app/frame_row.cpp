@@ -69,7 +69,7 @@ void FrameRow::place() {
   const int w = width();
   const layout::FrameRow fr = layout::frameRow(w, 80);
   track_->setGeometry(fr.trackLeft, 26, std::max(0, fr.trackWidth), 22);
-  frameLabel_->setGeometry(fr.frameLabelLeft, 21, std::max(0, w - fr.frameLabelLeft - 2), 15);
+  frameLabel_->setGeometry(fr.frameLabelLeft, 20, std::max(0, w - fr.frameLabelLeft - 2), 15);
   timeLabel_->setGeometry(fr.timeLabelLeft, 35, std::max(0, w - fr.timeLabelLeft - 2), 15);
   rawLine_->setGeometry(80, 51, std::max(0, fr.rawLineWidth), 21);
   fullName_->setGeometry(80, 2, std::max(0, w - 83), 20);

@@ -2,6 +2,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -16,7 +18,12 @@
 #include <memory>
 
 #include "core/app/ini_file.h"
+#include "core/profiles/profile_chooser.h"
+#include "ui/app/frame_navigation.h"
 #include "ui/app/main_window.h"
+#include "ui/intake/load_command.h"
+#include "ui/intake/log_panel.h"
+#include "ui/intake/profile_chooser_page.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/common/colours.h"
@@ -454,6 +461,83 @@ private slots:
         QVERIFY(r.find<QSlider>("TrackPar06")->hasFocus());
         wheel(box->viewport(), -120);
         QCOMPARE(bar->value(), 2 * bar->singleStep());
+    }
+
+    // The frame and time labels stand one over the other and end above the raw line,
+    // whatever the window's width.
+    void frameRowLabelsClearTheRawLine() {
+        Run r;
+        MainWindow& w = r.start();
+        for (int width : {900, 1280, 1900}) {
+            w.resize(width, 700);
+            QApplication::processEvents();
+            const QRect frame = r.find<QLabel>("LKadrTrack")->geometry();
+            const QRect time = r.find<QLabel>("LTimTrack")->geometry();
+            const QRect raw = r.find<QLineEdit>("EStrLog")->geometry();
+            QVERIFY2(!frame.intersects(time) && !time.intersects(raw) && !frame.intersects(raw),
+                     qPrintable(QString::number(width)));
+            QVERIFY(time.height() >= QFontMetrics(r.find<QLabel>("LTimTrack")->font()).height());
+        }
+    }
+
+    // The unit pages of the profile chooser take the focus under the mouse and scroll
+    // by two steps; over the country pages the focus goes to the track bar or, while
+    // it is disabled, to the raw line.
+    void chooserBoxesJoinTheFocusFamily() {
+        Run r;
+        MainWindow& w = r.start();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* chooser = w.loadCommand()->chooserPage();
+        QStringList names;
+        int focused = 0;
+        for (QScrollArea* box : chooser->unitBoxes()) {
+            names << box->objectName();
+            // Its unit, maker and country tabs shown, as the user would click them.
+            for (QWidget* child = box; child->parentWidget(); child = child->parentWidget())
+                if (auto* tabs = qobject_cast<QTabWidget*>(child->parentWidget()->parentWidget()))
+                    tabs->setCurrentWidget(child);
+            QApplication::processEvents();
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(box->viewport(), &enter);
+            QVERIFY2(box->hasFocus(), qPrintable(box->objectName()));
+            ++focused;
+        }
+        QCOMPARE(focused, 7);
+        for (const char* n : {"ScrollVazEbu", "ScrollVazEmur", "ScrollVazKlimat", "ScrollGazEbu", "ScrollUazEbu",
+                              "ScrollZazEbu", "ScrollRenaultEbu"})
+            QVERIFY2(names.contains(n), n);
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(chooser->countryPages(), &enter);
+        QVERIFY(r.find<QLineEdit>("EStrLog")->hasFocus());
+    }
+
+    // The stale-frame count and every table's sync box draw the current frame again.
+    void staleCountAndSyncBoxesRedrawTheFrame() {
+        Run r;
+        StartUpOptions o = r.options();
+        const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
+        o.logTabDialogs.error = [](QWidget*, const QString& t) { QFAIL(qPrintable(t)); };
+        o.logTabDialogs.beep = [] {};
+        o.logTabDialogs.openFile = [&](QWidget*, const QString&, const QString&, const QString&, int) {
+            return sample;
+        };
+        o.logTabDialogs.help = [](const QString&, const QString&) {};
+        r.window = std::make_unique<MainWindow>(o);
+        MainWindow& w = *r.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.loadCommand()->chooserPage()->choose(*korvanta::profiles::FindProfileRadio("RVazEbu_me1797v"));
+        w.loadCommand()->panel()->load->click();
+        QVERIFY(w.session().hasFrames());
+        const int before = w.frameNavigation()->redrawCount();
+        r.find<QSpinBox>("Spin31")->setValue(25);
+        QCOMPARE(w.frameNavigation()->redrawCount(), before + 1);
+        int expected = before + 1;
+        for (const char* box : {"CBoxTbl_All", "CBoxTbl1_4", "CVertTbl1_2", "CBox27_3"}) {
+            r.find<QCheckBox>(box)->toggle();
+            QVERIFY2(w.frameNavigation()->redrawCount() == ++expected, box);
+        }
     }
 
     void mouseOverGivesFocusUnlessGuarded() {
