@@ -16,13 +16,12 @@
 #include <QVBoxLayout>
 
 #include "core/intake/log_tables.h"
-#include "core/text/cp1251.h"
+#include "ui/common/cp1251_text.h"
 
 namespace korvanta::ui {
 
 namespace {
 QColor toQt(tables::Rgb c) { return QColor(c.r, c.g, c.b); }
-QString fromCp(std::string_view s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
 constexpr int kSpacerWidth = 17;
 }  // namespace
 
@@ -141,52 +140,6 @@ QVariant FrameColumnModel::data(const QModelIndex& index, int role) const {
   }
   if (role == Qt::ForegroundRole) return QBrush(QColor(0, 0, 128));
   return {};
-}
-
-// --- widgets ---------------------------------------------------------------------------
-
-GeneralTableWidgets buildGeneralTableWidgets(QWidget* parent) {
-  GeneralTableWidgets w;
-  auto* page = new QVBoxLayout(parent);
-  page->setContentsMargins(2, 2, 2, 2);
-  auto* bar = new QHBoxLayout;
-  w.byFrame = new QRadioButton(QStringLiteral("кадры"), parent);
-  w.byFrame->setObjectName("RBKadr_All");
-  w.byFrame->setChecked(true);
-  w.byTime = new QRadioButton(QStringLiteral("время"), parent);
-  w.byTime->setObjectName("RBTime_All");
-  bar->addWidget(w.byFrame);
-  bar->addWidget(w.byTime);
-  bar->addSpacing(20);
-  bar->addWidget(new QLabel(QStringLiteral("ширина колонок: "), parent));
-  w.widthBar = new QSlider(Qt::Horizontal, parent);
-  w.widthBar->setObjectName("TrackTbl_All");
-  w.widthBar->setRange(30, 110);
-  w.widthBar->setPageStep(10);
-  w.widthBar->setValue(70);
-  w.widthBar->setFixedWidth(150);
-  bar->addWidget(w.widthBar);
-  w.sync = new QCheckBox(QStringLiteral("Синхронизация кадра таблица <-> графики"), parent);
-  w.sync->setObjectName("CBoxTbl_All");
-  w.sync->setChecked(true);
-  bar->addWidget(w.sync);
-  bar->addStretch(1);
-  page->addLayout(bar);
-  w.panel = new QWidget(parent);
-  w.panel->setObjectName("PTbl_All");
-  auto* grids = new QHBoxLayout(w.panel);
-  grids->setContentsMargins(0, 0, 0, 0);
-  grids->setSpacing(1);
-  w.frames = new QTableView(w.panel);
-  w.frames->setObjectName("GTblL_All");
-  w.frames->setFixedWidth(90);
-  w.values = new QTableView(w.panel);
-  w.values->setObjectName("GTbl_All");
-  grids->addWidget(w.frames);
-  grids->addWidget(w.values, 1);
-  page->addWidget(w.panel, 1);
-  w.panel->hide();
-  return w;
 }
 
 // --- GeneralTable ------------------------------------------------------------------------

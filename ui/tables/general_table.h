@@ -92,9 +92,6 @@ struct GeneralTableWidgets {
   QRadioButton* byTime = nullptr;   // RBTime_All
 };
 
-// Builds the page's widgets inside `parent` (tests and pages without their own).
-GeneralTableWidgets buildGeneralTableWidgets(QWidget* parent);
-
 // Binds the two models to the page's widgets: row selection moves the frame, the
 // frame moves the selection, the width bar sets the column widths, the radio pair
 // switches the frame column, a header click toggles the highlight.

@@ -28,7 +28,7 @@ public:
     // while automatic. An automatic range of one value is widened by 1 each way.
     double minimum() const;
     double maximum() const;
-    // Like the chart kit: a minimum above the maximum (or a maximum below the
+    // A minimum above the maximum (or a maximum below the
     // minimum) is refused and false comes back; the limit stays as it was.
     bool setMinimum(double v);
     bool setMaximum(double v);
@@ -109,7 +109,7 @@ public:
     double minY() const { return minY_; }
     double maxY() const { return maxY_; }
 
-    // Repaints the chart; the chart kit's Repaint/Refresh.
+    // Repaints the chart at once.
     void refresh();
 
 private:

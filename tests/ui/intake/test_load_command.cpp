@@ -19,12 +19,15 @@
 #include "core/intake/log_tables.h"
 #include "core/profiles/profile_chooser.h"
 #include "core/text/cp1251.h"
-#include "tests/ui/load_window.h"
+#include "tests/ui/intake/load_window.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/intake/load_command.h"
 #include "ui/intake/log_panel.h"
 #include "ui/intake/profile_chooser_page.h"
+#include "ui/session/log_session.h"
+#include "ui/settings/settings_binding.h"
 #include "ui/tables/general_table.h"
+#include "ui/tables/general_table_page.h"
 
 using namespace korvanta;
 using namespace korvanta::ui;
@@ -38,10 +41,13 @@ QString data(const char* rel) { return QStringLiteral(KORVANTA_TEST_DATA "/") + 
 struct Harness {
   QWidget window;
   QTabWidget* pages = nullptr;
-  intake::LoadedLog log;
+  LogSession session;
+  SettingsBinding settings{nullptr};
+  intake::LoadedLog& log = session.log();
   FrameRowWidgets row;
   std::unique_ptr<FrameNavigation> nav;
-  std::unique_ptr<GeneralTable> table;
+  GeneralTablePage* generalPage = nullptr;
+  GeneralTable* table = nullptr;
   std::unique_ptr<LoadCommand> cmd;
   QStringList errors;
   int beeps = 0;
@@ -58,13 +64,10 @@ struct Harness {
     col->addWidget(pages);
     const testing::ProfilePage first = testing::addProfilePage(pages, "Выбор профиля, лога");
     for (int i = 1; i <= 6; ++i) pages->addTab(new QWidget, QString::number(i));
-    auto* general = new QWidget;
-    pages->addTab(general, "Общая таблица");
-    table = std::make_unique<GeneralTable>(buildGeneralTableWidgets(general));
-    nav = std::make_unique<FrameNavigation>(row);
-    nav->setLog(&log);
-    nav->addView([this](int f) { table->showFrame(f); });
-    QObject::connect(table.get(), &GeneralTable::frameChosen, row.track, &QSlider::setValue);
+    generalPage = new GeneralTablePage(session, settings);
+    pages->addTab(generalPage, "Общая таблица");
+    table = &generalPage->table();
+    nav = std::make_unique<FrameNavigation>(session, row);
 
     UserDialogs d;
     d.error = [this](QWidget*, const QString& t) { errors << t; };
@@ -77,9 +80,7 @@ struct Harness {
     LoadCommand::Parts parts;
     parts.window = &window;
     parts.pageAll = pages;
-    parts.log = &log;
-    parts.navigation = nav.get();
-    parts.generalTable = table.get();
+    parts.session = &session;
     parts.fileExists = std::move(fileExists);
     cmd = std::make_unique<LoadCommand>(std::move(parts), first.chooser, first.log, d);
     window.resize(1200, 800);

@@ -2,6 +2,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -16,13 +18,25 @@
 #include <memory>
 
 #include "core/app/ini_file.h"
+#include "core/profiles/profile_chooser.h"
+#include "ui/app/frame_navigation.h"
 #include "ui/app/main_window.h"
+#include "ui/intake/load_command.h"
+#include "ui/intake/log_panel.h"
+#include "ui/intake/profile_chooser_page.h"
+#include "ui/charts/chart_column.h"
+#include "ui/charts/chart_row_page.h"
+#include "ui/common/colours.h"
+#include "ui/session/log_session.h"
+#include "ui/settings/settings_binding.h"
 #include "ui/views/chart_view.h"
 
 using korvanta::app::IniFile;
 using korvanta::ui::ChartView;
 using korvanta::ui::MainWindow;
 using korvanta::ui::StartUpOptions;
+using korvanta::app::SettingId;
+namespace colours = korvanta::ui::colours;
 
 namespace {
 
@@ -126,8 +140,9 @@ private slots:
         QCOMPARE(r.find<QLabel>("LGraf1Top")->text(),
                  QString::fromUtf8("верхний ряд: Не выбрано / Не выбрано / Не выбрано"));
         QVERIFY(!r.find<QSlider>("Track")->isEnabled());
-        QCOMPARE(w.chartPalette(12), QColor(192, 192, 192));
-        QCOMPARE(w.cursorLineColour(), QColor(0, 0, 128));
+        QCOMPARE(colours::chartPalette[12], QColor(192, 192, 192));
+        QCOMPARE(colours::cursorLine, QColor(0, 0, 128));
+        (void)w;
     }
 
     void freshStartCreatesTheFileAndKeepsBuiltInStates() {
@@ -145,9 +160,9 @@ private slots:
         QCOMPARE(r.find<QSlider>("TrackPar22")->value(), 40);
         QCOMPARE(r.find<QSpinBox>("Spin31")->value(), 20);
         QCOMPARE(r.find<QComboBox>("Combo08")->currentIndex(), 0);
-        QCOMPARE(w.redrawInterval(), 40);
+        QCOMPARE(w.settings().value(SettingId::RedrawInterval), 40);
         // With a settings file the width bars span 2..600 and stand for 200 frames.
-        QCOMPARE(w.frameWindowWidth(), 200);
+        QCOMPARE(w.session().frameWindowWidth(), 200);
         auto* wb = r.find<QSlider>("TrackGr1TopW");
         QCOMPARE(wb->minimum(), 2);
         QCOMPARE(wb->maximum(), 600);
@@ -155,7 +170,7 @@ private slots:
         QCOMPARE(r.find<QSlider>("TrackGr2W")->value(), 400);
         // Start-up stores nothing.
         QCOMPARE(QFile(r.iniPath()).size(), 0);
-        QVERIFY(w.staleHint().contains(QString::fromUtf8("Окрашивается фиолетовым после 20 таких кадров.")));
+        QVERIFY(r.find<QWidget>("PNoIzm1_1")->toolTip().contains(QString::fromUtf8("Окрашивается фиолетовым после 20 таких кадров.")));
     }
 
     void everyChangeIsStoredAtOnce() {
@@ -169,14 +184,13 @@ private slots:
         QCOMPARE(r.value("Param30"), QString("0"));
         r.find<QSlider>("TrackPar22")->setValue(55);
         QCOMPARE(r.value("Param22"), QString("55"));
-        QCOMPARE(w.redrawInterval(), 55);
+        QCOMPARE(w.settings().value(SettingId::RedrawInterval), 55);
         QCOMPARE(r.find<QLabel>("LPar222")->text(), QString("55"));
         r.find<QComboBox>("Combo08")->setCurrentIndex(3);
         QCOMPARE(r.value("Param08"), QString("3"));
         r.find<QSpinBox>("Spin31")->setValue(35);
         QCOMPARE(r.value("Param31"), QString("35"));
-        QVERIFY(w.staleHint().contains(QString::fromUtf8("после 35 таких кадров.")));
-        QVERIFY(r.find<QWidget>("PNoIzm1_1")->toolTip().contains(QString::fromUtf8("после 35 таких кадров.")));
+                QVERIFY(r.find<QWidget>("PNoIzm1_1")->toolTip().contains(QString::fromUtf8("после 35 таких кадров.")));
         r.find<QSlider>("TrackPar09")->setValue(800);
         QCOMPARE(r.value("Param09"), QString("800"));
         QCOMPARE(r.find<QLabel>("LPar092")->text(), QString("400"));
@@ -215,7 +229,7 @@ private slots:
         QCOMPARE(r.find<QSlider>("TrackPar07")->value(), 380);
         QCOMPARE(r.find<QSlider>("TrackGr1TopH")->maximum(), 380);
         QCOMPARE(r.find<QSlider>("TrackPar22")->value(), 99);
-        QCOMPARE(w.redrawInterval(), 99);
+        QCOMPARE(w.settings().value(SettingId::RedrawInterval), 99);
         QCOMPARE(r.find<QSpinBox>("Spin31")->value(), 1);
         QCOMPARE(r.find<QComboBox>("Combo08")->currentIndex(), -1);
         QVERIFY(!r.find<QCheckBox>("CBox19")->isEnabled());
@@ -223,7 +237,7 @@ private slots:
         QVERIFY(!r.find<QLabel>("LParam19")->isEnabled());
         // No grid at all: the cursor lines are black.
         QCOMPARE(r.find<ChartView>("Crt1_1_00")->series(2).colour(), QColor(0, 0, 0));
-        QCOMPARE(w.frameWindowWidth(), 300);
+        QCOMPARE(w.session().frameWindowWidth(), 300);
         QCOMPARE(r.find<QSlider>("TrackPar09")->value(), 800);
         QCOMPARE(r.find<QSlider>("TrackGr1TopW")->maximum(), 800);
         QCOMPARE(r.find<QSlider>("TrackGr1TopW")->value(), 500);
@@ -268,14 +282,14 @@ private slots:
 
         auto* wb = r.find<QSlider>("TrackGr1TopW");
         wb->setValue(600);
-        QCOMPARE(w.frameWindowWidth(), 30);
+        QCOMPARE(w.session().frameWindowWidth(), 30);
         QCOMPARE(r.find<QSlider>("TrackGr1BotW")->value(), 600);
         QCOMPARE(r.find<QSlider>("TrackGr2W")->value(), 600);
         QCOMPARE(r.value("Param11"), QString("<missing>"));
         r.find<QCheckBox>("CBox10")->setChecked(true);
         QCOMPARE(r.value("Param11"), QString("30"));
         r.find<QSlider>("TrackGr2W")->setValue(2);
-        QCOMPARE(w.frameWindowWidth(), 628);
+        QCOMPARE(w.session().frameWindowWidth(), 628);
         QCOMPARE(wb->value(), 2);
         QCOMPARE(r.value("Param11"), QString("628"));
         // Unticking stores only Param10.
@@ -289,30 +303,31 @@ private slots:
         MainWindow& w = r.start();
         w.pageAll()->setCurrentIndex(2);
         QApplication::processEvents();
-        auto& sec = w.sector(1);
-        for (int i = 0; i < 4; ++i) sec.charts[i].panel->show();
+        korvanta::ui::ChartRowPage& row = *w.chartRow(0);
+        korvanta::ui::ChartColumn& sec = *row.column(0);
+        for (int i = 0; i < 4; ++i) sec.chart(i).panel->show();
         auto* bar = r.find<QSlider>("TrackGr1TopH");
-        const int avail = w.chartRow(0).split->height();
+        const int avail = row.split()->height();
         const int fitted = qRound(double(avail - 8) / 4) - 1;
-        w.chartResizePending = false;
-        w.resizeGrafHeight(0);
+        row.setResizePending(false);
+        row.fitChartHeights();
         const int h = std::clamp(fitted, bar->minimum(), bar->maximum());
-        QCOMPARE(sec.charts[0].panel->height(), h);
-        QCOMPARE(sec.charts[3].panel->y(), 3 * (h + 1));
+        QCOMPARE(sec.chart(0).panel->height(), h);
+        QCOMPARE(sec.chart(3).panel->y(), 3 * (h + 1));
         QCOMPARE(bar->value(), h);
         // With a resize pending the bar's height stands when the fit is lower.
         bar->setValue(250);  // runs the bar's own handler, which sets the flag
-        QVERIFY(w.chartResizePending);
-        if (fitted < 250) QCOMPARE(sec.charts[0].panel->height(), 250);
+        QVERIFY(row.resizePending());
+        if (fitted < 250) QCOMPARE(sec.chart(0).panel->height(), 250);
         // The frame window moves every visible chart, cursor at the current frame.
-        w.izmSerSAll();
-        ChartView* c = sec.charts[0].chart;
+        sec.moveToFrameWindow();
+        ChartView* c = sec.chart(0).chart;
         QCOMPARE(c->bottomAxis().minimum(), -100.0);
         QCOMPARE(c->bottomAxis().maximum(), 100.0);
         QCOMPARE(c->topAxis().maximum(), 100.0);
         QCOMPARE(c->series(1).count(), 2);
         QCOMPARE(c->series(1).xValue(0), 0.0);
-        QCOMPARE(sec.charts[5].chart->series(1).count(), 0);  // hidden panels are not touched
+        QCOMPARE(sec.chart(5).chart->series(1).count(), 0);  // hidden panels are not touched
     }
 
     void layoutFollowsTheWindow() {
@@ -446,6 +461,83 @@ private slots:
         QVERIFY(r.find<QSlider>("TrackPar06")->hasFocus());
         wheel(box->viewport(), -120);
         QCOMPARE(bar->value(), 2 * bar->singleStep());
+    }
+
+    // The frame and time labels stand one over the other and end above the raw line,
+    // whatever the window's width.
+    void frameRowLabelsClearTheRawLine() {
+        Run r;
+        MainWindow& w = r.start();
+        for (int width : {900, 1280, 1900}) {
+            w.resize(width, 700);
+            QApplication::processEvents();
+            const QRect frame = r.find<QLabel>("LKadrTrack")->geometry();
+            const QRect time = r.find<QLabel>("LTimTrack")->geometry();
+            const QRect raw = r.find<QLineEdit>("EStrLog")->geometry();
+            QVERIFY2(!frame.intersects(time) && !time.intersects(raw) && !frame.intersects(raw),
+                     qPrintable(QString::number(width)));
+            QVERIFY(time.height() >= QFontMetrics(r.find<QLabel>("LTimTrack")->font()).height());
+        }
+    }
+
+    // The unit pages of the profile chooser take the focus under the mouse and scroll
+    // by two steps; over the country pages the focus goes to the track bar or, while
+    // it is disabled, to the raw line.
+    void chooserBoxesJoinTheFocusFamily() {
+        Run r;
+        MainWindow& w = r.start();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* chooser = w.loadCommand()->chooserPage();
+        QStringList names;
+        int focused = 0;
+        for (QScrollArea* box : chooser->unitBoxes()) {
+            names << box->objectName();
+            // Its unit, maker and country tabs shown, as the user would click them.
+            for (QWidget* child = box; child->parentWidget(); child = child->parentWidget())
+                if (auto* tabs = qobject_cast<QTabWidget*>(child->parentWidget()->parentWidget()))
+                    tabs->setCurrentWidget(child);
+            QApplication::processEvents();
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(box->viewport(), &enter);
+            QVERIFY2(box->hasFocus(), qPrintable(box->objectName()));
+            ++focused;
+        }
+        QCOMPARE(focused, 7);
+        for (const char* n : {"ScrollVazEbu", "ScrollVazEmur", "ScrollVazKlimat", "ScrollGazEbu", "ScrollUazEbu",
+                              "ScrollZazEbu", "ScrollRenaultEbu"})
+            QVERIFY2(names.contains(n), n);
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(chooser->countryPages(), &enter);
+        QVERIFY(r.find<QLineEdit>("EStrLog")->hasFocus());
+    }
+
+    // The stale-frame count and every table's sync box draw the current frame again.
+    void staleCountAndSyncBoxesRedrawTheFrame() {
+        Run r;
+        StartUpOptions o = r.options();
+        const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
+        o.logTabDialogs.error = [](QWidget*, const QString& t) { QFAIL(qPrintable(t)); };
+        o.logTabDialogs.beep = [] {};
+        o.logTabDialogs.openFile = [&](QWidget*, const QString&, const QString&, const QString&, int) {
+            return sample;
+        };
+        o.logTabDialogs.help = [](const QString&, const QString&) {};
+        r.window = std::make_unique<MainWindow>(o);
+        MainWindow& w = *r.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.loadCommand()->chooserPage()->choose(*korvanta::profiles::FindProfileRadio("RVazEbu_me1797v"));
+        w.loadCommand()->panel()->load->click();
+        QVERIFY(w.session().hasFrames());
+        const int before = w.frameNavigation()->redrawCount();
+        r.find<QSpinBox>("Spin31")->setValue(25);
+        QCOMPARE(w.frameNavigation()->redrawCount(), before + 1);
+        int expected = before + 1;
+        for (const char* box : {"CBoxTbl_All", "CBoxTbl1_4", "CVertTbl1_2", "CBox27_3"}) {
+            r.find<QCheckBox>(box)->toggle();
+            QVERIFY2(w.frameNavigation()->redrawCount() == ++expected, box);
+        }
     }
 
     void mouseOverGivesFocusUnlessGuarded() {

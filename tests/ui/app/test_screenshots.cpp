@@ -1,5 +1,5 @@
 // Pictures of the main window for a person to look at: the first page and
-// the settings tab at the default size and at 1280 × 800. With
+// the settings tab at the default size, at 1280 × 800 and at the smallest size allowed. With
 // KORVANTA_SCREENSHOT_DIR set (scripts/screenshot.sh does, under Xvfb) the
 // PNGs are saved there; otherwise the pages are only rendered and checked
 // for controls cut off by their own page.
@@ -56,6 +56,10 @@ private slots:
         w.resize(1280, 800);
         QTest::qWait(50);
         shoot(w, "1280x800");
+        // The smallest window the program allows.
+        w.resize(w.minimumSize());
+        QTest::qWait(50);
+        shoot(w, "minimum");
     }
 };
 
