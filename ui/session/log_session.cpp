@@ -30,6 +30,7 @@ void LogSession::setFrameWindow(int first, int width) {
 
 void LogSession::beginLoad() {
   currentFrame_ = 0;
+  numeric_.reset(nullptr, decimalSeparator_);
   emit cleared();
 }
 
@@ -41,6 +42,7 @@ void LogSession::finishLoad(const profiles::TabDescriptors& tabs,
   profileCode_ = profileCode;
   profileUnchanged_ = profileUnchanged;
   currentFrame_ = 0;
+  numeric_.reset(log_.get(), decimalSeparator_);
   emit loaded();
 }
 

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -73,9 +74,28 @@ private:
     QPen gridPen_;
 };
 
+// Values a series draws without owning them: one number per frame (x is the frame
+// index), shared by every chart of the parameter. y = value × scale + offset; a
+// missing value (NaN) and a text that was no number (negative infinity) each draw at
+// a fixed y. In steps mode a value other than 0 draws at `stepY`, 0 at `missingY`.
+struct SeriesSource {
+    std::span<const float> values;
+    double scale = 1.0;
+    double offset = 0.0;
+    double missingY = 0.0;
+    double notNumberY = 0.0;
+    bool steps = false;
+    double stepY = 0.0;
+    double y(float v) const;
+};
+
 class ChartSeries {
 public:
+    // Drops the points and the source.
     void clear();
+    // Draws from shared values instead of points of its own (replaces both).
+    void setSource(const SeriesSource& source);
+    bool hasSource() const { return hasSource_; }
     // An invalid colour stands for the series' own colour (also when the series
     // colour changes later); a label is kept but not drawn, as on a fast line.
     void addXY(double x, double y, const QString& label = QString(), const QColor& colour = QColor());
@@ -83,9 +103,9 @@ public:
     void add(double y);
     void reserve(int n);
 
-    int count() const { return static_cast<int>(xs_.size()); }
-    double xValue(int i) const { return xs_[i]; }
-    double yValue(int i) const { return ys_[i]; }
+    int count() const { return hasSource_ ? static_cast<int>(source_.values.size()) : static_cast<int>(xs_.size()); }
+    double xValue(int i) const { return hasSource_ ? double(i) : xs_[i]; }
+    double yValue(int i) const { return hasSource_ ? source_.y(source_.values[i]) : ys_[i]; }
     QString label(int i) const;
     QColor pointColour(int i) const;
 
@@ -103,7 +123,7 @@ public:
     void setHorizontalAxis(AxisSide s);  // Bottom or Top
     void setVerticalAxis(AxisSide s);    // Left or Right
 
-    bool empty() const { return xs_.empty(); }
+    bool empty() const { return count() == 0; }
     double minX() const { return minX_; }
     double maxX() const { return maxX_; }
     double minY() const { return minY_; }
@@ -121,6 +141,8 @@ private:
     ChartView* owner_;
     std::vector<double> xs_;
     std::vector<double> ys_;
+    SeriesSource source_;
+    bool hasSource_ = false;
     // Runs of point colours: (first index, colour); an alpha of 0 means the series colour.
     std::vector<std::pair<int, QRgb>> colourRuns_;
     std::vector<std::pair<int, QString>> labels_;
