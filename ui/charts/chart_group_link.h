@@ -54,25 +54,15 @@ class ChartGroupLink : public QObject {
     bool discardEnabled = false;
   };
 
-  explicit ChartGroupLink(QObject* parent = nullptr) : QObject(parent) {}
+  explicit ChartGroupLink(QObject* parent = nullptr);
 
   // The last state the selection window gave for tab 0..5 (design captions before).
-  const TabSets& tabSets(int tab) const {
-    static const TabSets none = designSets();
-    return tab >= 0 && tab < 6 ? tabs_[tab] : none;
-  }
-  static TabSets designSets() {
-    TabSets t;
-    for (int i = 0; i < 9; ++i) t.buttons[i].caption = QString::fromUtf8("Набор параметров %1").arg(i + 1);
-    return t;
-  }
+  const TabSets& tabSets(int tab) const;
+  // "Набор параметров 1" .. "Набор параметров 9", disabled, no hints.
+  static TabSets designSets();
 
  public slots:
-  void setTabSets(int tab, const korvanta::ui::ChartGroupLink::TabSets& sets) {
-    if (tab < 0 || tab >= 6) return;
-    tabs_[tab] = sets;
-    emit tabSetsChanged(tab);
-  }
+  void setTabSets(int tab, const korvanta::ui::ChartGroupLink::TabSets& sets);
 
  signals:
   void tabSetsChanged(int tab);
@@ -86,7 +76,7 @@ class ChartGroupLink : public QObject {
   void pageRequested(int page);
 
  private:
-  std::array<TabSets, 6> tabs_{designSets(), designSets(), designSets(), designSets(), designSets(), designSets()};
+  std::array<TabSets, 6> tabs_;
 };
 
 }  // namespace korvanta::ui

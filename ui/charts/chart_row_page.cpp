@@ -301,8 +301,8 @@ ChartColumn* ChartRowPage::columnOf(int sector) const {
 }
 
 bool ChartRowPage::pageHasNothingToShow() const {
-  for (int c = 0; c < 3; ++c)
-    if (!sectors_.sector(firstSector() + c).parameters.empty()) return false;
+  for (ChartColumn* c : columns_)
+    if (c->usedSlots() > 0) return false;
   return true;
 }
 
@@ -729,7 +729,7 @@ void ChartRowPage::resizeEvent(QResizeEvent* e) {
 }
 
 bool ChartRowPage::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == order_->viewport()) {
+  if (order_ && watched == order_->viewport()) {
     if (e->type() == QEvent::MouseButtonPress) {
       auto* me = static_cast<QMouseEvent*>(e);
       QTreeWidgetItem* it = order_->itemAt(me->position().toPoint());
@@ -743,7 +743,7 @@ bool ChartRowPage::eventFilter(QObject* watched, QEvent* e) {
     }
     return false;
   }
-  if (e->type() == QEvent::MouseButtonPress && watched != order_->viewport()) {
+  if (e->type() == QEvent::MouseButtonPress) {
     // A click on the chart tab's header or the chooser's caption: the sector chooser.
     if (requireLog()) emit link_->sectorChooserRequested(false);
     return true;

@@ -643,7 +643,7 @@ bool MultiChartPage::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::Leave) pointerLeft();
     return false;
   }
-  if (watched == chosenView_->viewport()) {
+  if (chosenView_ && watched == chosenView_->viewport()) {
     if (e->type() == QEvent::MouseButtonPress) {
       const QModelIndex i = chosenView_->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
       dragRow_ = i.isValid() ? i.row() : -1;
