@@ -421,7 +421,8 @@ void ChartView::paintEvent(QPaintEvent*) {
 void ChartView::mousePressEvent(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
     emit mousePressed(pos.x(), pos.y(), e->button());
-    QWidget::mousePressEvent(e);
+    // The chart answers its own presses; they do not fall through to what holds it.
+    e->accept();
 }
 
 void ChartView::mouseMoveEvent(QMouseEvent* e) {
