@@ -55,6 +55,7 @@ ChartPanel::ChartPanel(int sector, int slot, QWidget* parent) : QWidget(parent) 
   caption_ = new PaintedText(this, "SG1_" + id);
   caption_->setBackColour(chart_colours::gray);
   caption_->setSunken(true);
+  caption_->setElided(true);
   valueBox_ = new PaintedText(this, "ST1_" + id);
   valueBox_->setBackColour(chart_colours::infoBk);
   valueBox_->setTextColour(chart_colours::navy);

@@ -53,6 +53,11 @@ void PaintedText::setAutoWidth(bool on) {
   if (on) fitWidth();
 }
 
+void PaintedText::setElided(bool on) {
+  elide_ = on;
+  update();
+}
+
 void PaintedText::fitWidth() { resize(sizeHint().width(), height()); }
 
 QSize PaintedText::sizeHint() const {
@@ -82,7 +87,8 @@ void PaintedText::paintEvent(QPaintEvent*) {
   }
   p.setPen(fore_);
   p.setFont(font());
-  p.drawText(r, int(align_) | Qt::TextSingleLine, text_);
+  const QString shown = elide_ ? QFontMetrics(font()).elidedText(text_, Qt::ElideRight, r.width()) : text_;
+  p.drawText(r, int(align_) | Qt::TextSingleLine, shown);
 }
 
 }  // namespace korvanta::ui

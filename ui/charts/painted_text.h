@@ -28,6 +28,10 @@ class PaintedText : public QWidget {
   void setSunken(bool on);
   // Width follows the text (the read-outs).
   void setAutoWidth(bool on);
+  // A text longer than the strip ends in "…" instead of being cut (the chart captions,
+  // whose full name is in their hint).
+  void setElided(bool on);
+  bool elided() const { return elide_; }
 
   QSize sizeHint() const override;
 
@@ -43,6 +47,7 @@ class PaintedText : public QWidget {
   bool transparent_ = false;
   bool sunken_ = false;
   bool autoWidth_ = false;
+  bool elide_ = false;
   Qt::Alignment align_ = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
