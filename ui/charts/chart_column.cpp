@@ -208,7 +208,9 @@ void ChartColumn::refill() {
     SeriesSource src;
     src.values = session_.numericColumns().column(par.group, par.column);
     src.scale = par.hex ? 0.001 : 1.0;
-    src.missingY = src.notNumberY = mn;
+    // Drawn in the numbers' own precision, so that a gap at the minimum of a constant
+    // parameter does not open a range of rounding error.
+    src.missingY = src.notNumberY = static_cast<float>(mn);
     values.setSource(src);
     ChartView* c = p->chart();
     for (ChartAxis* a : {&c->leftAxis(), &c->rightAxis()}) {

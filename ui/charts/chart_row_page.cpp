@@ -56,17 +56,25 @@ QString sectorTitle(const selection::SectorSelection& sel) {
   return sel.empty() ? kEmptyPrompt : fromCp(text::trim1251(sel.caption));
 }
 
-QIcon highlightIcon(bool on) {
-  QPixmap pm(16, 16);
-  pm.fill(Qt::transparent);
-  if (on) {
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(255, 255, 0), 3));
-    p.drawLine(3, 8, 7, 12);
-    p.drawLine(7, 12, 13, 3);
-  }
-  return QIcon(pm);
+// The mark of a highlighted parameter in the order tree (a yellow tick), or none.
+const QIcon& highlightIcon(bool on) {
+  static const std::array<QIcon, 2> icons = [] {
+    std::array<QIcon, 2> out;
+    for (int k = 0; k < 2; ++k) {
+      QPixmap pm(16, 16);
+      pm.fill(Qt::transparent);
+      if (k == 1) {
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(255, 255, 0), 3));
+        p.drawLine(3, 8, 7, 12);
+        p.drawLine(7, 12, 13, 3);
+      }
+      out[k] = QIcon(pm);
+    }
+    return out;
+  }();
+  return icons[on ? 1 : 0];
 }
 
 }  // namespace

@@ -51,16 +51,25 @@ void paintBack(QWidget* w, const QColor& back, const QColor& fore) {
   w->setAutoFillBackground(true);
 }
 
-QIcon swatch(int position) {
-  QPixmap pm(16, 16);
-  pm.fill(Qt::transparent);
-  if (position >= 0 && position < 12) {
-    QPainter p(&pm);
-    p.fillRect(2, 2, 12, 12, chartPalette()[position]);
-    p.setPen(Qt::black);
-    p.drawRect(2, 2, 11, 11);
-  }
-  return QIcon(pm);
+// The colour swatch of a chart position (0..11); any other position is blank. Made
+// once: the lists ask for them on every repaint.
+const QIcon& swatch(int position) {
+  static const std::array<QIcon, 13> icons = [] {
+    std::array<QIcon, 13> out;
+    for (int k = 0; k < 13; ++k) {
+      QPixmap pm(16, 16);
+      pm.fill(Qt::transparent);
+      if (k < 12) {
+        QPainter p(&pm);
+        p.fillRect(2, 2, 12, 12, chartPalette()[k]);
+        p.setPen(Qt::black);
+        p.drawRect(2, 2, 11, 11);
+      }
+      out[k] = QIcon(pm);
+    }
+    return out;
+  }();
+  return icons[position >= 0 && position < 12 ? position : 12];
 }
 
 QTreeView* listView(QWidget* parent, const QString& name, int firstWidth) {
@@ -555,24 +564,32 @@ void MultiChartPage::showFrame() {
   int g = -1;
   for (int i = 0; i < intake::kGroupCount; ++i)
     if (sel.groupCode == intake::kGroupCodes[i]) g = i;
+  // Texts and colours change only when they differ: a palette change re-polishes.
+  auto setText = [](QLabel* l, const QString& t) {
+    if (l->text() != t) l->setText(t);
+  };
+  auto setFore = [](QLabel* l, const QColor& c) {
+    if (l->palette().color(QPalette::WindowText) == c) return;
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c);
+    l->setPalette(p);
+  };
+  auto setBack = [this](const QColor& c) {
+    if (stale_->palette().color(QPalette::Window) != c) paintBack(stale_, c, Qt::white);
+  };
   if (g >= 0 && !items_.empty() && frame < int(log.GroupAgeTable.size())) {
     const int age = log.GroupAgeTable[frame][g];
     const double seconds = frame < int(log.GroupTimeTable.size()) ? log.GroupTimeTable[frame][g] : 0.0;
-    staleFrames_->setText(QString::number(age) + u(" кадр"));
-    staleTime_->setText(fromCp(text::secondsToClockText(seconds, session_.decimalSeparator())));
+    setText(staleFrames_, QString::number(age) + u(" кадр"));
+    setText(staleTime_, fromCp(text::secondsToClockText(seconds, session_.decimalSeparator())));
     const QColor fore = age == 0 ? chart_colours::aqua : QColor(Qt::white);
-    for (QLabel* l : {caption_, staleFrames_, staleTime_}) {
-      QPalette p = l->palette();
-      p.setColor(QPalette::WindowText, fore);
-      l->setPalette(p);
-    }
-    paintBack(stale_, age > settings_.value(app::SettingId::StaleFrameCount) ? chart_colours::purple
-                                                                              : chart_colours::gray,
-              Qt::white);
+    for (QLabel* l : {caption_, staleFrames_, staleTime_}) setFore(l, fore);
+    setBack(age > settings_.value(app::SettingId::StaleFrameCount) ? chart_colours::purple : chart_colours::gray);
   } else {
-    staleFrames_->clear();
-    staleTime_->clear();
-    paintBack(stale_, chart_colours::gray, Qt::white);
+    setText(staleFrames_, QString());
+    setText(staleTime_, QString());
+    setFore(caption_, Qt::white);
+    setBack(chart_colours::gray);
   }
   paramModel_->valuesChanged();
   chosenModel_->valuesChanged();

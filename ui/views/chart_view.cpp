@@ -349,10 +349,10 @@ double ChartView::bottomValueAt(int x) const {
     return d > 0 ? mn + (mx - mn) * x / d : mn;
 }
 
-void ChartView::paintGrid(QPainter& p, const QRect& plot) const {
+void ChartView::paintGrid(QPainter& p, const QRect& plot, bool horizontal, bool vertical) const {
     const ChartAxis& l = axis(AxisSide::Left);
     const ChartAxis& b = axis(AxisSide::Bottom);
-    if (l.gridVisible()) {
+    if (horizontal && l.gridVisible()) {
         const double lo = l.minimum(), hi = l.maximum();
         const double step = tickStep(hi - lo, plot.height(), 25);
         p.setPen(l.gridPen());
@@ -361,7 +361,7 @@ void ChartView::paintGrid(QPainter& p, const QRect& plot) const {
             p.drawLine(plot.left(), y, plot.right(), y);
         });
     }
-    if (b.gridVisible()) {
+    if (vertical && b.gridVisible()) {
         const double lo = b.minimum(), hi = b.maximum();
         const double step = tickStep(hi - lo, plot.width(), 50);
         p.setPen(b.gridPen());
@@ -372,13 +372,13 @@ void ChartView::paintGrid(QPainter& p, const QRect& plot) const {
     }
 }
 
-void ChartView::paintLabels(QPainter& p, const QRect& plot) const {
+void ChartView::paintLabels(QPainter& p, const QRect& plot, bool left, bool bottom) const {
     const ChartAxis& l = axis(AxisSide::Left);
     const ChartAxis& b = axis(AxisSide::Bottom);
     const QLocale locale;
     p.setPen(Qt::black);
     const int fh = fontMetrics().height();
-    if (l.labelsVisible() && plot.left() > 2) {
+    if (left && l.labelsVisible() && plot.left() > 2) {
         const double lo = l.minimum(), hi = l.maximum();
         const double step = tickStep(hi - lo, plot.height(), std::max(25, fh + 4));
         forEachTick(lo, hi, step, [&](double v) {
@@ -387,7 +387,7 @@ void ChartView::paintLabels(QPainter& p, const QRect& plot) const {
             p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, locale.toString(v, 'g', 6));
         });
     }
-    if (b.labelsVisible() && plot.bottom() < height() - 2) {
+    if (bottom && b.labelsVisible() && plot.bottom() < height() - 2) {
         const double lo = b.minimum(), hi = b.maximum();
         const double step = tickStep(hi - lo, plot.width(), 50);
         forEachTick(lo, hi, step, [&](double v) {
@@ -398,12 +398,58 @@ void ChartView::paintLabels(QPainter& p, const QRect& plot) const {
     }
 }
 
-void ChartView::paintChart(QPainter& p) const {
+void ChartView::paintBackground(QPainter& p, const QRect& plot) const {
+    const ChartAxis& l = axis(AxisSide::Left);
+    const double lo = l.minimum(), hi = l.maximum();
+    Background& b = background_;
+    const bool same = b.size == size() && b.plot == plot && b.lo == lo && b.hi == hi && b.back == back_.rgba() &&
+                      b.grid == l.gridVisible() && b.pen == l.gridPen() && b.labelsShown == l.labelsVisible();
+    if (!same) {
+        b.size = size();
+        b.plot = plot;
+        b.lo = lo;
+        b.hi = hi;
+        b.back = back_.rgba();
+        b.grid = l.gridVisible();
+        b.pen = l.gridPen();
+        b.labelsShown = l.labelsVisible();
+        b.gridLine = QImage();
+        b.labels = QImage();
+        if (b.grid) {
+            b.gridLine = QImage(plot.width(), 1, QImage::Format_ARGB32_Premultiplied);
+            b.gridLine.fill(back_);
+            QPainter ip(&b.gridLine);
+            ip.setPen(b.pen);
+            ip.drawLine(0, 0, plot.width() - 1, 0);
+        }
+        if (b.labelsShown && plot.left() > 2) {
+            b.labels = QImage(plot.left(), height(), QImage::Format_ARGB32_Premultiplied);
+            b.labels.fill(back_);
+            QPainter ip(&b.labels);
+            ip.setFont(font());
+            paintLabels(ip, plot, true, false);
+        }
+    }
     p.fillRect(rect(), back_);
+    if (!b.labels.isNull()) p.drawImage(0, 0, b.labels);
+    if (!b.gridLine.isNull()) {
+        const double step = tickStep(hi - lo, plot.height(), 25);
+        forEachTick(lo, hi, step, [&](double v) {
+            const int y = toPixel(plot.bottom() - (v - lo) * (plot.height() - 1) / (hi - lo));
+            p.drawImage(plot.left(), y, b.gridLine);
+        });
+    }
+}
+
+void ChartView::paintChart(QPainter& p) const {
     const QRect plot = plotRect();
-    if (plot.width() <= 1 || plot.height() <= 1) return;
-    paintGrid(p, plot);
-    paintLabels(p, plot);
+    if (plot.width() <= 1 || plot.height() <= 1 || width() > 8192 || height() > 8192) {
+        p.fillRect(rect(), back_);
+        return;
+    }
+    paintBackground(p, plot);
+    paintGrid(p, plot, false, true);
+    paintLabels(p, plot, false, true);
     p.save();
     p.setClipRect(plot);
     for (const auto& s : series_) s->paint(p, *this);

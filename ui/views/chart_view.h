@@ -6,6 +6,7 @@
 // the window holds more points than pixels, so moving the window is cheap
 // whatever the log's length.
 #include <QColor>
+#include <QImage>
 #include <QPen>
 #include <QString>
 #include <QWidget>
@@ -200,12 +201,28 @@ protected:
 private:
     friend class ChartAxis;
     friend class ChartSeries;
-    void paintGrid(QPainter& p, const QRect& plot) const;
-    void paintLabels(QPainter& p, const QRect& plot) const;
+    void paintGrid(QPainter& p, const QRect& plot, bool horizontal, bool vertical) const;
+    void paintBackground(QPainter& p, const QRect& plot) const;
+    void paintLabels(QPainter& p, const QRect& plot, bool left, bool bottom) const;
 
     std::vector<std::unique_ptr<ChartSeries>> series_;
     std::unique_ptr<ChartAxis> axes_[4];
     QColor back_ = QColor(192, 192, 192);
+    // Pieces that stay while only the frame window moves, painted again when the size,
+    // the colour or the value range changes: one dotted horizontal grid line (blitted
+    // at every tick) and the strip of left-axis labels.
+    struct Background {
+        QImage gridLine;
+        QImage labels;
+        QRect plot;
+        QSize size;
+        double lo = 0, hi = 0;
+        QRgb back = 0;
+        bool grid = false;
+        bool labelsShown = false;
+        QPen pen;
+    };
+    mutable Background background_;
 };
 
 }  // namespace korvanta::ui
