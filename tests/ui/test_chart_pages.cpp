@@ -184,6 +184,28 @@ class ChartPagesTest : public QObject {
     QCOMPARE(left->panel(1)->readout()->x(), 2);
   }
 
+  void aConstantParameterDrawsInTheMiddleOfItsChart() {
+    // Group 2102 holds values that never change over the sample, with frames before
+    // the group's first answer: the gaps draw at the minimum, which must not open a
+    // range of rounding error that pins the line to the chart's edge.
+    ChartFixture f;
+    QVERIFY(f.load());
+    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors));
+    QVERIFY(page);
+    f.fill(3, 4, f.measured(4, 4));
+    int constant = 0;
+    for (int k = 0; k < page->column(2)->usedSlots(); ++k) {
+      const auto& p = f.sectors.sector(3).parameters[k];
+      const double mn = f.session.log().ParamMinTable[p.group][p.column];
+      if (mn != f.session.log().ParamMaxTable[p.group][p.column]) continue;
+      ++constant;
+      ChartView* c = page->column(2)->panel(k)->chart();
+      QCOMPARE(c->leftAxis().minimum(), double(float(mn)) - 1);
+      QCOMPARE(c->leftAxis().maximum(), double(float(mn)) + 1);
+    }
+    QVERIFY(constant > 0);
+  }
+
   void chartGroupEditsReachTheSelectionWindowAndComeBack() {
     ChartFixture f;
     QVERIFY(f.load());

@@ -58,7 +58,7 @@ void PaintedText::setElided(bool on) {
   update();
 }
 
-void PaintedText::fitWidth() { resize(sizeHint().width(), height()); }
+void PaintedText::fitWidth() { resize(sizeHint()); }
 
 QSize PaintedText::sizeHint() const {
   const QFontMetrics fm(font());
