@@ -208,7 +208,7 @@ private:
     std::vector<std::unique_ptr<ChartSeries>> series_;
     std::unique_ptr<ChartAxis> axes_[4];
     QColor back_ = QColor(192, 192, 192);
-    // Pieces that stay while only the frame window moves, painted again when the size,
+    // What stays while only the frame window moves, painted again when the size,
     // the colour or the value range changes: one dotted horizontal grid line (blitted
     // at every tick) and the strip of left-axis labels.
     struct Background {
