@@ -1,33 +1,45 @@
 #pragma once
-// A chart group's "Наборы" page (TabFixGr1Top, TabFixGr1Bot, TabFixGr2): nine set
-// buttons in a scroll box, each one pixel narrower than the box, and the save and
-// discard buttons under it.
+// The page "Наборы" of a chart group: nine set buttons (one pressed at most), the save
+// and the discard button. The buttons copy the selection window's set buttons of the
+// tab the group shows; the button of the set the sector shows is pressed.
 #include <QWidget>
 
 #include <array>
 
-class QAbstractButton;
+#include "ui/charts/chart_group_link.h"
+
+class QPushButton;
 
 namespace korvanta::ui {
-
-class ScrollBox;
 
 class SetButtonsPage : public QWidget {
   Q_OBJECT
  public:
-  // `group`: "Gr1Top", "Gr1Bot" or "Gr2", the part of the names that tells the groups apart.
-  explicit SetButtonsPage(const QString& group, QWidget* parent = nullptr);
+  // `chooser` names the family: "Gr1Top", "Gr1Bot" or "Gr2" (TabFixGr1Top, BNabGr1Top_1, ...).
+  SetButtonsPage(const QString& chooser, QWidget* parent = nullptr);
 
-  ScrollBox* box() const { return box_; }
-  // Button i, 0..8 (BNab<group>_1 .. _9).
-  QAbstractButton* button(int i) const { return buttons_.at(i); }
-  const std::array<QAbstractButton*, 9>& buttons() const { return buttons_; }
-  // Every button as wide as the box less one pixel.
-  void fitButtons();
+  QPushButton* button(int n) const { return buttons_.at(n - 1); }  // n = 1..9
+  QPushButton* saveButton() const { return save_; }
+  QPushButton* discardButton() const { return discard_; }
+
+  // Caption, hint, changed mark and enabled state of every button from `sets`; the
+  // pressed state is kept. The save button follows only when `withSave`.
+  void copyFrom(const ChartGroupLink::TabSets& sets, bool withSave);
+  // Design captions, disabled, no hints, none pressed.
+  void reset();
+  void release();
+  void press(int n);   // 1..9; anything else releases
+  int pressed() const; // 1..9, 0 for none
+
+ signals:
+  void setClicked(int n);
+  void saveClicked();
+  void discardClicked();
 
  private:
-  ScrollBox* box_ = nullptr;  // ScrollNab<group>
-  std::array<QAbstractButton*, 9> buttons_{};
+  std::array<QPushButton*, 9> buttons_{};
+  QPushButton* save_ = nullptr;
+  QPushButton* discard_ = nullptr;
 };
 
 }  // namespace korvanta::ui

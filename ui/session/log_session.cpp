@@ -45,6 +45,7 @@ void LogSession::setFrameWindow(int first, int width) {
 void LogSession::beginLoad() {
   currentFrame_ = 0;
   centreWindow();
+  numeric_.reset(nullptr, decimalSeparator_);
   emit cleared();
 }
 
@@ -63,6 +64,7 @@ void LogSession::finishLoad(const profiles::TabDescriptors& tabs,
   profileUnchanged_ = profileUnchanged;
   currentFrame_ = 0;
   centreWindow();
+  numeric_.reset(log_.get(), decimalSeparator_);
   emit loaded();
   if (hasFrames()) emit frameChanged(0, FrameOrigin::Local);
 }

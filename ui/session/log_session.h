@@ -22,6 +22,7 @@
 #include <string>
 
 #include "core/profiles/profile_application.h"
+#include "core/tables/numeric_columns.h"
 
 namespace korvanta::intake {
 struct LoadedLog;
@@ -54,6 +55,10 @@ class LogSession : public QObject {
   const std::string& profileCode() const { return profileCode_; }
   // True when the last load kept the previous profile (its selections are re-applied).
   bool profileUnchanged() const { return profileUnchanged_; }
+
+  // The parameter columns as numbers, read on a chart's first request and shared by
+  // every chart until the next load.
+  tables::NumericColumns& numericColumns() { return numeric_; }
 
   char decimalSeparator() const { return decimalSeparator_; }
   void setDecimalSeparator(char sep) { decimalSeparator_ = sep; }
@@ -95,6 +100,7 @@ class LogSession : public QObject {
 
  private:
   std::unique_ptr<intake::LoadedLog> log_;
+  tables::NumericColumns numeric_;
   profiles::TabDescriptors tabs_;
   std::array<std::string, profiles::kTabCount> captions_;
   std::string profileCode_;
