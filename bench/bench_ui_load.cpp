@@ -30,8 +30,7 @@
 #include "ui/intake/profile_chooser_page.h"
 #include "ui/session/log_session.h"
 #include "ui/settings/settings_binding.h"
-#include "ui/tables/general_table.h"
-#include "ui/tables/general_table_page.h"
+#include "ui/tables/tables_page.h"
 
 namespace {
 

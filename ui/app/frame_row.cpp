@@ -17,11 +17,7 @@ FrameRow::FrameRow(QWidget* parent) : QWidget(parent) {
   setObjectName("PTrack");
   setFixedHeight(74);
   syncButton_ = named(new QToolButton(this), "ButExpImp");
-  syncButton_->setCheckable(true);
-  syncButton_->setText("<>");
   syncButton_->setGeometry(4, 4, 30, 22);
-  fullName_ = label(this, "LFullNameParam");
-  fullName_->setGeometry(80, 2, 600, 20);
   rawHex_ = named(new QRadioButton("hex", this), "RStrLogHex");
   rawChar_ = named(new QRadioButton("char", this), "RStrLogChar");
   rawHex_->setChecked(true);
@@ -41,10 +37,18 @@ FrameRow::FrameRow(QWidget* parent) : QWidget(parent) {
   rawLine_->setToolTip(utf8("Строка из лога, соответствующая кадру"));
 }
 
+void FrameRow::setFullName(QLabel* readout) {
+  fullName_ = readout;
+  fullName_->setParent(this);
+  fullName_->setMinimumHeight(0);
+  fullName_->setMaximumHeight(QWIDGETSIZE_MAX);
+  fullName_->show();
+  place();
+}
+
 void FrameRow::reset() {
   rawLine_->clear();
-  syncButton_->setChecked(false);
-  fullName_->clear();
+  if (fullName_) fullName_->clear();
   frameLabel_->clear();
   timeLabel_->clear();
   track_->setEnabled(false);
@@ -54,8 +58,8 @@ void FrameRow::applyHints() {
   syncButton_->setToolTip(
       hintForDisplay(utf8("Автоматически синхронизировать номер выбранного кадра\r\nво всех запущенных экземплярах "
                           "программы, где эта кнопка нажата.")));
-  fullName_->setToolTip(
-      hintForDisplay(utf8("Полное наименование, клик на нужном\r\nпараметре или графике (не для таблиц).")));
+  if (fullName_)
+    fullName_->setToolTip(hintForDisplay(utf8("Полное наименование, клик на нужном\r\nпараметре или графике (не для таблиц).")));
 }
 
 void FrameRow::resizeEvent(QResizeEvent* e) {
@@ -72,7 +76,7 @@ void FrameRow::place() {
   frameLabel_->setGeometry(fr.frameLabelLeft, 20, std::max(0, w - fr.frameLabelLeft - 2), 15);
   timeLabel_->setGeometry(fr.timeLabelLeft, 35, std::max(0, w - fr.timeLabelLeft - 2), 15);
   rawLine_->setGeometry(80, 51, std::max(0, fr.rawLineWidth), 21);
-  fullName_->setGeometry(80, 2, std::max(0, w - 83), 20);
+  if (fullName_) fullName_->setGeometry(80, 2, std::max(0, w - 83), 20);
 }
 
 }  // namespace korvanta::ui

@@ -2,7 +2,8 @@
 // PTrack: the row under the pages — the instance-sync button, the parameter's full
 // name, the raw-line format choice, the frame track bar with its frame and time
 // labels, and the raw answer line. The row places its controls itself on every
-// width change.
+// width change. The full-name read-out is the parameters page's; the window hands
+// it over, since the read-out serves the chart pages as well.
 #include <QWidget>
 
 #include "ui/app/frame_navigation.h"
@@ -26,9 +27,11 @@ class FrameRow : public QWidget {
   QLabel* timeLabel() const { return timeLabel_; }
   QLineEdit* rawLine() const { return rawLine_; }
   QLabel* fullName() const { return fullName_; }
+  // Takes the full-name read-out (LFullNameParam) into the row.
+  void setFullName(QLabel* readout);
   QToolButton* syncButton() const { return syncButton_; }
 
-  // The start-up state: nothing shown, the bar disabled, the sync button up.
+  // The start-up state: nothing shown, the bar disabled.
   void reset();
   void applyHints();
 

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,8 +27,12 @@
 #include "ui/app/focus_wheel.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/app/frame_row.h"
+#include "core/selection/sector_model.h"
+#include "ui/app/selection_routes.h"
+#include "ui/app/table_routes.h"
+#include "ui/charts/chart_group_link.h"
 #include "ui/charts/chart_row_page.h"
-#include "ui/charts/frame_window_control.h"
+#include "ui/charts/frame_window_bar.h"
 #include "ui/charts/multi_chart_page.h"
 #include "ui/charts/set_buttons_page.h"
 #include "ui/common/scroll_box.h"
@@ -35,11 +41,15 @@
 #include "ui/intake/load_page.h"
 #include "ui/intake/log_panel.h"
 #include "ui/intake/profile_chooser_page.h"
+#include "ui/sectors/full_name_readout.h"
 #include "ui/sectors/parameters_page.h"
+#include "ui/sectors/sector_assignment.h"
+#include "ui/selection/selection_window.h"
+#include "ui/session/frame_sync.h"
 #include "ui/session/log_session.h"
 #include "ui/settings/settings_binding.h"
 #include "ui/settings/settings_page.h"
-#include "ui/tables/general_table_page.h"
+#include "ui/tables/table_panel.h"
 #include "ui/tables/tables_page.h"
 
 namespace korvanta::ui {
@@ -63,6 +73,9 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   const QString point = QLocale().decimalPoint();
   session_->setDecimalSeparator(point.isEmpty() ? ',' : point.at(0).toLatin1());
   binding_ = new SettingsBinding(&settingsStore_, this);
+  // Every view of a sector follows the assignment: it comes first.
+  sectors_ = new SectorAssignment(*session_, this);
+  chartLink_ = new ChartGroupLink(this);
   LogSession& s = *session_;
   SettingsBinding& b = *binding_;
 
@@ -72,10 +85,19 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   v->setSpacing(0);
   pageAll_ = named(new QTabWidget(central), "PageAll");
   loadPage_ = new LoadPage(s, b, this, pageAll_, options_.logTabDialogs);
-  parametersPage_ = new ParametersPage(s, b);
-  for (int row = 0; row < 2; ++row) chartRows_[row] = new ChartRowPage(row, s, b, *parametersPage_);
-  multiChartPage_ = new MultiChartPage(s, b);
-  for (int row = 0; row < 2; ++row) tablesPages_[row] = new TablesPage(row, s, b);
+  parametersPage_ = new ParametersPage(s, b, *sectors_);
+  for (int row = 0; row < 2; ++row) chartRows_[row] = new ChartRowPage(row, s, b, *sectors_, chartLink_);
+  chartRows_[0]->setPartnerRow(chartRows_[1]);
+  chartRows_[1]->setPartnerRow(chartRows_[0]);
+  multiChartPage_ = new MultiChartPage(s, b, *sectors_, chartLink_);
+  // Each chart tab's chooser has the page "Таблица" with its chart-tab table.
+  const std::array<QTabWidget*, 3> chooserPages{chartRows_[0]->chooserPages(), chartRows_[1]->chooserPages(),
+                                                multiChartPage_->chooserPages()};
+  for (int t = 0; t < 3; ++t) {
+    chartTables_[t] = new TablePanel(TableKind::ChartTab, t + 1, s, b);
+    chooserPages[t]->addTab(chartTables_[t], utf8("Таблица"));
+  }
+  for (int row = 0; row < 2; ++row) tablesPages_[row] = new SectorTablesPage(row, s, b);
   generalTablePage_ = new GeneralTablePage(s, b);
   settingsPage_ = new SettingsPage(s, b);
   aboutPage_ = new AboutPage;
@@ -94,15 +116,64 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   v->addWidget(frameRow_);
   setCentralWidget(central);
 
+  // One full-name line under the pages for the panels and every chart.
+  FullNameReadout* readout = parametersPage_->readout();
+  frameRow_->setFullName(readout);
+  for (ChartRowPage* r : chartRows_) connect(r, &ChartRowPage::parameterClicked, readout, &FullNameReadout::showPanel);
+  connect(multiChartPage_, &MultiChartPage::parameterClicked, this, [this, readout](int listIndex) {
+    const selection::SectorSelection& sel = sectors_->sector(selection::kMultiChartSector);
+    if (sel.tab < 0 || sel.tab >= profiles::kTabCount) return;
+    const auto& rows = session_->tabs()[static_cast<std::size_t>(sel.tab)];
+    if (listIndex < 0 || listIndex >= static_cast<int>(rows.size())) return;
+    if (auto p = selection::describeParameter(rows[static_cast<std::size_t>(listIndex)], listIndex, sel.tab,
+                                              selection::profileShowsHourMeters(session_->profileCode())))
+      readout->showParameter(*p);
+  });
+
+  TableRoutes::Views tableViews;
+  tableViews.sectorTables = tablesPages_;
+  tableViews.chartRows = chartRows_;
+  tableViews.multiChart = multiChartPage_;
+  tableViews.chartTables = chartTables_;
+  tableRoutes_ = new TableRoutes(*sectors_, tableViews, [this](int sector) {
+    if (selectionRoutes_) selectionRoutes_->openChoice(sector);
+  }, this);
+  connect(parametersPage_, &ParametersPage::chooseRequested, this, [this](int sector) {
+    if (selectionRoutes_) selectionRoutes_->openChoice(sector);
+  });
+
   navigation_ = new FrameNavigation(s, frameRow_->widgets(), &b, this);
-  frameWindow_ = new FrameWindowControl(
-      {chartRows_[0]->widthBar(), chartRows_[1]->widthBar(), multiChartPage_->widthBar()}, s, b, this);
+  frameSync_ = new FrameSync(s, this);
+  frameSync_->attachButton(frameRow_->syncButton());
+
+  csvExport_ = new CsvExportCommand(s, this, options_.csvExportDialogs.value_or(DefaultCsvExportDialogs()), this);
+  LogPanel* panel = loadCommand()->panel();
+  connect(panel->saveCsv, &QPushButton::clicked, this, [this, panel] {
+    const QString path = panel->logPath->text().trimmed();
+    csvExport_->setLogLocation(QFileInfo(path).absolutePath(), path);
+    csvExport_->run();
+  });
 
   installFocusAndWheel();
   connect(pageAll_, &QTabWidget::currentChanged, this, [this] { formResize(); });
   const layout::Rect r = layout::kBuiltInWindow;
   move(r.left, r.top);
   resize(r.width, r.height);
+}
+
+// The selection window keeps its parameter sets in the settings file: it is made once
+// the file is open, and every road to it is laid then.
+void MainWindow::buildSelectionWindow() {
+  const SelectionDialogs dialogs = options_.selectionDialogs.value_or(SelectionDialogs::standard());
+  selectionWindow_ = new SelectionWindow(session_, binding_, settingsFile_.get(), dialogs, this);
+  SelectionRoutes::Views views;
+  views.pageAll = pageAll_;
+  views.load = loadCommand();
+  views.readout = parametersPage_->readout();
+  views.chartRows = chartRows_;
+  views.multiChart = multiChartPage_;
+  views.chartTables = chartTables_;
+  selectionRoutes_ = new SelectionRoutes(*binding_, *sectors_, *selectionWindow_, *chartLink_, dialogs, views, this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -130,12 +201,9 @@ void MainWindow::startUp() {
   // Nothing below may store a setting or lay out the window half-prepared.
   layoutReady_ = false;
   settingsPage_->setStoring(false);
-  for (ChartRowPage* r : chartRows_) r->setSizeReady(false);
-  frameWindow_->setReady(false);
 
   settingsPage_->resetControls();
   setWindowTitle(QString::fromUtf8(startCaption().c_str()));
-  multiChartPage_->reset();
   frameRow_->reset();
 
   trace_.start(options_.arguments, options_.programFolder);
@@ -143,37 +211,33 @@ void MainWindow::startUp() {
   trace_.writeVersionLine("54");
 
   openSettingsFile();
+  buildSelectionWindow();
 
-  for (TablesPage* t : tablesPages_) t->resetControls();
   for (ChartRowPage* r : chartRows_) r->reset();
-  generalTablePage_->resetControls();
+  for (TablePanel* t : chartTables_) t->setModeQuietly(0);
   settingsPage_->resetControls();
 
   if (settingsStore_.hasFile()) settingsPage_->applyStoredSettings(settingsStore_, settingContext());
   settingsPage_->setStoring(true);
-  for (ChartRowPage* r : chartRows_) r->setSizeReady(true);
-  frameWindow_->setReady(true);
 
   pageAll_->setCurrentIndex(0);
   navigation_->setFrameViewActive(false);
 
   applyWindowGeometry();
+  selectionWindow_->placeOver(geometry());
   QApplication::processEvents();
   layoutReady_ = true;
 
-  generalTablePage_->clear();
-
-  // The multi-chart's share at start; applied once the splitter has its size.
-  multiChartPage_->setStartWidth(layout::multiChartStartWidth(width(), chartRows_[0]->sizePanel()->width()));
   formResize();
   QApplication::processEvents();
 
   for (ChartRowPage* r : chartRows_) r->reset();
-  multiChartPage_->reset();
   pageAll_->setCurrentIndex(0);
   settingsPage_->pages()->setCurrentIndex(0);
   frameRow_->reset();
-  frameWindow_->scaleAtStart(settingsStore_, [this](int id, int value) { settingsPage_->showQuietly(id, value); });
+  FrameWindowBar::scaleAtStart({chartRows_[0]->widthBar(), chartRows_[1]->widthBar(), multiChartPage_->widthBar()},
+                               *session_, *binding_, settingsStore_,
+                               [this](int id, int value) { settingsPage_->showQuietly(id, value); });
   QApplication::processEvents();
 
   applyHints();
@@ -187,7 +251,7 @@ void MainWindow::applyHints() {
   parametersPage_->applyHints();
   for (ChartRowPage* r : chartRows_) r->applyHints();
   multiChartPage_->applyHints();
-  for (TablesPage* t : tablesPages_) t->applyHints();
+  for (SectorTablesPage* t : tablesPages_) t->applyHints();
   settingsPage_->applyHints();
   frameRow_->applyHints();
   loadCommand()->panel()->skipBad->setToolTip(hintForDisplay(
@@ -228,14 +292,12 @@ void MainWindow::formResize() {
   const int side = layout::sideColumnWidth(W);
   const int upper = layout::upperSectorHeight(H);
   parametersPage_->fitToWindow(side, upper);
-  for (TablesPage* t : tablesPages_) t->setSideColumnWidth(side);
+  for (SectorTablesPage* t : tablesPages_) t->setSideColumnWidth(side);
   aboutPage_->fitToWindow(layout::logPanelWidth(W), upper);
   settingsPage_->fitToWindow(W);
-  parametersPage_->fitSectors();
-  multiChartPage_->fitSplit();
   for (ChartRowPage* r : chartRows_) {
     r->setResizePending(true);
-    r->relayout();
+    r->fitChartHeights();
   }
 }
 
@@ -282,6 +344,7 @@ void MainWindow::installFocusAndWheel() {
   }
   // Chart groups: leaving the charts for them hides the read-outs first.
   auto group = [&](QWidget* list, SetButtonsPage* sets, std::function<void()> hide) {
+    const auto& buttons = sets->buttons();
     FocusMember l;
     l.box = list;
     l.target = list;
@@ -294,10 +357,10 @@ void MainWindow::installFocusAndWheel() {
     s.target = sets->box();
     s.fallback = rawLine;
     s.before = hide;
-    focus_->add(std::move(s), std::vector<QWidget*>(sets->buttons().begin(), sets->buttons().end()));
+    focus_->add(std::move(s), std::vector<QWidget*>(buttons.begin(), buttons.end()));
   };
-  for (ChartRowPage* r : chartRows_) group(r->checks(), r->sets(), [r] { r->hideReadouts(); });
-  group(multiChartPage_->params(), multiChartPage_->sets(), [this] { multiChartPage_->hideReadouts(); });
+  for (ChartRowPage* r : chartRows_) group(r->chooserList(), r->setButtons(), [r] { r->hideReadouts(); });
+  group(multiChartPage_->parameterList(), multiChartPage_->setButtons(), [this] { multiChartPage_->hideReadouts(); });
 
   SettingsPage* sp = settingsPage_;
   {

@@ -10,32 +10,41 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/app/settings.h"
 #include "core/app/trace.h"
 #include "ui/intake/user_dialogs.h"
+#include "ui/selection/selection_dialogs.h"
+#include "ui/tables/csv_export_command.h"
 
 class QTabWidget;
 
 namespace korvanta::ui {
 
 class AboutPage;
+class ChartGroupLink;
 class ChartRowPage;
 class FocusWheel;
 class FrameNavigation;
 class FrameRow;
-class FrameWindowControl;
+class FrameSync;
 class GeneralTablePage;
 class LoadCommand;
 class LoadPage;
 class LogSession;
 class MultiChartPage;
 class ParametersPage;
+class SectorAssignment;
+class SectorTablesPage;
+class SelectionRoutes;
+class SelectionWindow;
 class SettingsBinding;
 class SettingsPage;
-class TablesPage;
+class TablePanel;
+class TableRoutes;
 
 // Where the run's settings live and how it talks to the user; tests replace
 // the message boxes and point the settings at a folder of their own.
@@ -50,6 +59,10 @@ struct StartUpOptions {
   std::vector<QRect> screens;
   // The log tab's error boxes, beep and file dialog; empty: the real ones.
   UserDialogs logTabDialogs;
+  // The selection window's messages and modal runs; none: the real ones.
+  std::optional<SelectionDialogs> selectionDialogs;
+  // The CSV export's save dialog and messages; none: the real ones.
+  std::optional<CsvExportDialogs> csvExportDialogs;
 };
 
 class MainWindow : public QMainWindow {
@@ -62,6 +75,8 @@ class MainWindow : public QMainWindow {
   // takes them from here (or from the page that holds it) and subscribes.
   LogSession& session() const { return *session_; }
   SettingsBinding& settings() const { return *binding_; }
+  // What each display sector shows; made before any view.
+  SectorAssignment& sectors() const { return *sectors_; }
 
   QTabWidget* pageAll() const { return pageAll_; }
   FrameRow* frameRow() const { return frameRow_; }
@@ -72,8 +87,15 @@ class MainWindow : public QMainWindow {
   // Chart row 0 (upper) or 1 (lower).
   ChartRowPage* chartRow(int row) const { return chartRows_.at(row); }
   MultiChartPage* multiChartPage() const { return multiChartPage_; }
-  TablesPage* tablesPage(int row) const { return tablesPages_.at(row); }
+  SectorTablesPage* tablesPage(int row) const { return tablesPages_.at(row); }
+  // The chart-tab table t (1 upper charts, 2 lower charts, 3 multi-chart).
+  TablePanel* chartTable(int t) const { return chartTables_.at(t - 1); }
   GeneralTablePage* generalTablePage() const { return generalTablePage_; }
+  // Made at start-up, once the settings file (which keeps the parameter sets) is open.
+  SelectionWindow* selectionWindow() const { return selectionWindow_; }
+  SelectionRoutes* selectionRoutes() const { return selectionRoutes_; }
+  CsvExportCommand* csvExport() const { return csvExport_; }
+  FrameSync* frameSync() const { return frameSync_; }
   SettingsPage* settingsPage() const { return settingsPage_; }
   AboutPage* aboutPage() const { return aboutPage_; }
 
@@ -92,6 +114,7 @@ class MainWindow : public QMainWindow {
 
  private:
   void installFocusAndWheel();
+  void buildSelectionWindow();
   void openSettingsFile();
   app::SettingContext settingContext() const;
   void applyHints();
@@ -113,13 +136,20 @@ class MainWindow : public QMainWindow {
   QTabWidget* pageAll_ = nullptr;
   FrameRow* frameRow_ = nullptr;
   FrameNavigation* navigation_ = nullptr;
-  FrameWindowControl* frameWindow_ = nullptr;
   FocusWheel* focus_ = nullptr;
+  SectorAssignment* sectors_ = nullptr;
+  ChartGroupLink* chartLink_ = nullptr;
   LoadPage* loadPage_ = nullptr;
   ParametersPage* parametersPage_ = nullptr;
   std::array<ChartRowPage*, 2> chartRows_{};
   MultiChartPage* multiChartPage_ = nullptr;
-  std::array<TablesPage*, 2> tablesPages_{};
+  std::array<TablePanel*, 3> chartTables_{};
+  std::array<SectorTablesPage*, 2> tablesPages_{};
+  SelectionWindow* selectionWindow_ = nullptr;
+  SelectionRoutes* selectionRoutes_ = nullptr;
+  TableRoutes* tableRoutes_ = nullptr;
+  CsvExportCommand* csvExport_ = nullptr;
+  FrameSync* frameSync_ = nullptr;
   GeneralTablePage* generalTablePage_ = nullptr;
   SettingsPage* settingsPage_ = nullptr;
   AboutPage* aboutPage_ = nullptr;

@@ -26,7 +26,8 @@
 #include "ui/charts/chart_group_link.h"
 #include "ui/charts/frame_window_bar.h"
 #include "ui/charts/painted_text.h"
-#include "ui/charts/sector_picture.h"
+#include "ui/common/widgets.h"
+#include "ui/views/sector_picture.h"
 #include "ui/charts/set_buttons_page.h"
 #include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
@@ -149,7 +150,36 @@ ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settin
     layOutRow();
   });
   connect(&session_, &LogSession::loaded, this, [this] { layOutRow(); });
+  settings_.onChange(app::SettingId::ChartHeightMin, this, [this](int p) { minimumHeightChanged(p); });
+  settings_.onChange(app::SettingId::ChartHeightMax, this, [this](int p) { maximumHeightChanged(p); });
+  settings_.onChange(app::SettingId::ChartPageHints, this,
+                     [this](int v) { order_->setProperty(kShowHint, v != 0); });
   layOutRow();
+}
+
+// A new minimum height: a bar below it moves up (19 over it), and its lower bound follows.
+void ChartRowPage::minimumHeightChanged(int p) {
+  if (p > heightBar_->value()) heightBar_->setValue(p + 19);
+  if (p <= heightBar_->maximum()) heightBar_->setMinimum(p);
+}
+
+void ChartRowPage::maximumHeightChanged(int p) {
+  if (p < heightBar_->value()) heightBar_->setValue(p - 19);
+  if (p >= heightBar_->minimum()) heightBar_->setMaximum(p);
+}
+
+void ChartRowPage::reset() {
+  chooserPages_->setCurrentIndex(0);
+  sets_->reset();
+}
+
+void ChartRowPage::applyHints() {
+  chooserHeader_->setToolTip(hintForDisplay(
+      u("Выбор набора отображаемых параметров. Надпись подсвечивается голубым,\r\nесли просматриваемый кадр "
+        "соответствует выбранной группе параметров.")));
+  order_->setToolTip(hintForDisplay(
+      u("Порядок отображения выбранных параметров.\r\nПосле клика на параметре перемещайте его синими стрелками или "
+        "мышью.\r\nДвойной клик для подсветки/снятия.")));
 }
 
 QWidget* ChartRowPage::buildHeader() {
@@ -166,7 +196,7 @@ QWidget* ChartRowPage::buildHeader() {
   caption_ = new QLabel(head);
   caption_->setObjectName("LGraf1" + tb);
   caption_->installEventFilter(this);
-  auto* sizePanel = new QWidget(head);
+  auto* sizePanel = sizePanel_ = new QWidget(head);
   sizePanel->setObjectName("PGr1" + tb + "WH");
   sizePanel->setFixedWidth(kSizePanelWidth);
   auto* sh = new QHBoxLayout(sizePanel);

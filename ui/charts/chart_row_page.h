@@ -63,6 +63,10 @@ class ChartRowPage : public QWidget {
   QListWidget* chooserList() const { return checks_; }
   QTreeWidget* orderTree() const { return order_; }
   SetButtonsPage* setButtons() const { return sets_; }
+  QSlider* heightBar() const { return heightBar_; }          // TrackGr1TopH
+  FrameWindowBar* widthBar() const { return widthBar_; }     // TrackGr1TopW
+  QSplitter* split() const { return split_; }                // SplitGr1Top
+  QWidget* sizePanel() const { return sizePanel_; }          // PGr1TopWH
 
   // The sector the chooser edits (1..6, 0 before the first layout) and its tab.
   int boundSector() const { return boundSector_; }
@@ -79,6 +83,15 @@ class ChartRowPage : public QWidget {
   void layOutRow();
   // Hides the read-outs of the row (and its dotted lines while they are drawn).
   void hideReadouts();
+  // Charts of the shown columns to the height that fits the row, within the height
+  // bar's bounds; while a resize is pending the bar's height stands unless the fitted
+  // one is lower.
+  void fitChartHeights();
+  void setResizePending(bool pending) { resizePending_ = pending; }
+  bool resizePending() const { return resizePending_; }
+  // The start-up state: the chooser's first page shown, the set buttons as designed.
+  void reset();
+  void applyHints();
 
   // What a click on a cell of a sector picture does (column 1..3 of row 0 or 1);
   // `chooserPicture`: the chooser's picture, which always opens the choice.
@@ -109,7 +122,8 @@ class ChartRowPage : public QWidget {
   void copySetButtons();
   void ticksEdited(QListWidgetItem* item);
   void handBack();
-  void fitChartHeights();
+  void minimumHeightChanged(int p);
+  void maximumHeightChanged(int p);
   void chartMoved(int sector, int slot, int x);
   void chartPressed(int sector, int slot, int x, Qt::MouseButton b);
   void removeColumn(int sector);
@@ -132,6 +146,7 @@ class ChartRowPage : public QWidget {
   QLabel* caption_ = nullptr;               // LGraf1Top
   QSlider* heightBar_ = nullptr;            // TrackGr1TopH
   FrameWindowBar* widthBar_ = nullptr;      // TrackGr1TopW
+  QWidget* sizePanel_ = nullptr;            // PGr1TopWH
   QSplitter* split_ = nullptr;              // SplitGr1Top
   QWidget* columnsBox_ = nullptr;
   std::array<ChartColumn*, 3> columns_{};   // PanGr1Top_L/_C/_R

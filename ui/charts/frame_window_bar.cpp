@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/app/layout.h"
+#include "core/app/settings.h"
 #include "ui/session/log_session.h"
 #include "ui/settings/settings_binding.h"
 
@@ -27,6 +28,42 @@ FrameWindowBar::FrameWindowBar(const QString& name, LogSession& session, Setting
   });
 }
 
+void FrameWindowBar::scaleAtStart(const std::vector<FrameWindowBar*>& bars, LogSession& session,
+                                  SettingsBinding& settings, const app::SettingsStore& store,
+                                  const std::function<void(int id, int value)>& showQuietly) {
+  using app::SettingId;
+  if (bars.empty()) return;
+  int width = 200;
+  auto bound = [&bars](int lower, int upper) {
+    if (lower > upper) return;
+    for (FrameWindowBar* b : bars) {
+      b->following_ = true;
+      b->setRange(lower, upper);
+      b->following_ = false;
+    }
+  };
+  const layout::Bounds first = layout::initialWidthBounds(width);
+  bound(first.lower, first.upper);
+  showQuietly(static_cast<int>(SettingId::ChartWidthLimit), bars[0]->maximum());
+  if (store.hasFile()) {
+    if (auto v = store.readBool(SettingId::RememberChartWidth))
+      showQuietly(static_cast<int>(SettingId::RememberChartWidth), *v ? 1 : 0);
+    if (settings.flag(SettingId::RememberChartWidth))
+      if (auto v = store.readInt(SettingId::FrameWindowWidth)) width = *v;
+    app::SettingContext ctx;
+    ctx.widthBarUpper = bars[0]->maximum();
+    if (auto v = store.readInt(SettingId::ChartWidthLimit, ctx))
+      showQuietly(static_cast<int>(SettingId::ChartWidthLimit), *v);
+    bound(layout::storedWidthLowerBound(width), settings.value(SettingId::ChartWidthLimit));
+  } else {
+    // The limit shown above re-bounded the bars: the built-in bounds stand.
+    bound(first.lower, first.upper);
+  }
+  settings.set(SettingId::FrameWindowWidth, width, false);
+  session.setFrameWindowWidth(width);
+  for (FrameWindowBar* b : bars) b->follow(width);
+}
+
 void FrameWindowBar::placeBounds() {
   const int limit = settings_.value(app::SettingId::ChartWidthLimit);
   const int upper = limit > 0 ? limit : kBuiltInUpper;
@@ -45,7 +82,8 @@ void FrameWindowBar::follow(int width) {
 void FrameWindowBar::moved(int position) {
   if (following_) return;
   const int width = std::max(1, layout::frameWindowWidth(minimum(), maximum(), position));
-  if (settings_.flag(app::SettingId::RememberChartWidth)) settings_.set(app::SettingId::FrameWindowWidth, width);
+  // The width is in force either way; it is written only while the user asks to keep it.
+  settings_.set(app::SettingId::FrameWindowWidth, width, settings_.flag(app::SettingId::RememberChartWidth));
   const layout::FrameWindow w = layout::frameWindowAround(session_.currentFrame(), width);
   session_.setFrameWindow(w.start, width);
 }

@@ -41,6 +41,7 @@ QString two(int n) { return QString::asprintf("%02d", n); }
 
 const QString kEmptyPrompt = u("Выбор набора отображаемых параметров");
 constexpr int kSector = selection::kMultiChartSector;
+constexpr int kChooserRoom = 340;  // the chooser side's least width, the splitter handle included
 constexpr int kTabGroup[6] = {0, 0, 0, 2, 1, 3};
 
 void paintBack(QWidget* w, const QColor& back, const QColor& fore) {
@@ -449,6 +450,7 @@ void MultiChartPage::toggleHighlight(int position) {
   valueSeries(position).setPenWidth(highlighted(position) ? 2 : 1);
   applyFonts();
   chosenModel_->reload();
+  emit highlightToggled(position, highlighted(position));
 }
 
 void MultiChartPage::applyFonts() {
@@ -633,11 +635,34 @@ void MultiChartPage::pointerMoved(int x) {
 }
 
 void MultiChartPage::pointerLeft() {
+  hideReadouts();
+  focusFrameTrack(this);
+}
+
+void MultiChartPage::hideReadouts() {
   redrawPending_ = true;
   frameReadout_->hide();
   for (PaintedText* r : readouts_) r->hide();
   if (settings_.flag(app::SettingId::ChartCursorLine)) mouseLine().clear();
-  focusFrameTrack(this);
+}
+
+void MultiChartPage::applyHints() {
+  caption_->setToolTip(QString::fromUtf8("Выбор набора отображаемых параметров. Надпись подсвечивается голубым,\n"
+                                         "если просматриваемый кадр соответствует выбранной группе параметров."));
+}
+
+void MultiChartPage::keepChooserRoom() {
+  const QList<int> sizes = split_->sizes();
+  const int w = split_->width();
+  if (sizes.size() != 2 || w <= 0) return;
+  const int room = kChooserRoom - 16;
+  if (sizes[1] + split_->handleWidth() < room && w - room > 100)
+    split_->setSizes({w - room, room - split_->handleWidth()});
+}
+
+void MultiChartPage::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (placedSplit_) keepChooserRoom();
 }
 
 void MultiChartPage::showEvent(QShowEvent* e) {
@@ -646,7 +671,7 @@ void MultiChartPage::showEvent(QShowEvent* e) {
     // The chart takes the window less the size panel's width, leaving room for the chooser.
     const int w = split_->width();
     int w1 = w - 490 - 16;
-    if (w - w1 < 340) w1 = w - 340;
+    if (w - w1 < kChooserRoom) w1 = w - kChooserRoom;
     if (w1 > 100) {
       split_->setSizes({w1, w - w1});
       placedSplit_ = true;

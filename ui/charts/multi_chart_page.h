@@ -57,6 +57,8 @@ class MultiChartPage : public QWidget {
   QTreeView* chosenList() const { return chosenView_; }    // LVListGr2
   QTabWidget* chooserPages() const { return pages_; }     // PageParGr2: "Таблица" is added by its owner
   SetButtonsPage* setButtons() const { return sets_; }
+  FrameWindowBar* widthBar() const { return widthBar_; }  // TrackGr2W
+  QSplitter* split() const { return split_; }              // SplitGr2
   PaintedText* frameReadout() const { return frameReadout_; }       // LG2_kadr
   PaintedText* readout(int position) const { return readouts_.at(position); }  // LG2_00..11
 
@@ -78,6 +80,9 @@ class MultiChartPage : public QWidget {
   // The read-out for a pointer at client x of the chart; leaving hides it.
   void pointerMoved(int x);
   void pointerLeft();
+  // Hides the read-outs (the pointer went to the lists beside the chart).
+  void hideReadouts();
+  void applyHints();
   int cursorFrame() const { return cursorFrame_; }
 
   // The multi-chart shows nothing (a load with the "offer the choice" setting then
@@ -86,10 +91,13 @@ class MultiChartPage : public QWidget {
 
  signals:
   void parameterClicked(int listIndex);
+  // A double click in LVListGr2 (or a mirrored table header) toggled a highlight.
+  void highlightToggled(int position, bool on);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   struct Item {
@@ -112,6 +120,8 @@ class MultiChartPage : public QWidget {
   void applyFonts();
   bool requireLog();
   QWidget* buildChooser();
+  // The chooser side keeps its room on the right whatever the window's width.
+  void keepChooserRoom();
 
   LogSession& session_;
   SettingsBinding& settings_;

@@ -11,7 +11,7 @@ SetButtonsPage::SetButtonsPage(const QString& chooser, QWidget* parent) : QWidge
   setObjectName("TabFix" + chooser);
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(2, 2, 2, 2);
-  auto* box = new QScrollArea(this);
+  auto* box = box_ = new QScrollArea(this);
   box->setObjectName("ScrollNab" + chooser);
   box->setWidgetResizable(true);
   box->setFrameShape(QFrame::NoFrame);

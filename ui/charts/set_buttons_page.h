@@ -9,6 +9,7 @@
 #include "ui/charts/chart_group_link.h"
 
 class QPushButton;
+class QScrollArea;
 
 namespace korvanta::ui {
 
@@ -19,6 +20,8 @@ class SetButtonsPage : public QWidget {
   SetButtonsPage(const QString& chooser, QWidget* parent = nullptr);
 
   QPushButton* button(int n) const { return buttons_.at(n - 1); }  // n = 1..9
+  const std::array<QPushButton*, 9>& buttons() const { return buttons_; }
+  QScrollArea* box() const { return box_; }  // ScrollNab<chooser>: the buttons scroll in it
   QPushButton* saveButton() const { return save_; }
   QPushButton* discardButton() const { return discard_; }
 
@@ -38,6 +41,7 @@ class SetButtonsPage : public QWidget {
 
  private:
   std::array<QPushButton*, 9> buttons_{};
+  QScrollArea* box_ = nullptr;
   QPushButton* save_ = nullptr;
   QPushButton* discard_ = nullptr;
 };

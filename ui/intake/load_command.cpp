@@ -105,6 +105,7 @@ void LoadCommand::logKindChanged() {
   chooser_->chooser().MarkChangePending();
   tabs_ = {};
   parts_.session->clearViews();
+  emit logKindSwitched();
   panel_->logPath->blockSignals(true);
   panel_->logPath->clear();
   panel_->logPath->blockSignals(false);

@@ -78,6 +78,10 @@ class LoadCommand : public QObject {
   void loadFinished(bool ok);
   // The load has shown the tab `page` of PageAll (the one the settings name).
   void pageShownAfterLoad(int page);
+  // The log kind was switched (diagnostic log or CSV file): every view has been
+  // emptied and the next load applies its profile afresh; what the user chose for
+  // the previous profile (sectors, sets) is forgotten.
+  void logKindSwitched();
 
  private:
   enum class Flow { Ending, End };

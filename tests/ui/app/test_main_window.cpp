@@ -27,6 +27,9 @@
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/common/colours.h"
+#include "ui/sectors/parameters_page.h"
+#include "ui/sectors/sector_assignment.h"
+#include "ui/sectors/sector_panels_view.h"
 #include "ui/session/log_session.h"
 #include "ui/settings/settings_binding.h"
 #include "ui/views/chart_view.h"
@@ -82,6 +85,25 @@ struct Run {
         return *window;
     }
 
+    // Starts the window and loads the sample log with its profile.
+    MainWindow& startWithSample() {
+        StartUpOptions o = options();
+        const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
+        o.logTabDialogs.error = [](QWidget*, const QString& t) { QFAIL(qPrintable(t)); };
+        o.logTabDialogs.beep = [] {};
+        o.logTabDialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
+            return sample;
+        };
+        o.logTabDialogs.help = [](const QString&, const QString&) {};
+        window = std::make_unique<MainWindow>(o);
+        window->show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
+        window->loadCommand()->chooserPage()->choose(*korvanta::profiles::FindProfileRadio("RVazEbu_me1797v"));
+        window->loadCommand()->panel()->load->click();
+        [&] { QVERIFY(window->session().hasFrames()); }();
+        return *window;
+    }
+
     template <typename T>
     T* find(const QString& name) const {
         return window->findChild<T*>(name);
@@ -115,20 +137,24 @@ private slots:
         Run r;
         MainWindow& w = r.start();
         for (int s = 1; s <= 6; ++s) {
-            QVERIFY(r.find<QLabel>(QString("PScroll1_%1").arg(s)));
+            // The panel sector is painted in one view; its panels are slots of it.
+            auto* sector = r.find<korvanta::ui::SectorPanelsView>(QString("P1_%1").arg(s));
+            QVERIFY(sector && sector == w.parametersPage()->sectorView(s));
+            QVERIFY(r.find<QScrollArea>(QString("Scroll1_%1").arg(s)));
+            QVERIFY(r.find<QAbstractButton>(QString("ButScroll1_%1").arg(s)));
             QVERIFY(r.find<QTableView>(QString("GTbl1_%1").arg(s)));
             QVERIFY(r.find<QTableView>(QString("GTblL1_%1").arg(s)));
             QVERIFY(r.find<QCheckBox>(QString("CVertTbl1_%1").arg(s)));
             for (int n = 0; n < 12; ++n) {
                 const QString id = QString("%1_%2").arg(s).arg(two(n));
-                QVERIFY2(r.find<QWidget>("P1_" + id) && r.find<QWidget>("PG1_" + id), qPrintable(id));
-                QVERIFY(r.find<QLabel>("LZ1_" + id) && r.find<QLabel>("LN1_" + id) && r.find<QLabel>("SG1_" + id));
+                QVERIFY2(r.find<QWidget>("PG1_" + id), qPrintable(id));
+                QVERIFY(r.find<QWidget>("SG1_" + id) && r.find<QWidget>("ST1_" + id));
                 auto* chart = r.find<ChartView>("Crt1_" + id);
                 QVERIFY(chart);
                 QCOMPARE(chart->seriesCount(), 3);
-                QCOMPARE(chart->series(1).penWidth(), 2);
+                QCOMPARE(chart->series(int(korvanta::ui::ColumnSeries::FrameCursor)).penWidth(), 2);
                 // Empty views: no panel of an empty sector shows.
-                QVERIFY(r.find<QWidget>("P1_" + id)->isHidden());
+                QVERIFY(!sector->slotVisible(n));
                 QVERIFY(r.find<QWidget>("PG1_" + id)->isHidden());
             }
         }
@@ -142,7 +168,9 @@ private slots:
         QVERIFY(!r.find<QSlider>("Track")->isEnabled());
         QCOMPARE(colours::chartPalette[12], QColor(192, 192, 192));
         QCOMPARE(colours::cursorLine, QColor(0, 0, 128));
-        (void)w;
+        // One full-name line, in the frame row under the pages.
+        QCOMPARE(w.findChildren<QLabel*>("LFullNameParam").size(), 1);
+        QCOMPARE(r.find<QLabel>("LFullNameParam")->parentWidget(), r.find<QWidget>("PTrack"));
     }
 
     void freshStartCreatesTheFileAndKeepsBuiltInStates() {
@@ -170,7 +198,8 @@ private slots:
         QCOMPARE(r.find<QSlider>("TrackGr2W")->value(), 400);
         // Start-up stores nothing.
         QCOMPARE(QFile(r.iniPath()).size(), 0);
-        QVERIFY(r.find<QWidget>("PNoIzm1_1")->toolTip().contains(QString::fromUtf8("Окрашивается фиолетовым после 20 таких кадров.")));
+        QVERIFY(w.parametersPage()->sectorView(1)->staleHint().contains(
+            QString::fromUtf8("Окрашивается фиолетовым после 20 таких кадров.")));
     }
 
     void everyChangeIsStoredAtOnce() {
@@ -190,7 +219,7 @@ private slots:
         QCOMPARE(r.value("Param08"), QString("3"));
         r.find<QSpinBox>("Spin31")->setValue(35);
         QCOMPARE(r.value("Param31"), QString("35"));
-                QVERIFY(r.find<QWidget>("PNoIzm1_1")->toolTip().contains(QString::fromUtf8("после 35 таких кадров.")));
+        QVERIFY(w.parametersPage()->sectorView(1)->staleHint().contains(QString::fromUtf8("после 35 таких кадров.")));
         r.find<QSlider>("TrackPar09")->setValue(800);
         QCOMPARE(r.value("Param09"), QString("800"));
         QCOMPARE(r.find<QLabel>("LPar092")->text(), QString("400"));
@@ -300,34 +329,41 @@ private slots:
 
     void chartsFitTheirColumn() {
         Run r;
-        MainWindow& w = r.start();
+        MainWindow& w = r.startWithSample();
+        // Four parameters in sector 1: its column shows four charts.
+        const auto& items = w.session().tabs()[0];
+        QVERIFY(items.size() >= 4);
+        std::vector<bool> ticks(items.size(), false);
+        for (int i = 0; i < 4; ++i) ticks[i] = true;
+        w.sectors().apply(1, 0, 0, ticks, {0, 1, 2, 3});
         w.pageAll()->setCurrentIndex(2);
         QApplication::processEvents();
         korvanta::ui::ChartRowPage& row = *w.chartRow(0);
         korvanta::ui::ChartColumn& sec = *row.column(0);
-        for (int i = 0; i < 4; ++i) sec.chart(i).panel->show();
+        QCOMPARE(sec.usedSlots(), 4);
         auto* bar = r.find<QSlider>("TrackGr1TopH");
-        const int avail = row.split()->height();
+        const int avail = sec.viewport()->height();
         const int fitted = qRound(double(avail - 8) / 4) - 1;
         row.setResizePending(false);
         row.fitChartHeights();
         const int h = std::clamp(fitted, bar->minimum(), bar->maximum());
-        QCOMPARE(sec.chart(0).panel->height(), h);
-        QCOMPARE(sec.chart(3).panel->y(), 3 * (h + 1));
+        QCOMPARE(sec.panel(0)->height(), h);
+        QCOMPARE(sec.panel(3)->y(), 3 * (h + 1));
         QCOMPARE(bar->value(), h);
         // With a resize pending the bar's height stands when the fit is lower.
         bar->setValue(250);  // runs the bar's own handler, which sets the flag
         QVERIFY(row.resizePending());
-        if (fitted < 250) QCOMPARE(sec.chart(0).panel->height(), 250);
-        // The frame window moves every visible chart, cursor at the current frame.
-        sec.moveToFrameWindow();
-        ChartView* c = sec.chart(0).chart;
+        if (fitted < 250) QCOMPARE(sec.panel(0)->height(), 250);
+        // The frame window moves every chart in use, cursor at the current frame.
+        sec.showFrame();
+        ChartView* c = sec.panel(0)->chart();
         QCOMPARE(c->bottomAxis().minimum(), -100.0);
         QCOMPARE(c->bottomAxis().maximum(), 100.0);
         QCOMPARE(c->topAxis().maximum(), 100.0);
-        QCOMPARE(c->series(1).count(), 2);
-        QCOMPARE(c->series(1).xValue(0), 0.0);
-        QCOMPARE(sec.chart(5).chart->series(1).count(), 0);  // hidden panels are not touched
+        const int cursor = int(korvanta::ui::ColumnSeries::FrameCursor);
+        QCOMPARE(c->series(cursor).count(), 2);
+        QCOMPARE(c->series(cursor).xValue(0), 0.0);
+        QCOMPARE(sec.panel(5)->chart()->series(cursor).count(), 0);  // panels without a parameter are not touched
     }
 
     void layoutFollowsTheWindow() {
@@ -341,7 +377,7 @@ private slots:
         const int c = page->width() / 3;
         QCOMPARE(r.find<QWidget>("P1_L")->width(), c);
         QCOMPARE(r.find<QWidget>("P1_R")->width(), c);
-        QCOMPARE(r.find<QWidget>("P1_1")->height(), page->height() / 2);
+        QCOMPARE(r.find<QWidget>("Scroll1_1")->height(), page->height() / 2);
         QCOMPARE(r.find<QWidget>("PanelLog")->width(), page->width() / 2);
         QCOMPARE(r.find<QWidget>("PanTblTop_L")->width(), c);
         QCOMPARE(r.find<QWidget>("POProg_L")->width(), page->width() / 2);
