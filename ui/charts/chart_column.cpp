@@ -121,6 +121,7 @@ ChartColumn::ChartColumn(int sector, LogSession& session, SettingsBinding& setti
   }
   setWidget(content_);
   applyLook();
+  recolourMouseLines();
 
   connect(&sectors_, &SectorAssignment::sectorChanged, this, [this](int s) {
     if (s == sector_) refill();
@@ -137,6 +138,7 @@ ChartColumn::ChartColumn(int sector, LogSession& session, SettingsBinding& setti
     if (id == S::LeftAxisValues || id == S::HorizontalGrid || id == S::BottomAxisValues || id == S::VerticalGrid ||
         id == S::TransparentReadouts)
       applyLook();
+    if (id == S::HorizontalGrid || id == S::VerticalGrid) recolourMouseLines();
   });
 }
 
@@ -151,6 +153,15 @@ void ChartColumn::applyLook() {
     c->bottomAxis().setGridVisible(settings_.flag(S::VerticalGrid));
     p->readout()->setTransparent(transparent);
   }
+}
+
+// The mouse lines take their colour when a grid box changes (the left-axis box alone
+// leaves them as they are).
+void ChartColumn::recolourMouseLines() {
+  using S = app::SettingId;
+  const QColor mouse = mouseLineColour(settings_.flag(S::HorizontalGrid), settings_.flag(S::VerticalGrid),
+                                       settings_.flag(S::LeftAxisValues));
+  for (ChartPanel* p : panels_) p->series(ColumnSeries::MouseLine).setColour(mouse);
 }
 
 int ChartColumn::valueLeftEdge() const {

@@ -68,6 +68,7 @@ class ChartColumn : public QScrollArea {
   void showFrame();
   // Applies the chart look settings (axis values, grids, see-through read-outs).
   void applyLook();
+  void recolourMouseLines();
 
   // Read-outs: the value at `cursorFrame` on one chart, the dotted line through it.
   void showReadout(int slot, int cursorFrame);

@@ -43,4 +43,9 @@ void focusFrameTrack(QWidget* w) {
   if (track && track->isEnabled() && track->isVisible()) track->setFocus(Qt::OtherFocusReason);
 }
 
+QColor mouseLineColour(bool horizontalGrid, bool verticalGrid, bool leftAxisValues) {
+  const bool black = !horizontalGrid && (!verticalGrid || leftAxisValues);
+  return black ? QColor(0, 0, 0) : chart_colours::silver;
+}
+
 }  // namespace korvanta::ui

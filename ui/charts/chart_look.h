@@ -31,6 +31,10 @@ inline const QColor infoBk{255, 255, 225};
 inline const QColor line{255, 0, 0};  // every column chart draws in red
 }  // namespace chart_colours
 
+// The dotted line under the mouse: black on a chart without grid lines (or with the
+// vertical ones only, next to the left-axis values), silver over a grid.
+QColor mouseLineColour(bool horizontalGrid, bool verticalGrid, bool leftAxisValues);
+
 // Warnings and the beep of the chart pages; tests answer them without a modal loop.
 struct ChartDialogs {
   std::function<void(QWidget* parent, const QString& text)> warn;

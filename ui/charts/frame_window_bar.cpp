@@ -61,7 +61,12 @@ void FrameWindowBar::scaleAtStart(const std::vector<FrameWindowBar*>& bars, LogS
   }
   settings.set(SettingId::FrameWindowWidth, width, false);
   session.setFrameWindowWidth(width);
-  for (FrameWindowBar* b : bars) b->follow(width);
+  // At start the bars stand at the width itself from their upper end.
+  for (FrameWindowBar* b : bars) {
+    b->following_ = true;
+    b->setValue(b->maximum() - width);
+    b->following_ = false;
+  }
 }
 
 void FrameWindowBar::placeBounds() {
@@ -73,9 +78,12 @@ void FrameWindowBar::placeBounds() {
   following_ = false;
 }
 
+// The position that gives `width` back (the bar's width adds 5 % of its range), so a
+// bar that follows another stands where the other was put.
 void FrameWindowBar::follow(int width) {
   following_ = true;
-  setValue(maximum() - width);
+  const int offset = layout::frameWindowWidth(minimum(), maximum(), maximum());
+  setValue(maximum() - width + offset);
   following_ = false;
 }
 

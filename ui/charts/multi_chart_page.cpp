@@ -187,8 +187,14 @@ MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, S
   connect(&session_, &LogSession::cleared, this, [this] { rebuild(); });
   connect(&session_, &LogSession::loaded, this, [this] { rebuild(); });
   connect(&settings_, &SettingsBinding::changed, this, [this](app::SettingId id) {
-    if (id == app::SettingId::StaleFrameCount) showFrame();
+    using S = app::SettingId;
+    if (id == S::StaleFrameCount) showFrame();
+    if (id == S::HorizontalGrid || id == S::VerticalGrid || id == S::BottomAxisValues) applyLook();
+    // As on the column charts, only a grid box recolours the mouse line.
+    if (id == S::HorizontalGrid || id == S::VerticalGrid) recolourMouseLine();
   });
+  applyLook();
+  recolourMouseLine();
   rebuild();
 }
 
@@ -637,6 +643,19 @@ void MultiChartPage::pointerMoved(int x) {
 void MultiChartPage::pointerLeft() {
   hideReadouts();
   focusFrameTrack(this);
+}
+
+void MultiChartPage::applyLook() {
+  using S = app::SettingId;
+  chart_->leftAxis().setGridVisible(settings_.flag(S::HorizontalGrid));
+  chart_->bottomAxis().setGridVisible(settings_.flag(S::VerticalGrid));
+  chart_->bottomAxis().setLabelsVisible(settings_.flag(S::BottomAxisValues));
+}
+
+void MultiChartPage::recolourMouseLine() {
+  using S = app::SettingId;
+  mouseLine().setColour(mouseLineColour(settings_.flag(S::HorizontalGrid), settings_.flag(S::VerticalGrid),
+                                        settings_.flag(S::LeftAxisValues)));
 }
 
 void MultiChartPage::hideReadouts() {

@@ -83,6 +83,9 @@ class MultiChartPage : public QWidget {
   // Hides the read-outs (the pointer went to the lists beside the chart).
   void hideReadouts();
   void applyHints();
+  // Grid lines and bottom-axis values from the chart settings.
+  void applyLook();
+  void recolourMouseLine();
   int cursorFrame() const { return cursorFrame_; }
 
   // The multi-chart shows nothing (a load with the "offer the choice" setting then

@@ -40,9 +40,10 @@ ParametersPage::ParametersPage(LogSession& session, SettingsBinding& settings, S
       boxes_[s - 1] = scroll;
       views_[s - 1] = view;
       connect(view, &SectorPanelsView::chooseRequested, this, &ParametersPage::chooseRequested);
-      v->addWidget(scroll, s == c + 1 ? 0 : 1);
+      v->addWidget(scroll, 1);
     }
-    row->addWidget(col, c == 1 ? 1 : 0);
+    // Alike until the window gives the side columns their width.
+    row->addWidget(col, 1);
   }
   page->addLayout(row, 1);
 

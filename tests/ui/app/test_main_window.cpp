@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -143,7 +144,7 @@ private slots:
             QVERIFY(r.find<QScrollArea>(QString("Scroll1_%1").arg(s)));
             QVERIFY(r.find<QAbstractButton>(QString("ButScroll1_%1").arg(s)));
             QVERIFY(r.find<QTableView>(QString("GTbl1_%1").arg(s)));
-            QVERIFY(r.find<QTableView>(QString("GTblL1_%1").arg(s)));
+            QVERIFY(r.find<QHeaderView>(QString("GTblL1_%1").arg(s)));
             QVERIFY(r.find<QCheckBox>(QString("CVertTbl1_%1").arg(s)));
             for (int n = 0; n < 12; ++n) {
                 const QString id = QString("%1_%2").arg(s).arg(two(n));
@@ -160,8 +161,9 @@ private slots:
         }
         for (const QString prefix : {"BNabGr1Top_", "BNabGr1Bot_", "BNabGr2_"})
             for (int i = 1; i <= 9; ++i) QVERIFY2(r.find<QAbstractButton>(prefix + QString::number(i)), qPrintable(prefix));
-        for (const char* t : {"GTbl01", "GTbl02", "GTbl03", "GTbl_All", "GTbl01L", "GTblL_All"})
-            QVERIFY2(r.find<QTableView>(t), t);
+        for (const char* t : {"GTbl01", "GTbl02", "GTbl03", "GTbl_All"}) QVERIFY2(r.find<QTableView>(t), t);
+        // The frame column scrolls with the values as the view's row header.
+        for (const char* t : {"GTbl01L", "GTbl02L", "GTbl03L", "GTblL_All"}) QVERIFY2(r.find<QHeaderView>(t), t);
         QCOMPARE(r.find<ChartView>("Crt2")->seriesCount(), 14);
         QCOMPARE(r.find<QLabel>("LGraf1Top")->text(),
                  QString::fromUtf8("верхний ряд: Не выбрано / Не выбрано / Не выбрано"));
