@@ -76,7 +76,8 @@ void FrameRow::place() {
   frameLabel_->setGeometry(fr.frameLabelLeft, 20, std::max(0, w - fr.frameLabelLeft - 2), 15);
   timeLabel_->setGeometry(fr.timeLabelLeft, 35, std::max(0, w - fr.timeLabelLeft - 2), 15);
   rawLine_->setGeometry(80, 51, std::max(0, fr.rawLineWidth), 21);
-  if (fullName_) fullName_->setGeometry(80, 2, std::max(0, w - 83), 20);
+  // The full-name line ends before the frame label, which reaches up beside it.
+  if (fullName_) fullName_->setGeometry(80, 2, std::max(0, fr.frameLabelLeft - 84), 18);
 }
 
 }  // namespace korvanta::ui
