@@ -2,6 +2,8 @@
 
 #include <QTabWidget>
 
+#include <utility>
+
 #include "core/selection/sector_selection.h"
 #include "core/selection/window_rules.h"
 #include "core/text/cp1251.h"
@@ -81,13 +83,15 @@ SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& se
     });
   }
 
+  // The chooser's answer is carried out once it has closed, so that the selection
+  // window never opens over it.
   chooser_ = new SectorChooser(dialogs_, parent);
-  connect(chooser_, &SectorChooser::changeSectorRequested, this, [this](int s) {
-    showChartPageOf(s);
-    openChoice(s);
-  });
-  connect(chooser_, &SectorChooser::removeSectorRequested, &sectors_, &SectorAssignment::clear);
-  connect(chooser_, &SectorChooser::sendMultiChartRequested, this, &SelectionRoutes::sendMultiChartTo);
+  connect(chooser_, &SectorChooser::changeSectorRequested, this,
+          [this](int s) { chooserAnswer_ = {ChooserAnswer::Change, s}; });
+  connect(chooser_, &SectorChooser::removeSectorRequested, this,
+          [this](int s) { chooserAnswer_ = {ChooserAnswer::Remove, s}; });
+  connect(chooser_, &SectorChooser::sendMultiChartRequested, this,
+          [this](int s) { chooserAnswer_ = {ChooserAnswer::Send, s}; });
 }
 
 ChartGroupLink::TabSets SelectionRoutes::tabSets(SelectionWindow& window, int tab) {
@@ -143,7 +147,23 @@ void SelectionRoutes::openSectorChooser(bool sendMultiChart) {
     shows[static_cast<std::size_t>(s - 1)] = !sel.parameters.empty();
   }
   chooser_->setSectors(headers, shows);
+  chooserAnswer_ = {};
   chooser_->open(sendMultiChart ? SectorChooser::Mode::Send : SectorChooser::Mode::Edit);
+  const ChooserAnswer answer = std::exchange(chooserAnswer_, {});
+  switch (answer.action) {
+    case ChooserAnswer::None:
+      break;
+    case ChooserAnswer::Change:
+      showChartPageOf(answer.sector);
+      openChoice(answer.sector);
+      break;
+    case ChooserAnswer::Remove:
+      sectors_.clear(answer.sector);
+      break;
+    case ChooserAnswer::Send:
+      sendMultiChartTo(answer.sector);
+      break;
+  }
 }
 
 void SelectionRoutes::sendMultiChartTo(int sector) {

@@ -69,6 +69,12 @@ class SelectionRoutes : public QObject {
   SelectionDialogs dialogs_;
   Views views_;
   SectorChooser* chooser_ = nullptr;
+  // What the sector chooser was asked to do while it was shown.
+  struct ChooserAnswer {
+    enum Action { None, Change, Remove, Send } action = None;
+    int sector = 0;
+  };
+  ChooserAnswer chooserAnswer_;
 };
 
 }  // namespace korvanta::ui

@@ -29,6 +29,7 @@
 #include "ui/sectors/parameters_page.h"
 #include "ui/sectors/sector_assignment.h"
 #include "ui/sectors/sector_panels_view.h"
+#include "ui/selection/sector_chooser.h"
 #include "ui/selection/selection_window.h"
 #include "ui/session/log_session.h"
 #include "ui/tables/table_panel.h"
@@ -59,9 +60,9 @@ struct Program {
   QStringList errors;
   QStringList infos;
   QString exportPath;
-  // What the user does in the selection window while it is shown.
+  // What the user does in the selection window (or the sector chooser) while it is shown.
   std::function<void(QDialog&)> inSelectionWindow;
-  int selectionRuns = 0;
+  int dialogRuns = 0;
   std::unique_ptr<MainWindow> window;
 
   MainWindow& start() {
@@ -82,7 +83,7 @@ struct Program {
     sd.beep = [] {};
     sd.warn = sd.error = [this](QWidget*, const QString& t) { errors << t; };
     sd.exec = [this](QDialog& d) {
-      ++selectionRuns;
+      ++dialogRuns;
       d.show();
       if (inSelectionWindow) inSelectionWindow(d);
       const int result = d.result();
@@ -125,6 +126,7 @@ class EndToEndTest : public QObject {
   void chartGroupEditsReachTheSelectionWindow();
   void emptyPageOffersTheChoiceAfterALoad();
   void logKindSwitchForgetsTheChoices();
+  void multiChartGoesToAColumnThroughTheSectorChooser();
 };
 
 void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
@@ -147,7 +149,7 @@ void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
   };
   w.pageAll()->setCurrentIndex(1);
   child<QToolButton>(&w, "ButScroll1_1")->click();
-  QCOMPARE(p.selectionRuns, 1);
+  QCOMPARE(p.dialogRuns, 1);
   QVERIFY2(p.errors.isEmpty(), qPrintable(p.errors.join("|")));
 
   const selection::SectorSelection& sel = w.sectors().sector(1);
@@ -266,16 +268,16 @@ void EndToEndTest::emptyPageOffersTheChoiceAfterALoad() {
   p.inSelectionWindow = [&](QDialog&) { target = w.selectionWindow()->model().targetSector(); };
   p.loadSample();
   QCOMPARE(w.pageAll()->currentIndex(), 1);
-  QCOMPARE(p.selectionRuns, 1);
+  QCOMPARE(p.dialogRuns, 1);
   QCOMPARE(target, 1);
   p.inSelectionWindow = [&](QDialog& d) {
     clickRow(child<QAbstractItemView>(&d, "ChEbu"), 0);
     child<QPushButton>(&d, "ButEbuOk")->click();
   };
   child<QToolButton>(&w, "ButScroll1_1")->click();
-  QCOMPARE(p.selectionRuns, 2);
+  QCOMPARE(p.dialogRuns, 2);
   child<QPushButton>(&w, "BZagrLogTime1")->click();
-  QCOMPARE(p.selectionRuns, 2);
+  QCOMPARE(p.dialogRuns, 2);
   // The same profile: the choice is shown again over the new load.
   QCOMPARE(w.sectors().sector(1).parameters.size(), std::size_t{1});
 }
@@ -301,6 +303,34 @@ void EndToEndTest::logKindSwitchForgetsTheChoices() {
   QVERIFY(w.selectionWindow()->model().tab(0).empty());
   QVERIFY(!child<SectorPanelsView>(&w, "P1_1")->slotVisible(0));
   QCOMPARE(w.tablesPage(0)->table(0)->model().parameterCount(), 0);
+}
+
+// A right click on the multi-chart opens the sector chooser in its sending mode; a
+// click on the lower middle sector copies the multi-chart's choice there and shows
+// the lower chart tab.
+void EndToEndTest::multiChartGoesToAColumnThroughTheSectorChooser() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  const auto& items = w.session().tabs()[0];
+  std::vector<bool> ticks(items.size(), false);
+  for (int i : {0, 1, 2}) ticks[static_cast<std::size_t>(i)] = true;
+  w.sectors().apply(7, 0, 0, ticks, {2, 0, 1});
+  w.pageAll()->setCurrentIndex(4);
+  QApplication::processEvents();
+  p.inSelectionWindow = [&](QDialog& d) {
+    QCOMPARE(d.objectName(), QString("FVibNab"));
+    auto* chooser = static_cast<SectorChooser*>(&d);
+    chooser->pointerAt(d.width() / 2, d.height() * 3 / 4);
+    QCOMPARE(chooser->hoverSector(), 5);
+    chooser->changeClicked();
+  };
+  auto* chart = child<QWidget>(&w, "Crt2");
+  QTest::mouseClick(chart, Qt::RightButton, {}, chart->rect().center());
+  QCOMPARE(p.dialogRuns, 1);
+  QCOMPARE(w.sectors().sector(5).order, (std::vector<int>{2, 0, 1}));
+  QCOMPARE(w.pageAll()->currentIndex(), 3);
+  QCOMPARE(w.chartRow(1)->column(1)->usedSlots(), 3);
 }
 
 QTEST_MAIN(EndToEndTest)
