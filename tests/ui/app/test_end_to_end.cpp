@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QFile>
 #include <QLabel>
@@ -127,6 +128,7 @@ class EndToEndTest : public QObject {
   void emptyPageOffersTheChoiceAfterALoad();
   void logKindSwitchForgetsTheChoices();
   void multiChartGoesToAColumnThroughTheSectorChooser();
+  void chartGroupSavesAndLoadsASet();
 };
 
 void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
@@ -331,6 +333,48 @@ void EndToEndTest::multiChartGoesToAColumnThroughTheSectorChooser() {
   QCOMPARE(w.sectors().sector(5).order, (std::vector<int>{2, 0, 1}));
   QCOMPARE(w.pageAll()->currentIndex(), 3);
   QCOMPARE(w.chartRow(1)->column(1)->usedSlots(), 3);
+}
+
+// The upper chart group's "Сохранить" saves the sector's choice as a set through the
+// set-saving dialog; the set's button appears on the chart group and in the selection
+// window. After another choice, the chart group's set button brings the set back.
+void EndToEndTest::chartGroupSavesAndLoadsASet() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  auto choose = [&](std::vector<int> rows) {
+    p.inSelectionWindow = [rows](QDialog& d) {
+      auto* list = child<QAbstractItemView>(&d, "ChEbu");
+      child<QPushButton>(&d, "ButEbuUnCheck")->click();
+      for (int r : rows) clickRow(list, r);
+      child<QPushButton>(&d, "ButEbuOk")->click();
+    };
+    child<QToolButton>(&w, "ButScroll1_1")->click();
+  };
+  choose({4, 1});
+  w.pageAll()->setCurrentIndex(2);
+  QApplication::processEvents();
+  p.inSelectionWindow = [](QDialog& d) {
+    QCOMPARE(d.objectName(), QString("FSvNab"));
+    child<QRadioButton>(&d, "RB3")->click();
+    child<QLineEdit>(&d, "ENameNab")->setText(QString::fromUtf8("Прогрев"));
+    child<QPushButton>(&d, "ButSave")->click();
+  };
+  child<QPushButton>(&w, "ButSaveGr1Top")->click();
+  QVERIFY2(p.errors.isEmpty(), qPrintable(p.errors.join("|")));
+  auto* groupButton = child<QPushButton>(&w, "BNabGr1Top_3");
+  QCOMPARE(groupButton->text(), QString::fromUtf8("Прогрев"));
+  QVERIFY(groupButton->isEnabled());
+  QVERIFY(groupButton->isChecked());
+  QCOMPARE(child<QPushButton>(w.selectionWindow(), "BEbu_3")->text(), QString::fromUtf8("Прогрев"));
+  QCOMPARE(w.sectors().sector(1).set, 3);
+
+  choose({0});
+  QCOMPARE(w.sectors().sector(1).order, std::vector<int>{0});
+  groupButton->click();
+  QCOMPARE(w.sectors().sector(1).order, (std::vector<int>{4, 1}));
+  QCOMPARE(w.sectors().sector(1).set, 3);
+  QCOMPARE(w.chartRow(0)->column(0)->usedSlots(), 2);
 }
 
 QTEST_MAIN(EndToEndTest)
