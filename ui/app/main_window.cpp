@@ -27,7 +27,6 @@
 #include "ui/app/focus_wheel.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/app/frame_row.h"
-#include "core/selection/sector_model.h"
 #include "ui/app/selection_routes.h"
 #include "ui/app/table_routes.h"
 #include "ui/charts/chart_group_link.h"
@@ -120,15 +119,7 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   FullNameReadout* readout = parametersPage_->readout();
   frameRow_->setFullName(readout);
   for (ChartRowPage* r : chartRows_) connect(r, &ChartRowPage::parameterClicked, readout, &FullNameReadout::showPanel);
-  connect(multiChartPage_, &MultiChartPage::parameterClicked, this, [this, readout](int listIndex) {
-    const selection::SectorSelection& sel = sectors_->sector(selection::kMultiChartSector);
-    if (sel.tab < 0 || sel.tab >= profiles::kTabCount) return;
-    const auto& rows = session_->tabs()[static_cast<std::size_t>(sel.tab)];
-    if (listIndex < 0 || listIndex >= static_cast<int>(rows.size())) return;
-    if (auto p = selection::describeParameter(rows[static_cast<std::size_t>(listIndex)], listIndex, sel.tab,
-                                              selection::profileShowsHourMeters(session_->profileCode())))
-      readout->showParameter(*p);
-  });
+  connect(multiChartPage_, &MultiChartPage::parameterClicked, readout, &FullNameReadout::showMultiChartItem);
 
   TableRoutes::Views tableViews;
   tableViews.sectorTables = tablesPages_;
@@ -138,9 +129,6 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   tableRoutes_ = new TableRoutes(*sectors_, tableViews, [this](int sector) {
     if (selectionRoutes_) selectionRoutes_->openChoice(sector);
   }, this);
-  connect(parametersPage_, &ParametersPage::chooseRequested, this, [this](int sector) {
-    if (selectionRoutes_) selectionRoutes_->openChoice(sector);
-  });
 
   navigation_ = new FrameNavigation(s, frameRow_->widgets(), &b, this);
   frameSync_ = new FrameSync(s, this);
@@ -169,6 +157,7 @@ void MainWindow::buildSelectionWindow() {
   SelectionRoutes::Views views;
   views.pageAll = pageAll_;
   views.load = loadCommand();
+  views.parameters = parametersPage_;
   views.readout = parametersPage_->readout();
   views.chartRows = chartRows_;
   views.multiChart = multiChartPage_;

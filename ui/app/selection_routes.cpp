@@ -12,6 +12,7 @@
 #include "ui/common/cp1251_text.h"
 #include "ui/intake/load_command.h"
 #include "ui/sectors/full_name_readout.h"
+#include "ui/sectors/parameters_page.h"
 #include "ui/sectors/sector_assignment.h"
 #include "ui/selection/sector_chooser.h"
 #include "ui/selection/selection_tab_page.h"
@@ -45,6 +46,8 @@ SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& se
           [this](int tab) { link_.setTabSets(tab, tabSets(window_, tab)); });
   for (int t = 0; t < selection::kTabCount; ++t) link_.setTabSets(t, tabSets(window_, t));
 
+  if (views_.parameters)
+    connect(views_.parameters, &ParametersPage::chooseRequested, this, &SelectionRoutes::openChoice);
   connect(&link_, &ChartGroupLink::chooseRequested, this, &SelectionRoutes::openChoice);
   connect(&link_, &ChartGroupLink::editHandedBack, &window_, &SelectionWindow::mirrorChoice);
   connect(&link_, &ChartGroupLink::uncheckRequested, this, [this](int sector, int tab) {

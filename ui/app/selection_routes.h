@@ -26,6 +26,7 @@ class ChartRowPage;
 class FullNameReadout;
 class LoadCommand;
 class MultiChartPage;
+class ParametersPage;
 class SectorAssignment;
 class SectorChooser;
 class SelectionWindow;
@@ -38,6 +39,7 @@ class SelectionRoutes : public QObject {
   struct Views {
     QTabWidget* pageAll = nullptr;
     LoadCommand* load = nullptr;
+    ParametersPage* parameters = nullptr;  // its choose buttons
     FullNameReadout* readout = nullptr;
     std::array<ChartRowPage*, 2> chartRows{};
     MultiChartPage* multiChart = nullptr;
