@@ -129,6 +129,7 @@ class EndToEndTest : public QObject {
   void logKindSwitchForgetsTheChoices();
   void multiChartGoesToAColumnThroughTheSectorChooser();
   void chartGroupSavesAndLoadsASet();
+  void tablesAskForTheirOwnChoices();
 };
 
 void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
@@ -375,6 +376,46 @@ void EndToEndTest::chartGroupSavesAndLoadsASet() {
   QCOMPARE(w.sectors().sector(1).order, (std::vector<int>{4, 1}));
   QCOMPARE(w.sectors().sector(1).set, 3);
   QCOMPARE(w.chartRow(0)->column(0)->usedSlots(), 2);
+}
+
+// A sector table's title opens the choice of its sector; a chart-tab table's "Изменить"
+// opens the choice of its free set, starting from what its charts show, and shows the
+// free set once confirmed.
+void EndToEndTest::tablesAskForTheirOwnChoices() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  int target = 0;
+  std::vector<int> rows;
+  p.inSelectionWindow = [&](QDialog& d) {
+    target = w.selectionWindow()->model().targetSector();
+    auto* list = child<QAbstractItemView>(&d, "ChEbu");
+    child<QPushButton>(&d, "ButEbuUnCheck")->click();
+    for (int r : rows) clickRow(list, r);
+    child<QPushButton>(&d, "ButEbuOk")->click();
+  };
+  w.pageAll()->setCurrentIndex(5);
+  QApplication::processEvents();
+  rows = {2, 3};
+  QTest::mouseClick(child<QLabel>(&w, "PScrTbl1_2"), Qt::LeftButton);
+  QCOMPARE(target, 2);
+  QCOMPARE(w.tablesPage(0)->table(1)->model().parameterCount(), 2);
+  QCOMPARE(w.sectors().sector(2).order, (std::vector<int>{2, 3}));
+
+  // The upper chart group shows sector 2 (the only column in use); its table follows.
+  TablePanel* table = w.chartTable(1);
+  QCOMPARE(table->model().parameterCount(), 2);
+  w.pageAll()->setCurrentIndex(2);
+  w.chartRow(0)->chooserPages()->setCurrentWidget(table);
+  QApplication::processEvents();
+  rows = {5, 6, 7};
+  child<QPushButton>(&w, "BTbl01")->click();
+  QCOMPARE(target, 8);
+  QCOMPARE(table->mode(), 1);
+  QCOMPARE(table->model().parameterCount(), 3);
+  QCOMPARE(w.sectors().sector(8).order, (std::vector<int>{5, 6, 7}));
+  // The charts keep their own choice.
+  QCOMPARE(w.sectors().sector(2).order, (std::vector<int>{2, 3}));
 }
 
 QTEST_MAIN(EndToEndTest)
