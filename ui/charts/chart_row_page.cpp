@@ -252,6 +252,8 @@ QWidget* ChartRowPage::buildChooser() {
   QFont hf = chooserHeader_->font();
   hf.setBold(true);
   chooserHeader_->setFont(hf);
+  // A narrow chooser breaks its caption onto a second line rather than cutting it.
+  chooserHeader_->setWordWrap(true);
   chooserHeader_->setMinimumWidth(10);
   chooserHeader_->installEventFilter(this);
   hl->addWidget(chooserPicture_);

@@ -225,6 +225,7 @@ QWidget* MultiChartPage::buildChooser() {
   QFont cf = caption_->font();
   cf.setBold(true);
   caption_->setFont(cf);
+  caption_->setWordWrap(true);
   caption_->setMinimumWidth(10);
   caption_->installEventFilter(this);
   stale_ = new QWidget(head);
@@ -243,7 +244,13 @@ QWidget* MultiChartPage::buildChooser() {
   top->addWidget(stale_);
   hv->addLayout(top);
   widthBar_ = new FrameWindowBar("TrackGr2W", session_, settings_, head);
-  hv->addWidget(widthBar_);
+  // Named as on the chart tabs, so the bar says what it sets.
+  auto* scaleRow = new QHBoxLayout;
+  auto* scale = new QLabel(u("Масштаб:"), head);
+  scale->setObjectName("LGr2W");
+  scaleRow->addWidget(scale);
+  scaleRow->addWidget(widthBar_, 1);
+  hv->addLayout(scaleRow);
   pv->addWidget(head);
 
   pages_ = new QTabWidget(par);
