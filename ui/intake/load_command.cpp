@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <utility>
 
 #include "core/app/version.h"
 #include "core/decoders/load_log.h"
@@ -216,6 +217,7 @@ void LoadCommand::loadClicked() {
     case intake::LoadClickNext::Ending:
       ending(false);
       applyButtonStates();
+      reportShownPage();
       return;
     case intake::LoadClickNext::ImportCsv:
     case intake::LoadClickNext::LoadLog:
@@ -232,6 +234,13 @@ void LoadCommand::loadClicked() {
   ending(!ok);
   setBusy(false);
   emit loadFinished(ok);
+  reportShownPage();
+}
+
+// Reported once the load has ended and its controls are idle again: a receiver may
+// open a window of its own (the offer to choose parameters for an empty page).
+void LoadCommand::reportShownPage() {
+  if (shownPage_ >= 0) emit pageShownAfterLoad(std::exchange(shownPage_, -1));
 }
 
 bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::string& path, bool pending) {
@@ -359,7 +368,7 @@ void LoadCommand::showTabAfterLoading() {
   const int page = (item >= 0 && item <= 6) ? item + 1 : 1;
   const int shown = page < parts_.pageAll->count() ? page : 1;
   parts_.pageAll->setCurrentIndex(shown);
-  emit pageShownAfterLoad(shown);
+  shownPage_ = shown;
 }
 
 }  // namespace korvanta::ui

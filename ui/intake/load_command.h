@@ -76,7 +76,8 @@ class LoadCommand : public QObject {
 
  signals:
   void loadFinished(bool ok);
-  // The load has shown the tab `page` of PageAll (the one the settings name).
+  // The load has shown the tab `page` of PageAll (the one the settings name); sent
+  // after the load has ended and its controls are idle.
   void pageShownAfterLoad(int page);
   // The log kind was switched (diagnostic log or CSV file): every view has been
   // emptied and the next load applies its profile afresh; what the user chose for
@@ -97,6 +98,7 @@ class LoadCommand : public QObject {
   void ending(bool fatal);
   void setCaption(const QString& profilePart, const QString& logPath);
   void showTabAfterLoading();
+  void reportShownPage();
   app::SettingsStore& settings();
 
   Parts parts_;
@@ -110,6 +112,7 @@ class LoadCommand : public QObject {
   std::array<std::string, 6> tabCaptions_;
   bool profileUnchanged_ = false;
   std::string lastStatus_;
+  int shownPage_ = -1;  // the page a finished load showed, until reported
   QElapsedTimer paintClock_;
 };
 

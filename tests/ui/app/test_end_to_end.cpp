@@ -27,6 +27,7 @@
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/painted_text.h"
+#include "ui/intake/load_command.h"
 #include "ui/sectors/parameters_page.h"
 #include "ui/sectors/sector_assignment.h"
 #include "ui/sectors/sector_panels_view.h"
@@ -268,8 +269,14 @@ void EndToEndTest::emptyPageOffersTheChoiceAfterALoad() {
   MainWindow& w = p.start();
   child<QCheckBox>(&w, "CBox12")->setChecked(true);
   int target = 0;
-  p.inSelectionWindow = [&](QDialog&) { target = w.selectionWindow()->model().targetSector(); };
+  bool loadIdle = false;
+  p.inSelectionWindow = [&](QDialog&) {
+    target = w.selectionWindow()->model().targetSector();
+    // The offer comes once the load has ended.
+    loadIdle = !w.loadCommand()->loading() && child<QPushButton>(&w, "BZagrLogTime1")->isEnabled();
+  };
   p.loadSample();
+  QVERIFY(loadIdle);
   QCOMPARE(w.pageAll()->currentIndex(), 1);
   QCOMPARE(p.dialogRuns, 1);
   QCOMPARE(target, 1);
