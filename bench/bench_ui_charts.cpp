@@ -2,6 +2,12 @@
 // of 50,000 points, the window (200 frames) moves to a new frame, and every
 // chart repaints into an off-screen image, as the frame track bar does. The
 // reported time is per move (all 72 charts); the median is printed.
+//
+// Then the chart pages themselves: the 10 MB log of a Bosch ME17.9.7 unit loaded,
+// all six sectors full (72 charts) and the multi-chart full (12 series), both chart
+// tabs and the multi-chart on show in one window, stepped through 1,000 frames with
+// every step painted; the median, mean and 90th percentile per step and the peak
+// resident size are printed.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,7 +21,29 @@
 #include <random>
 #include <vector>
 
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QSlider>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fstream>
+#include <numeric>
+#include <string>
+
+#include "bench/support/log_generator.h"
 #include "core/app/layout.h"
+#include "core/decoders/load_log.h"
+#include "core/intake/log_tables.h"
+#include "core/profiles/profile_application.h"
+#include "core/profiles/profile_codes.h"
+#include "ui/charts/chart_column.h"
+#include "ui/charts/chart_row_page.h"
+#include "ui/charts/multi_chart_page.h"
+#include "ui/sectors/sector_assignment.h"
+#include "ui/session/log_session.h"
+#include "ui/settings/settings_binding.h"
 #include "ui/views/chart_view.h"
 
 namespace {
@@ -92,6 +120,7 @@ void timeMoves(benchmark::State& state, Move move) {
     }
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["mean_ms"] = std::accumulate(ms.begin(), ms.end(), 0.0) / ms.size();
     state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
 }
 
@@ -118,6 +147,147 @@ void BM_MoveFrameWindow72ChartsRender(benchmark::State& state) {
 BENCHMARK(BM_MoveFrameWindow72ChartsRender)
     ->Iterations(kMoves)
     ->Unit(benchmark::kMillisecond);
+
+// The same moves with every chart drawing from a shared column of 50,000 numbers
+// (one per chart), as the chart columns do, with their frame cursor.
+struct SharedCharts {
+    std::vector<std::vector<float>> columns;
+    std::vector<std::unique_ptr<ChartView>> views;
+    QImage image{300, 137, QImage::Format_ARGB32_Premultiplied};
+
+    SharedCharts() {
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> noise(-5.0f, 5.0f);
+        columns.resize(kCharts);
+        for (int c = 0; c < kCharts; ++c) {
+            columns[c].resize(kPoints);
+            for (int i = 0; i < kPoints; ++i) columns[c][i] = float(100.0 * std::sin(i / (50.0 + c))) + noise(rng);
+            auto v = std::make_unique<ChartView>();
+            v->resize(image.size());
+            v->bottomAxis().setAutomatic(false);
+            v->topAxis().setAutomatic(false);
+            v->leftAxis().setGridVisible(true);
+            v->bottomAxis().setGridVisible(true);
+            korvanta::ui::SeriesSource src;
+            src.values = columns[c];
+            v->addSeries().setSource(src);
+            auto& cursor = v->addSeries();
+            cursor.setColour(QColor(0, 0, 128));
+            cursor.setPenWidth(2);
+            cursor.setHorizontalAxis(AxisSide::Top);
+            cursor.setVerticalAxis(AxisSide::Right);
+            v->addSeries();
+            views.push_back(std::move(v));
+        }
+    }
+    void move(int frame) {
+        const auto w = korvanta::layout::frameWindowAround(frame, kWindow);
+        for (auto& v : views) {
+            v->series(1).clear();
+            v->bottomAxis().setMinMax(w.start, w.end);
+            v->topAxis().setMinMax(w.start, w.end);
+            v->series(1).addXY(frame, v->leftAxis().minimum());
+            v->series(1).addXY(frame, v->leftAxis().maximum());
+            QPainter p(&image);
+            v->paintChart(p);
+        }
+    }
+};
+
+void BM_MoveFrameWindow72SharedCharts(benchmark::State& state) {
+    static SharedCharts charts;
+    timeMoves(state, [](int frame) { charts.move(frame); });
+}
+BENCHMARK(BM_MoveFrameWindow72SharedCharts)
+    ->Iterations(kMoves)
+    ->Unit(benchmark::kMillisecond);
+
+long peakRssKb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+void BM_FrameStepAllChartPages(benchmark::State& state) {
+    using namespace korvanta;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("me1797.log");
+    {
+        const std::string raw = bench::generateLog(bench::me1797Layout(), 10'000'000);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(raw.data(), static_cast<qint64>(raw.size()));
+    }
+    for (auto _ : state) {
+        ui::LogSession session;
+        ui::SettingsBinding settings(nullptr);
+        ui::SectorAssignment sectors(session);
+        intake::LoadOptions o;
+        o.ProfileCode = profiles::MakeProfileCode("b1797v");
+        session.beginLoad();
+        const auto out = decoders::LoadLogFile(path.toStdString(), o, session.log());
+        const auto applied = profiles::ApplyProfile("vaz", o.ProfileCode);
+        session.finishLoad(applied.tabs, out.tabCaptions, o.ProfileCode, false);
+        if (!out.ok || session.frameCount() < 2000) {
+            state.SkipWithError("load failed");
+            return;
+        }
+        QWidget window;
+        auto* h = new QHBoxLayout(&window);
+        auto* upper = new ui::ChartRowPage(0, session, settings, sectors);
+        auto* lower = new ui::ChartRowPage(1, session, settings, sectors);
+        auto* multi = new ui::MultiChartPage(session, settings, sectors);
+        h->addWidget(upper);
+        h->addWidget(lower);
+        h->addWidget(multi);
+        window.resize(3000, 1000);
+        window.show();
+        QApplication::processEvents();
+        // Six sectors of twelve and the multi-chart of twelve, from every tab.
+        auto fill = [&](int s, int tab, int first) {
+            const auto& rows = session.tabs()[tab];
+            std::vector<bool> ticks(rows.size(), false);
+            std::vector<int> order;
+            for (int i = first; i < int(rows.size()) && order.size() < 12; ++i) {
+                ticks[i] = true;
+                order.push_back(i);
+            }
+            sectors.apply(s, tab, 0, ticks, order);
+        };
+        const int tabs[6] = {0, 1, 3, 4, 5, 2};
+        for (int s = 1; s <= 6; ++s) fill(s, tabs[s - 1], s == 6 ? 12 : 0);
+        fill(7, 0, 0);
+        QApplication::processEvents();
+        int charts = 0;
+        for (auto* row : {upper, lower})
+            for (int c = 0; c < 3; ++c) charts += row->column(c)->usedSlots();
+
+        std::vector<double> steps;
+        steps.reserve(1000);
+        for (int f = 1; f <= 1000; ++f) {
+            const auto s0 = std::chrono::steady_clock::now();
+            session.setCurrentFrame(f);
+            QApplication::processEvents();
+            steps.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0).count());
+        }
+        std::sort(steps.begin(), steps.end());
+        const double median = steps[steps.size() / 2];
+        const double mean = std::accumulate(steps.begin(), steps.end(), 0.0) / steps.size();
+        const double p90 = steps[steps.size() * 9 / 10];
+        const long rss = peakRssKb();
+        state.counters["step_median_ms"] = median;
+        state.counters["step_mean_ms"] = mean;
+        state.counters["step_p90_ms"] = p90;
+        state.counters["peak_rss_mb"] = rss / 1024.0;
+        std::printf("frames %d  column charts %d + multi-chart %d series  step median %.2f ms  mean %.2f ms  "
+                    "p90 %.2f ms (target <= 5)  numeric columns %.1f MB  peak RSS %.0f MB (target <= 250)\n",
+                    session.frameCount(), charts, multi->shownCount(), median, mean, p90,
+                    session.numericColumns().memoryBytes() / 1048576.0, rss / 1024.0);
+    }
+}
+BENCHMARK(BM_FrameStepAllChartPages)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

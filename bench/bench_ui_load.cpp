@@ -23,12 +23,14 @@
 #include "bench/support/log_generator.h"
 #include "core/intake/log_tables.h"
 #include "core/profiles/profile_chooser.h"
-#include "tests/ui/load_window.h"
+#include "tests/ui/intake/load_window.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/intake/load_command.h"
 #include "ui/intake/log_panel.h"
 #include "ui/intake/profile_chooser_page.h"
-#include "ui/tables/general_table.h"
+#include "ui/session/log_session.h"
+#include "ui/settings/settings_binding.h"
+#include "ui/tables/tables_page.h"
 
 namespace {
 
@@ -60,14 +62,13 @@ void BM_LoadAndStep(benchmark::State& state) {
     auto* pages = new QTabWidget(&window);
     col->addWidget(pages, 1);
     const ui::testing::ProfilePage first = ui::testing::addProfilePage(pages, "profile");
-    auto* general = new QWidget;
-    GeneralTable table(buildGeneralTableWidgets(general));
-    intake::LoadedLog log;
-    FrameNavigation nav(row);
-    nav.setLog(&log);
-    nav.addView([&](int f) { table.showFrame(f); });
+    LogSession session;
+    SettingsBinding settings(nullptr);
+    auto* general = new GeneralTablePage(session, settings);
+    const intake::LoadedLog& log = session.log();
+    FrameNavigation nav(session, row);
     bool frame0 = false;
-    QObject::connect(&nav, &FrameNavigation::frameShown, [&](int f) { frame0 = frame0 || f == 0; });
+    QObject::connect(&session, &LogSession::frameChanged, [&](int f) { frame0 = frame0 || f == 0; });
     UserDialogs d;
     d.error = [](QWidget*, const QString& t) { std::fprintf(stderr, "error: %s\n", qPrintable(t)); };
     d.beep = [] {};
@@ -75,9 +76,7 @@ void BM_LoadAndStep(benchmark::State& state) {
     d.help = [](const QString&, const QString&) {};
     LoadCommand::Parts parts;
     parts.window = &window;
-    parts.log = &log;
-    parts.navigation = &nav;
-    parts.generalTable = &table;
+    parts.session = &session;
     LoadCommand cmd(std::move(parts), first.chooser, first.log, d);
     window.resize(1400, 900);
     window.show();

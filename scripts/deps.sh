@@ -3,7 +3,7 @@
 set -euo pipefail
 need=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
       libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation
-      clang libclang-rt-14-dev "$@")  # Clang and its libFuzzer run the fuzz targets
+      qt6-translations-l10n clang-format clang libclang-rt-14-dev "$@")  # Clang and its libFuzzer run the fuzz targets
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

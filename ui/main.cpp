@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(korvanta::kAppTitle);
     korvanta::ui::applyLook(app);
+    korvanta::ui::installRussianTranslations(app);
 
     korvanta::ui::StartUpOptions options;
     const auto folder = korvanta::app::programFolder(korvanta::app::executablePath());

@@ -1,22 +1,22 @@
 #include "ui/app/frame_navigation.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 
 #include "core/intake/log_tables.h"
 #include "core/text/cp1251.h"
+#include "ui/common/cp1251_text.h"
+#include "ui/session/log_session.h"
+#include "ui/settings/settings_binding.h"
 
 namespace korvanta::ui {
 
-namespace {
-QString fromCp(std::string_view s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
-}  // namespace
-
-FrameNavigation::FrameNavigation(const FrameRowWidgets& widgets, QObject* parent)
-    : QObject(parent), w_(widgets) {
+FrameNavigation::FrameNavigation(LogSession& session, const FrameRowWidgets& widgets, SettingsBinding* settings,
+                                 QObject* parent)
+    : QObject(parent), session_(session), w_(widgets) {
   clock_.start();
   trailing_.setSingleShot(true);
   connect(&trailing_, &QTimer::timeout, this, [this] {
@@ -27,11 +27,27 @@ FrameNavigation::FrameNavigation(const FrameRowWidgets& widgets, QObject* parent
     w_.track->setSingleStep(1);
     connect(w_.track, &QSlider::valueChanged, this, [this] { trackChange(); });
   }
-  if (w_.rawHex) connect(w_.rawHex, &QRadioButton::toggled, this, [this] { rawModeChanged(); });
+  if (w_.rawHex)
+    connect(w_.rawHex, &QRadioButton::toggled, this, [this] {
+      if (frameViewActive_ && hasRows()) redrawNow();
+    });
+  connect(&session_, &LogSession::cleared, this, &FrameNavigation::clearRow);
+  connect(&session_, &LogSession::loaded, this, &FrameNavigation::openLoadedFrames);
+  connect(&session_, &LogSession::frameChanged, this, [this](int frame) {
+    if (frameViewActive_ && hasRows()) draw(frame);
+  });
+  if (settings) {
+    setRedrawIntervalUnits(settings->value(app::SettingId::RedrawInterval));
+    settings->onChange(app::SettingId::RedrawInterval, this, [this](int v) { setRedrawIntervalUnits(v); });
+  }
 }
 
+bool FrameNavigation::hasRows() const { return session_.log().rowCount() > 0; }
+
+int FrameNavigation::currentFrame() const { return session_.currentFrame(); }
+
 void FrameNavigation::trackChange() {
-  if (!frameViewActive_ || !log_ || log_->rowCount() == 0) return;
+  if (!frameViewActive_ || !hasRows()) return;
   const double now = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
   if (gridSyncGuard_) {
     if (!throttle_.admit(now)) {
@@ -42,56 +58,65 @@ void FrameNavigation::trackChange() {
     throttle_.recordDraw(now);
   }
   trailing_.stop();
-  draw();
+  // The same frame again is drawn again: a move back and forth within the
+  // interval must still end on what the bar shows.
+  session_.setCurrentFrame(w_.track ? w_.track->value() : session_.currentFrame(), FrameOrigin::Local, true);
 }
 
 void FrameNavigation::redrawNow() {
-  if (!frameViewActive_ || !log_ || log_->rowCount() == 0) return;
+  if (!frameViewActive_ || !hasRows()) return;
   throttle_.recordDraw(static_cast<double>(clock_.nsecsElapsed()) / 1e6);
   trailing_.stop();
-  draw();
+  session_.setCurrentFrame(w_.track ? w_.track->value() : session_.currentFrame(), FrameOrigin::Local, true);
 }
 
-void FrameNavigation::draw() {
-  const int p = std::clamp(w_.track ? w_.track->value() : currentFrame_, 0, log_->rowCount() - 1);
+void FrameNavigation::draw(int frame) {
+  const intake::LoadedLog& log = session_.log();
+  const int p = std::clamp(frame, 0, log.rowCount() - 1);
   ++redraws_;
-  if (w_.frameLabel) w_.frameLabel->setText(fromCp(tables::FrameLabelText(p, log_->LastFrameText)));
-  if (w_.timeLabel) w_.timeLabel->setText(fromCp(tables::TimeLabelText(*log_, p, sep_)));
+  // A frame chosen elsewhere (a table, another running copy) moves the bar too.
+  if (w_.track && w_.track->value() != p) {
+    const QSignalBlocker quiet(w_.track);
+    w_.track->setValue(p);
+  }
+  const char sep = session_.decimalSeparator();
+  if (w_.frameLabel) w_.frameLabel->setText(fromCp(tables::FrameLabelText(p, log.LastFrameText)));
+  if (w_.timeLabel) w_.timeLabel->setText(fromCp(tables::TimeLabelText(log, p, sep)));
   if (w_.rawLine) {
     const bool hex = !w_.rawHex || w_.rawHex->isChecked();
-    w_.rawLine->setText(fromCp(tables::RawLineText(text::trim1251(log_->FrameValueTable[0].cell(p, 0)), hex)));
+    w_.rawLine->setText(fromCp(tables::RawLineText(text::trim1251(log.FrameValueTable[0].cell(p, 0)), hex)));
     w_.rawLine->setCursorPosition(0);
   }
-  currentFrame_ = p;
-  for (auto& view : views_) view(p);
-  emit frameShown(p);
 }
 
-void FrameNavigation::rawModeChanged() {
-  if (frameViewActive_ && log_ && log_->rowCount() > 0) redrawNow();
-}
-
-void FrameNavigation::resetForLoad() {
+void FrameNavigation::clearRow() {
   frameViewActive_ = false;
   trailing_.stop();
   throttle_.clearTrailing();
   if (w_.rawLine) w_.rawLine->clear();
   if (w_.frameLabel) w_.frameLabel->clear();
   if (w_.timeLabel) w_.timeLabel->clear();
+  if (w_.track) {
+    const QSignalBlocker quiet(w_.track);
+    w_.track->setValue(0);
+    w_.track->setEnabled(false);
+  }
 }
 
+// The track bar spans the loaded frames; with no rows it keeps its maximum and stays
+// disabled. The session shows frame 0 right after.
 void FrameNavigation::openLoadedFrames() {
   frameViewActive_ = false;
-  const int rows = log_ ? log_->rowCount() : 0;
+  const int rows = session_.log().rowCount();
   if (w_.track) {
+    const QSignalBlocker quiet(w_.track);
     w_.track->setValue(0);
     if (rows - 1 >= w_.track->minimum()) w_.track->setMaximum(rows - 1);
   }
-  currentFrame_ = 0;
   if (rows > 0) {
     if (w_.track) w_.track->setEnabled(true);
     frameViewActive_ = true;
-    redrawNow();
+    throttle_.recordDraw(static_cast<double>(clock_.nsecsElapsed()) / 1e6);
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QProxyStyle>
+#include <QTranslator>
 
 namespace korvanta::ui {
 
@@ -24,6 +26,16 @@ void applyLook(QApplication& app) {
     QFont font("Liberation Sans");
     font.setPixelSize(12);
     app.setFont(font);
+}
+
+bool installRussianTranslations(QApplication& app) {
+    auto* qt = new QTranslator(&app);
+    if (!qt->load(QLocale(QLocale::Russian), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete qt;
+        return false;
+    }
+    app.installTranslator(qt);
+    return true;
 }
 
 }  // namespace korvanta::ui

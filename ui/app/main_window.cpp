@@ -3,398 +3,463 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QGuiApplication>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRadioButton>
+#include <QLocale>
 #include <QScreen>
-#include <QScrollBar>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableView>
 #include <QToolButton>
-#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <cstdio>
-#include <filesystem>
-
 #include "core/app/ini_file.h"
-#include "core/app/settings.h"
 #include "core/app/layout.h"
 #include "core/app/version.h"
-#include "ui/app/scoped_flag.h"
-#include "ui/app/scroll_box.h"
-#include "ui/views/chart_view.h"
-#include "ui/views/gauge.h"
+#include "ui/about/about_page.h"
+#include "ui/app/focus_wheel.h"
+#include "ui/app/frame_navigation.h"
+#include "ui/app/frame_row.h"
+#include "ui/app/selection_routes.h"
+#include "ui/app/table_routes.h"
+#include "ui/charts/chart_group_link.h"
+#include "ui/charts/chart_row_page.h"
+#include "ui/charts/frame_window_bar.h"
+#include "ui/charts/multi_chart_page.h"
+#include "ui/charts/set_buttons_page.h"
+#include "ui/common/scroll_box.h"
+#include "ui/common/widgets.h"
+#include "ui/intake/load_command.h"
+#include "ui/intake/load_page.h"
+#include "ui/intake/log_panel.h"
+#include "ui/intake/profile_chooser_page.h"
+#include "ui/sectors/full_name_readout.h"
+#include "ui/sectors/parameters_page.h"
+#include "ui/sectors/sector_assignment.h"
+#include "ui/selection/selection_window.h"
+#include "ui/session/frame_sync.h"
+#include "ui/session/log_session.h"
+#include "ui/settings/settings_binding.h"
+#include "ui/settings/settings_page.h"
+#include "ui/tables/table_panel.h"
+#include "ui/tables/tables_page.h"
 
 namespace korvanta::ui {
 
+using app::SettingId;
+
 namespace {
-
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-
-// Hints keep their "\r\n" line breaks in the texts; a tool tip wants "\n".
-QString hintForDisplay(const QString& s) {
-    QString t = s;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return t;
-}
-
+// Nothing of any page is cut at this size (the log panel's rows and the settings
+// captions are the widest).
+constexpr int kMinimumWidth = 900;
+constexpr int kMinimumHeight = 600;
 }  // namespace
-
-QString staleHintText(int staleFrames) {
-    return u("Количество кадров и времени, когда в логе нет\r\nинформации о данной группе параметров.\r\n") +
-           u("Окрашивается фиолетовым после ") + QString::number(staleFrames) + u(" таких кадров.") + u("\r\n") +
-           u("Подсвечивается голубым, если просматриваемый кадр") + u("\r\n") +
-           u("соответствует выбранной группе параметров.");
-}
 
 MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)) {
-    setObjectName("FBoss");
-    setWindowTitle(QString::fromUtf8(startCaption().c_str()));
-    setMinimumSize(600, 570);
+  setObjectName("FBoss");
+  setWindowTitle(QString::fromUtf8(startCaption().c_str()));
+  setMinimumSize(kMinimumWidth, kMinimumHeight);
 
-    auto* central = new QWidget(this);
-    auto* v = new QVBoxLayout(central);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    pageAll_ = new QTabWidget(central);
-    pageAll_->setObjectName("PageAll");
-    pageAll_->addTab(buildProfilePage(), u("Выбор профиля, лога"));
-    pageAll_->addTab(buildParamsPage(), u("Параметры"));
-    pageAll_->addTab(buildChartPage(0), u("Графики (верх)"));
-    pageAll_->addTab(buildChartPage(1), u("Графики (низ)"));
-    pageAll_->addTab(buildMultiChartPage(), u("Мульти - график"));
-    pageAll_->addTab(buildTablesPage(0), u("Таблицы (верх)"));
-    pageAll_->addTab(buildTablesPage(1), u("Таблицы (низ)"));
-    pageAll_->addTab(buildGeneralTablePage(), u("Общая таблица"));
-    pageAll_->addTab(buildSettingsPage(), u("Настройки"));
-    pageAll_->addTab(buildAboutPage(), u("О программе"));
-    v->addWidget(pageAll_, 1);
-    buildFrameRow(central);
-    v->addWidget(pTrack_);
-    setCentralWidget(central);
-    buildLogTab(options_.logTabDialogs);
+  session_ = new LogSession(this);
+  const QString point = QLocale().decimalPoint();
+  session_->setDecimalSeparator(point.isEmpty() ? ',' : point.at(0).toLatin1());
+  binding_ = new SettingsBinding(&settingsStore_, this);
+  // Every view of a sector follows the assignment: it comes first.
+  sectors_ = new SectorAssignment(*session_, this);
+  chartLink_ = new ChartGroupLink(this);
+  LogSession& s = *session_;
+  SettingsBinding& b = *binding_;
 
-    connectSettingsHandlers();
-    installFocusAndWheel();
-    connect(pageAll_, &QTabWidget::currentChanged, this, [this] {
-        if (layoutReady_) formResize();
-    });
-    const layout::Rect b = layout::kBuiltInWindow;
-    move(b.left, b.top);
-    resize(b.width, b.height);
+  auto* central = new QWidget(this);
+  auto* v = new QVBoxLayout(central);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(0);
+  pageAll_ = named(new QTabWidget(central), "PageAll");
+  loadPage_ = new LoadPage(s, b, this, pageAll_, options_.logTabDialogs);
+  parametersPage_ = new ParametersPage(s, b, *sectors_);
+  for (int row = 0; row < 2; ++row) chartRows_[row] = new ChartRowPage(row, s, b, *sectors_, chartLink_);
+  chartRows_[0]->setPartnerRow(chartRows_[1]);
+  chartRows_[1]->setPartnerRow(chartRows_[0]);
+  multiChartPage_ = new MultiChartPage(s, b, *sectors_, chartLink_);
+  // Each chart tab's chooser has the page "Таблица" with its chart-tab table.
+  const std::array<QTabWidget*, 3> chooserPages{chartRows_[0]->chooserPages(), chartRows_[1]->chooserPages(),
+                                                multiChartPage_->chooserPages()};
+  for (int t = 0; t < 3; ++t) {
+    chartTables_[t] = new TablePanel(TableKind::ChartTab, t + 1, s, b);
+    chooserPages[t]->addTab(chartTables_[t], utf8("Таблица"));
+  }
+  for (int row = 0; row < 2; ++row) tablesPages_[row] = new SectorTablesPage(row, s, b);
+  generalTablePage_ = new GeneralTablePage(s, b);
+  settingsPage_ = new SettingsPage(s, b);
+  aboutPage_ = new AboutPage;
+  pageAll_->addTab(loadPage_, utf8("Выбор профиля, лога"));
+  pageAll_->addTab(parametersPage_, utf8("Параметры"));
+  pageAll_->addTab(chartRows_[0], utf8("Графики (верх)"));
+  pageAll_->addTab(chartRows_[1], utf8("Графики (низ)"));
+  pageAll_->addTab(multiChartPage_, utf8("Мульти - график"));
+  pageAll_->addTab(tablesPages_[0], utf8("Таблицы (верх)"));
+  pageAll_->addTab(tablesPages_[1], utf8("Таблицы (низ)"));
+  pageAll_->addTab(generalTablePage_, utf8("Общая таблица"));
+  pageAll_->addTab(settingsPage_, utf8("Настройки"));
+  pageAll_->addTab(aboutPage_, utf8("О программе"));
+  v->addWidget(pageAll_, 1);
+  frameRow_ = new FrameRow(central);
+  v->addWidget(frameRow_);
+  setCentralWidget(central);
+
+  // One full-name line under the pages for the panels and every chart.
+  FullNameReadout* readout = parametersPage_->readout();
+  frameRow_->setFullName(readout);
+  for (ChartRowPage* r : chartRows_) connect(r, &ChartRowPage::parameterClicked, readout, &FullNameReadout::showPanel);
+  connect(multiChartPage_, &MultiChartPage::parameterClicked, readout, &FullNameReadout::showMultiChartItem);
+
+  TableRoutes::Views tableViews;
+  tableViews.sectorTables = tablesPages_;
+  tableViews.chartRows = chartRows_;
+  tableViews.multiChart = multiChartPage_;
+  tableViews.chartTables = chartTables_;
+  tableRoutes_ = new TableRoutes(*sectors_, tableViews, [this](int sector) {
+    if (selectionRoutes_) selectionRoutes_->openChoice(sector);
+  }, this);
+
+  navigation_ = new FrameNavigation(s, frameRow_->widgets(), &b, this);
+  frameSync_ = new FrameSync(s, this);
+  frameSync_->attachButton(frameRow_->syncButton());
+
+  csvExport_ = new CsvExportCommand(s, this, options_.csvExportDialogs.value_or(DefaultCsvExportDialogs()), this);
+  LogPanel* panel = loadCommand()->panel();
+  connect(panel->saveCsv, &QPushButton::clicked, this, [this, panel] {
+    const QString path = panel->logPath->text().trimmed();
+    csvExport_->setLogLocation(QFileInfo(path).absolutePath(), path);
+    csvExport_->run();
+  });
+
+  installFocusAndWheel();
+  connect(pageAll_, &QTabWidget::currentChanged, this, [this] { formResize(); });
+  const layout::Rect r = layout::kBuiltInWindow;
+  move(r.left, r.top);
+  resize(r.width, r.height);
+}
+
+// The selection window keeps its parameter sets in the settings file: it is made once
+// the file is open, and every road to it is laid then.
+void MainWindow::buildSelectionWindow() {
+  const SelectionDialogs dialogs = options_.selectionDialogs.value_or(SelectionDialogs::standard());
+  selectionWindow_ = new SelectionWindow(session_, binding_, settingsFile_.get(), dialogs, this);
+  SelectionRoutes::Views views;
+  views.pageAll = pageAll_;
+  views.load = loadCommand();
+  views.parameters = parametersPage_;
+  views.readout = parametersPage_->readout();
+  views.chartRows = chartRows_;
+  views.multiChart = multiChartPage_;
+  views.chartTables = chartTables_;
+  selectionRoutes_ = new SelectionRoutes(*binding_, *sectors_, *selectionWindow_, *chartLink_, dialogs, views, this);
 }
 
 MainWindow::~MainWindow() = default;
 
+LoadCommand* MainWindow::loadCommand() const { return loadPage_->command(); }
+
 void MainWindow::showEvent(QShowEvent* e) {
-    QMainWindow::showEvent(e);
-    if (!started_) startUp();
+  QMainWindow::showEvent(e);
+  if (!started_) startUp();
 }
 
 void MainWindow::warnUser(const QString& text) {
-    QApplication::beep();
-    if (options_.warn)
-        options_.warn(this, text);
-    else
-        QMessageBox::warning(this, QApplication::applicationName(), text);
+  QApplication::beep();
+  if (options_.warn)
+    options_.warn(this, text);
+  else
+    QMessageBox::warning(this, QApplication::applicationName(), text);
 }
 
 // ---- start-up ----
 
 void MainWindow::startUp() {
-    if (started_) return;
-    started_ = true;
-    lastRefreshTime_ = QDateTime::currentDateTime().toMSecsSinceEpoch();
+  if (started_) return;
+  started_ = true;
+  // Nothing below may store a setting or lay out the window half-prepared.
+  layoutReady_ = false;
+  settingsPage_->setStoring(false);
 
-    // Guards stay shut until the step that opens them; nothing below may store
-    // a setting or lay out the window half-prepared.
-    gridSyncGuard_ = true;
-    gridWheelGuard_ = true;
-    layoutReady_ = false;
-    chartListPending_ = true;
-    chartGroupSaveMode_ = false;
-    multiChartSyncGuard_ = false;
-    settingsUpdating_ = false;
+  settingsPage_->resetControls();
+  setWindowTitle(QString::fromUtf8(startCaption().c_str()));
+  frameRow_->reset();
 
-    rows_[0].tableMode->setCurrentIndex(0);
-    rows_[1].tableMode->setCurrentIndex(0);
-    multiTableMode_->setCurrentIndex(0);
-    for (ScrollBox* b : settingsBoxes_) b->verticalScrollBar()->setValue(0);
+  trace_.start(options_.arguments, options_.programFolder);
+  // The frame edit of the instance sync still holds its initial text here.
+  trace_.writeVersionLine("54");
 
-    chartResizePending = true;
-    sectorClearGuard_ = false;
-    targetSector = 0;
+  openSettingsFile();
+  buildSelectionWindow();
 
-    setWindowTitle(QString::fromUtf8(startCaption().c_str()));
+  for (ChartRowPage* r : chartRows_) r->reset();
+  for (TablePanel* t : chartTables_) t->setModeQuietly(0);
+  settingsPage_->resetControls();
 
-    chartLineColour_ = QColor(255, 0, 0);
-    cursorLineColour_ = colours::navy;
-    palette_ = {QColor(255, 0, 0),   QColor(0, 128, 0),     QColor(0, 0, 255),   QColor(0, 0, 0),
-                QColor(255, 255, 0), QColor(255, 0, 255),   QColor(0, 255, 255), QColor(128, 0, 0),
-                QColor(0, 128, 128), QColor(128, 128, 0),   QColor(128, 128, 128), QColor(0, 255, 0),
-                QColor(192, 192, 192)};
+  if (settingsStore_.hasFile()) settingsPage_->applyStoredSettings(settingsStore_, settingContext());
+  settingsPage_->setStoring(true);
 
-    // Multi-chart read-outs stacked under the frame read-out.
-    {
-        QFont f = multiFrameReadout_->font();
-        f.setPointSize(10);
-        multiFrameReadout_->setFont(f);
-        multiFrameReadout_->adjustSize();
-        multiFrameReadout_->move(multiFrameReadout_->x(), 2);
-        for (int k = 1; k <= 12; ++k) {
-            QLabel* l = multiReadouts_[k - 1];
-            l->move(l->x(), layout::multiChartReadoutTop(2, multiFrameReadout_->height(), k));
-        }
-    }
-    rawLine_->clear();
-    syncButton_->setChecked(false);
+  pageAll_->setCurrentIndex(0);
+  navigation_->setFrameViewActive(false);
 
-    trace_.start(options_.arguments, options_.programFolder);
-    trace_.writeVersionLine("0");
+  applyWindowGeometry();
+  selectionWindow_->placeOver(geometry());
+  QApplication::processEvents();
+  layoutReady_ = true;
 
-    openSettingsFile();
+  formResize();
+  QApplication::processEvents();
 
-    chartSizeReady_ = false;
-    settingsUpdating_ = false;
-    for (Sector& s : sectors_) {
-        s.table.sync->setChecked(true);
-        s.table.verticalSync->setChecked(true);
-        s.table.sync->setEnabled(true);
-        s.table.verticalSync->setEnabled(true);
-        s.table.widthBar->setEnabled(true);
-        s.table.widthLabel->setEnabled(true);
-    }
-    for (TableBlock* t : {&rows_[0].table, &rows_[1].table, &multiTable_, &generalTable_}) {
-        t->sync->setChecked(true);
-        t->sync->setEnabled(true);
-        t->widthBar->setEnabled(true);
-        t->widthLabel->setEnabled(true);
-    }
-    for (QWidget* w : settingsPanel_->findChildren<QWidget*>()) w->setEnabled(true);
-    cbox19_->setEnabled(cbox18_->isChecked());
-    lparam19_->setEnabled(cbox19_->isEnabled());
+  for (ChartRowPage* r : chartRows_) r->reset();
+  pageAll_->setCurrentIndex(0);
+  settingsPage_->pages()->setCurrentIndex(0);
+  frameRow_->reset();
+  FrameWindowBar::scaleAtStart({chartRows_[0]->widthBar(), chartRows_[1]->widthBar(), multiChartPage_->widthBar()},
+                               *session_, *binding_, settingsStore_,
+                               [this](int id, int value) { settingsPage_->showQuietly(id, value); });
+  QApplication::processEvents();
 
-    if (settings_.hasFile()) applyStoredSettings();
-    settingsUpdating_ = true;
-    chartSizeReady_ = true;
+  applyHints();
+  aboutPage_->showVersion();
+  loadPage_->fitLogPanel();
+}
 
-    pageAll_->setCurrentIndex(0);
-    frameViewActive_ = false;
-
-    applyWindowGeometry();
-    QApplication::processEvents();
-
-    placeSelectionWindow(QRect(x() + 60, y() + 90, width() - 130, height() - 200));
-    layoutReady_ = true;
-
-    for (int s = 1; s <= 10; ++s) clearSector(s);
-    clearGeneralTable();
-
-    // The multi-chart's share at start; applied once the splitter has its size.
-    multiSplitStart_ = layout::multiChartStartWidth(width(), rows_[0].sizePanel->width());
-    multiSplit_->installEventFilter(this);
-    formResize();
-    QApplication::processEvents();
-
-    clearSetState();
-    for (int g = 0; g < 3; ++g) releaseChartGroupSetButtons(g);
-
-    for (auto* row : {&rows_[0], &rows_[1]}) {
-        row->picture->clear();
-        for (QAbstractButton* b : row->setButtons) b->setFixedWidth(row->setBox->contentWidth() - 1);
-    }
-    for (QAbstractButton* b : multiSetButtons_) b->setFixedWidth(multiSetBox_->contentWidth() - 1);
-
-    profileChangePending_ = false;
-    pageAll_->setCurrentIndex(0);
-    for (ChartRow& r : rows_) r.pages->setCurrentIndex(0);
-    settingsPages_->setCurrentIndex(0);
-    fullName_->clear();
-    frameLabel_->clear();
-    timeLabel_->clear();
-    track_->setEnabled(false);
-    frameViewActive_ = true;
-    izmScaleGr1();
-    QApplication::processEvents();
-
-    applyHints();
-    aboutHeader1_->setText(QString::fromUtf8(kAppTitle) + QString::fromUtf8(kVersionText));
-    logTabStarted();
+void MainWindow::applyHints() {
+  // Every stale mark takes its hint from the count in force.
+  binding_->republish(SettingId::StaleFrameCount);
+  parametersPage_->applyHints();
+  for (ChartRowPage* r : chartRows_) r->applyHints();
+  multiChartPage_->applyHints();
+  for (SectorTablesPage* t : tablesPages_) t->applyHints();
+  settingsPage_->applyHints();
+  frameRow_->applyHints();
+  loadCommand()->panel()->skipBad->setToolTip(hintForDisplay(
+      utf8("При \"Фатальной ошибке загрузки лога\" попробуйте\r\nизменить этот параметр перед загрузкой лога")));
 }
 
 // ---- settings file ----
 
 void MainWindow::openSettingsFile() {
-    settingsFile_.reset();
-    settings_ = app::SettingsStore();
-    if (options_.settingsPath.empty()) return;
-    settingsFile_ = app::openSettingsFile(options_.settingsPath);
-    if (!settingsFile_) warnUser(QString::fromUtf8(app::settingsFileWarning(options_.programFolder).c_str()));
-    settings_ = app::SettingsStore(settingsFile_.get());
+  settingsFile_.reset();
+  settingsStore_ = app::SettingsStore();
+  if (options_.settingsPath.empty()) return;
+  settingsFile_ = app::openSettingsFile(options_.settingsPath);
+  if (!settingsFile_) warnUser(QString::fromUtf8(app::settingsFileWarning(options_.programFolder).c_str()));
+  settingsStore_ = app::SettingsStore(settingsFile_.get());
 }
 
 app::SettingContext MainWindow::settingContext() const {
-    app::SettingContext ctx;
-    ctx.heightBarLower = rows_[0].heightBar->minimum();
-    ctx.heightBarUpper = rows_[0].heightBar->maximum();
-    ctx.widthBarUpper = rows_[0].widthBar->maximum();
-    const QRect screen = screenArea();
-    ctx.screenWidth = screen.width();
-    ctx.screenHeight = screen.height();
-    return ctx;
+  app::SettingContext ctx;
+  ctx.heightBarLower = chartRows_[0]->heightBar()->minimum();
+  ctx.heightBarUpper = chartRows_[0]->heightBar()->maximum();
+  ctx.widthBarUpper = chartRows_[0]->widthBar()->maximum();
+  const QRect screen = screenArea();
+  ctx.screenWidth = screen.width();
+  ctx.screenHeight = screen.height();
+  return ctx;
 }
 
-void MainWindow::storeBool(app::SettingId key, bool v) {
-    if (settingsUpdating_) settings_.writeBool(key, v);
-}
+// ---- layout ----
 
-void MainWindow::storeInt(app::SettingId key, int v) {
-    if (settingsUpdating_) settings_.writeInt(key, v);
-}
-
-// ---- geometry ----
-
-QRect MainWindow::screenArea() const {
-    if (!options_.screens.empty()) return options_.screens.front();
-    if (QScreen* s = QGuiApplication::primaryScreen()) return s->geometry();
-    return QRect(0, 0, 1280, 800);
-}
-
-void MainWindow::applyWindowGeometry() {
-    const QRect screen = screenArea();
-    layout::Rect r;
-    if (cbox13_->isEnabled() && cbox13_->isChecked() && settings_.hasFile()) {
-        const app::SettingContext ctx = settingContext();
-        layout::StoredGeometry g;
-        g.left = settings_.readInt(app::SettingId::WindowLeft, ctx);
-        g.top = settings_.readInt(app::SettingId::WindowTop, ctx);
-        g.height = settings_.readInt(app::SettingId::WindowHeight, ctx);
-        g.width = settings_.readInt(app::SettingId::WindowWidth, ctx);
-        const layout::Rect now{x(), y(), width(), height()};
-        r = layout::restoredWindowRect(g, screen.width(), screen.height(), now);
-        std::vector<layout::Rect> screens;
-        if (!options_.screens.empty()) {
-            for (const QRect& q : options_.screens) screens.push_back({q.x(), q.y(), q.width(), q.height()});
-        } else {
-            for (QScreen* s : QGuiApplication::screens()) {
-                const QRect q = s->geometry();
-                screens.push_back({q.x(), q.y(), q.width(), q.height()});
-            }
-        }
-        r = layout::keepOnScreen(r, screens);
-    } else {
-        r = layout::defaultWindowRect(screen.width(), screen.height());
-        r.left += screen.x();
-        r.top += screen.y();
-    }
-    move(r.left, r.top);
-    resize(std::max(r.width, minimumWidth()), std::max(r.height, minimumHeight()));
-}
-
-void MainWindow::storeWindowGeometry() {
-    if (!(cbox13_->isEnabled() && cbox13_->isChecked() && settings_.hasFile())) return;
-    // The first failing write ends the sequence; the close goes on regardless.
-    if (!settings_.writeInt(app::SettingId::WindowLeft, x())) return;
-    if (!settings_.writeInt(app::SettingId::WindowTop, y())) return;
-    if (!settings_.writeInt(app::SettingId::WindowHeight, height())) return;
-    settings_.writeInt(app::SettingId::WindowWidth, width());
-}
-
-void MainWindow::closeEvent(QCloseEvent* e) {
-    storeWindowGeometry();
-    if (cbox04_->isChecked()) {
-        const QString text = u("Действительно закончить работу с программой?");
-        QMessageBox::StandardButton answer;
-        if (options_.ask)
-            answer = options_.ask(this, text);
-        else
-            answer = QMessageBox::question(this, QApplication::applicationName(), text,
-                                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (answer == QMessageBox::No) {
-            e->ignore();
-            return;
-        }
-    }
-    e->accept();
+void MainWindow::formResize() {
+  if (!layoutReady_) return;
+  QWidget* page = pageAll_->currentWidget();
+  // Pages share one size; the rules count the window's chrome on top.
+  const int W = page->width() + layout::kChromeWidth;
+  const int H = page->height() + layout::kChromeHeight;
+  loadPage_->setLogPanelWidth(layout::logPanelWidth(W));
+  const int side = layout::sideColumnWidth(W);
+  const int upper = layout::upperSectorHeight(H);
+  parametersPage_->fitToWindow(side, upper);
+  for (SectorTablesPage* t : tablesPages_) t->setSideColumnWidth(side);
+  aboutPage_->fitToWindow(layout::logPanelWidth(W), upper);
+  settingsPage_->fitToWindow(W);
+  for (ChartRowPage* r : chartRows_) {
+    r->setResizePending(true);
+    r->fitChartHeights();
+  }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e) {
-    QMainWindow::resizeEvent(e);
-    formResize();
+  QMainWindow::resizeEvent(e);
+  formResize();
 }
 
-// ---- services of later parts: nothing to do yet ----
+// ---- focus and wheel ----
 
-void MainWindow::clearSector(int) {}
-void MainWindow::clearGeneralTable() {}
-void MainWindow::clearSetState() {}
-void MainWindow::releaseChartGroupSetButtons(int) {}
-void MainWindow::placeSelectionWindow(const QRect&) {}
-void MainWindow::layOutChartRowGroup(int) {}
+void MainWindow::installFocusAndWheel() {
+  focus_ = new FocusWheel(this);
+  auto named = [this](const char* n) { return findChild<QWidget*>(QString::fromLatin1(n)); };
+  QWidget* rawLine = frameRow_->rawLine();
+  QSlider* track = frameRow_->track();
 
-// ---- hints ----
+  focus_->addScrollBox(aboutPage_->descriptionBox(), {aboutPage_->descriptionHeader(), aboutPage_->description()});
+  focus_->addScrollBox(aboutPage_->notesBox(), {aboutPage_->notesHeader(), aboutPage_->notes()});
+  {
+    FocusMember m;
+    m.box = loadPage_->logBox();
+    m.scroller = loadPage_->logBox();
+    m.target = loadPage_->logBox();
+    LogPanel* p = loadCommand()->panel();
+    m.skip = [p] {
+      for (QWidget* e : std::initializer_list<QWidget*>{p->logPath, p->startTime, p->endTime, p->firstFrame,
+                                                         p->lastFrame})
+        if (e->hasFocus()) return true;
+      return false;
+    };
+    focus_->add(std::move(m));
+  }
+  // The unit pages of the profile chooser scroll by the rule; over the page
+  // controls of countries and makers the focus goes to the frame track bar.
+  ProfileChooserPage* chooser = loadCommand()->chooserPage();
+  for (QScrollArea* box : chooser->unitBoxes()) focus_->addScrollBox(box);
+  {
+    FocusMember m;
+    m.box = chooser->countryPages();
+    m.target = track;
+    m.fallback = rawLine;
+    std::vector<QWidget*> makers(chooser->makerPages().begin(), chooser->makerPages().end());
+    focus_->add(std::move(m), makers);
+  }
+  // Chart groups: leaving the charts for them hides the read-outs first.
+  auto group = [&](QWidget* list, SetButtonsPage* sets, std::function<void()> hide) {
+    const auto& buttons = sets->buttons();
+    FocusMember l;
+    l.box = list;
+    l.target = list;
+    l.fallback = rawLine;
+    l.before = hide;
+    focus_->add(std::move(l));
+    FocusMember s;
+    s.box = sets->box();
+    s.scroller = sets->box();
+    s.target = sets->box();
+    s.fallback = rawLine;
+    s.before = hide;
+    focus_->add(std::move(s), std::vector<QWidget*>(buttons.begin(), buttons.end()));
+  };
+  for (ChartRowPage* r : chartRows_) group(r->chooserList(), r->setButtons(), [r] { r->hideReadouts(); });
+  group(multiChartPage_->parameterList(), multiChartPage_->setButtons(), [this] { multiChartPage_->hideReadouts(); });
 
-void MainWindow::applyStaleHints() {
-    staleHint_ = staleHintText(spin31_->value());
-    const QString hint = hintForDisplay(staleHint_);
-    for (Sector& s : sectors_) {
-        s.stale->setToolTip(hint);
-        s.tableStale->setToolTip(hintForDisplay(u("Для таблицы (не для графиков).\r\n") + staleHint_));
-    }
-    const QString charts = hintForDisplay(u("Для графиков (не для таблицы).\r\n") + staleHint_);
-    multiStale_->setToolTip(charts);
-    rows_[0].stale->setToolTip(charts);
-    rows_[1].stale->setToolTip(charts);
+  SettingsPage* sp = settingsPage_;
+  {
+    FocusMember m;
+    m.box = sp->box(0);
+    m.scroller = sp->box(0);
+    m.target = sp->box(0);
+    m.skip = [sp] {
+      for (QWidget* f = QApplication::focusWidget(); f; f = f->parentWidget())
+        if (f == sp->staleFramesBox()) return true;
+      return false;
+    };
+    m.wheelBlocked = [sp] { return sp->redrawIntervalBar()->hasFocus(); };
+    focus_->add(std::move(m), {named("LBox05"), named("LPar08"), named("LPar223"), named("LPar221"),
+                               named("LPar222"), named("StPar311"), named("StPar312")});
+  }
+  {
+    FocusMember m;
+    m.box = sp->box(1);
+    m.scroller = sp->box(1);
+    m.target = sp->box(1);
+    m.wheelBlocked = [sp] {
+      return sp->chartWidthLimitBar()->hasFocus() || sp->chartHeightMinBar()->hasFocus() ||
+             sp->chartHeightMaxBar()->hasFocus();
+    };
+    focus_->add(std::move(m), {named("LPar091"), named("LPar092"), named("LPar061"), named("LPar062"),
+                               named("LPar071"), named("LPar072"), sp->cursorReadoutsCaption(), named("LPar23"),
+                               named("LPar25")});
+  }
+  focus_->addScrollBox(sp->box(2));
+  {
+    FocusMember m;
+    m.box = frameRow_;
+    m.target = track;
+    m.skip = [track] { return !track->isEnabled(); };
+    focus_->add(std::move(m), {frameRow_->frameLabel(), frameRow_->timeLabel()});
+  }
+  for (QSlider* bar : {sp->chartHeightMinBar(), sp->chartHeightMaxBar(), sp->chartWidthLimitBar(),
+                       sp->redrawIntervalBar()})
+    focus_->addFocusOnlyBar(bar);
 }
 
-void MainWindow::applyHints() {
-    applyStaleHints();
-    const QString choose = hintForDisplay(
-        u("Выбор набора отображаемых параметров. Надпись подсвечивается голубым,\r\nесли просматриваемый кадр "
-          "соответствует выбранной группе параметров."));
-    for (Sector& s : sectors_) {
-        s.header->setToolTip(choose);
-        s.tableHeader->setToolTip(choose);
-        s.table.verticalSync->setToolTip(
-            hintForDisplay(u("Синхронизация вертикальной прокрутки таблиц на этой\r\nвкладке, у которых выбрана "
-                             "эта настройка.")));
+// ---- geometry and close ----
+
+QRect MainWindow::screenArea() const {
+  if (!options_.screens.empty()) return options_.screens.front();
+  if (QScreen* s = QGuiApplication::primaryScreen()) return s->geometry();
+  return QRect(0, 0, 1280, 800);
+}
+
+bool MainWindow::remembersWindowPlace() const {
+  return binding_->flag(SettingId::RememberWindowPlace) && settingsStore_.hasFile();
+}
+
+void MainWindow::applyWindowGeometry() {
+  const QRect screen = screenArea();
+  layout::Rect r;
+  if (remembersWindowPlace()) {
+    const app::SettingContext ctx = settingContext();
+    layout::StoredGeometry g;
+    g.left = settingsStore_.readInt(SettingId::WindowLeft, ctx);
+    g.top = settingsStore_.readInt(SettingId::WindowTop, ctx);
+    g.height = settingsStore_.readInt(SettingId::WindowHeight, ctx);
+    g.width = settingsStore_.readInt(SettingId::WindowWidth, ctx);
+    const layout::Rect now{x(), y(), width(), height()};
+    r = layout::restoredWindowRect(g, screen.width(), screen.height(), now);
+    std::vector<layout::Rect> screens;
+    if (!options_.screens.empty()) {
+      for (const QRect& q : options_.screens) screens.push_back({q.x(), q.y(), q.width(), q.height()});
+    } else {
+      for (QScreen* sc : QGuiApplication::screens()) {
+        const QRect q = sc->geometry();
+        screens.push_back({q.x(), q.y(), q.width(), q.height()});
+      }
     }
-    rows_[0].chooserHeader->setToolTip(choose);
-    rows_[1].chooserHeader->setToolTip(choose);
-    multiCaption_->setToolTip(choose);
-    const QString order = u("Порядок отображения выбранных параметров.\r\nПосле клика на параметре перемещайте его "
-                            "синими стрелками или мышью.");
-    for (ChartRow& r : rows_)
-        r.order->setToolTip(hintForDisplay(order + u("\r\n") + u("Двойной клик для подсветки/снятия.")));
-    multiList_->setToolTip(
-        hintForDisplay(u("Соответствие цвета графика выбранному параметру.\r\nПорядок чередования цветов не может "
-                         "быть изменён,\r\nно можно перемещать параметры мышью.\r\nДвойной клик для изменения "
-                         "толщины графика.")));
-    syncButton_->setToolTip(
-        hintForDisplay(u("Автоматически синхронизировать номер выбранного кадра\r\nво всех запущенных экземплярах "
-                         "программы, где эта кнопка нажата.")));
-    trackPar22_->setToolTip(hintForDisplay(
-        u("Рекомендуемые значения:\r\n - для WinXP = 0 (лучше быстродействие, хуже стабильность),\r\n - для Win8 = "
-          "40 (хуже быстродействие, лучше стабильность).")));
-    fullName_->setToolTip(
-        hintForDisplay(u("Полное наименование, клик на нужном\r\nпараметре или графике (не для таблиц).")));
-    if (auto* bug = findChild<QWidget*>("CBoxBug"))
-        bug->setToolTip(hintForDisplay(u("При \"Фатальной ошибке загрузки лога\" попробуйте\r\nизменить этот "
-                                         "параметр перед загрузкой лога")));
+    r = layout::keepOnScreen(r, screens);
+  } else {
+    r = layout::defaultWindowRect(screen.width(), screen.height());
+    r.left += screen.x();
+    r.top += screen.y();
+  }
+  move(r.left, r.top);
+  resize(std::max(r.width, minimumWidth()), std::max(r.height, minimumHeight()));
+}
+
+void MainWindow::storeWindowGeometry() {
+  if (!remembersWindowPlace()) return;
+  // The first failing write ends the sequence; the close goes on regardless.
+  if (!settingsStore_.writeInt(SettingId::WindowLeft, x())) return;
+  if (!settingsStore_.writeInt(SettingId::WindowTop, y())) return;
+  if (!settingsStore_.writeInt(SettingId::WindowHeight, height())) return;
+  settingsStore_.writeInt(SettingId::WindowWidth, width());
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+  storeWindowGeometry();
+  if (binding_->flag(SettingId::ConfirmExit)) {
+    const QString text = utf8("Действительно закончить работу с программой?");
+    QMessageBox::StandardButton answer;
+    if (options_.ask)
+      answer = options_.ask(this, text);
+    else
+      answer = QMessageBox::question(this, QApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No);
+    if (answer == QMessageBox::No) {
+      e->ignore();
+      return;
+    }
+  }
+  e->accept();
 }
 
 }  // namespace korvanta::ui

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <utility>
 
 #include "core/app/version.h"
 #include "core/decoders/load_log.h"
@@ -23,16 +24,16 @@
 #include "core/intake/log_tables.h"
 #include "core/profiles/csv_import.h"
 #include "core/text/cp1251.h"
-#include "ui/app/frame_navigation.h"
+#include "ui/common/cp1251_text.h"
 #include "ui/intake/help_window.h"
 #include "ui/intake/log_panel.h"
 #include "ui/intake/profile_chooser_page.h"
-#include "ui/tables/general_table.h"
+#include "ui/session/log_session.h"
+#include "ui/settings/settings_binding.h"
 
 namespace korvanta::ui {
 
 namespace {
-QString fromCp(std::string_view s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
 // File paths stay in the file system's own encoding (UTF-8) from the edit to the open
 // call: a name with characters outside Windows-1251 must still be found.
 std::filesystem::path pathOf(const std::string& utf8) {
@@ -45,10 +46,6 @@ const std::string& fatalMark() {
 }
 const QString kFilter = QStringLiteral(
     "файлы *.log, *.txt (*.log *.txt);;файлы *.csv, *.txt (*.csv *.txt);;все файлы (*)");
-
-void call(const std::function<void()>& f) {
-  if (f) f();
-}
 }  // namespace
 
 LoadCommand::LoadCommand(Parts parts, QWidget* chooserParent, QWidget* panelParent, UserDialogs dialogs,
@@ -80,7 +77,8 @@ LoadCommand::LoadCommand(Parts parts, QWidget* chooserParent, QWidget* panelPare
 
 app::SettingsStore& LoadCommand::settings() {
   static app::SettingsStore none;
-  return parts_.settings ? *parts_.settings : none;
+  app::SettingsStore* store = parts_.settings ? parts_.settings->store() : nullptr;
+  return store ? *store : none;
 }
 
 // --- panel rules -----------------------------------------------------------------------
@@ -106,11 +104,9 @@ void LoadCommand::chooseLogFile() {
 void LoadCommand::logKindChanged() {
   // Either kind: the next load applies the profile afresh and every view is emptied.
   chooser_->chooser().MarkChangePending();
-  call(services_.clearAllViews);
-  if (parts_.generalTable) parts_.generalTable->clear();
-  call(services_.clearSetState);
   tabs_ = {};
-  call(services_.resizeSelectionLists);
+  parts_.session->clearViews();
+  emit logKindSwitched();
   panel_->logPath->blockSignals(true);
   panel_->logPath->clear();
   panel_->logPath->blockSignals(false);
@@ -141,7 +137,7 @@ void LoadCommand::applyButtonStates() {
     canLoad = pathGiven && panel_->newProfile->text() != QStringLiteral("Выберите профиль");
   if (loading_) canLoad = false;
   panel_->load->setEnabled(canLoad);
-  const bool rows = parts_.log && parts_.log->rowCount() > 0;
+  const bool rows = parts_.session->hasFrames();
   panel_->saveCsv->setEnabled(!chooser_->chooser().ProfileMaker().empty() && logLoaded_ && rows &&
                               !panel_->loadFaceIsConfirm() && panel_->load->isEnabled());
   panel_->skipBad->setEnabled(panel_->load->isEnabled());
@@ -180,9 +176,11 @@ void LoadCommand::progress(std::int64_t done, std::int64_t total) {
   QCoreApplication::processEvents();
 }
 
-void LoadCommand::resetDisplay() {
-  if (parts_.navigation) parts_.navigation->resetForLoad();
-  if (parts_.navigation && parts_.navigation->widgets().track) parts_.navigation->widgets().track->setValue(0);
+void LoadCommand::beginLoad() { parts_.session->beginLoad(); }
+
+void LoadCommand::finishLoad(bool ok) {
+  if (!ok) parts_.session->log().clear();
+  parts_.session->finishLoad(tabs_, tabCaptions_, chooser_->chooser().ProfileCode(), ok && profileUnchanged_);
 }
 
 void LoadCommand::loadClicked() {
@@ -208,7 +206,7 @@ void LoadCommand::loadClicked() {
   options.SkipBadFrames = out.SkipBadFrames;
   options.DiagStartMs = out.DiagStartMs.value_or(0);
   options.DiagEndMs = out.DiagEndMs.value_or(0);
-  options.decimalSeparator = parts_.decimalSeparator;
+  options.decimalSeparator = parts_.session->decimalSeparator();
 
   switch (out.next) {
     case intake::LoadClickNext::ButtonStates:
@@ -219,6 +217,7 @@ void LoadCommand::loadClicked() {
     case intake::LoadClickNext::Ending:
       ending(false);
       applyButtonStates();
+      reportShownPage();
       return;
     case intake::LoadClickNext::ImportCsv:
     case intake::LoadClickNext::LoadLog:
@@ -235,11 +234,19 @@ void LoadCommand::loadClicked() {
   ending(!ok);
   setBusy(false);
   emit loadFinished(ok);
+  reportShownPage();
+}
+
+// Reported once the load has ended and its controls are idle again: a receiver may
+// open a window of its own (the offer to choose parameters for an empty page).
+void LoadCommand::reportShownPage() {
+  if (shownPage_ >= 0) emit pageShownAfterLoad(std::exchange(shownPage_, -1));
 }
 
 bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::string& path, bool pending) {
   auto& ch = chooser_->chooser();
-  resetDisplay();
+  beginLoad();
+  profileUnchanged_ = !pending;
   panel_->setStageCaption(QStringLiteral("Проверяю..."));
   panel_->gauge->setValue(panel_->gauge->minimum());
   panel_->gauge->show();
@@ -251,12 +258,6 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
       showMessage(profiles::ApplyOutcomeMessage(applied.outcome), true);
     logLoaded_ = applied.logLoaded;
     tabs_ = applied.tabs;
-    if (services_.applyProfileLists) services_.applyProfileLists(tabs_, tabCaptions_);
-    call(services_.clearAllViews);
-    if (parts_.generalTable) parts_.generalTable->clear();
-  } else {
-    call(services_.clearChartTabTables);
-    if (parts_.generalTable) parts_.generalTable->clear();
   }
   chooser_->sync();
   panel_->oldProfile->setText(fromCp(ch.LoadedProfileLabel()));
@@ -267,9 +268,7 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
 
   bool ok = false;
   if (logLoaded_) {
-    call(services_.resizeLayout);
     QCoreApplication::processEvents();
-    if (parts_.navigation && parts_.navigation->widgets().track) parts_.navigation->widgets().track->setEnabled(false);
 
     panel_->setStageCaption(QStringLiteral("Загружаю..."));
     intake::LoadOptions options = base;
@@ -285,7 +284,7 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
     options.gridDescriptors[3] = rows(5);
     decoders::DecodeOutcome result;
     try {
-      result = decoders::LoadLogFile(pathOf(path), options, *parts_.log,
+      result = decoders::LoadLogFile(pathOf(path), options, parts_.session->log(),
                                      [this](std::int64_t d, std::int64_t t) { progress(d, t); });
     } catch (const std::exception& e) {
       result.ok = false;
@@ -294,29 +293,21 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
     tabCaptions_ = result.tabCaptions;
     if (result.ok) {
       ok = true;
-      if (parts_.navigation) parts_.navigation->openLoadedFrames();
-      call(services_.setGaugeRanges);
       if (settings().readBool(app::SettingId::SmoothValues).value_or(false)) {
         panel_->setStageCaption(QStringLiteral("Аппроксимация..."));
-        intake::InterpolateStaleRuns(*parts_.log, parts_.decimalSeparator,
+        intake::InterpolateStaleRuns(parts_.session->log(), parts_.session->decimalSeparator(),
                                      [this](std::int64_t d, std::int64_t t) { progress(d, t); });
       }
       panel_->setStageCaption(QStringLiteral("Обработка..."));
-      if (parts_.generalTable) parts_.generalTable->fill(parts_.log);
-      if (!pending) call(services_.reapplySectorSelections);
-      if (parts_.navigation) {
-        parts_.navigation->setFrameViewActive(parts_.log->rowCount() > 0);
-        parts_.navigation->redrawNow();
-      }
+      finishLoad(true);
     } else {
       // A failed or unreadable load leaves no half-loaded data behind.
-      parts_.log->clear();
-      call(services_.clearAllViews);
-      if (parts_.navigation) parts_.navigation->setFrameViewActive(false);
+      finishLoad(false);
       lastStatus_ = fatalMark();
       showMessage(result.message.empty() ? decoders::FatalLoadMessage() : result.message, false);
     }
   } else {
+    finishLoad(false);
     lastStatus_ = fatalMark();
   }
   finishStage();
@@ -325,18 +316,14 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
 
 bool LoadCommand::runCsv(const intake::LoadOptions& base, const std::string& path) {
   auto& ch = chooser_->chooser();
-  resetDisplay();
-  call(services_.clearSetState);
+  beginLoad();
+  profileUnchanged_ = false;
   tabs_ = {};
-  call(services_.clearAllViews);
-  if (parts_.generalTable) parts_.generalTable->clear();
   setCaption(QStringLiteral("не выбран"), fromPath(text::trim1251(path)));
   panel_->setStageCaption(QStringLiteral("Проверяю..."));
   panel_->gauge->setValue(panel_->gauge->minimum());
   panel_->gauge->show();
-  call(services_.resizeLayout);
   QCoreApplication::processEvents();
-  if (parts_.navigation && parts_.navigation->widgets().track) parts_.navigation->widgets().track->setEnabled(false);
 
   profiles::CsvImportOptions options;
   options.LoadFromFrame = base.LoadFromFrame;
@@ -348,21 +335,16 @@ bool LoadCommand::runCsv(const intake::LoadOptions& base, const std::string& pat
   panel_->setStageCaption(QStringLiteral("Загружаю..."));
   ch.SetCsvProfile();
   const profiles::CsvImportResult result = profiles::ImportCsvFile(
-      pathOf(path), options, *parts_.log, [this](std::int64_t d, std::int64_t t) { progress(d, t); });
+      pathOf(path), options, parts_.session->log(), [this](std::int64_t d, std::int64_t t) { progress(d, t); });
   bool ok = result.outcome == profiles::CsvImportOutcome::Imported;
   if (ok) {
     logLoaded_ = true;
     tabs_ = result.tabs;
     tabCaptions_ = result.tabCaptions;
-    if (parts_.navigation) parts_.navigation->openLoadedFrames();
-    call(services_.setGaugeRanges);
     panel_->setStageCaption(QStringLiteral("Обработка..."));
-    if (parts_.generalTable) parts_.generalTable->fill(parts_.log);
-    if (services_.applyProfileLists) services_.applyProfileLists(tabs_, tabCaptions_);
+    finishLoad(true);
   } else {
-    parts_.log->clear();
-    call(services_.clearAllViews);
-    if (parts_.navigation) parts_.navigation->setFrameViewActive(false);
+    finishLoad(false);
     lastStatus_ = result.MessageText.empty() ? fatalMark() : result.MessageText;
     showMessage(result.message.empty() ? result.MessageText : result.message, true);
   }
@@ -377,8 +359,6 @@ void LoadCommand::finishStage() {
 }
 
 void LoadCommand::ending(bool fatal) {
-  call(services_.resizeSelectionLists);
-  call(services_.rebuildChartTabTables);
   if (!fatal) showTabAfterLoading();
 }
 
@@ -386,10 +366,9 @@ void LoadCommand::showTabAfterLoading() {
   if (!parts_.pageAll) return;
   const int item = settings().readInt(app::SettingId::TabAfterLoad).value_or(0);
   const int page = (item >= 0 && item <= 6) ? item + 1 : 1;
-  parts_.pageAll->setCurrentIndex(page < parts_.pageAll->count() ? page : 1);
-  if (settings().readBool(app::SettingId::OfferChoiceWhenEmpty).value_or(false) && page != 7 && services_.pageHasNothingToShow &&
-      services_.pageHasNothingToShow(page) && services_.openParameterChoice)
-    services_.openParameterChoice(page);
+  const int shown = page < parts_.pageAll->count() ? page : 1;
+  parts_.pageAll->setCurrentIndex(shown);
+  shownPage_ = shown;
 }
 
 }  // namespace korvanta::ui

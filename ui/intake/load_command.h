@@ -3,7 +3,8 @@
 // left, the log panel on the right, and the one road by which a diagnostic log or a CSV
 // file becomes the loaded data. The request checks, the decoding and the CSV import are
 // core's; this class runs them in order, shows their messages, keeps the button, the
-// gauge and the captions in step, and hands the result to the views.
+// gauge and the captions in step, and reports into the log session (beginLoad, then
+// finishLoad), whose signals every view follows.
 //
 // While a load runs the inputs that could start or disturb another load are disabled;
 // the window repaints between stages and the gauge is painted at most every 50 ms.
@@ -30,28 +31,11 @@ struct LoadedLog;
 
 namespace korvanta::ui {
 
-class FrameNavigation;
-class GeneralTable;
 class HelpWindow;
 class LogPanel;
+class LogSession;
 class ProfileChooserPage;
-
-// Services of other parts of the window that the load calls. Each does nothing until
-// its part is connected.
-struct LoadServices {
-  std::function<void()> clearAllViews;           // ClearPar1_1 .. ClearPar1_10
-  std::function<void()> clearChartTabTables;     // GTbl01Clear .. GTbl03Clear
-  std::function<void()> clearSetState;           // sector tabs and sets, set buttons
-  std::function<void(const profiles::TabDescriptors&, const std::array<std::string, 6>&)>
-      applyProfileLists;                         // selection window lists, tab captions, user sets
-  std::function<void()> resizeLayout;            // ResizeParAll, ResizeGrafAll
-  std::function<void()> setGaugeRanges;          // GMinMax for the shown panels
-  std::function<void()> reapplySectorSelections; // ReapplySectorSelections
-  std::function<void()> resizeSelectionLists;    // ResizeTrList, ResizeLVList
-  std::function<void()> rebuildChartTabTables;   // ComboTbl01Change .. ComboTbl03Change
-  std::function<bool(int page)> pageHasNothingToShow;  // for Param12
-  std::function<void(int page)> openParameterChoice;   // ButScroll1_1/1_4/1_7Click
-};
+class SettingsBinding;
 
 class LoadCommand : public QObject {
   Q_OBJECT
@@ -59,11 +43,8 @@ class LoadCommand : public QObject {
   struct Parts {
     QWidget* window = nullptr;        // the main window (caption)
     QTabWidget* pageAll = nullptr;    // the tab shown after loading
-    intake::LoadedLog* log = nullptr;
-    FrameNavigation* navigation = nullptr;
-    GeneralTable* generalTable = nullptr;
-    app::SettingsStore* settings = nullptr;  // not owned; null: no settings file
-    char decimalSeparator = ',';
+    LogSession* session = nullptr;    // required: holds the loaded log
+    SettingsBinding* settings = nullptr;  // null: no settings file
     // Whether the log path names a file (Windows-1251); default: a regular file exists.
     std::function<bool(std::string_view)> fileExists;
   };
@@ -76,8 +57,6 @@ class LoadCommand : public QObject {
   LogPanel* panel() const { return panel_; }
   HelpWindow* helpWindow() const { return help_; }
   UserDialogs& dialogs() { return dialogs_; }
-  LoadServices& services() { return services_; }
-  void setDecimalSeparator(char sep) { parts_.decimalSeparator = sep; }
 
   // BZagrLogTime1Click.
   void loadClicked();
@@ -97,24 +76,33 @@ class LoadCommand : public QObject {
 
  signals:
   void loadFinished(bool ok);
+  // The load has shown the tab `page` of PageAll (the one the settings name); sent
+  // after the load has ended and its controls are idle.
+  void pageShownAfterLoad(int page);
+  // The log kind was switched (diagnostic log or CSV file): every view has been
+  // emptied and the next load applies its profile afresh; what the user chose for
+  // the previous profile (sectors, sets) is forgotten.
+  void logKindSwitched();
 
  private:
   enum class Flow { Ending, End };
   void showMessage(const std::string& cp1251Text, bool beep);
   void setBusy(bool busy);
   void progress(std::int64_t done, std::int64_t total);
-  void resetDisplay();
+  void beginLoad();
+  // Reports the end of a load into the session; a failure leaves no data behind.
+  void finishLoad(bool ok);
   bool runDiagnostic(const intake::LoadOptions& base, const std::string& path, bool pendingAtStart);
   bool runCsv(const intake::LoadOptions& base, const std::string& path);
   void finishStage();
   void ending(bool fatal);
   void setCaption(const QString& profilePart, const QString& logPath);
   void showTabAfterLoading();
+  void reportShownPage();
   app::SettingsStore& settings();
 
   Parts parts_;
   UserDialogs dialogs_;
-  LoadServices services_;
   ProfileChooserPage* chooser_ = nullptr;
   LogPanel* panel_ = nullptr;
   HelpWindow* help_ = nullptr;
@@ -122,7 +110,9 @@ class LoadCommand : public QObject {
   bool logLoaded_ = false;
   profiles::TabDescriptors tabs_;
   std::array<std::string, 6> tabCaptions_;
+  bool profileUnchanged_ = false;
   std::string lastStatus_;
+  int shownPage_ = -1;  // the page a finished load showed, until reported
   QElapsedTimer paintClock_;
 };
 

@@ -12,13 +12,11 @@
 #include <QVBoxLayout>
 
 #include "core/tables/log_fields.h"
-#include "core/text/cp1251.h"
+#include "ui/common/cp1251_text.h"
 
 namespace korvanta::ui {
 
 namespace {
-QString fromCp(std::string_view s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
-std::string toCp(const QString& s) { return text::utf8ToCp1251(s.toStdString()); }
 
 constexpr const char* kTimeLogHelp =
     "Если в логе есть информация о времени обмена данными между электронным блоком автомобиля и компьютером "

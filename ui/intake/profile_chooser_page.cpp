@@ -11,12 +11,11 @@
 
 #include <map>
 
-#include "core/text/cp1251.h"
+#include "ui/common/cp1251_text.h"
 
 namespace korvanta::ui {
 
 namespace {
-QString fromCp(std::string_view s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
 QString latin(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
 
 QTabWidget* tabs(QWidget* parent, QTabWidget::TabPosition pos, bool bold) {
@@ -76,6 +75,7 @@ ProfileChooserPage::ProfileChooserPage(QWidget* parent) : QWidget(parent) {
     col->setContentsMargins(10, 8, 8, 8);
     col->setSpacing(6);
     scroll->setWidget(box);
+    unitScrolls_.push_back(scroll);
     const int unitIdx = units->addTab(scroll, fromCp(info.unitCaption));
     unitBoxes[p] = box;
     places_[p] = {c->second, m->second.second, unitIdx, makers, units};

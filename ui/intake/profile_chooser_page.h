@@ -8,6 +8,7 @@
 #include "core/profiles/profile_chooser.h"
 
 class QRadioButton;
+class QScrollArea;
 class QTabWidget;
 
 namespace korvanta::ui {
@@ -25,6 +26,10 @@ class ProfileChooserPage : public QWidget {
   QRadioButton* noRadio(std::size_t page) const { return noRadios_.at(page); }
   QRadioButton* findProfileRadio(const QString& caption, std::size_t page) const;
   QTabWidget* countryPages() const { return country_; }
+  // The maker page controls, one per country (PageModelRus, PageModelUkr, PageModelFra).
+  const std::vector<QTabWidget*>& makerPages() const { return makerTabs_; }
+  // The scroll boxes of the unit pages (ScrollVazEbu, ScrollGazEbu, ...).
+  const std::vector<QScrollArea*>& unitBoxes() const { return unitScrolls_; }
 
   // Shows the unit page of a radio (country, maker and unit tab) and clicks it, as the
   // user would.
@@ -46,6 +51,7 @@ class ProfileChooserPage : public QWidget {
   profiles::ProfileChooser chooser_;
   QTabWidget* country_ = nullptr;
   std::vector<QTabWidget*> makerTabs_;  // per country
+  std::vector<QScrollArea*> unitScrolls_;
   std::vector<QRadioButton*> radios_;
   std::vector<QRadioButton*> noRadios_;
   struct PagePlace {

@@ -1,5 +1,6 @@
 #include "ui/sectors/full_name_readout.h"
 
+#include "core/selection/sector_model.h"
 #include "core/selection/sector_texts.h"
 #include "core/text/cp1251.h"
 #include "ui/sectors/sector_assignment.h"
@@ -20,6 +21,16 @@ void FullNameReadout::showPanel(int s, int slot) {
   const auto& params = assignment_.sector(s).parameters;
   if (!selection::isPanelSector(s) || slot < 0 || slot >= static_cast<int>(params.size())) return;
   showParameter(params[slot]);
+}
+
+void FullNameReadout::showMultiChartItem(int listIndex) {
+  const selection::SectorSelection& sel = assignment_.sector(selection::kMultiChartSector);
+  if (sel.tab < 0 || sel.tab >= profiles::kTabCount) return;
+  const auto& rows = session_.tabs()[static_cast<std::size_t>(sel.tab)];
+  if (listIndex < 0 || listIndex >= static_cast<int>(rows.size())) return;
+  const auto p = selection::describeParameter(rows[static_cast<std::size_t>(listIndex)], listIndex, sel.tab,
+                                              selection::profileShowsHourMeters(session_.profileCode()));
+  if (p) showParameter(*p);
 }
 
 void FullNameReadout::showParameter(const selection::SectorParameter& p) {

@@ -18,8 +18,10 @@ class FullNameReadout : public QLabel {
 
   // The read-out of panel `slot` of panel sector s; nothing for an empty slot.
   void showPanel(int s, int slot);
-  // The read-out of any parameter (the multi-chart's lists call this).
+  // The read-out of any parameter.
   void showParameter(const selection::SectorParameter& p);
+  // The read-out of item `listIndex` of the tab the multi-chart shows (its lists).
+  void showMultiChartItem(int listIndex);
 
  private:
   LogSession& session_;

@@ -1,12 +1,14 @@
 #include "ui/sectors/parameters_page.h"
 
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "core/selection/sector_selection.h"
+#include "ui/common/widgets.h"
 #include "ui/sectors/full_name_readout.h"
 #include "ui/sectors/sector_panels_view.h"
+#include "ui/settings/settings_binding.h"
 
 namespace korvanta::ui {
 
@@ -14,42 +16,70 @@ ParametersPage::ParametersPage(LogSession& session, SettingsBinding& settings, S
                                QWidget* parent)
     : QWidget(parent) {
   setObjectName("TabPar1");
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(2);
-  auto* grid = new QGridLayout;
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setSpacing(2);
-  for (int s = 1; s <= selection::kPanelSectorCount; ++s) {
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QString("Scroll1_%1").arg(s));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::Box);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* view = new SectorPanelsView(s, session, settings, assignment);
-    scroll->setWidget(view);
-    views_[s - 1] = view;
-    connect(view, &SectorPanelsView::chooseRequested, this, &ParametersPage::chooseRequested);
-    grid->addWidget(scroll, (s - 1) / 3, (s - 1) % 3);
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(2);
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  const char* names[3] = {"P1_L", "P1_C", "P1_R"};
+  for (int c = 0; c < 3; ++c) {
+    QWidget* col = panel(this, names[c]);
+    columns_[c] = col;
+    auto* v = new QVBoxLayout(col);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    for (int s : {c + 1, c + 4}) {
+      auto* scroll = new QScrollArea(col);
+      scroll->setObjectName(QString("Scroll1_%1").arg(s));
+      scroll->setWidgetResizable(true);
+      scroll->setFrameShape(QFrame::Box);
+      scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      auto* view = new SectorPanelsView(s, session, settings, assignment);
+      scroll->setWidget(view);
+      boxes_[s - 1] = scroll;
+      views_[s - 1] = view;
+      connect(view, &SectorPanelsView::chooseRequested, this, &ParametersPage::chooseRequested);
+      v->addWidget(scroll, 1);
+    }
+    // Alike until the window gives the side columns their width.
+    row->addWidget(col, 1);
   }
-  for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 1);
-  for (int r = 0; r < 2; ++r) grid->setRowStretch(r, 1);
-  column->addLayout(grid, 1);
+  page->addLayout(row, 1);
 
   readout_ = new FullNameReadout(session, assignment, this);
-  readout_->setAutoFillBackground(true);
-  QPalette pal = readout_->palette();
-  pal.setColor(QPalette::Window, QColor(128, 128, 128));
-  pal.setColor(QPalette::WindowText, Qt::white);
-  readout_->setPalette(pal);
   readout_->setFixedHeight(20);
-  column->addWidget(readout_);
+  page->addWidget(readout_);
   for (SectorPanelsView* view : views_)
     connect(view, &SectorPanelsView::parameterClicked, readout_, &FullNameReadout::showPanel);
+
+  settings.onChange(app::SettingId::StaleFrameCount, this, [this](int n) {
+    const QString hint = hintForDisplay(staleHintText(n));
+    for (SectorPanelsView* v : views_) v->setStaleHint(hint);
+  });
+  const QString hint = hintForDisplay(staleHintText(settings.value(app::SettingId::StaleFrameCount)));
+  for (SectorPanelsView* v : views_) v->setStaleHint(hint);
 }
 
 SectorPanelsView* ParametersPage::sectorView(int s) const {
   return s >= 1 && s <= selection::kPanelSectorCount ? views_[s - 1] : nullptr;
+}
+
+QScrollArea* ParametersPage::sectorBox(int s) const {
+  return s >= 1 && s <= selection::kPanelSectorCount ? boxes_[s - 1] : nullptr;
+}
+
+void ParametersPage::fitToWindow(int sideColumnWidth, int upperSectorHeight) {
+  columns_[0]->setFixedWidth(std::max(0, sideColumnWidth));
+  columns_[2]->setFixedWidth(std::max(0, sideColumnWidth));
+  for (int s = 1; s <= 3; ++s) boxes_[s - 1]->setFixedHeight(std::max(0, upperSectorHeight));
+}
+
+void ParametersPage::applyHints() {
+  const QString choose = hintForDisplay(
+      utf8("Выбор набора отображаемых параметров. Надпись подсвечивается голубым,\r\nесли просматриваемый кадр "
+           "соответствует выбранной группе параметров."));
+  for (SectorPanelsView* v : views_) v->setChooseHint(choose);
 }
 
 }  // namespace korvanta::ui

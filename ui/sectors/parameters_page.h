@@ -1,11 +1,18 @@
 #pragma once
-// The "Параметры" page: the six panel sectors in three columns (sectors 1, 2, 3
-// above, 4, 5, 6 below), each in a scroll box of its own, and the full-name
-// read-out under them. A click on a panel fills the read-out; a sector's choose
+// The "Параметры" page: the six panel sectors in three columns (P1_L, P1_C, P1_R:
+// sectors 1, 2, 3 above, 4, 5, 6 below), each in a scroll box of its own, and the
+// full-name read-out. A click on a panel fills the read-out; a sector's choose
 // action is passed on as chooseRequested(sector) for the selection window.
+//
+// The page lays itself out: the side columns take the width and the upper sectors
+// the height that the window's rule gives (fitToWindow); the centre column takes
+// the rest. The read-out stands under the sectors until the window moves it into
+// its frame row.
 #include <QWidget>
 
 #include <array>
+
+class QScrollArea;
 
 namespace korvanta::ui {
 
@@ -23,12 +30,19 @@ class ParametersPage : public QWidget {
 
   // Sector s = 1..6.
   SectorPanelsView* sectorView(int s) const;
+  QScrollArea* sectorBox(int s) const;
   FullNameReadout* readout() const { return readout_; }
+
+  // The side columns' width and the upper sectors' height.
+  void fitToWindow(int sideColumnWidth, int upperSectorHeight);
+  void applyHints();
 
  signals:
   void chooseRequested(int sector);
 
  private:
+  std::array<QWidget*, 3> columns_{};
+  std::array<QScrollArea*, 6> boxes_{};
   std::array<SectorPanelsView*, 6> views_{};
   FullNameReadout* readout_;
 };

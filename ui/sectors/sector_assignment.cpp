@@ -25,6 +25,11 @@ void SectorAssignment::clear(int s) {
   emit sectorChanged(s);
 }
 
+void SectorAssignment::reset() {
+  model_.reset();
+  for (int s = 1; s <= selection::kSectorCount; ++s) emit sectorChanged(s);
+}
+
 bool SectorAssignment::highlighted(int s, int slot) const { return model_.highlighted(s, slot); }
 
 void SectorAssignment::toggleHighlight(int s, int slot) {

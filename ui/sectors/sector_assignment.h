@@ -30,6 +30,8 @@ class SectorAssignment : public QObject {
   void apply(int s, int tab, int set, const std::vector<bool>& ticks, const std::vector<int>& order);
   // Empties sector s (it remembers the tab and set it showed, for its next choice).
   void clear(int s);
+  // Every sector empty, tabs, sets and highlights forgotten (the log kind changed).
+  void reset();
 
   // Highlight of slot `slot` (0..11) of a panel sector.
   bool highlighted(int s, int slot) const;

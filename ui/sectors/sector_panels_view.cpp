@@ -285,6 +285,15 @@ QString SectorPanelsView::staleFramesText() const { return header_.frames; }
 QString SectorPanelsView::staleTimeText() const { return header_.time; }
 QRect SectorPanelsView::headerRect() const { return QRect(0, 0, width(), kHeaderHeight); }
 
+QRect SectorPanelsView::staleMarkRect() const {
+  return QRect(width() - kMarkWidth - 2, 2, kMarkWidth, kHeaderHeight - 4);
+}
+
+void SectorPanelsView::setChooseHint(const QString& hint) {
+  chooseHint_ = hint;
+  choose_->setToolTip(hint);
+}
+
 static bool validSlot(int slot) { return slot >= 0 && slot < selection::kSlotsPerSector; }
 
 bool SectorPanelsView::slotVisible(int slot) const { return validSlot(slot) && slots_[slot].visible; }
@@ -352,6 +361,17 @@ void SectorPanelsView::mouseDoubleClickEvent(QMouseEvent* e) {
 bool SectorPanelsView::event(QEvent* e) {
   if (e->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(e);
+    if (headerRect().contains(help->pos())) {
+      const bool onMark = staleMarkRect().contains(help->pos());
+      const QString& hint = onMark ? staleHint_ : chooseHint_;
+      if (hint.isEmpty()) {
+        QToolTip::hideText();
+        e->ignore();
+      } else {
+        QToolTip::showText(help->globalPos(), hint, this, onMark ? staleMarkRect() : headerRect());
+      }
+      return true;
+    }
     const int k = slotAt(help->pos());
     if (k < 0) {
       QToolTip::hideText();
@@ -392,7 +412,7 @@ void SectorPanelsView::paintHeader(QPainter& p) {
   const QRect head = headerRect();
   p.fillRect(head, colour::gray);
   const QColor fore = captionColour();
-  const QRect mark(width() - kMarkWidth - 2, 2, kMarkWidth, kHeaderHeight - 4);
+  const QRect mark = staleMarkRect();
   p.fillRect(mark, staleMarkColour());
   if (header_.shown) {
     p.setFont(markFont_);

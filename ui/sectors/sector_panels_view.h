@@ -54,6 +54,15 @@ class SectorPanelsView : public QWidget {
   QString staleTimeText() const;
   QToolButton* chooseButton() const { return choose_; }
   QRect headerRect() const;
+  // The stale mark at the header's right end.
+  QRect staleMarkRect() const;
+
+  // Hints over the header: the stale mark's (it names the configured frame count)
+  // and the caption's.
+  void setStaleHint(const QString& hint) { staleHint_ = hint; }
+  void setChooseHint(const QString& hint);
+  QString staleHint() const { return staleHint_; }
+  QString chooseHint() const { return chooseHint_; }
 
   // Panel slots 0..11.
   bool slotVisible(int slot) const;
@@ -125,6 +134,8 @@ class SectorPanelsView : public QWidget {
   SectorAssignment& assignment_;
   QToolButton* choose_;
   std::function<void(QWidget*, const QString&)> warn_;
+  QString staleHint_;
+  QString chooseHint_;
   std::array<Slot, selection::kSlotsPerSector> slots_;
   Header header_;
   QString caption_;

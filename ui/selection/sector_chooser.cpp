@@ -7,7 +7,7 @@
 
 #include "core/selection/window_rules.h"
 #include "ui/selection/cp_text.h"
-#include "ui/selection/sector_picture.h"
+#include "ui/views/sector_picture.h"
 #include "ui/selection/selection_dialogs.h"
 
 namespace korvanta::ui {

@@ -14,7 +14,7 @@
 #include "core/selection/window_rules.h"
 #include "ui/selection/cp_text.h"
 #include "ui/selection/item_lists.h"
-#include "ui/selection/sector_picture.h"
+#include "ui/views/sector_picture.h"
 
 namespace korvanta::ui {
 
@@ -275,6 +275,7 @@ void SelectionTabPage::refreshSets() {
     b->setProperty("changeMark", s.marked);
   }
   refreshCancelButton();
+  emit setsRefreshed(tab_);
 }
 
 void SelectionTabPage::refreshCancelButton() { cancel_->setEnabled(model_.tab(tab_).cancelEnabled()); }

@@ -72,6 +72,8 @@ class SelectionTabPage : public QWidget {
   void pictureClicked();
   // A thirteenth tick was taken back: the window warns.
   void tooManyTicked();
+  // The set buttons were drawn anew (captions, hints, marks, the pressed one).
+  void setsRefreshed(int tab);
 
  private:
   void build();

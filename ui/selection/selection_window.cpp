@@ -12,7 +12,7 @@
 #include "core/selection/window_rules.h"
 #include "ui/selection/cp_text.h"
 #include "ui/selection/save_set_dialog.h"
-#include "ui/selection/sector_picture.h"
+#include "ui/views/sector_picture.h"
 #include "ui/selection/selection_tab_page.h"
 #include "ui/session/log_session.h"
 #include "ui/settings/settings_binding.h"
@@ -46,6 +46,7 @@ SelectionWindow::SelectionWindow(LogSession* session, SettingsBinding* settings,
     connect(page, &SelectionTabPage::closeClicked, this, &QDialog::reject);
     connect(page, &SelectionTabPage::saveClicked, this, [this](int tab) { saveSet(tab); });
     connect(page, &SelectionTabPage::tooManyTicked, this, [this] { warn(selection::tooManyChosenMessage()); });
+    connect(page, &SelectionTabPage::setsRefreshed, this, &SelectionWindow::tabSetsChanged);
     connect(page, &SelectionTabPage::pictureClicked, this, [this, page] {
       if (dialogs_.beep) dialogs_.beep();
       if (dialogs_.info)
@@ -100,6 +101,29 @@ void SelectionWindow::applySession() {
     pages_->setTabText(t, fromCp(c.empty() ? selection::tabDesignCaption(t) : c));
   }
 }
+
+void SelectionWindow::resetProfile() {
+  model_.applyProfile({}, "");
+  appliedCode_.clear();
+  appliedTabs_ = {};
+  for (SelectionTabPage* p : pageList_) {
+    p->reloadAll();
+    pages_->setTabVisible(p->tab(), false);
+  }
+  for (int t = 0; t < selection::kTabCount; ++t) pages_->setTabText(t, fromCp(selection::tabDesignCaption(t)));
+}
+
+void SelectionWindow::mirrorChoice(int targetSector, int tab, int set, const std::vector<bool>& ticks,
+                                   const std::vector<int>& order) {
+  if (tab < 0 || tab >= selection::kTabCount) return;
+  model_.setTargetSector(targetSector);
+  selection::TabSelection& t = model_.tab(tab);
+  t.restoreChoice(ticks, order, set);
+  t.trackChanges();
+  pageList_[tab]->refreshChoice(t.tickCount());
+}
+
+int SelectionWindow::run() { return dialogs_.exec ? dialogs_.exec(*this) : exec(); }
 
 void SelectionWindow::placeOver(const QRect& mainWindow) {
   const layout::Rect r = layout::selectionWindowRect({mainWindow.x(), mainWindow.y(), mainWindow.width(), mainWindow.height()});

@@ -65,6 +65,17 @@ class SelectionWindow : public QDialog {
   int openFor(int targetSector, int tab, int set, const std::vector<bool>& ticks, const std::vector<int>& order);
   int openFor(int targetSector, int tab, int set);
 
+  // The modal run through the dialogs' runner (tests answer it without a modal loop).
+  int run();
+
+  // A sector's choice edited elsewhere (a chart group) laid into tab `tab` as it
+  // stands there: ticks, order and pressed set, the set's change mark updated. Nothing
+  // is applied: the sector already shows it.
+  void mirrorChoice(int targetSector, int tab, int set, const std::vector<bool>& ticks, const std::vector<int>& order);
+  // No profile: every tab emptied and hidden, every set forgotten, no target sector
+  // (the log kind changed; the next load applies its profile afresh).
+  void resetProfile();
+
   // "Выбрать" of a tab: emits selectionAccepted and closes the window when shown.
   void acceptTab(int tab);
   // The save button of a tab. With `fromChartGroup` the CSV question is left to the caller.
@@ -79,6 +90,8 @@ class SelectionWindow : public QDialog {
   // per item of the tab's list.
   void selectionAccepted(int targetSector, int tab, int set, const std::vector<bool>& ticks,
                          const std::vector<int>& orderedItems);
+  // The set buttons of tab `tab` changed (captions, hints, marks or the save state).
+  void tabSetsChanged(int tab);
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/app/layout.h"
 #include "core/intake/log_tables.h"
 
 namespace korvanta::ui {
@@ -18,7 +19,20 @@ void LogSession::setCurrentFrame(int frame, FrameOrigin origin, bool force) {
   frame = std::clamp(frame, 0, last);
   if (frame == currentFrame_ && !force) return;
   currentFrame_ = frame;
+  centreWindow();
   emit frameChanged(frame, origin);
+}
+
+void LogSession::redrawFrame() {
+  if (hasFrames()) setCurrentFrame(currentFrame_, FrameOrigin::Local, true);
+}
+
+int LogSession::frameWindowLast() const { return layout::frameWindowAround(currentFrame_, windowWidth_).end; }
+
+void LogSession::centreWindow() { windowFirst_ = layout::frameWindowAround(currentFrame_, windowWidth_).start; }
+
+void LogSession::setFrameWindowWidth(int width) {
+  setFrameWindow(layout::frameWindowAround(currentFrame_, width).start, width);
 }
 
 void LogSession::setFrameWindow(int first, int width) {
@@ -30,6 +44,14 @@ void LogSession::setFrameWindow(int first, int width) {
 
 void LogSession::beginLoad() {
   currentFrame_ = 0;
+  centreWindow();
+  numeric_.reset(nullptr, decimalSeparator_);
+  emit cleared();
+}
+
+void LogSession::clearViews() {
+  currentFrame_ = 0;
+  centreWindow();
   emit cleared();
 }
 
@@ -41,7 +63,10 @@ void LogSession::finishLoad(const profiles::TabDescriptors& tabs,
   profileCode_ = profileCode;
   profileUnchanged_ = profileUnchanged;
   currentFrame_ = 0;
+  centreWindow();
+  numeric_.reset(log_.get(), decimalSeparator_);
   emit loaded();
+  if (hasFrames()) emit frameChanged(0, FrameOrigin::Local);
 }
 
 }  // namespace korvanta::ui

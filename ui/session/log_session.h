@@ -7,7 +7,14 @@
 // Order of a load as views see it: cleared() when a load starts (the tables are
 // about to be emptied), then loaded() once the tables, the profile lists and the
 // tab captions are final (also after a failed load, with zero frames), then
-// frameChanged() for the first frame shown.
+// frameChanged() for the first frame shown (only when there are frames).
+// cleared() also comes alone when the views are to be emptied without a load
+// (the log kind changed).
+//
+// A view subscribes in its own constructor:
+//   connect(&session, &LogSession::loaded, this, [this] { rebuild(); });
+//   connect(&session, &LogSession::frameChanged, this, [this](int f) { show(f); });
+// and reads log(), tabs() and currentFrame() when called.
 #include <QObject>
 
 #include <array>
@@ -15,6 +22,7 @@
 #include <string>
 
 #include "core/profiles/profile_application.h"
+#include "core/tables/numeric_columns.h"
 
 namespace korvanta::intake {
 struct LoadedLog;
@@ -48,6 +56,10 @@ class LogSession : public QObject {
   // True when the last load kept the previous profile (its selections are re-applied).
   bool profileUnchanged() const { return profileUnchanged_; }
 
+  // The parameter columns as numbers, read on a chart's first request and shared by
+  // every chart until the next load.
+  tables::NumericColumns& numericColumns() { return numeric_; }
+
   char decimalSeparator() const { return decimalSeparator_; }
   void setDecimalSeparator(char sep) { decimalSeparator_ = sep; }
 
@@ -57,13 +69,25 @@ class LogSession : public QObject {
   // `force` is set (a redraw of the same frame, e.g. after a setting changed).
   void setCurrentFrame(int frame, FrameOrigin origin = FrameOrigin::Local, bool force = false);
 
+  // Shows the current frame again (a setting that colours it changed); nothing
+  // while no frames are loaded.
+  void redrawFrame();
+
   // The frames across a chart (the frame window): its first frame and width.
+  // The first frame follows the current frame (centred on it) without a
+  // frameWindowChanged(): views that place a window read it on frameChanged().
   int frameWindowFirst() const { return windowFirst_; }
   int frameWindowWidth() const { return windowWidth_; }
+  // The last frame of the window.
+  int frameWindowLast() const;
   void setFrameWindow(int first, int width);
+  // A new width, the window centred on the current frame.
+  void setFrameWindowWidth(int width);
 
   // Load life cycle, called by the load command.
   void beginLoad();
+  // The views empty themselves (cleared()) without a load; the log stays.
+  void clearViews();
   void finishLoad(const profiles::TabDescriptors& tabs,
                   const std::array<std::string, profiles::kTabCount>& captions,
                   const std::string& profileCode, bool profileUnchanged);
@@ -76,13 +100,16 @@ class LogSession : public QObject {
 
  private:
   std::unique_ptr<intake::LoadedLog> log_;
+  tables::NumericColumns numeric_;
   profiles::TabDescriptors tabs_;
   std::array<std::string, profiles::kTabCount> captions_;
   std::string profileCode_;
   bool profileUnchanged_ = false;
   char decimalSeparator_ = ',';
+  void centreWindow();
+
   int currentFrame_ = 0;
-  int windowFirst_ = 0;
+  int windowFirst_ = -100;
   int windowWidth_ = 200;
 };
 

@@ -22,4 +22,6 @@ void SettingsBinding::set(app::SettingId id, int value, bool write) {
   emit changed(id, value);
 }
 
+void SettingsBinding::republish(app::SettingId id) { emit changed(id, values_[slot(id)]); }
+
 }  // namespace korvanta::ui

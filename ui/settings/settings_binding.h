@@ -28,6 +28,16 @@ class SettingsBinding : public QObject {
   // also stored under the setting's key at once.
   void set(app::SettingId id, int value, bool write = true);
   void setFlag(app::SettingId id, bool on, bool write = true) { set(id, on ? 1 : 0, write); }
+  // Emits changed() with the value in force even when it did not change: the
+  // start-up applies each stored setting to the views this way.
+  void republish(app::SettingId id);
+  // Runs `apply(value)` on every change of `id` for as long as `receiver` lives.
+  template <typename F>
+  void onChange(app::SettingId id, QObject* receiver, F apply) {
+    connect(this, &SettingsBinding::changed, receiver, [id, apply](app::SettingId changedId, int value) {
+      if (changedId == id) apply(value);
+    });
+  }
 
  signals:
   void changed(korvanta::app::SettingId id, int value);

@@ -528,6 +528,10 @@ void TablePanel::buildWidgets() {
   // Every position the bar passes is applied, so the widths end where the drag ends.
   connect(widthBar_, &QSlider::valueChanged, this, [this] { applyWidths(); });
   connect(byFrame_, &QRadioButton::toggled, this, [this](bool on) { model_.setFramesShown(on); });
+  // A sync box switched on or off: the current frame is shown again everywhere, so the
+  // table takes its row (or lets it go) at once.
+  for (QCheckBox* box : {sync_, verticalSync_})
+    if (box) connect(box, &QCheckBox::toggled, this, [this] { session_.redrawFrame(); });
 }
 
 bool TablePanel::syncOn() const { return sync_->isEnabled() && sync_->isChecked(); }

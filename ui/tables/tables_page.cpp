@@ -1,9 +1,12 @@
 #include "ui/tables/tables_page.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "ui/common/widgets.h"
+#include "ui/settings/settings_binding.h"
 #include "ui/tables/table_panel.h"
 
 namespace korvanta::ui {
@@ -37,6 +40,23 @@ SectorTablesPage::SectorTablesPage(int row, LogSession& session, SettingsBinding
     h->addWidget(col, 1);
     connect(t, &TablePanel::rowChosen, this, [this, c](int r, int top) { align(c, r, top, true); });
     connect(t, &TablePanel::topRowScrolled, this, [this, c](int top) { align(c, 0, top, false); });
+  }
+}
+
+void SectorTablesPage::setSideColumnWidth(int width) {
+  columns_[0]->setFixedWidth(std::max(0, width));
+  columns_[2]->setFixedWidth(std::max(0, width));
+}
+
+void SectorTablesPage::applyHints() {
+  const QString choose = hintForDisplay(
+      utf8("Выбор набора отображаемых параметров. Надпись подсвечивается голубым,\r\nесли просматриваемый кадр "
+           "соответствует выбранной группе параметров."));
+  const QString vertical = hintForDisplay(
+      utf8("Синхронизация вертикальной прокрутки таблиц на этой\r\nвкладке, у которых выбрана эта настройка."));
+  for (TablePanel* t : tables_) {
+    if (QWidget* title = t->titleLabel()) title->setToolTip(choose);
+    if (QWidget* box = t->verticalSyncBox()) box->setToolTip(vertical);
   }
 }
 

@@ -25,6 +25,10 @@ class SectorTablesPage : public QWidget {
   // The panel of column 0..2 ("PanTblTop_L", "_C", "_R" or "PanTblBot_..").
   QWidget* column(int column) const { return columns_[static_cast<std::size_t>(column)]; }
 
+  // The side columns take the width the window's rule gives them; the centre one the rest.
+  void setSideColumnWidth(int width);
+  void applyHints();
+
  private:
   void align(int from, int row, int top, bool rowChosen);
 

@@ -118,7 +118,33 @@ void ChartAxis::setGridPen(const QPen& pen) {
 
 // ---- ChartSeries ----
 
+double SeriesSource::y(float v) const {
+    if (std::isnan(v)) return missingY;
+    if (steps) return v != 0.0f ? stepY : missingY;
+    if (std::isinf(v) && v < 0) return notNumberY;
+    return double(v) * scale + offset;
+}
+
+void ChartSeries::setSource(const SeriesSource& source) {
+    clear();
+    source_ = source;
+    hasSource_ = true;
+    colourRuns_.emplace_back(0, QRgb(0));
+    const int n = count();
+    for (int i = 0; i < n; ++i) {
+        const double y = yValue(i);
+        if (i == 0) minY_ = maxY_ = y;
+        minY_ = std::min(minY_, y);
+        maxY_ = std::max(maxY_, y);
+    }
+    minX_ = 0;
+    maxX_ = n > 0 ? n - 1 : 0;
+    owner_->update();
+}
+
 void ChartSeries::clear() {
+    source_ = {};
+    hasSource_ = false;
     xs_.clear();
     ys_.clear();
     colourRuns_.clear();
@@ -133,6 +159,7 @@ void ChartSeries::reserve(int n) {
 }
 
 void ChartSeries::addXY(double x, double y, const QString& label, const QColor& colour) {
+    if (hasSource_) clear();
     const int i = count();
     if (i == 0) {
         minX_ = maxX_ = x;
@@ -192,7 +219,7 @@ void ChartSeries::setVerticalAxis(AxisSide s) {
 void ChartSeries::refresh() { owner_->update(); }
 
 void ChartSeries::paint(QPainter& p, const ChartView& chart) const {
-    if (!visible_ || xs_.empty()) return;
+    if (!visible_ || empty()) return;
     const QRect plot = chart.plotRect();
     if (plot.width() <= 0 || plot.height() <= 0) return;
     const ChartAxis& ha = chart.axis(hAxis_);
@@ -209,16 +236,24 @@ void ChartSeries::paint(QPainter& p, const ChartView& chart) const {
     // Points inside the window, with one neighbour on each side so that the
     // lines run on to the plot's edges.
     int lo = 0, hi = count();
-    if (sortedX_) {
+    if (hasSource_) {
+        // x is the index itself.
+        lo = int(std::clamp(std::ceil(x0), 0.0, double(hi)));
+        hi = int(std::clamp(std::floor(x1) + 1, 0.0, double(hi)));
+        lo = std::max(0, lo - 1);
+        hi = std::min(count(), hi + 1);
+    } else if (sortedX_) {
         lo = int(std::lower_bound(xs_.begin(), xs_.end(), x0) - xs_.begin());
         hi = int(std::upper_bound(xs_.begin(), xs_.end(), x1) - xs_.begin());
         lo = std::max(0, lo - 1);
         hi = std::min(count(), hi + 1);
     }
+    auto xAt = [&](int i) { return hasSource_ ? double(i) : xs_[i]; };
+    auto yAt = [&](int i) { return hasSource_ ? source_.y(source_.values[i]) : ys_[i]; };
     if (hi - lo < 1) return;
 
     QPen pen(colour_, penWidth_ > 1 ? penWidth_ : 0, penStyle_);
-    const bool thin = sortedX_ && (hi - lo) > 2 * plot.width();
+    const bool thin = (sortedX_ || hasSource_) && (hi - lo) > 2 * plot.width();
 
     // Each colour run is drawn on its own, starting from the last point of the
     // run before it so that the line stays joined.
@@ -235,11 +270,11 @@ void ChartSeries::paint(QPainter& p, const ChartView& chart) const {
         std::vector<QPoint>& pts = pointBuffer();
         if (!thin) {
             pts.reserve(b - a);
-            for (int i = a; i < b; ++i) pts.emplace_back(px(xs_[i]), py(ys_[i]));
+            for (int i = a; i < b; ++i) pts.emplace_back(px(xAt(i)), py(yAt(i)));
         } else {
             // One column per pixel: its first, lowest, highest and last value.
-            int col = px(xs_[a]);
-            int first = py(ys_[a]), last = first, top = first, bottom = first;
+            int col = px(xAt(a));
+            int first = py(yAt(a)), last = first, top = first, bottom = first;
             auto flush = [&] {
                 pts.emplace_back(col, first);
                 pts.emplace_back(col, top);
@@ -247,8 +282,8 @@ void ChartSeries::paint(QPainter& p, const ChartView& chart) const {
                 pts.emplace_back(col, last);
             };
             for (int i = a + 1; i < b; ++i) {
-                const int c = px(xs_[i]);
-                const int y = py(ys_[i]);
+                const int c = px(xAt(i));
+                const int y = py(yAt(i));
                 if (c != col) {
                     flush();
                     col = c;
@@ -314,10 +349,10 @@ double ChartView::bottomValueAt(int x) const {
     return d > 0 ? mn + (mx - mn) * x / d : mn;
 }
 
-void ChartView::paintGrid(QPainter& p, const QRect& plot) const {
+void ChartView::paintGrid(QPainter& p, const QRect& plot, bool horizontal, bool vertical) const {
     const ChartAxis& l = axis(AxisSide::Left);
     const ChartAxis& b = axis(AxisSide::Bottom);
-    if (l.gridVisible()) {
+    if (horizontal && l.gridVisible()) {
         const double lo = l.minimum(), hi = l.maximum();
         const double step = tickStep(hi - lo, plot.height(), 25);
         p.setPen(l.gridPen());
@@ -326,7 +361,7 @@ void ChartView::paintGrid(QPainter& p, const QRect& plot) const {
             p.drawLine(plot.left(), y, plot.right(), y);
         });
     }
-    if (b.gridVisible()) {
+    if (vertical && b.gridVisible()) {
         const double lo = b.minimum(), hi = b.maximum();
         const double step = tickStep(hi - lo, plot.width(), 50);
         p.setPen(b.gridPen());
@@ -337,13 +372,13 @@ void ChartView::paintGrid(QPainter& p, const QRect& plot) const {
     }
 }
 
-void ChartView::paintLabels(QPainter& p, const QRect& plot) const {
+void ChartView::paintLabels(QPainter& p, const QRect& plot, bool left, bool bottom) const {
     const ChartAxis& l = axis(AxisSide::Left);
     const ChartAxis& b = axis(AxisSide::Bottom);
     const QLocale locale;
     p.setPen(Qt::black);
     const int fh = fontMetrics().height();
-    if (l.labelsVisible() && plot.left() > 2) {
+    if (left && l.labelsVisible() && plot.left() > 2) {
         const double lo = l.minimum(), hi = l.maximum();
         const double step = tickStep(hi - lo, plot.height(), std::max(25, fh + 4));
         forEachTick(lo, hi, step, [&](double v) {
@@ -352,7 +387,7 @@ void ChartView::paintLabels(QPainter& p, const QRect& plot) const {
             p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, locale.toString(v, 'g', 6));
         });
     }
-    if (b.labelsVisible() && plot.bottom() < height() - 2) {
+    if (bottom && b.labelsVisible() && plot.bottom() < height() - 2) {
         const double lo = b.minimum(), hi = b.maximum();
         const double step = tickStep(hi - lo, plot.width(), 50);
         forEachTick(lo, hi, step, [&](double v) {
@@ -363,12 +398,58 @@ void ChartView::paintLabels(QPainter& p, const QRect& plot) const {
     }
 }
 
-void ChartView::paintChart(QPainter& p) const {
+void ChartView::paintBackground(QPainter& p, const QRect& plot) const {
+    const ChartAxis& l = axis(AxisSide::Left);
+    const double lo = l.minimum(), hi = l.maximum();
+    Background& b = background_;
+    const bool same = b.size == size() && b.plot == plot && b.lo == lo && b.hi == hi && b.back == back_.rgba() &&
+                      b.grid == l.gridVisible() && b.pen == l.gridPen() && b.labelsShown == l.labelsVisible();
+    if (!same) {
+        b.size = size();
+        b.plot = plot;
+        b.lo = lo;
+        b.hi = hi;
+        b.back = back_.rgba();
+        b.grid = l.gridVisible();
+        b.pen = l.gridPen();
+        b.labelsShown = l.labelsVisible();
+        b.gridLine = QImage();
+        b.labels = QImage();
+        if (b.grid) {
+            b.gridLine = QImage(plot.width(), 1, QImage::Format_ARGB32_Premultiplied);
+            b.gridLine.fill(back_);
+            QPainter ip(&b.gridLine);
+            ip.setPen(b.pen);
+            ip.drawLine(0, 0, plot.width() - 1, 0);
+        }
+        if (b.labelsShown && plot.left() > 2) {
+            b.labels = QImage(plot.left(), height(), QImage::Format_ARGB32_Premultiplied);
+            b.labels.fill(back_);
+            QPainter ip(&b.labels);
+            ip.setFont(font());
+            paintLabels(ip, plot, true, false);
+        }
+    }
     p.fillRect(rect(), back_);
+    if (!b.labels.isNull()) p.drawImage(0, 0, b.labels);
+    if (!b.gridLine.isNull()) {
+        const double step = tickStep(hi - lo, plot.height(), 25);
+        forEachTick(lo, hi, step, [&](double v) {
+            const int y = toPixel(plot.bottom() - (v - lo) * (plot.height() - 1) / (hi - lo));
+            p.drawImage(plot.left(), y, b.gridLine);
+        });
+    }
+}
+
+void ChartView::paintChart(QPainter& p) const {
     const QRect plot = plotRect();
-    if (plot.width() <= 1 || plot.height() <= 1) return;
-    paintGrid(p, plot);
-    paintLabels(p, plot);
+    if (plot.width() <= 1 || plot.height() <= 1 || width() > 8192 || height() > 8192) {
+        p.fillRect(rect(), back_);
+        return;
+    }
+    paintBackground(p, plot);
+    paintGrid(p, plot, false, true);
+    paintLabels(p, plot, false, true);
     p.save();
     p.setClipRect(plot);
     for (const auto& s : series_) s->paint(p, *this);
@@ -386,7 +467,8 @@ void ChartView::paintEvent(QPaintEvent*) {
 void ChartView::mousePressEvent(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
     emit mousePressed(pos.x(), pos.y(), e->button());
-    QWidget::mousePressEvent(e);
+    // The chart answers its own presses; they do not fall through to what holds it.
+    e->accept();
 }
 
 void ChartView::mouseMoveEvent(QMouseEvent* e) {

@@ -6,11 +6,13 @@
 // the window holds more points than pixels, so moving the window is cheap
 // whatever the log's length.
 #include <QColor>
+#include <QImage>
 #include <QPen>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -28,7 +30,7 @@ public:
     // while automatic. An automatic range of one value is widened by 1 each way.
     double minimum() const;
     double maximum() const;
-    // Like the chart kit: a minimum above the maximum (or a maximum below the
+    // A minimum above the maximum (or a maximum below the
     // minimum) is refused and false comes back; the limit stays as it was.
     bool setMinimum(double v);
     bool setMaximum(double v);
@@ -73,9 +75,28 @@ private:
     QPen gridPen_;
 };
 
+// Values a series draws without owning them: one number per frame (x is the frame
+// index), shared by every chart of the parameter. y = value × scale + offset; a
+// missing value (NaN) and a text that was no number (negative infinity) each draw at
+// a fixed y. In steps mode a value other than 0 draws at `stepY`, 0 at `missingY`.
+struct SeriesSource {
+    std::span<const float> values;
+    double scale = 1.0;
+    double offset = 0.0;
+    double missingY = 0.0;
+    double notNumberY = 0.0;
+    bool steps = false;
+    double stepY = 0.0;
+    double y(float v) const;
+};
+
 class ChartSeries {
 public:
+    // Drops the points and the source.
     void clear();
+    // Draws from shared values instead of points of its own (replaces both).
+    void setSource(const SeriesSource& source);
+    bool hasSource() const { return hasSource_; }
     // An invalid colour stands for the series' own colour (also when the series
     // colour changes later); a label is kept but not drawn, as on a fast line.
     void addXY(double x, double y, const QString& label = QString(), const QColor& colour = QColor());
@@ -83,9 +104,9 @@ public:
     void add(double y);
     void reserve(int n);
 
-    int count() const { return static_cast<int>(xs_.size()); }
-    double xValue(int i) const { return xs_[i]; }
-    double yValue(int i) const { return ys_[i]; }
+    int count() const { return hasSource_ ? static_cast<int>(source_.values.size()) : static_cast<int>(xs_.size()); }
+    double xValue(int i) const { return hasSource_ ? double(i) : xs_[i]; }
+    double yValue(int i) const { return hasSource_ ? source_.y(source_.values[i]) : ys_[i]; }
     QString label(int i) const;
     QColor pointColour(int i) const;
 
@@ -103,13 +124,13 @@ public:
     void setHorizontalAxis(AxisSide s);  // Bottom or Top
     void setVerticalAxis(AxisSide s);    // Left or Right
 
-    bool empty() const { return xs_.empty(); }
+    bool empty() const { return count() == 0; }
     double minX() const { return minX_; }
     double maxX() const { return maxX_; }
     double minY() const { return minY_; }
     double maxY() const { return maxY_; }
 
-    // Repaints the chart; the chart kit's Repaint/Refresh.
+    // Repaints the chart at once.
     void refresh();
 
 private:
@@ -121,6 +142,8 @@ private:
     ChartView* owner_;
     std::vector<double> xs_;
     std::vector<double> ys_;
+    SeriesSource source_;
+    bool hasSource_ = false;
     // Runs of point colours: (first index, colour); an alpha of 0 means the series colour.
     std::vector<std::pair<int, QRgb>> colourRuns_;
     std::vector<std::pair<int, QString>> labels_;
@@ -178,12 +201,28 @@ protected:
 private:
     friend class ChartAxis;
     friend class ChartSeries;
-    void paintGrid(QPainter& p, const QRect& plot) const;
-    void paintLabels(QPainter& p, const QRect& plot) const;
+    void paintGrid(QPainter& p, const QRect& plot, bool horizontal, bool vertical) const;
+    void paintBackground(QPainter& p, const QRect& plot) const;
+    void paintLabels(QPainter& p, const QRect& plot, bool left, bool bottom) const;
 
     std::vector<std::unique_ptr<ChartSeries>> series_;
     std::unique_ptr<ChartAxis> axes_[4];
     QColor back_ = QColor(192, 192, 192);
+    // What stays while only the frame window moves, painted again when the size,
+    // the colour or the value range changes: one dotted horizontal grid line (blitted
+    // at every tick) and the strip of left-axis labels.
+    struct Background {
+        QImage gridLine;
+        QImage labels;
+        QRect plot;
+        QSize size;
+        double lo = 0, hi = 0;
+        QRgb back = 0;
+        bool grid = false;
+        bool labelsShown = false;
+        QPen pen;
+    };
+    mutable Background background_;
 };
 
 }  // namespace korvanta::ui

@@ -1,4 +1,4 @@
-#include "ui/app/scroll_box.h"
+#include "ui/common/scroll_box.h"
 
 #include <QResizeEvent>
 #include <QScrollBar>

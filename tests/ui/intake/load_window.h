@@ -1,7 +1,8 @@
 #pragma once
 // The parts of the main window a load command works with, built bare for the load
 // command's tests and the load benchmark: the frame row, and a first page with the
-// chooser column on the left and the log column on the right.
+// chooser column on the left and the log column on the right. The general table
+// page and the session are the program's own classes.
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>

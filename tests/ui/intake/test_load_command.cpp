@@ -19,12 +19,15 @@
 #include "core/intake/log_tables.h"
 #include "core/profiles/profile_chooser.h"
 #include "core/text/cp1251.h"
-#include "tests/ui/load_window.h"
+#include "tests/ui/intake/load_window.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/intake/load_command.h"
 #include "ui/intake/log_panel.h"
 #include "ui/intake/profile_chooser_page.h"
-#include "ui/tables/general_table.h"
+#include "ui/session/log_session.h"
+#include "ui/settings/settings_binding.h"
+#include "ui/tables/table_panel.h"
+#include "ui/tables/tables_page.h"
 
 using namespace korvanta;
 using namespace korvanta::ui;
@@ -38,10 +41,13 @@ QString data(const char* rel) { return QStringLiteral(KORVANTA_TEST_DATA "/") + 
 struct Harness {
   QWidget window;
   QTabWidget* pages = nullptr;
-  intake::LoadedLog log;
+  LogSession session;
+  SettingsBinding settings{nullptr};
+  intake::LoadedLog& log = session.log();
   FrameRowWidgets row;
   std::unique_ptr<FrameNavigation> nav;
-  std::unique_ptr<GeneralTable> table;
+  GeneralTablePage* generalPage = nullptr;
+  TablePanel* table = nullptr;
   std::unique_ptr<LoadCommand> cmd;
   QStringList errors;
   int beeps = 0;
@@ -58,13 +64,10 @@ struct Harness {
     col->addWidget(pages);
     const testing::ProfilePage first = testing::addProfilePage(pages, "Выбор профиля, лога");
     for (int i = 1; i <= 6; ++i) pages->addTab(new QWidget, QString::number(i));
-    auto* general = new QWidget;
-    pages->addTab(general, "Общая таблица");
-    table = std::make_unique<GeneralTable>(buildGeneralTableWidgets(general));
-    nav = std::make_unique<FrameNavigation>(row);
-    nav->setLog(&log);
-    nav->addView([this](int f) { table->showFrame(f); });
-    QObject::connect(table.get(), &GeneralTable::frameChosen, row.track, &QSlider::setValue);
+    generalPage = new GeneralTablePage(session, settings);
+    pages->addTab(generalPage, "Общая таблица");
+    table = generalPage->table();
+    nav = std::make_unique<FrameNavigation>(session, row);
 
     UserDialogs d;
     d.error = [this](QWidget*, const QString& t) { errors << t; };
@@ -77,9 +80,7 @@ struct Harness {
     LoadCommand::Parts parts;
     parts.window = &window;
     parts.pageAll = pages;
-    parts.log = &log;
-    parts.navigation = nav.get();
-    parts.generalTable = table.get();
+    parts.session = &session;
     parts.fileExists = std::move(fileExists);
     cmd = std::make_unique<LoadCommand>(std::move(parts), first.chooser, first.log, d);
     window.resize(1200, 800);
@@ -198,7 +199,7 @@ void TestLoadCommand::goodLoadThenStepFrames() {
   QCOMPARE(h.row.rawLine->text(), raw0.trimmed() + " ...");
 
   // The general table reads the core tables: one row per frame, one column per parameter.
-  GeneralTableModel& m = h.table->valueModel();
+  TableModel& m = h.table->model();
   QCOMPARE(m.rowCount(), rows);
   QCOMPARE(m.columnCount(), h.log.generalColumns.columnCount());
   QCOMPARE(h.table->currentRow(), 0);
@@ -215,13 +216,13 @@ void TestLoadCommand::goodLoadThenStepFrames() {
   QVERIFY(!h.row.rawLine->text().startsWith("61 0"));
 
   // A click on a table row moves the frame.
-  QTableView* values = h.table->widgets().values;
+  QTableView* values = h.table->grid();
   values->setCurrentIndex(m.index(2, 1));
   QCOMPARE(h.row.track->value(), 2);
   QTRY_COMPARE(h.row.frameLabel->text(), QString("кадр: 2 / %1").arg(rows - 1));
 
   // A header click highlights the column and makes it current.
-  QVERIFY(m.toggleHighlight(4, 2));
+  QVERIFY(m.toggleHighlight(4, 2, 20));
   QCOMPARE(m.headerColours(4).background, tables::kHeaderBlack);
 
   // A second load with the same profile keeps the profile and loads again.
@@ -248,7 +249,7 @@ void TestLoadCommand::vanishedFileEndsIdleWithErrorBox() {
   QVERIFY(h.panel().load->isEnabled());
   // No half-loaded data: tables, table view and navigation are empty.
   QCOMPARE(h.log.rowCount(), 0);
-  QCOMPARE(h.table->valueModel().rowCount(), 0);
+  QCOMPARE(h.table->model().rowCount(), 0);
   QVERIFY(!h.nav->frameViewActive());
 }
 
@@ -284,7 +285,7 @@ void TestLoadCommand::csvLoadsAndBrowses() {
   QVERIFY2(h.errors.isEmpty(), qPrintable(h.errors.join("|")));
   QCOMPARE(h.log.rowCount(), 3);
   QCOMPARE(h.row.frameLabel->text(), QString("кадр: 0 / 2"));
-  GeneralTableModel& m = h.table->valueModel();
+  TableModel& m = h.table->model();
   QCOMPARE(m.rowCount(), 3);
   // The export's hexadecimal column and flag words come back as the export wrote them.
   QCOMPARE(m.data(m.index(0, 1), Qt::DisplayRole).toString(), QString("00FF"));
@@ -293,9 +294,8 @@ void TestLoadCommand::csvLoadsAndBrowses() {
   QTRY_COMPARE(h.row.frameLabel->text(), QString("кадр: 2 / 2"));
   QCOMPARE(h.table->currentRow(), 2);
   // Frame column in time mode shows clock texts.
-  h.table->widgets().byTime->setChecked(true);
-  QCOMPARE(h.table->frameModel().data(h.table->frameModel().index(0, 0), Qt::DisplayRole).toString(),
-           QString("0:00:00,3"));
+  h.table->timeRadio()->setChecked(true);
+  QCOMPARE(h.table->model().frameText(0), QString("0:00:00,3"));
 }
 
 void TestLoadCommand::trackChangeWithoutRowsDoesNothing() {

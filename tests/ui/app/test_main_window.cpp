@@ -1,7 +1,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -16,13 +19,28 @@
 #include <memory>
 
 #include "core/app/ini_file.h"
+#include "core/profiles/profile_chooser.h"
+#include "ui/app/frame_navigation.h"
 #include "ui/app/main_window.h"
+#include "ui/intake/load_command.h"
+#include "ui/intake/log_panel.h"
+#include "ui/intake/profile_chooser_page.h"
+#include "ui/charts/chart_column.h"
+#include "ui/charts/chart_row_page.h"
+#include "ui/common/colours.h"
+#include "ui/sectors/parameters_page.h"
+#include "ui/sectors/sector_assignment.h"
+#include "ui/sectors/sector_panels_view.h"
+#include "ui/session/log_session.h"
+#include "ui/settings/settings_binding.h"
 #include "ui/views/chart_view.h"
 
 using korvanta::app::IniFile;
 using korvanta::ui::ChartView;
 using korvanta::ui::MainWindow;
 using korvanta::ui::StartUpOptions;
+using korvanta::app::SettingId;
+namespace colours = korvanta::ui::colours;
 
 namespace {
 
@@ -68,6 +86,25 @@ struct Run {
         return *window;
     }
 
+    // Starts the window and loads the sample log with its profile.
+    MainWindow& startWithSample() {
+        StartUpOptions o = options();
+        const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
+        o.logTabDialogs.error = [](QWidget*, const QString& t) { QFAIL(qPrintable(t)); };
+        o.logTabDialogs.beep = [] {};
+        o.logTabDialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
+            return sample;
+        };
+        o.logTabDialogs.help = [](const QString&, const QString&) {};
+        window = std::make_unique<MainWindow>(o);
+        window->show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
+        window->loadCommand()->chooserPage()->choose(*korvanta::profiles::FindProfileRadio("RVazEbu_me1797v"));
+        window->loadCommand()->panel()->load->click();
+        [&] { QVERIFY(window->session().hasFrames()); }();
+        return *window;
+    }
+
     template <typename T>
     T* find(const QString& name) const {
         return window->findChild<T*>(name);
@@ -101,33 +138,41 @@ private slots:
         Run r;
         MainWindow& w = r.start();
         for (int s = 1; s <= 6; ++s) {
-            QVERIFY(r.find<QLabel>(QString("PScroll1_%1").arg(s)));
+            // The panel sector is painted in one view; its panels are slots of it.
+            auto* sector = r.find<korvanta::ui::SectorPanelsView>(QString("P1_%1").arg(s));
+            QVERIFY(sector && sector == w.parametersPage()->sectorView(s));
+            QVERIFY(r.find<QScrollArea>(QString("Scroll1_%1").arg(s)));
+            QVERIFY(r.find<QAbstractButton>(QString("ButScroll1_%1").arg(s)));
             QVERIFY(r.find<QTableView>(QString("GTbl1_%1").arg(s)));
-            QVERIFY(r.find<QTableView>(QString("GTblL1_%1").arg(s)));
+            QVERIFY(r.find<QHeaderView>(QString("GTblL1_%1").arg(s)));
             QVERIFY(r.find<QCheckBox>(QString("CVertTbl1_%1").arg(s)));
             for (int n = 0; n < 12; ++n) {
                 const QString id = QString("%1_%2").arg(s).arg(two(n));
-                QVERIFY2(r.find<QWidget>("P1_" + id) && r.find<QWidget>("PG1_" + id), qPrintable(id));
-                QVERIFY(r.find<QLabel>("LZ1_" + id) && r.find<QLabel>("LN1_" + id) && r.find<QLabel>("SG1_" + id));
+                QVERIFY2(r.find<QWidget>("PG1_" + id), qPrintable(id));
+                QVERIFY(r.find<QWidget>("SG1_" + id) && r.find<QWidget>("ST1_" + id));
                 auto* chart = r.find<ChartView>("Crt1_" + id);
                 QVERIFY(chart);
                 QCOMPARE(chart->seriesCount(), 3);
-                QCOMPARE(chart->series(1).penWidth(), 2);
+                QCOMPARE(chart->series(int(korvanta::ui::ColumnSeries::FrameCursor)).penWidth(), 2);
                 // Empty views: no panel of an empty sector shows.
-                QVERIFY(r.find<QWidget>("P1_" + id)->isHidden());
+                QVERIFY(!sector->slotVisible(n));
                 QVERIFY(r.find<QWidget>("PG1_" + id)->isHidden());
             }
         }
         for (const QString prefix : {"BNabGr1Top_", "BNabGr1Bot_", "BNabGr2_"})
             for (int i = 1; i <= 9; ++i) QVERIFY2(r.find<QAbstractButton>(prefix + QString::number(i)), qPrintable(prefix));
-        for (const char* t : {"GTbl01", "GTbl02", "GTbl03", "GTbl_All", "GTbl01L", "GTblL_All"})
-            QVERIFY2(r.find<QTableView>(t), t);
+        for (const char* t : {"GTbl01", "GTbl02", "GTbl03", "GTbl_All"}) QVERIFY2(r.find<QTableView>(t), t);
+        // The frame column scrolls with the values as the view's row header.
+        for (const char* t : {"GTbl01L", "GTbl02L", "GTbl03L", "GTblL_All"}) QVERIFY2(r.find<QHeaderView>(t), t);
         QCOMPARE(r.find<ChartView>("Crt2")->seriesCount(), 14);
         QCOMPARE(r.find<QLabel>("LGraf1Top")->text(),
                  QString::fromUtf8("верхний ряд: Не выбрано / Не выбрано / Не выбрано"));
         QVERIFY(!r.find<QSlider>("Track")->isEnabled());
-        QCOMPARE(w.chartPalette(12), QColor(192, 192, 192));
-        QCOMPARE(w.cursorLineColour(), QColor(0, 0, 128));
+        QCOMPARE(colours::chartPalette[12], QColor(192, 192, 192));
+        QCOMPARE(colours::cursorLine, QColor(0, 0, 128));
+        // One full-name line, in the frame row under the pages.
+        QCOMPARE(w.findChildren<QLabel*>("LFullNameParam").size(), 1);
+        QCOMPARE(r.find<QLabel>("LFullNameParam")->parentWidget(), r.find<QWidget>("PTrack"));
     }
 
     void freshStartCreatesTheFileAndKeepsBuiltInStates() {
@@ -145,9 +190,9 @@ private slots:
         QCOMPARE(r.find<QSlider>("TrackPar22")->value(), 40);
         QCOMPARE(r.find<QSpinBox>("Spin31")->value(), 20);
         QCOMPARE(r.find<QComboBox>("Combo08")->currentIndex(), 0);
-        QCOMPARE(w.redrawInterval(), 40);
+        QCOMPARE(w.settings().value(SettingId::RedrawInterval), 40);
         // With a settings file the width bars span 2..600 and stand for 200 frames.
-        QCOMPARE(w.frameWindowWidth(), 200);
+        QCOMPARE(w.session().frameWindowWidth(), 200);
         auto* wb = r.find<QSlider>("TrackGr1TopW");
         QCOMPARE(wb->minimum(), 2);
         QCOMPARE(wb->maximum(), 600);
@@ -155,7 +200,8 @@ private slots:
         QCOMPARE(r.find<QSlider>("TrackGr2W")->value(), 400);
         // Start-up stores nothing.
         QCOMPARE(QFile(r.iniPath()).size(), 0);
-        QVERIFY(w.staleHint().contains(QString::fromUtf8("Окрашивается фиолетовым после 20 таких кадров.")));
+        QVERIFY(w.parametersPage()->sectorView(1)->staleHint().contains(
+            QString::fromUtf8("Окрашивается фиолетовым после 20 таких кадров.")));
     }
 
     void everyChangeIsStoredAtOnce() {
@@ -169,14 +215,13 @@ private slots:
         QCOMPARE(r.value("Param30"), QString("0"));
         r.find<QSlider>("TrackPar22")->setValue(55);
         QCOMPARE(r.value("Param22"), QString("55"));
-        QCOMPARE(w.redrawInterval(), 55);
+        QCOMPARE(w.settings().value(SettingId::RedrawInterval), 55);
         QCOMPARE(r.find<QLabel>("LPar222")->text(), QString("55"));
         r.find<QComboBox>("Combo08")->setCurrentIndex(3);
         QCOMPARE(r.value("Param08"), QString("3"));
         r.find<QSpinBox>("Spin31")->setValue(35);
         QCOMPARE(r.value("Param31"), QString("35"));
-        QVERIFY(w.staleHint().contains(QString::fromUtf8("после 35 таких кадров.")));
-        QVERIFY(r.find<QWidget>("PNoIzm1_1")->toolTip().contains(QString::fromUtf8("после 35 таких кадров.")));
+        QVERIFY(w.parametersPage()->sectorView(1)->staleHint().contains(QString::fromUtf8("после 35 таких кадров.")));
         r.find<QSlider>("TrackPar09")->setValue(800);
         QCOMPARE(r.value("Param09"), QString("800"));
         QCOMPARE(r.find<QLabel>("LPar092")->text(), QString("400"));
@@ -215,7 +260,7 @@ private slots:
         QCOMPARE(r.find<QSlider>("TrackPar07")->value(), 380);
         QCOMPARE(r.find<QSlider>("TrackGr1TopH")->maximum(), 380);
         QCOMPARE(r.find<QSlider>("TrackPar22")->value(), 99);
-        QCOMPARE(w.redrawInterval(), 99);
+        QCOMPARE(w.settings().value(SettingId::RedrawInterval), 99);
         QCOMPARE(r.find<QSpinBox>("Spin31")->value(), 1);
         QCOMPARE(r.find<QComboBox>("Combo08")->currentIndex(), -1);
         QVERIFY(!r.find<QCheckBox>("CBox19")->isEnabled());
@@ -223,7 +268,7 @@ private slots:
         QVERIFY(!r.find<QLabel>("LParam19")->isEnabled());
         // No grid at all: the cursor lines are black.
         QCOMPARE(r.find<ChartView>("Crt1_1_00")->series(2).colour(), QColor(0, 0, 0));
-        QCOMPARE(w.frameWindowWidth(), 300);
+        QCOMPARE(w.session().frameWindowWidth(), 300);
         QCOMPARE(r.find<QSlider>("TrackPar09")->value(), 800);
         QCOMPARE(r.find<QSlider>("TrackGr1TopW")->maximum(), 800);
         QCOMPARE(r.find<QSlider>("TrackGr1TopW")->value(), 500);
@@ -268,14 +313,14 @@ private slots:
 
         auto* wb = r.find<QSlider>("TrackGr1TopW");
         wb->setValue(600);
-        QCOMPARE(w.frameWindowWidth(), 30);
+        QCOMPARE(w.session().frameWindowWidth(), 30);
         QCOMPARE(r.find<QSlider>("TrackGr1BotW")->value(), 600);
         QCOMPARE(r.find<QSlider>("TrackGr2W")->value(), 600);
         QCOMPARE(r.value("Param11"), QString("<missing>"));
         r.find<QCheckBox>("CBox10")->setChecked(true);
         QCOMPARE(r.value("Param11"), QString("30"));
         r.find<QSlider>("TrackGr2W")->setValue(2);
-        QCOMPARE(w.frameWindowWidth(), 628);
+        QCOMPARE(w.session().frameWindowWidth(), 628);
         QCOMPARE(wb->value(), 2);
         QCOMPARE(r.value("Param11"), QString("628"));
         // Unticking stores only Param10.
@@ -286,33 +331,41 @@ private slots:
 
     void chartsFitTheirColumn() {
         Run r;
-        MainWindow& w = r.start();
+        MainWindow& w = r.startWithSample();
+        // Four parameters in sector 1: its column shows four charts.
+        const auto& items = w.session().tabs()[0];
+        QVERIFY(items.size() >= 4);
+        std::vector<bool> ticks(items.size(), false);
+        for (int i = 0; i < 4; ++i) ticks[i] = true;
+        w.sectors().apply(1, 0, 0, ticks, {0, 1, 2, 3});
         w.pageAll()->setCurrentIndex(2);
         QApplication::processEvents();
-        auto& sec = w.sector(1);
-        for (int i = 0; i < 4; ++i) sec.charts[i].panel->show();
+        korvanta::ui::ChartRowPage& row = *w.chartRow(0);
+        korvanta::ui::ChartColumn& sec = *row.column(0);
+        QCOMPARE(sec.usedSlots(), 4);
         auto* bar = r.find<QSlider>("TrackGr1TopH");
-        const int avail = w.chartRow(0).split->height();
+        const int avail = sec.viewport()->height();
         const int fitted = qRound(double(avail - 8) / 4) - 1;
-        w.chartResizePending = false;
-        w.resizeGrafHeight(0);
+        row.setResizePending(false);
+        row.fitChartHeights();
         const int h = std::clamp(fitted, bar->minimum(), bar->maximum());
-        QCOMPARE(sec.charts[0].panel->height(), h);
-        QCOMPARE(sec.charts[3].panel->y(), 3 * (h + 1));
+        QCOMPARE(sec.panel(0)->height(), h);
+        QCOMPARE(sec.panel(3)->y(), 3 * (h + 1));
         QCOMPARE(bar->value(), h);
         // With a resize pending the bar's height stands when the fit is lower.
         bar->setValue(250);  // runs the bar's own handler, which sets the flag
-        QVERIFY(w.chartResizePending);
-        if (fitted < 250) QCOMPARE(sec.charts[0].panel->height(), 250);
-        // The frame window moves every visible chart, cursor at the current frame.
-        w.izmSerSAll();
-        ChartView* c = sec.charts[0].chart;
+        QVERIFY(row.resizePending());
+        if (fitted < 250) QCOMPARE(sec.panel(0)->height(), 250);
+        // The frame window moves every chart in use, cursor at the current frame.
+        sec.showFrame();
+        ChartView* c = sec.panel(0)->chart();
         QCOMPARE(c->bottomAxis().minimum(), -100.0);
         QCOMPARE(c->bottomAxis().maximum(), 100.0);
         QCOMPARE(c->topAxis().maximum(), 100.0);
-        QCOMPARE(c->series(1).count(), 2);
-        QCOMPARE(c->series(1).xValue(0), 0.0);
-        QCOMPARE(sec.charts[5].chart->series(1).count(), 0);  // hidden panels are not touched
+        const int cursor = int(korvanta::ui::ColumnSeries::FrameCursor);
+        QCOMPARE(c->series(cursor).count(), 2);
+        QCOMPARE(c->series(cursor).xValue(0), 0.0);
+        QCOMPARE(sec.panel(5)->chart()->series(cursor).count(), 0);  // panels without a parameter are not touched
     }
 
     void layoutFollowsTheWindow() {
@@ -326,7 +379,7 @@ private slots:
         const int c = page->width() / 3;
         QCOMPARE(r.find<QWidget>("P1_L")->width(), c);
         QCOMPARE(r.find<QWidget>("P1_R")->width(), c);
-        QCOMPARE(r.find<QWidget>("P1_1")->height(), page->height() / 2);
+        QCOMPARE(r.find<QWidget>("Scroll1_1")->height(), page->height() / 2);
         QCOMPARE(r.find<QWidget>("PanelLog")->width(), page->width() / 2);
         QCOMPARE(r.find<QWidget>("PanTblTop_L")->width(), c);
         QCOMPARE(r.find<QWidget>("POProg_L")->width(), page->width() / 2);
@@ -446,6 +499,83 @@ private slots:
         QVERIFY(r.find<QSlider>("TrackPar06")->hasFocus());
         wheel(box->viewport(), -120);
         QCOMPARE(bar->value(), 2 * bar->singleStep());
+    }
+
+    // The frame and time labels stand one over the other and end above the raw line,
+    // whatever the window's width.
+    void frameRowLabelsClearTheRawLine() {
+        Run r;
+        MainWindow& w = r.start();
+        for (int width : {900, 1280, 1900}) {
+            w.resize(width, 700);
+            QApplication::processEvents();
+            const QRect frame = r.find<QLabel>("LKadrTrack")->geometry();
+            const QRect time = r.find<QLabel>("LTimTrack")->geometry();
+            const QRect raw = r.find<QLineEdit>("EStrLog")->geometry();
+            QVERIFY2(!frame.intersects(time) && !time.intersects(raw) && !frame.intersects(raw),
+                     qPrintable(QString::number(width)));
+            QVERIFY(time.height() >= QFontMetrics(r.find<QLabel>("LTimTrack")->font()).height());
+        }
+    }
+
+    // The unit pages of the profile chooser take the focus under the mouse and scroll
+    // by two steps; over the country pages the focus goes to the track bar or, while
+    // it is disabled, to the raw line.
+    void chooserBoxesJoinTheFocusFamily() {
+        Run r;
+        MainWindow& w = r.start();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* chooser = w.loadCommand()->chooserPage();
+        QStringList names;
+        int focused = 0;
+        for (QScrollArea* box : chooser->unitBoxes()) {
+            names << box->objectName();
+            // Its unit, maker and country tabs shown, as the user would click them.
+            for (QWidget* child = box; child->parentWidget(); child = child->parentWidget())
+                if (auto* tabs = qobject_cast<QTabWidget*>(child->parentWidget()->parentWidget()))
+                    tabs->setCurrentWidget(child);
+            QApplication::processEvents();
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(box->viewport(), &enter);
+            QVERIFY2(box->hasFocus(), qPrintable(box->objectName()));
+            ++focused;
+        }
+        QCOMPARE(focused, 7);
+        for (const char* n : {"ScrollVazEbu", "ScrollVazEmur", "ScrollVazKlimat", "ScrollGazEbu", "ScrollUazEbu",
+                              "ScrollZazEbu", "ScrollRenaultEbu"})
+            QVERIFY2(names.contains(n), n);
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(chooser->countryPages(), &enter);
+        QVERIFY(r.find<QLineEdit>("EStrLog")->hasFocus());
+    }
+
+    // The stale-frame count and every table's sync box draw the current frame again.
+    void staleCountAndSyncBoxesRedrawTheFrame() {
+        Run r;
+        StartUpOptions o = r.options();
+        const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
+        o.logTabDialogs.error = [](QWidget*, const QString& t) { QFAIL(qPrintable(t)); };
+        o.logTabDialogs.beep = [] {};
+        o.logTabDialogs.openFile = [&](QWidget*, const QString&, const QString&, const QString&, int) {
+            return sample;
+        };
+        o.logTabDialogs.help = [](const QString&, const QString&) {};
+        r.window = std::make_unique<MainWindow>(o);
+        MainWindow& w = *r.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.loadCommand()->chooserPage()->choose(*korvanta::profiles::FindProfileRadio("RVazEbu_me1797v"));
+        w.loadCommand()->panel()->load->click();
+        QVERIFY(w.session().hasFrames());
+        const int before = w.frameNavigation()->redrawCount();
+        r.find<QSpinBox>("Spin31")->setValue(25);
+        QCOMPARE(w.frameNavigation()->redrawCount(), before + 1);
+        int expected = before + 1;
+        for (const char* box : {"CBoxTbl_All", "CBoxTbl1_4", "CVertTbl1_2", "CBox27_3"}) {
+            r.find<QCheckBox>(box)->toggle();
+            QVERIFY2(w.frameNavigation()->redrawCount() == ++expected, box);
+        }
     }
 
     void mouseOverGivesFocusUnlessGuarded() {

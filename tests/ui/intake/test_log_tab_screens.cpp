@@ -18,7 +18,9 @@
 #include "ui/intake/load_command.h"
 #include "ui/intake/log_panel.h"
 #include "ui/intake/profile_chooser_page.h"
-#include "ui/tables/general_table.h"
+#include "ui/session/log_session.h"
+#include "ui/tables/table_panel.h"
+#include "ui/tables/tables_page.h"
 
 using namespace korvanta;
 using namespace korvanta::ui;
@@ -65,7 +67,7 @@ void TestLogTabScreens::chooseLoadAndStep() {
 
   cmd->panel()->load->click();
   QVERIFY2(errors.isEmpty(), qPrintable(errors.join("|")));
-  const int rows = w.loadedLog().rowCount();
+  const int rows = w.session().log().rowCount();
   QVERIFY(rows > 3);
   QVERIFY(w.windowTitle().contains("Профиль: Bosch ME17.9.7 (ВАЗ) -> ВАЗ,   лог: "));
   auto* frame = w.findChild<QLabel*>("LKadrTrack");
@@ -79,7 +81,7 @@ void TestLogTabScreens::chooseLoadAndStep() {
   for (int f = 1; f <= 3; ++f) {
     track->setValue(f);
     QTRY_COMPARE(frame->text(), QString("кадр: %1 / %2").arg(f).arg(rows - 1));
-    QCOMPARE(w.generalTableView()->currentRow(), f);
+    QCOMPARE(w.generalTablePage()->table()->currentRow(), f);
     shot(w, QString("04_general_table_frame_%1").arg(f));
   }
   w.findChild<QWidget*>("RStrLogChar")->setProperty("checked", true);

@@ -1,0 +1,160 @@
+// Chart numbers read once per parameter column, the read-out texts and the frame
+// under a chart position.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/tables/chart_readout.h"
+#include "core/tables/numeric_columns.h"
+#include "core/text/cp1251.h"
+
+namespace korvanta::tables {
+namespace {
+
+std::string cp(std::string_view utf8) { return text::utf8ToCp1251(utf8); }
+
+TEST(CellNumber, ReadsValuesAndTellsMissingFromNotNumber) {
+  struct Case {
+    const char* text;
+    char sep;
+    float want;  // NaN: missing; -inf: not a number
+  } cases[] = {
+      {"12,5", ',', 12.5f},     {" -3 ", ',', -3.0f},      {"0", ',', 0.0f},
+      {"12.5", '.', 12.5f},     {"1e3", ',', 1000.0f},
+      {"---", ',', NAN},        {" --- ", ',', NAN},       // missing, also with blanks
+      {"12.5", ',', -INFINITY}, {"abc", ',', -INFINITY},   // foreign separator, text
+      {"", ',', -INFINITY},     {"1e300", ',', std::numeric_limits<float>::max()},
+  };
+  for (const auto& c : cases) {
+    const float v = CellNumber(c.text, c.sep);
+    if (std::isnan(c.want)) {
+      EXPECT_TRUE(CellIsMissing(v)) << c.text;
+      EXPECT_FALSE(CellIsNotNumber(v)) << c.text;
+    } else if (std::isinf(c.want)) {
+      EXPECT_TRUE(CellIsNotNumber(v)) << c.text;
+      EXPECT_FALSE(CellIsMissing(v)) << c.text;
+    } else {
+      EXPECT_FLOAT_EQ(v, c.want) << c.text;
+    }
+  }
+}
+
+// Three rows of group 2101 (values, a two-state column) and group 2107 off.
+struct ChartLog : ::testing::Test {
+  intake::LoadedLog log;
+  void SetUp() override {
+    log.GroupColCount = {4, 2, 2, 2};
+    auto& t = log.FrameValueTable[0];
+    t.setShape(3, 4);
+    const char* values[] = {"1,5", "---", "7"};
+    for (int r = 0; r < 3; ++r) {
+      t.setCell(r, 1, "0,1");
+      t.setCell(r, 2, values[r]);
+      t.setCell(r, 3, r == 1 ? "1" : "0");
+    }
+    log.FlagTextTable[0].rows[0] = {"", "", "", cp(" нет ")};
+    log.FlagTextTable[0].rows[1] = {"", "", "", cp("да")};
+  }
+};
+
+TEST_F(ChartLog, ColumnIsReadOnceAndSharedUntilReset) {
+  NumericColumns cols;
+  cols.reset(&log, ',');
+  const auto a = cols.column(0, 2);
+  ASSERT_EQ(a.size(), 3u);
+  EXPECT_FLOAT_EQ(a[0], 1.5f);
+  EXPECT_TRUE(CellIsMissing(a[1]));
+  EXPECT_FLOAT_EQ(a[2], 7.0f);
+  // A second chart of the same parameter gets the same numbers, not a copy.
+  EXPECT_EQ(cols.column(0, 2).data(), a.data());
+  EXPECT_EQ(cols.readCount(), 1);
+  // Raw text and time columns, inactive groups and columns outside give nothing.
+  EXPECT_TRUE(cols.column(0, 1).empty());
+  EXPECT_TRUE(cols.column(0, 4).empty());
+  EXPECT_TRUE(cols.column(3, 2).empty());
+  EXPECT_TRUE(cols.column(-1, 2).empty());
+  // A new log (here: a changed cell and a new separator) is read afresh.
+  log.FrameValueTable[0].setCell(0, 2, "2.5");
+  cols.reset(&log, '.');
+  EXPECT_EQ(cols.readCount(), 0);
+  EXPECT_FLOAT_EQ(cols.column(0, 2)[0], 2.5f);
+  EXPECT_FLOAT_EQ(cols.column(0, 2)[2], 7.0f);
+  cols.reset(nullptr, ',');
+  EXPECT_TRUE(cols.column(0, 2).empty());
+}
+
+TEST_F(ChartLog, RepeatedRowsKeepTheirOwnValues) {
+  // Rows that repeat the row before share its texts until one is written.
+  auto& t = log.FrameValueTable[0];
+  t.copyValues(2, 1);
+  t.setCell(2, 3, "0");
+  NumericColumns cols;
+  cols.reset(&log, ',');
+  const auto a = cols.column(0, 2);
+  EXPECT_FLOAT_EQ(a[0], 1.5f);
+  EXPECT_TRUE(CellIsMissing(a[1]));
+  EXPECT_TRUE(CellIsMissing(a[2]));
+  const auto f = cols.column(0, 3);
+  EXPECT_EQ(std::vector<float>(f.begin(), f.end()), (std::vector<float>{0, 1, 0}));
+}
+
+TEST_F(ChartLog, ValueTextsFollowKindHexAndClockRules) {
+  auto& t = log.FrameValueTable[0];
+  struct Case {
+    const char* cell;
+    ValueShape shape;
+    std::string want;
+  } cases[] = {
+      {"---", {true, false, false}, "---"},      {"---", {false, true, false}, "---"},
+      {"1", {true, false, false}, cp("да")},      {"0", {true, false, false}, cp("нет")},
+      {"7", {true, false, false}, cp("нет")},     // anything but "1" is the "0" text
+      {"255", {false, true, false}, "00FF"},      {"70000", {false, true, false}, "11170"},
+      {"12,5", {false, true, false}, "error"},    {"3725", {false, false, true}, "1:02:05"},
+      {"1,5", {false, false, true}, "error"},     {"3725", {false, false, false}, "3725"},
+      {"4096", {false, true, true}, "1000"},      // hex wins over the clock
+  };
+  for (const auto& c : cases) {
+    t.setCell(0, 3, c.cell);
+    EXPECT_EQ(ParameterValueText(log, 0, 0, 3, c.shape), c.want) << c.cell;
+  }
+  EXPECT_EQ(ParameterValueText(log, 0, 3, 3, {}), "");   // row outside
+  EXPECT_EQ(ParameterValueText(log, 4, 0, 3, {}), "");   // group outside
+}
+
+TEST_F(ChartLog, MultiChartLineCutsTheNameAndMarksAHighlight) {
+  const std::string name = cp("Обороты двигателя (об/мин)");
+  EXPECT_EQ(MultiChartReadoutText(name, false, log, 0, 2, 2, {}), cp("Обороты двиг..7"));
+  EXPECT_EQ(MultiChartReadoutText(name, true, log, 0, 1, 2, {}), cp(">> Обороты двиг..---"));
+  EXPECT_EQ(MultiChartReadoutText("RPM", false, log, -1, 0, 2, {}), "RPM..");
+}
+
+TEST(FrameAtChartX, MapsPixelsToLoadedFrames) {
+  struct Case {
+    double lo, hi;
+    int x, width, strip, frames, want;
+  } cases[] = {
+      {0, 100, 0, 101, 0, 1000, 0},       {0, 100, 100, 101, 0, 1000, 100},
+      {0, 100, 50, 101, 0, 1000, 50},     {-100, 100, 0, 201, 0, 1000, 0},   // before the log: frame 0
+      {900, 1100, 200, 201, 0, 1000, 999},                                    // past the end: last frame
+      {0, 100, 27, 129, 28, 1000, 0},     {40, 140, 10, 129, 28, 1000, 40},  // inside the label strip
+      {0, 100, 128, 129, 28, 1000, 100},  {0, 3, 1, 5, 0, 1000, 1},          // 0.75 rounds to 1
+      {0, 1, 2, 5, 0, 1000, 0},           // 0.5 rounds to even
+      {10, 20, 5, 1, 0, 1000, 10},        {10, 20, 5, 0, 0, 1000, 10},       // no width: first frame
+      {10, 20, 5, 20, 28, 1000, 10},      // narrower than its label strip
+      {0, 100, 50, 101, 0, 0, -1},        // no frames
+      {0, 100, 50, 101, 0, 1, 0},         // one frame
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FrameAtChartX(c.lo, c.hi, c.x, c.width, c.strip, c.frames), c.want)
+        << c.lo << ".." << c.hi << " x=" << c.x << " w=" << c.width;
+}
+
+TEST(ReadoutLeft, MovesRightOnlyWhenTheCursorIsTwoFramesBeforeTheCurrent) {
+  EXPECT_EQ(ReadoutLeft(49, 50, 160, 2), 2);
+  EXPECT_EQ(ReadoutLeft(48, 50, 160, 32), 115);
+  EXPECT_EQ(ReadoutLeft(60, 50, 160, 32), 32);
+}
+
+}  // namespace
+}  // namespace korvanta::tables

@@ -1,0 +1,429 @@
+// The program as a user drives it, through the main window and the controls' names:
+// load the sample log, press a sector's choose button, tick parameters in the
+// selection window and press its OK; the sector's panels, its chart column on the
+// upper chart tab and its sector table show those parameters at the current frame and
+// follow the track bar. A double click highlights the parameter on the table too. The
+// loaded log is exported through "Сохранить загруженный лог в другом формате".
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+#include "core/intake/log_tables.h"
+#include "core/text/cp1251.h"
+#include "ui/app/main_window.h"
+#include "ui/charts/chart_column.h"
+#include "ui/charts/chart_row_page.h"
+#include "ui/charts/painted_text.h"
+#include "ui/intake/load_command.h"
+#include "ui/sectors/parameters_page.h"
+#include "ui/sectors/sector_assignment.h"
+#include "ui/sectors/sector_panels_view.h"
+#include "ui/selection/sector_chooser.h"
+#include "ui/selection/selection_window.h"
+#include "ui/session/log_session.h"
+#include "ui/tables/table_panel.h"
+#include "ui/tables/tables_page.h"
+
+using namespace korvanta;
+using namespace korvanta::ui;
+
+namespace {
+
+QString fromCp(std::string_view s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
+
+template <typename T>
+T* child(QObject* w, const QString& name) {
+  T* c = w->findChild<T*>(name);
+  if (!c) qFatal("no control %s", qPrintable(name));
+  return c;
+}
+
+void clickRow(QAbstractItemView* view, int row) {
+  view->scrollTo(view->model()->index(row, 0));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+}
+
+// A program of its own: settings in a temporary folder, every dialog answered here.
+struct Program {
+  QTemporaryDir dir;
+  QStringList errors;
+  QStringList infos;
+  QString exportPath;
+  // What the user does in the selection window (or the sector chooser) while it is shown.
+  std::function<void(QDialog&)> inSelectionWindow;
+  int dialogRuns = 0;
+  std::unique_ptr<MainWindow> window;
+
+  MainWindow& start() {
+    StartUpOptions o;
+    o.settingsPath = dir.filePath("Korvanta.ini").toStdString();
+    o.programFolder = dir.path().toStdString();
+    o.screens = {QRect(0, 0, 1280, 800)};
+    o.ask = [](QWidget*, const QString&) { return QMessageBox::Yes; };
+    o.warn = [this](QWidget*, const QString& t) { errors << t; };
+    const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
+    o.logTabDialogs.error = [this](QWidget*, const QString& t) { errors << t; };
+    o.logTabDialogs.beep = [] {};
+    o.logTabDialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
+      return sample;
+    };
+    o.logTabDialogs.help = [](const QString&, const QString&) {};
+    SelectionDialogs sd = SelectionDialogs::standard();
+    sd.beep = [] {};
+    sd.warn = sd.error = [this](QWidget*, const QString& t) { errors << t; };
+    sd.exec = [this](QDialog& d) {
+      ++dialogRuns;
+      d.show();
+      if (inSelectionWindow) inSelectionWindow(d);
+      const int result = d.result();
+      d.hide();
+      return result;
+    };
+    o.selectionDialogs = sd;
+    CsvExportDialogs cd;
+    cd.saveFile = [this](QWidget*, const QString&, const QString&, const QStringList&, int& filter) {
+      filter = 1;
+      return exportPath;
+    };
+    cd.information = [this](QWidget*, const QString& t) { infos << t; };
+    cd.warning = cd.error = [this](QWidget*, const QString& t) { errors << t; };
+    cd.beep = [] {};
+    o.csvExportDialogs = cd;
+    window = std::make_unique<MainWindow>(o);
+    window->resize(1280, 760);
+    window->show();
+    [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
+    return *window;
+  }
+
+  // Chooses the ME17.9.7 profile by its radio (the file dialog answers the sample)
+  // and presses the load button.
+  void loadSample() {
+    auto* radio = child<QRadioButton>(window.get(), "RVazEbu_me1797v");
+    radio->click();
+    child<QPushButton>(window.get(), "BZagrLogTime1")->click();
+  }
+};
+
+}  // namespace
+
+class EndToEndTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void choiceFillsPanelsChartsAndTableAndFollowsTheFrame();
+  void exportsTheLoadedLog();
+  void chartGroupEditsReachTheSelectionWindow();
+  void emptyPageOffersTheChoiceAfterALoad();
+  void logKindSwitchForgetsTheChoices();
+  void multiChartGoesToAColumnThroughTheSectorChooser();
+  void chartGroupSavesAndLoadsASet();
+  void tablesAskForTheirOwnChoices();
+};
+
+void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  QVERIFY2(p.errors.isEmpty(), qPrintable(p.errors.join("|")));
+  QVERIFY(w.session().hasFrames());
+  QVERIFY(w.windowTitle().contains(QString::fromUtf8("Bosch ME17.9.7 (ВАЗ)")));
+
+  // The user ticks rows 3, 0 and 5 of the first tab, in that order, and presses OK.
+  const std::vector<int> rows{3, 0, 5};
+  p.inSelectionWindow = [&](QDialog& d) {
+    QCOMPARE(d.objectName(), QString("FEbu"));
+    QVERIFY(d.windowTitle().contains(QString::fromUtf8("1")));
+    auto* list = child<QAbstractItemView>(&d, "ChEbu");
+    for (int r : rows) clickRow(list, r);
+    QCOMPARE(child<QLabel>(&d, "LKolChEbu")->text(), QString::fromUtf8("Выбрано: 3 парам. из 12"));
+    child<QPushButton>(&d, "ButEbuOk")->click();
+  };
+  w.pageAll()->setCurrentIndex(1);
+  child<QToolButton>(&w, "ButScroll1_1")->click();
+  QCOMPARE(p.dialogRuns, 1);
+  QVERIFY2(p.errors.isEmpty(), qPrintable(p.errors.join("|")));
+
+  const selection::SectorSelection& sel = w.sectors().sector(1);
+  QCOMPARE(sel.tab, 0);
+  QCOMPARE(sel.order, rows);
+  QCOMPARE(sel.parameters.size(), rows.size());
+
+  auto* panels = child<SectorPanelsView>(&w, "P1_1");
+  ChartColumn* column = w.chartRow(0)->column(0);
+  QCOMPARE(column->objectName(), QString("PanGr1Top_L"));
+  TablePanel* table = w.tablesPage(0)->table(0);
+  QCOMPARE(table->grid()->objectName(), QString("GTbl1_1"));
+  QCOMPARE(column->usedSlots(), 3);
+  QCOMPARE(table->model().parameterCount(), 3);
+  QCOMPARE(table->titleLabel()->text(), panels->captionText());
+
+  // Each view shows the parameter's value text of the frame the track bar stands on.
+  const intake::LoadedLog& log = w.session().log();
+  auto* track = child<QSlider>(&w, "Track");
+  const int last = w.session().frameCount() - 1;
+  for (int frame : {0, last / 2, last}) {
+    track->setValue(frame);
+    QTRY_COMPARE(w.session().currentFrame(), frame);
+    for (int k = 0; k < 3; ++k) {
+      const selection::SectorParameter& par = sel.parameters[static_cast<std::size_t>(k)];
+      const QString value = fromCp(text::trim1251(log.FrameValueTable[par.group].cell(frame, par.column)));
+      const QString where = QString("frame %1 slot %2").arg(frame).arg(k);
+      QVERIFY2(panels->slotVisible(k), qPrintable(where));
+      QCOMPARE(panels->slotNameText(k), fromCp(par.shortName));
+      QCOMPARE(panels->slotValueText(k), value);
+      QVERIFY2(column->panel(k)->valueBox()->text().contains(value), qPrintable(where));
+      QCOMPARE(table->model().data(table->model().index(frame, k), Qt::DisplayRole).toString(), value);
+    }
+    QCOMPARE(table->currentRow(), frame);
+  }
+  QVERIFY(!panels->slotVisible(3));
+
+  // A double click on a panel highlights its parameter; the table's header and the
+  // chart mark it as well, and a header click takes it back everywhere.
+  w.pageAll()->setCurrentIndex(1);
+  QApplication::processEvents();
+  QTest::mouseDClick(panels, Qt::LeftButton, {}, panels->slotRect(1).center());
+  QVERIFY(panels->slotHighlighted(1));
+  QVERIFY(table->isHighlighted(1));
+  QVERIFY(!table->isHighlighted(0));
+  w.pageAll()->setCurrentIndex(5);
+  QApplication::processEvents();
+  QHeaderView* titles = table->grid()->horizontalHeader();
+  QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                    QPoint(titles->sectionViewportPosition(1) + titles->sectionSize(1) / 2, titles->height() / 2));
+  QVERIFY(!table->isHighlighted(1));
+  QVERIFY(!w.sectors().highlighted(1, 1));
+  QVERIFY(!panels->slotHighlighted(1));
+
+  // The same choice on the chart tab's table, which follows the upper charts.
+  TablePanel* chartTable = w.chartTable(1);
+  QCOMPARE(chartTable->mode(), 0);
+  QCOMPARE(chartTable->model().parameterCount(), 3);
+}
+
+void EndToEndTest::exportsTheLoadedLog() {
+  Program p;
+  MainWindow& w = p.start();
+  auto* save = child<QPushButton>(&w, "BSaveCsv");
+  QVERIFY(!save->isEnabled());
+  p.loadSample();
+  QVERIFY(w.session().hasFrames());
+  QVERIFY(save->isEnabled());
+  p.exportPath = p.dir.filePath("sample.csv");
+  save->click();
+  QVERIFY2(p.errors.isEmpty(), qPrintable(p.errors.join("|")));
+  QFile f(p.exportPath);
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  // A header line and one line per frame, Windows line ends.
+  QCOMPARE(bytes.count("\r\n"), w.session().frameCount() + 1);
+  QVERIFY(bytes.left(bytes.indexOf("\r\n")).contains(QByteArray::fromStdString(text::utf8ToCp1251("Время (сек)"))));
+  QCOMPARE(p.infos.size(), 1);
+}
+
+// Unticking a parameter in the upper chart group changes sector 1 at once and shows
+// the same ticks and order in the selection window's tab.
+void EndToEndTest::chartGroupEditsReachTheSelectionWindow() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  p.inSelectionWindow = [&](QDialog& d) {
+    auto* list = child<QAbstractItemView>(&d, "ChEbu");
+    for (int r : {1, 4, 2}) clickRow(list, r);
+    child<QPushButton>(&d, "ButEbuOk")->click();
+  };
+  child<QToolButton>(&w, "ButScroll1_1")->click();
+  w.pageAll()->setCurrentIndex(2);
+  QApplication::processEvents();
+  auto* checks = child<QListWidget>(&w, "ChParGr1Top");
+  QCOMPARE(w.chartRow(0)->boundSector(), 1);
+  QCOMPARE(checks->item(4)->checkState(), Qt::Checked);
+  checks->item(4)->setCheckState(Qt::Unchecked);
+  QCOMPARE(w.sectors().sector(1).order, (std::vector<int>{1, 2}));
+  QCOMPARE(w.chartRow(0)->column(0)->usedSlots(), 2);
+  QCOMPARE(w.tablesPage(0)->table(0)->model().parameterCount(), 2);
+  const selection::TabSelection& tab = w.selectionWindow()->model().tab(0);
+  QCOMPARE(tab.order(), (std::vector<int>{1, 2}));
+  QVERIFY(!tab.ticked(4));
+  // The chart tab's table follows the charts.
+  QCOMPARE(w.chartTable(1)->model().parameterCount(), 2);
+}
+
+// With "offer the choice when the page is empty" on, a load that shows the empty
+// "Параметры" page opens the choice for sector 1; a page that shows something does not.
+void EndToEndTest::emptyPageOffersTheChoiceAfterALoad() {
+  Program p;
+  MainWindow& w = p.start();
+  child<QCheckBox>(&w, "CBox12")->setChecked(true);
+  int target = 0;
+  bool loadIdle = false;
+  p.inSelectionWindow = [&](QDialog&) {
+    target = w.selectionWindow()->model().targetSector();
+    // The offer comes once the load has ended.
+    loadIdle = !w.loadCommand()->loading() && child<QPushButton>(&w, "BZagrLogTime1")->isEnabled();
+  };
+  p.loadSample();
+  QVERIFY(loadIdle);
+  QCOMPARE(w.pageAll()->currentIndex(), 1);
+  QCOMPARE(p.dialogRuns, 1);
+  QCOMPARE(target, 1);
+  p.inSelectionWindow = [&](QDialog& d) {
+    clickRow(child<QAbstractItemView>(&d, "ChEbu"), 0);
+    child<QPushButton>(&d, "ButEbuOk")->click();
+  };
+  child<QToolButton>(&w, "ButScroll1_1")->click();
+  QCOMPARE(p.dialogRuns, 2);
+  child<QPushButton>(&w, "BZagrLogTime1")->click();
+  QCOMPARE(p.dialogRuns, 2);
+  // The same profile: the choice is shown again over the new load.
+  QCOMPARE(w.sectors().sector(1).parameters.size(), std::size_t{1});
+}
+
+// Switching between diagnostic log and CSV file forgets what was chosen for the
+// previous profile: sectors, the selection window's lists and sets.
+void EndToEndTest::logKindSwitchForgetsTheChoices() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  p.inSelectionWindow = [&](QDialog& d) {
+    clickRow(child<QAbstractItemView>(&d, "ChEbu"), 0);
+    child<QPushButton>(&d, "ButEbuOk")->click();
+  };
+  child<QToolButton>(&w, "ButScroll1_1")->click();
+  QVERIFY(!w.sectors().sector(1).empty());
+  QVERIFY(!w.selectionWindow()->model().tab(0).empty());
+  w.pageAll()->setCurrentIndex(0);
+  p.exportPath.clear();
+  child<QRadioButton>(&w, "RCsv")->click();
+  QVERIFY(w.sectors().sector(1).empty());
+  QCOMPARE(w.sectors().sector(1).tab, -1);
+  QVERIFY(w.selectionWindow()->model().tab(0).empty());
+  QVERIFY(!child<SectorPanelsView>(&w, "P1_1")->slotVisible(0));
+  QCOMPARE(w.tablesPage(0)->table(0)->model().parameterCount(), 0);
+}
+
+// A right click on the multi-chart opens the sector chooser in its sending mode; a
+// click on the lower middle sector copies the multi-chart's choice there and shows
+// the lower chart tab.
+void EndToEndTest::multiChartGoesToAColumnThroughTheSectorChooser() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  const auto& items = w.session().tabs()[0];
+  std::vector<bool> ticks(items.size(), false);
+  for (int i : {0, 1, 2}) ticks[static_cast<std::size_t>(i)] = true;
+  w.sectors().apply(7, 0, 0, ticks, {2, 0, 1});
+  w.pageAll()->setCurrentIndex(4);
+  QApplication::processEvents();
+  p.inSelectionWindow = [&](QDialog& d) {
+    QCOMPARE(d.objectName(), QString("FVibNab"));
+    auto* chooser = static_cast<SectorChooser*>(&d);
+    chooser->pointerAt(d.width() / 2, d.height() * 3 / 4);
+    QCOMPARE(chooser->hoverSector(), 5);
+    chooser->changeClicked();
+  };
+  auto* chart = child<QWidget>(&w, "Crt2");
+  QTest::mouseClick(chart, Qt::RightButton, {}, chart->rect().center());
+  QCOMPARE(p.dialogRuns, 1);
+  QCOMPARE(w.sectors().sector(5).order, (std::vector<int>{2, 0, 1}));
+  QCOMPARE(w.pageAll()->currentIndex(), 3);
+  QCOMPARE(w.chartRow(1)->column(1)->usedSlots(), 3);
+}
+
+// The upper chart group's "Сохранить" saves the sector's choice as a set through the
+// set-saving dialog; the set's button appears on the chart group and in the selection
+// window. After another choice, the chart group's set button brings the set back.
+void EndToEndTest::chartGroupSavesAndLoadsASet() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  auto choose = [&](std::vector<int> rows) {
+    p.inSelectionWindow = [rows](QDialog& d) {
+      auto* list = child<QAbstractItemView>(&d, "ChEbu");
+      child<QPushButton>(&d, "ButEbuUnCheck")->click();
+      for (int r : rows) clickRow(list, r);
+      child<QPushButton>(&d, "ButEbuOk")->click();
+    };
+    child<QToolButton>(&w, "ButScroll1_1")->click();
+  };
+  choose({4, 1});
+  w.pageAll()->setCurrentIndex(2);
+  QApplication::processEvents();
+  p.inSelectionWindow = [](QDialog& d) {
+    QCOMPARE(d.objectName(), QString("FSvNab"));
+    child<QRadioButton>(&d, "RB3")->click();
+    child<QLineEdit>(&d, "ENameNab")->setText(QString::fromUtf8("Прогрев"));
+    child<QPushButton>(&d, "ButSave")->click();
+  };
+  child<QPushButton>(&w, "ButSaveGr1Top")->click();
+  QVERIFY2(p.errors.isEmpty(), qPrintable(p.errors.join("|")));
+  auto* groupButton = child<QPushButton>(&w, "BNabGr1Top_3");
+  QCOMPARE(groupButton->text(), QString::fromUtf8("Прогрев"));
+  QVERIFY(groupButton->isEnabled());
+  QVERIFY(groupButton->isChecked());
+  QCOMPARE(child<QPushButton>(w.selectionWindow(), "BEbu_3")->text(), QString::fromUtf8("Прогрев"));
+  QCOMPARE(w.sectors().sector(1).set, 3);
+
+  choose({0});
+  QCOMPARE(w.sectors().sector(1).order, std::vector<int>{0});
+  groupButton->click();
+  QCOMPARE(w.sectors().sector(1).order, (std::vector<int>{4, 1}));
+  QCOMPARE(w.sectors().sector(1).set, 3);
+  QCOMPARE(w.chartRow(0)->column(0)->usedSlots(), 2);
+}
+
+// A sector table's title opens the choice of its sector; a chart-tab table's "Изменить"
+// opens the choice of its free set, starting from what its charts show, and shows the
+// free set once confirmed.
+void EndToEndTest::tablesAskForTheirOwnChoices() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  int target = 0;
+  std::vector<int> rows;
+  p.inSelectionWindow = [&](QDialog& d) {
+    target = w.selectionWindow()->model().targetSector();
+    auto* list = child<QAbstractItemView>(&d, "ChEbu");
+    child<QPushButton>(&d, "ButEbuUnCheck")->click();
+    for (int r : rows) clickRow(list, r);
+    child<QPushButton>(&d, "ButEbuOk")->click();
+  };
+  w.pageAll()->setCurrentIndex(5);
+  QApplication::processEvents();
+  rows = {2, 3};
+  QTest::mouseClick(child<QLabel>(&w, "PScrTbl1_2"), Qt::LeftButton);
+  QCOMPARE(target, 2);
+  QCOMPARE(w.tablesPage(0)->table(1)->model().parameterCount(), 2);
+  QCOMPARE(w.sectors().sector(2).order, (std::vector<int>{2, 3}));
+
+  // The upper chart group shows sector 2 (the only column in use); its table follows.
+  TablePanel* table = w.chartTable(1);
+  QCOMPARE(table->model().parameterCount(), 2);
+  w.pageAll()->setCurrentIndex(2);
+  w.chartRow(0)->chooserPages()->setCurrentWidget(table);
+  QApplication::processEvents();
+  rows = {5, 6, 7};
+  child<QPushButton>(&w, "BTbl01")->click();
+  QCOMPARE(target, 8);
+  QCOMPARE(table->mode(), 1);
+  QCOMPARE(table->model().parameterCount(), 3);
+  QCOMPARE(w.sectors().sector(8).order, (std::vector<int>{5, 6, 7}));
+  // The charts keep their own choice.
+  QCOMPARE(w.sectors().sector(2).order, (std::vector<int>{2, 3}));
+}
+
+QTEST_MAIN(EndToEndTest)
+#include "test_end_to_end.moc"

@@ -1,0 +1,92 @@
+#pragma once
+// A log session with the sample log of a Bosch ME17.9.7 unit loaded (or a part of it),
+// the settings binding and the sector assignment that the chart pages take, and a
+// frame track bar named "Track" that follows the session as the main window's does.
+#include <QSlider>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/decoders/load_log.h"
+#include "core/intake/log_tables.h"
+#include "core/profiles/profile_application.h"
+#include "core/profiles/profile_codes.h"
+#include "core/text/cp1251.h"
+#include "core/text/numbers.h"
+#include "ui/sectors/sector_assignment.h"
+#include "ui/session/log_session.h"
+#include "ui/settings/settings_binding.h"
+
+namespace korvanta::ui::testing {
+
+struct ChartFixture {
+  LogSession session;
+  SettingsBinding settings{nullptr};
+  SectorAssignment sectors{session};
+  QWidget window;
+  QSlider* track = nullptr;
+
+  ChartFixture() {
+    window.resize(1400, 900);
+    track = new QSlider(Qt::Horizontal, &window);
+    track->setObjectName("Track");
+    track->setEnabled(false);
+    QObject::connect(track, &QSlider::valueChanged, &session, [this](int v) { session.setCurrentFrame(v); });
+    QObject::connect(&session, &LogSession::frameChanged, track, [this](int f) { track->setValue(f); });
+  }
+
+  // Loads frames `from`..`to` of the sample log (to = -1: all); false on failure.
+  bool load(int from = 0, int to = -1) {
+    session.beginLoad();
+    intake::LoadOptions o;
+    o.ProfileCode = profiles::MakeProfileCode("b1797v");
+    o.decimalSeparator = ',';
+    o.LoadFromFrame = from;
+    if (to >= 0) o.LoadToFrame = to;
+    const auto out = decoders::LoadLogFile(KORVANTA_TEST_DATA "/sample/me1797_sample.log", o, session.log());
+    const auto applied = profiles::ApplyProfile("vaz", o.ProfileCode);
+    session.setDecimalSeparator(',');
+    session.finishLoad(applied.tabs, out.tabCaptions, o.ProfileCode, false);
+    track->setRange(0, std::max(0, session.frameCount() - 1));
+    track->setEnabled(session.hasFrames());
+    return out.ok;
+  }
+
+  // A load that leaves no frame: the profile's lists, empty tables.
+  void loadNothing() {
+    session.beginLoad();
+    const auto applied = profiles::ApplyProfile("vaz", profiles::MakeProfileCode("b1797v"));
+    session.finishLoad(applied.tabs, {}, profiles::MakeProfileCode("b1797v"), false);
+    track->setRange(0, 0);
+    track->setEnabled(false);
+  }
+
+  // Lays the given items of `tab` into sector s in this order, through the assignment.
+  void fill(int s, int tab, const std::vector<int>& items, int set = 0) {
+    std::vector<bool> ticks(session.tabs()[tab].size(), false);
+    for (int i : items) ticks.at(i) = true;
+    sectors.apply(s, tab, set, ticks, items);
+  }
+
+  // The first `n` measured (kind '0') items of a tab.
+  std::vector<int> measured(int tab, int n) const {
+    std::vector<int> out;
+    const auto& rows = session.tabs()[tab];
+    for (int i = 0; i < int(rows.size()) && int(out.size()) < n; ++i)
+      if (!rows[i].descriptor.empty() && rows[i].descriptor[0] == '0') out.push_back(i);
+    return out;
+  }
+
+  // The trimmed value text of a parameter at a frame (its group and column).
+  std::string cell(int group, int column, int frame) const {
+    return std::string(text::trim1251(session.log().FrameValueTable[group].cell(frame, column)));
+  }
+};
+
+inline QString fromCp(std::string_view s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
+
+}  // namespace korvanta::ui::testing

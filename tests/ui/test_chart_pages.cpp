@@ -1,0 +1,483 @@
+// The chart tabs and the multi-chart with the sample log loaded: a press on a chart
+// picks the frame under the pointer, the read-outs show that frame's values, the
+// chart-group chooser and the selection window hand changes to each other, the
+// multi-chart draws its series in palette order on the common scale, and a log of one
+// frame or of none shows no error.
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <cmath>
+
+#include "core/tables/chart_readout.h"
+#include "tests/ui/chart_fixture.h"
+#include "ui/charts/chart_column.h"
+#include "ui/charts/chart_group_link.h"
+#include "ui/charts/chart_row_page.h"
+#include "ui/charts/multi_chart_page.h"
+#include "ui/charts/painted_text.h"
+#include "ui/charts/set_buttons_page.h"
+
+using namespace korvanta;
+using namespace korvanta::ui;
+using korvanta::ui::testing::ChartFixture;
+using korvanta::ui::testing::fromCp;
+
+namespace {
+
+void mouse(QWidget* w, QEvent::Type type, int x, Qt::MouseButton b = Qt::NoButton) {
+  const QPointF p(x, w->height() / 2);
+  QMouseEvent e(type, p, w->mapToGlobal(p), b, b, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+void leave(QWidget* w) {
+  QEvent e(QEvent::Leave);
+  QApplication::sendEvent(w, &e);
+}
+
+// Warnings and beeps of a page, counted instead of shown.
+struct Answers {
+  QStringList warnings;
+  int beeps = 0;
+  ChartDialogs dialogs() {
+    ChartDialogs d;
+    d.warn = [this](QWidget*, const QString& t) { warnings << t; };
+    d.beep = [this] { ++beeps; };
+    d.ask = [](QWidget*, const QString&) { return true; };
+    return d;
+  }
+};
+
+template <typename Page>
+Page* showPage(ChartFixture& f, Page* page) {
+  auto* v = new QVBoxLayout(&f.window);
+  v->addWidget(f.track);
+  v->addWidget(page, 1);
+  f.window.show();
+  if (!QTest::qWaitForWindowExposed(&f.window)) return nullptr;
+  QApplication::processEvents();
+  return page;
+}
+
+}  // namespace
+
+class ChartPagesTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void pressOnAChartMovesTheFrameToTheFrameUnderThePointer() {
+    ChartFixture f;
+    QVERIFY(f.load());
+    const int frames = f.session.frameCount();
+    QVERIFY(frames > 2000);
+    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors));
+    QVERIFY(page);
+    Answers a;
+    page->setDialogs(a.dialogs());
+    f.fill(1, 0, f.measured(0, 3));
+    ChartView* chart = page->findChild<ChartView*>("Crt1_1_00");
+    QVERIFY(chart && chart->isVisible());
+    const int w = chart->width();
+    QVERIFY(w > 100);
+
+    struct Case {
+      int current;
+      bool axisValues;
+      int x;
+      int want;  // -2: the window's right edge, clamped to the last frame
+    } cases[] = {
+        {1000, false, 0, 900},           // left edge: first frame of the window (width 200)
+        {1000, false, -1, 1100},         // right edge: last frame of the window
+        {1000, true, 10, 900},           // inside the axis-label strip: the window's first frame
+        {1000, true, -1, 1100},
+        {5, false, 0, 0},                // a window reaching before the log gives frame 0
+        {frames - 3, false, -1, frames - 1},  // and past its end the last frame
+    };
+    for (const Case& c : cases) {
+      f.settings.setFlag(app::SettingId::LeftAxisValues, c.axisValues, false);
+      f.session.setCurrentFrame(c.current);
+      const int x = c.x < 0 ? w - 1 : c.x;
+      mouse(chart, QEvent::MouseButtonPress, x, Qt::LeftButton);
+      QCOMPARE(f.session.currentFrame(), c.want);
+      QCOMPARE(f.track->value(), c.want);
+    }
+    // The middle of the window maps to the frame shown there.
+    f.settings.setFlag(app::SettingId::LeftAxisValues, false, false);
+    f.session.setCurrentFrame(1000);
+    mouse(chart, QEvent::MouseButtonPress, (w - 1) * 3 / 4, Qt::LeftButton);
+    QCOMPARE(f.session.currentFrame(), tables::FrameAtChartX(900, 1100, (w - 1) * 3 / 4, w, 0, frames));
+    QVERIFY(std::abs(f.session.currentFrame() - 1050) <= 1);
+    // Other buttons leave the frame alone; the frame cursor follows the frame.
+    mouse(chart, QEvent::MouseButtonPress, 0, Qt::RightButton);
+    QVERIFY(std::abs(f.session.currentFrame() - 1050) <= 1);
+    auto* panel = page->column(0)->panel(0);
+    QCOMPARE(panel->series(ColumnSeries::FrameCursor).count(), 2);
+    QCOMPARE(panel->series(ColumnSeries::FrameCursor).xValue(0), double(f.session.currentFrame()));
+    QCOMPARE(chart->bottomAxis().minimum(), double(f.session.currentFrame() - 100));
+    QVERIFY(a.warnings.isEmpty());
+  }
+
+  void readoutsShowTheValuesOfTheFrameUnderThePointer() {
+    ChartFixture f;
+    QVERIFY(f.load());
+    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors));
+    QVERIFY(page);
+    const auto items = f.measured(0, 4);
+    f.fill(1, 0, items);
+    f.fill(3, 0, {items[3], items[1]});
+    QCOMPARE(page->rowCode(), QString("101"));
+    f.session.setCurrentFrame(1500);
+    ChartColumn* left = page->column(0);
+    ChartColumn* right = page->column(2);
+    ChartView* chart = left->panel(1)->chart();
+    const int x = chart->width() / 3;
+    const int cursor = tables::FrameAtChartX(1400, 1600, x, chart->width(), 0, f.session.frameCount());
+    auto expected = [&](ChartColumn* col, int slot) {
+      const auto& p = f.sectors.sector(col->sector()).parameters[slot];
+      return fromCp(f.cell(p.group, p.column, cursor));
+    };
+
+    struct Case {
+      bool line, all;
+      int readouts;  // read-outs shown on the row
+      bool lines;    // dotted lines drawn
+    } cases[] = {{false, false, 1, false}, {true, false, 1, true}, {true, true, 6, true}};
+    for (const Case& c : cases) {
+      f.settings.setFlag(app::SettingId::ChartCursorLine, c.line, false);
+      f.settings.setFlag(app::SettingId::CursorReadoutsOnAllCharts, c.all, false);
+      mouse(chart, QEvent::MouseMove, x);
+      QCOMPARE(page->cursorFrame(), cursor);
+      int shown = 0, drawn = 0;
+      for (ChartColumn* col : {left, right})
+        for (int k = 0; k < col->usedSlots(); ++k) {
+          if (col->readoutVisible(k)) {
+            ++shown;
+            QCOMPARE(col->panel(k)->readout()->text(), expected(col, k));
+          }
+          const ChartSeries& m = col->panel(k)->series(ColumnSeries::MouseLine);
+          if (m.count() == 2) {
+            ++drawn;
+            QCOMPARE(m.xValue(0), double(cursor));
+          }
+        }
+      QCOMPARE(shown, c.readouts);
+      QVERIFY(left->readoutVisible(1));
+      QCOMPARE(drawn, c.lines ? 6 : 0);
+      // The pointer leaves the charts: the read-outs and lines go.
+      leave(chart);
+      for (ChartColumn* col : {left, right})
+        for (int k = 0; k < col->usedSlots(); ++k) {
+          QVERIFY(!col->readoutVisible(k));
+          if (c.line) QCOMPARE(col->panel(k)->series(ColumnSeries::MouseLine).count(), 0);
+        }
+    }
+    // Left of the current frame by two or more frames the read-out moves right.
+    f.settings.setFlag(app::SettingId::CursorReadoutsOnAllCharts, false, false);
+    mouse(chart, QEvent::MouseMove, 1);
+    QCOMPARE(left->panel(1)->readout()->x(), chart->width() / 2 + 35);
+    mouse(chart, QEvent::MouseMove, chart->width() - 1);
+    QCOMPARE(left->panel(1)->readout()->x(), 2);
+  }
+
+  void aConstantParameterDrawsInTheMiddleOfItsChart() {
+    // Group 2102 holds values that never change over the sample, with frames before
+    // the group's first answer: the gaps draw at the minimum, which must not open a
+    // range of rounding error that pins the line to the chart's edge.
+    ChartFixture f;
+    QVERIFY(f.load());
+    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors));
+    QVERIFY(page);
+    f.fill(3, 4, f.measured(4, 4));
+    int constant = 0;
+    for (int k = 0; k < page->column(2)->usedSlots(); ++k) {
+      const auto& p = f.sectors.sector(3).parameters[k];
+      const double mn = f.session.log().ParamMinTable[p.group][p.column];
+      if (mn != f.session.log().ParamMaxTable[p.group][p.column]) continue;
+      ++constant;
+      ChartView* c = page->column(2)->panel(k)->chart();
+      QCOMPARE(c->leftAxis().minimum(), double(float(mn)) - 1);
+      QCOMPARE(c->leftAxis().maximum(), double(float(mn)) + 1);
+    }
+    QVERIFY(constant > 0);
+  }
+
+  void chartGroupEditsReachTheSelectionWindowAndComeBack() {
+    ChartFixture f;
+    QVERIFY(f.load());
+    ChartGroupLink link;
+    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, &link));
+    QVERIFY(page);
+    Answers a;
+    page->setDialogs(a.dialogs());
+    // A stand-in for the selection window: it records what is handed back and
+    // answers a set button by applying that set.
+    struct Edit {
+      int sector, tab, set;
+      std::vector<bool> ticks;
+      std::vector<int> order;
+    };
+    std::vector<Edit> edits;
+    QObject::connect(&link, &ChartGroupLink::editHandedBack, [&](int s, int t, int set, auto& ticks, auto& order) {
+      edits.push_back({s, t, set, ticks, order});
+    });
+    const auto items = f.measured(0, 14);
+    QObject::connect(&link, &ChartGroupLink::setRequested, [&](int s, int t, int set) {
+      f.fill(s, t, {items[5], items[6]}, set);
+    });
+    int chooses = 0;
+    QObject::connect(&link, &ChartGroupLink::chooseRequested, [&](int s) { chooses += s == 2; });
+
+    f.fill(2, 0, {items[0], items[1], items[2]});
+    QCOMPARE(page->rowCode(), QString("010"));
+    QCOMPARE(page->boundSector(), 2);
+    QVERIFY(page->chooser()->isVisible());
+    QVERIFY(!page->column(0)->isVisible() && page->column(1)->isVisible());
+    QListWidget* list = page->chooserList();
+    QCOMPARE(list->count(), int(f.session.tabs()[0].size()));
+    QCOMPARE(page->orderTree()->topLevelItemCount(), 3);
+
+    // A tick on the chooser: applied to sector 2 at once and handed back in order.
+    list->item(items[3])->setCheckState(Qt::Checked);
+    QCOMPARE(edits.size(), 1u);
+    QCOMPARE(edits[0].sector, 2);
+    QCOMPARE(edits[0].tab, 0);
+    QCOMPARE(edits[0].order, (std::vector<int>{items[0], items[1], items[2], items[3]}));
+    QVERIFY(edits[0].ticks[items[3]]);
+    QCOMPARE(page->column(1)->usedSlots(), 4);
+    QCOMPARE(f.sectors.sector(2).parameters[3].listIndex, items[3]);
+    // The chooser the user edits is not rebuilt by the apply it caused.
+    QCOMPARE(page->orderTree()->topLevelItemCount(), 4);
+    // A drop moves node 3 before node 1; unticking removes exactly its node.
+    page->moveNode(3, 1);
+    QCOMPARE(edits.back().order, (std::vector<int>{items[0], items[3], items[1], items[2]}));
+    list->item(items[1])->setCheckState(Qt::Unchecked);
+    QCOMPARE(edits.back().order, (std::vector<int>{items[0], items[3], items[2]}));
+    QCOMPARE(page->column(1)->usedSlots(), 3);
+
+    // A thirteenth tick is refused with a warning.
+    for (int i = 4; i < 13; ++i) list->item(items[i])->setCheckState(Qt::Checked);
+    QCOMPARE(f.sectors.sector(2).parameters.size(), 12u);
+    QVERIFY(a.warnings.isEmpty());
+    list->item(items[13])->setCheckState(Qt::Checked);
+    QCOMPARE(a.beeps, 1);
+    QCOMPARE(a.warnings.size(), 1);
+    QCOMPARE(list->item(items[13])->checkState(), Qt::Unchecked);
+    QCOMPARE(f.sectors.sector(2).parameters.size(), 12u);
+
+    // Back from the selection window: a set applied there, its buttons' state.
+    ChartGroupLink::TabSets sets = ChartGroupLink::designSets();
+    sets.buttons[2].caption = QString::fromUtf8("Прогрев");
+    sets.buttons[2].hint = "A\r\nB";
+    sets.buttons[2].enabled = true;
+    link.setTabSets(0, sets);
+    page->setButtons()->button(3)->click();
+    QCOMPARE(page->setButtons()->pressed(), 3);
+    QCOMPARE(page->setButtons()->button(3)->text(), QString::fromUtf8("Прогрев"));
+    QCOMPARE(page->orderTree()->topLevelItemCount(), 2);
+    QCOMPARE(list->item(items[5])->checkState(), Qt::Checked);
+    QCOMPARE(list->item(items[0])->checkState(), Qt::Unchecked);
+    QCOMPARE(f.sectors.sector(2).set, 3);
+    // The set's parameters changed in the selection window: no set is shown any more.
+    sets.buttons[2].hint = "A\r\nC";
+    link.setTabSets(0, sets);
+    QCOMPARE(page->setButtons()->pressed(), 0);
+    QCOMPARE(f.sectors.sector(2).set, 0);
+
+    // Unticking everything empties the sector and asks for a new choice.
+    list->item(items[5])->setCheckState(Qt::Unchecked);
+    list->item(items[6])->setCheckState(Qt::Unchecked);
+    QCOMPARE(chooses, 1);
+    QVERIFY(f.sectors.sector(2).parameters.empty());
+  }
+
+  void rowLayoutFollowsTheColumnsInUseAndTheMenusOfferWhatFits() {
+    ChartFixture f;
+    QVERIFY(f.load());
+    ChartGroupLink link;
+    auto* page = showPage(f, new ChartRowPage(1, f.session, f.settings, f.sectors, &link));
+    QVERIFY(page);
+    const auto items = f.measured(0, 3);
+    struct Case {
+      std::vector<int> sectors;
+      QString code;
+      bool chooser;
+      int bound;
+    } cases[] = {
+        {{}, "000", true, 4},  {{5}, "010", true, 5},       {{4, 6}, "101", false, 5},
+        {{4, 5, 6}, "111", false, 5}, {{6}, "001", true, 6},
+    };
+    for (const Case& c : cases) {
+      for (int s = 4; s <= 6; ++s) f.sectors.clear(s);
+      for (int s : c.sectors) f.fill(s, 0, items);
+      QCOMPARE(page->rowCode(), c.code);
+      QCOMPARE(page->chooser()->isVisible(), c.chooser);
+      if (c.chooser) QCOMPARE(page->boundSector(), c.bound);
+      for (int k = 0; k < 3; ++k) {
+        const bool used = c.code[k] == '1' || (c.code == "000" && k == 0);
+        QCOMPARE(page->column(k)->isVisible(), used);
+      }
+    }
+    // Columns 4 and 6 in use: the left column's menu offers to remove it and to show
+    // column 2, not column 3, which is on show.
+    for (int s = 4; s <= 6; ++s) f.sectors.clear(s);
+    f.fill(4, 0, items);
+    f.fill(6, 0, items);
+    QMenu* m = page->columnMenu(4);
+    QVERIFY(m);
+    auto action = [&](const char* name) { return m->findChild<QAction*>(name); };
+    QVERIFY(action("NOffGr1Bot_L")->isEnabled());
+    QVERIFY(action("NOn2Gr1Bot_L")->isEnabled());
+    QVERIFY(!action("NOn3Gr1Bot_L")->isEnabled());
+    QVERIFY(action("NIzmGr1Bot_L")->text().startsWith(QString::fromUtf8("Колонка графиков 1 (")));
+    // Removing it leaves column 3 alone with the chooser bound to it.
+    action("NOffGr1Bot_L")->trigger();
+    QCOMPARE(page->rowCode(), QString("001"));
+    QCOMPARE(page->boundSector(), 6);
+    // The last column cannot be removed; sending it fills the multi-chart.
+    m = page->columnMenu(6);
+    QVERIFY(!m->findChild<QAction*>("NOffGr1Bot_R")->isEnabled());
+    int pageAsked = 0;
+    QObject::connect(&link, &ChartGroupLink::pageRequested, [&](int p) { pageAsked = p; });
+    m->findChild<QAction*>("NToGr2Gr1Bot_R")->trigger();
+    QCOMPARE(pageAsked, 4);
+    QCOMPARE(f.sectors.sector(7).order, f.sectors.sector(6).order);
+  }
+
+  void multiChartDrawsItsSeriesInPaletteOrderOnTheCommonScale() {
+    ChartFixture f;
+    QVERIFY(f.load());
+    ChartGroupLink link;
+    auto* page = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, &link));
+    QVERIFY(page);
+    QVERIFY(page->pageHasNothingToShow());
+    // Tab 2 holds the measured values and the flags of group 2101.
+    const auto& rows = f.session.tabs()[2];
+    std::vector<int> chosen, flags;
+    for (int i = 0; i < int(rows.size()); ++i) (rows[i].descriptor[0] == '0' ? chosen : flags).push_back(i);
+    QVERIFY(chosen.size() >= 4 && flags.size() >= 2);
+    chosen.resize(4);
+    chosen.push_back(flags[1]);
+    chosen.push_back(flags[0]);
+    f.fill(7, 2, chosen);
+    QCOMPARE(page->shownCount(), 6);
+    QVERIFY(!page->pageHasNothingToShow());
+    for (int k = 0; k < 12; ++k) {
+      QCOMPARE(page->valueSeries(k).colour(), chartPalette()[k]);
+      QCOMPARE(page->valueSeries(k).count(), k < 6 ? f.session.frameCount() : 0);
+    }
+    // Each value where the chart draws it: measured ones over -500..1000 of their range,
+    // two-state ones at 10 × their rank among the tab's flags - 900 when set.
+    const auto& log = f.session.log();
+    for (int k = 0; k < 6; ++k) {
+      const auto& p = f.sectors.sector(7).parameters[k];
+      const double mn = log.ParamMinTable[p.group][p.column], mx = log.ParamMaxTable[p.group][p.column];
+      const int rank = int(std::find(flags.begin(), flags.end(), p.listIndex) - flags.begin()) + 1;
+      for (int frame : {0, 700, f.session.frameCount() - 1}) {
+        const std::string v = f.cell(p.group, p.column, frame);
+        double want;
+        if (p.twoState)
+          want = v == "0" || v == "---" ? -1000 : 10.0 * rank - 900;
+        else if (v == "---")
+          want = -500;
+        else
+          want = (*text::parseReal(v, ',') - mn) * (1500 / ((mx + 1e-7) - (mn - 1e-7))) - 500;
+        QVERIFY2(std::fabs(page->plottedValue(k, frame) - want) < 0.05,
+                 qPrintable(QString("position %1 frame %2").arg(k).arg(frame)));
+      }
+    }
+    // The lists: the chosen ones in chart order with the values of the current frame.
+    f.session.setCurrentFrame(700);
+    const auto& p0 = f.sectors.sector(7).parameters[0];
+    QCOMPARE(page->chosenList()->model()->rowCount(), 6);
+    QCOMPARE(page->chosenText(0, 0), fromCp(f.cell(p0.group, p0.column, 700)));
+    // Unticking position 0 moves the others up; each takes its new position's colour.
+    const int second = page->listIndexAt(1);
+    page->toggleTick(page->listIndexAt(0));
+    QCOMPARE(page->shownCount(), 5);
+    QCOMPARE(page->listIndexAt(0), second);
+    QCOMPARE(page->valueSeries(0).colour(), chartPalette()[0]);
+    QCOMPARE(page->valueSeries(5).count(), 0);
+    // A highlighted parameter draws twice as wide and keeps its mark when it moves.
+    page->toggleHighlight(1);
+    QCOMPARE(page->valueSeries(1).penWidth(), 2);
+    page->moveChosen(1, 3);
+    QVERIFY(page->highlighted(3));
+    QCOMPARE(page->valueSeries(3).penWidth(), 2);
+    QCOMPARE(page->valueSeries(1).penWidth(), 1);
+    // The read-out: frame number from 1, one line per position in its colour.
+    ChartView* chart = page->chart();
+    mouse(chart, QEvent::MouseMove, 0);
+    QCOMPARE(page->frameReadout()->text(), QString::fromUtf8("кадр=%1").arg(page->cursorFrame() + 1));
+    QVERIFY(page->readout(0)->isVisible());
+    QVERIFY(page->readout(3)->text().startsWith(">> "));
+    QCOMPARE(page->readout(2)->textColour(), chartPalette()[2]);
+    leave(chart);
+    QVERIFY(!page->readout(0)->isVisible());
+    // A click picks the frame.
+    mouse(chart, QEvent::MouseButtonPress, chart->width() - 1, Qt::LeftButton);
+    QCOMPARE(f.session.currentFrame(), 800);
+  }
+
+  void logsOfOneFrameAndOfNoneShowNoError() {
+    for (bool oneFrame : {true, false}) {
+      ChartFixture f;
+      if (oneFrame) {
+        QVERIFY(f.load(10, 10));
+        QCOMPARE(f.session.frameCount(), 1);
+      } else {
+        f.loadNothing();
+        QCOMPARE(f.session.frameCount(), 0);
+      }
+      auto* box = new QWidget;
+      auto* h = new QHBoxLayout(box);
+      auto* row = new ChartRowPage(0, f.session, f.settings, f.sectors);
+      auto* multi = new MultiChartPage(f.session, f.settings, f.sectors);
+      h->addWidget(row);
+      h->addWidget(multi);
+      QVERIFY(showPage(f, box));
+      Answers a;
+      row->setDialogs(a.dialogs());
+      multi->setDialogs(a.dialogs());
+      const auto items = f.measured(0, 3);
+      f.fill(1, 0, items);
+      f.fill(7, 0, items);
+      f.settings.setFlag(app::SettingId::ChartCursorLine, true, false);
+      f.settings.setFlag(app::SettingId::CursorReadoutsOnAllCharts, true, false);
+      ChartView* chart = row->findChild<ChartView*>("Crt1_1_00");
+      for (int x : {0, 50, 10000}) {
+        mouse(chart, QEvent::MouseMove, x);
+        mouse(chart, QEvent::MouseButtonPress, x, Qt::LeftButton);
+        mouse(multi->chart(), QEvent::MouseMove, x);
+        mouse(multi->chart(), QEvent::MouseButtonPress, x, Qt::LeftButton);
+      }
+      QCOMPARE(f.session.currentFrame(), 0);
+      if (oneFrame) {
+        QCOMPARE(row->column(0)->usedSlots(), 3);
+        QVERIFY(row->column(0)->readoutVisible(0));
+        QCOMPARE(multi->valueSeries(0).count(), 1);
+        QVERIFY(!multi->pageHasNothingToShow());
+      } else {
+        QCOMPARE(row->column(0)->usedSlots(), 0);
+        QVERIFY(row->pageHasNothingToShow());
+        QVERIFY(multi->pageHasNothingToShow());
+        // Asking for a choice without a log answers with the warning.
+        multi->choose();
+        QCOMPARE(a.warnings, QStringList{noLogMessage()});
+        a.warnings.clear();
+      }
+      QVERIFY(a.warnings.isEmpty());
+      // A zero-width chart maps without dividing by zero.
+      chart->resize(0, chart->height());
+      mouse(chart, QEvent::MouseButtonPress, 5, Qt::LeftButton);
+      QCOMPARE(f.session.currentFrame(), 0);
+    }
+  }
+};
+
+QTEST_MAIN(ChartPagesTest)
+#include "test_chart_pages.moc"

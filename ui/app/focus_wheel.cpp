@@ -1,0 +1,98 @@
+#include "ui/app/focus_wheel.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QEvent>
+#include <QHelpEvent>
+#include <QScrollBar>
+#include <QSlider>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include "ui/common/scroll_box.h"
+#include "ui/common/widgets.h"
+
+namespace korvanta::ui {
+
+FocusWheel::FocusWheel(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+void FocusWheel::add(FocusMember m, const std::vector<QWidget*>& alsoOn) {
+  const int index = static_cast<int>(members_.size());
+  members_.push_back(std::move(m));
+  const FocusMember& fm = members_.back();
+  std::vector<QWidget*> watched = alsoOn;
+  watched.push_back(fm.box);
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(fm.box)) watched.push_back(area->viewport());
+  if (auto* sb = qobject_cast<ScrollBox*>(fm.box)) watched.push_back(sb->content());
+  for (QWidget* w : watched) {
+    if (!w) continue;
+    w->setMouseTracking(true);
+    watch_.emplace_back(w, index);
+  }
+}
+
+void FocusWheel::addScrollBox(QAbstractScrollArea* box, const std::vector<QWidget*>& alsoOn) {
+  FocusMember m;
+  m.box = box;
+  m.scroller = box;
+  m.target = box;
+  add(std::move(m), alsoOn);
+}
+
+void FocusWheel::addFocusOnlyBar(QSlider* bar) { bars_.push_back(bar); }
+
+bool FocusWheel::memberEvent(const FocusMember& m, QEvent* e) {
+  switch (e->type()) {
+    case QEvent::Enter:
+    case QEvent::MouseMove: {
+      if (m.skip && m.skip()) return false;
+      if (m.before) m.before();
+      if (m.target->isVisible() && m.target->isEnabled()) m.target->setFocus(Qt::MouseFocusReason);
+      if (!m.target->hasFocus() && m.fallback && m.fallback->isVisible()) m.fallback->setFocus(Qt::MouseFocusReason);
+      return false;
+    }
+    case QEvent::Wheel: {
+      if (!m.scroller) return false;
+      if (m.wheelBlocked && m.wheelBlocked()) return true;
+      auto* w = static_cast<QWheelEvent*>(e);
+      const int delta = w->angleDelta().y();
+      if (delta == 0) return false;
+      QScrollBar* bar = m.scroller->verticalScrollBar();
+      const int steps = delta > 0 ? -2 : 2;
+      bar->setValue(bar->value() + steps * bar->singleStep());
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool FocusWheel::eventFilter(QObject* watched, QEvent* e) {
+  const QEvent::Type type = e->type();
+  if (type == QEvent::ToolTip) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->toolTip().isEmpty()) return false;
+    const QVariant show = w->property(kShowHint);
+    if (show.isValid() && !show.toBool()) {
+      QToolTip::hideText();
+      return true;
+    }
+    QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), w->toolTip(), w, QRect(), 15000);
+    return true;
+  }
+  if (type != QEvent::Enter && type != QEvent::MouseMove && type != QEvent::Wheel) return false;
+  if (type == QEvent::Wheel) {
+    for (QSlider* b : bars_) {
+      if (watched != b || b->hasFocus()) continue;
+      // Not focused: the page under it scrolls instead, by its own rule.
+      for (const FocusMember& m : members_)
+        if (m.box->isAncestorOf(b)) return memberEvent(m, e) || true;
+      return true;
+    }
+  }
+  for (const auto& [object, index] : watch_)
+    if (object == watched) return memberEvent(members_[index], e);
+  return false;
+}
+
+}  // namespace korvanta::ui

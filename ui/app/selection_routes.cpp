@@ -1,0 +1,201 @@
+#include "ui/app/selection_routes.h"
+
+#include <QTabWidget>
+
+#include <utility>
+
+#include "core/selection/sector_selection.h"
+#include "core/selection/window_rules.h"
+#include "core/text/cp1251.h"
+#include "ui/charts/chart_row_page.h"
+#include "ui/charts/multi_chart_page.h"
+#include "ui/common/cp1251_text.h"
+#include "ui/intake/load_command.h"
+#include "ui/sectors/full_name_readout.h"
+#include "ui/sectors/parameters_page.h"
+#include "ui/sectors/sector_assignment.h"
+#include "ui/selection/sector_chooser.h"
+#include "ui/selection/selection_tab_page.h"
+#include "ui/selection/selection_window.h"
+#include "ui/settings/settings_binding.h"
+#include "ui/tables/table_panel.h"
+
+namespace korvanta::ui {
+
+namespace {
+// Main window pages by their place in PageAll.
+constexpr int kUpperChartsPage = 2;
+constexpr int kLowerChartsPage = 3;
+constexpr int kMultiChartPage = 4;
+}  // namespace
+
+SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& sectors, SelectionWindow& window,
+                                 ChartGroupLink& link, const SelectionDialogs& dialogs, Views views, QWidget* parent)
+    : QObject(parent),
+      settings_(settings),
+      sectors_(sectors),
+      window_(window),
+      link_(link),
+      dialogs_(dialogs),
+      views_(views) {
+  connect(&window_, &SelectionWindow::selectionAccepted, &sectors_, &SectorAssignment::apply);
+  if (views_.readout) connect(&window_, &QDialog::finished, views_.readout, &QLabel::clear);
+
+  // The window's set buttons, copied by the chart groups; the state in force now too.
+  connect(&window_, &SelectionWindow::tabSetsChanged, this,
+          [this](int tab) { link_.setTabSets(tab, tabSets(window_, tab)); });
+  for (int t = 0; t < selection::kTabCount; ++t) link_.setTabSets(t, tabSets(window_, t));
+
+  if (views_.parameters)
+    connect(views_.parameters, &ParametersPage::chooseRequested, this, &SelectionRoutes::openChoice);
+  connect(&link_, &ChartGroupLink::chooseRequested, this, &SelectionRoutes::openChoice);
+  connect(&link_, &ChartGroupLink::editHandedBack, &window_, &SelectionWindow::mirrorChoice);
+  connect(&link_, &ChartGroupLink::uncheckRequested, this, [this](int sector, int tab) {
+    // Nothing ticked on the tab, no set pressed: the user chooses afresh.
+    window_.prepareFor(sector, tab, 0, {}, {});
+    window_.run();
+  });
+  connect(&link_, &ChartGroupLink::setRequested, this, [this](int sector, int tab, int set) {
+    window_.prepareFor(sector, tab, 0);
+    window_.page(tab)->pressSet(set);
+    window_.acceptTab(tab);
+  });
+  connect(&link_, &ChartGroupLink::saveRequested, this, [this](int sector, int tab) {
+    const selection::SectorSelection sel = sectors_.sector(sector);
+    window_.prepareFor(sector, tab, sel.set, sel.ticks, sel.order);
+    window_.saveSet(tab, true);
+    // A saved set is pressed and loaded: the sector shows it under its new button.
+    if (window_.model().activeSet(tab) != 0) window_.acceptTab(tab);
+  });
+  connect(&link_, &ChartGroupLink::discardRequested, this,
+          [this](int, int tab) { window_.page(tab)->cancelChanges(); });
+  connect(&link_, &ChartGroupLink::sectorChooserRequested, this, &SelectionRoutes::openSectorChooser);
+  connect(&link_, &ChartGroupLink::pageRequested, this, [this](int page) {
+    if (views_.pageAll) views_.pageAll->setCurrentIndex(page);
+  });
+
+  for (int t = 0; t < 3; ++t)
+    if (TablePanel* table = views_.chartTables[t])
+      connect(table, &TablePanel::freeSetRequested, this, [this, t](bool edit) { chooseFreeSet(t, edit); });
+
+  if (views_.load) {
+    connect(views_.load, &LoadCommand::pageShownAfterLoad, this, &SelectionRoutes::offerChoiceAfterLoad);
+    connect(views_.load, &LoadCommand::logKindSwitched, this, [this] {
+      sectors_.reset();
+      window_.resetProfile();
+    });
+  }
+
+  // The chooser's answer is carried out once it has closed, so that the selection
+  // window never opens over it.
+  chooser_ = new SectorChooser(dialogs_, parent);
+  connect(chooser_, &SectorChooser::changeSectorRequested, this,
+          [this](int s) { chooserAnswer_ = {ChooserAnswer::Change, s}; });
+  connect(chooser_, &SectorChooser::removeSectorRequested, this,
+          [this](int s) { chooserAnswer_ = {ChooserAnswer::Remove, s}; });
+  connect(chooser_, &SectorChooser::sendMultiChartRequested, this,
+          [this](int s) { chooserAnswer_ = {ChooserAnswer::Send, s}; });
+}
+
+ChartGroupLink::TabSets SelectionRoutes::tabSets(SelectionWindow& window, int tab) {
+  ChartGroupLink::TabSets out;
+  const selection::TabSelection& t = window.model().tab(tab);
+  for (int k = 1; k <= selection::kSetCount; ++k) {
+    const selection::SetButton& b = t.button(k);
+    ChartGroupLink::SetButton& o = out.buttons[static_cast<std::size_t>(k - 1)];
+    o.caption = fromCp(b.caption);
+    o.hint = fromCp(b.hint).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    o.changed = b.marked;
+    o.enabled = b.enabled;
+  }
+  out.saveEnabled = !t.empty();
+  out.discardEnabled = t.cancelEnabled();
+  return out;
+}
+
+void SelectionRoutes::openChoice(int sector) {
+  if (sector < 1 || sector > selection::kSectorCount) return;
+  prepareAndRun(sector, sector);
+}
+
+// The window shows the choice `fromSector` last had (its tab, or the tab applied last
+// when it never had one) and fills `sector`.
+void SelectionRoutes::prepareAndRun(int sector, int fromSector) {
+  const selection::SectorSelection& sel = sectors_.sector(fromSector);
+  const int tab = sel.tab >= 0 ? sel.tab : sectors_.lastAppliedTab();
+  window_.prepareFor(sector, tab, sel.set, sel.ticks, sel.order);
+  window_.run();
+}
+
+void SelectionRoutes::offerChoiceAfterLoad(int page) {
+  if (!settings_.flag(app::SettingId::OfferChoiceWhenEmpty)) return;
+  const int sector = SectorAssignment::choiceSectorForPage(page);
+  if (sector == 0) return;
+  bool nothing = sectors_.pageHasNothingToShow(page);
+  if (page == kUpperChartsPage || page == kLowerChartsPage) {
+    if (ChartRowPage* row = views_.chartRows[static_cast<std::size_t>(page - kUpperChartsPage)])
+      nothing = row->pageHasNothingToShow();
+  } else if (page == kMultiChartPage && views_.multiChart) {
+    nothing = views_.multiChart->pageHasNothingToShow();
+  }
+  if (nothing) openChoice(sector);
+}
+
+void SelectionRoutes::openSectorChooser(bool sendMultiChart) {
+  std::array<std::string, 6> headers;
+  std::array<bool, 6> shows{};
+  for (int s = 1; s <= selection::kPanelSectorCount; ++s) {
+    const selection::SectorSelection& sel = sectors_.sector(s);
+    headers[static_cast<std::size_t>(s - 1)] = sel.empty() ? selection::emptySectorHeader() : sel.caption;
+    shows[static_cast<std::size_t>(s - 1)] = !sel.parameters.empty();
+  }
+  chooser_->setSectors(headers, shows);
+  chooserAnswer_ = {};
+  chooser_->open(sendMultiChart ? SectorChooser::Mode::Send : SectorChooser::Mode::Edit);
+  const ChooserAnswer answer = std::exchange(chooserAnswer_, {});
+  switch (answer.action) {
+    case ChooserAnswer::None:
+      break;
+    case ChooserAnswer::Change:
+      showChartPageOf(answer.sector);
+      openChoice(answer.sector);
+      break;
+    case ChooserAnswer::Remove:
+      sectors_.clear(answer.sector);
+      break;
+    case ChooserAnswer::Send:
+      sendMultiChartTo(answer.sector);
+      break;
+  }
+}
+
+void SelectionRoutes::sendMultiChartTo(int sector) {
+  const selection::SectorSelection sel = sectors_.sector(selection::kMultiChartSector);
+  if (sel.empty() || !selection::isPanelSector(sector)) return;
+  sectors_.apply(sector, sel.tab, sel.set, sel.ticks, sel.order);
+  showChartPageOf(sector);
+}
+
+void SelectionRoutes::showChartPageOf(int sector) {
+  if (views_.pageAll && selection::isPanelSector(sector))
+    views_.pageAll->setCurrentIndex(sector <= 3 ? kUpperChartsPage : kLowerChartsPage);
+}
+
+// A chart-tab table's free set: the first choice starts from what the table's charts
+// show (the upper or lower chart group's sector, or the multi-chart); a change starts
+// from the free set itself.
+void SelectionRoutes::chooseFreeSet(int table, bool editExisting) {
+  const int sector = selection::kFirstTableSector + table;
+  int from = sector;
+  if (!editExisting) {
+    if (table < 2) {
+      ChartRowPage* row = views_.chartRows[static_cast<std::size_t>(table)];
+      from = row && row->boundSector() > 0 ? row->boundSector() : sector;
+    } else {
+      from = selection::kMultiChartSector;
+    }
+  }
+  prepareAndRun(sector, from);
+}
+
+}  // namespace korvanta::ui

@@ -1,0 +1,82 @@
+#pragma once
+// The roads between the views and the selection window (FEbu): every request for a
+// sector's choice — a choose button, a chart group, a sector table's title, a
+// chart-tab table's free set, the sector chooser (FVibNab), a load that shows an
+// empty page — prepares the window from what the sector assignment holds for the
+// sector and runs it; the window's OK is applied to the sector through the
+// assignment, which every view follows.
+//
+// Chart groups: their own edits are mirrored into the window's tab, their set
+// buttons copy the window's (ChartGroupLink::setTabSets), and their set, save,
+// discard and uncheck buttons are carried out by the window.
+#include <QObject>
+
+#include <array>
+#include <vector>
+
+#include "ui/charts/chart_group_link.h"
+#include "ui/selection/selection_dialogs.h"
+
+class QTabWidget;
+class QWidget;
+
+namespace korvanta::ui {
+
+class ChartRowPage;
+class FullNameReadout;
+class LoadCommand;
+class MultiChartPage;
+class ParametersPage;
+class SectorAssignment;
+class SectorChooser;
+class SelectionWindow;
+class SettingsBinding;
+class TablePanel;
+
+class SelectionRoutes : public QObject {
+  Q_OBJECT
+ public:
+  struct Views {
+    QTabWidget* pageAll = nullptr;
+    LoadCommand* load = nullptr;
+    ParametersPage* parameters = nullptr;  // its choose buttons
+    FullNameReadout* readout = nullptr;
+    std::array<ChartRowPage*, 2> chartRows{};
+    MultiChartPage* multiChart = nullptr;
+    std::array<TablePanel*, 3> chartTables{};  // on the upper, lower and multi-chart tabs
+  };
+
+  SelectionRoutes(SettingsBinding& settings, SectorAssignment& sectors, SelectionWindow& window,
+                  ChartGroupLink& link, const SelectionDialogs& dialogs, Views views, QWidget* parent);
+
+  // Prepares the window for sector s (1..10) from its last choice and runs it.
+  void openChoice(int sector);
+  SectorChooser* sectorChooser() const { return chooser_; }
+
+  // The selection window's set buttons of `tab` as the chart groups copy them.
+  static ChartGroupLink::TabSets tabSets(SelectionWindow& window, int tab);
+
+ private:
+  void prepareAndRun(int sector, int fromSector);
+  void offerChoiceAfterLoad(int page);
+  void openSectorChooser(bool sendMultiChart);
+  void sendMultiChartTo(int sector);
+  void chooseFreeSet(int table, bool editExisting);
+  void showChartPageOf(int sector);
+
+  SettingsBinding& settings_;
+  SectorAssignment& sectors_;
+  SelectionWindow& window_;
+  ChartGroupLink& link_;
+  SelectionDialogs dialogs_;
+  Views views_;
+  SectorChooser* chooser_ = nullptr;
+  // What the sector chooser was asked to do while it was shown.
+  struct ChooserAnswer {
+    enum Action { None, Change, Remove, Send } action = None;
+    int sector = 0;
+  };
+  ChooserAnswer chooserAnswer_;
+};
+
+}  // namespace korvanta::ui

@@ -1,0 +1,108 @@
+#pragma once
+// One chart column: the twelve chart panels of a display sector (1..6) on its chart
+// tab. Each panel PG1_s_nn holds its caption SG1_s_nn (" <min...max> name"), the value
+// box ST1_s_nn (the value at the current frame), the painted chart Crt1_s_nn and the
+// cursor read-out LG1_s_nn on the chart. A filled panel's value series draws from the
+// session's shared numeric column of its parameter; the frame cursor and the mouse
+// line are series of their own.
+//
+// The column shows what the sector assignment holds for its sector and follows the
+// session's frame and frame window. Mouse work that spans the columns of a row (the
+// read-outs on every chart, the frame under a press) is the row page's: the column
+// reports presses, moves and leaves of its charts.
+#include <QScrollArea>
+
+#include <array>
+
+#include "ui/views/chart_view.h"
+
+namespace korvanta::ui {
+
+class LogSession;
+class PaintedText;
+class SectorAssignment;
+class SettingsBinding;
+
+// The series of a column chart, by what they draw.
+enum class ColumnSeries { Values = 0, FrameCursor = 1, MouseLine = 2 };
+
+class ChartPanel : public QWidget {
+  Q_OBJECT
+ public:
+  ChartPanel(int sector, int slot, QWidget* parent);
+
+  PaintedText* caption() const { return caption_; }   // SG1_s_nn
+  PaintedText* valueBox() const { return valueBox_; }  // ST1_s_nn
+  ChartView* chart() const { return chart_; }          // Crt1_s_nn
+  PaintedText* readout() const { return readout_; }    // LG1_s_nn
+  ChartSeries& series(ColumnSeries role) { return chart_->series(static_cast<int>(role)); }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override;
+
+ private:
+  PaintedText* caption_;
+  PaintedText* valueBox_;
+  ChartView* chart_;
+  PaintedText* readout_;
+};
+
+class ChartColumn : public QScrollArea {
+  Q_OBJECT
+ public:
+  ChartColumn(int sector, LogSession& session, SettingsBinding& settings, SectorAssignment& sectors,
+              QWidget* parent = nullptr);
+
+  int sector() const { return sector_; }
+  ChartPanel* panel(int slot) const { return panels_.at(slot); }
+  // Panels that hold a parameter (the first ones, in the sector's order).
+  int usedSlots() const { return used_; }
+
+  // Chart panel height; the panels stand one under the other, 1 pixel apart.
+  int chartHeight() const { return chartHeight_; }
+  void setChartHeight(int h);
+
+  // Refills every panel from the sector's selection.
+  void refill();
+  // Value boxes, frame cursor and frame window for the session's current frame.
+  void showFrame();
+  // Applies the chart look settings (axis values, grids, see-through read-outs).
+  void applyLook();
+  void recolourMouseLines();
+
+  // Read-outs: the value at `cursorFrame` on one chart, the dotted line through it.
+  void showReadout(int slot, int cursorFrame);
+  void drawMouseLine(int slot, int cursorFrame);
+  // Hides every read-out; with `lines` also removes the dotted lines.
+  void hideReadouts(bool lines);
+  bool readoutVisible(int slot) const;
+
+  // Left edge of the value area (after the left-axis labels when they show).
+  int valueLeftEdge() const;
+
+ signals:
+  void chartPressed(int sector, int slot, int x, Qt::MouseButton button);
+  void chartMoved(int sector, int slot, int x);
+  void chartLeft(int sector, int slot);
+  void menuWanted(int sector, const QPoint& globalPos);
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void placePanels();
+  void showFrameOn(int slot, int frame);
+  void applyHighlight(int slot);
+  int sector_;
+  LogSession& session_;
+  SettingsBinding& settings_;
+  SectorAssignment& sectors_;
+  QWidget* content_;
+  std::array<ChartPanel*, 12> panels_{};
+  int used_ = 0;
+  int chartHeight_ = 137;
+};
+
+}  // namespace korvanta::ui

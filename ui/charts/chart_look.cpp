@@ -1,0 +1,51 @@
+#include "ui/charts/chart_look.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace korvanta::ui {
+
+ChartDialogs ChartDialogs::standard() {
+  ChartDialogs d;
+  d.warn = [](QWidget* parent, const QString& text) { QMessageBox::warning(parent, QString(), text); };
+  d.beep = [] { QApplication::beep(); };
+  d.ask = [](QWidget* parent, const QString& text) {
+    return QMessageBox::question(parent, QString(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  };
+  return d;
+}
+
+QString noLogMessage() { return QString::fromUtf8("Выберите профиль и загрузите лог."); }
+
+QString tooManyParametersMessage() {
+  return QString::fromUtf8(
+      "Количество выбранных параметров не может превышать максимально возможное.\r\n"
+      "Будут отображены выбранные первыми 12 параметров.");
+}
+
+QString csvSaveQuestion() {
+  return QString::fromUtf8(
+      "Вы используете режим обработки лога в формате *.CSV.\r\n\r\nПо понятным причинам при последующей "
+      "загрузке лога такого формата, созданного\r\n"
+      "другой программой диагностики (или соответствующего другому профилю ЭБУ)"
+      "\r\n"
+      "сохранённые в фиксированном наборе параметры вероятнее всего"
+      "\r\n"
+      "будут другими! Продолжить?");
+}
+
+void focusFrameTrack(QWidget* w) {
+  if (!w) return;
+  QWidget* top = w->window();
+  if (!top) return;
+  auto* track = top->findChild<QWidget*>(QStringLiteral("Track"));
+  if (track && track->isEnabled() && track->isVisible()) track->setFocus(Qt::OtherFocusReason);
+}
+
+QColor mouseLineColour(bool horizontalGrid, bool verticalGrid, bool leftAxisValues) {
+  const bool black = !horizontalGrid && (!verticalGrid || leftAxisValues);
+  return black ? QColor(0, 0, 0) : chart_colours::silver;
+}
+
+}  // namespace korvanta::ui

@@ -1,0 +1,794 @@
+#include "ui/charts/chart_row_page.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+#include "core/app/layout.h"
+#include "core/profiles/profile_codes.h"
+#include "core/tables/chart_readout.h"
+#include "core/text/cp1251.h"
+#include "ui/charts/chart_column.h"
+#include "ui/charts/chart_group_link.h"
+#include "ui/charts/frame_window_bar.h"
+#include "ui/charts/painted_text.h"
+#include "ui/common/widgets.h"
+#include "ui/views/sector_picture.h"
+#include "ui/charts/set_buttons_page.h"
+#include "ui/sectors/sector_assignment.h"
+#include "ui/session/log_session.h"
+#include "ui/settings/settings_binding.h"
+
+namespace korvanta::ui {
+
+namespace {
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+QString fromCp(std::string_view s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
+
+const QString kEmptyPrompt = u("Выбор набора отображаемых параметров");
+constexpr int kSizePanelWidth = 490;
+constexpr int kChooserRoom = 340;
+
+void paintBack(QWidget* w, const QColor& back, const QColor& fore) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, back);
+  p.setColor(QPalette::WindowText, fore);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+// The header text of a sector: its tab caption, or the prompt to choose.
+QString sectorTitle(const selection::SectorSelection& sel) {
+  return sel.empty() ? kEmptyPrompt : fromCp(text::trim1251(sel.caption));
+}
+
+// The mark of a highlighted parameter in the order tree (a yellow tick), or none.
+const QIcon& highlightIcon(bool on) {
+  static const std::array<QIcon, 2> icons = [] {
+    std::array<QIcon, 2> out;
+    for (int k = 0; k < 2; ++k) {
+      QPixmap pm(16, 16);
+      pm.fill(Qt::transparent);
+      if (k == 1) {
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(255, 255, 0), 3));
+        p.drawLine(3, 8, 7, 12);
+        p.drawLine(7, 12, 13, 3);
+      }
+      out[k] = QIcon(pm);
+    }
+    return out;
+  }();
+  return icons[on ? 1 : 0];
+}
+
+}  // namespace
+
+ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settings, SectorAssignment& sectors,
+                           ChartGroupLink* link, QWidget* parent)
+    : QWidget(parent),
+      row_(row),
+      session_(session),
+      settings_(settings),
+      sectors_(sectors),
+      link_(link ? link : new ChartGroupLink(this)) {
+  const QString tb = row == 0 ? "Top" : "Bot";
+  setObjectName("TabGraf1" + tb);
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(0);
+  v->addWidget(buildHeader());
+
+  split_ = new QSplitter(Qt::Horizontal, this);
+  split_->setObjectName("SplitGr1" + tb);
+  split_->setChildrenCollapsible(false);
+  split_->setHandleWidth(5);
+  columnsBox_ = new QWidget(split_);
+  columnsBox_->setObjectName("PanGr1" + tb + "_Cols");
+  auto* ch = new QHBoxLayout(columnsBox_);
+  ch->setContentsMargins(0, 0, 0, 0);
+  ch->setSpacing(2);
+  for (int c = 0; c < 3; ++c) {
+    auto* col = new ChartColumn(firstSector() + c, session_, settings_, sectors_, columnsBox_);
+    columns_[c] = col;
+    ch->addWidget(col, 1);
+    connect(col, &ChartColumn::chartMoved, this, &ChartRowPage::chartMoved);
+    connect(col, &ChartColumn::chartPressed, this, &ChartRowPage::chartPressed);
+    connect(col, &ChartColumn::chartLeft, this, [this] {
+      hideReadouts();
+      focusFrameTrack(this);
+    });
+    connect(col, &ChartColumn::menuWanted, this, [this](int s, const QPoint& pos) {
+      if (QMenu* m = columnMenu(s)) m->exec(pos);
+    });
+  }
+  split_->addWidget(columnsBox_);
+  split_->addWidget(buildChooser());
+  split_->setStretchFactor(0, 1);
+  connect(split_, &QSplitter::splitterMoved, this, [this](int pos) {
+    splitLeft_ = pos;
+    resizePending_ = true;
+    fitChartHeights();
+  });
+  v->addWidget(split_, 1);
+
+  tmr1_ = new QTimer(this);
+  tmr1_->setObjectName("Tmr1");
+  tmr1_->setSingleShot(true);
+  tmr1_->setInterval(70);
+  connect(tmr1_, &QTimer::timeout, this, [this] {
+    for (ChartColumn* c : columns_) c->showFrame();
+  });
+
+  connect(&sectors_, &SectorAssignment::sectorChanged, this, [this](int s) {
+    if (s >= firstSector() && s < firstSector() + 3) layOutRow();
+  });
+  connect(&sectors_, &SectorAssignment::highlightChanged, this, [this](int s) {
+    if (s == boundSector_) fillChooser(false);
+  });
+  connect(link_, &ChartGroupLink::tabSetsChanged, this, &ChartRowPage::setsChanged);
+  connect(&session_, &LogSession::cleared, this, [this] {
+    boundSector_ = 0;
+    boundTab_ = 0;
+    sets_->reset();
+    layOutRow();
+  });
+  connect(&session_, &LogSession::loaded, this, [this] { layOutRow(); });
+  settings_.onChange(app::SettingId::ChartHeightMin, this, [this](int p) { minimumHeightChanged(p); });
+  settings_.onChange(app::SettingId::ChartHeightMax, this, [this](int p) { maximumHeightChanged(p); });
+  settings_.onChange(app::SettingId::ChartPageHints, this,
+                     [this](int v) { order_->setProperty(kShowHint, v != 0); });
+  layOutRow();
+}
+
+// A new minimum height: a bar below it moves up (19 over it), and its lower bound follows.
+void ChartRowPage::minimumHeightChanged(int p) {
+  if (p > heightBar_->value()) heightBar_->setValue(p + 19);
+  if (p <= heightBar_->maximum()) heightBar_->setMinimum(p);
+}
+
+void ChartRowPage::maximumHeightChanged(int p) {
+  if (p < heightBar_->value()) heightBar_->setValue(p - 19);
+  if (p >= heightBar_->minimum()) heightBar_->setMaximum(p);
+}
+
+void ChartRowPage::reset() {
+  chooserPages_->setCurrentIndex(0);
+  sets_->reset();
+}
+
+void ChartRowPage::applyHints() {
+  chooserHeader_->setToolTip(hintForDisplay(
+      u("Выбор набора отображаемых параметров. Надпись подсвечивается голубым,\r\nесли просматриваемый кадр "
+        "соответствует выбранной группе параметров.")));
+  order_->setToolTip(hintForDisplay(
+      u("Порядок отображения выбранных параметров.\r\nПосле клика на параметре перемещайте его синими стрелками или "
+        "мышью.\r\nДвойной клик для подсветки/снятия.")));
+}
+
+QWidget* ChartRowPage::buildHeader() {
+  const QString tb = row_ == 0 ? "Top" : "Bot";
+  auto* head = new QWidget(this);
+  head->setObjectName("PGraf1" + tb);
+  head->setFixedHeight(36);
+  head->installEventFilter(this);
+  auto* hh = new QHBoxLayout(head);
+  hh->setContentsMargins(2, 2, 2, 2);
+  rowPicture_ = new SectorPicture("ImgGraf1" + tb, head);
+  connect(rowPicture_, &SectorPicture::cellClicked, this,
+          [this](int r, int c, const QPoint& pos) { pictureCellClicked(r, c, false, pos); });
+  caption_ = new QLabel(head);
+  caption_->setObjectName("LGraf1" + tb);
+  caption_->installEventFilter(this);
+  auto* sizePanel = sizePanel_ = new QWidget(head);
+  sizePanel->setObjectName("PGr1" + tb + "WH");
+  sizePanel->setFixedWidth(kSizePanelWidth);
+  auto* sh = new QHBoxLayout(sizePanel);
+  sh->setContentsMargins(4, 0, 4, 0);
+  heightBar_ = new QSlider(Qt::Horizontal, sizePanel);
+  heightBar_->setObjectName("TrackGr1" + tb + "H");
+  const int hMin = settings_.value(app::SettingId::ChartHeightMin);
+  const int hMax = settings_.value(app::SettingId::ChartHeightMax);
+  heightBar_->setRange(hMin > 0 ? hMin : 80, hMax > 0 ? hMax : 300);
+  heightBar_->setValue(290);
+  connect(heightBar_, &QSlider::valueChanged, this, [this] {
+    if (settingBar_) return;
+    resizePending_ = true;
+    fitChartHeights();
+  });
+  widthBar_ = new FrameWindowBar("TrackGr1" + tb + "W", session_, settings_, sizePanel);
+  auto* lh = new QLabel(u("Высота:"), sizePanel);
+  lh->setObjectName("LGr1" + tb + "H");
+  auto* lw = new QLabel(u("Масштаб:"), sizePanel);
+  lw->setObjectName("LGr1" + tb + "W");
+  sh->addWidget(lh);
+  sh->addWidget(heightBar_, 1);
+  sh->addSpacing(8);
+  sh->addWidget(lw);
+  sh->addWidget(widthBar_, 1);
+  hh->addWidget(rowPicture_);
+  hh->addWidget(caption_, 1);
+  hh->addWidget(sizePanel);
+  return head;
+}
+
+QWidget* ChartRowPage::buildChooser() {
+  const QString tb = row_ == 0 ? "Top" : "Bot";
+  chooser_ = new QWidget;
+  chooser_->setObjectName("PanGr1" + tb + "_Par");
+  chooser_->setMinimumWidth(200);
+  auto* v = new QVBoxLayout(chooser_);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(0);
+  auto* headBox = new QWidget(chooser_);
+  headBox->setObjectName("PanImgGr1" + tb + "Box");
+  paintBack(headBox, chart_colours::gray, Qt::white);
+  headBox->setFixedHeight(36);
+  auto* hl = new QHBoxLayout(headBox);
+  hl->setContentsMargins(0, 2, 2, 2);
+  hl->setSpacing(4);
+  chooserPicture_ = new SectorPicture("ImgGr1" + tb, headBox);
+  connect(chooserPicture_, &SectorPicture::cellClicked, this,
+          [this](int r, int c, const QPoint& pos) { pictureCellClicked(r, c, true, pos); });
+  chooserHeader_ = new QLabel(kEmptyPrompt, headBox);
+  chooserHeader_->setObjectName("PanImgGr1" + tb);
+  paintBack(chooserHeader_, chart_colours::gray, Qt::white);
+  QFont hf = chooserHeader_->font();
+  hf.setBold(true);
+  chooserHeader_->setFont(hf);
+  // A narrow chooser breaks its caption onto a second line rather than cutting it.
+  chooserHeader_->setWordWrap(true);
+  chooserHeader_->setMinimumWidth(10);
+  chooserHeader_->installEventFilter(this);
+  hl->addWidget(chooserPicture_);
+  hl->addWidget(chooserHeader_, 1);
+  v->addWidget(headBox);
+
+  chooserPages_ = new QTabWidget(chooser_);
+  chooserPages_->setObjectName("PageParGr1" + tb);
+  auto* p0 = new QWidget;
+  p0->setObjectName("TabParGr1" + tb);
+  auto* v0 = new QVBoxLayout(p0);
+  v0->setContentsMargins(2, 2, 2, 2);
+  checks_ = new QListWidget(p0);
+  checks_->setObjectName("ChParGr1" + tb);
+  connect(checks_, &QListWidget::itemChanged, this, &ChartRowPage::ticksEdited);
+  // One click anywhere on a row toggles it once: a click on the box has already
+  // toggled it through itemChanged.
+  connect(checks_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    if (std::exchange(toggledByCheck_, false)) return;
+    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    toggledByCheck_ = false;
+  });
+  auto* strip = new QWidget(p0);
+  strip->setObjectName("PButTabParGr1" + tb);
+  auto* sh = new QHBoxLayout(strip);
+  sh->setContentsMargins(0, 0, 0, 0);
+  uncheck_ = new QPushButton(u("Снять отметки"), strip);
+  uncheck_->setObjectName("ButTabParUnChGr1" + tb);
+  uncheck_->setEnabled(false);
+  connect(uncheck_, &QPushButton::clicked, this, [this] {
+    if (boundSector_ > 0) emit link_->uncheckRequested(boundSector_, boundTab_);
+  });
+  count_ = new QLabel(strip);
+  count_->setObjectName("LKolChTabParGr1" + tb);
+  QFont cf = count_->font();
+  cf.setBold(true);
+  count_->setFont(cf);
+  sh->addWidget(uncheck_);
+  sh->addWidget(count_, 1);
+  auto* orderPanel = new QWidget(p0);
+  orderPanel->setObjectName("PTrButListGr1" + tb);
+  auto* ov = new QHBoxLayout(orderPanel);
+  ov->setContentsMargins(0, 0, 0, 0);
+  order_ = new QTreeWidget(orderPanel);
+  order_->setObjectName("TrListGr1" + tb);
+  order_->setHeaderHidden(true);
+  order_->setRootIsDecorated(false);
+  order_->setSelectionMode(QAbstractItemView::SingleSelection);
+  order_->viewport()->installEventFilter(this);
+  connect(order_, &QTreeWidget::itemDoubleClicked, this,
+          [this](QTreeWidgetItem* item) { toggleNodeHighlight(order_->indexOfTopLevelItem(item)); });
+  auto* arrows = new QVBoxLayout;
+  auto* up = new QToolButton(orderPanel);
+  up->setObjectName("ButUpGr1" + tb);
+  up->setArrowType(Qt::UpArrow);
+  auto* down = new QToolButton(orderPanel);
+  down->setObjectName("ButDownGr1" + tb);
+  down->setArrowType(Qt::DownArrow);
+  connect(up, &QToolButton::clicked, this, [this] { moveSelectedNode(-1); });
+  connect(down, &QToolButton::clicked, this, [this] { moveSelectedNode(+1); });
+  arrows->addWidget(up);
+  arrows->addWidget(down);
+  arrows->addStretch(1);
+  ov->addWidget(order_, 1);
+  ov->addLayout(arrows);
+  v0->addWidget(checks_, 3);
+  v0->addWidget(strip);
+  v0->addWidget(orderPanel, 2);
+  chooserPages_->addTab(p0, u("Параметры"));
+
+  sets_ = new SetButtonsPage("Gr1" + tb);
+  chooserPages_->addTab(sets_, u("Наборы"));
+  connect(sets_, &SetButtonsPage::setClicked, this, [this](int n) {
+    if (boundSector_ > 0) emit link_->setRequested(boundSector_, boundTab_, n);
+  });
+  connect(sets_, &SetButtonsPage::discardClicked, this, &ChartRowPage::discard);
+  connect(sets_, &SetButtonsPage::saveClicked, this, &ChartRowPage::save);
+  v->addWidget(chooserPages_, 1);
+  return chooser_;
+}
+
+ChartColumn* ChartRowPage::columnOf(int sector) const {
+  const int c = sector - firstSector();
+  return c >= 0 && c < 3 ? columns_[c] : nullptr;
+}
+
+bool ChartRowPage::pageHasNothingToShow() const {
+  for (ChartColumn* c : columns_)
+    if (c->usedSlots() > 0) return false;
+  return true;
+}
+
+void ChartRowPage::layOutRow() {
+  // A sector is in use while it shows a tab; with two or more in use, one that shows
+  // no parameter gives its place up.
+  std::array<bool, 3> used{};
+  int n = 0;
+  for (int c = 0; c < 3; ++c) n += used[c] = !sectors_.sector(firstSector() + c).empty();
+  if (n >= 2)
+    for (int c = 0; c < 3; ++c)
+      if (used[c] && sectors_.sector(firstSector() + c).parameters.empty()) used[c] = false, --n;
+  QString code;
+  for (bool b : used) code += b ? '1' : '0';
+  rowCode_ = code;
+  if (n == 0) used[0] = true;
+
+  const bool wasSingle = chooser_->isVisibleTo(this);
+  for (int c = 0; c < 3; ++c) columns_[c]->setVisible(used[c]);
+  const bool single = n <= 1;
+  chooser_->setVisible(single);
+  rowPicture_->show(row_, code);
+  if (single) {
+    const int c = int(std::find(used.begin(), used.end(), true) - used.begin());
+    const int s = firstSector() + c;
+    const selection::SectorSelection& sel = sectors_.sector(s);
+    const bool rebind = s != boundSector_;
+    boundSector_ = s;
+    boundTab_ = sel.tab >= 0 ? sel.tab : 0;
+    QString one("000");
+    if (n == 1) one[c] = '1';
+    chooserPicture_->show(row_, one);
+    chooserHeader_->setText(sectorTitle(sel));
+    const int w = split_->width() > 0 ? split_->width() : width();
+    int w1 = wasSingle && splitLeft_ > 0 ? splitLeft_ : w - kSizePanelWidth - 16;
+    if (w - w1 < kChooserRoom) w1 = w - kChooserRoom;
+    if (w1 > 0 && (!wasSingle || rebind)) split_->setSizes({w1, std::max(1, w - w1 - split_->handleWidth())});
+    fillChooser(!writingBack_);
+  }
+  rowCaption();
+  fitChartHeights();
+}
+
+void ChartRowPage::rowCaption() {
+  QString t = row_ == 0 ? u("верхний ряд: ") : u("нижний ряд: ");
+  for (int c = 0; c < 3; ++c) {
+    const selection::SectorSelection& sel = sectors_.sector(firstSector() + c);
+    t += sel.empty() ? u("Не выбрано") : sectorTitle(sel);
+    if (c < 2) t += " / ";
+  }
+  caption_->setText(t);
+}
+
+void ChartRowPage::fillChooser(bool rebuildLists) {
+  const selection::SectorSelection& sel = sectors_.sector(boundSector_);
+  const auto& rows = session_.tabs()[std::clamp(boundTab_, 0, 5)];
+  const bool haveTab = !sel.empty() && sel.tab >= 0 && session_.hasFrames();
+  {
+    const bool was = std::exchange(filling_, true);
+    if (rebuildLists) {
+      checks_->clear();
+      order_->clear();
+      if (haveTab) {
+        for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+          auto* item = new QListWidgetItem(fromCp(rows[i].fullName), checks_);
+          item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+          item->setCheckState(i < static_cast<int>(sel.ticks.size()) && sel.ticks[i] ? Qt::Checked : Qt::Unchecked);
+        }
+        for (int i : sel.order)
+          if (i >= 0 && i < static_cast<int>(rows.size()) && i < static_cast<int>(sel.ticks.size()) && sel.ticks[i])
+            new QTreeWidgetItem(order_, {fromCp(text::trim1251(rows[i].fullName))});
+      }
+    }
+    // Marks: node k shows the highlight of the panel at slot k (which follows the
+    // parameter's column, wherever it stands).
+    for (int k = 0; k < order_->topLevelItemCount(); ++k)
+      order_->topLevelItem(k)->setIcon(0, highlightIcon(sectors_.highlighted(boundSector_, k)));
+    filling_ = was;
+  }
+  int ticked = 0;
+  for (int i = 0; i < checks_->count(); ++i) ticked += checks_->item(i)->checkState() == Qt::Checked;
+  count_->setText(checks_->count() ? u("Выбрано: %1 из 12").arg(ticked) : QString());
+  uncheck_->setEnabled(ticked > 0);
+  copySetButtons();
+  if (!writingBack_) sets_->press(haveTab ? sel.set : 0);
+  if (checks_->count() == 0) {
+    sets_->saveButton()->setEnabled(false);
+    sets_->discardButton()->setEnabled(false);
+  }
+}
+
+void ChartRowPage::copySetButtons() {
+  if (boundSector_ == 0 || sectors_.sector(boundSector_).empty()) return;
+  sets_->copyFrom(link_->tabSets(boundTab_), true);
+}
+
+void ChartRowPage::setsChanged(int tab) {
+  if (!chooser_->isVisibleTo(this) || boundSector_ == 0 || tab != boundTab_) return;
+  const selection::SectorSelection& sel = sectors_.sector(boundSector_);
+  if (sel.empty()) return;
+  const int d = sets_->pressed();
+  const QString hint = d ? sets_->button(d)->toolTip().trimmed() : QString();
+  sets_->copyFrom(link_->tabSets(tab), false);
+  if (d == 0) return;
+  if (sets_->button(d)->toolTip().trimmed() == hint) {
+    sets_->press(d);
+    return;
+  }
+  // The set under the pressed button changed: the sector no longer shows a set.
+  sets_->release();
+  if (sel.set != 0) {
+    const bool was = std::exchange(writingBack_, true);
+    sectors_.apply(boundSector_, sel.tab, 0, sel.ticks, sel.order);
+    writingBack_ = was;
+  }
+}
+
+void ChartRowPage::ticksEdited(QListWidgetItem* item) {
+  if (filling_) return;
+  toggledByCheck_ = true;
+  int ticked = 0;
+  for (int i = 0; i < checks_->count(); ++i) ticked += checks_->item(i)->checkState() == Qt::Checked;
+  if (ticked > selection::kSlotsPerSector) {
+    // A thirteenth tick is taken back; the unchanged selection is applied again.
+    {
+      const bool was = std::exchange(filling_, true);
+      item->setCheckState(Qt::Unchecked);
+      filling_ = was;
+    }
+    --ticked;
+    if (dialogs_.beep) dialogs_.beep();
+    if (dialogs_.warn) dialogs_.warn(this, tooManyParametersMessage());
+  } else {
+    // Nodes of unticked items go; new ticks join at the end of the order.
+    const bool was = std::exchange(filling_, true);
+    for (int k = order_->topLevelItemCount() - 1; k >= 0; --k) {
+      const QString name = order_->topLevelItem(k)->text(0);
+      bool keep = false;
+      for (int i = 0; i < checks_->count(); ++i)
+        if (checks_->item(i)->text().trimmed() == name) {
+          keep = checks_->item(i)->checkState() == Qt::Checked;
+          break;
+        }
+      if (!keep) delete order_->takeTopLevelItem(k);
+    }
+    for (int i = 0; i < checks_->count(); ++i) {
+      if (checks_->item(i)->checkState() != Qt::Checked) continue;
+      const QString name = checks_->item(i)->text().trimmed();
+      if (order_->topLevelItemCount() < 12 && order_->findItems(name, Qt::MatchExactly).isEmpty())
+        new QTreeWidgetItem(order_, {name});
+    }
+    if (order_->topLevelItemCount() > 0)
+      order_->setCurrentItem(order_->topLevelItem(order_->topLevelItemCount() - 1));
+    filling_ = was;
+    count_->setText(u("Выбрано: %1 из 12").arg(ticked));
+  }
+  uncheck_->setEnabled(ticked > 0);
+  resizePending_ = false;
+  handBack();
+}
+
+void ChartRowPage::handBack() {
+  if (writingBack_ || boundSector_ == 0) return;
+  const selection::SectorSelection& sel = sectors_.sector(boundSector_);
+  if (sel.tab < 0) return;
+  std::vector<bool> ticks(checks_->count());
+  for (int i = 0; i < checks_->count(); ++i) ticks[i] = checks_->item(i)->checkState() == Qt::Checked;
+  std::vector<int> order;
+  for (int k = 0; k < order_->topLevelItemCount(); ++k) {
+    const QString name = order_->topLevelItem(k)->text(0);
+    for (int i = 0; i < checks_->count(); ++i)
+      if (ticks[i] && checks_->item(i)->text().trimmed() == name) {
+        order.push_back(i);
+        break;
+      }
+  }
+  const int sector = boundSector_, tab = sel.tab, set = sets_->pressed();
+  {
+    // The layout that the apply causes keeps the lists the user is editing.
+    const bool was = std::exchange(writingBack_, true);
+    sectors_.apply(sector, tab, set, ticks, order);
+    writingBack_ = was;
+  }
+  emit link_->editHandedBack(sector, tab, set, ticks, order);
+  if (order.empty()) {
+    // Nothing left to show: the choice opens again for the sector.
+    fillChooser(true);
+    emit link_->chooseRequested(sector);
+  }
+}
+
+void ChartRowPage::moveSelectedNode(int step) {
+  const int n = order_->topLevelItemCount();
+  if (n == 0) return;
+  const int i = order_->currentItem() ? order_->indexOfTopLevelItem(order_->currentItem()) : -1;
+  if (i >= 0 && i + step >= 0 && i + step < n) {
+    QTreeWidgetItem* item = order_->takeTopLevelItem(i);
+    order_->insertTopLevelItem(i + step, item);
+    order_->setCurrentItem(item);
+  }
+  resizePending_ = true;
+  handBack();
+  order_->setFocus();
+}
+
+void ChartRowPage::moveNode(int from, int to) {
+  const int n = order_->topLevelItemCount();
+  if (from < 0 || from >= n || to < 0 || to >= n || from == to) return;
+  // The dragged node takes the target's place; the others keep their order.
+  QTreeWidgetItem* item = order_->takeTopLevelItem(from);
+  order_->insertTopLevelItem(to, item);
+  order_->setCurrentItem(item);
+  resizePending_ = true;
+  handBack();
+}
+
+void ChartRowPage::toggleNodeHighlight(int node) {
+  if (node < 0 || node >= order_->topLevelItemCount() || boundSector_ == 0) return;
+  const QString name = order_->topLevelItem(node)->text(0);
+  const auto& params = sectors_.sector(boundSector_).parameters;
+  for (int k = 0; k < static_cast<int>(params.size()); ++k)
+    if (fromCp(text::trim1251(params[k].fullName)) == name) {
+      sectors_.toggleHighlight(boundSector_, k);
+      return;
+    }
+}
+
+void ChartRowPage::fitChartHeights() {
+  int n = 0, avail = 0;
+  for (ChartColumn* c : columns_)
+    if (c->isVisibleTo(this)) {
+      n = std::max(n, c->usedSlots());
+      avail = std::max(avail, c->viewport()->height());
+    }
+  if (n == 0 || avail <= 0) return;
+  const layout::ChartHeight h = layout::chartHeight(layout::fittedChartHeight(avail, n), resizePending_,
+                                                    {heightBar_->minimum(), heightBar_->maximum(), heightBar_->value()});
+  settingBar_ = true;
+  heightBar_->setValue(h.barPosition);
+  settingBar_ = false;
+  for (ChartColumn* c : columns_) c->setChartHeight(h.height);
+}
+
+void ChartRowPage::hideReadouts() {
+  const bool lines = settings_.flag(app::SettingId::ChartCursorLine);
+  for (ChartColumn* c : columns_) c->hideReadouts(lines);
+}
+
+void ChartRowPage::chartMoved(int sector, int slot, int x) {
+  ChartColumn* col = columnOf(sector);
+  if (!col || slot >= col->usedSlots()) return;
+  ChartView* chart = col->panel(slot)->chart();
+  const int strip = chart->leftAxis().labelsVisible() ? chart->leftAxis().labelsSize() : 0;
+  const int f = tables::FrameAtChartX(chart->bottomAxis().minimum(), chart->bottomAxis().maximum(), x, chart->width(),
+                                      strip, session_.frameCount());
+  if (f < 0) return;
+  cursorFrame_ = f;
+  const bool line = settings_.flag(app::SettingId::ChartCursorLine);
+  const bool all = line && settings_.flag(app::SettingId::CursorReadoutsOnAllCharts);
+  if (!all) {
+    hideReadouts();
+    col->showReadout(slot, f);
+  }
+  if (line)
+    for (ChartColumn* c : columns_) {
+      if (!c->isVisibleTo(this)) continue;
+      for (int k = 0; k < c->usedSlots(); ++k) {
+        c->drawMouseLine(k, f);
+        if (all) c->showReadout(k, f);
+      }
+    }
+  focusFrameTrack(this);
+}
+
+void ChartRowPage::chartPressed(int sector, int slot, int x, Qt::MouseButton b) {
+  if (b != Qt::LeftButton) return;
+  ChartColumn* col = columnOf(sector);
+  if (!col || slot >= col->usedSlots()) return;
+  emit parameterClicked(sector, slot);
+  ChartView* chart = col->panel(slot)->chart();
+  const int strip = chart->leftAxis().labelsVisible() ? chart->leftAxis().labelsSize() : 0;
+  const int f = tables::FrameAtChartX(chart->bottomAxis().minimum(), chart->bottomAxis().maximum(), x, chart->width(),
+                                      strip, session_.frameCount());
+  if (f >= 0) session_.setCurrentFrame(f);
+  focusFrameTrack(this);
+}
+
+bool ChartRowPage::requireLog() {
+  if (session_.hasFrames()) return true;
+  if (dialogs_.beep) dialogs_.beep();
+  if (dialogs_.warn) dialogs_.warn(this, noLogMessage());
+  return false;
+}
+
+QMenu* ChartRowPage::columnMenu(int sector) {
+  const int c = sector - firstSector();
+  if (c < 0 || c > 2) return nullptr;
+  const QString tb = row_ == 0 ? "Top" : "Bot";
+  static const char* kSides[3] = {"_L", "_C", "_R"};
+  QMenu*& m = menus_[c];
+  if (!m) {
+    m = new QMenu(this);
+    m->setObjectName("PMnGr1" + tb + kSides[c]);
+  }
+  m->clear();
+  if (!requireLog()) return nullptr;
+  const selection::SectorSelection& sel = sectors_.sector(sector);
+  const QString title = sectorTitle(sel);
+  auto add = [&](const QString& name, const QString& text, auto slot) {
+    QAction* a = m->addAction(text);
+    a->setObjectName(name);
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+  };
+  auto showItem = [&](int other) {
+    const int os = firstSector() + other;
+    QAction* a = add(QString("NOn%1Gr1%2%3").arg(other + 1).arg(tb).arg(kSides[c]),
+                     u("Колонка графиков %1:   Показать").arg(other + 1),
+                     [this, os] { emit link_->chooseRequested(os); });
+    a->setEnabled(!columns_[other]->isVisibleTo(this));
+  };
+  auto ownItems = [&] {
+    const QString prefix = u("Колонка графиков %1 (").arg(c + 1);
+    add("NIzmGr1" + tb + kSides[c], prefix + title + u("):   Изменить"),
+        [this, sector] { emit link_->chooseRequested(sector); });
+    QAction* off = add("NOffGr1" + tb + kSides[c], prefix + title + u("):   Убрать"),
+                       [this, sector] { removeColumn(sector); });
+    bool another = false;
+    for (int o = 0; o < 3; ++o) another |= o != c && columns_[o]->isVisibleTo(this);
+    off->setEnabled(another);
+    QAction* send = add("NToGr2Gr1" + tb + kSides[c], u("Отправить в \"Мульти - график\""),
+                        [this, sector] { sendToMultiChart(sector); });
+    send->setEnabled(!sel.empty());
+  };
+  for (int k = 0; k < 3; ++k) {
+    if (k > 0) m->addSeparator();
+    if (k == c)
+      ownItems();
+    else
+      showItem(k);
+  }
+  return m;
+}
+
+void ChartRowPage::removeColumn(int sector) {
+  resizePending_ = false;
+  sectors_.clear(sector);
+}
+
+void ChartRowPage::sendToMultiChart(int sector) {
+  const selection::SectorSelection sel = sectors_.sector(sector);
+  if (sel.empty()) return;
+  sectors_.apply(selection::kMultiChartSector, sel.tab, sel.set, sel.ticks, sel.order);
+  emit link_->pageRequested(4);
+}
+
+void ChartRowPage::pictureCellClicked(int pictureRow, int column, bool chooserPicture, const QPoint& globalPos) {
+  if (pictureRow != row_) {
+    emit link_->pageRequested(pictureRow == 0 ? 2 : 3);
+    if (partner_) partner_->pictureCellClicked(pictureRow, column, chooserPicture, globalPos);
+    return;
+  }
+  if (!requireLog()) return;
+  const int s = firstSector() + column - 1;
+  activeColumnSector_ = s;
+  emit link_->pageRequested(row_ == 0 ? 2 : 3);
+  const bool empty = column - 1 < rowCode_.size() && rowCode_[column - 1] == '0';
+  if (chooserPicture || empty) {
+    emit link_->chooseRequested(s);
+    return;
+  }
+  if (!pictureMenu_) {
+    pictureMenu_ = new QMenu(this);
+    pictureMenu_->setObjectName("PMnImgGraf1");
+  }
+  pictureMenu_->clear();
+  const QString prefix = u("Колонка графиков %1 (").arg(column) + sectorTitle(sectors_.sector(s));
+  QAction* change = pictureMenu_->addAction(prefix + u("):   Изменить"));
+  change->setObjectName("NIzmGr1Top");
+  connect(change, &QAction::triggered, this, [this] { emit link_->chooseRequested(activeColumnSector_); });
+  QAction* off = pictureMenu_->addAction(prefix + u("):   Убрать"));
+  off->setObjectName("NOffGr1Top");
+  connect(off, &QAction::triggered, this, [this] { removeColumn(activeColumnSector_); });
+  bool another = false;
+  for (int o = 0; o < 3; ++o) another |= o != column - 1 && columns_[o]->isVisibleTo(this);
+  off->setEnabled(another);
+  if (!another) {
+    emit link_->chooseRequested(s);
+    return;
+  }
+  if (!globalPos.isNull()) pictureMenu_->exec(globalPos);
+}
+
+void ChartRowPage::discard() {
+  if (boundSector_ == 0) return;
+  // The tab's stored sets come back; the chooser's ticks stay what the sector shows
+  // (the pressed set is kept only while its parameters are unchanged, see setsChanged).
+  emit link_->discardRequested(boundSector_, boundTab_);
+  if (checks_->count() > 0) handBack();
+}
+
+void ChartRowPage::save() {
+  if (boundSector_ == 0 || sectors_.sector(boundSector_).empty()) {
+    sets_->saveButton()->setEnabled(false);
+    return;
+  }
+  if (session_.profileCode() == profiles::kCsvProfileCode && dialogs_.ask && !dialogs_.ask(this, csvSaveQuestion()))
+    return;
+  emit link_->saveRequested(boundSector_, boundTab_);
+}
+
+void ChartRowPage::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  // The charts move to the frame window once the page has been painted.
+  if (!tmr1_->isActive()) tmr1_->start();
+  fitChartHeights();
+  focusFrameTrack(this);
+}
+
+void ChartRowPage::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  resizePending_ = true;
+  fitChartHeights();
+}
+
+bool ChartRowPage::eventFilter(QObject* watched, QEvent* e) {
+  if (order_ && watched == order_->viewport()) {
+    if (e->type() == QEvent::MouseButtonPress) {
+      auto* me = static_cast<QMouseEvent*>(e);
+      QTreeWidgetItem* it = order_->itemAt(me->position().toPoint());
+      dragNode_ = it ? order_->indexOfTopLevelItem(it) : -1;
+    } else if (e->type() == QEvent::MouseButtonRelease && dragNode_ >= 0) {
+      auto* me = static_cast<QMouseEvent*>(e);
+      QTreeWidgetItem* it = order_->itemAt(me->position().toPoint());
+      const int to = it ? order_->indexOfTopLevelItem(it) : -1;
+      const int from = std::exchange(dragNode_, -1);
+      if (to >= 0 && to != from) moveNode(from, to);
+    }
+    return false;
+  }
+  if (e->type() == QEvent::MouseButtonPress) {
+    // A click on the chart tab's header or the chooser's caption: the sector chooser.
+    if (requireLog()) emit link_->sectorChooserRequested(false);
+    return true;
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+}  // namespace korvanta::ui

@@ -1,0 +1,180 @@
+#pragma once
+// A chart tab: "Графики (верх)" (row 0, sectors 1..3) or "Графики (низ)" (row 1,
+// sectors 4..6). It holds the header strip (sector picture, row caption, chart height
+// and width bars), the three chart columns and, while the row shows a single column,
+// the chart-group chooser beside it: the column's tab items with ticks, their order,
+// and the tab's set buttons. Ticks and order edited there are applied to the column's
+// sector at once and handed back to the selection window through the ChartGroupLink.
+//
+// The row is laid out anew, for this row only, whenever one of its sectors changes:
+// the columns in use are shown, and with one column (or none: then the first) the
+// chooser is bound to it. Mouse moves over a chart show the cursor read-outs of the
+// row; a press makes the frame under the pointer the current frame.
+#include <QWidget>
+
+#include <array>
+#include <vector>
+
+#include "ui/charts/chart_look.h"
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPushButton;
+class QSlider;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+
+namespace korvanta::ui {
+
+class ChartColumn;
+class ChartGroupLink;
+class FrameWindowBar;
+class LogSession;
+class SectorAssignment;
+class SectorPicture;
+class SetButtonsPage;
+class SettingsBinding;
+
+class ChartRowPage : public QWidget {
+  Q_OBJECT
+ public:
+  // `link` may be shared by the chart groups; without one the page makes its own.
+  ChartRowPage(int row, LogSession& session, SettingsBinding& settings, SectorAssignment& sectors,
+               ChartGroupLink* link = nullptr, QWidget* parent = nullptr);
+
+  int row() const { return row_; }
+  int firstSector() const { return row_ * 3 + 1; }
+  ChartColumn* column(int c) const { return columns_.at(c); }  // 0 left, 1 centre, 2 right
+  ChartColumn* columnOf(int sector) const;
+  ChartGroupLink& link() const { return *link_; }
+  void setDialogs(ChartDialogs d) { dialogs_ = std::move(d); }
+  // The other chart tab, which a picture click on its half of the picture reaches.
+  void setPartnerRow(ChartRowPage* other) { partner_ = other; }
+
+  // The chooser's page control (PageParGr1Top/Bot): the chart-tab table's page
+  // "Таблица" is added here by its owner.
+  QTabWidget* chooserPages() const { return chooserPages_; }
+  QWidget* chooser() const { return chooser_; }
+  QListWidget* chooserList() const { return checks_; }
+  QTreeWidget* orderTree() const { return order_; }
+  SetButtonsPage* setButtons() const { return sets_; }
+  QSlider* heightBar() const { return heightBar_; }          // TrackGr1TopH
+  FrameWindowBar* widthBar() const { return widthBar_; }     // TrackGr1TopW
+  QSplitter* split() const { return split_; }                // SplitGr1Top
+  QWidget* sizePanel() const { return sizePanel_; }          // PGr1TopWH
+
+  // The sector the chooser edits (1..6, 0 before the first layout) and its tab.
+  int boundSector() const { return boundSector_; }
+  int boundTab() const { return boundTab_; }
+  // The row pattern as last laid out: one character per column, "1" in use.
+  QString rowCode() const { return rowCode_; }
+  // The frame under the pointer, last seen over a chart of this row.
+  int cursorFrame() const { return cursorFrame_; }
+  // None of the row's sectors shows a parameter (what a load asks before it offers
+  // the choice for the first sector of the row).
+  bool pageHasNothingToShow() const;
+
+  // Lays the row out from its sectors (which columns show, the chooser).
+  void layOutRow();
+  // Hides the read-outs of the row (and its dotted lines while they are drawn).
+  void hideReadouts();
+  // Charts of the shown columns to the height that fits the row, within the height
+  // bar's bounds; while a resize is pending the bar's height stands unless the fitted
+  // one is lower.
+  void fitChartHeights();
+  void setResizePending(bool pending) { resizePending_ = pending; }
+  bool resizePending() const { return resizePending_; }
+  // The start-up state: the chooser's first page shown, the set buttons as designed.
+  void reset();
+  void applyHints();
+
+  // What a click on a cell of a sector picture does (column 1..3 of row 0 or 1);
+  // `chooserPicture`: the chooser's picture, which always opens the choice.
+  void pictureCellClicked(int pictureRow, int column, bool chooserPicture, const QPoint& globalPos);
+  // The pop-up of a column, prepared as it opens (for a sector of this row).
+  QMenu* columnMenu(int sector);
+  QMenu* pictureMenu() const { return pictureMenu_; }
+
+  // Chooser actions (also reachable by their buttons).
+  void moveSelectedNode(int step);    // -1 up, +1 down
+  void moveNode(int from, int to);    // a drop of node `from` on node `to`
+  void toggleNodeHighlight(int node); // double click on a node
+
+ signals:
+  // A left press on a chart: the parameter's full name and range belong in the
+  // window's full-name line.
+  void parameterClicked(int sector, int slot);
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  QWidget* buildHeader();
+  QWidget* buildChooser();
+  void fillChooser(bool rebuildLists);
+  void copySetButtons();
+  void ticksEdited(QListWidgetItem* item);
+  void handBack();
+  void minimumHeightChanged(int p);
+  void maximumHeightChanged(int p);
+  void chartMoved(int sector, int slot, int x);
+  void chartPressed(int sector, int slot, int x, Qt::MouseButton b);
+  void removeColumn(int sector);
+  void sendToMultiChart(int sector);
+  bool requireLog();
+  void rowCaption();
+  void setsChanged(int tab);
+  void discard();
+  void save();
+
+  int row_;
+  LogSession& session_;
+  SettingsBinding& settings_;
+  SectorAssignment& sectors_;
+  ChartGroupLink* link_;
+  ChartDialogs dialogs_ = ChartDialogs::standard();
+  ChartRowPage* partner_ = nullptr;
+
+  SectorPicture* rowPicture_ = nullptr;     // ImgGraf1Top
+  QLabel* caption_ = nullptr;               // LGraf1Top
+  QSlider* heightBar_ = nullptr;            // TrackGr1TopH
+  FrameWindowBar* widthBar_ = nullptr;      // TrackGr1TopW
+  QWidget* sizePanel_ = nullptr;            // PGr1TopWH
+  QSplitter* split_ = nullptr;              // SplitGr1Top
+  QWidget* columnsBox_ = nullptr;
+  std::array<ChartColumn*, 3> columns_{};   // PanGr1Top_L/_C/_R
+  QWidget* chooser_ = nullptr;              // PanGr1Top_Par
+  SectorPicture* chooserPicture_ = nullptr; // ImgGr1Top
+  QLabel* chooserHeader_ = nullptr;         // PanImgGr1Top
+  QTabWidget* chooserPages_ = nullptr;      // PageParGr1Top
+  QListWidget* checks_ = nullptr;           // ChParGr1Top
+  QPushButton* uncheck_ = nullptr;          // ButTabParUnChGr1Top
+  QLabel* count_ = nullptr;                 // LKolChTabParGr1Top
+  QTreeWidget* order_ = nullptr;            // TrListGr1Top
+  SetButtonsPage* sets_ = nullptr;          // TabFixGr1Top
+  std::array<QMenu*, 3> menus_{};           // PMnGr1Top_L/_C/_R
+  QMenu* pictureMenu_ = nullptr;            // PMnImgGraf1
+  QTimer* tmr1_ = nullptr;                  // Tmr1
+
+  int boundSector_ = 0;
+  int boundTab_ = 0;
+  QString rowCode_;
+  int cursorFrame_ = 0;
+  int splitLeft_ = 0;           // the single column's width the user left
+  int activeColumnSector_ = 0;  // the picture cell clicked last
+  int dragNode_ = -1;
+  bool filling_ = false;        // the chooser is being filled: its events are not edits
+  bool writingBack_ = false;    // an edit is being applied: the layout keeps the chooser
+  bool toggledByCheck_ = false;
+  bool resizePending_ = true;   // the charts keep the height the user set
+  bool settingBar_ = false;
+};
+
+}  // namespace korvanta::ui

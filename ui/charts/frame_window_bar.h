@@ -1,0 +1,41 @@
+#pragma once
+// A chart width bar (TrackGr1TopW, TrackGr1BotW, TrackGr2W): its position sets how many
+// frames a chart spans. Every bar follows the session's frame window, so the three
+// bars stand alike whichever one the user moves.
+#include <QSlider>
+
+#include <functional>
+#include <vector>
+
+namespace korvanta::app {
+class SettingsStore;
+}
+
+namespace korvanta::ui {
+
+class LogSession;
+class SettingsBinding;
+
+class FrameWindowBar : public QSlider {
+  Q_OBJECT
+ public:
+  FrameWindowBar(const QString& name, LogSession& session, SettingsBinding& settings, QWidget* parent = nullptr);
+
+  // The start-up scale of every bar: a window of 200 frames over bars of 10 % .. 220 %
+  // of it; with a settings file the stored width when the user keeps it, and bars from
+  // 1 % of the width up to the stored width limit. `showQuietly` puts a value into a
+  // settings control without storing it.
+  static void scaleAtStart(const std::vector<FrameWindowBar*>& bars, LogSession& session, SettingsBinding& settings,
+                           const app::SettingsStore& store,
+                           const std::function<void(int id, int value)>& showQuietly);
+
+ private:
+  void placeBounds();
+  void follow(int width);
+  void moved(int position);
+  LogSession& session_;
+  SettingsBinding& settings_;
+  bool following_ = false;
+};
+
+}  // namespace korvanta::ui

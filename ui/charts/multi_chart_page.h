@@ -1,0 +1,164 @@
+#pragma once
+// The tab "Мульти - график" (display sector 7): up to twelve parameters of one
+// selection tab drawn over each other on the chart Crt2, each in the palette colour of
+// its position, on a common scale: a measured parameter spans -500..1000 over its
+// logged range, each two-state parameter steps in a band of its own below -900.
+// Beside the chart: the tab's parameters with their values at the current frame
+// (LVParGr2; a click ticks or unticks one), the chosen ones in chart order (LVListGr2;
+// a double click highlights one, a drag moves it), the set buttons and the header with
+// the group's frame age. The series draw from the session's shared numeric columns.
+#include <QWidget>
+
+#include <array>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/charts/chart_look.h"
+#include "ui/views/chart_view.h"
+
+class QLabel;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTreeView;
+
+namespace korvanta::ui {
+
+class CallbackListModel;
+class ChartGroupLink;
+class FrameWindowBar;
+class LogSession;
+class PaintedText;
+class SectorAssignment;
+class SetButtonsPage;
+class SettingsBinding;
+
+// The series of the multi-chart, by what they draw: the frame cursor, the values of
+// positions 0..11 (ValuesFirst + k) and the mouse line.
+enum class MultiSeries { FrameCursor = 0, ValuesFirst = 1, MouseLine = 13 };
+
+class MultiChartPage : public QWidget {
+  Q_OBJECT
+ public:
+  MultiChartPage(LogSession& session, SettingsBinding& settings, SectorAssignment& sectors,
+                 ChartGroupLink* link = nullptr, QWidget* parent = nullptr);
+  ~MultiChartPage() override;
+
+  ChartGroupLink& link() const { return *link_; }
+  void setDialogs(ChartDialogs d) { dialogs_ = std::move(d); }
+
+  ChartView* chart() const { return chart_; }  // Crt2
+  ChartSeries& valueSeries(int position) { return chart_->series(int(MultiSeries::ValuesFirst) + position); }
+  ChartSeries& frameCursor() { return chart_->series(int(MultiSeries::FrameCursor)); }
+  ChartSeries& mouseLine() { return chart_->series(int(MultiSeries::MouseLine)); }
+  QTreeView* parameterList() const { return paramView_; }  // LVParGr2
+  QTreeView* chosenList() const { return chosenView_; }    // LVListGr2
+  QTabWidget* chooserPages() const { return pages_; }     // PageParGr2: "Таблица" is added by its owner
+  SetButtonsPage* setButtons() const { return sets_; }
+  FrameWindowBar* widthBar() const { return widthBar_; }  // TrackGr2W
+  QSplitter* split() const { return split_; }              // SplitGr2
+  PaintedText* frameReadout() const { return frameReadout_; }       // LG2_kadr
+  PaintedText* readout(int position) const { return readouts_.at(position); }  // LG2_00..11
+
+  // Parameters on the chart, their list indices in chart order.
+  int shownCount() const { return static_cast<int>(positions_.size()); }
+  int listIndexAt(int position) const { return positions_.at(position); }
+  // The y the chart draws for parameter `position` at `frame`.
+  double plottedValue(int position, int frame);
+  // Text of list row `row` (0: value at the current frame, 1: short name).
+  QString parameterText(int row, int column) const;
+  QString chosenText(int position, int column) const;
+
+  bool highlighted(int position) const;
+  void toggleHighlight(int position);  // double click in LVListGr2
+  void toggleTick(int listIndex);      // click in LVParGr2
+  void moveChosen(int from, int to);   // drop of `from` on `to` in LVListGr2
+  void uncheckAll();                   // "Снять отметки"
+  void choose();                       // "..." and a click on the header
+  // The read-out for a pointer at client x of the chart; leaving hides it.
+  void pointerMoved(int x);
+  void pointerLeft();
+  // Hides the read-outs (the pointer went to the lists beside the chart).
+  void hideReadouts();
+  void applyHints();
+  // Grid lines and bottom-axis values from the chart settings.
+  void applyLook();
+  void recolourMouseLine();
+  int cursorFrame() const { return cursorFrame_; }
+
+  // The multi-chart shows nothing (a load with the "offer the choice" setting then
+  // opens the choice for it when this page is shown).
+  bool pageHasNothingToShow() const { return positions_.empty(); }
+
+ signals:
+  void parameterClicked(int listIndex);
+  // A double click in LVListGr2 (or a mirrored table header) toggled a highlight.
+  void highlightToggled(int position, bool on);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  struct Item {
+    std::string shortName;  // Windows-1251
+    std::string fullName;
+    int group = 0;
+    int column = 0;
+    bool twoState = false;
+    bool hex = false;
+    bool clockTime = false;
+    double scale = 0;
+    double minimum = 0;
+  };
+  void rebuild();
+  void fillSeries(int position);
+  void showFrame();
+  void placeWindow();
+  void handBack(const std::vector<bool>& ticks, const std::vector<int>& order);
+  void setsChanged(int tab);
+  void applyFonts();
+  bool requireLog();
+  QWidget* buildChooser();
+  // The chooser side keeps its room on the right whatever the window's width.
+  void keepChooserRoom();
+
+  LogSession& session_;
+  SettingsBinding& settings_;
+  SectorAssignment& sectors_;
+  ChartGroupLink* link_;
+  ChartDialogs dialogs_ = ChartDialogs::standard();
+
+  QSplitter* split_ = nullptr;         // SplitGr2
+  QWidget* left_ = nullptr;            // PanGr2_L
+  ChartView* chart_ = nullptr;         // Crt2
+  PaintedText* frameReadout_ = nullptr;
+  std::array<PaintedText*, 12> readouts_{};
+  QLabel* caption_ = nullptr;          // LGr2
+  QWidget* stale_ = nullptr;           // PNoIzm1_7
+  QLabel* staleFrames_ = nullptr;      // LKadr1_7
+  QLabel* staleTime_ = nullptr;        // LTim1_7
+  FrameWindowBar* widthBar_ = nullptr; // TrackGr2W
+  QTabWidget* pages_ = nullptr;        // PageParGr2
+  QTreeView* paramView_ = nullptr;
+  QTreeView* chosenView_ = nullptr;
+  CallbackListModel* paramModel_ = nullptr;
+  CallbackListModel* chosenModel_ = nullptr;
+  QPushButton* uncheck_ = nullptr;     // ButTabParUnChGr2
+  QLabel* count_ = nullptr;            // LKolChTabParGr2
+  SetButtonsPage* sets_ = nullptr;     // TabFixGr2
+
+  std::vector<Item> items_;            // every item of the sector's tab
+  std::vector<int> positions_;         // list index per chart position
+  std::set<std::pair<int, int>> highlights_;  // (group, column) of highlighted parameters
+  int cursorFrame_ = 0;
+  int dragRow_ = -1;
+  bool redrawPending_ = true;          // the read-out shows its labels again at the next move
+  bool editing_ = false;               // an edit of the lists is being applied
+  bool placedSplit_ = false;
+};
+
+}  // namespace korvanta::ui

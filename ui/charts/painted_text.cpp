@@ -1,0 +1,94 @@
+#include "ui/charts/painted_text.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace korvanta::ui {
+
+PaintedText::PaintedText(QWidget* parent, const QString& name) : QWidget(parent) {
+  setObjectName(name);
+  setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+void PaintedText::setText(const QString& text) {
+  if (text == text_) return;
+  text_ = text;
+  setAccessibleName(text);
+  if (autoWidth_) fitWidth();
+  update();
+}
+
+void PaintedText::setBackColour(const QColor& c) {
+  if (c == back_) return;
+  back_ = c;
+  update();
+}
+
+void PaintedText::setTextColour(const QColor& c) {
+  if (c == fore_) return;
+  fore_ = c;
+  update();
+}
+
+void PaintedText::setTransparent(bool on) {
+  if (on == transparent_) return;
+  transparent_ = on;
+  setAttribute(Qt::WA_OpaquePaintEvent, !on);
+  setAttribute(Qt::WA_TranslucentBackground, on);
+  update();
+}
+
+void PaintedText::setAlignment(Qt::Alignment a) {
+  align_ = a;
+  update();
+}
+
+void PaintedText::setSunken(bool on) {
+  sunken_ = on;
+  update();
+}
+
+void PaintedText::setAutoWidth(bool on) {
+  autoWidth_ = on;
+  if (on) fitWidth();
+}
+
+void PaintedText::setElided(bool on) {
+  elide_ = on;
+  update();
+}
+
+void PaintedText::fitWidth() { resize(sizeHint()); }
+
+QSize PaintedText::sizeHint() const {
+  const QFontMetrics fm(font());
+  return {fm.horizontalAdvance(text_) + (sunken_ ? 8 : 4), fm.height() + 2};
+}
+
+void PaintedText::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::FontChange && autoWidth_) fitWidth();
+  QWidget::changeEvent(e);
+}
+
+void PaintedText::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (!transparent_) p.fillRect(rect(), back_);
+  QRect r = rect();
+  if (sunken_) {
+    p.setPen(QColor(128, 128, 128));
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(Qt::white);
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+    r.adjust(3, 1, -3, -1);
+  } else {
+    r.adjust(2, 0, -2, 0);
+  }
+  p.setPen(fore_);
+  p.setFont(font());
+  const QString shown = elide_ ? QFontMetrics(font()).elidedText(text_, Qt::ElideRight, r.width()) : text_;
+  p.drawText(r, int(align_) | Qt::TextSingleLine, shown);
+}
+
+}  // namespace korvanta::ui

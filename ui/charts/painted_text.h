@@ -1,0 +1,54 @@
+#pragma once
+// A light text strip for the chart families (captions, value boxes, read-outs):
+// painted in one call, repainted only when its text or look changes, and named to
+// accessibility by its text, so 72 of them cost no layout work per frame.
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+namespace korvanta::ui {
+
+class PaintedText : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PaintedText(QWidget* parent = nullptr, const QString& name = QString());
+
+  QString text() const { return text_; }
+  void setText(const QString& text);
+
+  QColor backColour() const { return back_; }
+  void setBackColour(const QColor& c);
+  QColor textColour() const { return fore_; }
+  void setTextColour(const QColor& c);
+  // See-through: only the text is drawn over what lies below.
+  bool transparent() const { return transparent_; }
+  void setTransparent(bool on);
+  void setAlignment(Qt::Alignment a);
+  // A sunken one-pixel frame around the strip.
+  void setSunken(bool on);
+  // Width follows the text (the read-outs).
+  void setAutoWidth(bool on);
+  // A text longer than the strip ends in "…" instead of being cut (the chart captions,
+  // whose full name is in their hint).
+  void setElided(bool on);
+  bool elided() const { return elide_; }
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  void fitWidth();
+  QString text_;
+  QColor back_{192, 192, 192};
+  QColor fore_{0, 0, 0};
+  bool transparent_ = false;
+  bool sunken_ = false;
+  bool autoWidth_ = false;
+  bool elide_ = false;
+  Qt::Alignment align_ = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+}  // namespace korvanta::ui

@@ -1,0 +1,87 @@
+#include "ui/charts/set_buttons_page.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace korvanta::ui {
+
+SetButtonsPage::SetButtonsPage(const QString& chooser, QWidget* parent) : QWidget(parent) {
+  setObjectName("TabFix" + chooser);
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(2, 2, 2, 2);
+  auto* box = box_ = new QScrollArea(this);
+  box->setObjectName("ScrollNab" + chooser);
+  box->setWidgetResizable(true);
+  box->setFrameShape(QFrame::NoFrame);
+  auto* content = new QWidget;
+  auto* bv = new QVBoxLayout(content);
+  bv->setContentsMargins(0, 0, 0, 0);
+  bv->setSpacing(1);
+  QFont bold = font();
+  bold.setBold(true);
+  for (int i = 0; i < 9; ++i) {
+    auto* b = new QPushButton(content);
+    b->setObjectName(QString("BNab%1_%2").arg(chooser).arg(i + 1));
+    b->setCheckable(true);
+    b->setFont(bold);
+    b->setMinimumHeight(34);
+    connect(b, &QPushButton::clicked, this, [this, i] {
+      press(i + 1);
+      emit setClicked(i + 1);
+    });
+    buttons_[i] = b;
+    bv->addWidget(b);
+  }
+  bv->addStretch(1);
+  box->setWidget(content);
+  v->addWidget(box, 1);
+  auto* h = new QHBoxLayout;
+  save_ = new QPushButton(QString::fromUtf8("Сохранить"), this);
+  save_->setObjectName("ButSave" + chooser);
+  save_->setToolTip(QString::fromUtf8("Сохранить набор параметров"));
+  discard_ = new QPushButton(QString::fromUtf8("Отменить изменения"), this);
+  discard_->setObjectName("ButNoIzm" + chooser);
+  discard_->setToolTip(QString::fromUtf8("Отменить изменения во всех наборах параметров"));
+  h->addWidget(save_);
+  h->addWidget(discard_);
+  v->addLayout(h);
+  connect(save_, &QPushButton::clicked, this, &SetButtonsPage::saveClicked);
+  connect(discard_, &QPushButton::clicked, this, &SetButtonsPage::discardClicked);
+  reset();
+}
+
+void SetButtonsPage::copyFrom(const ChartGroupLink::TabSets& sets, bool withSave) {
+  for (int i = 0; i < 9; ++i) {
+    const auto& s = sets.buttons[i];
+    QPushButton* b = buttons_[i];
+    // The changed mark: an asterisk after the name.
+    b->setText(s.changed ? s.caption + " *" : s.caption);
+    b->setToolTip(s.hint);
+    b->setEnabled(s.enabled);
+  }
+  discard_->setEnabled(sets.discardEnabled);
+  if (withSave) save_->setEnabled(sets.saveEnabled);
+}
+
+void SetButtonsPage::reset() {
+  copyFrom(ChartGroupLink::designSets(), true);
+  release();
+}
+
+void SetButtonsPage::release() {
+  for (QPushButton* b : buttons_) b->setChecked(false);
+}
+
+void SetButtonsPage::press(int n) {
+  for (int i = 0; i < 9; ++i) buttons_[i]->setChecked(i + 1 == n);
+}
+
+int SetButtonsPage::pressed() const {
+  for (int i = 0; i < 9; ++i)
+    if (buttons_[i]->isChecked()) return i + 1;
+  return 0;
+}
+
+}  // namespace korvanta::ui

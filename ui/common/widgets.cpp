@@ -1,0 +1,84 @@
+#include "ui/common/widgets.h"
+
+#include <QLabel>
+#include <QSlider>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+#include "ui/common/colours.h"
+
+namespace korvanta::ui {
+
+QString emptySectorCaption() { return utf8("       Выбор набора отображаемых параметров"); }
+
+QString twoDigits(int n) { return QString::asprintf("%02d", n); }
+
+QWidget* panel(QWidget* parent, const QString& name) { return named(new QWidget(parent), name); }
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text) {
+  return named(new QLabel(text, parent), name);
+}
+
+void paint(QWidget* w, const QColor& back, const QColor& fore) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, back);
+  p.setColor(QPalette::WindowText, fore);
+  p.setColor(QPalette::Base, back);
+  p.setColor(QPalette::Text, fore);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+QWidget* staleMark(QWidget* parent, const QString& name, QLabel** frames, QLabel** time, const QString& framesName,
+                   const QString& timeName) {
+  QWidget* m = panel(parent, name);
+  paint(m, colours::gray, Qt::white);
+  auto* v = new QVBoxLayout(m);
+  v->setContentsMargins(3, 1, 3, 1);
+  v->setSpacing(0);
+  *frames = label(m, framesName);
+  *time = label(m, timeName);
+  for (QLabel* l : {*frames, *time}) {
+    paint(l, colours::gray, Qt::white);
+    l->setAlignment(Qt::AlignCenter);
+    v->addWidget(l);
+  }
+  m->setFixedWidth(75);
+  return m;
+}
+
+QSlider* widthSlider(QWidget* parent, const QString& name) {
+  auto* s = named(new QSlider(Qt::Horizontal, parent), name);
+  s->setRange(30, 110);
+  s->setValue(70);
+  s->setPageStep(10);
+  return s;
+}
+
+QTableView* grid(QWidget* parent, const QString& name) {
+  auto* t = named(new QTableView(parent), name);
+  t->setModel(new QStandardItemModel(0, 0, t));
+  t->horizontalHeader()->hide();
+  t->verticalHeader()->hide();
+  t->verticalHeader()->setDefaultSectionSize(18);
+  t->horizontalHeader()->setDefaultSectionSize(55);
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  return t;
+}
+
+QString hintForDisplay(const QString& hint) {
+  QString t = hint;
+  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  return t;
+}
+
+QString staleHintText(int staleFrames) {
+  return utf8("Количество кадров и времени, когда в логе нет\r\nинформации о данной группе параметров.\r\n") +
+         utf8("Окрашивается фиолетовым после ") + QString::number(staleFrames) + utf8(" таких кадров.") +
+         utf8("\r\n") + utf8("Подсвечивается голубым, если просматриваемый кадр") + utf8("\r\n") +
+         utf8("соответствует выбранной группе параметров.");
+}
+
+}  // namespace korvanta::ui

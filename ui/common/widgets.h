@@ -1,0 +1,48 @@
+#pragma once
+// Small helpers every page builds with: named widgets, painted panels, the grey
+// stale-count mark, table grids and width bars, and hint texts.
+#include <QColor>
+#include <QString>
+
+class QLabel;
+class QSlider;
+class QTableView;
+class QWidget;
+
+namespace korvanta::ui {
+
+// A widget whose property of this name is false shows no hint (its tool tip is
+// kept for when hints are switched on again).
+inline constexpr const char* kShowHint = "showHint";
+
+// The caption of a sector that shows nothing yet.
+QString emptySectorCaption();
+
+template <typename W>
+W* named(W* w, const QString& name) {
+  w->setObjectName(name);
+  return w;
+}
+
+inline QString utf8(const char* text) { return QString::fromUtf8(text); }
+// Two digits, as the panels' object names count them ("00".."11").
+QString twoDigits(int n);
+
+QWidget* panel(QWidget* parent, const QString& name);
+QLabel* label(QWidget* parent, const QString& name, const QString& text = QString());
+// Back and text colours of a widget that fills its own background.
+void paint(QWidget* w, const QColor& back, const QColor& fore);
+// A grey stale-count mark holding its frame and time labels.
+QWidget* staleMark(QWidget* parent, const QString& name, QLabel** frames, QLabel** time, const QString& framesName,
+                   const QString& timeName);
+// A table's column-width track bar: 30..110, 70 when made, page 10.
+QSlider* widthSlider(QWidget* parent, const QString& name);
+// An empty read-only grid without headers.
+QTableView* grid(QWidget* parent, const QString& name);
+
+// Hints keep their "\r\n" line breaks in the texts; a tool tip wants "\n".
+QString hintForDisplay(const QString& hint);
+// The hint of the stale-group marks, with its line breaks as "\r\n".
+QString staleHintText(int staleFrames);
+
+}  // namespace korvanta::ui

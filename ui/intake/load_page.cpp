@@ -1,0 +1,54 @@
+#include "ui/intake/load_page.h"
+
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "ui/common/scroll_box.h"
+#include "ui/common/widgets.h"
+#include "ui/intake/load_command.h"
+#include "ui/intake/log_panel.h"
+
+namespace korvanta::ui {
+
+LoadPage::LoadPage(LogSession& session, SettingsBinding& settings, QWidget* window, QTabWidget* pageAll,
+                   UserDialogs dialogs, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName("TabProfil");
+  auto* h = new QHBoxLayout(this);
+  h->setContentsMargins(2, 2, 2, 2);
+  chooserBox_ = named(new QScrollArea(this), "ScrollProfil");
+  chooserBox_->setWidgetResizable(true);
+  auto* chooserHost = new QWidget;
+  auto* chooserColumn = new QVBoxLayout(chooserHost);
+  chooserColumn->setContentsMargins(0, 0, 0, 0);
+  chooserBox_->setWidget(chooserHost);
+  logBox_ = named(new ScrollBox(this), "PanelLog");
+  h->addWidget(chooserBox_, 1);
+  h->addWidget(logBox_);
+
+  LoadCommand::Parts parts;
+  parts.window = window;
+  parts.pageAll = pageAll;
+  parts.session = &session;
+  parts.settings = &settings;
+  if (!dialogs.error) dialogs = UserDialogs::standard();
+  command_ = new LoadCommand(std::move(parts), chooserHost, logBox_->content(), std::move(dialogs), this);
+  // The scroll box fits its content to the children it places itself.
+  LogPanel* panel = command_->panel();
+  logBox_->setRelayout([panel](int width) {
+    panel->setGeometry(0, 0, width, std::max(panel->sizeHint().height(), panel->minimumSizeHint().height()));
+  });
+  // The time fields come and go with the time source: the panel takes its new
+  // height at once instead of squeezing its rows into the old one.
+  connect(panel->timeFromLog, &QRadioButton::toggled, this, [this] { logBox_->fitContent(); });
+}
+
+void LoadPage::setLogPanelWidth(int width) { logBox_->setFixedWidth(width); }
+
+void LoadPage::fitLogPanel() { logBox_->fitContent(); }
+
+}  // namespace korvanta::ui

@@ -1,0 +1,40 @@
+#pragma once
+// TabProfil ("Выбор профиля, лога"): the profile chooser (ScrollProfil) on the left,
+// the log panel (PanelLog) on the right, and the load command that works them.
+#include <QWidget>
+
+#include "ui/intake/user_dialogs.h"
+
+class QScrollArea;
+class QTabWidget;
+
+namespace korvanta::ui {
+
+class LoadCommand;
+class LogSession;
+class ScrollBox;
+class SettingsBinding;
+
+class LoadPage : public QWidget {
+  Q_OBJECT
+ public:
+  // `window` gets the load's caption; `pageAll` shows the tab chosen after a load.
+  LoadPage(LogSession& session, SettingsBinding& settings, QWidget* window, QTabWidget* pageAll,
+           UserDialogs dialogs, QWidget* parent = nullptr);
+
+  LoadCommand* command() const { return command_; }
+  QScrollArea* chooserBox() const { return chooserBox_; }
+  ScrollBox* logBox() const { return logBox_; }
+
+  // The log panel as wide as the window's rule gives it.
+  void setLogPanelWidth(int width);
+  // The log panel's rows placed for its width.
+  void fitLogPanel();
+
+ private:
+  QScrollArea* chooserBox_ = nullptr;  // ScrollProfil
+  ScrollBox* logBox_ = nullptr;        // PanelLog
+  LoadCommand* command_ = nullptr;
+};
+
+}  // namespace korvanta::ui

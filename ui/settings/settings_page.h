@@ -1,0 +1,87 @@
+#pragma once
+// TabNastr ("Настройки"): the settings controls on three scroll pages ("Общие",
+// "Графики", "Таблицы"). Every control sets its setting through the binding, which
+// stores it at once while storing is on (off during start-up, so that reading the
+// file writes nothing back); the pages that use a setting subscribe to the binding.
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+
+namespace korvanta::app {
+class SettingsStore;
+struct SettingContext;
+}  // namespace korvanta::app
+
+namespace korvanta::ui {
+
+class LogSession;
+class ScrollBox;
+class SettingsBinding;
+
+class SettingsPage : public QWidget {
+  Q_OBJECT
+ public:
+  SettingsPage(LogSession& session, SettingsBinding& settings, QWidget* parent = nullptr);
+
+  // While off, a control's change takes effect but is not stored (SettingsUpdating).
+  void setStoring(bool on) { storing_ = on; }
+  bool storing() const { return storing_; }
+
+  // Puts a value into the control of setting `id` without storing it.
+  void showQuietly(int id, int value);
+  // Reads every stored setting that exists into its control, storing nothing, and
+  // applies the chart and table settings to the views.
+  void applyStoredSettings(const app::SettingsStore& store, const app::SettingContext& ctx);
+  // The start-up state: every control enabled but the dependent CBox19, pages at the top.
+  void resetControls();
+  // The panel as wide as the window's rule gives it for window width `outerWidth`.
+  void fitToWindow(int outerWidth);
+  void applyHints();
+
+  QTabWidget* pages() const { return pages_; }
+  ScrollBox* box(int i) const { return boxes_.at(i); }
+  QSpinBox* staleFramesBox() const { return staleFrames_; }
+  QSlider* redrawIntervalBar() const { return redrawBar_; }
+  QSlider* chartHeightMinBar() const { return heightMinBar_; }
+  QSlider* chartHeightMaxBar() const { return heightMaxBar_; }
+  QSlider* chartWidthLimitBar() const { return widthLimitBar_; }
+  QLabel* cursorReadoutsCaption() const { return cursorReadoutsCaption_; }
+
+ private:
+  void build();
+  void connectControls();
+  void boxToggled(QCheckBox* box, int id);
+  void cursorLineToggled();
+  void barMoved(QSlider* bar, int id, int value);
+
+  LogSession& session_;
+  SettingsBinding& settings_;
+  bool storing_ = false;
+  QWidget* panel_ = nullptr;             // PNastrR
+  QTabWidget* pages_ = nullptr;          // PageNastr
+  std::array<ScrollBox*, 3> boxes_{};    // SNastr0..2
+  // Check boxes by the setting they hold (CBox02 .. CBox33).
+  std::array<QCheckBox*, 34> boxesById_{};
+  QCheckBox* cursorLine_ = nullptr;      // CBox18
+  QCheckBox* cursorReadouts_ = nullptr;  // CBox19
+  QLabel* cursorReadoutsCaption_ = nullptr;  // LParam19
+  QSlider* heightMinBar_ = nullptr;      // TrackPar06
+  QSlider* heightMaxBar_ = nullptr;      // TrackPar07
+  QSlider* widthLimitBar_ = nullptr;     // TrackPar09
+  QSlider* redrawBar_ = nullptr;         // TrackPar22
+  QLabel* heightMinText_ = nullptr;      // LPar062
+  QLabel* heightMaxText_ = nullptr;      // LPar072
+  QLabel* widthLimitText_ = nullptr;     // LPar092
+  QLabel* redrawText_ = nullptr;         // LPar222
+  QComboBox* tabAfterLoad_ = nullptr;    // Combo08
+  QSpinBox* staleFrames_ = nullptr;      // Spin31
+};
+
+}  // namespace korvanta::ui
