@@ -1,6 +1,7 @@
 #include "core/decoders/decode_log.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <cstdint>
 #include <optional>
@@ -38,6 +39,7 @@ struct PlanField {
   std::uint16_t bitSlot = 0;     // index of the field's byte in the group's flag bytes
   std::int16_t cache = -1;       // one-byte formula: index of its result cache
   std::uint8_t inputBytes = 0;   // formulaInputBytes: 1 or 2 for a routine of one value
+  intake::QuickFormula quick;    // the routine's quick way, for two-byte inputs
 };
 
 struct PlanGroup {
@@ -150,6 +152,7 @@ Plan MakePlan(const DecoderProfile& p) {
         pf.formula = ResolveFormula(f.formula);
         pf.littleEndian = f.byteOrder != 0;
         pf.inputBytes = static_cast<std::uint8_t>(intake::formulaInputBytes(pf.formula));
+        pf.quick = intake::quickFormula(pf.formula);
         // One-byte results are kept per byte value, as a log repeats the same bytes all
         // the time.
         if (pf.inputBytes == 1) {
@@ -483,10 +486,17 @@ class Run {
           // A field mostly repeats its last value from one frame to the next.
           Memo& m = memos_[g][i];
           if (m.raw != raw) {
-            const intake::FormulaValue v = intake::formulaValue(f.formula, raw, sep_);
+            intake::ShortFormulaValue sv;
             m.raw = raw;
-            m.cell = row.set(f.column, v.text);
-            SetNumber(m, v);
+            if (intake::quickValue(f.quick, raw, sep_, sv)) {
+              m.cell = ShortCell(sv);
+              row.put(f.column, m.cell);
+              SetShortNumber(m, sv);
+            } else {
+              const intake::FormulaValue v = intake::formulaValue(f.formula, raw, sep_);
+              m.cell = row.set(f.column, v.text);
+              SetNumber(m, v);
+            }
           } else {
             row.put(f.column, m.cell);
           }
@@ -614,6 +624,28 @@ class Run {
       return;
     }
     const auto n = ReadNumber(v.text, sep_);
+    out.numeric = n.has_value();
+    out.number = n.value_or(0);
+  }
+
+  // A packed result of at most 7 characters as a table cell: the characters in its
+  // low bytes, the size in the top one.
+  static intake::detail::Cell ShortCell(const intake::ShortFormulaValue& v) {
+    static_assert(sizeof(intake::detail::Cell) == 8 && offsetof(intake::detail::Cell, size) == 7);
+    const std::uint64_t word = v.chars | static_cast<std::uint64_t>(v.size) << 56;
+    intake::detail::Cell c;
+    std::memcpy(&c, &word, sizeof c);
+    return c;
+  }
+
+  template <typename Result>
+  void SetShortNumber(Result& out, const intake::ShortFormulaValue& v) const {
+    if (plainNumbers_) {
+      out.number = v.number;
+      out.numeric = true;
+      return;
+    }
+    const auto n = ReadNumber(v.view(), sep_);
     out.numeric = n.has_value();
     out.number = n.value_or(0);
   }
