@@ -184,16 +184,12 @@ inline bool exactFixedPoint(const QuickFormula& e, std::int32_t x, FixedPoint& o
   // hardware division costs more than the whole rest.
   std::uint64_t s;
   if (a < (std::uint64_t{1} << 52)) {
+    // Below 2^52 the estimate is off by at most one either way; no branches, as the
+    // inputs of a log make them unpredictable.
     s = static_cast<std::uint64_t>(static_cast<double>(a) * e.inverseDen);
-    std::int64_t rest = static_cast<std::int64_t>(a - s * den);
-    while (rest < 0) {
-      --s;
-      rest += e.den;
-    }
-    while (rest >= e.den) {
-      ++s;
-      rest -= e.den;
-    }
+    const auto rest = static_cast<std::int64_t>(a - s * den);
+    s -= static_cast<std::uint64_t>(rest < 0);
+    s += static_cast<std::uint64_t>(rest >= e.den);
   } else {
     s = a / den;
   }
@@ -207,7 +203,7 @@ inline bool exactFixedPoint(const QuickFormula& e, std::int32_t x, FixedPoint& o
   if (static_cast<double>(fromHalf) <= 2e-15 * terms && !(e.halvesUp && fromHalf == 0)) return false;
   if (num == 0 && e.q != 0) return false;
   if (s == 0 && num != 0) return false;
-  if (twice >= den) ++s;  // a dropped half rounds the magnitude up
+  s += static_cast<std::uint64_t>(twice >= den);  // a dropped half rounds the magnitude up
   out.scaled = s;
   out.negative = num < 0 && s != 0;
   return true;
@@ -221,42 +217,40 @@ inline constexpr auto kThreeDigits = [] {
   return t;
 }();
 
-// Appends the digits of v < 1000 (without leading zeros unless `padded`) after `size`
-// characters.
-inline void appendDigits(std::uint32_t v, bool padded, std::uint64_t& chars, int& size) {
-  const int n = padded ? 3 : v >= 100 ? 3 : v >= 10 ? 2 : 1;
-  chars |= static_cast<std::uint64_t>(kThreeDigits[v] >> (8 * (3 - n))) << (8 * size);
-  size += n;
-}
-
 // The text of s / 10^decimals (decimals 0..3) with its sign; false beyond 7 characters.
+// Made without branches on the digits, which vary from one answer to the next.
 inline bool packFixed(std::uint64_t s, bool negative, int decimals, char sep, ShortFormulaValue& out) {
+  if (s >= 10000000) return false;
+  // Constant divisors: a division by a variable one costs more than all the rest.
+  std::uint64_t whole;
+  switch (decimals) {
+    case 0: whole = s; break;
+    case 1: whole = s / 10; break;
+    case 2: whole = s / 100; break;
+    case 3: whole = s / 1000; break;
+    default: return false;
+  }
   static constexpr std::uint32_t kScale[4] = {1, 10, 100, 1000};
-  if (decimals > 3 || s >= 10000000) return false;
-  const std::uint64_t whole = s / kScale[decimals];
   const auto fraction = static_cast<std::uint32_t>(s - whole * kScale[decimals]);
-  std::uint64_t chars = 0;
-  int size = 0;
-  if (negative) {
-    chars = '-';
-    size = 1;
-  }
-  if (whole >= 1000000) {
-    appendDigits(static_cast<std::uint32_t>(whole / 1000000), false, chars, size);
-    appendDigits(static_cast<std::uint32_t>(whole / 1000 % 1000), true, chars, size);
-    appendDigits(static_cast<std::uint32_t>(whole % 1000), true, chars, size);
-  } else if (whole >= 1000) {
-    appendDigits(static_cast<std::uint32_t>(whole / 1000), false, chars, size);
-    appendDigits(static_cast<std::uint32_t>(whole % 1000), true, chars, size);
-  } else {
-    appendDigits(static_cast<std::uint32_t>(whole), false, chars, size);
-  }
+  // The whole part as seven digits with leading zeros, its first one in the lowest
+  // byte; the leading zeros are shifted out, all but the last.
+  const std::uint64_t high = whole / 1000, low = whole - high * 1000;
+  const std::uint64_t top = high / 1000, middle = high - top * 1000;
+  const std::uint64_t padded = ('0' + top) | static_cast<std::uint64_t>(kThreeDigits[middle]) << 8 |
+                               static_cast<std::uint64_t>(kThreeDigits[low]) << 32;
+  const int digits = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000) + (whole >= 10000) +
+                     (whole >= 100000) + (whole >= 1000000);
+  std::uint64_t chars = padded >> (8 * (7 - digits));
+  int size = digits;
+  const std::uint64_t signed_ = chars << 8 | '-';
+  chars = negative ? signed_ : chars;
+  size += negative;
   if (decimals > 0) {
     if (size + 1 + decimals > 7) return false;
-    chars |= static_cast<std::uint64_t>(static_cast<unsigned char>(sep)) << (8 * size);
-    ++size;
-    chars |= static_cast<std::uint64_t>(kThreeDigits[fraction] >> (8 * (3 - decimals))) << (8 * size);
-    size += decimals;
+    const std::uint64_t tail = static_cast<unsigned char>(sep) |
+                               static_cast<std::uint64_t>(kThreeDigits[fraction] >> (8 * (3 - decimals))) << 8;
+    chars |= tail << (8 * size);
+    size += 1 + decimals;
   }
   if (size > 7) return false;
   out.chars = chars;
