@@ -270,6 +270,14 @@ class Run {
     for (int g = 0; g < kGroupCount; ++g) log_.GroupColCount[g] = plan_.groups[g].columns;
     ctx_.beginLoad();
     PresetTwoStateColumns();
+    // Two-state columns only ever show "0", "1" or "---": one byte per row each.
+    for (int g = 0; g < kGroupCount; ++g) {
+      if (!log_.groupActive(g)) continue;
+      std::vector<int> columns;
+      for (const auto& fc : plan_.flagColumns)
+        if (fc.group == g) columns.push_back(fc.column);
+      log_.FrameValueTable[g].setOneByteColumns(columns);
+    }
     while (!ctx_.atEnd()) {
       const std::string_view line = ctx_.readLine();
       OnRequestLine(line);
