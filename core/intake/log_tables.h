@@ -17,8 +17,8 @@
 // Storage is compact, because a 10 MB log gives tens of thousands of rows of a
 // hundred columns: a value cell is 8 bytes with its text inline (longer texts go to
 // an overflow arena of the table; the decoders' two-state columns take one byte), and
-// a row that repeats the row before it shares
-// that row's cells until one of them is written (copy on write). The raw answer text
+// a row that repeats the row before it shares that row's cells until one of them is
+// written (copy on write). The raw answer text
 // is stored once per row, in one arena.
 #include <array>
 #include <cstddef>
