@@ -245,6 +245,16 @@ std::optional<double> ReadNumber(std::string_view s, char sep) {
   return static_cast<double>(*v);
 }
 
+// head.find(text) when it is found at a 1-based position up to maxPos, npos otherwise:
+// the first place of `text` in `head`, sought only where it may stand.
+std::size_t FindWithin(std::string_view head, std::string_view text, int maxPos) {
+  if (text.empty() || text.size() > head.size() || maxPos < 1) return std::string_view::npos;
+  const std::size_t last = std::min(head.size() - text.size(), static_cast<std::size_t>(maxPos - 1));
+  for (std::size_t i = 0; i <= last; ++i)
+    if (head[i] == text[0] && head.compare(i, text.size(), text) == 0) return i;
+  return std::string_view::npos;
+}
+
 std::string_view Window(std::string_view line, std::int32_t pos1, std::size_t length) {
   if (pos1 < 1 || static_cast<std::size_t>(pos1 - 1) >= line.size()) return {};
   return line.substr(static_cast<std::size_t>(pos1 - 1), length);
@@ -371,10 +381,9 @@ class Run {
       const PlanRule& r = plan_.rules[i];
       if (!log_.groupActive(r.group)) continue;
       if (line.size() < r.minLength) continue;
-      const std::size_t at = head.find(r.header);
+      const std::size_t at = FindWithin(head, r.header, r.maxPos);
       if (at == std::string_view::npos) continue;
       const auto pos = static_cast<std::int32_t>(at) + 1;
-      if (pos > r.maxPos) continue;
       if (r.mode >= 0 && r.mode != mode_) continue;
       if (!lineTests()) return {};
       // When several headers qualify, the one that stands first in the line is the

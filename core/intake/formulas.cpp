@@ -624,9 +624,9 @@ QuickFormula exactScale(const Row& r) {
   e.p = static_cast<std::int64_t>(p);
   e.q = static_cast<std::int64_t>(q);
   e.den = static_cast<std::int64_t>(den);
-  e.absP = static_cast<std::int64_t>(absP);
-  e.absQ = static_cast<std::int64_t>(absQ);
   e.inverseDen = 1.0 / static_cast<double>(den);
+  const double largestTerms = static_cast<double>(absP * 65536 + absQ + den);
+  e.halfMargin = static_cast<std::uint64_t>(2e-15 * largestTerms);
   return e;
 }
 

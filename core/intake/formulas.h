@@ -166,8 +166,11 @@ struct QuickFormula {
   // 2^-64 of the value) stay below half a unit of the 18th significant digit, to which
   // the text rounds first.
   bool halvesUp = false;
-  std::int64_t p = 0, q = 0, den = 1, absP = 0, absQ = 0;
+  std::int64_t p = 0, q = 0, den = 1;
   double inverseDen = 1;
+  // Twice the distance from half a unit of the last place, in units of 1 / den, up to
+  // which the long double way decides: 2e-15 of the largest term any 16-bit input gives.
+  std::uint64_t halfMargin = 0;
   // Integer: x * mul - sub; bit field: (x >> shift) & mask; flag: (x & mask) == value.
   std::int32_t mul = 1, sub = 0, shift = 0, mask = 0, value = 0;
 };
@@ -196,11 +199,9 @@ inline bool exactFixedPoint(const QuickFormula& e, std::int32_t x, FixedPoint& o
   const std::uint64_t twice = 2 * (a - s * den);
   const std::uint64_t fromHalf = twice > den ? twice - den : den - twice;
   // The steps' rounding moves the long double value by far less than 1e-15 of the
-  // largest term (a subtraction keeps the error of its operands).
-  const auto ax = static_cast<std::uint64_t>(x < 0 ? -static_cast<std::int64_t>(x) : x);
-  const double terms = static_cast<double>(static_cast<std::uint64_t>(e.absP) * ax +
-                                           static_cast<std::uint64_t>(e.absQ) + den);
-  if (static_cast<double>(fromHalf) <= 2e-15 * terms && !(e.halvesUp && fromHalf == 0)) return false;
+  // largest term (a subtraction keeps the error of its operands): halfMargin bounds
+  // that for every input.
+  if (fromHalf <= e.halfMargin && !(e.halvesUp && fromHalf == 0)) return false;
   if (num == 0 && e.q != 0) return false;
   if (s == 0 && num != 0) return false;
   s += static_cast<std::uint64_t>(twice >= den);  // a dropped half rounds the magnitude up
