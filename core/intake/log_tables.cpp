@@ -183,10 +183,10 @@ void FrameValueTable::storeText(Cell* cells, int column, std::string_view text) 
 void FrameValueTable::widenAll() {
   if (!oneByteColumns_) return;
   const int columns = valueColumns();
-  std::vector<std::unique_ptr<Cell[]>> chunks;
+  std::vector<Chunk> chunks;
   chunks.reserve(chunks_.size());
   for (std::size_t k = 0; k < chunks_.size(); ++k)
-    chunks.push_back(std::make_unique<Cell[]>(static_cast<std::size_t>(kChunkBlocks) * columns));
+    chunks.push_back(newChunk(static_cast<std::size_t>(kChunkBlocks) * columns));
   for (std::uint32_t b = 0; b < refs_.size(); ++b) {
     const Cell* from = block(b);
     Cell* to = chunks[b >> kChunkShift].get() + std::size_t(b & kChunkMask) * columns;
@@ -249,8 +249,9 @@ std::uint32_t FrameValueTable::newBlock() {
 
 std::uint32_t FrameValueTable::addBlock() {
   const auto b = static_cast<std::uint32_t>(refs_.size());
-  if ((b & kChunkMask) == 0)
-    chunks_.push_back(std::make_unique<Cell[]>(static_cast<std::size_t>(kChunkBlocks) * blockCells_));
+  if ((b & kChunkMask) == 0) chunks_.push_back(newChunk(static_cast<std::size_t>(kChunkBlocks) * blockCells_));
+  // The empty texts of block 0 are zero bytes in every layout.
+  if (b == kEmptyBlock) std::memset(static_cast<void*>(block(b)), 0, static_cast<std::size_t>(blockCells_) * sizeof(Cell));
   refs_.push_back(0);
   return b;
 }

@@ -243,7 +243,16 @@ class FrameValueTable {
   // (one-byte columns, whose bytes follow the full cells).
   std::vector<std::int32_t> slots_;
   std::vector<std::uint32_t> rowBlock_;  // per row: its block of value cells
-  std::vector<std::unique_ptr<Cell[]>> chunks_;  // kChunkBlocks blocks of blockCells_ cells each
+  // Chunks are left uninitialised: every block is written whole before it is read
+  // (copied from the row it repeats, or filled), and block 0 is zeroed.
+  struct ChunkFree {
+    void operator()(Cell* p) const { ::operator delete[](p); }
+  };
+  using Chunk = std::unique_ptr<Cell[], ChunkFree>;
+  static Chunk newChunk(std::size_t cells) {
+    return Chunk(static_cast<Cell*>(::operator new[](cells * sizeof(Cell))));
+  }
+  std::vector<Chunk> chunks_;  // kChunkBlocks blocks of blockCells_ cells each
   std::vector<std::uint32_t> refs_;      // per block: rows that use it
   std::vector<std::uint32_t> freeBlocks_;
   detail::TextArena arena_;
