@@ -39,6 +39,11 @@ std::string MakeZeroRunPattern(std::int32_t lineLength) {
 }
 
 int HexWindowByte(std::string_view window) {
+  // Two hexadecimal digits, the usual case, without the trimming.
+  if (window.size() == 2) {
+    const int hi = HexDigit(window[0]), lo = HexDigit(window[1]);
+    if ((hi | lo) >= 0) return hi * 16 + lo;
+  }
   const std::string_view t = TrimControl(window);
   if (t.empty() || t.size() > 2) return -1;
   int v = 0;

@@ -1,6 +1,7 @@
 #include "core/decoders/decode_log.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,7 @@ struct PlanField {
   std::uint16_t bitSlot = 0;     // index of the field's byte in the group's flag bytes
   std::int16_t cache = -1;       // one-byte formula: index of its result cache
   std::uint8_t inputBytes = 0;   // formulaInputBytes: 1 or 2 for a routine of one value
+  intake::QuickFormula quick;    // the routine's quick way, for two-byte inputs
 };
 
 struct PlanGroup {
@@ -143,6 +145,7 @@ Plan MakePlan(const DecoderProfile& p) {
         pf.formula = f.formula;
         pf.littleEndian = f.byteOrder != 0;
         pf.inputBytes = static_cast<std::uint8_t>(intake::formulaInputBytes(pf.formula));
+        pf.quick = intake::quickFormula(pf.formula);
         // One-byte results are kept per byte value, as a log repeats the same bytes all
         // the time.
         if (pf.inputBytes == 1) {
@@ -235,6 +238,16 @@ std::optional<double> ReadNumber(std::string_view s, char sep) {
   return static_cast<double>(*v);
 }
 
+// head.find(text) when it is found at a 1-based position up to maxPos, npos otherwise:
+// the first place of `text` in `head`, sought only where it may stand.
+std::size_t FindWithin(std::string_view head, std::string_view text, int maxPos) {
+  if (text.empty() || text.size() > head.size() || maxPos < 1) return std::string_view::npos;
+  const std::size_t last = std::min(head.size() - text.size(), static_cast<std::size_t>(maxPos - 1));
+  for (std::size_t i = 0; i <= last; ++i)
+    if (head[i] == text[0] && head.compare(i, text.size(), text) == 0) return i;
+  return std::string_view::npos;
+}
+
 std::string_view Window(std::string_view line, std::int32_t pos1, std::size_t length) {
   if (pos1 < 1 || static_cast<std::size_t>(pos1 - 1) >= line.size()) return {};
   return line.substr(static_cast<std::size_t>(pos1 - 1), length);
@@ -260,6 +273,14 @@ class Run {
     for (int g = 0; g < kGroupCount; ++g) log_.GroupColCount[g] = plan_.groups[g].columns;
     ctx_.beginLoad();
     PresetTwoStateColumns();
+    // Two-state columns only ever show "0", "1" or "---": one byte per row each.
+    for (int g = 0; g < kGroupCount; ++g) {
+      if (!log_.groupActive(g)) continue;
+      std::vector<int> columns;
+      for (const auto& fc : plan_.flagColumns)
+        if (fc.group == g) columns.push_back(fc.column);
+      log_.FrameValueTable[g].setOneByteColumns(columns);
+    }
     while (!ctx_.atEnd()) {
       const std::string_view line = ctx_.readLine();
       OnRequestLine(line);
@@ -353,10 +374,9 @@ class Run {
       const PlanRule& r = plan_.rules[i];
       if (!log_.groupActive(r.group)) continue;
       if (line.size() < r.minLength) continue;
-      const std::size_t at = head.find(r.header);
+      const std::size_t at = FindWithin(head, r.header, r.maxPos);
       if (at == std::string_view::npos) continue;
       const auto pos = static_cast<std::int32_t>(at) + 1;
-      if (pos > r.maxPos) continue;
       if (r.mode >= 0 && r.mode != mode_) continue;
       if (!lineTests()) return {};
       // When several headers qualify, the one that stands first in the line is the
@@ -476,10 +496,17 @@ class Run {
           // A field mostly repeats its last value from one frame to the next.
           Memo& m = memos_[g][i];
           if (m.raw != raw) {
-            const intake::FormulaValue v = intake::formulaValue(f.formula, raw, sep_);
+            intake::ShortFormulaValue sv;
             m.raw = raw;
-            m.cell = row.set(f.column, v.text);
-            SetNumber(m, v);
+            if (intake::quickValue(f.quick, raw, sep_, sv)) {
+              m.cell = ShortCell(sv);
+              row.put(f.column, m.cell);
+              SetShortNumber(m, sv);
+            } else {
+              const intake::FormulaValue v = intake::formulaValue(f.formula, raw, sep_);
+              m.cell = row.set(f.column, v.text);
+              SetNumber(m, v);
+            }
           } else {
             row.put(f.column, m.cell);
           }
@@ -607,6 +634,28 @@ class Run {
       return;
     }
     const auto n = ReadNumber(v.text, sep_);
+    out.numeric = n.has_value();
+    out.number = n.value_or(0);
+  }
+
+  // A packed result of at most 7 characters as a table cell: the characters in its
+  // low bytes, the size in the top one.
+  static intake::detail::Cell ShortCell(const intake::ShortFormulaValue& v) {
+    static_assert(sizeof(intake::detail::Cell) == 8 && offsetof(intake::detail::Cell, size) == 7);
+    const std::uint64_t word = v.chars | static_cast<std::uint64_t>(v.size) << 56;
+    intake::detail::Cell c;
+    std::memcpy(&c, &word, sizeof c);
+    return c;
+  }
+
+  template <typename Result>
+  void SetShortNumber(Result& out, const intake::ShortFormulaValue& v) const {
+    if (plainNumbers_) {
+      out.number = v.number;
+      out.numeric = true;
+      return;
+    }
+    const auto n = ReadNumber(v.view(), sep_);
     out.numeric = n.has_value();
     out.number = n.value_or(0);
   }

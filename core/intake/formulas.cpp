@@ -533,18 +533,138 @@ FormulaValue integerValue(std::int64_t v) {
   return out;
 }
 
-// The routines of one value (formulaInputBytes != 0) on their x, as read by readInput.
-FormulaValue valueOfInput(const Row& r, std::int32_t x, char sep) {
+FormulaValue scaleResult(const Row& r, const detail::FixedPoint& fp, char sep) {
+  FormulaValue out{fp.text(r.decimals, sep)};
+  out.hasNumber = fp.scaled < kPlainLimit;
+  const double magnitude = static_cast<double>(fp.scaled) / static_cast<double>(kPow10[r.decimals]);
+  out.number = fp.negative ? -magnitude : magnitude;
+  return out;
+}
+
+using i128 = __int128;
+
+i128 gcd128(i128 a, i128 b) {
+  if (a < 0) a = -a;
+  if (b < 0) b = -b;
+  while (b != 0) {
+    const i128 t = a % b;
+    a = b;
+    b = t;
+  }
+  return a;
+}
+
+// n / d with d a power of ten that gives back `k` exactly in long double; false for a
+// constant that is no short decimal.
+bool decimalOf(long double k, i128& n, i128& d) {
+  long double scale = 1;
+  for (int j = 0; j <= 12; ++j, scale *= 10) {
+    const long double t = k * scale;
+    if (std::fabs(t) > 1e17L) return false;
+    const long long whole = std::llround(t);
+    if (static_cast<long double>(whole) / scale == k) {
+      n = whole;
+      d = static_cast<i128>(static_cast<long long>(scale));
+      return true;
+    }
+  }
+  return false;
+}
+
+// A scale routine as exact integers (see QuickFormula); not usable when a constant is no
+// short decimal or the terms outgrow 63 bits.
+QuickFormula exactScale(const Row& r) {
+  QuickFormula e;
+  if (r.family != FormulaFamily::Scale) return e;
+  // value = (p * x + q) / den, kept in lowest terms.
+  i128 p = 1, q = 0, den = 1;
+  const i128 limit = static_cast<i128>(1) << 62;
+  bool stepsExact = true, integerProducts = true;
+  auto powerOfTwo = [](i128 v) { return v > 0 && (v & (v - 1)) == 0; };
+  for (int i = 0; i < r.opCount; ++i) {
+    const Op& op = r.ops[static_cast<std::size_t>(i)];
+    i128 n = 0, d = 1;
+    if (op.kind != OpKind::Neg && !decimalOf(op.k, n, d)) return e;
+    if (op.kind != OpKind::Neg) {
+      const i128 g = gcd128(n, d);
+      const i128 reducedDen = d / g, reducedNum = (n < 0 ? -n : n) / g;
+      if (!powerOfTwo(reducedDen)) stepsExact = false;  // the constant itself is rounded
+      if (op.kind != OpKind::Mul && op.kind != OpKind::Div) integerProducts = false;
+      if (reducedDen != 1) integerProducts = false;
+      if (op.kind == OpKind::Div && reducedNum != 0 && !powerOfTwo(reducedNum)) stepsExact = false;
+    }
+    switch (op.kind) {
+      case OpKind::Mul: p *= n; q *= n; den *= d; break;
+      case OpKind::Div:
+        if (n == 0) return e;
+        p *= d; q *= d; den *= n;
+        if (den < 0) { den = -den; p = -p; q = -q; }
+        break;
+      case OpKind::Add: p *= d; q = q * d + n * den; den *= d; break;
+      case OpKind::Sub: p *= d; q = q * d - n * den; den *= d; break;
+      case OpKind::RSub: p = -p * d; q = n * den - q * d; den *= d; break;
+      case OpKind::Neg: p = -p; q = -q; break;
+    }
+    const i128 g = gcd128(gcd128(p, q), den);
+    if (g > 1) { p /= g; q /= g; den /= g; }
+    if (den > limit || p > limit || p < -limit || q > limit || q < -limit) return e;
+  }
+  p *= static_cast<i128>(kPow10[r.decimals]);
+  q *= static_cast<i128>(kPow10[r.decimals]);
+  const i128 g = gcd128(gcd128(p, q), den);
+  if (g > 1) { p /= g; q /= g; den /= g; }
+  const i128 absP = p < 0 ? -p : p, absQ = q < 0 ? -q : q;
+  // Room for every 16-bit input in 63 bits.
+  if (absP * 65536 + absQ >= limit || den >= limit) return e;
+  e.kind = QuickFormula::Kind::Fixed;
+  // Intermediate values stay far below 2^64 for 16-bit inputs, so with exact constants
+  // and power-of-two divisors no step rounds.
+  e.halvesUp = stepsExact || integerProducts;
+  e.decimals = r.decimals;
+  e.p = static_cast<std::int64_t>(p);
+  e.q = static_cast<std::int64_t>(q);
+  e.den = static_cast<std::int64_t>(den);
+  e.inverseDen = 1.0 / static_cast<double>(den);
+  const double largestTerms = static_cast<double>(absP * 65536 + absQ + den);
+  e.halfMargin = static_cast<std::uint64_t>(2e-15 * largestTerms);
+  return e;
+}
+
+QuickFormula makeQuickFormula(const Row& r) {
+  QuickFormula e;
+  const bool oneValue = r.input == In::U8 || r.input == In::S8 || r.input == In::U16 || r.input == In::S16;
+  if (!oneValue) return e;
+  switch (r.family) {
+    case FormulaFamily::Scale: e = exactScale(r); break;
+    case FormulaFamily::Integer: e.kind = QuickFormula::Kind::Integer; break;
+    case FormulaFamily::BitField: e.kind = QuickFormula::Kind::BitField; break;
+    case FormulaFamily::Flag: e.kind = QuickFormula::Kind::Flag; break;
+    default: break;
+  }
+  e.signBits = r.input == In::S8 ? 8 : r.input == In::S16 ? 16 : 0;
+  e.mul = r.mul;
+  e.sub = r.sub;
+  e.shift = r.shift;
+  e.mask = r.mask;
+  e.value = r.value;
+  return e;
+}
+
+const std::array<QuickFormula, kFormulaCount> kQuickFormulas = [] {
+  std::array<QuickFormula, kFormulaCount> t{};
+  for (std::size_t i = 0; i < t.size(); ++i) t[i] = makeQuickFormula(kRows[i]);
+  return t;
+}();
+
+// The routines of one value (formulaInputBytes != 0) on their x, as read by readInput,
+// evaluated step by step in long double.
+FormulaValue plainValueOfInput(const Row& r, std::int32_t x, char sep) {
   switch (r.family) {
     case FormulaFamily::Scale: {
       detail::FixedPoint fp;
       const long double v = evalOps(r, static_cast<long double>(x));
       if (!detail::fixedPoint(v, r.decimals, fp)) return {ValueText(text::formatFixed(v, r.decimals, sep))};
-      FormulaValue out{fp.text(r.decimals, sep)};
-      out.hasNumber = fp.scaled < kPlainLimit;
-      const double magnitude = static_cast<double>(fp.scaled) / static_cast<double>(kPow10[r.decimals]);
-      out.number = fp.negative ? -magnitude : magnitude;
-      return out;
+      return scaleResult(r, fp, sep);
     }
     case FormulaFamily::Integer:
       return integerValue(static_cast<std::int64_t>(x) * r.mul - r.sub);
@@ -562,6 +682,16 @@ FormulaValue valueOfInput(const Row& r, std::int32_t x, char sep) {
     default:
       return {kDash};
   }
+}
+
+// The same results, scales through their exact integer form where it decides.
+FormulaValue valueOfInput(const Row& r, std::int32_t x, char sep) {
+  if (r.family == FormulaFamily::Scale) {
+    const QuickFormula& e = kQuickFormulas[static_cast<std::size_t>(r.id)];
+    detail::FixedPoint fp;
+    if (e.kind == QuickFormula::Kind::Fixed && detail::exactFixedPoint(e, x, fp)) return scaleResult(r, fp, sep);
+  }
+  return plainValueOfInput(r, x, sep);
 }
 
 }  // namespace
@@ -650,6 +780,21 @@ int formulaInputBytes(Formula f) {
 FormulaValue formulaValue(Formula f, std::uint32_t raw, char sep) {
   const Row& r = kRows[static_cast<std::size_t>(f)];
   return valueOfInput(r, signedInput(r.input, static_cast<std::int32_t>(raw)), sep);
+}
+
+QuickFormula quickFormula(Formula f) { return kQuickFormulas[static_cast<std::size_t>(f)]; }
+
+bool formulaShortValue(Formula f, std::uint32_t raw, char sep, ShortFormulaValue& out) {
+  return quickValue(kQuickFormulas[static_cast<std::size_t>(f)], raw, sep, out);
+}
+
+FormulaValue detail::plainFormulaValue(Formula f, std::uint32_t raw, char sep) {
+  const Row& r = kRows[static_cast<std::size_t>(f)];
+  return plainValueOfInput(r, signedInput(r.input, static_cast<std::int32_t>(raw)), sep);
+}
+
+bool detail::exactScaleCovers(Formula f) {
+  return kQuickFormulas[static_cast<std::size_t>(f)].kind == QuickFormula::Kind::Fixed;
 }
 
 bool detail::scaleValue(Formula f, std::uint32_t raw, long double& value, int& decimals) {

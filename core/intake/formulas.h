@@ -9,7 +9,11 @@
 // byte (fewer near the end of the line, empty beyond it). The result is "---" when the
 // field cannot be converted, "0"/"1" for a two-state routine, otherwise an integer or a
 // fixed-point text with the given decimal separator. The routines are rows of one table
-// (formulas.cpp), evaluated by one routine per family, in 80-bit long double.
+// (formulas.cpp), evaluated by one routine per family, in 80-bit long double; the scales,
+// integers, bit fields and two-state routines of one value also have a quick way
+// (QuickFormula, quickValue) in exact integers that gives the same texts.
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -126,6 +130,184 @@ ValueText fixedText(long double value, int decimals, char sep);
 // The value a scale routine of one or two input bytes writes for its joined bytes, and
 // its places; false for any other routine. (Tests check the writing with formatFixed.)
 bool scaleValue(Formula f, std::uint32_t raw, long double& value, int& decimals);
+// formulaValue evaluated step by step in long double, as applyFormula's routines are
+// written; the quick ways are checked against it.
+FormulaValue plainFormulaValue(Formula f, std::uint32_t raw, char sep);
+// True for a scale routine of one value whose results come from exact integers.
+bool exactScaleCovers(Formula f);
 }  // namespace detail
+
+// A result of at most 7 characters, ready for a table cell: the characters packed into
+// `chars` in text order from its lowest byte, and the number the text spells with a
+// separator that is no digit and no '-'.
+struct ShortFormulaValue {
+  std::uint64_t chars = 0;
+  std::uint8_t size = 0;
+  double number = 0;
+  std::string_view view() const { return {reinterpret_cast<const char*>(&chars), size}; }
+};
+
+// A routine of one value in the form its quick way needs, resolved once per field.
+// A scale is exact integers: its value times 10^decimals is (p * x + q) / den, the
+// constants of its steps read as the decimals they were written as. The long double
+// evaluation lands within a few units of the 64th bit of every step, so its text is the
+// exact value's rounded text except next to half a unit of the last place; there, and
+// for exact zeros reached by a subtraction and values that round to zero, the quick way
+// declines and the routine's own way decides.
+struct QuickFormula {
+  enum class Kind : std::uint8_t { None, Fixed, Integer, BitField, Flag };
+  Kind kind = Kind::None;
+  std::uint8_t decimals = 0;
+  std::uint8_t signBits = 0;  // 8 or 16: the joined bytes are two's complement
+  // An exact half of the last place rounds the magnitude up in the long double way too:
+  // either every step is exact there (dyadic constants, divisions by powers of two), or
+  // the steps only multiply and divide by integers, whose few roundings (each under
+  // 2^-64 of the value) stay below half a unit of the 18th significant digit, to which
+  // the text rounds first.
+  bool halvesUp = false;
+  std::int64_t p = 0, q = 0, den = 1;
+  double inverseDen = 1;
+  // Twice the distance from half a unit of the last place, in units of 1 / den, up to
+  // which the long double way decides: 2e-15 of the largest term any 16-bit input gives.
+  std::uint64_t halfMargin = 0;
+  // Integer: x * mul - sub; bit field: (x >> shift) & mask; flag: (x & mask) == value.
+  std::int32_t mul = 1, sub = 0, shift = 0, mask = 0, value = 0;
+};
+QuickFormula quickFormula(Formula f);
+
+namespace detail {
+// The rounded value times 10^decimals of an exact scale; false where the long double
+// way must decide.
+inline bool exactFixedPoint(const QuickFormula& e, std::int32_t x, FixedPoint& out) {
+  const std::int64_t num = e.p * x + e.q;
+  const auto a = static_cast<std::uint64_t>(num < 0 ? -num : num);
+  const auto den = static_cast<std::uint64_t>(e.den);
+  // The quotient through the reciprocal in double, put right by the remainder: a
+  // hardware division costs more than the whole rest.
+  std::uint64_t s;
+  if (a < (std::uint64_t{1} << 52)) {
+    // Below 2^52 the estimate is off by at most one either way; no branches, as the
+    // inputs of a log make them unpredictable.
+    s = static_cast<std::uint64_t>(static_cast<double>(a) * e.inverseDen);
+    const auto rest = static_cast<std::int64_t>(a - s * den);
+    s -= static_cast<std::uint64_t>(rest < 0);
+    s += static_cast<std::uint64_t>(rest >= e.den);
+  } else {
+    s = a / den;
+  }
+  const std::uint64_t twice = 2 * (a - s * den);
+  const std::uint64_t fromHalf = twice > den ? twice - den : den - twice;
+  // The steps' rounding moves the long double value by far less than 1e-15 of the
+  // largest term (a subtraction keeps the error of its operands): halfMargin bounds
+  // that for every input.
+  if (fromHalf <= e.halfMargin && !(e.halvesUp && fromHalf == 0)) return false;
+  if (num == 0 && e.q != 0) return false;
+  if (s == 0 && num != 0) return false;
+  s += static_cast<std::uint64_t>(twice >= den);  // a dropped half rounds the magnitude up
+  out.scaled = s;
+  out.negative = num < 0 && s != 0;
+  return true;
+}
+
+// The characters of v < 1000, three of them with leading zeros, from the lowest byte.
+inline constexpr auto kThreeDigits = [] {
+  std::array<std::uint32_t, 1000> t{};
+  for (std::uint32_t v = 0; v < 1000; ++v)
+    t[v] = ('0' + v / 100) | ('0' + v / 10 % 10) << 8 | ('0' + v % 10) << 16;
+  return t;
+}();
+
+// The text of s / 10^decimals (decimals 0..3) with its sign; false beyond 7 characters.
+// Made without branches on the digits, which vary from one answer to the next.
+inline bool packFixed(std::uint64_t s, bool negative, int decimals, char sep, ShortFormulaValue& out) {
+  if (s >= 10000000) return false;
+  // Constant divisors: a division by a variable one costs more than all the rest.
+  std::uint64_t whole;
+  switch (decimals) {
+    case 0: whole = s; break;
+    case 1: whole = s / 10; break;
+    case 2: whole = s / 100; break;
+    case 3: whole = s / 1000; break;
+    default: return false;
+  }
+  static constexpr std::uint32_t kScale[4] = {1, 10, 100, 1000};
+  const auto fraction = static_cast<std::uint32_t>(s - whole * kScale[decimals]);
+  // The whole part as seven digits with leading zeros, its first one in the lowest
+  // byte; the leading zeros are shifted out, all but the last.
+  const std::uint64_t high = whole / 1000, low = whole - high * 1000;
+  const std::uint64_t top = high / 1000, middle = high - top * 1000;
+  const std::uint64_t padded = ('0' + top) | static_cast<std::uint64_t>(kThreeDigits[middle]) << 8 |
+                               static_cast<std::uint64_t>(kThreeDigits[low]) << 32;
+  const int digits = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000) + (whole >= 10000) +
+                     (whole >= 100000) + (whole >= 1000000);
+  std::uint64_t chars = padded >> (8 * (7 - digits));
+  int size = digits;
+  const std::uint64_t signed_ = chars << 8 | '-';
+  chars = negative ? signed_ : chars;
+  size += negative;
+  if (decimals > 0) {
+    if (size + 1 + decimals > 7) return false;
+    const std::uint64_t tail = static_cast<unsigned char>(sep) |
+                               static_cast<std::uint64_t>(kThreeDigits[fraction] >> (8 * (3 - decimals))) << 8;
+    chars |= tail << (8 * size);
+    size += 1 + decimals;
+  }
+  if (size > 7) return false;
+  out.chars = chars;
+  out.size = static_cast<std::uint8_t>(size);
+  return true;
+}
+}  // namespace detail
+
+// formulaValue's text and number (see ShortFormulaValue) when the text has at most 7
+// characters and the quick way decides it; false otherwise (formulaValue gives it then).
+inline bool quickValue(const QuickFormula& f, std::uint32_t raw, char sep, ShortFormulaValue& out) {
+  static_assert(std::endian::native == std::endian::little, "packed texts read low byte first");
+  auto x = static_cast<std::int32_t>(raw);
+  if (f.signBits == 8 && x >= 128) x -= 256;
+  if (f.signBits == 16 && x >= 32768) x -= 65536;
+  switch (f.kind) {
+    case QuickFormula::Kind::Fixed: {
+      static constexpr double kScale[4] = {1, 10, 100, 1000};
+      detail::FixedPoint fp;
+      if (f.decimals > 3 || !detail::exactFixedPoint(f, x, fp)) return false;
+      if (!detail::packFixed(fp.scaled, fp.negative, f.decimals, sep, out)) return false;
+      const double magnitude = static_cast<double>(fp.scaled) / kScale[f.decimals];
+      out.number = fp.negative ? -magnitude : magnitude;
+      return true;
+    }
+    case QuickFormula::Kind::Integer:
+    case QuickFormula::Kind::BitField: {
+      const std::int64_t v = f.kind == QuickFormula::Kind::Integer
+                                 ? static_cast<std::int64_t>(x) * f.mul - f.sub
+                                 : (x >> f.shift) & f.mask;
+      const bool negative = v < 0;
+      const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+      if (!detail::packFixed(magnitude, negative, 0, '.', out)) return false;
+      out.number = negative ? -static_cast<double>(magnitude) : static_cast<double>(magnitude);
+      return true;
+    }
+    case QuickFormula::Kind::Flag: {
+      const bool on = (x & f.mask) == f.value;
+      out.chars = on ? '1' : '0';
+      out.size = 1;
+      out.number = on ? 1.0 : 0.0;
+      return true;
+    }
+    case QuickFormula::Kind::None:
+      break;
+  }
+  return false;
+}
+
+// quickValue for routine `f`.
+bool formulaShortValue(Formula f, std::uint32_t raw, char sep, ShortFormulaValue& out);
+
+#define KORVANTA_FORMULA_FN(name)                                               \
+  inline ValueText name(std::string_view window, bool littleEndian, char sep) { \
+    return applyFormula(Formula::name, window, littleEndian, sep);             \
+  }
+KORVANTA_FORMULAS(KORVANTA_FORMULA_FN)
+#undef KORVANTA_FORMULA_FN
 
 }  // namespace korvanta::intake

@@ -1,6 +1,7 @@
 #include "core/intake/log_tables.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -98,6 +99,9 @@ FrameValueTable::FrameValueTable(RowHeadTexts* heads) : heads_(heads) {
 
 void FrameValueTable::clear() {
   columns_ = 0;
+  blockCells_ = 0;
+  oneByteColumns_ = false;
+  slots_.clear();
   rowBlock_.clear();
   rowBlock_.shrink_to_fit();
   chunks_.clear();
@@ -113,8 +117,105 @@ void FrameValueTable::clear() {
 void FrameValueTable::setShape(int rows, int columns) {
   clear();
   columns_ = std::max(columns, 0);
+  blockCells_ = valueColumns();
+  oneByteColumns_ = false;
+  slots_.resize(static_cast<std::size_t>(valueColumns()));
+  for (int c = 0; c < valueColumns(); ++c) slots_[static_cast<std::size_t>(c)] = c;
   addBlock();  // block 0: empty texts
   ensureRows(rows);
+}
+
+void FrameValueTable::setOneByteColumns(const std::vector<int>& columns) {
+  // Only while every row still shows the empty block, whose cells are all zero bytes
+  // in either layout.
+  if (refs_.size() != 1 || columns.empty()) return;
+  std::vector<bool> oneByte(static_cast<std::size_t>(valueColumns()), false);
+  for (int c : columns)
+    if (c >= 2 && c < columns_) oneByte[static_cast<std::size_t>(c - 2)] = true;
+  int full = 0, bytes = 0;
+  for (bool b : oneByte) (b ? bytes : full) += 1;
+  if (bytes == 0) return;
+  int nextByte = 0, nextFull = 0;
+  for (int c = 0; c < valueColumns(); ++c) {
+    std::int32_t& slot = slots_[static_cast<std::size_t>(c)];
+    if (oneByte[static_cast<std::size_t>(c)])
+      slot = ~static_cast<std::int32_t>(full * static_cast<int>(sizeof(Cell)) + nextByte++);
+    else
+      slot = nextFull++;
+  }
+  oneByteColumns_ = true;
+  blockCells_ = full + (bytes + static_cast<int>(sizeof(Cell)) - 1) / static_cast<int>(sizeof(Cell));
+  chunks_.clear();
+  refs_.clear();
+  addBlock();
+  refs_[kEmptyBlock] = static_cast<std::uint32_t>(rowCount());
+}
+
+int FrameValueTable::oneByteCode(std::string_view text) {
+  if (text.empty()) return 0;
+  if (text.size() == 1) return static_cast<unsigned char>(text[0]) >= 2 ? static_cast<unsigned char>(text[0]) : -1;
+  return text == "---" ? 1 : -1;
+}
+
+std::string_view FrameValueTable::oneByteText(unsigned char code) {
+  static const std::array<char, 256> kChars = [] {
+    std::array<char, 256> t{};
+    for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<char>(i);
+    return t;
+  }();
+  if (code == 0) return {};
+  if (code == 1) return "---";
+  return {&kChars[code], 1};
+}
+
+std::string_view FrameValueTable::blockText(const Cell* cells, int column) const {
+  const std::int32_t slot = slots_[static_cast<std::size_t>(column - 2)];
+  if (slot >= 0) return arena_.view(cells[slot]);
+  return oneByteText(reinterpret_cast<const unsigned char*>(cells)[~slot]);
+}
+
+void FrameValueTable::storeText(Cell* cells, int column, std::string_view text) {
+  const std::int32_t slot = slots_[static_cast<std::size_t>(column - 2)];
+  if (slot >= 0) return arena_.store(cells[slot], text);
+  reinterpret_cast<unsigned char*>(cells)[~slot] = static_cast<unsigned char>(oneByteCode(text));
+}
+
+void FrameValueTable::widenAll() {
+  if (!oneByteColumns_) return;
+  const int columns = valueColumns();
+  std::vector<Chunk> chunks;
+  chunks.reserve(chunks_.size());
+  for (std::size_t k = 0; k < chunks_.size(); ++k)
+    chunks.push_back(newChunk(static_cast<std::size_t>(kChunkBlocks) * columns));
+  for (std::uint32_t b = 0; b < refs_.size(); ++b) {
+    const Cell* from = block(b);
+    Cell* to = chunks[b >> kChunkShift].get() + std::size_t(b & kChunkMask) * columns;
+    for (int c = 0; c < columns; ++c) {
+      const std::int32_t slot = slots_[static_cast<std::size_t>(c)];
+      to[c] = slot >= 0 ? from[slot]
+                        : detail::inlineCell(oneByteText(reinterpret_cast<const unsigned char*>(from)[~slot]));
+    }
+  }
+  chunks_ = std::move(chunks);
+  blockCells_ = columns;
+  oneByteColumns_ = false;
+  for (int c = 0; c < columns; ++c) slots_[static_cast<std::size_t>(c)] = c;
+}
+
+detail::Cell FrameValueTable::RowWriter::setOneByte(int column, std::string_view text) {
+  const std::int32_t slot = table_->slots_[static_cast<std::size_t>(column - 2)];
+  const int code = oneByteCode(text);
+  if (code >= 0) {
+    reinterpret_cast<unsigned char*>(cells_)[~slot] = static_cast<unsigned char>(code);
+    return detail::inlineCell(text);
+  }
+  widen();
+  return set(column, text);
+}
+
+void FrameValueTable::RowWriter::widen() {
+  table_->widenAll();
+  cells_ = table_->block(table_->rowBlock_[static_cast<std::size_t>(row_)]);
 }
 
 void FrameValueTable::ensureRows(int rows) {
@@ -148,8 +249,9 @@ std::uint32_t FrameValueTable::newBlock() {
 
 std::uint32_t FrameValueTable::addBlock() {
   const auto b = static_cast<std::uint32_t>(refs_.size());
-  if ((b & kChunkMask) == 0)
-    chunks_.push_back(std::make_unique<Cell[]>(static_cast<std::size_t>(kChunkBlocks) * valueColumns()));
+  if ((b & kChunkMask) == 0) chunks_.push_back(newChunk(static_cast<std::size_t>(kChunkBlocks) * blockCells_));
+  // The empty texts of block 0 are zero bytes in every layout.
+  if (b == kEmptyBlock) std::memset(static_cast<void*>(block(b)), 0, static_cast<std::size_t>(blockCells_) * sizeof(Cell));
   refs_.push_back(0);
   return b;
 }
@@ -166,25 +268,25 @@ void FrameValueTable::attach(int row, std::uint32_t b) {
   slot = b;
 }
 
-detail::Cell& FrameValueTable::writableCell(int row, int column) {
+detail::Cell* FrameValueTable::writableBlock(int row) {
   std::uint32_t b = rowBlock_[static_cast<std::size_t>(row)];
   if (b == kEmptyBlock || refs_[b] > 1) {
     // Shared with other rows (or the empty block): this row gets a copy of its own.
     const std::uint32_t copy = newBlock();
-    std::copy_n(block(b), valueColumns(), block(copy));
+    std::copy_n(block(b), blockCells_, block(copy));
     ++refs_[copy];
     release(b);
     rowBlock_[static_cast<std::size_t>(row)] = copy;
     b = copy;
   }
-  return block(b)[column - 2];
+  return block(b);
 }
 
 std::string_view FrameValueTable::cell(int row, int column) const {
   if (row < 0 || row >= rowCount() || column < 0 || column >= columns_) return {};
   if (column == 0) return heads_->raw(row);
   if (column == 1) return heads_->time(row);
-  return arena_.view(block(rowBlock_[static_cast<std::size_t>(row)])[column - 2]);
+  return blockText(block(rowBlock_[static_cast<std::size_t>(row)]), column);
 }
 
 void FrameValueTable::setCell(int row, int column, std::string_view text) {
@@ -192,14 +294,14 @@ void FrameValueTable::setCell(int row, int column, std::string_view text) {
   if (column < 0 || column >= columns_) throw std::out_of_range("value table column out of range");
   if (column == 0) return heads_->setRaw(row, text);
   if (column == 1) return heads_->setTime(row, text);
-  Cell& c = writableCell(row, column);
-  arena_.store(c, text);
+  if (slots_[static_cast<std::size_t>(column - 2)] < 0 && oneByteCode(text) < 0) widenAll();
+  storeText(writableBlock(row), column, text);
 }
 
 FrameValueTable::RowWriter FrameValueTable::writeRow(int row) {
   checkRow(row);
-  if (valueColumns() == 0) return RowWriter(nullptr, &arena_);
-  return RowWriter(&writableCell(row, 2), &arena_);
+  if (valueColumns() == 0) return RowWriter(this, row, nullptr);
+  return RowWriter(this, row, writableBlock(row));
 }
 
 void FrameValueTable::copyValues(int row, int fromRow) {
@@ -211,22 +313,23 @@ void FrameValueTable::copyValues(int row, int fromRow) {
 void FrameValueTable::fillValues(int row, std::string_view text) {
   checkRow(row);
   if (valueColumns() == 0) return;
+  if (oneByteColumns_ && oneByteCode(text) < 0) widenAll();
   // Rows filled with one text share one block: the first row of a load fills every
   // group that did not answer with "---".
   const std::uint32_t b = rowBlock_[static_cast<std::size_t>(row)];
   if (b != kEmptyBlock && refs_[b] == 1) {
-    for (int c = 2; c < columns_; ++c) arena_.store(block(b)[c - 2], text);
+    for (int c = 2; c < columns_; ++c) storeText(block(b), c, text);
     return;
   }
   const std::uint32_t fresh = newBlock();
-  for (int c = 2; c < columns_; ++c) arena_.store(block(fresh)[c - 2], text);
+  for (int c = 2; c < columns_; ++c) storeText(block(fresh), c, text);
   ++refs_[fresh];
   release(b);
   rowBlock_[static_cast<std::size_t>(row)] = fresh;
 }
 
 std::size_t FrameValueTable::memoryBytes() const {
-  return rowBlock_.capacity() * 4 + chunks_.size() * kChunkBlocks * valueColumns() * sizeof(Cell) +
+  return rowBlock_.capacity() * 4 + chunks_.size() * kChunkBlocks * blockCells_ * sizeof(Cell) +
          chunks_.capacity() * sizeof(chunks_[0]) + refs_.capacity() * 4 +
          freeBlocks_.capacity() * 4 + arena_.bytes() + (ownHeads_ ? ownHeads_->memoryBytes() : 0);
 }

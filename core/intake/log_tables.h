@@ -16,8 +16,9 @@
 //
 // Storage is compact, because a 10 MB log gives tens of thousands of rows of a
 // hundred columns: a value cell is 8 bytes with its text inline (longer texts go to
-// an overflow arena of the table), and a row that repeats the row before it shares
-// that row's cells until one of them is written (copy on write). The raw answer text
+// an overflow arena of the table; the decoders' two-state columns take one byte), and
+// a row that repeats the row before it shares that row's cells until one of them is
+// written (copy on write). The raw answer text
 // is stored once per row, in one arena.
 #include <array>
 #include <cstddef>
@@ -113,6 +114,11 @@ class FrameValueTable {
   void clear();
   // `rows` rows of `columns` empty texts.
   void setShape(int rows, int columns);
+  // Right after setShape: value columns (2..) that hold one character ("0", "1") or
+  // "---" nearly always, as two-state columns do, are kept in one byte per row instead
+  // of eight. Any other text written to one of them is kept too: the table then goes
+  // back to full cells for all its columns.
+  void setOneByteColumns(const std::vector<int>& columns);
   // Grows to at least `rows` rows of empty texts (never shrinks).
   void ensureRows(int rows);
   // Drops rows from the end.
@@ -139,29 +145,49 @@ class FrameValueTable {
     // Writes `text` into `column` and returns the cell as stored, which put() may
     // write into any row of the same table for as long as the table is not cleared.
     detail::Cell set(int column, std::string_view text) {
-      detail::Cell& c = cells_[column - 2];
-      arena_->store(c, text);
+      const std::int32_t slot = table_->slots_[static_cast<std::size_t>(column - 2)];
+      if (slot < 0) return setOneByte(column, text);
+      detail::Cell& c = cells_[slot];
+      table_->arena_.store(c, text);
       return c;
     }
     detail::Cell set(int column, const ValueText& text) {
-      detail::Cell& c = cells_[column - 2];
+      const std::int32_t slot = table_->slots_[static_cast<std::size_t>(column - 2)];
+      if (slot < 0) return setOneByte(column, text.view());
+      detail::Cell& c = cells_[slot];
       if (text.size() <= detail::Cell::kInline) {
         // ValueText keeps more bytes than a cell holds: one fixed-size copy.
         static_assert(ValueText::kCapacity >= detail::Cell::kInline);
         std::memcpy(c.bytes, text.data(), detail::Cell::kInline);
         c.size = static_cast<std::uint8_t>(text.size());
       } else {
-        arena_->store(c, text.view());
+        table_->arena_.store(c, text.view());
       }
       return c;
     }
-    void put(int column, detail::Cell cell) { cells_[column - 2] = cell; }
+    void put(int column, detail::Cell cell) {
+      const std::int32_t slot = table_->slots_[static_cast<std::size_t>(column - 2)];
+      if (slot >= 0) {
+        cells_[slot] = cell;
+        return;
+      }
+      const int code = oneByteCode(cell);
+      if (code >= 0) {
+        reinterpret_cast<unsigned char*>(cells_)[~slot] = static_cast<unsigned char>(code);
+        return;
+      }
+      widen();
+      cells_[table_->slots_[static_cast<std::size_t>(column - 2)]] = cell;
+    }
 
    private:
     friend class FrameValueTable;
-    RowWriter(detail::Cell* cells, detail::TextArena* arena) : cells_(cells), arena_(arena) {}
+    RowWriter(FrameValueTable* table, int row, detail::Cell* cells) : table_(table), row_(row), cells_(cells) {}
+    detail::Cell setOneByte(int column, std::string_view text);
+    void widen();
+    FrameValueTable* table_;
+    int row_;
     detail::Cell* cells_;
-    detail::TextArena* arena_;
   };
   // Writes outside the table's rows throw std::out_of_range.
   RowWriter writeRow(int row);
@@ -172,6 +198,20 @@ class FrameValueTable {
  private:
   using Cell = detail::Cell;
   static constexpr std::uint32_t kEmptyBlock = 0;  // shared block of empty texts
+  // A one-byte column's code of a cell's text: 0 empty, 1 "---", otherwise the one
+  // character (2..255); -1 for any other text.
+  static int oneByteCode(const Cell& c) {
+    if (c.size == 0) return 0;
+    if (c.size == 1) return static_cast<unsigned char>(c.bytes[0]) >= 2 ? static_cast<unsigned char>(c.bytes[0]) : -1;
+    if (c.size == 3 && c.bytes[0] == '-' && c.bytes[1] == '-' && c.bytes[2] == '-') return 1;
+    return -1;
+  }
+  static int oneByteCode(std::string_view text);
+  static std::string_view oneByteText(unsigned char code);
+  // Every column back to full cells.
+  void widenAll();
+  // Cells of a block: full ones, then the one-byte columns eight to a cell.
+  int blockCells() const { return blockCells_; }
   // Blocks live in chunks of a fixed count, so that a growing table neither copies its
   // cells nor holds the old and the new array at once.
   static constexpr int kChunkShift = 8;
@@ -179,23 +219,40 @@ class FrameValueTable {
   static constexpr std::uint32_t kChunkMask = kChunkBlocks - 1;
   int valueColumns() const { return columns_ > 2 ? columns_ - 2 : 0; }
   Cell* block(std::uint32_t b) {
-    return chunks_[b >> kChunkShift].get() + std::size_t(b & kChunkMask) * valueColumns();
+    return chunks_[b >> kChunkShift].get() + std::size_t(b & kChunkMask) * blockCells_;
   }
   const Cell* block(std::uint32_t b) const {
-    return chunks_[b >> kChunkShift].get() + std::size_t(b & kChunkMask) * valueColumns();
+    return chunks_[b >> kChunkShift].get() + std::size_t(b & kChunkMask) * blockCells_;
   }
+  std::string_view blockText(const Cell* cells, int column) const;
+  void storeText(Cell* cells, int column, std::string_view text);
   void checkRow(int row) const;
   std::uint32_t newBlock();
   std::uint32_t addBlock();
   void release(std::uint32_t b);
   void attach(int row, std::uint32_t b);
-  Cell& writableCell(int row, int column);
+  // The row's block of its own (a copy when it was shared).
+  Cell* writableBlock(int row);
 
   std::unique_ptr<RowHeadTexts> ownHeads_;
   RowHeadTexts* heads_;
   int columns_ = 0;
+  int blockCells_ = 0;
+  bool oneByteColumns_ = false;
+  // Per value column: its cell in a block (>= 0), or ~its byte's offset in the block
+  // (one-byte columns, whose bytes follow the full cells).
+  std::vector<std::int32_t> slots_;
   std::vector<std::uint32_t> rowBlock_;  // per row: its block of value cells
-  std::vector<std::unique_ptr<Cell[]>> chunks_;  // kChunkBlocks blocks of valueColumns() cells each
+  // Chunks are left uninitialised: every block is written whole before it is read
+  // (copied from the row it repeats, or filled), and block 0 is zeroed.
+  struct ChunkFree {
+    void operator()(Cell* p) const { ::operator delete[](p); }
+  };
+  using Chunk = std::unique_ptr<Cell[], ChunkFree>;
+  static Chunk newChunk(std::size_t cells) {
+    return Chunk(static_cast<Cell*>(::operator new[](cells * sizeof(Cell))));
+  }
+  std::vector<Chunk> chunks_;  // kChunkBlocks blocks of blockCells_ cells each
   std::vector<std::uint32_t> refs_;      // per block: rows that use it
   std::vector<std::uint32_t> freeBlocks_;
   detail::TextArena arena_;

@@ -393,6 +393,16 @@ ExactDecimal parseExactDecimal(std::string_view text, char sep, int decimals) {
 }
 
 DecimalUnits divideRoundingHalfAway(DecimalUnits numerator, DecimalUnits denominator) {
+    // Log times fit 64 bits, where the division is a single instruction instead of a call.
+    constexpr DecimalUnits kLow = std::numeric_limits<std::int64_t>::min() / 4;
+    constexpr DecimalUnits kHigh = std::numeric_limits<std::int64_t>::max() / 4;
+    if (numerator > kLow && numerator < kHigh && denominator > 0 && denominator < kHigh) {
+        const auto n = static_cast<std::int64_t>(numerator), d = static_cast<std::int64_t>(denominator);
+        std::int64_t q = n / d;
+        const std::int64_t r = n % d;
+        if ((r < 0 ? -r : r) * 2 >= d) q += n < 0 ? -1 : 1;
+        return q;
+    }
     DecimalUnits q = numerator / denominator;
     const DecimalUnits r = numerator % denominator;
     const DecimalUnits twice = (r < 0 ? -r : r) * 2;
@@ -405,6 +415,19 @@ std::string tenthsText(DecimalUnits tenths, char sep) {
     unsigned __int128 m = tenths < 0 ? -static_cast<unsigned __int128>(tenths) : static_cast<unsigned __int128>(tenths);
     char buf[48];
     char* p = buf + sizeof buf;
+    if (m <= std::numeric_limits<std::uint64_t>::max()) {
+        // The same digits in 64 bits, where dividing by ten is a multiplication.
+        auto m64 = static_cast<std::uint64_t>(m);
+        *--p = static_cast<char>('0' + m64 % 10);
+        *--p = sep;
+        m64 /= 10;
+        do {
+            *--p = static_cast<char>('0' + m64 % 10);
+            m64 /= 10;
+        } while (m64 != 0);
+        if (tenths < 0) *--p = '-';
+        return std::string(p, static_cast<std::size_t>(buf + sizeof buf - p));
+    }
     *--p = static_cast<char>('0' + static_cast<int>(m % 10));
     *--p = sep;
     m /= 10;

@@ -248,6 +248,53 @@ TEST(FormulaValue, AgreesWithTheWindowRoutineOnEveryInput) {
   EXPECT_EQ(formulaInputBytes(Formula::PidRecip02), 2);
 }
 
+TEST(FormulaValue, QuickWaysAgreeWithTheStepByStepRoutineOnEveryInput) {
+  // Every routine of one value over all its inputs (all 256 bytes, all 65,536 byte
+  // pairs), both separators: the quick result against the long double evaluation of the
+  // routine's steps, text and number; and every two-byte window in both byte orders
+  // through applyFormula against the same.
+  const char hex[] = "0123456789ABCDEF";
+  int exact = 0;
+  long shortResults = 0, missedShort = 0;
+  for (int i = 0; i < kFormulaCount; ++i) {
+    const auto f = static_cast<Formula>(i);
+    const int bytes = formulaInputBytes(f);
+    if (bytes == 0) continue;
+    exact += detail::exactScaleCovers(f);
+    const std::uint32_t count = bytes == 1 ? 256u : 65536u;
+    for (const char sep : {',', '.'}) {
+      for (std::uint32_t raw = 0; raw < count; ++raw) {
+        const FormulaValue quick = formulaValue(f, raw, sep);
+        const FormulaValue plain = detail::plainFormulaValue(f, raw, sep);
+        ASSERT_EQ(quick.text, plain.text) << formulaName(f) << " " << raw << " " << sep;
+        ASSERT_EQ(quick.hasNumber, plain.hasNumber) << formulaName(f) << " " << raw;
+        ASSERT_EQ(quick.number, plain.number) << formulaName(f) << " " << raw;
+        ShortFormulaValue shortValue;
+        if (formulaShortValue(f, raw, sep, shortValue)) {
+          ++shortResults;
+          ASSERT_EQ(shortValue.view(), plain.text.view()) << formulaName(f) << " " << raw << " " << sep;
+          ASSERT_TRUE(plain.hasNumber) << formulaName(f) << " " << raw;
+          ASSERT_EQ(shortValue.number, plain.number) << formulaName(f) << " " << raw;
+        } else if (plain.text.size() <= 7 && formulaFamily(f) != FormulaFamily::Reciprocal) {
+          ++missedShort;
+        }
+        if (bytes == 1) continue;
+        const std::uint32_t hi = raw >> 8, lo = raw & 255;
+        const std::string bigEndian{hex[hi >> 4], hex[hi & 15], ' ', hex[lo >> 4], hex[lo & 15]};
+        const std::string littleEndian{hex[lo >> 4], hex[lo & 15], ' ', hex[hi >> 4], hex[hi & 15]};
+        ASSERT_EQ(applyFormula(f, bigEndian, false, sep), plain.text) << formulaName(f) << " " << bigEndian;
+        ASSERT_EQ(applyFormula(f, littleEndian, true, sep), plain.text) << formulaName(f) << " " << littleEndian;
+      }
+    }
+  }
+  // Every scale of one or two bytes has an exact integer form (the constants are short
+  // decimals), so the test above runs through it.
+  EXPECT_EQ(exact, 126);
+  // Every text of at most 7 characters comes packed, but for the reciprocals and the
+  // few inputs next to a half.
+  EXPECT_LT(missedShort * 1000, shortResults) << shortResults << " " << missedShort;
+}
+
 TEST(FormulaValue, ScaleTextsAreTheGeneralFormattersTexts) {
   // Every scale routine of one or two bytes over its inputs (two-byte ones in a stride
   // that meets every low byte): the quick writing against formatFixed's exact one.

@@ -251,3 +251,19 @@ TEST(ExactDecimal, RoundsHalvesAwayAndWritesTenths) {
     EXPECT_EQ(tenthsText(-5, '.'), "-0.5");
     EXPECT_EQ(tenthsText(1234, ','), "123,4");
 }
+
+TEST(ExactDecimal, SameResultsEitherSideOfSixtyFourBits) {
+    // Small magnitudes take 64-bit arithmetic, larger ones 128-bit: the edges of both.
+    struct Division { DecimalUnits num, den, q; };
+    const DecimalUnits below = 2305843009213693950, above = 2305843009213693955;  // about 2^61
+    const Division divisions[] = {{below, 10, 230584300921369395}, {above, 10, 230584300921369396},
+                                  {-above, 10, -230584300921369396}, {-below - 5, 10, -230584300921369396},
+                                  {above * 8, 16, above / 2 + 1}};
+    for (const Division& d : divisions)
+        EXPECT_TRUE(divideRoundingHalfAway(d.num, d.den) == d.q) << static_cast<long long>(d.num / 1000);
+    const DecimalUnits max64 = static_cast<DecimalUnits>(~0ULL);
+    EXPECT_EQ(tenthsText(max64, ','), "1844674407370955161,5");
+    EXPECT_EQ(tenthsText(max64 + 1, ','), "1844674407370955161,6");
+    EXPECT_EQ(tenthsText(-max64, '.'), "-1844674407370955161.5");
+    EXPECT_EQ(tenthsText(-max64 - 1, '.'), "-1844674407370955161.6");
+}
