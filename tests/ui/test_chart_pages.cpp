@@ -23,11 +23,12 @@
 #include "ui/charts/multi_chart_page.h"
 #include "ui/charts/painted_text.h"
 #include "ui/charts/set_buttons_page.h"
+#include "ui/common/cp1251_text.h"
 
 using namespace korvanta;
 using namespace korvanta::ui;
 using korvanta::ui::testing::ChartFixture;
-using korvanta::ui::testing::fromCp;
+using korvanta::ui::fromCp;
 
 namespace {
 
