@@ -14,30 +14,22 @@
 #include <QImage>
 #include <QPainter>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
 
-#include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
-#include <QSlider>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <fstream>
-#include <numeric>
 #include <string>
 
-#include "bench/support/log_generator.h"
+#include "bench/support/step_figures.h"
+#include "bench/support/ui_bench.h"
 #include "core/app/layout.h"
-#include "core/decoders/load_log.h"
 #include "core/intake/log_tables.h"
-#include "core/profiles/profile_application.h"
-#include "core/profiles/profile_codes.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/multi_chart_page.h"
@@ -48,6 +40,7 @@
 
 namespace {
 
+namespace bench = korvanta::bench;
 using korvanta::ui::AxisSide;
 using korvanta::ui::ChartView;
 
@@ -118,10 +111,10 @@ void timeMoves(benchmark::State& state, Move move) {
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         frame = (frame + 37) % kPoints;
     }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["mean_ms"] = std::accumulate(ms.begin(), ms.end(), 0.0) / ms.size();
-    state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+    const bench::StepFigures fig = bench::stepFigures(ms);
+    state.counters["median_ms"] = fig.median;
+    state.counters["mean_ms"] = fig.mean;
+    state.counters["p90_ms"] = fig.p90;
 }
 
 void BM_MoveFrameWindow72Charts(benchmark::State& state) {
@@ -202,34 +195,15 @@ BENCHMARK(BM_MoveFrameWindow72SharedCharts)
     ->Iterations(kMoves)
     ->Unit(benchmark::kMillisecond);
 
-long peakRssKb() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
-
 void BM_FrameStepAllChartPages(benchmark::State& state) {
     using namespace korvanta;
     QTemporaryDir dir;
-    const QString path = dir.filePath("me1797.log");
-    {
-        const std::string raw = bench::generateLog(bench::me1797Layout(), 10'000'000);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(raw.data(), static_cast<qint64>(raw.size()));
-    }
+    const QString path = bench::writeGeneratedLog(dir, 10'000'000);
     for (auto _ : state) {
         ui::LogSession session;
         ui::SettingsBinding settings(nullptr);
         ui::SectorAssignment sectors(session);
-        intake::LoadOptions o;
-        o.ProfileCode = profiles::MakeProfileCode("b1797v");
-        session.beginLoad();
-        const auto out = decoders::LoadLogFile(path.toStdString(), o, session.log());
-        const auto applied = profiles::ApplyProfile("vaz", o.ProfileCode);
-        session.finishLoad(applied.tabs, out.tabCaptions, o.ProfileCode, false);
+        const auto out = ui::testing::loadMe1797(session, path.toStdString());
         if (!out.ok || session.frameCount() < 2000) {
             state.SkipWithError("load failed");
             return;
@@ -272,11 +246,8 @@ void BM_FrameStepAllChartPages(benchmark::State& state) {
             QApplication::processEvents();
             steps.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0).count());
         }
-        std::sort(steps.begin(), steps.end());
-        const double median = steps[steps.size() / 2];
-        const double mean = std::accumulate(steps.begin(), steps.end(), 0.0) / steps.size();
-        const double p90 = steps[steps.size() * 9 / 10];
-        const long rss = peakRssKb();
+        const auto [median, mean, p90] = bench::stepFigures(steps);
+        const long rss = bench::peakRssKb();
         state.counters["step_median_ms"] = median;
         state.counters["step_mean_ms"] = mean;
         state.counters["step_p90_ms"] = p90;
@@ -291,11 +262,4 @@ BENCHMARK(BM_FrameStepAllChartPages)->Iterations(1)->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return korvanta::bench::runUiBenchmarks(argc, argv); }
