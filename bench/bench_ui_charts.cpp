@@ -49,6 +49,32 @@ constexpr int kPoints = 50000;
 constexpr int kWindow = 200;
 constexpr int kMoves = 1000;
 
+const QColor kCursorColour(0, 0, 128);
+
+// The frame cursor series: a thick navy line on the top and right axes.
+void addFrameCursor(ChartView& v) {
+    auto& cursor = v.addSeries();
+    cursor.setColour(kCursorColour);
+    cursor.setPenWidth(2);
+    cursor.setHorizontalAxis(AxisSide::Top);
+    cursor.setVerticalAxis(AxisSide::Right);
+}
+
+// What moving the current frame does to every chart (series 1 is its cursor, drawn in
+// `pointColour` when that is valid), then its repaint.
+void moveCharts(std::vector<std::unique_ptr<ChartView>>& views, QImage& image, int frame, const QColor& pointColour) {
+    const auto w = korvanta::layout::frameWindowAround(frame, kWindow);
+    for (auto& v : views) {
+        v->series(1).clear();
+        v->bottomAxis().setMinMax(w.start, w.end);
+        v->topAxis().setMinMax(w.start, w.end);
+        v->series(1).addXY(frame, v->leftAxis().minimum(), QString(), pointColour);
+        v->series(1).addXY(frame, v->leftAxis().maximum(), QString(), pointColour);
+        QPainter p(&image);
+        v->paintChart(p);
+    }
+}
+
 struct Charts {
     std::vector<std::unique_ptr<ChartView>> views;
     QImage image{300, 137, QImage::Format_ARGB32_Premultiplied};
@@ -69,11 +95,7 @@ struct Charts {
             values.reserve(kPoints);
             for (int i = 0; i < kPoints; ++i)
                 values.addXY(i, 100.0 * std::sin(i / (50.0 + c)) + noise(rng), QString(), Qt::red);
-            auto& cursor = v->addSeries();
-            cursor.setColour(QColor(0, 0, 128));
-            cursor.setPenWidth(2);
-            cursor.setHorizontalAxis(AxisSide::Top);
-            cursor.setVerticalAxis(AxisSide::Right);
+            addFrameCursor(*v);
             auto& mouse = v->addSeries();
             mouse.setColour(Qt::black);
             mouse.setPenStyle(Qt::DotLine);
@@ -81,20 +103,7 @@ struct Charts {
         }
     }
 
-    // What moving the current frame does to every chart, then its repaint.
-    void move(int frame) {
-        const auto w = korvanta::layout::frameWindowAround(frame, kWindow);
-        for (auto& v : views) {
-            v->series(1).clear();
-            v->bottomAxis().setMinMax(w.start, w.end);
-            v->topAxis().setMinMax(w.start, w.end);
-            const double lo = v->leftAxis().minimum(), hi = v->leftAxis().maximum();
-            v->series(1).addXY(frame, lo, QString(), QColor(0, 0, 128));
-            v->series(1).addXY(frame, hi, QString(), QColor(0, 0, 128));
-            QPainter p(&image);
-            v->paintChart(p);
-        }
-    }
+    void move(int frame) { moveCharts(views, image, frame, kCursorColour); }
 };
 
 // Times each move on its own and reports the median and the 90th percentile
@@ -164,27 +173,12 @@ struct SharedCharts {
             korvanta::ui::SeriesSource src;
             src.values = columns[c];
             v->addSeries().setSource(src);
-            auto& cursor = v->addSeries();
-            cursor.setColour(QColor(0, 0, 128));
-            cursor.setPenWidth(2);
-            cursor.setHorizontalAxis(AxisSide::Top);
-            cursor.setVerticalAxis(AxisSide::Right);
+            addFrameCursor(*v);
             v->addSeries();
             views.push_back(std::move(v));
         }
     }
-    void move(int frame) {
-        const auto w = korvanta::layout::frameWindowAround(frame, kWindow);
-        for (auto& v : views) {
-            v->series(1).clear();
-            v->bottomAxis().setMinMax(w.start, w.end);
-            v->topAxis().setMinMax(w.start, w.end);
-            v->series(1).addXY(frame, v->leftAxis().minimum());
-            v->series(1).addXY(frame, v->leftAxis().maximum());
-            QPainter p(&image);
-            v->paintChart(p);
-        }
-    }
+    void move(int frame) { moveCharts(views, image, frame, QColor()); }
 };
 
 void BM_MoveFrameWindow72SharedCharts(benchmark::State& state) {
