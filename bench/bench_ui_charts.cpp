@@ -14,30 +14,22 @@
 #include <QImage>
 #include <QPainter>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
 
-#include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
-#include <QSlider>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <fstream>
-#include <numeric>
 #include <string>
 
-#include "bench/support/log_generator.h"
+#include "bench/support/step_figures.h"
+#include "bench/support/ui_bench.h"
 #include "core/app/layout.h"
-#include "core/decoders/load_log.h"
 #include "core/intake/log_tables.h"
-#include "core/profiles/profile_application.h"
-#include "core/profiles/profile_codes.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/multi_chart_page.h"
@@ -48,6 +40,7 @@
 
 namespace {
 
+namespace bench = korvanta::bench;
 using korvanta::ui::AxisSide;
 using korvanta::ui::ChartView;
 
@@ -55,6 +48,32 @@ constexpr int kCharts = 72;
 constexpr int kPoints = 50000;
 constexpr int kWindow = 200;
 constexpr int kMoves = 1000;
+
+const QColor kCursorColour(0, 0, 128);
+
+// The frame cursor series: a thick navy line on the top and right axes.
+void addFrameCursor(ChartView& v) {
+    auto& cursor = v.addSeries();
+    cursor.setColour(kCursorColour);
+    cursor.setPenWidth(2);
+    cursor.setHorizontalAxis(AxisSide::Top);
+    cursor.setVerticalAxis(AxisSide::Right);
+}
+
+// What moving the current frame does to every chart (series 1 is its cursor, drawn in
+// `pointColour` when that is valid), then its repaint.
+void moveCharts(std::vector<std::unique_ptr<ChartView>>& views, QImage& image, int frame, const QColor& pointColour) {
+    const auto w = korvanta::layout::frameWindowAround(frame, kWindow);
+    for (auto& v : views) {
+        v->series(1).clear();
+        v->bottomAxis().setMinMax(w.start, w.end);
+        v->topAxis().setMinMax(w.start, w.end);
+        v->series(1).addXY(frame, v->leftAxis().minimum(), QString(), pointColour);
+        v->series(1).addXY(frame, v->leftAxis().maximum(), QString(), pointColour);
+        QPainter p(&image);
+        v->paintChart(p);
+    }
+}
 
 struct Charts {
     std::vector<std::unique_ptr<ChartView>> views;
@@ -76,11 +95,7 @@ struct Charts {
             values.reserve(kPoints);
             for (int i = 0; i < kPoints; ++i)
                 values.addXY(i, 100.0 * std::sin(i / (50.0 + c)) + noise(rng), QString(), Qt::red);
-            auto& cursor = v->addSeries();
-            cursor.setColour(QColor(0, 0, 128));
-            cursor.setPenWidth(2);
-            cursor.setHorizontalAxis(AxisSide::Top);
-            cursor.setVerticalAxis(AxisSide::Right);
+            addFrameCursor(*v);
             auto& mouse = v->addSeries();
             mouse.setColour(Qt::black);
             mouse.setPenStyle(Qt::DotLine);
@@ -88,20 +103,7 @@ struct Charts {
         }
     }
 
-    // What moving the current frame does to every chart, then its repaint.
-    void move(int frame) {
-        const auto w = korvanta::layout::frameWindowAround(frame, kWindow);
-        for (auto& v : views) {
-            v->series(1).clear();
-            v->bottomAxis().setMinMax(w.start, w.end);
-            v->topAxis().setMinMax(w.start, w.end);
-            const double lo = v->leftAxis().minimum(), hi = v->leftAxis().maximum();
-            v->series(1).addXY(frame, lo, QString(), QColor(0, 0, 128));
-            v->series(1).addXY(frame, hi, QString(), QColor(0, 0, 128));
-            QPainter p(&image);
-            v->paintChart(p);
-        }
-    }
+    void move(int frame) { moveCharts(views, image, frame, kCursorColour); }
 };
 
 // Times each move on its own and reports the median and the 90th percentile
@@ -118,10 +120,10 @@ void timeMoves(benchmark::State& state, Move move) {
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         frame = (frame + 37) % kPoints;
     }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["mean_ms"] = std::accumulate(ms.begin(), ms.end(), 0.0) / ms.size();
-    state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+    const bench::StepFigures fig = bench::stepFigures(ms);
+    state.counters["median_ms"] = fig.median;
+    state.counters["mean_ms"] = fig.mean;
+    state.counters["p90_ms"] = fig.p90;
 }
 
 void BM_MoveFrameWindow72Charts(benchmark::State& state) {
@@ -171,27 +173,12 @@ struct SharedCharts {
             korvanta::ui::SeriesSource src;
             src.values = columns[c];
             v->addSeries().setSource(src);
-            auto& cursor = v->addSeries();
-            cursor.setColour(QColor(0, 0, 128));
-            cursor.setPenWidth(2);
-            cursor.setHorizontalAxis(AxisSide::Top);
-            cursor.setVerticalAxis(AxisSide::Right);
+            addFrameCursor(*v);
             v->addSeries();
             views.push_back(std::move(v));
         }
     }
-    void move(int frame) {
-        const auto w = korvanta::layout::frameWindowAround(frame, kWindow);
-        for (auto& v : views) {
-            v->series(1).clear();
-            v->bottomAxis().setMinMax(w.start, w.end);
-            v->topAxis().setMinMax(w.start, w.end);
-            v->series(1).addXY(frame, v->leftAxis().minimum());
-            v->series(1).addXY(frame, v->leftAxis().maximum());
-            QPainter p(&image);
-            v->paintChart(p);
-        }
-    }
+    void move(int frame) { moveCharts(views, image, frame, QColor()); }
 };
 
 void BM_MoveFrameWindow72SharedCharts(benchmark::State& state) {
@@ -202,34 +189,15 @@ BENCHMARK(BM_MoveFrameWindow72SharedCharts)
     ->Iterations(kMoves)
     ->Unit(benchmark::kMillisecond);
 
-long peakRssKb() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
-
 void BM_FrameStepAllChartPages(benchmark::State& state) {
     using namespace korvanta;
     QTemporaryDir dir;
-    const QString path = dir.filePath("me1797.log");
-    {
-        const std::string raw = bench::generateLog(bench::me1797Layout(), 10'000'000);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(raw.data(), static_cast<qint64>(raw.size()));
-    }
+    const QString path = bench::writeGeneratedLog(dir, 10'000'000);
     for (auto _ : state) {
         ui::LogSession session;
         ui::SettingsBinding settings(nullptr);
         ui::SectorAssignment sectors(session);
-        intake::LoadOptions o;
-        o.ProfileCode = profiles::MakeProfileCode("b1797v");
-        session.beginLoad();
-        const auto out = decoders::LoadLogFile(path.toStdString(), o, session.log());
-        const auto applied = profiles::ApplyProfile("vaz", o.ProfileCode);
-        session.finishLoad(applied.tabs, out.tabCaptions, o.ProfileCode, false);
+        const auto out = ui::testing::loadMe1797(session, path.toStdString());
         if (!out.ok || session.frameCount() < 2000) {
             state.SkipWithError("load failed");
             return;
@@ -272,11 +240,8 @@ void BM_FrameStepAllChartPages(benchmark::State& state) {
             QApplication::processEvents();
             steps.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0).count());
         }
-        std::sort(steps.begin(), steps.end());
-        const double median = steps[steps.size() / 2];
-        const double mean = std::accumulate(steps.begin(), steps.end(), 0.0) / steps.size();
-        const double p90 = steps[steps.size() * 9 / 10];
-        const long rss = peakRssKb();
+        const auto [median, mean, p90] = bench::stepFigures(steps);
+        const long rss = bench::peakRssKb();
         state.counters["step_median_ms"] = median;
         state.counters["step_mean_ms"] = mean;
         state.counters["step_p90_ms"] = p90;
@@ -291,11 +256,4 @@ BENCHMARK(BM_FrameStepAllChartPages)->Iterations(1)->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return korvanta::bench::runUiBenchmarks(argc, argv); }

@@ -13,22 +13,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <numeric>
 #include <string>
 #include <vector>
 
 #include "bench/support/log_generator.h"
+#include "bench/support/step_figures.h"
 #include "core/app/frame_sync_channel.h"
 #include "core/app/sync_folder.h"
-#include "core/decoders/load_log.h"
 #include "core/intake/normalised_log.h"
-#include "core/profiles/profile_codes.h"
+#include "tests/ui/common/sample_session.h"
 #include "ui/session/frame_sync.h"
 #include "ui/session/log_session.h"
 
@@ -47,11 +45,7 @@ const std::string& generatedLog() {
 }
 
 int loadGenerated(LogSession& s) {
-  intake::LoadOptions o;
-  o.ProfileCode = profiles::MakeProfileCode("b1797v");
-  s.beginLoad();
-  decoders::DecodeNormalisedLog(intake::normaliseLog(generatedLog()), o, s.log());
-  s.finishLoad({}, {}, o.ProfileCode, false);
+  ui::testing::loadMe1797(s, intake::normaliseLog(generatedLog()));
   return s.frameCount();
 }
 
@@ -128,16 +122,6 @@ void stopPeers(int senderFrame) {
 
 int gSenderFrame = 0;
 
-struct Figures {
-  double median, mean, p90;
-};
-
-Figures figures(std::vector<double> steps) {
-  std::sort(steps.begin(), steps.end());
-  const double mean = std::accumulate(steps.begin(), steps.end(), 0.0) / static_cast<double>(steps.size());
-  return {steps[steps.size() / 2], mean, steps[steps.size() * 9 / 10]};
-}
-
 // One drag: kSteps frame changes as the track bar makes them, the event loop
 // running between them (untimed) as it would between mouse moves.
 void drag(benchmark::State& state, LogSession& session, const char* what) {
@@ -153,7 +137,7 @@ void drag(benchmark::State& state, LogSession& session, const char* what) {
       QCoreApplication::processEvents();
     }
   }
-  const Figures fig = figures(steps);
+  const bench::StepFigures fig = bench::stepFigures(steps);
   state.counters["step_median_ms"] = fig.median;
   state.counters["step_mean_ms"] = fig.mean;
   state.counters["step_p90_ms"] = fig.p90;

@@ -5,22 +5,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <string>
 #include <vector>
 
-#include "bench/support/log_generator.h"
+#include "bench/support/step_figures.h"
+#include "bench/support/ui_bench.h"
 #include "core/intake/log_tables.h"
 #include "core/profiles/profile_chooser.h"
 #include "tests/ui/intake/load_window.h"
@@ -38,23 +34,9 @@ using namespace korvanta;
 using namespace korvanta::ui;
 using Clock = std::chrono::steady_clock;
 
-long peakRssKb() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
-
 void BM_LoadAndStep(benchmark::State& state) {
   QTemporaryDir dir;
-  const QString path = dir.filePath("me1797.log");
-  {
-    const std::string raw = bench::generateLog(bench::me1797Layout(), 10'000'000);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(raw.data(), static_cast<qint64>(raw.size()));
-  }
+  const QString path = bench::writeGeneratedLog(dir, 10'000'000);
   for (auto _ : state) {
     QWidget window;
     auto* col = new QVBoxLayout(&window);
@@ -101,9 +83,8 @@ void BM_LoadAndStep(benchmark::State& state) {
       QApplication::processEvents();
       steps.push_back(std::chrono::duration<double, std::milli>(Clock::now() - s0).count());
     }
-    std::sort(steps.begin(), steps.end());
-    const double median = steps[steps.size() / 2];
-    const long rss = peakRssKb();
+    const double median = bench::stepFigures(steps).median;
+    const long rss = bench::peakRssKb();
     state.counters["load_ms"] = loadMs;
     state.counters["step_median_ms"] = median;
     state.counters["peak_rss_mb"] = rss / 1024.0;
@@ -116,11 +97,4 @@ BENCHMARK(BM_LoadAndStep)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return korvanta::bench::runUiBenchmarks(argc, argv); }

@@ -11,15 +11,11 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <numeric>
-#include <string>
 #include <vector>
 
-#include "bench/support/log_generator.h"
-#include "core/decoders/load_log.h"
+#include "bench/support/step_figures.h"
+#include "bench/support/ui_bench.h"
 #include "core/intake/normalised_log.h"
-#include "core/profiles/profile_application.h"
-#include "core/profiles/profile_codes.h"
 #include "ui/sectors/parameters_page.h"
 #include "ui/sectors/sector_assignment.h"
 #include "ui/sectors/sector_panels_view.h"
@@ -42,17 +38,7 @@ struct FullPage {
   int panels = 0;
 
   FullPage() {
-    const std::string code = profiles::MakeProfileCode("b1797v");
-    intake::LoadOptions options;
-    options.ProfileCode = code;
-    options.decimalSeparator = session.decimalSeparator();
-    session.beginLoad();
-    const std::string raw = bench::generateLog(bench::me1797Layout(), intake::kMaxLogBytes);
-    const decoders::DecodeOutcome out =
-        decoders::DecodeNormalisedLog(intake::normaliseLog(raw), options, session.log());
-    if (!out.ok) std::fprintf(stderr, "decoding failed\n");
-    const profiles::AppliedProfile profile = profiles::ApplyProfile("vaz", code);
-    session.finishLoad(profile.tabs, out.tabCaptions, code, false);
+    if (!bench::loadGeneratedLog(session, intake::kMaxLogBytes)) std::fprintf(stderr, "decoding failed\n");
 
     assignment = std::make_unique<SectorAssignment>(session);
     page = std::make_unique<ParametersPage>(session, settings, *assignment);
@@ -98,11 +84,7 @@ void BM_FrameStepSixFullSectors(benchmark::State& state) {
     ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     for (int s = 1; s <= 6; ++s) repaints += page.page->sectorView(s)->lastRefreshRepaints();
   }
-  std::vector<double> sorted = ms;
-  std::sort(sorted.begin(), sorted.end());
-  const double median = sorted[sorted.size() / 2];
-  const double p90 = sorted[sorted.size() * 9 / 10];
-  const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
+  const auto [median, mean, p90] = bench::stepFigures(ms);
   state.counters["median_ms"] = median;
   state.counters["mean_ms"] = mean;
   state.counters["p90_ms"] = p90;
@@ -116,11 +98,4 @@ BENCHMARK(BM_FrameStepSixFullSectors)->Iterations(kSteps)->Unit(benchmark::kMill
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return korvanta::bench::runUiBenchmarks(argc, argv); }

@@ -11,18 +11,15 @@
 
 #include <time.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <numeric>
 #include <vector>
 
-#include "bench/support/log_generator.h"
-#include "core/decoders/load_log.h"
+#include "bench/support/step_figures.h"
+#include "bench/support/ui_bench.h"
 #include "core/intake/log_tables.h"
 #include "core/intake/normalised_log.h"
-#include "core/profiles/profile_application.h"
-#include "core/profiles/profile_codes.h"
 #include "ui/session/log_session.h"
 #include "ui/settings/settings_binding.h"
 #include "ui/tables/table_panel.h"
@@ -32,29 +29,6 @@ namespace {
 using namespace korvanta;
 using namespace korvanta::ui;
 using Clock = std::chrono::steady_clock;
-
-bool LoadGenerated(LogSession& session) {
-  const std::string code = profiles::MakeProfileCode("b1797v");
-  const auto applied = profiles::ApplyProfile("vaz", code);
-  intake::LoadOptions o;
-  o.ProfileCode = code;
-  const auto rows = [&](std::size_t tab) {
-    std::vector<std::string> v;
-    for (const auto& r : applied.tabs[tab]) v.push_back(r.descriptor);
-    return v;
-  };
-  o.gridDescriptors[0] = applied.tabs[2].empty() ? rows(0) : rows(2);
-  o.gridDescriptors[1] = rows(4);
-  o.gridDescriptors[2] = rows(3);
-  o.gridDescriptors[3] = rows(5);
-  const std::string raw = bench::generateLog(bench::me1797Layout(), intake::kMaxLogBytes);
-  session.beginLoad();
-  const auto out = decoders::DecodeNormalisedLog(intake::normaliseLog(raw), o, session.log());
-  if (!out.ok) return false;
-  session.finishLoad(applied.tabs, out.tabCaptions, code, false);
-  session.setCurrentFrame(0, FrameOrigin::Local, true);
-  return true;
-}
 
 void BM_FrameStepAllTables(benchmark::State& state) {
   for (auto _ : state) {
@@ -76,7 +50,7 @@ void BM_FrameStepAllTables(benchmark::State& state) {
     window.resize(1900, 1400);
     window.show();
     QApplication::processEvents();
-    if (!LoadGenerated(session)) {
+    if (!bench::loadGeneratedLog(session, intake::kMaxLogBytes)) {
       state.SkipWithError("load failed");
       return;
     }
@@ -107,13 +81,10 @@ void BM_FrameStepAllTables(benchmark::State& state) {
       clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
       cpu.push_back((c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6);
     }
-    std::sort(steps.begin(), steps.end());
-    std::sort(cpu.begin(), cpu.end());
-    std::printf("cpu of the ui thread per step: median %.2f ms, mean %.2f ms, 90th percentile %.2f ms\n", cpu[cpu.size() / 2],
-                std::accumulate(cpu.begin(), cpu.end(), 0.0) / cpu.size(), cpu[cpu.size() * 9 / 10]);
-    const double median = steps[steps.size() / 2];
-    const double mean = std::accumulate(steps.begin(), steps.end(), 0.0) / static_cast<double>(steps.size());
-    const double p90 = steps[steps.size() * 9 / 10];
+    const bench::StepFigures thread = bench::stepFigures(cpu);
+    std::printf("cpu of the ui thread per step: median %.2f ms, mean %.2f ms, 90th percentile %.2f ms\n", thread.median,
+                thread.mean, thread.p90);
+    const auto [median, mean, p90] = bench::stepFigures(steps);
     state.counters["frames"] = session.frameCount();
     state.counters["step_median_ms"] = median;
     state.counters["step_mean_ms"] = mean;
@@ -127,11 +98,4 @@ BENCHMARK(BM_FrameStepAllTables)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return korvanta::bench::runUiBenchmarks(argc, argv); }

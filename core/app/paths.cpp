@@ -14,14 +14,10 @@ namespace korvanta::app {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string_view envOrEmpty(const char* name) {
+std::string_view environmentText(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::string_view(v) : std::string_view();
 }
-
-}  // namespace
 
 fs::path executablePath() {
     std::error_code ec;
@@ -31,7 +27,7 @@ fs::path executablePath() {
 }
 
 fs::path homeFolder() {
-    const std::string_view home = envOrEmpty("HOME");
+    const std::string_view home = environmentText("HOME");
     if (!home.empty()) return fs::path(std::string(home));
     std::vector<char> buf(16384);
     struct passwd pw {};
@@ -59,7 +55,7 @@ fs::path programFolder(const fs::path& executable, std::string_view xdgConfigHom
 }
 
 fs::path programFolder(const fs::path& executable) {
-    return programFolder(executable, envOrEmpty("XDG_CONFIG_HOME"), envOrEmpty("HOME"));
+    return programFolder(executable, environmentText("XDG_CONFIG_HOME"), environmentText("HOME"));
 }
 
 fs::path settingsFilePath(const fs::path& programFolder) { return programFolder / std::string(kSettingsFileName); }

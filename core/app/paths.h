@@ -10,6 +10,9 @@
 
 namespace korvanta::app {
 
+// The text of an environment variable; empty when it is unset.
+std::string_view environmentText(const char* name);
+
 // The running program's file (/proc/self/exe); empty when it cannot be told.
 std::filesystem::path executablePath();
 

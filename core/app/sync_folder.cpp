@@ -7,18 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/app/paths.h"
+
 namespace korvanta::app {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string_view envOrEmpty(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::string_view(v) : std::string_view();
-}
-
-}  // namespace
 
 SyncFolderVerdict judgeSyncFolder(const struct stat& st, uid_t uid) {
     if (S_ISLNK(st.st_mode)) return SyncFolderVerdict::Link;
@@ -49,7 +42,7 @@ fs::path syncFolderPath(std::string_view xdgRuntimeDir, std::string_view tmpDir,
     return base / ("korvanta-sync-" + std::to_string(uid));
 }
 
-fs::path syncFolderPath() { return syncFolderPath(envOrEmpty("XDG_RUNTIME_DIR"), envOrEmpty("TMPDIR"), ::getuid()); }
+fs::path syncFolderPath() { return syncFolderPath(environmentText("XDG_RUNTIME_DIR"), environmentText("TMPDIR"), ::getuid()); }
 
 SyncFolder openSyncFolder(const fs::path& folder, uid_t uid) {
     SyncFolder out;

@@ -52,6 +52,16 @@ TabDescriptors SplitIntoTabs(const std::vector<std::string>& profileDescriptors)
   return tabs;
 }
 
+std::array<std::vector<std::string>, intake::kGroupCount> GridDescriptors(const TabDescriptors& tabs) {
+  const auto descriptors = [&](std::size_t tab) {
+    std::vector<std::string> v;
+    v.reserve(tabs[tab].size());
+    for (const auto& r : tabs[tab]) v.push_back(r.descriptor);
+    return v;
+  };
+  return {tabs[2].empty() ? descriptors(0) : descriptors(2), descriptors(4), descriptors(3), descriptors(5)};
+}
+
 AppliedProfile ApplyProfile(std::string_view maker, std::string_view profileCode) {
   AppliedProfile result;
   result.ProfileDescriptors = ReadProfileDescriptors(maker, profileCode);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/intake/log_tables.h"
+
 namespace korvanta::profiles {
 
 // One row of a tab list: the entry up to (without) its "^" and full name, trimmed,
@@ -43,6 +45,11 @@ struct AppliedProfile {
 };
 
 AppliedProfile ApplyProfile(std::string_view maker, std::string_view profileCode);
+
+// The catalogue texts the general table's columns are made from, one list per group:
+// group 2101 from tab 2 (tab 0 when tab 2 is empty), 2102 from tab 4, 2103 from tab 3,
+// 2107 from tab 5.
+std::array<std::vector<std::string>, intake::kGroupCount> GridDescriptors(const TabDescriptors& tabs);
 
 // Whether the parameter sets of a maker family are kept in the settings file.
 bool MakerKeepsUserSets(std::string_view maker);

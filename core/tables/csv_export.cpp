@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/tables/general_table.h"
+#include "core/tables/table_columns.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
 
@@ -66,22 +67,19 @@ struct ExportColumn {
 };
 
 std::vector<ExportColumn> ExportColumns(const intake::LoadedLog& log) {
-  const auto& cols = log.generalColumns;
   std::vector<ExportColumn> out;
-  const int n = cols.columnCount() - 1;  // the last column is the spacer
-  for (int c = 0; c < n; ++c) {
+  for (const TableColumn& t : GeneralTableColumnList(log)) {
     ExportColumn e;
-    const int g = cols.GridColGroup[c];
-    e.column = cols.GridColColumn[c];
-    if (g >= 0 && g < intake::kGroupCount) {
-      e.table = &log.FrameValueTable[g];
-      e.twoState = cols.GridColKind[c] == 1;
+    e.column = t.column;
+    e.hex = t.hex;
+    if (t.group >= 0 && t.group < intake::kGroupCount) {
+      e.table = &log.FrameValueTable[t.group];
+      e.twoState = t.twoState;
       for (int state = 0; state < 2; ++state) {
-        const auto& texts = log.FlagTextTable[g].rows[state];
+        const auto& texts = log.FlagTextTable[t.group].rows[state];
         if (static_cast<std::size_t>(e.column) < texts.size()) e.flagText[state] = &texts[e.column];
       }
     }
-    e.hex = HeaderIsHex(cols.GridColHeaders[c]);
     out.push_back(e);
   }
   return out;

@@ -3,20 +3,18 @@
 // the settings binding and the sector assignment that the chart pages take, and a
 // frame track bar named "Track" that follows the session as the main window's does.
 #include <QSlider>
-#include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/decoders/load_log.h"
 #include "core/intake/log_tables.h"
 #include "core/profiles/profile_application.h"
-#include "core/profiles/profile_codes.h"
 #include "core/text/cp1251.h"
-#include "core/text/numbers.h"
+#include "tests/ui/common/sample_session.h"
 #include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
 #include "ui/settings/settings_binding.h"
@@ -41,26 +39,17 @@ struct ChartFixture {
 
   // Loads frames `from`..`to` of the sample log (to = -1: all); false on failure.
   bool load(int from = 0, int to = -1) {
-    session.beginLoad();
-    intake::LoadOptions o;
-    o.ProfileCode = profiles::MakeProfileCode("b1797v");
-    o.decimalSeparator = ',';
-    o.LoadFromFrame = from;
-    if (to >= 0) o.LoadToFrame = to;
-    const auto out = decoders::LoadLogFile(KORVANTA_TEST_DATA "/sample/me1797_sample.log", o, session.log());
-    const auto applied = profiles::ApplyProfile("vaz", o.ProfileCode);
-    session.setDecimalSeparator(',');
-    session.finishLoad(applied.tabs, out.tabCaptions, o.ProfileCode, false);
+    const bool ok = loadSample(session, {.fromFrame = from, .toFrame = to >= 0 ? to : intake::kOpenEndFrame});
     track->setRange(0, std::max(0, session.frameCount() - 1));
     track->setEnabled(session.hasFrames());
-    return out.ok;
+    return ok;
   }
 
   // A load that leaves no frame: the profile's lists, empty tables.
   void loadNothing() {
     session.beginLoad();
-    const auto applied = profiles::ApplyProfile("vaz", profiles::MakeProfileCode("b1797v"));
-    session.finishLoad(applied.tabs, {}, profiles::MakeProfileCode("b1797v"), false);
+    const auto applied = profiles::ApplyProfile("vaz", sampleProfileCode());
+    session.finishLoad(applied.tabs, {}, sampleProfileCode(), false);
     track->setRange(0, 0);
     track->setEnabled(false);
   }
@@ -86,7 +75,5 @@ struct ChartFixture {
     return std::string(text::trim1251(session.log().FrameValueTable[group].cell(frame, column)));
   }
 };
-
-inline QString fromCp(std::string_view s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
 
 }  // namespace korvanta::ui::testing

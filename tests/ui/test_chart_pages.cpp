@@ -23,11 +23,12 @@
 #include "ui/charts/multi_chart_page.h"
 #include "ui/charts/painted_text.h"
 #include "ui/charts/set_buttons_page.h"
+#include "ui/common/cp1251_text.h"
 
 using namespace korvanta;
 using namespace korvanta::ui;
 using korvanta::ui::testing::ChartFixture;
-using korvanta::ui::testing::fromCp;
+using korvanta::ui::fromCp;
 
 namespace {
 
@@ -367,7 +368,7 @@ class ChartPagesTest : public QObject {
     QCOMPARE(page->shownCount(), 6);
     QVERIFY(!page->pageHasNothingToShow());
     for (int k = 0; k < 12; ++k) {
-      QCOMPARE(page->valueSeries(k).colour(), chartPalette()[k]);
+      QCOMPARE(page->valueSeries(k).colour(), colours::chartPalette[k]);
       QCOMPARE(page->valueSeries(k).count(), k < 6 ? f.session.frameCount() : 0);
     }
     // Each value where the chart draws it: measured ones over -500..1000 of their range,
@@ -400,7 +401,7 @@ class ChartPagesTest : public QObject {
     page->toggleTick(page->listIndexAt(0));
     QCOMPARE(page->shownCount(), 5);
     QCOMPARE(page->listIndexAt(0), second);
-    QCOMPARE(page->valueSeries(0).colour(), chartPalette()[0]);
+    QCOMPARE(page->valueSeries(0).colour(), colours::chartPalette[0]);
     QCOMPARE(page->valueSeries(5).count(), 0);
     // A highlighted parameter draws twice as wide and keeps its mark when it moves.
     page->toggleHighlight(1);
@@ -415,7 +416,7 @@ class ChartPagesTest : public QObject {
     QCOMPARE(page->frameReadout()->text(), QString::fromUtf8("кадр=%1").arg(page->cursorFrame() + 1));
     QVERIFY(page->readout(0)->isVisible());
     QVERIFY(page->readout(3)->text().startsWith(">> "));
-    QCOMPARE(page->readout(2)->textColour(), chartPalette()[2]);
+    QCOMPARE(page->readout(2)->textColour(), colours::chartPalette[2]);
     leave(chart);
     QVERIFY(!page->readout(0)->isVisible());
     // A click picks the frame.

@@ -53,26 +53,26 @@ ChartPanel::ChartPanel(int sector, int slot, QWidget* parent) : QWidget(parent) 
   const QString id = QString("%1_%2").arg(sector).arg(two(slot));
   setObjectName("PG1_" + id);
   caption_ = new PaintedText(this, "SG1_" + id);
-  caption_->setBackColour(chart_colours::gray);
+  caption_->setBackColour(colours::gray);
   caption_->setSunken(true);
   caption_->setElided(true);
   valueBox_ = new PaintedText(this, "ST1_" + id);
-  valueBox_->setBackColour(chart_colours::infoBk);
-  valueBox_->setTextColour(chart_colours::navy);
+  valueBox_->setBackColour(colours::infoBk);
+  valueBox_->setTextColour(colours::navy);
   QFont bf = valueBox_->font();
   bf.setBold(true);
   valueBox_->setFont(bf);
   valueBox_->setAlignment(Qt::AlignCenter);
   chart_ = new ChartView(this);
   chart_->setObjectName("Crt1_" + id);
-  chart_->setBackColour(chart_colours::silver);
+  chart_->setBackColour(colours::silver);
   chart_->bottomAxis().setAutomatic(false);
   chart_->topAxis().setAutomatic(false);
   chart_->leftAxis().setLabelsSize(kAxisLabelStrip);
   ChartSeries& values = chart_->addSeries();  // ColumnSeries::Values
-  values.setColour(chart_colours::line);
+  values.setColour(colours::chartLine);
   ChartSeries& cursor = chart_->addSeries();  // ColumnSeries::FrameCursor
-  cursor.setColour(chart_colours::navy);
+  cursor.setColour(colours::navy);
   cursor.setPenWidth(2);
   cursor.setHorizontalAxis(AxisSide::Top);
   cursor.setVerticalAxis(AxisSide::Right);
@@ -84,7 +84,7 @@ ChartPanel::ChartPanel(int sector, int slot, QWidget* parent) : QWidget(parent) 
   rf.setBold(true);
   rf.setPixelSize(21);
   readout_->setFont(rf);
-  readout_->setTextColour(chart_colours::gray);
+  readout_->setTextColour(colours::gray);
   readout_->setAutoWidth(true);
   readout_->resize(readout_->sizeHint());
   readout_->move(2, 5);
@@ -201,8 +201,8 @@ void ChartColumn::refill() {
     if (n >= used_) {
       p->caption()->setText(QString());
       p->valueBox()->setText(QString());
-      p->chart()->setBackColour(chart_colours::silver);
-      p->readout()->setBackColour(chart_colours::silver);
+      p->chart()->setBackColour(colours::silver);
+      p->readout()->setBackColour(colours::silver);
       p->hide();
       continue;
     }
@@ -244,7 +244,7 @@ void ChartColumn::refill() {
 
 void ChartColumn::applyHighlight(int slot) {
   ChartPanel* p = panels_[slot];
-  const QColor back = slot < used_ && sectors_.highlighted(sector_, slot) ? chart_colours::infoBk : chart_colours::silver;
+  const QColor back = slot < used_ && sectors_.highlighted(sector_, slot) ? colours::infoBk : colours::silver;
   p->chart()->setBackColour(back);
   p->readout()->setBackColour(back);
 }

@@ -45,7 +45,7 @@ void focusFrameTrack(QWidget* w) {
 
 QColor mouseLineColour(bool horizontalGrid, bool verticalGrid, bool leftAxisValues) {
   const bool black = !horizontalGrid && (!verticalGrid || leftAxisValues);
-  return black ? QColor(0, 0, 0) : chart_colours::silver;
+  return black ? QColor(0, 0, 0) : colours::silver;
 }
 
 }  // namespace korvanta::ui

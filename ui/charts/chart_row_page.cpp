@@ -26,6 +26,7 @@
 #include "ui/charts/chart_group_link.h"
 #include "ui/charts/frame_window_bar.h"
 #include "ui/charts/painted_text.h"
+#include "ui/common/cp1251_text.h"
 #include "ui/common/widgets.h"
 #include "ui/views/sector_picture.h"
 #include "ui/charts/set_buttons_page.h"
@@ -38,19 +39,10 @@ namespace korvanta::ui {
 namespace {
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-QString fromCp(std::string_view s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
 
 const QString kEmptyPrompt = u("Выбор набора отображаемых параметров");
 constexpr int kSizePanelWidth = 490;
 constexpr int kChooserRoom = 340;
-
-void paintBack(QWidget* w, const QColor& back, const QColor& fore) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, back);
-  p.setColor(QPalette::WindowText, fore);
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
 
 // The header text of a sector: its tab caption, or the prompt to choose.
 QString sectorTitle(const selection::SectorSelection& sel) {
@@ -238,7 +230,7 @@ QWidget* ChartRowPage::buildChooser() {
   v->setSpacing(0);
   auto* headBox = new QWidget(chooser_);
   headBox->setObjectName("PanImgGr1" + tb + "Box");
-  paintBack(headBox, chart_colours::gray, Qt::white);
+  paintWindow(headBox, colours::gray, Qt::white);
   headBox->setFixedHeight(36);
   auto* hl = new QHBoxLayout(headBox);
   hl->setContentsMargins(0, 2, 2, 2);
@@ -248,7 +240,7 @@ QWidget* ChartRowPage::buildChooser() {
           [this](int r, int c, const QPoint& pos) { pictureCellClicked(r, c, true, pos); });
   chooserHeader_ = new QLabel(kEmptyPrompt, headBox);
   chooserHeader_->setObjectName("PanImgGr1" + tb);
-  paintBack(chooserHeader_, chart_colours::gray, Qt::white);
+  paintWindow(chooserHeader_, colours::gray, Qt::white);
   QFont hf = chooserHeader_->font();
   hf.setBold(true);
   chooserHeader_->setFont(hf);
@@ -443,14 +435,7 @@ void ChartRowPage::setsChanged(int tab) {
   if (!chooser_->isVisibleTo(this) || boundSector_ == 0 || tab != boundTab_) return;
   const selection::SectorSelection& sel = sectors_.sector(boundSector_);
   if (sel.empty()) return;
-  const int d = sets_->pressed();
-  const QString hint = d ? sets_->button(d)->toolTip().trimmed() : QString();
-  sets_->copyFrom(link_->tabSets(tab), false);
-  if (d == 0) return;
-  if (sets_->button(d)->toolTip().trimmed() == hint) {
-    sets_->press(d);
-    return;
-  }
+  if (!sets_->pressedSetChangedBy(link_->tabSets(tab))) return;
   // The set under the pressed button changed: the sector no longer shows a set.
   sets_->release();
   if (sel.set != 0) {

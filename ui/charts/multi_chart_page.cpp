@@ -27,6 +27,8 @@
 #include "ui/charts/frame_window_bar.h"
 #include "ui/charts/painted_text.h"
 #include "ui/charts/set_buttons_page.h"
+#include "ui/common/cp1251_text.h"
+#include "ui/common/widgets.h"
 #include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
 #include "ui/settings/settings_binding.h"
@@ -36,21 +38,11 @@ namespace korvanta::ui {
 namespace {
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-QString fromCp(std::string_view s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
-QString two(int n) { return QString::asprintf("%02d", n); }
 
 const QString kEmptyPrompt = u("Выбор набора отображаемых параметров");
 constexpr int kSector = selection::kMultiChartSector;
 constexpr int kChooserRoom = 340;  // the chooser side's least width, the splitter handle included
 constexpr int kTabGroup[6] = {0, 0, 0, 2, 1, 3};
-
-void paintBack(QWidget* w, const QColor& back, const QColor& fore) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, back);
-  p.setColor(QPalette::WindowText, fore);
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
 
 // The colour swatch of a chart position (0..11); any other position is blank. Made
 // once: the lists ask for them on every repaint.
@@ -62,7 +54,7 @@ const QIcon& swatch(int position) {
       pm.fill(Qt::transparent);
       if (k < 12) {
         QPainter p(&pm);
-        p.fillRect(2, 2, 12, 12, chartPalette()[k]);
+        p.fillRect(2, 2, 12, 12, colours::chartPalette[k]);
         p.setPen(Qt::black);
         p.drawRect(2, 2, 11, 11);
       }
@@ -124,7 +116,7 @@ MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, S
   left_ = new QWidget(split_);
   left_->setObjectName("PanGr2_L");
   left_->setMinimumWidth(100);
-  paintBack(left_, chart_colours::silver, Qt::black);
+  paintWindow(left_, colours::silver, Qt::black);
   left_->installEventFilter(this);
   auto* lv = new QVBoxLayout(left_);
   lv->setContentsMargins(0, 0, 0, 0);
@@ -135,10 +127,10 @@ MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, S
   chart_->topAxis().setAutomatic(false);
   chart_->leftAxis().setMinMax(-1000, 1000);
   ChartSeries& cursor = chart_->addSeries();  // MultiSeries::FrameCursor
-  cursor.setColour(chart_colours::navy);
+  cursor.setColour(colours::navy);
   cursor.setPenWidth(2);
   cursor.setHorizontalAxis(AxisSide::Top);
-  for (int k = 0; k < 12; ++k) chart_->addSeries().setColour(chartPalette()[k]);
+  for (int k = 0; k < 12; ++k) chart_->addSeries().setColour(colours::chartPalette[k]);
   ChartSeries& mouse = chart_->addSeries();  // MultiSeries::MouseLine
   mouse.setColour(Qt::black);
   mouse.setPenStyle(Qt::DotLine);
@@ -161,14 +153,14 @@ MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, S
   frameReadout_ = new PaintedText(chart_, "LG2_kadr");
   frameReadout_->setFont(mono);
   frameReadout_->setTransparent(true);
-  frameReadout_->setTextColour(chart_colours::navy);
+  frameReadout_->setTextColour(colours::navy);
   frameReadout_->setAutoWidth(true);
   frameReadout_->hide();
   for (int k = 0; k < 12; ++k) {
-    readouts_[k] = new PaintedText(chart_, "LG2_" + two(k));
+    readouts_[k] = new PaintedText(chart_, "LG2_" + twoDigits(k));
     readouts_[k]->setFont(mono);
     readouts_[k]->setTransparent(true);
-    readouts_[k]->setTextColour(chartPalette()[k]);
+    readouts_[k]->setTextColour(colours::chartPalette[k]);
     readouts_[k]->setAutoWidth(true);
     readouts_[k]->hide();
   }
@@ -209,7 +201,7 @@ QWidget* MultiChartPage::buildChooser() {
   pv->setSpacing(0);
   auto* head = new QWidget(par);
   head->setObjectName("PanImgGr2");
-  paintBack(head, chart_colours::gray, Qt::white);
+  paintWindow(head, colours::gray, Qt::white);
   head->setFixedHeight(66);
   head->installEventFilter(this);
   auto* hv = new QVBoxLayout(head);
@@ -221,7 +213,7 @@ QWidget* MultiChartPage::buildChooser() {
   connect(choose, &QToolButton::clicked, this, &MultiChartPage::choose);
   caption_ = new QLabel(kEmptyPrompt, head);
   caption_->setObjectName("LGr2");
-  paintBack(caption_, chart_colours::gray, Qt::white);
+  paintWindow(caption_, colours::gray, Qt::white);
   QFont cf = caption_->font();
   cf.setBold(true);
   caption_->setFont(cf);
@@ -230,7 +222,7 @@ QWidget* MultiChartPage::buildChooser() {
   caption_->installEventFilter(this);
   stale_ = new QWidget(head);
   stale_->setObjectName("PNoIzm1_7");
-  paintBack(stale_, chart_colours::gray, Qt::white);
+  paintWindow(stale_, colours::gray, Qt::white);
   auto* sl = new QHBoxLayout(stale_);
   sl->setContentsMargins(4, 0, 4, 0);
   staleFrames_ = new QLabel(stale_);
@@ -427,7 +419,7 @@ void MultiChartPage::fillSeries(int position) {
     src.notNumberY = -1000;
   }
   s.setSource(src);
-  s.setColour(chartPalette()[position]);
+  s.setColour(colours::chartPalette[position]);
   s.setPenWidth(highlighted(position) ? 2 : 1);
 }
 
@@ -542,14 +534,7 @@ void MultiChartPage::choose() {
 void MultiChartPage::setsChanged(int tab) {
   const selection::SectorSelection& sel = sectors_.sector(kSector);
   if (sel.empty() || tab != sel.tab) return;
-  const int d = sets_->pressed();
-  const QString hint = d ? sets_->button(d)->toolTip().trimmed() : QString();
-  sets_->copyFrom(link_->tabSets(tab), false);
-  if (d == 0 || editing_) return;
-  if (sets_->button(d)->toolTip().trimmed() == hint) {
-    sets_->press(d);
-    return;
-  }
+  if (!sets_->pressedSetChangedBy(link_->tabSets(tab)) || editing_) return;
   sets_->release();
   if (sel.set != 0) {
     const bool was = std::exchange(editing_, true);
@@ -590,21 +575,21 @@ void MultiChartPage::showFrame() {
     l->setPalette(p);
   };
   auto setBack = [this](const QColor& c) {
-    if (stale_->palette().color(QPalette::Window) != c) paintBack(stale_, c, Qt::white);
+    if (stale_->palette().color(QPalette::Window) != c) paintWindow(stale_, c, Qt::white);
   };
   if (g >= 0 && !items_.empty() && frame < int(log.GroupAgeTable.size())) {
     const int age = log.GroupAgeTable[frame][g];
     const double seconds = frame < int(log.GroupTimeTable.size()) ? log.GroupTimeTable[frame][g] : 0.0;
     setText(staleFrames_, QString::number(age) + u(" кадр"));
     setText(staleTime_, fromCp(text::secondsToClockText(seconds, session_.decimalSeparator())));
-    const QColor fore = age == 0 ? chart_colours::aqua : QColor(Qt::white);
+    const QColor fore = age == 0 ? colours::aqua : QColor(Qt::white);
     for (QLabel* l : {caption_, staleFrames_, staleTime_}) setFore(l, fore);
-    setBack(age > settings_.value(app::SettingId::StaleFrameCount) ? chart_colours::purple : chart_colours::gray);
+    setBack(age > settings_.value(app::SettingId::StaleFrameCount) ? colours::purple : colours::gray);
   } else {
     setText(staleFrames_, QString());
     setText(staleTime_, QString());
     setFore(caption_, Qt::white);
-    setBack(chart_colours::gray);
+    setBack(colours::gray);
   }
   paramModel_->valuesChanged();
   chosenModel_->valuesChanged();

@@ -15,7 +15,8 @@ inline const QColor aqua{0, 255, 255};
 inline const QColor yellow{255, 255, 0};
 inline const QColor infoBk{255, 255, 225};
 
-// Thirteen colours handed to a sector's parameters by position.
+// Thirteen colours handed to a sector's parameters by position; the multi-chart draws
+// position k in colour k, so moving a parameter changes its colour.
 inline const std::array<QColor, 13> chartPalette{
     QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(0, 0, 255),     QColor(0, 0, 0),   QColor(255, 255, 0),
     QColor(255, 0, 255), QColor(0, 255, 255), QColor(128, 0, 0),     QColor(0, 128, 128), QColor(128, 128, 0),

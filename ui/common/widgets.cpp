@@ -31,6 +31,14 @@ void paint(QWidget* w, const QColor& back, const QColor& fore) {
   w->setAutoFillBackground(true);
 }
 
+void paintWindow(QWidget* w, const QColor& back, const QColor& fore) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, back);
+  p.setColor(QPalette::WindowText, fore);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
 QWidget* staleMark(QWidget* parent, const QString& name, QLabel** frames, QLabel** time, const QString& framesName,
                    const QString& timeName) {
   QWidget* m = panel(parent, name);

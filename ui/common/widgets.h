@@ -32,6 +32,8 @@ QWidget* panel(QWidget* parent, const QString& name);
 QLabel* label(QWidget* parent, const QString& name, const QString& text = QString());
 // Back and text colours of a widget that fills its own background.
 void paint(QWidget* w, const QColor& back, const QColor& fore);
+// The same for the window colours only: lists and fields inside keep their own base.
+void paintWindow(QWidget* w, const QColor& back, const QColor& fore);
 // A grey stale-count mark holding its frame and time labels.
 QWidget* staleMark(QWidget* parent, const QString& name, QLabel** frames, QLabel** time, const QString& framesName,
                    const QString& timeName);

@@ -273,15 +273,7 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
     panel_->setStageCaption(QStringLiteral("Загружаю..."));
     intake::LoadOptions options = base;
     options.ProfileCode = ch.ProfileCode();
-    const auto rows = [&](std::size_t tab) {
-      std::vector<std::string> v;
-      for (const auto& r : tabs_[tab]) v.push_back(r.descriptor);
-      return v;
-    };
-    options.gridDescriptors[0] = tabs_[2].empty() ? rows(0) : rows(2);
-    options.gridDescriptors[1] = rows(4);
-    options.gridDescriptors[2] = rows(3);
-    options.gridDescriptors[3] = rows(5);
+    options.gridDescriptors = profiles::GridDescriptors(tabs_);
     decoders::DecodeOutcome result;
     try {
       result = decoders::LoadLogFile(pathOf(path), options, parts_.session->log(),

@@ -9,11 +9,10 @@
 
 #include "core/selection/order_moves.h"
 #include "core/selection/tab_selection.h"
-#include "ui/selection/cp_text.h"
+#include "ui/common/cp1251_text.h"
 
 namespace korvanta::ui {
 
-using selection_text::fromCp;
 
 // --- check list --------------------------------------------------------------------------
 

@@ -9,14 +9,12 @@
 #include <QToolButton>
 
 #include "core/selection/order_moves.h"
-#include "ui/selection/cp_text.h"
+#include "ui/common/cp1251_text.h"
 #include "ui/selection/item_lists.h"
 #include "ui/selection/selection_dialogs.h"
 
 namespace korvanta::ui {
 
-using selection_text::fromCp;
-using selection_text::toCp;
 
 namespace {
 // Names of a tab that has none yet (before the first run).

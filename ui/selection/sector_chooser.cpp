@@ -6,13 +6,12 @@
 #include <QPushButton>
 
 #include "core/selection/window_rules.h"
-#include "ui/selection/cp_text.h"
+#include "ui/common/cp1251_text.h"
 #include "ui/views/sector_picture.h"
 #include "ui/selection/selection_dialogs.h"
 
 namespace korvanta::ui {
 
-using selection_text::fromCp;
 
 SectorChooser::SectorChooser(const SelectionDialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {
   setObjectName(QStringLiteral("FVibNab"));

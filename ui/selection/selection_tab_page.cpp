@@ -12,13 +12,12 @@
 #include <QVBoxLayout>
 
 #include "core/selection/window_rules.h"
-#include "ui/selection/cp_text.h"
+#include "ui/common/cp1251_text.h"
 #include "ui/selection/item_lists.h"
 #include "ui/views/sector_picture.h"
 
 namespace korvanta::ui {
 
-using selection_text::fromCp;
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include "core/app/layout.h"
 #include "core/profiles/profile_codes.h"
 #include "core/selection/window_rules.h"
-#include "ui/selection/cp_text.h"
+#include "core/text/cp1251.h"
+#include "ui/common/cp1251_text.h"
 #include "ui/selection/save_set_dialog.h"
 #include "ui/views/sector_picture.h"
 #include "ui/selection/selection_tab_page.h"
@@ -19,7 +20,6 @@
 
 namespace korvanta::ui {
 
-using selection_text::fromCp;
 
 SelectionWindow::SelectionWindow(LogSession* session, SettingsBinding* settings, app::IniFile* sets,
                                  SelectionDialogs dialogs, QWidget* parent)
@@ -50,7 +50,7 @@ SelectionWindow::SelectionWindow(LogSession* session, SettingsBinding* settings,
     connect(page, &SelectionTabPage::pictureClicked, this, [this, page] {
       if (dialogs_.beep) dialogs_.beep();
       if (dialogs_.info)
-        dialogs_.info(this, fromCp(selection::sectorPictureInfo(selection_text::toCp(page->sectorText()->text()))));
+        dialogs_.info(this, fromCp(selection::sectorPictureInfo(toCp(page->sectorText()->text()))));
     });
     // The list panel keeps its width inside the bounds the window leaves the order side.
     connect(page->splitter(), &QSplitter::splitterMoved, this, [this](int pos, int) {

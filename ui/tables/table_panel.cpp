@@ -25,6 +25,7 @@
 #include "core/app/settings.h"
 #include "core/intake/log_tables.h"
 #include "core/text/cp1251.h"
+#include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
 #include "ui/settings/settings_binding.h"
 
@@ -56,19 +57,6 @@ QString fromCp(std::string_view bytes) {
   QChar* d = out.data();
   for (std::size_t i = 0; i < bytes.size(); ++i) d[i] = QChar(table[static_cast<unsigned char>(bytes[i])]);
   return out;
-}
-
-void paintBackground(QWidget* w, const QColor& bg, const QColor& fg) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, bg);
-  p.setColor(QPalette::WindowText, fg);
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
-
-const QString& emptySectorCaption() {
-  static const QString s = QStringLiteral("       Выбор набора отображаемых параметров");
-  return s;
 }
 
 }  // namespace
@@ -418,7 +406,7 @@ void TablePanel::buildWidgets() {
   if (kind_ == TableKind::Sector) {
     auto* titleBox = new QWidget(this);
     titleBox->setObjectName(QStringLiteral("PScrTbl1_%1Box").arg(n));
-    paintBackground(titleBox, toQt(tables::kHeaderGray), Qt::white);
+    paintWindow(titleBox, toQt(tables::kHeaderGray), Qt::white);
     titleBox->setFixedHeight(37);
     auto* th = new QHBoxLayout(titleBox);
     th->setContentsMargins(2, 2, 2, 2);
@@ -430,12 +418,12 @@ void TablePanel::buildWidgets() {
     title_->setWordWrap(true);
     title_->setMinimumWidth(10);
     title_->setCursor(Qt::PointingHandCursor);
-    paintBackground(title_, toQt(tables::kHeaderGray), Qt::white);
+    paintWindow(title_, toQt(tables::kHeaderGray), Qt::white);
     title_->installEventFilter(this);
     agePanel_ = new QWidget(titleBox);
     agePanel_->setObjectName(QStringLiteral("PNoIzmTbl1_%1").arg(n));
     agePanel_->setFixedWidth(78);
-    paintBackground(agePanel_, toQt(tables::kHeaderGray), Qt::white);
+    paintWindow(agePanel_, toQt(tables::kHeaderGray), Qt::white);
     auto* av = new QVBoxLayout(agePanel_);
     av->setContentsMargins(2, 0, 2, 0);
     av->setSpacing(0);
@@ -503,7 +491,7 @@ void TablePanel::buildWidgets() {
   grid_->setModel(&model_);
   auto* corner = new QWidget;
   corner->setObjectName(name("PTblZagL1_%1", "PTbl0%1ZagL", "PTblZagL_All"));
-  paintBackground(corner, QColor(240, 240, 240), Qt::black);
+  paintWindow(corner, QColor(240, 240, 240), Qt::black);
   auto* ch = new QVBoxLayout(corner);
   ch->setContentsMargins(4, 2, 2, 2);
   byFrame_ = new QRadioButton(QStringLiteral("кадры"), corner);
@@ -706,7 +694,7 @@ void TablePanel::refreshAt(int row) {
     p.setColor(QPalette::WindowText, font);
     w->setPalette(p);
   }
-  paintBackground(agePanel_, toQt(t.panel), font);
+  paintWindow(agePanel_, toQt(t.panel), font);
 }
 
 void TablePanel::onCleared() {

@@ -18,7 +18,7 @@
 #include "core/app/frame_sync_channel.h"
 #include "core/app/frame_sync_message.h"
 #include "core/app/sync_folder.h"
-#include "temp_folder.h"
+#include "tests/core/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace korvanta::app;

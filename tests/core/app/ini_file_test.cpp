@@ -10,7 +10,7 @@
 
 #include "core/app/ini_file.h"
 #include "core/text/cp1251.h"
-#include "temp_folder.h"
+#include "tests/core/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using korvanta::app::IniFile;
@@ -18,20 +18,10 @@ using korvanta::text::utf8ToCp1251;
 
 namespace {
 
-class IniFileTest : public TempFolderTest {
+class IniFileTest : public SettingsFileTest {
 protected:
-    IniFileTest() : TempFolderTest("ini") {}
-    void SetUp() override {
-        TempFolderTest::SetUp();
-        path_ = dir_ / "Korvanta.ini";
-    }
-    void TearDown() override {
-        restoreOwnerRights(dir_);
-        TempFolderTest::TearDown();
-    }
+    IniFileTest() : SettingsFileTest("ini") {}
 
-    void put(const std::string& bytes) const { writeFile(path_, bytes); }
-    std::string get() const { return readFile(path_); }
     // Files in the folder other than the settings file and its lock.
     int strayFiles() const {
         int n = 0;
@@ -41,8 +31,6 @@ protected:
         }
         return n;
     }
-
-    fs::path path_;
 };
 
 // Cyrillic text as the file holds it.

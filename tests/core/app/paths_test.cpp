@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/app/paths.h"
-#include "temp_folder.h"
+#include "tests/core/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace korvanta::app;

@@ -4,24 +4,16 @@
 #include <string>
 
 #include "core/app/settings.h"
-#include "temp_folder.h"
+#include "tests/core/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace korvanta::app;
 
 namespace {
 
-class SettingsTest : public TempFolderTest {
+class SettingsTest : public SettingsFileTest {
 protected:
-    SettingsTest() : TempFolderTest("settings") {}
-    void SetUp() override {
-        TempFolderTest::SetUp();
-        path_ = dir_ / "Korvanta.ini";
-    }
-    void put(const std::string& bytes) const { writeFile(path_, bytes); }
-    std::string get() const { return readFile(path_); }
-
-    fs::path path_;
+    SettingsTest() : SettingsFileTest("settings") {}
 };
 
 }  // namespace

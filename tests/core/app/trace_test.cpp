@@ -7,7 +7,7 @@
 
 #include "core/app/trace.h"
 #include "core/text/cp1251.h"
-#include "temp_folder.h"
+#include "tests/core/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace korvanta::app;

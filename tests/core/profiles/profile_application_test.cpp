@@ -87,5 +87,24 @@ TEST(SplitIntoTabs, GroupsKindsAndStrayEntries) {
   EXPECT_EQ(tabs[3][1], (TabRow{"0008h $ 3 ~ 2103", "H"}));
 }
 
+// The general table takes group 2101 from the combined tab, or from the main values
+// when a profile has no combined tab; the other groups come from their own tabs.
+TEST(GridDescriptors, GroupsFromTheirTabs) {
+  TabDescriptors tabs;
+  tabs[0] = {{"0001a$2~2101", "A"}};
+  tabs[2] = {{"0001a$2~2101", "A"}, {"1002b$3~2101", "B"}};
+  tabs[3] = {{"0003c$2~2103", "C"}};
+  tabs[4] = {{"0004d$2~2102", "D"}};
+  tabs[5] = {{"0005e$2~2107", "E"}};
+  auto grid = GridDescriptors(tabs);
+  EXPECT_EQ(grid[0], (std::vector<std::string>{"0001a$2~2101", "1002b$3~2101"}));
+  EXPECT_EQ(grid[1], (std::vector<std::string>{"0004d$2~2102"}));
+  EXPECT_EQ(grid[2], (std::vector<std::string>{"0003c$2~2103"}));
+  EXPECT_EQ(grid[3], (std::vector<std::string>{"0005e$2~2107"}));
+  tabs[2].clear();
+  grid = GridDescriptors(tabs);
+  EXPECT_EQ(grid[0], (std::vector<std::string>{"0001a$2~2101"}));
+}
+
 }  // namespace
 }  // namespace korvanta::profiles

@@ -7,7 +7,7 @@
 #include "core/app/ini_file.h"
 #include "core/selection/selection_model.h"
 #include "selection_fixture.h"
-#include "tests/core/app/temp_folder.h"
+#include "tests/core/support/temp_folder.h"
 
 using namespace korvanta;
 using namespace korvanta::selection;
@@ -17,23 +17,14 @@ using selection_test::rows;
 
 namespace {
 
-class ParamSetsTest : public TempFolderTest {
+class ParamSetsTest : public SettingsFileTest {
  protected:
-  ParamSetsTest() : TempFolderTest("sets") {}
-  void SetUp() override {
-    TempFolderTest::SetUp();
-    path_ = dir_ / "Korvanta.ini";
-  }
-  void TearDown() override {
-    restoreOwnerRights(dir_);
-    TempFolderTest::TearDown();
-  }
+  ParamSetsTest() : SettingsFileTest("sets") {}
   profiles::TabDescriptors lists(int perTab = 20) const {
     profiles::TabDescriptors d;
     for (auto& t : d) t = rows(perTab);
     return d;
   }
-  std::filesystem::path path_;
 };
 
 // The code of the Bosch M7.9.7 profile and of a CSV file.

@@ -10,7 +10,7 @@
 #include "core/tables/csv_export.h"
 #include "core/tables/general_table.h"
 #include "core/text/cp1251.h"
-#include "tests/core/app/temp_folder.h"
+#include "tests/core/support/temp_folder.h"
 
 namespace korvanta::tables {
 namespace {

@@ -3,40 +3,27 @@
 
 #include "core/tables/general_table.h"
 #include "core/text/cp1251.h"
+#include "two_frame_log.h"
 
 namespace korvanta::tables {
 namespace {
-
-std::string cp(std::string_view utf8) { return text::utf8ToCp1251(utf8); }
 
 // Two rows: group 2101 with a value, a two-state and a hex column; group 2103 with one
 // value; group 2102 off. Columns ordered 2101, 2103 as the load makes them, then spacer.
 struct SmallLog : ::testing::Test {
   intake::LoadedLog log;
   void SetUp() override {
-    log.GroupColCount = {5, 2, 3, 2};
-    log.FrameValueTable[0].setShape(2, 5);
-    log.FrameValueTable[2].setShape(2, 3);
+    fillTwoFrameLog(log, 2);
     const char* times[] = {"0,1", "3661,5"};
     for (int r = 0; r < 2; ++r) {
       log.FrameValueTable[0].setCell(r, 0, "61 01 41 42");
       log.FrameValueTable[0].setCell(r, 1, times[r]);
     }
-    log.FrameValueTable[0].setCell(0, 2, "12,5");
-    log.FrameValueTable[0].setCell(1, 2, "---");
-    log.FrameValueTable[0].setCell(0, 3, "1");
-    log.FrameValueTable[0].setCell(1, 3, "0");
     log.FrameValueTable[0].setCell(0, 4, "171");
     log.FrameValueTable[0].setCell(1, 4, "70000");
     log.FrameValueTable[2].setCell(0, 2, "7");
     log.FrameValueTable[2].setCell(1, 2, "---");
-    log.FlagTextTable[0].rows[0] = {"", "", "", cp("нет"), ""};
-    log.FlagTextTable[0].rows[1] = {"", "", "", cp("да"), ""};
-    auto& c = log.generalColumns;
-    c.GridColKind = {0, 1, 0, 0, 0};
-    c.GridColGroup = {0, 0, 0, 2, 0};
-    c.GridColHeaders = {cp("Тв, °C"), cp("Флаг"), "Code (hex)", "ADC", ""};
-    c.GridColColumn = {2, 3, 4, 2, 0};
+    log.generalColumns.GridColHeaders = {cp("Тв, °C"), cp("Флаг"), "Code (hex)", "ADC", ""};
     log.GroupAgeTable = {{0, 0, 0, 0}, {0, 0, 21, 0}};
   }
 };

@@ -4,34 +4,21 @@
 
 #include "core/tables/table_columns.h"
 #include "core/text/cp1251.h"
+#include "two_frame_log.h"
 
 namespace korvanta::tables {
 namespace {
-
-std::string cp(std::string_view utf8) { return text::utf8ToCp1251(utf8); }
 
 // Two frames; group 2101: a value, a two-state and a hex column; group 2107: one value.
 struct TwoGroups : ::testing::Test {
   intake::LoadedLog log;
   profiles::TabDescriptors tabs;
   void SetUp() override {
-    log.GroupColCount = {5, 2, 2, 3};
-    log.FrameValueTable[0].setShape(2, 5);
-    log.FrameValueTable[3].setShape(2, 3);
-    log.FrameValueTable[0].setCell(0, 2, "12,5");
-    log.FrameValueTable[0].setCell(1, 2, "---");
-    log.FrameValueTable[0].setCell(0, 3, "1");
-    log.FrameValueTable[0].setCell(1, 3, "0");
+    fillTwoFrameLog(log, 3);
     log.FrameValueTable[0].setCell(0, 4, "255");
     log.FrameValueTable[0].setCell(1, 4, "x");
     log.FrameValueTable[3].setCell(0, 2, "40");
-    log.FlagTextTable[0].rows[0] = {"", "", "", cp("нет"), ""};
-    log.FlagTextTable[0].rows[1] = {"", "", "", cp("да"), ""};
-    auto& c = log.generalColumns;
-    c.GridColKind = {0, 1, 0, 0, 0};
-    c.GridColGroup = {0, 0, 0, 3, 0};
-    c.GridColHeaders = {"T (C)", "F", "K (hex)", "D", ""};
-    c.GridColColumn = {2, 3, 4, 2, 0};
+    log.generalColumns.GridColHeaders = {"T (C)", "F", "K (hex)", "D", ""};
     log.GroupAgeTable = {{0, 0, 0, 0}, {3, 0, 0, 25}};
     log.GroupTimeTable = {{0, 0, 0, 0}, {0.3, 0, 0, 61.5}};
     tabs[2] = {{"0001T (C)$2~2101", "Temp"}, {"1002F$3~2101", "Flag"}, {"0003K (hex)$4~2101", "K"}};

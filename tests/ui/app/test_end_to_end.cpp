@@ -23,6 +23,8 @@
 
 #include "core/intake/log_tables.h"
 #include "core/text/cp1251.h"
+#include "tests/ui/common/controls.h"
+#include "ui/common/cp1251_text.h"
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"
@@ -39,22 +41,10 @@
 
 using namespace korvanta;
 using namespace korvanta::ui;
+using korvanta::ui::testing::child;
+using korvanta::ui::testing::clickRow;
 
 namespace {
-
-QString fromCp(std::string_view s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
-
-template <typename T>
-T* child(QObject* w, const QString& name) {
-  T* c = w->findChild<T*>(name);
-  if (!c) qFatal("no control %s", qPrintable(name));
-  return c;
-}
-
-void clickRow(QAbstractItemView* view, int row) {
-  view->scrollTo(view->model()->index(row, 0));
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
-}
 
 // A program of its own: settings in a temporary folder, every dialog answered here.
 struct Program {

@@ -11,7 +11,8 @@
 #include "core/app/settings.h"
 #include "core/intake/log_tables.h"
 #include "core/text/cp1251.h"
-#include "tests/ui/sectors/sample_session.h"
+#include "tests/ui/common/sample_session.h"
+#include "ui/common/cp1251_text.h"
 #include "ui/sectors/full_name_readout.h"
 #include "ui/sectors/parameters_page.h"
 #include "ui/sectors/sector_assignment.h"
@@ -22,8 +23,6 @@ using namespace korvanta;
 using namespace korvanta::ui;
 
 namespace {
-
-QString fromCp(std::string_view s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
 
 std::vector<bool> ticksFor(std::size_t listSize, const std::vector<int>& items) {
   std::vector<bool> t(listSize, false);
@@ -73,7 +72,7 @@ class SectorPanelsTest : public QObject {
     page->resize(1200, 780);
     page->show();
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-    QVERIFY(testing::loadSample(*session, false));
+    QVERIFY(testing::loadSample(*session));
   }
   void cleanup() {
     page.reset();
@@ -184,7 +183,7 @@ class SectorPanelsTest : public QObject {
     QVERIFY(!v->slotHighlighted(1));
 
     // A reload of the same profile keeps the selection and the highlight.
-    QVERIFY(testing::loadSample(*session, true));
+    QVERIFY(testing::loadSample(*session, {.profileUnchanged = true}));
     QCOMPARE(assignment->sector(2).order, (std::vector<int>{b, c}));
     QVERIFY(v->slotVisible(0) && v->slotVisible(1));
     QVERIFY(v->slotHighlighted(0));
@@ -198,7 +197,7 @@ class SectorPanelsTest : public QObject {
     QCOMPARE(v->slotBarColour(0), QColor(255, 255, 225));
 
     // Another profile empties every sector.
-    QVERIFY(testing::loadSample(*session, false));
+    QVERIFY(testing::loadSample(*session));
     QVERIFY(assignment->sector(2).empty());
     QVERIFY(!v->slotVisible(0));
     QCOMPARE(v->staleMarkColour(), kGray);

@@ -10,7 +10,7 @@
 #include <QtTest>
 
 #include "core/intake/log_tables.h"
-#include "tests/ui/sectors/sample_session.h"
+#include "tests/ui/common/sample_session.h"
 #include "ui/app/look.h"
 #include "ui/sectors/full_name_readout.h"
 #include "ui/sectors/parameters_page.h"
@@ -47,7 +47,7 @@ class SectorScreenshotTest : public QObject {
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
-    QVERIFY(testing::loadSample(session, false));
+    QVERIFY(testing::loadSample(session));
     fill(assignment, session, 1, 0, 12);
     fill(assignment, session, 2, 1, 12);
     fill(assignment, session, 4, 3, 12);

@@ -13,7 +13,7 @@
 #include <QtTest>
 
 #include "core/app/ini_file.h"
-#include "tests/ui/selection/sample_session.h"
+#include "tests/ui/common/sample_session.h"
 #include "ui/app/look.h"
 #include "ui/selection/item_lists.h"
 #include "ui/selection/save_set_dialog.h"

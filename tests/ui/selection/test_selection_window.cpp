@@ -21,7 +21,9 @@
 #include "core/app/ini_file.h"
 #include "core/selection/selection_texts.h"
 #include "core/text/cp1251.h"
-#include "tests/ui/selection/sample_session.h"
+#include "tests/ui/common/controls.h"
+#include "tests/ui/common/sample_session.h"
+#include "ui/common/cp1251_text.h"
 #include "ui/selection/item_lists.h"
 #include "ui/selection/sector_chooser.h"
 #include "ui/selection/selection_tab_page.h"
@@ -30,13 +32,13 @@
 
 using namespace korvanta;
 using namespace korvanta::ui;
+using korvanta::ui::testing::child;
+using korvanta::ui::testing::clickRow;
 
 Q_DECLARE_METATYPE(std::vector<bool>)
 Q_DECLARE_METATYPE(std::vector<int>)
 
 namespace {
-
-QString fromCp(const std::string& s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
 
 std::string readAll(const QString& path) {
   std::ifstream in(path.toStdString(), std::ios::binary);
@@ -67,18 +69,6 @@ struct Answers {
     return d;
   }
 };
-
-template <typename T>
-T* child(QWidget* w, const QString& name) {
-  T* c = w->findChild<T*>(name);
-  if (!c) qFatal("no control %s", qPrintable(name));
-  return c;
-}
-
-void clickRow(QAbstractItemView* view, int row) {
-  view->scrollTo(view->model()->index(row, 0));
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
-}
 
 QStringList rowsOf(QAbstractItemView* view) {
   QStringList out;

@@ -28,7 +28,7 @@
 
 #include "core/app/frame_sync_channel.h"
 #include "core/app/sync_folder.h"
-#include "tests/ui/session/sample_session.h"
+#include "tests/ui/common/sample_session.h"
 #include "ui/session/frame_sync.h"
 #include "ui/session/log_session.h"
 
@@ -38,7 +38,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kData = KORVANTA_TEST_DATA;
+// Loads the sample up to answer line `lastLine` (all when 0); returns the frame count.
+int loadSampleLog(LogSession& session, int lastLine = 0) {
+  testing::loadSample(session, {.toFrame = lastLine > 0 ? lastLine : intake::kOpenEndFrame});
+  return session.frameCount();
+}
 
 // One copy as the main window holds it: the session, the sync and its button.
 struct Copy {
@@ -73,7 +77,7 @@ int runPeer() {
     const QStringList w = QString::fromLatin1(line).simplified().split(' ');
     const QString cmd = w.value(0);
     if (cmd == "load") {
-      std::printf("loaded %d\n", testing::loadSampleLog(copy.session, kData, w.value(1).toInt()));
+      std::printf("loaded %d\n", loadSampleLog(copy.session, w.value(1).toInt()));
     } else if (cmd == "press" || cmd == "release") {
       if (copy.button.isChecked() != (cmd == "press")) copy.button.click();
       std::printf("ok\n");
@@ -185,7 +189,7 @@ class FrameSyncTest : public QObject {
     Copy a;
     QVERIFY2(a.sync->isAvailable(), qPrintable(a.sync->unavailableReason()));
     QCOMPARE(a.sync->socketPath().parent_path(), fs::path(qgetenv("XDG_RUNTIME_DIR").toStdString()) / "korvanta-sync");
-    const int aFrames = testing::loadSampleLog(a.session, kData);
+    const int aFrames = loadSampleLog(a.session);
     QVERIFY(aFrames > 1000);
     auto spy = listener();
     QVERIFY(spy);
@@ -218,7 +222,7 @@ class FrameSyncTest : public QObject {
 
   void aCopyWithItsButtonUpNeitherSendsNorFollows() {
     Copy a;
-    testing::loadSampleLog(a.session, kData);
+    loadSampleLog(a.session);
     auto spy = listener();
     QVERIFY(spy);
     Peer b;
@@ -269,7 +273,7 @@ class FrameSyncTest : public QObject {
     QVERIFY(!a.button.isChecked());
     QVERIFY(!a.sync->isOn());
     a.button.click();
-    testing::loadSampleLog(a.session, kData);
+    loadSampleLog(a.session);
     QVERIFY(!a.button.isChecked());
     QCOMPARE(changes.count(), 4);
 
@@ -296,7 +300,7 @@ class FrameSyncTest : public QObject {
 
   void hostileMessagesChangeNothingAndBlockNothing() {
     Copy a;
-    testing::loadSampleLog(a.session, kData);
+    loadSampleLog(a.session);
     a.button.click();
     a.session.setCurrentFrame(100);
     QSignalSpy moved(&a.session, &LogSession::frameChanged);
@@ -332,7 +336,7 @@ class FrameSyncTest : public QObject {
 
   void aBusyCopyStillGetsTheFrameWhereTheUserStopped() {
     Copy a;
-    testing::loadSampleLog(a.session, kData);
+    loadSampleLog(a.session);
     a.button.click();
     auto busy = listener();
     QVERIFY(busy);
@@ -388,7 +392,7 @@ class FrameSyncTest : public QObject {
     QVERIFY(a.sync->unavailableReason().contains("korvanta-sync"));
     QVERIFY(!a.button.isEnabled());
     QVERIFY(a.sync->socketPath().empty());
-    testing::loadSampleLog(a.session, kData);
+    loadSampleLog(a.session);
     a.sync->setOn(true);
     a.session.setCurrentFrame(42);
     QCOMPARE(a.session.currentFrame(), 42);

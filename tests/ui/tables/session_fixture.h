@@ -3,43 +3,12 @@
 // loads it, or a long synthetic log whose every value names its frame.
 #include <string>
 
-#include "core/decoders/load_log.h"
 #include "core/intake/log_tables.h"
 #include "core/profiles/profile_application.h"
-#include "core/profiles/profile_codes.h"
+#include "tests/ui/common/sample_session.h"
 #include "ui/session/log_session.h"
 
 namespace korvanta::ui::testing {
-
-// Loads `path` with the profile of the Bosch ME17.9.7 unit into the session; false when
-// the load fails.
-inline bool LoadMe1797(LogSession& session, const std::string& path) {
-  const std::string code = profiles::MakeProfileCode("b1797v");
-  const profiles::AppliedProfile applied = profiles::ApplyProfile("vaz", code);
-  if (applied.outcome != profiles::ApplyOutcome::Applied) return false;
-  intake::LoadOptions o;
-  o.ProfileCode = code;
-  o.decimalSeparator = session.decimalSeparator();
-  const auto rows = [&](std::size_t tab) {
-    std::vector<std::string> v;
-    for (const auto& r : applied.tabs[tab]) v.push_back(r.descriptor);
-    return v;
-  };
-  o.gridDescriptors[0] = applied.tabs[2].empty() ? rows(0) : rows(2);
-  o.gridDescriptors[1] = rows(4);
-  o.gridDescriptors[2] = rows(3);
-  o.gridDescriptors[3] = rows(5);
-  session.beginLoad();
-  const auto result = decoders::LoadLogFile(path, o, session.log());
-  if (!result.ok) return false;
-  session.finishLoad(applied.tabs, result.tabCaptions, code, false);
-  session.setCurrentFrame(0, FrameOrigin::Local, true);
-  return true;
-}
-
-#ifdef KORVANTA_TEST_DATA
-inline std::string SampleLogPath() { return KORVANTA_TEST_DATA "/sample/me1797_sample.log"; }
-#endif
 
 // `frames` frames of group 2101 with `columns` value columns; the cell of frame r in
 // column c reads "<r>/<c>", so a row shows which frame it is. Group 2101 ages count up

@@ -64,7 +64,7 @@ void TestCsvExportCommand::sampleLogRoundTripsPerSeparator() {
   QFETCH(int, filter);
   QFETCH(QString, closing);
   LogSession session;
-  QVERIFY(testing::LoadMe1797(session, testing::SampleLogPath()));
+  QVERIFY(testing::loadSample(session));
   QTemporaryDir dir;
   Answers a;
   a.path = dir.filePath("export");  // typed without an extension

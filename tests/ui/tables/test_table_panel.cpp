@@ -135,7 +135,7 @@ void TestTablePanel::sectorAndChartTablesFollowTheFrameAndHighlight() {
   for (auto* t : {sector, chart, unsynced}) v->addWidget(t);
   window.resize(1200, 600);
   window.show();
-  QVERIFY(testing::LoadMe1797(session, testing::SampleLogPath()));
+  QVERIFY(testing::loadSample(session));
   QVERIFY(session.frameCount() > 100);
   sector->setColumns({{0, 2}, {0, 3}, {0, 4}});
   chart->setChartSource(2, {0, 1, 2, 3}, {false, true, false, false});

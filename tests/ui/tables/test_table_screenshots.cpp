@@ -33,7 +33,7 @@ class TableScreenshots : public QObject {
     pages.resize(1400, 800);
     pages.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pages));
-    QVERIFY(testing::LoadMe1797(session, testing::SampleLogPath()));
+    QVERIFY(testing::loadSample(session));
     // Sector tables as the sector assignment fills them: groups 2101 and 2103 / 2102.
     const std::vector<std::vector<tables::ColumnRef>> sectors = {
         {{0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}},

@@ -1,6 +1,7 @@
 #pragma once
 // A folder of its own for each test under the system's temporary folder, removed after
-// the test, and whole-file reads and writes for what the code under test keeps there.
+// the test, and whole-file reads and writes for what the code under test keeps there;
+// and the same with a settings file "Korvanta.ini" named in it.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -47,4 +48,24 @@ protected:
 
 private:
     std::string name_;
+};
+
+class SettingsFileTest : public TempFolderTest {
+protected:
+    explicit SettingsFileTest(std::string name) : TempFolderTest(std::move(name)) {}
+
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        path_ = dir_ / "Korvanta.ini";
+    }
+    // A test may have taken rights away from the folder.
+    void TearDown() override {
+        restoreOwnerRights(dir_);
+        TempFolderTest::TearDown();
+    }
+
+    void put(const std::string& bytes) const { writeFile(path_, bytes); }
+    std::string get() const { return readFile(path_); }
+
+    std::filesystem::path path_;
 };
