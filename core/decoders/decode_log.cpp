@@ -402,9 +402,13 @@ class Run {
     ctx_.afterAnswerRow();
     auto& heads = log_.FrameValueTable[0];
     heads.setCell(r, 0, raw);
-    const std::string time = ctx_.frameTimeText();
+    const text::DecimalUnits tenths = ctx_.frameTimeTenths();
+    const std::string time = text::tenthsText(tenths, sep_);
     heads.setCell(r, 1, time);
-    const auto t = ReadNumber(time, sep_);
+    // The row's time as a number straight from its tenths; the text is read back only
+    // where the two could differ.
+    std::optional<double> t = detail::tenthsSeconds(tenths, sep_);
+    if (!t) t = ReadNumber(time, sep_);
     t_ = t ? *t : ctx_.frameTimeMs() / 1000.0;
     if (t) {
       if (!anyTime_ || *t < minTime_) minTime_ = *t;
@@ -715,6 +719,18 @@ class Run {
 };
 
 }  // namespace
+
+namespace detail {
+std::optional<double> readValueNumber(std::string_view text, char sep) { return ReadNumber(text, sep); }
+
+std::optional<double> tenthsSeconds(text::DecimalUnits tenths, char sep) {
+  constexpr text::DecimalUnits kWholeDigits = 1'000'000'000'000'000;  // 10^15: 15 digits
+  if ((sep >= '0' && sep <= '9') || sep == '-' || tenths <= -kWholeDigits || tenths >= kWholeDigits)
+    return std::nullopt;
+  const double magnitude = static_cast<double>(static_cast<std::uint64_t>(tenths < 0 ? -tenths : tenths)) / 10;
+  return tenths < 0 ? -magnitude : magnitude;
+}
+}  // namespace detail
 
 const std::string& FatalLoadMessage() {
   static const std::string m = text::utf8ToCp1251(

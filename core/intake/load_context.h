@@ -113,6 +113,8 @@ class LoadContext {
   // (seconds with one decimal, every digit written).
   double frameTimeMs() const;
   std::string frameTimeText() const;
+  // The same time in tenths of a second, rounded as the text is (half away from zero).
+  text::DecimalUnits frameTimeTenths() const;
 
   // Line kinds of the normalised log.
   static bool isAnswerLine(std::string_view line);

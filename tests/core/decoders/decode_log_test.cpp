@@ -474,3 +474,40 @@ TEST(DecodeLog, SampleLogLoadsCompletely) {
 
 }  // namespace
 }  // namespace korvanta::decoders
+
+namespace korvanta::decoders {
+namespace {
+
+TEST(DecodeLog, RowTimeNumberEqualsTheNumberReadFromItsText) {
+  // The time number made from the tenths against the time text read back, for every
+  // digit count up to the quick way's limit, both ends of each, and spread values
+  // between; beyond the limit and with a digit as separator the quick way declines.
+  std::vector<text::DecimalUnits> cases{0, 1, 5, 9};
+  std::uint64_t seed = 0x9E3779B97F4A7C15ULL;
+  for (text::DecimalUnits top = 10; top <= 1'000'000'000'000'000; top *= 10) {
+    cases.insert(cases.end(), {top - 1, top, top + 1, top / 2, top / 3, top * 7 / 9});
+    for (int i = 0; i < 2000; ++i) {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      cases.push_back(static_cast<text::DecimalUnits>((seed >> 11) % static_cast<std::uint64_t>(top)));
+    }
+  }
+  constexpr text::DecimalUnits kLimit = 1'000'000'000'000'000;
+  for (const char sep : {',', '.', ' '}) {
+    for (const text::DecimalUnits magnitude : cases) {
+      for (const text::DecimalUnits tenths : {magnitude, -magnitude}) {
+        const auto quick = detail::tenthsSeconds(tenths, sep);
+        const bool covered = tenths > -kLimit && tenths < kLimit;
+        ASSERT_EQ(quick.has_value(), covered) << static_cast<long long>(tenths);
+        if (!covered) continue;
+        const auto plain = detail::readValueNumber(text::tenthsText(tenths, sep), sep);
+        ASSERT_TRUE(plain.has_value());
+        ASSERT_EQ(*quick, *plain) << text::tenthsText(tenths, sep);
+      }
+    }
+  }
+  EXPECT_FALSE(detail::tenthsSeconds(12, '5').has_value());
+  EXPECT_FALSE(detail::tenthsSeconds(12, '-').has_value());
+}
+
+}  // namespace
+}  // namespace korvanta::decoders
