@@ -1,8 +1,10 @@
 #include "core/decoders/decode_log.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -45,6 +47,9 @@ struct PlanGroup {
   int columns = 2;
   std::vector<PlanField> fields;
   std::vector<std::int32_t> flagBytes;  // char offsets of the bytes bit fields read, once each
+  // Characters a line needs after the header position less one for every value field
+  // to find five characters at its place.
+  std::size_t reach = 0;
 };
 
 struct PlanRule {
@@ -155,6 +160,7 @@ Plan MakePlan(const DecoderProfile& p) {
           pf.cache = static_cast<std::int16_t>(at - plan.cachedFormulas.begin());
         }
       }
+      if (!pf.isBit) pg.reach = std::max(pg.reach, static_cast<std::size_t>(pf.charOffset) + 5);
       if (f.kind != FieldKind::Value) plan.flagColumns.push_back({g, f.column, {}, {}});
       pg.fields.push_back(pf);
     }
@@ -266,6 +272,9 @@ class Run {
       bits_[g].resize(plan.groups[g].flagBytes.size());
       memos_[g].resize(plan.groups[g].fields.size());
     }
+    std::size_t fields = 0;
+    for (const PlanGroup& pg : plan.groups) fields += pg.fields.size();
+    pending_.reserve(fields + 1);
     caches_.resize(plan.cachedFormulas.size() * 256);
   }
 
@@ -465,21 +474,46 @@ class Run {
 
   // Cells of group g's row r from the answer; false when the row is to be held.
   bool FillFields(int g, int r, std::int32_t headerPos) {
+    // A line that holds five characters from every field's place on (the common case)
+    // needs no check per field.
+    const PlanGroup& pg = plan_.groups[g];
+    if (headerPos >= 1 && static_cast<std::size_t>(headerPos - 1) + pg.reach <= line_.size())
+      return FillFieldsOf<true>(g, r, headerPos);
+    return FillFieldsOf<false>(g, r, headerPos);
+  }
+
+  template <bool kWholeLine>
+  bool FillFieldsOf(int g, int r, std::int32_t headerPos) {
     auto row = log_.FrameValueTable[g].writeRow(r);
     const PlanGroup& pg = plan_.groups[g];
-    for (std::size_t i = 0; i < pg.fields.size(); ++i) {
-      const PlanField& f = pg.fields[i];
+    // Held in locals: the cell stores may alias any member.
+    const PlanField* const fields = pg.fields.data();
+    const std::size_t fieldCount = pg.fields.size();
+    const std::int16_t* const bits = bits_[g].data();
+    Memo* const memos = memos_[g].data();
+    const char* const lineStart = line_.data() + (headerPos - 1);
+    const char sep = sep_;
+    for (std::size_t i = 0; i < fieldCount; ++i) {
+      const PlanField& f = fields[i];
       if (f.isBit) {
-        const int v = bits_[g][f.bitSlot];
+        const int v = bits[f.bitSlot];
         if (v < 0) return false;
         row.put(f.column, kBitCells[(v >> f.bit) & 1]);
         continue;
       }
-      const std::string_view window = Window(line_, headerPos + f.charOffset, 11);
+      std::string_view window;
+      std::size_t available;
+      if constexpr (kWholeLine) {
+        available = 5;  // at least; the full window is made only for the general way
+      } else {
+        window = Window(line_, headerPos + f.charOffset, 11);
+        available = window.size();
+      }
+      const char* const w = kWholeLine ? lineStart + f.charOffset : window.data();
       // Byte texts of two hex digits each make the routine's whole input: its result
       // comes from the joined bytes, kept per byte value or per field.
-      if (f.inputBytes == 1 && window.size() >= 2) {
-        const int hi = HexValue(window[0]), lo = HexValue(window[1]);
+      if (f.inputBytes == 1 && available >= 2) {
+        const int hi = HexValue(w[0]), lo = HexValue(w[1]);
         if ((hi | lo) >= 0) {
           const CachedValue& c = Cached(f, static_cast<std::uint32_t>(hi * 16 + lo));
           if (c.inlineText)
@@ -490,24 +524,24 @@ class Run {
           continue;
         }
       }
-      if (f.inputBytes == 2 && window.size() >= 5) {
-        const int h0 = HexValue(window[0]), l0 = HexValue(window[1]);
-        const int h1 = HexValue(window[3]), l1 = HexValue(window[4]);
+      if (f.inputBytes == 2 && available >= 5) {
+        const int h0 = HexValue(w[0]), l0 = HexValue(w[1]);
+        const int h1 = HexValue(w[3]), l1 = HexValue(w[4]);
         if ((h0 | l0 | h1 | l1) >= 0) {
           const auto first = static_cast<std::uint32_t>(h0 * 16 + l0);
           const auto second = static_cast<std::uint32_t>(h1 * 16 + l1);
           const std::uint32_t raw = f.littleEndian ? second << 8 | first : first << 8 | second;
           // A field mostly repeats its last value from one frame to the next.
-          Memo& m = memos_[g][i];
+          Memo& m = memos[i];
           if (m.raw != raw) {
             intake::ShortFormulaValue sv;
             m.raw = raw;
-            if (intake::quickValue(f.quick, raw, sep_, sv)) {
+            if (intake::quickValue(f.quick, raw, sep, sv)) {
               m.cell = ShortCell(sv);
               row.put(f.column, m.cell);
               SetShortNumber(m, sv);
             } else {
-              const intake::FormulaValue v = intake::formulaValue(f.formula, raw, sep_);
+              const intake::FormulaValue v = intake::formulaValue(f.formula, raw, sep);
               m.cell = row.set(f.column, v.text);
               SetNumber(m, v);
             }
@@ -518,13 +552,14 @@ class Run {
           continue;
         }
       }
-      const intake::ValueText text = intake::applyFormula(f.formula, window, f.littleEndian, sep_);
+      if constexpr (kWholeLine) window = Window(line_, headerPos + f.charOffset, 11);
+      const intake::ValueText text = intake::applyFormula(f.formula, window, f.littleEndian, sep);
       row.set(f.column, text);
       if (text.view() == kMissing) {
         if (skipBad_) return false;
         continue;
       }
-      if (const auto v = ReadNumber(text, sep_)) pending_.push_back({g, f.column, *v});
+      if (const auto v = ReadNumber(text, sep)) pending_.push_back({g, f.column, *v});
     }
     return true;
   }
@@ -628,6 +663,30 @@ class Run {
     double value;
   };
 
+  // The values of a row in the making, for the extremes. A frame fills each group at
+  // most once, so room for every field of every group and a memory read is reserved
+  // once, and adding a value is a plain store.
+  class PendingValues {
+   public:
+    void reserve(std::size_t n) {
+      items_ = std::make_unique<Pending[]>(n);
+      end_ = items_.get();
+      capacityEnd_ = end_ + n;
+    }
+    void clear() { end_ = items_.get(); }
+    void push_back(const Pending& p) {
+      assert(end_ != capacityEnd_);
+      *end_++ = p;
+    }
+    const Pending* begin() const { return items_.get(); }
+    const Pending* end() const { return end_; }
+
+   private:
+    std::unique_ptr<Pending[]> items_;
+    Pending* end_ = nullptr;
+    Pending* capacityEnd_ = nullptr;
+  };
+
   // A routine's number for the extremes: the one its text spells, read from the text
   // when the routine did not give it.
   template <typename Result>
@@ -715,7 +774,7 @@ class Run {
   std::array<std::vector<std::int16_t>, kGroupCount> bits_;
   std::vector<CachedValue> caches_;  // 256 per cached routine
   std::array<std::vector<Memo>, kGroupCount> memos_;  // per group, per field
-  std::vector<Pending> pending_;
+  PendingValues pending_;
 };
 
 }  // namespace
