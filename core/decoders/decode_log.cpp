@@ -244,16 +244,6 @@ std::optional<double> ReadNumber(std::string_view s, char sep) {
   return static_cast<double>(*v);
 }
 
-// head.find(text) when it is found at a 1-based position up to maxPos, npos otherwise:
-// the first place of `text` in `head`, sought only where it may stand.
-std::size_t FindWithin(std::string_view head, std::string_view text, int maxPos) {
-  if (text.empty() || text.size() > head.size() || maxPos < 1) return std::string_view::npos;
-  const std::size_t last = std::min(head.size() - text.size(), static_cast<std::size_t>(maxPos - 1));
-  for (std::size_t i = 0; i <= last; ++i)
-    if (head[i] == text[0] && head.compare(i, text.size(), text) == 0) return i;
-  return std::string_view::npos;
-}
-
 std::string_view Window(std::string_view line, std::int32_t pos1, std::size_t length) {
   if (pos1 < 1 || static_cast<std::size_t>(pos1 - 1) >= line.size()) return {};
   return line.substr(static_cast<std::size_t>(pos1 - 1), length);
@@ -378,12 +368,28 @@ class Run {
       return lineOk == 1;
     };
     const std::string_view head = ctx_.LogLineHead;
+    // The places of a header's first character, found for the whole head at once and
+    // kept while the next rule's header starts with the same character.
+    const bool inBlock = head.data() == ctx_.headBlock() && head.size() <= 32;
+    char placesOf = 0;
+    std::uint32_t places = 0;
+    bool placesFound = false;
     Choice best;
     for (std::size_t i = 0; i < plan_.rules.size(); ++i) {
       const PlanRule& r = plan_.rules[i];
       if (!log_.groupActive(r.group)) continue;
       if (line.size() < r.minLength) continue;
-      const std::size_t at = FindWithin(head, r.header, r.maxPos);
+      std::size_t at;
+      if (inBlock) {
+        if (!placesFound || placesOf != r.header[0]) {
+          placesOf = r.header[0];
+          places = HeadPlacesOf(ctx_.headBlock(), head.size(), placesOf);
+          placesFound = true;
+        }
+        at = FindHeaderAt(head, places, r.header, r.maxPos);
+      } else {
+        at = FindHeaderWithin(head, r.header, r.maxPos);
+      }
       if (at == std::string_view::npos) continue;
       const auto pos = static_cast<std::int32_t>(at) + 1;
       if (r.mode >= 0 && r.mode != mode_) continue;

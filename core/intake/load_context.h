@@ -131,6 +131,9 @@ class LoadContext {
   // --- load state, named as the decoders know it ---
   std::string_view LogLine;      // current line, trimmed
   std::string_view LogLineHead;  // its first 32 characters, lower-cased and trimmed
+  // The 32 bytes LogLineHead starts at: readable whole, those past its end are left
+  // from earlier lines.
+  const char* headBlock() const { return head_; }
   std::int32_t AnswerLineNo = -1;
   std::int32_t LoadedFrameCount = 0;
   std::int32_t FrameCount = 0;
