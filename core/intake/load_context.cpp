@@ -156,7 +156,10 @@ std::string_view LoadContext::readLine() {
     return t;
   }();
   const std::size_t n = std::min<std::size_t>(LogLine.size(), sizeof head_);
-  for (std::size_t i = 0; i < n; ++i) head_[i] = kLower[static_cast<unsigned char>(LogLine[i])];
+  if (static_cast<std::size_t>(lines_.text.data() + lines_.text.size() - LogLine.data()) >= sizeof head_)
+    text::lowerCase1251Block(LogLine.data(), n, head_);
+  else
+    for (std::size_t i = 0; i < n; ++i) head_[i] = kLower[static_cast<unsigned char>(LogLine[i])];
   LogLineHead = text::trim1251(std::string_view(head_, n));
   return LogLine;
 }
