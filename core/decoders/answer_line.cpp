@@ -1,5 +1,6 @@
 #include "core/decoders/answer_line.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -125,6 +126,43 @@ bool LineHoldsZeroRun(std::string_view line, std::size_t n) {
     i = i + 3 * (run - 1) + 1;
   }
   return false;
+}
+
+std::size_t FindHeaderWithin(std::string_view head, std::string_view text, int maxPos) {
+  if (text.empty() || text.size() > head.size() || maxPos < 1) return std::string_view::npos;
+  const std::size_t last = std::min(head.size() - text.size(), static_cast<std::size_t>(maxPos - 1));
+  for (std::size_t i = 0; i <= last; ++i)
+    if (head[i] == text[0] && head.compare(i, text.size(), text) == 0) return i;
+  return std::string_view::npos;
+}
+
+std::uint32_t HeadPlacesOf(const char* block, std::size_t headSize, char c) {
+  const std::size_t n = std::min<std::size_t>(headSize, 32);
+  const std::uint32_t inHead = n == 32 ? ~0u : (1u << n) - 1;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(c);
+  const auto low = static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block)), wanted)));
+  const auto high = static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16)), wanted)));
+  return (low | high << 16) & inHead;
+#else
+  std::uint32_t places = 0;
+  for (std::size_t i = 0; i < n; ++i) places |= static_cast<std::uint32_t>(block[i] == c) << i;
+  return places;
+#endif
+}
+
+std::size_t FindHeaderAt(std::string_view head, std::uint32_t firstChars, std::string_view text, int maxPos) {
+  if (text.empty() || text.size() > head.size() || maxPos < 1) return std::string_view::npos;
+  const std::size_t last = std::min({head.size() - text.size(), static_cast<std::size_t>(maxPos - 1), std::size_t{31}});
+  std::uint32_t places = firstChars & (last == 31 ? ~0u : (2u << last) - 1);
+  while (places != 0) {
+    const auto i = static_cast<std::size_t>(__builtin_ctz(places));
+    if (head.compare(i, text.size(), text) == 0) return i;
+    places &= places - 1;
+  }
+  return std::string_view::npos;
 }
 
 bool LineHasDoubleBlank(std::string_view line) { return FindPair(line, ' ', 0) != std::string_view::npos; }

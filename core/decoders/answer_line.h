@@ -31,4 +31,15 @@ int HexWindowByte(std::string_view window);
 bool LineHoldsZeroRun(std::string_view line, std::size_t n);
 bool LineHasDoubleBlank(std::string_view line);
 
+// Where an answer header stands in a line's head: head.find(text) when found at a
+// 1-based position up to maxPos, npos otherwise.
+std::size_t FindHeaderWithin(std::string_view head, std::string_view text, int maxPos);
+
+// The places of one byte value in a head of at most 32 characters, as bit i for place i,
+// found in one pass over the 32 bytes at `block` (bytes past the head's end are read and
+// ignored), and FindHeaderWithin answered from such places (`firstChars`: the places of
+// text[0] in head); the same answer, without a comparison per place.
+std::uint32_t HeadPlacesOf(const char* block, std::size_t headSize, char c);
+std::size_t FindHeaderAt(std::string_view head, std::uint32_t firstChars, std::string_view text, int maxPos);
+
 }  // namespace korvanta::decoders

@@ -1,8 +1,10 @@
 #include "core/decoders/decode_log.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -45,6 +47,9 @@ struct PlanGroup {
   int columns = 2;
   std::vector<PlanField> fields;
   std::vector<std::int32_t> flagBytes;  // char offsets of the bytes bit fields read, once each
+  // Characters a line needs after the header position less one for every value field
+  // to find five characters at its place.
+  std::size_t reach = 0;
 };
 
 struct PlanRule {
@@ -155,6 +160,7 @@ Plan MakePlan(const DecoderProfile& p) {
           pf.cache = static_cast<std::int16_t>(at - plan.cachedFormulas.begin());
         }
       }
+      if (!pf.isBit) pg.reach = std::max(pg.reach, static_cast<std::size_t>(pf.charOffset) + 5);
       if (f.kind != FieldKind::Value) plan.flagColumns.push_back({g, f.column, {}, {}});
       pg.fields.push_back(pf);
     }
@@ -238,16 +244,6 @@ std::optional<double> ReadNumber(std::string_view s, char sep) {
   return static_cast<double>(*v);
 }
 
-// head.find(text) when it is found at a 1-based position up to maxPos, npos otherwise:
-// the first place of `text` in `head`, sought only where it may stand.
-std::size_t FindWithin(std::string_view head, std::string_view text, int maxPos) {
-  if (text.empty() || text.size() > head.size() || maxPos < 1) return std::string_view::npos;
-  const std::size_t last = std::min(head.size() - text.size(), static_cast<std::size_t>(maxPos - 1));
-  for (std::size_t i = 0; i <= last; ++i)
-    if (head[i] == text[0] && head.compare(i, text.size(), text) == 0) return i;
-  return std::string_view::npos;
-}
-
 std::string_view Window(std::string_view line, std::int32_t pos1, std::size_t length) {
   if (pos1 < 1 || static_cast<std::size_t>(pos1 - 1) >= line.size()) return {};
   return line.substr(static_cast<std::size_t>(pos1 - 1), length);
@@ -266,6 +262,9 @@ class Run {
       bits_[g].resize(plan.groups[g].flagBytes.size());
       memos_[g].resize(plan.groups[g].fields.size());
     }
+    std::size_t fields = 0;
+    for (const PlanGroup& pg : plan.groups) fields += pg.fields.size();
+    pending_.reserve(fields + 1);
     caches_.resize(plan.cachedFormulas.size() * 256);
   }
 
@@ -369,12 +368,28 @@ class Run {
       return lineOk == 1;
     };
     const std::string_view head = ctx_.LogLineHead;
+    // The places of a header's first character, found for the whole head at once and
+    // kept while the next rule's header starts with the same character.
+    const bool inBlock = head.data() == ctx_.headBlock() && head.size() <= 32;
+    char placesOf = 0;
+    std::uint32_t places = 0;
+    bool placesFound = false;
     Choice best;
     for (std::size_t i = 0; i < plan_.rules.size(); ++i) {
       const PlanRule& r = plan_.rules[i];
       if (!log_.groupActive(r.group)) continue;
       if (line.size() < r.minLength) continue;
-      const std::size_t at = FindWithin(head, r.header, r.maxPos);
+      std::size_t at;
+      if (inBlock) {
+        if (!placesFound || placesOf != r.header[0]) {
+          placesOf = r.header[0];
+          places = HeadPlacesOf(ctx_.headBlock(), head.size(), placesOf);
+          placesFound = true;
+        }
+        at = FindHeaderAt(head, places, r.header, r.maxPos);
+      } else {
+        at = FindHeaderWithin(head, r.header, r.maxPos);
+      }
       if (at == std::string_view::npos) continue;
       const auto pos = static_cast<std::int32_t>(at) + 1;
       if (r.mode >= 0 && r.mode != mode_) continue;
@@ -402,9 +417,13 @@ class Run {
     ctx_.afterAnswerRow();
     auto& heads = log_.FrameValueTable[0];
     heads.setCell(r, 0, raw);
-    const std::string time = ctx_.frameTimeText();
+    const text::DecimalUnits tenths = ctx_.frameTimeTenths();
+    const std::string time = text::tenthsText(tenths, sep_);
     heads.setCell(r, 1, time);
-    const auto t = ReadNumber(time, sep_);
+    // The row's time as a number straight from its tenths; the text is read back only
+    // where the two could differ.
+    std::optional<double> t = detail::tenthsSeconds(tenths, sep_);
+    if (!t) t = ReadNumber(time, sep_);
     t_ = t ? *t : ctx_.frameTimeMs() / 1000.0;
     if (t) {
       if (!anyTime_ || *t < minTime_) minTime_ = *t;
@@ -461,21 +480,46 @@ class Run {
 
   // Cells of group g's row r from the answer; false when the row is to be held.
   bool FillFields(int g, int r, std::int32_t headerPos) {
+    // A line that holds five characters from every field's place on (the common case)
+    // needs no check per field.
+    const PlanGroup& pg = plan_.groups[g];
+    if (headerPos >= 1 && static_cast<std::size_t>(headerPos - 1) + pg.reach <= line_.size())
+      return FillFieldsOf<true>(g, r, headerPos);
+    return FillFieldsOf<false>(g, r, headerPos);
+  }
+
+  template <bool kWholeLine>
+  bool FillFieldsOf(int g, int r, std::int32_t headerPos) {
     auto row = log_.FrameValueTable[g].writeRow(r);
     const PlanGroup& pg = plan_.groups[g];
-    for (std::size_t i = 0; i < pg.fields.size(); ++i) {
-      const PlanField& f = pg.fields[i];
+    // Held in locals: the cell stores may alias any member.
+    const PlanField* const fields = pg.fields.data();
+    const std::size_t fieldCount = pg.fields.size();
+    const std::int16_t* const bits = bits_[g].data();
+    Memo* const memos = memos_[g].data();
+    const char* const lineStart = line_.data() + (headerPos - 1);
+    const char sep = sep_;
+    for (std::size_t i = 0; i < fieldCount; ++i) {
+      const PlanField& f = fields[i];
       if (f.isBit) {
-        const int v = bits_[g][f.bitSlot];
+        const int v = bits[f.bitSlot];
         if (v < 0) return false;
         row.put(f.column, kBitCells[(v >> f.bit) & 1]);
         continue;
       }
-      const std::string_view window = Window(line_, headerPos + f.charOffset, 11);
+      std::string_view window;
+      std::size_t available;
+      if constexpr (kWholeLine) {
+        available = 5;  // at least; the full window is made only for the general way
+      } else {
+        window = Window(line_, headerPos + f.charOffset, 11);
+        available = window.size();
+      }
+      const char* const w = kWholeLine ? lineStart + f.charOffset : window.data();
       // Byte texts of two hex digits each make the routine's whole input: its result
       // comes from the joined bytes, kept per byte value or per field.
-      if (f.inputBytes == 1 && window.size() >= 2) {
-        const int hi = HexValue(window[0]), lo = HexValue(window[1]);
+      if (f.inputBytes == 1 && available >= 2) {
+        const int hi = HexValue(w[0]), lo = HexValue(w[1]);
         if ((hi | lo) >= 0) {
           const CachedValue& c = Cached(f, static_cast<std::uint32_t>(hi * 16 + lo));
           if (c.inlineText)
@@ -486,24 +530,24 @@ class Run {
           continue;
         }
       }
-      if (f.inputBytes == 2 && window.size() >= 5) {
-        const int h0 = HexValue(window[0]), l0 = HexValue(window[1]);
-        const int h1 = HexValue(window[3]), l1 = HexValue(window[4]);
+      if (f.inputBytes == 2 && available >= 5) {
+        const int h0 = HexValue(w[0]), l0 = HexValue(w[1]);
+        const int h1 = HexValue(w[3]), l1 = HexValue(w[4]);
         if ((h0 | l0 | h1 | l1) >= 0) {
           const auto first = static_cast<std::uint32_t>(h0 * 16 + l0);
           const auto second = static_cast<std::uint32_t>(h1 * 16 + l1);
           const std::uint32_t raw = f.littleEndian ? second << 8 | first : first << 8 | second;
           // A field mostly repeats its last value from one frame to the next.
-          Memo& m = memos_[g][i];
+          Memo& m = memos[i];
           if (m.raw != raw) {
             intake::ShortFormulaValue sv;
             m.raw = raw;
-            if (intake::quickValue(f.quick, raw, sep_, sv)) {
+            if (intake::quickValue(f.quick, raw, sep, sv)) {
               m.cell = ShortCell(sv);
               row.put(f.column, m.cell);
               SetShortNumber(m, sv);
             } else {
-              const intake::FormulaValue v = intake::formulaValue(f.formula, raw, sep_);
+              const intake::FormulaValue v = intake::formulaValue(f.formula, raw, sep);
               m.cell = row.set(f.column, v.text);
               SetNumber(m, v);
             }
@@ -514,13 +558,14 @@ class Run {
           continue;
         }
       }
-      const intake::ValueText text = intake::applyFormula(f.formula, window, f.littleEndian, sep_);
+      if constexpr (kWholeLine) window = Window(line_, headerPos + f.charOffset, 11);
+      const intake::ValueText text = intake::applyFormula(f.formula, window, f.littleEndian, sep);
       row.set(f.column, text);
       if (text.view() == kMissing) {
         if (skipBad_) return false;
         continue;
       }
-      if (const auto v = ReadNumber(text, sep_)) pending_.push_back({g, f.column, *v});
+      if (const auto v = ReadNumber(text, sep)) pending_.push_back({g, f.column, *v});
     }
     return true;
   }
@@ -624,6 +669,30 @@ class Run {
     double value;
   };
 
+  // The values of a row in the making, for the extremes. A frame fills each group at
+  // most once, so room for every field of every group and a memory read is reserved
+  // once, and adding a value is a plain store.
+  class PendingValues {
+   public:
+    void reserve(std::size_t n) {
+      items_ = std::make_unique<Pending[]>(n);
+      end_ = items_.get();
+      capacityEnd_ = end_ + n;
+    }
+    void clear() { end_ = items_.get(); }
+    void push_back(const Pending& p) {
+      assert(end_ != capacityEnd_);
+      *end_++ = p;
+    }
+    const Pending* begin() const { return items_.get(); }
+    const Pending* end() const { return end_; }
+
+   private:
+    std::unique_ptr<Pending[]> items_;
+    Pending* end_ = nullptr;
+    Pending* capacityEnd_ = nullptr;
+  };
+
   // A routine's number for the extremes: the one its text spells, read from the text
   // when the routine did not give it.
   template <typename Result>
@@ -711,10 +780,22 @@ class Run {
   std::array<std::vector<std::int16_t>, kGroupCount> bits_;
   std::vector<CachedValue> caches_;  // 256 per cached routine
   std::array<std::vector<Memo>, kGroupCount> memos_;  // per group, per field
-  std::vector<Pending> pending_;
+  PendingValues pending_;
 };
 
 }  // namespace
+
+namespace detail {
+std::optional<double> readValueNumber(std::string_view text, char sep) { return ReadNumber(text, sep); }
+
+std::optional<double> tenthsSeconds(text::DecimalUnits tenths, char sep) {
+  constexpr text::DecimalUnits kWholeDigits = 1'000'000'000'000'000;  // 10^15: 15 digits
+  if ((sep >= '0' && sep <= '9') || sep == '-' || tenths <= -kWholeDigits || tenths >= kWholeDigits)
+    return std::nullopt;
+  const double magnitude = static_cast<double>(static_cast<std::uint64_t>(tenths < 0 ? -tenths : tenths)) / 10;
+  return tenths < 0 ? -magnitude : magnitude;
+}
+}  // namespace detail
 
 const std::string& FatalLoadMessage() {
   static const std::string m = text::utf8ToCp1251(

@@ -11,10 +11,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/decoders/decoder_profile.h"
 #include "core/intake/load_context.h"
+#include "core/text/numbers.h"
 
 namespace korvanta::decoders {
 
@@ -51,5 +54,14 @@ const std::string& NoFramesMessage();
 intake::LoadOptions LoadOptionsFor(const DecoderProfile& profile, intake::LoadOptions options);
 
 DecodeOutcome DecodeLog(const DecoderProfile& profile, intake::LoadContext& ctx);
+
+namespace detail {
+// A value text read back as a number for the extremes, with the load's separator.
+std::optional<double> readValueNumber(std::string_view text, char sep);
+// The number readValueNumber reads from text::tenthsText(tenths, sep), made without
+// the text: for a separator that is no digit and no '-' and |tenths| below 10^15;
+// nullopt elsewhere (the caller reads the text then).
+std::optional<double> tenthsSeconds(text::DecimalUnits tenths, char sep);
+}  // namespace detail
 
 }  // namespace korvanta::decoders

@@ -217,19 +217,22 @@ inline constexpr auto kThreeDigits = [] {
   return t;
 }();
 
+// s / 10^decimals for s < 10^7 and decimals 0..3, by a multiplication: the divisor
+// varies per field, and a hardware division costs more than the rest of the text. The
+// reciprocal is rounded up at 2^-38, an error below s * 2^-38 < 2^-14, less than the
+// 10^-3 by which a quotient that is not whole stays below the next integer.
+inline std::uint64_t dividePowerOfTen(std::uint64_t s, int decimals) {
+  static constexpr std::uint64_t kReciprocal[4] = {
+      std::uint64_t{1} << 38, ((std::uint64_t{1} << 38) + 9) / 10, ((std::uint64_t{1} << 38) + 99) / 100,
+      ((std::uint64_t{1} << 38) + 999) / 1000};
+  return s * kReciprocal[decimals] >> 38;
+}
+
 // The text of s / 10^decimals (decimals 0..3) with its sign; false beyond 7 characters.
 // Made without branches on the digits, which vary from one answer to the next.
 inline bool packFixed(std::uint64_t s, bool negative, int decimals, char sep, ShortFormulaValue& out) {
-  if (s >= 10000000) return false;
-  // Constant divisors: a division by a variable one costs more than all the rest.
-  std::uint64_t whole;
-  switch (decimals) {
-    case 0: whole = s; break;
-    case 1: whole = s / 10; break;
-    case 2: whole = s / 100; break;
-    case 3: whole = s / 1000; break;
-    default: return false;
-  }
+  if (s >= 10000000 || decimals < 0 || decimals > 3) return false;
+  const std::uint64_t whole = dividePowerOfTen(s, decimals);
   static constexpr std::uint32_t kScale[4] = {1, 10, 100, 1000};
   const auto fraction = static_cast<std::uint32_t>(s - whole * kScale[decimals]);
   // The whole part as seven digits with leading zeros, its first one in the lowest

@@ -156,7 +156,10 @@ std::string_view LoadContext::readLine() {
     return t;
   }();
   const std::size_t n = std::min<std::size_t>(LogLine.size(), sizeof head_);
-  for (std::size_t i = 0; i < n; ++i) head_[i] = kLower[static_cast<unsigned char>(LogLine[i])];
+  if (static_cast<std::size_t>(lines_.text.data() + lines_.text.size() - LogLine.data()) >= sizeof head_)
+    text::lowerCase1251Block(LogLine.data(), n, head_);
+  else
+    for (std::size_t i = 0; i < n; ++i) head_[i] = kLower[static_cast<unsigned char>(LogLine[i])];
   LogLineHead = text::trim1251(std::string_view(head_, n));
   return LogLine;
 }
@@ -385,9 +388,12 @@ double LoadContext::frameTimeMs() const {
 }
 
 std::string LoadContext::frameTimeText() const {
+  return text::tenthsText(frameTimeTenths(), options_.decimalSeparator);
+}
+
+text::DecimalUnits LoadContext::frameTimeTenths() const {
   using text::DecimalUnits;
-  if (options_.TimeFromLog)
-    return text::tenthsText(text::divideRoundingHalfAway(frameUnits_, kUnitsPerTenthSecond), options_.decimalSeparator);
+  if (options_.TimeFromLog) return text::divideRoundingHalfAway(frameUnits_, kUnitsPerTenthSecond);
   // start + D(r) + r * ((end - start) - D(N)) / N, as one fraction over N.
   const DecimalUnits n = std::max<DecimalUnits>(FrameCount, 1);
   const DecimalUnits start = checkedMul(options_.DiagStartMs, kUnitsPerMs);
@@ -396,8 +402,7 @@ std::string LoadContext::frameTimeText() const {
   const DecimalUnits pauses = FrameCount > 0 ? checkedAdd(window, -checkedAdd(lastRowUnits_, -firstRowUnits_)) : 0;
   const DecimalUnits numerator = checkedAdd(checkedMul(checkedAdd(start, checkedAdd(frameUnits_, -firstRowUnits_)), n),
                                             checkedMul(LoadedFrameCount, pauses));
-  return text::tenthsText(text::divideRoundingHalfAway(numerator, checkedMul(n, kUnitsPerTenthSecond)),
-                          options_.decimalSeparator);
+  return text::divideRoundingHalfAway(numerator, checkedMul(n, kUnitsPerTenthSecond));
 }
 
 }  // namespace korvanta::intake

@@ -113,6 +113,8 @@ class LoadContext {
   // (seconds with one decimal, every digit written).
   double frameTimeMs() const;
   std::string frameTimeText() const;
+  // The same time in tenths of a second, rounded as the text is (half away from zero).
+  text::DecimalUnits frameTimeTenths() const;
 
   // Line kinds of the normalised log.
   static bool isAnswerLine(std::string_view line);
@@ -129,6 +131,9 @@ class LoadContext {
   // --- load state, named as the decoders know it ---
   std::string_view LogLine;      // current line, trimmed
   std::string_view LogLineHead;  // its first 32 characters, lower-cased and trimmed
+  // The 32 bytes LogLineHead starts at: readable whole, those past its end are left
+  // from earlier lines.
+  const char* headBlock() const { return head_; }
   std::int32_t AnswerLineNo = -1;
   std::int32_t LoadedFrameCount = 0;
   std::int32_t FrameCount = 0;

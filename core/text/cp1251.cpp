@@ -2,6 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvanta::text {
 
@@ -131,6 +136,32 @@ std::string lowerCase1251(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = lower1251(c);
     return out;
+}
+
+void lowerCase1251Block(const char* block, std::size_t n, char* out) {
+    if (n > 32) n = 32;
+#if defined(__SSE2__)
+    // Signed bytes: 'A'..'Z' and 0xC0..0xDF (-64..-33) gain 0x20; 0x80..0xBF (-128..-65)
+    // go byte by byte.
+    const std::uint32_t inHead = n == 32 ? ~0u : (1u << n) - 1;
+    __m128i lowered[2];
+    std::uint32_t irregular = 0;
+    for (int half = 0; half < 2; ++half) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * half));
+        const __m128i latin = _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8('A' - 1)), _mm_cmplt_epi8(b, _mm_set1_epi8('Z' + 1)));
+        const __m128i cyrillic = _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8(-65)), _mm_cmplt_epi8(b, _mm_set1_epi8(-32)));
+        irregular |= static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(b, _mm_set1_epi8(-64)))) << (16 * half);
+        lowered[half] = _mm_add_epi8(b, _mm_and_si128(_mm_or_si128(latin, cyrillic), _mm_set1_epi8(0x20)));
+    }
+    if ((irregular & inHead) == 0) {
+        char all[32];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(all), lowered[0]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(all + 16), lowered[1]);
+        std::memcpy(out, all, n);
+        return;
+    }
+#endif
+    for (std::size_t i = 0; i < n; ++i) out[i] = lower1251(block[i]);
 }
 
 std::string_view trimLeft1251(std::string_view s) {

@@ -2,6 +2,7 @@
 // Windows-1251 is the byte encoding of every log, CSV, catalogue and settings
 // text the program handles; core keeps such text as raw bytes in std::string,
 // one byte per character. These helpers are the only bridge to UTF-8.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ std::string utf8ToCp1251(std::string_view utf8);
 // Ј, Ґ, Є, Ї, І, Ѕ). Any other byte is returned unchanged.
 char lower1251(char c);
 std::string lowerCase1251(std::string_view s);
+// lower1251 of the first n (at most 32) of the 32 bytes at `block`, which must all be
+// readable, into out[0..n): made for 32 bytes at once when none of the first n is one
+// of 0x80..0xBF (whose lower cases are irregular), byte by byte otherwise.
+void lowerCase1251Block(const char* block, std::size_t n, char* out);
 
 // Removes every byte <= 0x20 (blanks and control characters) from the given
 // end(s). Log and settings texts are padded with blanks, tabs and line-end remnants

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace korvanta::decoders {
 namespace {
 
@@ -64,6 +69,45 @@ TEST(AnswerLine, ZeroRunAndDoubleBlankTestsMatchTheirDefinitions) {
   EXPECT_FALSE(LineHoldsZeroRun("00 0 00", 2));
   EXPECT_TRUE(LineHasDoubleBlank("12345678  "));
   EXPECT_FALSE(LineHasDoubleBlank(" 1 2 3 4 5 6 7 8 9 "));
+}
+
+TEST(AnswerLine, HeaderFoundFromItsFirstCharacterPlacesAsByTheSearch) {
+  // Heads of every length up to 32 over a small alphabet, so that partial and repeated
+  // matches are common, the bytes past the head's end matching as well; every text of up
+  // to three of its characters and some headers; every reach from none to past the head.
+  const std::string alphabet = "61 0";
+  std::vector<std::string> texts;
+  for (const char a : alphabet) {
+    texts.emplace_back(1, a);
+    for (const char b : alphabet) {
+      texts.push_back(std::string{a, b});
+      for (const char c : alphabet) texts.push_back(std::string{a, b, c});
+    }
+  }
+  for (const char* header : {"61 01", "61 0", "1 01 0", "66666"}) texts.emplace_back(header);
+  std::uint32_t seed = 7;
+  int found = 0;
+  for (std::size_t size = 0; size <= 32; ++size) {
+    for (int variant = 0; variant < 12; ++variant) {
+      char block[32];
+      for (char& c : block) {
+        seed = seed * 1103515245u + 12345u;
+        c = alphabet[(seed >> 16) % alphabet.size()];
+      }
+      const std::string_view head(block, size);
+      for (const std::string& text : texts) {
+        for (std::size_t i = size; i < 32; ++i) block[i] = text[0];
+        const std::uint32_t places = HeadPlacesOf(block, size, text[0]);
+        for (int maxPos = -1; maxPos <= 40; ++maxPos) {
+          const std::size_t plain = FindHeaderWithin(head, text, maxPos);
+          ASSERT_EQ(FindHeaderAt(head, places, text, maxPos), plain)
+              << "head \"" << head << "\" text \"" << text << "\" reach " << maxPos;
+          found += plain != std::string_view::npos;
+        }
+      }
+    }
+  }
+  EXPECT_GT(found, 10000);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -470,6 +471,95 @@ TEST(DecodeLog, SampleLogLoadsCompletely) {
   for (int g = 0; g < 4; ++g)
     for (int c = 2; c < l.log->GroupColCount[g]; ++c) EXPECT_NE(l.cell(g, last, c), "---") << g << " " << c;
   EXPECT_EQ(l.log->LogDurationText, "0:05:00,0");
+}
+
+}  // namespace
+}  // namespace korvanta::decoders
+
+namespace korvanta::decoders {
+namespace {
+
+TEST(DecodeLog, RowTimeNumberEqualsTheNumberReadFromItsText) {
+  // The time number made from the tenths against the time text read back, for every
+  // digit count up to the quick way's limit, both ends of each, and spread values
+  // between; beyond the limit and with a digit as separator the quick way declines.
+  std::vector<text::DecimalUnits> cases{0, 1, 5, 9};
+  std::uint64_t seed = 0x9E3779B97F4A7C15ULL;
+  for (text::DecimalUnits top = 10; top <= 1'000'000'000'000'000; top *= 10) {
+    cases.insert(cases.end(), {top - 1, top, top + 1, top / 2, top / 3, top * 7 / 9});
+    for (int i = 0; i < 2000; ++i) {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      cases.push_back(static_cast<text::DecimalUnits>((seed >> 11) % static_cast<std::uint64_t>(top)));
+    }
+  }
+  constexpr text::DecimalUnits kLimit = 1'000'000'000'000'000;
+  for (const char sep : {',', '.', ' '}) {
+    for (const text::DecimalUnits magnitude : cases) {
+      for (const text::DecimalUnits tenths : {magnitude, -magnitude}) {
+        const auto quick = detail::tenthsSeconds(tenths, sep);
+        const bool covered = tenths > -kLimit && tenths < kLimit;
+        ASSERT_EQ(quick.has_value(), covered) << static_cast<long long>(tenths);
+        if (!covered) continue;
+        const auto plain = detail::readValueNumber(text::tenthsText(tenths, sep), sep);
+        ASSERT_TRUE(plain.has_value());
+        ASSERT_EQ(*quick, *plain) << text::tenthsText(tenths, sep);
+      }
+    }
+  }
+  EXPECT_FALSE(detail::tenthsSeconds(12, '5').has_value());
+  EXPECT_FALSE(detail::tenthsSeconds(12, '-').has_value());
+}
+
+TEST(DecodeLog, ValueCellsEqualTheRoutineOverTheFieldWindowForEveryLineLength) {
+  // Every profile's header rules that need no request mode, each with an answer of
+  // varied bytes (no zero byte, so no empty-answer run) cut at every length a header
+  // still qualifies at: each value cell of the fresh row is the routine's text over
+  // the field's window of that line. Long lines take the way without checks per
+  // field, short ones the checked way.
+  const std::string keyword = text::utf8ToCp1251("Ответ:\t");
+  int checkedRows = 0, shortRows = 0;
+  for (const auto& k : profiles::ModelKeys()) {
+    const DecoderProfile* profile = FindDecoderProfile(k.decoder);
+    if (profile == nullptr || !profile->memoryReads.empty()) continue;
+    for (const HeaderRule& rule : profile->headers) {
+      if (rule.mode >= 0 || rule.alsoFills != 0 || profile->groups[rule.group].columns <= 2) continue;
+      std::string full = keyword + std::string(rule.header);
+      std::uint32_t seed = 12345u + static_cast<std::uint32_t>(rule.group);
+      for (int b = 0; b < 120; ++b) {
+        seed = seed * 1103515245u + 12345u;
+        const unsigned byte = 1 + (seed >> 16) % 255;
+        const char hex[] = "0123456789ABCDEF";
+        full += {' ', hex[byte >> 4], hex[byte & 15]};
+      }
+      const std::int32_t headerPos = static_cast<std::int32_t>(keyword.size()) + 1 + rule.shift;
+      for (std::size_t size = full.size(); size >= keyword.size() + rule.header.size(); --size) {
+        const std::string line = full.substr(0, size);
+        if (line.back() == ' ') continue;
+        SCOPED_TRACE(std::string(k.key) + " " + std::string(rule.header) + " length " + std::to_string(size));
+        intake::LoadOptions o = Options(k.key, '.');
+        Loaded l;
+        l.outcome = DecodeNormalisedLog(intake::normaliseLog(line + "\r\n"), o, *l.log);
+        if (l.rows() != 1 || l.freshGroup(0) != rule.group) continue;
+        std::map<int, std::string> expected;
+        for (const FieldSpec& f : profile->groups[rule.group].fields) {
+          if (f.kind == FieldKind::Bit) continue;
+          const int byteIndex = std::stoi(std::string(f.code.substr(4, 2)), nullptr, 16);
+          const std::int32_t place = headerPos + 3 * byteIndex + 6;
+          const std::string_view window =
+              place >= 1 && static_cast<std::size_t>(place - 1) < line.size()
+                  ? std::string_view(line).substr(static_cast<std::size_t>(place - 1), 11)
+                  : std::string_view{};
+          expected[f.column] = intake::applyFormula(f.formula, window, f.byteOrder != 0, '.').str();
+        }
+        for (const auto& [column, textOfRoutine] : expected)
+          ASSERT_EQ(l.log->FrameValueTable[rule.group].cell(0, column), textOfRoutine) << "column " << column;
+        ++checkedRows;
+        shortRows += size + 40 < full.size();
+      }
+    }
+  }
+  EXPECT_GT(checkedRows, 1000);
+  EXPECT_GT(shortRows, 500);
 }
 
 }  // namespace

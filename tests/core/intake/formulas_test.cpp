@@ -248,6 +248,15 @@ TEST(FormulaValue, AgreesWithTheWindowRoutineOnEveryInput) {
   EXPECT_EQ(formulaInputBytes(Formula::PidRecip02), 2);
 }
 
+TEST(FormulaValue, DivisionByPowersOfTenByReciprocalIsExactBelowTenMillion) {
+  // Every quotient the packed texts use, against the plain division.
+  for (int decimals = 0; decimals <= 3; ++decimals) {
+    const std::uint64_t divisor = decimals == 0 ? 1 : decimals == 1 ? 10 : decimals == 2 ? 100 : 1000;
+    for (std::uint64_t s = 0; s < 10000000; ++s)
+      ASSERT_EQ(detail::dividePowerOfTen(s, decimals), s / divisor) << s << " / " << divisor;
+  }
+}
+
 TEST(FormulaValue, QuickWaysAgreeWithTheStepByStepRoutineOnEveryInput) {
   // Every routine of one value over all its inputs (all 256 bytes, all 65,536 byte
   // pairs), both separators: the quick result against the long double evaluation of the
