@@ -263,6 +263,56 @@ const TableHeaderView::TitleLayout& TableHeaderView::titleLayout(int logicalInde
   return t;
 }
 
+// --- CellPainter ---------------------------------------------------------------------------
+
+void CellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  constexpr auto kStyled = QStyle::State_Selected | QStyle::State_HasFocus;
+  if ((option.state & kStyled) || !index.isValid()) {
+    QStyledItemDelegate::paint(painter, option, index);
+    return;
+  }
+  const QString text = index.data(Qt::DisplayRole).toString();
+  if (text.isEmpty()) return;  // an unselected empty cell shows nothing
+  const QWidget* widget = option.widget;
+  const QStyle* style = widget ? widget->style() : QApplication::style();
+  // The same text area and colour the style gives a cell's text.
+  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+  const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
+  const QStaticText& t = laidOut(text, option.font);
+  const QSizeF size = t.size();
+  if (size.width() > area.width()) {
+    QStyledItemDelegate::paint(painter, option, index);  // elided by the style
+    return;
+  }
+  QPalette::ColorGroup group = (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+  if (group == QPalette::Normal && !(option.state & QStyle::State_Active)) group = QPalette::Inactive;
+  painter->save();
+  painter->setClipRect(option.rect);
+  painter->setFont(option.font);
+  painter->setPen(option.palette.color(group, QPalette::Text));
+  painter->drawStaticText(QPointF(area.left() + (area.width() - size.width()) / 2,
+                                  area.top() + (area.height() - static_cast<int>(size.height())) / 2),
+                          t);
+  painter->restore();
+}
+
+const QStaticText& CellPainter::laidOut(const QString& text, const QFont& font) const {
+  // A font change (the bold values setting) lays every text out again; the store is
+  // bounded by starting over when it grows past a few pages of distinct values.
+  if (font != textFont_ || texts_.size() > 8192) {
+    texts_.clear();
+    textFont_ = font;
+  }
+  auto it = texts_.find(text);
+  if (it == texts_.end()) {
+    QStaticText t(text);
+    t.setTextFormat(Qt::PlainText);
+    t.prepare(QTransform(), font);
+    it = texts_.insert(text, t);
+  }
+  return *it;
+}
+
 // --- TableGrid ---------------------------------------------------------------------------
 
 namespace {
@@ -307,6 +357,7 @@ TableGrid::TableGrid(QWidget* parent) : QTableView(parent) {
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setWordWrap(false);
+  setItemDelegate(new CellPainter(this));
   // The scroll bars paint their whole area: a moved bar repaints itself alone, not the
   // panels behind it.
   for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) bar->setAutoFillBackground(true);

@@ -11,7 +11,9 @@
 // frame of the whole program, which moves every other synced table.
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QHash>
 #include <QStaticText>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QWidget>
 
@@ -115,6 +117,22 @@ class TableHeaderView : public QHeaderView {
   };
   const TitleLayout& titleLayout(int logicalIndex, const QString& text, int width) const;
   mutable std::vector<TitleLayout> titles_;
+};
+
+// Paints the value cells. A plain cell (not selected, not the focused cell, its text
+// fitting the cell) is drawn from a laid-out text kept per distinct text and font, since
+// the values of a column repeat from frame to frame; every other cell is painted by the
+// style as usual.
+class CellPainter : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  const QStaticText& laidOut(const QString& text, const QFont& font) const;
+  mutable QHash<QString, QStaticText> texts_;
+  mutable QFont textFont_;
 };
 
 // The view: the wheel over the values scrolls one row per notch and leaves the
