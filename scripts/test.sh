@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test,
-# then builds the fuzz targets with Clang's libFuzzer and runs each for a few seconds.
+# Checks the formatting of every C++ file, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every test, then builds the fuzz targets with Clang's
+# libFuzzer and runs each for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+bash scripts/check_format.sh
 jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKORVANTA_SANITIZE=ON -DKORVANTA_TESTS=ON -DKORVANTA_BENCH=ON

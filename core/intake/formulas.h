@@ -22,6 +22,7 @@
 
 namespace korvanta::intake {
 
+// clang-format off
 #define KORVANTA_FORMULAS(X) \
   X(PidU8Scale01) X(PidU8Scale02) X(PidU8Scale03) X(PidU8Scale04) \
   X(PidU8Scale05) X(PidU8Scale06) X(PidU8Scale07) X(PidU8Scale08) \
@@ -63,6 +64,7 @@ namespace korvanta::intake {
   X(PidRecip02) X(PidU32Scale01) X(PidU32Scale02) X(PidU32Scale03) \
   X(PidFlag01) X(PidFlag02) X(PidFlag03) X(PidFlag04) \
   X(PidFlag05) X(PidFlag06) X(PidFlag07) X(PidFlag08)
+// clang-format on
 
 enum class Formula : std::uint8_t {
 #define KORVANTA_FORMULA_ENUM(name) name,

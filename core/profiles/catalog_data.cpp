@@ -10,6 +10,8 @@
 
 namespace korvanta::profiles::detail {
 namespace {
+// One catalogue entry a line, as transcribed.
+// clang-format off
 
 // vaz list 1: b154r, 74 entries
 constexpr CatalogRow kVaz1[] = {
@@ -1946,6 +1948,7 @@ constexpr std::array<CatalogListData, 26> kLists{{
     {"gaz12", "mik123", kGaz123},
 }};
 
+// clang-format on
 }  // namespace
 
 std::span<const CatalogListData> CatalogLists() { return kLists; }
