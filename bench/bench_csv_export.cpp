@@ -44,8 +44,8 @@ void BM_ExportCsvMe1797(benchmark::State& state) {
   static const LoadedMe1797 loaded;
   const char separators[] = {';', '\t', ','};
   const char sep = separators[state.range(0)];
-  const auto target =
-      std::filesystem::temp_directory_path() / ("korvanta_bench_export_" + std::to_string(::getpid()) + ".csv");
+  const auto target = std::filesystem::temp_directory_path() /
+                      ("korvanta_bench_export_" + std::to_string(::getpid()) + ".csv");
   for (auto _ : state) {
     const auto r = tables::ExportCsvFile(target, loaded.log, loaded.tabs, sep);
     if (r.status != tables::CsvExportStatus::Written) state.SkipWithError("export failed");

@@ -91,11 +91,9 @@ BENCHMARK(BM_HostileLog)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-const char* const kCsvShapes[] = {"999 columns over short rows (refused)",
-                                  "999 columns over short rows up to the cell cap",
-                                  "100 columns of full rows",
-                                  "one column over empty rows (refused)",
-                                  "two columns of 4-byte rows, 10 MB"};
+const char* const kCsvShapes[] = {
+    "999 columns over short rows (refused)", "999 columns over short rows up to the cell cap",
+    "100 columns of full rows", "one column over empty rows (refused)", "two columns of 4-byte rows, 10 MB"};
 
 std::string HostileCsv(int shape) {
   std::string s;
@@ -169,7 +167,11 @@ void BM_CsvImportPeakMemory(benchmark::State& state) {
   state.counters["rows"] = rows;
   state.counters["imported"] = outcome == profiles::CsvImportOutcome::Imported ? 1 : 0;
 }
-BENCHMARK(BM_CsvImportPeakMemory)->DenseRange(0, 4)->ArgName("shape")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CsvImportPeakMemory)
+    ->DenseRange(0, 4)
+    ->ArgName("shape")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -21,8 +21,8 @@ const std::string& tenMegabyteLog() {
 
 void setMegabytesPerSecond(benchmark::State& state, std::size_t bytes) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-  state.counters["MB/s"] = benchmark::Counter(static_cast<double>(bytes) / 1e6,
-                                              benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["MB/s"] =
+      benchmark::Counter(static_cast<double>(bytes) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_NormaliseAndStageOne(benchmark::State& state) {
@@ -64,8 +64,8 @@ void BM_FormulaSweep(benchmark::State& state) {
   const char hex[] = "0123456789ABCDEF";
   for (unsigned v = 0; v < 64; ++v) {
     const unsigned a = (v * 37 + 11) & 255, b = (v * 101 + 3) & 255;
-    windows.push_back({hex[a >> 4], hex[a & 15], ' ', hex[b >> 4], hex[b & 15], ' ', hex[b & 15],
-                       hex[a >> 4], ' ', hex[a & 15], hex[b >> 4]});
+    windows.push_back({hex[a >> 4], hex[a & 15], ' ', hex[b >> 4], hex[b & 15], ' ', hex[b & 15], hex[a >> 4],
+                       ' ', hex[a & 15], hex[b >> 4]});
   }
   std::int64_t calls = 0;
   for (auto _ : state) {
@@ -77,8 +77,8 @@ void BM_FormulaSweep(benchmark::State& state) {
     }
     calls += intake::kFormulaCount * static_cast<std::int64_t>(windows.size());
   }
-  state.counters["ns/call"] = benchmark::Counter(
-      static_cast<double>(calls), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns/call"] = benchmark::Counter(static_cast<double>(calls),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FormulaSweep)->Unit(benchmark::kMillisecond);
 

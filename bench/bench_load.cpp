@@ -105,10 +105,10 @@ const std::filesystem::path& logPath(std::size_t family) {
 void removeLogs() {
   for (std::size_t i = 0; i < kFamilies.size(); ++i) {
     std::error_code ec;
-    std::filesystem::remove(std::filesystem::temp_directory_path() /
-                                ("korvanta_bench_load_" + std::string(kFamilies[i].name) + "_" +
-                                 std::to_string(getpid()) + ".log"),
-                            ec);
+    std::filesystem::remove(
+        std::filesystem::temp_directory_path() / ("korvanta_bench_load_" + std::string(kFamilies[i].name) +
+                                                  "_" + std::to_string(getpid()) + ".log"),
+        ec);
   }
 }
 

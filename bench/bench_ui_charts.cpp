@@ -53,204 +53,201 @@ const QColor kCursorColour(0, 0, 128);
 
 // The frame cursor series: a thick navy line on the top and right axes.
 void addFrameCursor(ChartView& v) {
-    auto& cursor = v.addSeries();
-    cursor.setColour(kCursorColour);
-    cursor.setPenWidth(2);
-    cursor.setHorizontalAxis(AxisSide::Top);
-    cursor.setVerticalAxis(AxisSide::Right);
+  auto& cursor = v.addSeries();
+  cursor.setColour(kCursorColour);
+  cursor.setPenWidth(2);
+  cursor.setHorizontalAxis(AxisSide::Top);
+  cursor.setVerticalAxis(AxisSide::Right);
 }
 
 // What moving the current frame does to every chart (series 1 is its cursor, drawn in
 // `pointColour` when that is valid), then its repaint.
-void moveCharts(std::vector<std::unique_ptr<ChartView>>& views, QImage& image, int frame, const QColor& pointColour) {
-    const auto w = korvanta::layout::frameWindowAround(frame, kWindow);
-    for (auto& v : views) {
-        v->series(1).clear();
-        v->bottomAxis().setMinMax(w.start, w.end);
-        v->topAxis().setMinMax(w.start, w.end);
-        v->series(1).addXY(frame, v->leftAxis().minimum(), QString(), pointColour);
-        v->series(1).addXY(frame, v->leftAxis().maximum(), QString(), pointColour);
-        QPainter p(&image);
-        v->paintChart(p);
-    }
+void moveCharts(std::vector<std::unique_ptr<ChartView>>& views, QImage& image, int frame,
+                const QColor& pointColour) {
+  const auto w = korvanta::layout::frameWindowAround(frame, kWindow);
+  for (auto& v : views) {
+    v->series(1).clear();
+    v->bottomAxis().setMinMax(w.start, w.end);
+    v->topAxis().setMinMax(w.start, w.end);
+    v->series(1).addXY(frame, v->leftAxis().minimum(), QString(), pointColour);
+    v->series(1).addXY(frame, v->leftAxis().maximum(), QString(), pointColour);
+    QPainter p(&image);
+    v->paintChart(p);
+  }
 }
 
 struct Charts {
-    std::vector<std::unique_ptr<ChartView>> views;
-    QImage image{300, 137, QImage::Format_ARGB32_Premultiplied};
+  std::vector<std::unique_ptr<ChartView>> views;
+  QImage image{300, 137, QImage::Format_ARGB32_Premultiplied};
 
-    Charts() {
-        std::mt19937 rng(7);
-        std::uniform_real_distribution<double> noise(-5.0, 5.0);
-        for (int c = 0; c < kCharts; ++c) {
-            auto v = std::make_unique<ChartView>();
-            v->resize(image.size());
-            v->setBackColour(QColor(192, 192, 192));
-            v->bottomAxis().setAutomatic(false);
-            v->topAxis().setAutomatic(false);
-            v->leftAxis().setGridVisible(true);
-            v->bottomAxis().setGridVisible(true);
-            auto& values = v->addSeries();
-            values.setColour(Qt::red);
-            values.reserve(kPoints);
-            for (int i = 0; i < kPoints; ++i)
-                values.addXY(i, 100.0 * std::sin(i / (50.0 + c)) + noise(rng), QString(), Qt::red);
-            addFrameCursor(*v);
-            auto& mouse = v->addSeries();
-            mouse.setColour(Qt::black);
-            mouse.setPenStyle(Qt::DotLine);
-            views.push_back(std::move(v));
-        }
+  Charts() {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> noise(-5.0, 5.0);
+    for (int c = 0; c < kCharts; ++c) {
+      auto v = std::make_unique<ChartView>();
+      v->resize(image.size());
+      v->setBackColour(QColor(192, 192, 192));
+      v->bottomAxis().setAutomatic(false);
+      v->topAxis().setAutomatic(false);
+      v->leftAxis().setGridVisible(true);
+      v->bottomAxis().setGridVisible(true);
+      auto& values = v->addSeries();
+      values.setColour(Qt::red);
+      values.reserve(kPoints);
+      for (int i = 0; i < kPoints; ++i)
+        values.addXY(i, 100.0 * std::sin(i / (50.0 + c)) + noise(rng), QString(), Qt::red);
+      addFrameCursor(*v);
+      auto& mouse = v->addSeries();
+      mouse.setColour(Qt::black);
+      mouse.setPenStyle(Qt::DotLine);
+      views.push_back(std::move(v));
     }
+  }
 
-    void move(int frame) { moveCharts(views, image, frame, kCursorColour); }
+  void move(int frame) { moveCharts(views, image, frame, kCursorColour); }
 };
 
 // Times each move on its own and reports the median and the 90th percentile
 // of the moves as counters (in milliseconds).
 template <typename Move>
 void timeMoves(benchmark::State& state, Move move) {
-    std::vector<double> ms;
-    ms.reserve(kMoves);
-    int frame = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        move(frame);
-        const auto t1 = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        frame = (frame + 37) % kPoints;
-    }
-    const bench::StepFigures fig = bench::stepFigures(ms);
-    state.counters["median_ms"] = fig.median;
-    state.counters["mean_ms"] = fig.mean;
-    state.counters["p90_ms"] = fig.p90;
+  std::vector<double> ms;
+  ms.reserve(kMoves);
+  int frame = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    move(frame);
+    const auto t1 = std::chrono::steady_clock::now();
+    ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    frame = (frame + 37) % kPoints;
+  }
+  const bench::StepFigures fig = bench::stepFigures(ms);
+  state.counters["median_ms"] = fig.median;
+  state.counters["mean_ms"] = fig.mean;
+  state.counters["p90_ms"] = fig.p90;
 }
 
 void BM_MoveFrameWindow72Charts(benchmark::State& state) {
-    static Charts charts;
-    timeMoves(state, [](int frame) { charts.move(frame); });
+  static Charts charts;
+  timeMoves(state, [](int frame) { charts.move(frame); });
 }
-BENCHMARK(BM_MoveFrameWindow72Charts)
-    ->Iterations(kMoves)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveFrameWindow72Charts)->Iterations(kMoves)->Unit(benchmark::kMillisecond);
 
 // The same through the widget's own paint path (render() sends a paint event).
 void BM_MoveFrameWindow72ChartsRender(benchmark::State& state) {
-    static Charts charts;
-    timeMoves(state, [](int frame) {
-        const auto w = korvanta::layout::frameWindowAround(frame, kWindow);
-        for (auto& v : charts.views) {
-            v->bottomAxis().setMinMax(w.start, w.end);
-            v->topAxis().setMinMax(w.start, w.end);
-            v->render(&charts.image);
-        }
-    });
+  static Charts charts;
+  timeMoves(state, [](int frame) {
+    const auto w = korvanta::layout::frameWindowAround(frame, kWindow);
+    for (auto& v : charts.views) {
+      v->bottomAxis().setMinMax(w.start, w.end);
+      v->topAxis().setMinMax(w.start, w.end);
+      v->render(&charts.image);
+    }
+  });
 }
-BENCHMARK(BM_MoveFrameWindow72ChartsRender)
-    ->Iterations(kMoves)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveFrameWindow72ChartsRender)->Iterations(kMoves)->Unit(benchmark::kMillisecond);
 
 // The same moves with every chart drawing from a shared column of 50,000 numbers
 // (one per chart), as the chart columns do, with their frame cursor.
 struct SharedCharts {
-    std::vector<std::vector<float>> columns;
-    std::vector<std::unique_ptr<ChartView>> views;
-    QImage image{300, 137, QImage::Format_ARGB32_Premultiplied};
+  std::vector<std::vector<float>> columns;
+  std::vector<std::unique_ptr<ChartView>> views;
+  QImage image{300, 137, QImage::Format_ARGB32_Premultiplied};
 
-    SharedCharts() {
-        std::mt19937 rng(7);
-        std::uniform_real_distribution<float> noise(-5.0f, 5.0f);
-        columns.resize(kCharts);
-        for (int c = 0; c < kCharts; ++c) {
-            columns[c].resize(kPoints);
-            for (int i = 0; i < kPoints; ++i) columns[c][i] = float(100.0 * std::sin(i / (50.0 + c))) + noise(rng);
-            auto v = std::make_unique<ChartView>();
-            v->resize(image.size());
-            v->bottomAxis().setAutomatic(false);
-            v->topAxis().setAutomatic(false);
-            v->leftAxis().setGridVisible(true);
-            v->bottomAxis().setGridVisible(true);
-            korvanta::ui::SeriesSource src;
-            src.values = columns[c];
-            v->addSeries().setSource(src);
-            addFrameCursor(*v);
-            v->addSeries();
-            views.push_back(std::move(v));
-        }
+  SharedCharts() {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> noise(-5.0f, 5.0f);
+    columns.resize(kCharts);
+    for (int c = 0; c < kCharts; ++c) {
+      columns[c].resize(kPoints);
+      for (int i = 0; i < kPoints; ++i) columns[c][i] = float(100.0 * std::sin(i / (50.0 + c))) + noise(rng);
+      auto v = std::make_unique<ChartView>();
+      v->resize(image.size());
+      v->bottomAxis().setAutomatic(false);
+      v->topAxis().setAutomatic(false);
+      v->leftAxis().setGridVisible(true);
+      v->bottomAxis().setGridVisible(true);
+      korvanta::ui::SeriesSource src;
+      src.values = columns[c];
+      v->addSeries().setSource(src);
+      addFrameCursor(*v);
+      v->addSeries();
+      views.push_back(std::move(v));
     }
-    void move(int frame) { moveCharts(views, image, frame, QColor()); }
+  }
+  void move(int frame) { moveCharts(views, image, frame, QColor()); }
 };
 
 void BM_MoveFrameWindow72SharedCharts(benchmark::State& state) {
-    static SharedCharts charts;
-    timeMoves(state, [](int frame) { charts.move(frame); });
+  static SharedCharts charts;
+  timeMoves(state, [](int frame) { charts.move(frame); });
 }
-BENCHMARK(BM_MoveFrameWindow72SharedCharts)
-    ->Iterations(kMoves)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveFrameWindow72SharedCharts)->Iterations(kMoves)->Unit(benchmark::kMillisecond);
 
 void BM_FrameStepAllChartPages(benchmark::State& state) {
-    using namespace korvanta;
-    QTemporaryDir dir;
-    const QString path = bench::writeGeneratedLog(dir, 10'000'000);
-    for (auto _ : state) {
-        ui::LogSession session;
-        ui::SettingsBinding settings(nullptr);
-        ui::SectorAssignment sectors(session);
-        const auto out = ui::testing::loadMe1797(session, path.toStdString());
-        if (!out.ok || session.frameCount() < 2000) {
-            state.SkipWithError("load failed");
-            return;
-        }
-        QWidget window;
-        auto* h = new QHBoxLayout(&window);
-        auto* upper = new ui::ChartRowPage(0, session, settings, sectors);
-        auto* lower = new ui::ChartRowPage(1, session, settings, sectors);
-        auto* multi = new ui::MultiChartPage(session, settings, sectors);
-        h->addWidget(upper);
-        h->addWidget(lower);
-        h->addWidget(multi);
-        window.resize(3000, 1000);
-        window.show();
-        QApplication::processEvents();
-        // Six sectors of twelve and the multi-chart of twelve, from every tab.
-        auto fill = [&](int s, int tab, int first) {
-            const auto& rows = session.tabs()[tab];
-            std::vector<bool> ticks(rows.size(), false);
-            std::vector<int> order;
-            for (int i = first; i < int(rows.size()) && order.size() < 12; ++i) {
-                ticks[i] = true;
-                order.push_back(i);
-            }
-            sectors.apply(s, tab, 0, ticks, order);
-        };
-        const int tabs[6] = {0, 1, 3, 4, 5, 2};
-        for (int s = 1; s <= 6; ++s) fill(s, tabs[s - 1], s == 6 ? 12 : 0);
-        fill(7, 0, 0);
-        QApplication::processEvents();
-        int charts = 0;
-        for (auto* row : {upper, lower})
-            for (int c = 0; c < 3; ++c) charts += row->column(c)->usedSlots();
-
-        std::vector<double> steps;
-        steps.reserve(1000);
-        for (int f = 1; f <= 1000; ++f) {
-            const auto s0 = std::chrono::steady_clock::now();
-            session.setCurrentFrame(f);
-            QApplication::processEvents();
-            steps.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0).count());
-        }
-        const auto [median, mean, p90] = bench::stepFigures(steps);
-        const long rss = bench::peakRssKb();
-        state.counters["step_median_ms"] = median;
-        state.counters["step_mean_ms"] = mean;
-        state.counters["step_p90_ms"] = p90;
-        state.counters["peak_rss_mb"] = rss / 1024.0;
-        std::printf("frames %d  column charts %d + multi-chart %d series  step median %.2f ms  mean %.2f ms  "
-                    "p90 %.2f ms (target <= 5)  numeric columns %.1f MB  peak RSS %.0f MB (target <= 250)\n",
-                    session.frameCount(), charts, multi->shownCount(), median, mean, p90,
-                    session.numericColumns().memoryBytes() / 1048576.0, rss / 1024.0);
+  using namespace korvanta;
+  QTemporaryDir dir;
+  const QString path = bench::writeGeneratedLog(dir, 10'000'000);
+  for (auto _ : state) {
+    ui::LogSession session;
+    ui::SettingsBinding settings(nullptr);
+    ui::SectorAssignment sectors(session);
+    const auto out = ui::testing::loadMe1797(session, path.toStdString());
+    if (!out.ok || session.frameCount() < 2000) {
+      state.SkipWithError("load failed");
+      return;
     }
+    QWidget window;
+    auto* h = new QHBoxLayout(&window);
+    auto* upper = new ui::ChartRowPage(0, session, settings, sectors);
+    auto* lower = new ui::ChartRowPage(1, session, settings, sectors);
+    auto* multi = new ui::MultiChartPage(session, settings, sectors);
+    h->addWidget(upper);
+    h->addWidget(lower);
+    h->addWidget(multi);
+    window.resize(3000, 1000);
+    window.show();
+    QApplication::processEvents();
+    // Six sectors of twelve and the multi-chart of twelve, from every tab.
+    auto fill = [&](int s, int tab, int first) {
+      const auto& rows = session.tabs()[tab];
+      std::vector<bool> ticks(rows.size(), false);
+      std::vector<int> order;
+      for (int i = first; i < int(rows.size()) && order.size() < 12; ++i) {
+        ticks[i] = true;
+        order.push_back(i);
+      }
+      sectors.apply(s, tab, 0, ticks, order);
+    };
+    const int tabs[6] = {0, 1, 3, 4, 5, 2};
+    for (int s = 1; s <= 6; ++s) fill(s, tabs[s - 1], s == 6 ? 12 : 0);
+    fill(7, 0, 0);
+    QApplication::processEvents();
+    int charts = 0;
+    for (auto* row : {upper, lower})
+      for (int c = 0; c < 3; ++c) charts += row->column(c)->usedSlots();
+
+    std::vector<double> steps;
+    steps.reserve(1000);
+    for (int f = 1; f <= 1000; ++f) {
+      const auto s0 = std::chrono::steady_clock::now();
+      session.setCurrentFrame(f);
+      QApplication::processEvents();
+      steps.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0).count());
+    }
+    const auto [median, mean, p90] = bench::stepFigures(steps);
+    const long rss = bench::peakRssKb();
+    state.counters["step_median_ms"] = median;
+    state.counters["step_mean_ms"] = mean;
+    state.counters["step_p90_ms"] = p90;
+    state.counters["peak_rss_mb"] = rss / 1024.0;
+    std::printf(
+        "frames %d  column charts %d + multi-chart %d series  step median %.2f ms  mean %.2f ms  "
+        "p90 %.2f ms (target <= 5)  numeric columns %.1f MB  peak RSS %.0f MB (target <= 250)\n",
+        session.frameCount(), charts, multi->shownCount(), median, mean, p90,
+        session.numericColumns().memoryBytes() / 1048576.0, rss / 1024.0);
+  }
 }
 BENCHMARK(BM_FrameStepAllChartPages)->Iterations(1)->Unit(benchmark::kMillisecond);
 

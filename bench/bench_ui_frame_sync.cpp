@@ -75,7 +75,8 @@ std::string readLine(int fd) {
   FrameSync sync(session);
   sync.setOn(true);
   int followed = 0;
-  QObject::connect(&session, &LogSession::frameChanged, [&](int, FrameOrigin o) { followed += o == FrameOrigin::Peer; });
+  QObject::connect(&session, &LogSession::frameChanged,
+                   [&](int, FrameOrigin o) { followed += o == FrameOrigin::Peer; });
   QSocketNotifier ctl(control, QSocketNotifier::Read);
   QObject::connect(&ctl, &QSocketNotifier::activated, [&] {
     char c;
@@ -113,8 +114,8 @@ void stopPeers(int senderFrame) {
   for (PeerProcess& p : gPeers) {
     ::close(p.control);
     const std::string line = readLine(p.report);
-    std::printf("peer %d ended on frame %s (sender on %d; second figure: frames followed)\n", p.pid, line.c_str(),
-                senderFrame);
+    std::printf("peer %d ended on frame %s (sender on %d; second figure: frames followed)\n", p.pid,
+                line.c_str(), senderFrame);
     ::close(p.report);
     ::waitpid(p.pid, nullptr, 0);
   }

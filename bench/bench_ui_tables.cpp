@@ -82,16 +82,17 @@ void BM_FrameStepAllTables(benchmark::State& state) {
       cpu.push_back((c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6);
     }
     const bench::StepFigures thread = bench::stepFigures(cpu);
-    std::printf("cpu of the ui thread per step: median %.2f ms, mean %.2f ms, 90th percentile %.2f ms\n", thread.median,
-                thread.mean, thread.p90);
+    std::printf("cpu of the ui thread per step: median %.2f ms, mean %.2f ms, 90th percentile %.2f ms\n",
+                thread.median, thread.mean, thread.p90);
     const auto [median, mean, p90] = bench::stepFigures(steps);
     state.counters["frames"] = session.frameCount();
     state.counters["step_median_ms"] = median;
     state.counters["step_mean_ms"] = mean;
     state.counters["step_p90_ms"] = p90;
-    std::printf("frames %d  general table columns %d  step median %.2f ms, mean %.2f ms, 90th percentile %.2f ms "
-                "(target: mean and 90th percentile <= 5 ms)\n",
-                session.frameCount(), general.table()->model().columnCount(), median, mean, p90);
+    std::printf(
+        "frames %d  general table columns %d  step median %.2f ms, mean %.2f ms, 90th percentile %.2f ms "
+        "(target: mean and 90th percentile <= 5 ms)\n",
+        session.frameCount(), general.table()->model().columnCount(), median, mean, p90);
   }
 }
 BENCHMARK(BM_FrameStepAllTables)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -9,18 +9,18 @@
 #include "ui/app/main_window.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(korvanta::kAppTitle);
-    korvanta::ui::applyLook(app);
-    korvanta::ui::installRussianTranslations(app);
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(korvanta::kAppTitle);
+  korvanta::ui::applyLook(app);
+  korvanta::ui::installRussianTranslations(app);
 
-    korvanta::ui::StartUpOptions options;
-    const auto folder = korvanta::app::programFolder(korvanta::app::executablePath());
-    options.programFolder = folder.string();
-    options.settingsPath = korvanta::app::settingsFilePath(folder).string();
-    for (int i = 1; i < argc; ++i) options.arguments.emplace_back(argv[i]);
+  korvanta::ui::StartUpOptions options;
+  const auto folder = korvanta::app::programFolder(korvanta::app::executablePath());
+  options.programFolder = folder.string();
+  options.settingsPath = korvanta::app::settingsFilePath(folder).string();
+  for (int i = 1; i < argc; ++i) options.arguments.emplace_back(argv[i]);
 
-    korvanta::ui::MainWindow w(options);
-    w.show();
-    return app.exec();
+  korvanta::ui::MainWindow w(options);
+  w.show();
+  return app.exec();
 }

@@ -96,7 +96,8 @@ std::string generateLog(const LogLayout& layout, std::size_t targetBytes, std::u
 
   std::mt19937 rng(seed);
   std::uniform_int_distribution<unsigned> byte(1, 254);
-  std::uniform_int_distribution<int> pause(layout.minExchangeMs, std::max(layout.minExchangeMs, layout.maxExchangeMs));
+  std::uniform_int_distribution<int> pause(layout.minExchangeMs,
+                                           std::max(layout.minExchangeMs, layout.maxExchangeMs));
   std::string frame;
   long clockMs = 0;
   for (std::size_t poll = 0;; ++poll) {

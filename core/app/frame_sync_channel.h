@@ -27,17 +27,17 @@
 namespace korvanta::app {
 
 struct FrameSyncSendReport {
-    int delivered = 0;  // peers whose queue took the message
-    int dropped = 0;    // peers that could not take it now (full queue, other errors)
-    int removed = 0;    // sockets of copies that are gone, removed from the folder
-    std::vector<std::string> droppedPeers;  // socket names of the dropped ones
+  int delivered = 0;                      // peers whose queue took the message
+  int dropped = 0;                        // peers that could not take it now (full queue, other errors)
+  int removed = 0;                        // sockets of copies that are gone, removed from the folder
+  std::vector<std::string> droppedPeers;  // socket names of the dropped ones
 };
 
 struct FrameSyncReceipt {
-    int read = 0;      // datagrams taken from the queue
-    int rejected = 0;  // of those: from another user, without credentials, or no frame
-    std::optional<std::string> lastMessage;  // the last accepted message text
-    bool more = false;  // the limit was reached with datagrams still waiting
+  int read = 0;                            // datagrams taken from the queue
+  int rejected = 0;                        // of those: from another user, without credentials, or no frame
+  std::optional<std::string> lastMessage;  // the last accepted message text
+  bool more = false;                       // the limit was reached with datagrams still waiting
 };
 
 // Reads at most `limit` waiting datagrams from the non-blocking socket `fd`
@@ -48,36 +48,36 @@ FrameSyncReceipt receiveFrameMessages(int fd, uid_t uid, int limit);
 
 class FrameSyncChannel {
  public:
-    // Binds this copy's socket in `folder`, which the caller has checked to be
-    // private. Returns nullptr and sets `error` when that fails.
-    static std::unique_ptr<FrameSyncChannel> open(const std::filesystem::path& folder, std::string* error);
-    ~FrameSyncChannel();
-    FrameSyncChannel(const FrameSyncChannel&) = delete;
-    FrameSyncChannel& operator=(const FrameSyncChannel&) = delete;
+  // Binds this copy's socket in `folder`, which the caller has checked to be
+  // private. Returns nullptr and sets `error` when that fails.
+  static std::unique_ptr<FrameSyncChannel> open(const std::filesystem::path& folder, std::string* error);
+  ~FrameSyncChannel();
+  FrameSyncChannel(const FrameSyncChannel&) = delete;
+  FrameSyncChannel& operator=(const FrameSyncChannel&) = delete;
 
-    // The receiving socket: readable while messages wait.
-    int receiveFd() const { return recvFd_; }
-    const std::filesystem::path& socketPath() const { return socketPath_; }
-    const std::filesystem::path& folder() const { return folder_; }
+  // The receiving socket: readable while messages wait.
+  int receiveFd() const { return recvFd_; }
+  const std::filesystem::path& socketPath() const { return socketPath_; }
+  const std::filesystem::path& folder() const { return folder_; }
 
-    // Sends `message` to every other socket in the folder; never waits.
-    FrameSyncSendReport sendToPeers(std::string_view message);
-    // Sends `message` to the named sockets of the folder only (names as
-    // droppedPeers gives them); never waits.
-    FrameSyncSendReport sendToPeers(std::string_view message, const std::vector<std::string>& names);
-    // Reads waiting messages, see receiveFrameMessages.
-    FrameSyncReceipt receive(int limit) { return receiveFrameMessages(recvFd_, uid_, limit); }
+  // Sends `message` to every other socket in the folder; never waits.
+  FrameSyncSendReport sendToPeers(std::string_view message);
+  // Sends `message` to the named sockets of the folder only (names as
+  // droppedPeers gives them); never waits.
+  FrameSyncSendReport sendToPeers(std::string_view message, const std::vector<std::string>& names);
+  // Reads waiting messages, see receiveFrameMessages.
+  FrameSyncReceipt receive(int limit) { return receiveFrameMessages(recvFd_, uid_, limit); }
 
  private:
-    FrameSyncChannel() = default;
-    void sendTo(int dirFd, const std::string& name, std::string_view message, FrameSyncSendReport& report);
+  FrameSyncChannel() = default;
+  void sendTo(int dirFd, const std::string& name, std::string_view message, FrameSyncSendReport& report);
 
-    std::filesystem::path folder_;
-    std::filesystem::path socketPath_;
-    std::string ownName_;
-    uid_t uid_ = 0;
-    int recvFd_ = -1;
-    int sendFd_ = -1;
+  std::filesystem::path folder_;
+  std::filesystem::path socketPath_;
+  std::string ownName_;
+  uid_t uid_ = 0;
+  int recvFd_ = -1;
+  int sendFd_ = -1;
 };
 
 }  // namespace korvanta::app

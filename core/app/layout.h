@@ -35,11 +35,11 @@ int settingsPanelWidth(int outerWidth, int referenceLineWidth);
 // Frame row: the track bar starts at 80 and leaves 259 pixels of the row for
 // the labels beside it; the raw-line edit runs to 3 pixels before the row's end.
 struct FrameRow {
-    int trackLeft;
-    int trackWidth;
-    int frameLabelLeft;
-    int timeLabelLeft;
-    int rawLineWidth;
+  int trackLeft;
+  int trackWidth;
+  int frameLabelLeft;
+  int timeLabelLeft;
+  int rawLineWidth;
 };
 FrameRow frameRow(int rowWidth, int rawLineLeft);
 
@@ -49,7 +49,7 @@ int multiChartSplit(int outerWidth, int splitLeft);
 // Its width at start: the window less the chart size panel and 16, within the same limit.
 int multiChartStartWidth(int outerWidth, int sizePanelWidth);
 
-int panelTop(int index);                           // index * 23 + 37
+int panelTop(int index);                             // index * 23 + 37
 int chartPanelTop(int index, int firstPanelHeight);  // index * (height + 1)
 
 // Chart height that fits n visible charts into the available column height:
@@ -57,13 +57,13 @@ int chartPanelTop(int index, int firstPanelHeight);  // index * (height + 1)
 int fittedChartHeight(int availableHeight, int visibleCharts);
 
 struct HeightBar {
-    int minimum;
-    int maximum;
-    int position;
+  int minimum;
+  int maximum;
+  int position;
 };
 struct ChartHeight {
-    int height;
-    int barPosition;
+  int height;
+  int barPosition;
 };
 // With a resize pending the charts never get lower than the height bar says
 // (they grow to the fit up to the bar's maximum); otherwise the fit is clamped
@@ -75,15 +75,15 @@ ChartHeight chartHeight(int fitted, bool resizePending, HeightBar bar);
 int frameWindowWidth(int lower, int upper, int position);
 
 struct FrameWindow {
-    int start;
-    int end;
+  int start;
+  int end;
 };
 // The chart window centred on the current frame (real halves, rounded to even).
 FrameWindow frameWindowAround(int currentFrame, int width);
 
 struct Bounds {
-    int lower;
-    int upper;
+  int lower;
+  int upper;
 };
 // First bounds of the width bars: 220 % and 10 % of the frame window width.
 Bounds initialWidthBounds(int frameWindowWidth);
@@ -91,11 +91,11 @@ Bounds initialWidthBounds(int frameWindowWidth);
 int storedWidthLowerBound(int frameWindowWidth);
 
 struct Rect {
-    int left;
-    int top;
-    int width;
-    int height;
-    bool operator==(const Rect&) const = default;
+  int left;
+  int top;
+  int width;
+  int height;
+  bool operator==(const Rect&) const = default;
 };
 
 // Place and size when nothing is remembered: the whole screen less 40 pixels
@@ -106,7 +106,7 @@ Rect defaultWindowRect(int screenWidth, int screenHeight);
 inline constexpr Rect kBuiltInWindow{210, 107, 1169, 734};
 
 struct StoredGeometry {
-    std::optional<int> left, top, height, width;
+  std::optional<int> left, top, height, width;
 };
 // The remembered place: a left or top that would start within 40 pixels of the
 // screen's far edge or beyond goes back to 0; missing keys keep `builtIn`.

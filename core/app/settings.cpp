@@ -1,114 +1,123 @@
 #include "core/app/settings.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
 
 #include "core/text/numbers.h"
 
 namespace korvanta::app {
 
 int resolveSetting(SettingSource from, int asBuilt, const SettingContext& ctx) {
-    switch (from) {
-        case SettingSource::HeightBarLower: return ctx.heightBarLower;
-        case SettingSource::HeightBarUpper: return ctx.heightBarUpper;
-        case SettingSource::WidthBarUpper: return ctx.widthBarUpper;
-        case SettingSource::ScreenHeightLess40: return ctx.screenHeight - 40;
-        case SettingSource::ScreenWidthOrHalf: return ctx.screenWidth > 2000 ? ctx.screenWidth / 2 : ctx.screenWidth;
-        case SettingSource::Fixed:
-        case SettingSource::LogFolder: break;
-    }
-    return asBuilt;
+  switch (from) {
+    case SettingSource::HeightBarLower:
+      return ctx.heightBarLower;
+    case SettingSource::HeightBarUpper:
+      return ctx.heightBarUpper;
+    case SettingSource::WidthBarUpper:
+      return ctx.widthBarUpper;
+    case SettingSource::ScreenHeightLess40:
+      return ctx.screenHeight - 40;
+    case SettingSource::ScreenWidthOrHalf:
+      return ctx.screenWidth > 2000 ? ctx.screenWidth / 2 : ctx.screenWidth;
+    case SettingSource::Fixed:
+    case SettingSource::LogFolder:
+      break;
+  }
+  return asBuilt;
 }
 
 bool SettingsStore::exists(SettingId id) const {
-    const SettingKey* k = findSettingKey(static_cast<int>(id));
-    return file_ && k && file_->valueExists(kSettingsSection, k->name);
+  const SettingKey* k = findSettingKey(static_cast<int>(id));
+  return file_ && k && file_->valueExists(kSettingsSection, k->name);
 }
 
 std::optional<int> SettingsStore::readInt(SettingId id, const SettingContext& ctx) const {
-    const SettingKey* key = findSettingKey(static_cast<int>(id));
-    if (!file_ || !key) return std::nullopt;
-    const SettingKey& k = *key;
-    const auto text = file_->value(kSettingsSection, k.name);
-    if (!text) return std::nullopt;
-    const auto parsed = text::parseInt(*text);
-    int v = parsed ? static_cast<int>(*parsed) : resolveSetting(k.readDefaultFrom, k.readDefault, ctx);
-    if (k.type == SettingType::Bool) return v != 0 ? 1 : 0;
-    switch (k.range) {
-        case RangeRule::Clamp: v = std::clamp(v, k.min, k.max); break;
-        case RangeRule::NoSelection:
-            if (v < k.min || v > k.max) v = -1;
-            break;
-        case RangeRule::None: break;
-    }
-    return v;
+  const SettingKey* key = findSettingKey(static_cast<int>(id));
+  if (!file_ || !key) return std::nullopt;
+  const SettingKey& k = *key;
+  const auto text = file_->value(kSettingsSection, k.name);
+  if (!text) return std::nullopt;
+  const auto parsed = text::parseInt(*text);
+  int v = parsed ? static_cast<int>(*parsed) : resolveSetting(k.readDefaultFrom, k.readDefault, ctx);
+  if (k.type == SettingType::Bool) return v != 0 ? 1 : 0;
+  switch (k.range) {
+    case RangeRule::Clamp:
+      v = std::clamp(v, k.min, k.max);
+      break;
+    case RangeRule::NoSelection:
+      if (v < k.min || v > k.max) v = -1;
+      break;
+    case RangeRule::None:
+      break;
+  }
+  return v;
 }
 
 std::optional<bool> SettingsStore::readBool(SettingId id) const {
-    const auto v = readInt(id);
-    if (!v) return std::nullopt;
-    return *v != 0;
+  const auto v = readInt(id);
+  if (!v) return std::nullopt;
+  return *v != 0;
 }
 
 std::optional<std::string> SettingsStore::readText(SettingId id) const {
-    const SettingKey* k = findSettingKey(static_cast<int>(id));
-    if (!file_ || !k) return std::nullopt;
-    return file_->value(kSettingsSection, k->name);
+  const SettingKey* k = findSettingKey(static_cast<int>(id));
+  if (!file_ || !k) return std::nullopt;
+  return file_->value(kSettingsSection, k->name);
 }
 
 int SettingsStore::intOr(SettingId id, const SettingContext& ctx) const {
-    if (const auto v = readInt(id, ctx)) return *v;
-    const SettingKey* k = findSettingKey(static_cast<int>(id));
-    return k ? resolveSetting(k->missingFrom, k->missing, ctx) : 0;
+  if (const auto v = readInt(id, ctx)) return *v;
+  const SettingKey* k = findSettingKey(static_cast<int>(id));
+  return k ? resolveSetting(k->missingFrom, k->missing, ctx) : 0;
 }
 
 bool SettingsStore::boolOr(SettingId id) const {
-    if (const auto v = readBool(id)) return *v;
-    const SettingKey* k = findSettingKey(static_cast<int>(id));
-    return k && k->missing != 0;
+  if (const auto v = readBool(id)) return *v;
+  const SettingKey* k = findSettingKey(static_cast<int>(id));
+  return k && k->missing != 0;
 }
 
 std::string SettingsStore::textOr(SettingId id, std::string_view missingText) const {
-    if (auto v = readText(id)) return std::move(*v);
-    return std::string(missingText);
+  if (auto v = readText(id)) return std::move(*v);
+  return std::string(missingText);
 }
 
 bool SettingsStore::writeInt(SettingId id, int value) {
-    const SettingKey* k = findSettingKey(static_cast<int>(id));
-    return file_ && k && file_->writeInteger(kSettingsSection, k->name, value);
+  const SettingKey* k = findSettingKey(static_cast<int>(id));
+  return file_ && k && file_->writeInteger(kSettingsSection, k->name, value);
 }
 
 bool SettingsStore::writeBool(SettingId id, bool value) {
-    const SettingKey* k = findSettingKey(static_cast<int>(id));
-    return file_ && k && file_->writeBool(kSettingsSection, k->name, value);
+  const SettingKey* k = findSettingKey(static_cast<int>(id));
+  return file_ && k && file_->writeBool(kSettingsSection, k->name, value);
 }
 
 bool SettingsStore::writeText(SettingId id, std::string_view value) {
-    const SettingKey* k = findSettingKey(static_cast<int>(id));
-    return file_ && k && file_->writeString(kSettingsSection, k->name, value);
+  const SettingKey* k = findSettingKey(static_cast<int>(id));
+  return file_ && k && file_->writeString(kSettingsSection, k->name, value);
 }
 
 std::unique_ptr<IniFile> openSettingsFile(const std::filesystem::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) return nullptr;
-        ::close(fd);
-        if (::stat(path.c_str(), &st) != 0) return nullptr;
-    }
-    if (!S_ISREG(st.st_mode)) return nullptr;
-    return std::make_unique<IniFile>(path);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    ::close(fd);
+    if (::stat(path.c_str(), &st) != 0) return nullptr;
+  }
+  if (!S_ISREG(st.st_mode)) return nullptr;
+  return std::make_unique<IniFile>(path);
 }
 
 std::string settingsFileWarning(std::string_view programFolderUtf8) {
-    std::string m = "Убедитесь в наличии прав для создания и изменения файлов в папке программы:\r\n";
-    m += programFolderUtf8;
-    m += "\r\n\r\n";
-    m += "Отсутствие таких прав может в дальнейшем привести к неприятным последствиям.";
-    return m;
+  std::string m = "Убедитесь в наличии прав для создания и изменения файлов в папке программы:\r\n";
+  m += programFolderUtf8;
+  m += "\r\n\r\n";
+  m += "Отсутствие таких прав может в дальнейшем привести к неприятным последствиям.";
+  return m;
 }
 
 }  // namespace korvanta::app

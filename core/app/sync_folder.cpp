@@ -14,69 +14,79 @@ namespace korvanta::app {
 namespace fs = std::filesystem;
 
 SyncFolderVerdict judgeSyncFolder(const struct stat& st, uid_t uid) {
-    if (S_ISLNK(st.st_mode)) return SyncFolderVerdict::Link;
-    if (!S_ISDIR(st.st_mode)) return SyncFolderVerdict::NotADirectory;
-    if (st.st_uid != uid) return SyncFolderVerdict::ForeignOwner;
-    if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) return SyncFolderVerdict::OpenToOthers;
-    if ((st.st_mode & S_IRWXU) != S_IRWXU) return SyncFolderVerdict::OwnerLacksRights;
-    return SyncFolderVerdict::Private;
+  if (S_ISLNK(st.st_mode)) return SyncFolderVerdict::Link;
+  if (!S_ISDIR(st.st_mode)) return SyncFolderVerdict::NotADirectory;
+  if (st.st_uid != uid) return SyncFolderVerdict::ForeignOwner;
+  if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) return SyncFolderVerdict::OpenToOthers;
+  if ((st.st_mode & S_IRWXU) != S_IRWXU) return SyncFolderVerdict::OwnerLacksRights;
+  return SyncFolderVerdict::Private;
 }
 
 std::string describeSyncFolderVerdict(SyncFolderVerdict verdict) {
-    switch (verdict) {
-        case SyncFolderVerdict::Private: return {};
-        case SyncFolderVerdict::Missing: return "the folder does not exist and cannot be created";
-        case SyncFolderVerdict::Link: return "the folder is a symbolic link";
-        case SyncFolderVerdict::NotADirectory: return "the path is not a folder";
-        case SyncFolderVerdict::ForeignOwner: return "the folder belongs to another user";
-        case SyncFolderVerdict::OpenToOthers: return "other users have rights on the folder";
-        case SyncFolderVerdict::OwnerLacksRights: return "the folder is not readable, writable and searchable by its owner";
-    }
-    return {};
+  switch (verdict) {
+    case SyncFolderVerdict::Private:
+      return {};
+    case SyncFolderVerdict::Missing:
+      return "the folder does not exist and cannot be created";
+    case SyncFolderVerdict::Link:
+      return "the folder is a symbolic link";
+    case SyncFolderVerdict::NotADirectory:
+      return "the path is not a folder";
+    case SyncFolderVerdict::ForeignOwner:
+      return "the folder belongs to another user";
+    case SyncFolderVerdict::OpenToOthers:
+      return "other users have rights on the folder";
+    case SyncFolderVerdict::OwnerLacksRights:
+      return "the folder is not readable, writable and searchable by its owner";
+  }
+  return {};
 }
 
 fs::path syncFolderPath(std::string_view xdgRuntimeDir, std::string_view tmpDir, uid_t uid) {
-    if (!xdgRuntimeDir.empty() && xdgRuntimeDir.front() == '/')
-        return fs::path(std::string(xdgRuntimeDir)) / "korvanta-sync";
-    const fs::path base = (!tmpDir.empty() && tmpDir.front() == '/') ? fs::path(std::string(tmpDir)) : fs::path("/tmp");
-    return base / ("korvanta-sync-" + std::to_string(uid));
+  if (!xdgRuntimeDir.empty() && xdgRuntimeDir.front() == '/')
+    return fs::path(std::string(xdgRuntimeDir)) / "korvanta-sync";
+  const fs::path base =
+      (!tmpDir.empty() && tmpDir.front() == '/') ? fs::path(std::string(tmpDir)) : fs::path("/tmp");
+  return base / ("korvanta-sync-" + std::to_string(uid));
 }
 
-fs::path syncFolderPath() { return syncFolderPath(environmentText("XDG_RUNTIME_DIR"), environmentText("TMPDIR"), ::getuid()); }
+fs::path syncFolderPath() {
+  return syncFolderPath(environmentText("XDG_RUNTIME_DIR"), environmentText("TMPDIR"), ::getuid());
+}
 
 SyncFolder openSyncFolder(const fs::path& folder, uid_t uid) {
-    SyncFolder out;
-    out.path = folder;
-    bool created = false;
-    if (::mkdir(folder.c_str(), S_IRWXU) == 0) {
-        created = true;
-    } else if (errno != EEXIST) {
-        out.error = folder.string() + ": " + std::strerror(errno);
-        return out;
-    }
-    // Judge the path itself: a link is refused, not followed.
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0) {
-        out.error = folder.string() + ": " + std::strerror(errno);
-        return out;
-    }
-    if (created && S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & 07777) != S_IRWXU) {
-        // The umask may have taken rights away; open without following links so the
-        // mode is set on the folder just made and nothing else.
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) {
-            if (::fchmod(fd, S_IRWXU) == 0) ::fstat(fd, &st);
-            ::close(fd);
-        } else if (::chmod(folder.c_str(), S_IRWXU) == 0) {
-            // A umask that leaves the owner no read right: the folder was just made
-            // by this user inside a parent others cannot rename in, so the path
-            // still names it.
-            ::lstat(folder.c_str(), &st);
-        }
-    }
-    out.verdict = judgeSyncFolder(st, uid);
-    if (!out.usable()) out.error = folder.string() + ": " + describeSyncFolderVerdict(out.verdict);
+  SyncFolder out;
+  out.path = folder;
+  bool created = false;
+  if (::mkdir(folder.c_str(), S_IRWXU) == 0) {
+    created = true;
+  } else if (errno != EEXIST) {
+    out.error = folder.string() + ": " + std::strerror(errno);
     return out;
+  }
+  // Judge the path itself: a link is refused, not followed.
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0) {
+    out.error = folder.string() + ": " + std::strerror(errno);
+    return out;
+  }
+  if (created && S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & 07777) != S_IRWXU) {
+    // The umask may have taken rights away; open without following links so the
+    // mode is set on the folder just made and nothing else.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+      if (::fchmod(fd, S_IRWXU) == 0) ::fstat(fd, &st);
+      ::close(fd);
+    } else if (::chmod(folder.c_str(), S_IRWXU) == 0) {
+      // A umask that leaves the owner no read right: the folder was just made
+      // by this user inside a parent others cannot rename in, so the path
+      // still names it.
+      ::lstat(folder.c_str(), &st);
+    }
+  }
+  out.verdict = judgeSyncFolder(st, uid);
+  if (!out.usable()) out.error = folder.string() + ": " + describeSyncFolderVerdict(out.verdict);
+  return out;
 }
 
 }  // namespace korvanta::app

@@ -20,13 +20,13 @@
 namespace korvanta::app {
 
 enum class SyncFolderVerdict {
-    Private,        // a real directory of the user's, mode 0700 or narrower
-    Missing,        // does not exist (and could not be created)
-    Link,           // a symbolic link, wherever it points
-    NotADirectory,  // a file, socket or anything else
-    ForeignOwner,   // owned by another user
-    OpenToOthers,   // the group or others have some right on it
-    OwnerLacksRights,  // the owner cannot list, enter or write it
+  Private,           // a real directory of the user's, mode 0700 or narrower
+  Missing,           // does not exist (and could not be created)
+  Link,              // a symbolic link, wherever it points
+  NotADirectory,     // a file, socket or anything else
+  ForeignOwner,      // owned by another user
+  OpenToOthers,      // the group or others have some right on it
+  OwnerLacksRights,  // the owner cannot list, enter or write it
 };
 
 // Judges what lstat() said about the folder, for the user `uid`.
@@ -41,10 +41,10 @@ std::filesystem::path syncFolderPath(std::string_view xdgRuntimeDir, std::string
 std::filesystem::path syncFolderPath();
 
 struct SyncFolder {
-    std::filesystem::path path;
-    SyncFolderVerdict verdict = SyncFolderVerdict::Missing;
-    std::string error;  // what went wrong, when verdict is not Private
-    bool usable() const { return verdict == SyncFolderVerdict::Private; }
+  std::filesystem::path path;
+  SyncFolderVerdict verdict = SyncFolderVerdict::Missing;
+  std::string error;  // what went wrong, when verdict is not Private
+  bool usable() const { return verdict == SyncFolderVerdict::Private; }
 };
 
 // Creates `folder` with mode 0700 when it is missing (its parent must exist)

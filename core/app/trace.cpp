@@ -19,73 +19,74 @@ constexpr std::string_view kSwitchArgument = "UseFileBug";
 constexpr std::string_view kLinesArgument = "Yes";
 
 std::string twoOrMoreDigits(int v, std::uint16_t width) {
-    std::string d;
-    unsigned u = v < 0 ? 0u : static_cast<unsigned>(v);
-    do {
-        d.insert(d.begin(), static_cast<char>('0' + u % 10));
-        u /= 10;
-    } while (u != 0);
-    return text::padLeft(d, width, '0');
+  std::string d;
+  unsigned u = v < 0 ? 0u : static_cast<unsigned>(v);
+  do {
+    d.insert(d.begin(), static_cast<char>('0' + u % 10));
+    u /= 10;
+  } while (u != 0);
+  return text::padLeft(d, width, '0');
 }
 
 }  // namespace
 
 TimeOfDay localTimeOfDay() {
-    const auto now = std::chrono::system_clock::now();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm tm {};
-    if (::localtime_r(&t, &tm) == nullptr) return {};
-    return {tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms)};
+  const auto now = std::chrono::system_clock::now();
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm tm{};
+  if (::localtime_r(&t, &tm) == nullptr) return {};
+  return {tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms)};
 }
 
 std::string traceLine(const TimeOfDay& time, std::string_view first, std::string_view second,
                       std::string_view third) {
-    std::string line = twoOrMoreDigits(time.hour, 1) + ":" + twoOrMoreDigits(time.minute, 2) + ":" +
-                       twoOrMoreDigits(time.second, 2) + "," + twoOrMoreDigits(time.millisecond, 3);
-    for (const std::string_view field : {first, second, third}) {
-        line += '\t';
-        line += field;
-    }
-    line += "\r\n";
-    return line;
+  std::string line = twoOrMoreDigits(time.hour, 1) + ":" + twoOrMoreDigits(time.minute, 2) + ":" +
+                     twoOrMoreDigits(time.second, 2) + "," + twoOrMoreDigits(time.millisecond, 3);
+  for (const std::string_view field : {first, second, third}) {
+    line += '\t';
+    line += field;
+  }
+  line += "\r\n";
+  return line;
 }
 
 TraceFile::TraceFile(TraceClock clock) : clock_(std::move(clock)) {}
 
 void TraceFile::start(const std::vector<std::string>& args, const std::filesystem::path& programFolder) {
+  enabled_ = false;
+  if (args.empty() || text::trim1251(args[0]) != kSwitchArgument) return;
+  linesAllowed_ = args.size() > 1 && text::trim1251(args[1]) == kLinesArgument;
+  enabled_ = true;
+  path_ = traceFilePath(programFolder);
+  // Each run starts a new trace; no folder "Bug" means no trace.
+  const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
     enabled_ = false;
-    if (args.empty() || text::trim1251(args[0]) != kSwitchArgument) return;
-    linesAllowed_ = args.size() > 1 && text::trim1251(args[1]) == kLinesArgument;
-    enabled_ = true;
-    path_ = traceFilePath(programFolder);
-    // Each run starts a new trace; no folder "Bug" means no trace.
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        enabled_ = false;
-        return;
-    }
-    ::close(fd);
+    return;
+  }
+  ::close(fd);
 }
 
 void TraceFile::write(std::string_view first, std::string_view second, std::string_view third) {
-    if (!enabled_ || !linesAllowed_) return;
-    const TimeOfDay now = clock_ ? clock_() : TimeOfDay{};
-    const std::string line = traceLine(now, first, second, third);
-    // Opened and closed around each line, so the file can be read between lines.
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) return;
-    std::size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-        if (n <= 0) break;  // the line is lost; tracing stays on
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
+  if (!enabled_ || !linesAllowed_) return;
+  const TimeOfDay now = clock_ ? clock_() : TimeOfDay{};
+  const std::string line = traceLine(now, first, second, third);
+  // Opened and closed around each line, so the file can be read between lines.
+  const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) return;
+  std::size_t done = 0;
+  while (done < line.size()) {
+    const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+    if (n <= 0) break;  // the line is lost; tracing stays on
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
 }
 
 void TraceFile::writeVersionLine(std::string_view frameEditText) {
-    write("ver", text::utf8ToCp1251(kVersionText), text::trim1251(frameEditText));
+  write("ver", text::utf8ToCp1251(kVersionText), text::trim1251(frameEditText));
 }
 
 }  // namespace korvanta::app

@@ -13,10 +13,10 @@
 namespace korvanta::app {
 
 struct TimeOfDay {
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int millisecond = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int millisecond = 0;
 };
 
 using TraceClock = std::function<TimeOfDay()>;
@@ -31,28 +31,28 @@ std::string traceLine(const TimeOfDay& time, std::string_view first, std::string
                       std::string_view third);
 
 class TraceFile {
-public:
-    explicit TraceFile(TraceClock clock = localTimeOfDay);
+ public:
+  explicit TraceFile(TraceClock clock = localTimeOfDay);
 
-    // The switch test at start. `args` are the command-line arguments after
-    // the program's own name, compared trimmed and case-sensitively.
-    void start(const std::vector<std::string>& args, const std::filesystem::path& programFolder);
+  // The switch test at start. `args` are the command-line arguments after
+  // the program's own name, compared trimmed and case-sensitively.
+  void start(const std::vector<std::string>& args, const std::filesystem::path& programFolder);
 
-    bool enabled() const { return enabled_; }
-    const std::filesystem::path& path() const { return path_; }
+  bool enabled() const { return enabled_; }
+  const std::filesystem::path& path() const { return path_; }
 
-    // Appends one line when tracing is on and the second argument is "Yes".
-    void write(std::string_view first, std::string_view second, std::string_view third);
+  // Appends one line when tracing is on and the second argument is "Yes".
+  void write(std::string_view first, std::string_view second, std::string_view third);
 
-    // The one line of a run: "ver", the version text and the frame edit's
-    // text (trimmed) at that moment.
-    void writeVersionLine(std::string_view frameEditText);
+  // The one line of a run: "ver", the version text and the frame edit's
+  // text (trimmed) at that moment.
+  void writeVersionLine(std::string_view frameEditText);
 
-private:
-    TraceClock clock_;
-    bool enabled_ = false;
-    bool linesAllowed_ = false;
-    std::filesystem::path path_;
+ private:
+  TraceClock clock_;
+  bool enabled_ = false;
+  bool linesAllowed_ = false;
+  std::filesystem::path path_;
 };
 
 }  // namespace korvanta::app

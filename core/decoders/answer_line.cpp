@@ -77,7 +77,8 @@ std::size_t FindPair(std::string_view line, char c, std::size_t from) {
   for (; i + 17 <= n; i += 16) {
     const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
-    const int pairs = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, wanted), _mm_cmpeq_epi8(after, wanted)));
+    const int pairs =
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, wanted), _mm_cmpeq_epi8(after, wanted)));
     if (pairs) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(pairs)));
   }
 #endif
@@ -85,9 +86,9 @@ std::size_t FindPair(std::string_view line, char c, std::size_t from) {
   for (; i + 8 <= n; i += 8) {
     std::uint64_t w;
     std::memcpy(&w, s + i, 8);
-    const std::uint64_t m = ByteMask(w, uc);  // little-endian: byte k at bits 8k..8k+7
+    const std::uint64_t m = ByteMask(w, uc);   // little-endian: byte k at bits 8k..8k+7
     if (prevLast && (m & 0x80)) return i - 1;  // the pair across the word boundary comes first
-    const std::uint64_t pairs = m & (m >> 8);    // byte k and k + 1 both match
+    const std::uint64_t pairs = m & (m >> 8);  // byte k and k + 1 both match
     if (pairs) return i + static_cast<std::size_t>(__builtin_ctzll(pairs) / 8);
     prevLast = (m >> 63) != 0;
   }
@@ -143,8 +144,8 @@ std::uint32_t HeadPlacesOf(const char* block, std::size_t headSize, char c) {
   const __m128i wanted = _mm_set1_epi8(c);
   const auto low = static_cast<std::uint32_t>(
       _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block)), wanted)));
-  const auto high = static_cast<std::uint32_t>(
-      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16)), wanted)));
+  const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(
+      _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16)), wanted)));
   return (low | high << 16) & inHead;
 #else
   std::uint32_t places = 0;
@@ -155,7 +156,8 @@ std::uint32_t HeadPlacesOf(const char* block, std::size_t headSize, char c) {
 
 std::size_t FindHeaderAt(std::string_view head, std::uint32_t firstChars, std::string_view text, int maxPos) {
   if (text.empty() || text.size() > head.size() || maxPos < 1) return std::string_view::npos;
-  const std::size_t last = std::min({head.size() - text.size(), static_cast<std::size_t>(maxPos - 1), std::size_t{31}});
+  const std::size_t last =
+      std::min({head.size() - text.size(), static_cast<std::size_t>(maxPos - 1), std::size_t{31}});
   std::uint32_t places = firstChars & (last == 31 ? ~0u : (2u << last) - 1);
   while (places != 0) {
     const auto i = static_cast<std::size_t>(__builtin_ctz(places));

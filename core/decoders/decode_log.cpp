@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
-#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -32,15 +32,15 @@ constexpr int kNoPos = 0;
 
 struct PlanField {
   std::uint16_t column = 2;
-  std::int32_t charOffset = 0;   // 3 * byte offset + 6: added to the header position
-  std::uint8_t bit = 0;          // bit number 0..7 of a bit field
+  std::int32_t charOffset = 0;  // 3 * byte offset + 6: added to the header position
+  std::uint8_t bit = 0;         // bit number 0..7 of a bit field
   bool isBit = false;
   bool littleEndian = false;
   Formula formula{};
-  std::uint16_t bitSlot = 0;     // index of the field's byte in the group's flag bytes
-  std::int16_t cache = -1;       // one-byte formula: index of its result cache
-  std::uint8_t inputBytes = 0;   // formulaInputBytes: 1 or 2 for a routine of one value
-  intake::QuickFormula quick;    // the routine's quick way, for two-byte inputs
+  std::uint16_t bitSlot = 0;    // index of the field's byte in the group's flag bytes
+  std::int16_t cache = -1;      // one-byte formula: index of its result cache
+  std::uint8_t inputBytes = 0;  // formulaInputBytes: 1 or 2 for a routine of one value
+  intake::QuickFormula quick;   // the routine's quick way, for two-byte inputs
 };
 
 struct PlanGroup {
@@ -115,15 +115,15 @@ std::string Cp(std::string_view utf8) { return text::utf8ToCp1251(utf8); }
 constexpr std::array<std::int8_t, 256> kHexDigit = [] {
   std::array<std::int8_t, 256> t{};
   for (int i = 0; i < 256; ++i) {
-    t[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(
-        i >= '0' && i <= '9' ? i - '0' : i >= 'a' && i <= 'f' ? i - 'a' + 10 : i >= 'A' && i <= 'F' ? i - 'A' + 10 : -1);
+    t[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(i >= '0' && i <= '9'   ? i - '0'
+                                                              : i >= 'a' && i <= 'f' ? i - 'a' + 10
+                                                              : i >= 'A' && i <= 'F' ? i - 'A' + 10
+                                                                                     : -1);
   }
   return t;
 }();
 
 inline int HexValue(char c) { return kHexDigit[static_cast<unsigned char>(c)]; }
-
-
 
 Plan MakePlan(const DecoderProfile& p) {
   Plan plan;
@@ -156,7 +156,8 @@ Plan MakePlan(const DecoderProfile& p) {
         if (pf.inputBytes == 1) {
           const std::pair<Formula, bool> key{pf.formula, pf.littleEndian};
           auto at = std::find(plan.cachedFormulas.begin(), plan.cachedFormulas.end(), key);
-          if (at == plan.cachedFormulas.end()) at = plan.cachedFormulas.insert(plan.cachedFormulas.end(), key);
+          if (at == plan.cachedFormulas.end())
+            at = plan.cachedFormulas.insert(plan.cachedFormulas.end(), key);
           pf.cache = static_cast<std::int16_t>(at - plan.cachedFormulas.begin());
         }
       }
@@ -191,15 +192,15 @@ Plan MakePlan(const DecoderProfile& p) {
   for (const MemoryReadSpec& m : p.memoryReads) {
     if (m.column < 2 || m.column >= plan.groups[G2103].columns)
       throw std::invalid_argument("memory-read column out of range");
-    plan.memoryReads.push_back({text::lowerCase1251(Cp(m.address)), m.column,
-                                m.formula, m.byteOrder != 0});
+    plan.memoryReads.push_back({text::lowerCase1251(Cp(m.address)), m.column, m.formula, m.byteOrder != 0});
   }
   for (const RequestModeRule& m : p.requestModes) {
     plan.modeRules.push_back({text::lowerCase1251(Cp(m.pattern)), m.maxPos, m.minLength, m.mode});
   }
   plan.fixedZeroRun = Cp(p.fixedZeroRun);
   if (!plan.fixedZeroRun.empty() && (plan.fixedZeroRun.size() + 1) % 3 == 0 &&
-      plan.fixedZeroRun == MakeZeroRunPattern(static_cast<std::int32_t>(17 + 6 * ((plan.fixedZeroRun.size() + 1) / 3))))
+      plan.fixedZeroRun ==
+          MakeZeroRunPattern(static_cast<std::int32_t>(17 + 6 * ((plan.fixedZeroRun.size() + 1) / 3))))
     plan.fixedZeroBytes = static_cast<int>((plan.fixedZeroRun.size() + 1) / 3);
   plan.loopRequestCapture = p.loopRequestCapture;
   plan.sharedAge = p.sharedAge;
@@ -234,7 +235,7 @@ std::optional<double> ReadNumber(std::string_view s, char sep) {
     digits += decimals;
   }
   if (p == end && digits > 0 && digits <= 15) {
-    static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+    static constexpr double kPow10[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const double v = static_cast<double>(mantissa) / kPow10[decimals];
     return negative ? -v : v;
@@ -255,8 +256,12 @@ std::string_view Window(std::string_view line, std::int32_t pos1, std::size_t le
 class Run {
  public:
   Run(const Plan& plan, LoadContext& ctx)
-      : plan_(plan), ctx_(ctx), log_(ctx.log()), sep_(ctx.options().decimalSeparator),
-        skipBad_(ctx.options().SkipBadFrames), mode_(plan.initialMode),
+      : plan_(plan),
+        ctx_(ctx),
+        log_(ctx.log()),
+        sep_(ctx.options().decimalSeparator),
+        skipBad_(ctx.options().SkipBadFrames),
+        mode_(plan.initialMode),
         plainNumbers_(!(sep_ >= '0' && sep_ <= '9') && sep_ != '-') {
     for (int g = 0; g < kGroupCount; ++g) {
       bits_[g].resize(plan.groups[g].flagBytes.size());
@@ -356,7 +361,8 @@ class Run {
       const std::size_t n = line.size() <= 18 ? 1 : (line.size() - 17) / 6;
       return !LineHoldsZeroRun(line, n);
     }
-    if (plan_.fixedZeroBytes >= 0) return !LineHoldsZeroRun(line, static_cast<std::size_t>(plan_.fixedZeroBytes));
+    if (plan_.fixedZeroBytes >= 0)
+      return !LineHoldsZeroRun(line, static_cast<std::size_t>(plan_.fixedZeroBytes));
     return line.find(plan_.fixedZeroRun) == std::string_view::npos;
   }
 
@@ -616,7 +622,8 @@ class Run {
     // The value is the answer's last data byte, for every answer length: the record's
     // text is read whole, and kept whole as its raw text.
     const std::size_t key = line_.find(":\t");
-    const std::string_view raw = text::trim1251(key == std::string_view::npos ? line_ : line_.substr(key + 2));
+    const std::string_view raw =
+        text::trim1251(key == std::string_view::npos ? line_ : line_.substr(key + 2));
     const std::string_view value = text::trim1251(raw.substr(raw.size() >= 2 ? raw.size() - 2 : 0));
     const PlanMemoryRead* address = nullptr;
     for (const auto& m : plan_.memoryReads) {
@@ -762,7 +769,7 @@ class Run {
   };
 
   static constexpr intake::detail::Cell kBitCells[2] = {intake::detail::inlineCell("0"),
-                                                           intake::detail::inlineCell("1")};
+                                                        intake::detail::inlineCell("1")};
 
   const Plan& plan_;
   LoadContext& ctx_;
@@ -778,7 +785,7 @@ class Run {
   bool anyTime_ = false;
   double minTime_ = 0, maxTime_ = 0;
   std::array<std::vector<std::int16_t>, kGroupCount> bits_;
-  std::vector<CachedValue> caches_;  // 256 per cached routine
+  std::vector<CachedValue> caches_;                   // 256 per cached routine
   std::array<std::vector<Memo>, kGroupCount> memos_;  // per group, per field
   PendingValues pending_;
 };
@@ -792,7 +799,8 @@ std::optional<double> tenthsSeconds(text::DecimalUnits tenths, char sep) {
   constexpr text::DecimalUnits kWholeDigits = 1'000'000'000'000'000;  // 10^15: 15 digits
   if ((sep >= '0' && sep <= '9') || sep == '-' || tenths <= -kWholeDigits || tenths >= kWholeDigits)
     return std::nullopt;
-  const double magnitude = static_cast<double>(static_cast<std::uint64_t>(tenths < 0 ? -tenths : tenths)) / 10;
+  const double magnitude =
+      static_cast<double>(static_cast<std::uint64_t>(tenths < 0 ? -tenths : tenths)) / 10;
   return tenths < 0 ? -magnitude : magnitude;
 }
 }  // namespace detail

@@ -87,11 +87,11 @@ enum class FieldKind : std::uint8_t {
 };
 
 struct FieldSpec {
-  std::uint16_t column = 2;      // column of the group's table, 2 .. columns - 1
-  std::string_view code{};       // twelve-character FieldCode
+  std::uint16_t column = 2;  // column of the group's table, 2 .. columns - 1
+  std::string_view code{};   // twelve-character FieldCode
   FieldKind kind = FieldKind::Value;
-  Formula formula{};             // formula routine; not read for a bit field
-  std::uint8_t byteOrder = 0;    // 0: first byte most significant; 1: least significant
+  Formula formula{};           // formula routine; not read for a bit field
+  std::uint8_t byteOrder = 0;  // 0: first byte most significant; 1: least significant
 };
 
 constexpr FieldSpec Value(std::uint16_t column, std::string_view code, Formula formula,
@@ -101,8 +101,8 @@ constexpr FieldSpec Value(std::uint16_t column, std::string_view code, Formula f
 constexpr FieldSpec Bit(std::uint16_t column, std::string_view code) {
   return {column, code, FieldKind::Bit, {}, 0};
 }
-constexpr FieldSpec FlagValue(std::uint16_t column, std::string_view code,
-                              Formula formula, std::uint8_t byteOrder = 0) {
+constexpr FieldSpec FlagValue(std::uint16_t column, std::string_view code, Formula formula,
+                              std::uint8_t byteOrder = 0) {
   return {column, code, FieldKind::FlagValue, formula, byteOrder};
 }
 
@@ -113,12 +113,12 @@ struct GroupSpec {
 
 struct HeaderRule {
   GroupIndex group = G2101;
-  std::string_view header{};          // lower case: "61 01", "62 00 01", "61 c2"
-  std::uint8_t maxPos = 26;           // highest accepted 1-based position in the head
-  std::uint8_t minLength = 40;        // shortest accepted line (keyword included)
-  std::uint8_t shift = 0;             // added to the header position once it qualifies
-  std::int8_t mode = -1;              // request mode the rule needs; -1 = any
-  std::uint8_t alsoFills = 0;         // bit g set: group g's fields read from this answer too
+  std::string_view header{};    // lower case: "61 01", "62 00 01", "61 c2"
+  std::uint8_t maxPos = 26;     // highest accepted 1-based position in the head
+  std::uint8_t minLength = 40;  // shortest accepted line (keyword included)
+  std::uint8_t shift = 0;       // added to the header position once it qualifies
+  std::int8_t mode = -1;        // request mode the rule needs; -1 = any
+  std::uint8_t alsoFills = 0;   // bit g set: group g's fields read from this answer too
 };
 
 constexpr HeaderRule Header(GroupIndex g, std::string_view header, std::uint8_t maxPos = 26,
@@ -153,20 +153,20 @@ struct RequestModeRule {
 };
 
 struct DecoderProfile {
-  std::string_view name{};                        // "DecodeLogVaz1", for messages and traces
-  std::string_view group2102TabCaption{};         // caption of group tab 4 (UTF-8)
-  std::string_view group2107TabCaption{};         // caption of group tab 5 (UTF-8)
-  std::array<GroupSpec, kGroupCount> groups{};    // 2101, 2102, 2103, 2107
-  std::span<const HeaderRule> headers{};          // trial order
-  std::span<const FlagText> flagTexts{};          // non-default two-state texts
+  std::string_view name{};                      // "DecodeLogVaz1", for messages and traces
+  std::string_view group2102TabCaption{};       // caption of group tab 4 (UTF-8)
+  std::string_view group2107TabCaption{};       // caption of group tab 5 (UTF-8)
+  std::array<GroupSpec, kGroupCount> groups{};  // 2101, 2102, 2103, 2107
+  std::span<const HeaderRule> headers{};        // trial order
+  std::span<const FlagText> flagTexts{};        // non-default two-state texts
 
   // Memory-read records (empty: the branch is never taken).
   std::span<const MemoryReadSpec> memoryReads{};
-  bool loopRequestCapture = false;                // the line loop captures requests itself
+  bool loopRequestCapture = false;  // the line loop captures requests itself
 
   // Options of other families.
-  std::string_view fixedZeroRun{};                // empty: made from the line length
-  bool sharedAge = false;                         // ages and times through group 2101 only
+  std::string_view fixedZeroRun{};  // empty: made from the line length
+  bool sharedAge = false;           // ages and times through group 2101 only
   std::span<const RequestModeRule> requestModes{};
   std::int8_t initialMode = 1;
 };

@@ -331,17 +331,54 @@ ValueText integerText(std::int64_t v) {
 bool detail::fixedPoint(long double v, int decimals, FixedPoint& out) {
   using u128 = unsigned __int128;
   static_assert(std::numeric_limits<long double>::digits == 64, "80-bit long double expected");
-  static constexpr std::uint64_t kPow5[28] = {
-      1ull, 5ull, 25ull, 125ull, 625ull, 3125ull, 15625ull, 78125ull, 390625ull, 1953125ull,
-      9765625ull, 48828125ull, 244140625ull, 1220703125ull, 6103515625ull, 30517578125ull,
-      152587890625ull, 762939453125ull, 3814697265625ull, 19073486328125ull, 95367431640625ull,
-      476837158203125ull, 2384185791015625ull, 11920928955078125ull, 59604644775390625ull,
-      298023223876953125ull, 1490116119384765625ull, 7450580596923828125ull};
-  static constexpr std::uint64_t kPow10[20] = {
-      1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull, 100000000ull,
-      1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull,
-      100000000000000ull, 1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
-      1000000000000000000ull, 10000000000000000000ull};
+  static constexpr std::uint64_t kPow5[28] = {1ull,
+                                              5ull,
+                                              25ull,
+                                              125ull,
+                                              625ull,
+                                              3125ull,
+                                              15625ull,
+                                              78125ull,
+                                              390625ull,
+                                              1953125ull,
+                                              9765625ull,
+                                              48828125ull,
+                                              244140625ull,
+                                              1220703125ull,
+                                              6103515625ull,
+                                              30517578125ull,
+                                              152587890625ull,
+                                              762939453125ull,
+                                              3814697265625ull,
+                                              19073486328125ull,
+                                              95367431640625ull,
+                                              476837158203125ull,
+                                              2384185791015625ull,
+                                              11920928955078125ull,
+                                              59604644775390625ull,
+                                              298023223876953125ull,
+                                              1490116119384765625ull,
+                                              7450580596923828125ull};
+  static constexpr std::uint64_t kPow10[20] = {1ull,
+                                               10ull,
+                                               100ull,
+                                               1000ull,
+                                               10000ull,
+                                               100000ull,
+                                               1000000ull,
+                                               10000000ull,
+                                               100000000ull,
+                                               1000000000ull,
+                                               10000000000ull,
+                                               100000000000ull,
+                                               1000000000000ull,
+                                               10000000000000ull,
+                                               100000000000000ull,
+                                               1000000000000000ull,
+                                               10000000000000000ull,
+                                               100000000000000000ull,
+                                               1000000000000000000ull,
+                                               10000000000000000000ull};
   constexpr std::uint64_t kE17 = kPow10[17], kE18 = kPow10[18];
 
   // The x87 extended format: an explicit 64-bit significand and a biased 15-bit exponent.
@@ -510,19 +547,31 @@ long double evalOps(const Row& r, long double v) {
   for (int i = 0; i < r.opCount; ++i) {
     const Op& op = r.ops[static_cast<std::size_t>(i)];
     switch (op.kind) {
-      case OpKind::Mul: v = v * op.k; break;
-      case OpKind::Div: v = v / op.k; break;
-      case OpKind::Add: v = v + op.k; break;
-      case OpKind::Sub: v = v - op.k; break;
-      case OpKind::RSub: v = op.k - v; break;
-      case OpKind::Neg: v = -v; break;
+      case OpKind::Mul:
+        v = v * op.k;
+        break;
+      case OpKind::Div:
+        v = v / op.k;
+        break;
+      case OpKind::Add:
+        v = v + op.k;
+        break;
+      case OpKind::Sub:
+        v = v - op.k;
+        break;
+      case OpKind::RSub:
+        v = op.k - v;
+        break;
+      case OpKind::Neg:
+        v = -v;
+        break;
     }
   }
   return v;
 }
 
-constexpr std::uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
-                                    100000000, 1000000000, 10000000000};
+constexpr std::uint64_t kPow10[] = {1,       10,       100,       1000,       10000,      100000,
+                                    1000000, 10000000, 100000000, 1000000000, 10000000000};
 constexpr std::uint64_t kPlainLimit = 1000000000000000ull;  // 15 digits
 
 FormulaValue integerValue(std::int64_t v) {
@@ -594,25 +643,58 @@ QuickFormula exactScale(const Row& r) {
       if (op.kind == OpKind::Div && reducedNum != 0 && !powerOfTwo(reducedNum)) stepsExact = false;
     }
     switch (op.kind) {
-      case OpKind::Mul: p *= n; q *= n; den *= d; break;
+      case OpKind::Mul:
+        p *= n;
+        q *= n;
+        den *= d;
+        break;
       case OpKind::Div:
         if (n == 0) return e;
-        p *= d; q *= d; den *= n;
-        if (den < 0) { den = -den; p = -p; q = -q; }
+        p *= d;
+        q *= d;
+        den *= n;
+        if (den < 0) {
+          den = -den;
+          p = -p;
+          q = -q;
+        }
         break;
-      case OpKind::Add: p *= d; q = q * d + n * den; den *= d; break;
-      case OpKind::Sub: p *= d; q = q * d - n * den; den *= d; break;
-      case OpKind::RSub: p = -p * d; q = n * den - q * d; den *= d; break;
-      case OpKind::Neg: p = -p; q = -q; break;
+      case OpKind::Add:
+        p *= d;
+        q = q * d + n * den;
+        den *= d;
+        break;
+      case OpKind::Sub:
+        p *= d;
+        q = q * d - n * den;
+        den *= d;
+        break;
+      case OpKind::RSub:
+        p = -p * d;
+        q = n * den - q * d;
+        den *= d;
+        break;
+      case OpKind::Neg:
+        p = -p;
+        q = -q;
+        break;
     }
     const i128 g = gcd128(gcd128(p, q), den);
-    if (g > 1) { p /= g; q /= g; den /= g; }
+    if (g > 1) {
+      p /= g;
+      q /= g;
+      den /= g;
+    }
     if (den > limit || p > limit || p < -limit || q > limit || q < -limit) return e;
   }
   p *= static_cast<i128>(kPow10[r.decimals]);
   q *= static_cast<i128>(kPow10[r.decimals]);
   const i128 g = gcd128(gcd128(p, q), den);
-  if (g > 1) { p /= g; q /= g; den /= g; }
+  if (g > 1) {
+    p /= g;
+    q /= g;
+    den /= g;
+  }
   const i128 absP = p < 0 ? -p : p, absQ = q < 0 ? -q : q;
   // Room for every 16-bit input in 63 bits.
   if (absP * 65536 + absQ >= limit || den >= limit) return e;
@@ -635,11 +717,20 @@ QuickFormula makeQuickFormula(const Row& r) {
   const bool oneValue = r.input == In::U8 || r.input == In::S8 || r.input == In::U16 || r.input == In::S16;
   if (!oneValue) return e;
   switch (r.family) {
-    case FormulaFamily::Scale: e = exactScale(r); break;
-    case FormulaFamily::Integer: e.kind = QuickFormula::Kind::Integer; break;
-    case FormulaFamily::BitField: e.kind = QuickFormula::Kind::BitField; break;
-    case FormulaFamily::Flag: e.kind = QuickFormula::Kind::Flag; break;
-    default: break;
+    case FormulaFamily::Scale:
+      e = exactScale(r);
+      break;
+    case FormulaFamily::Integer:
+      e.kind = QuickFormula::Kind::Integer;
+      break;
+    case FormulaFamily::BitField:
+      e.kind = QuickFormula::Kind::BitField;
+      break;
+    case FormulaFamily::Flag:
+      e.kind = QuickFormula::Kind::Flag;
+      break;
+    default:
+      break;
   }
   e.signBits = r.input == In::S8 ? 8 : r.input == In::S16 ? 16 : 0;
   e.mul = r.mul;
@@ -689,7 +780,8 @@ FormulaValue valueOfInput(const Row& r, std::int32_t x, char sep) {
   if (r.family == FormulaFamily::Scale) {
     const QuickFormula& e = kQuickFormulas[static_cast<std::size_t>(r.id)];
     detail::FixedPoint fp;
-    if (e.kind == QuickFormula::Kind::Fixed && detail::exactFixedPoint(e, x, fp)) return scaleResult(r, fp, sep);
+    if (e.kind == QuickFormula::Kind::Fixed && detail::exactFixedPoint(e, x, fp))
+      return scaleResult(r, fp, sep);
   }
   return plainValueOfInput(r, x, sep);
 }

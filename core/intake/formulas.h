@@ -253,7 +253,8 @@ inline bool packFixed(std::uint64_t s, bool negative, int decimals, char sep, Sh
   if (decimals > 0) {
     if (size + 1 + decimals > 7) return false;
     const std::uint64_t tail = static_cast<unsigned char>(sep) |
-                               static_cast<std::uint64_t>(kThreeDigits[fraction] >> (8 * (3 - decimals))) << 8;
+                               static_cast<std::uint64_t>(kThreeDigits[fraction] >> (8 * (3 - decimals)))
+                                   << 8;
     chars |= tail << (8 * size);
     size += 1 + decimals;
   }
@@ -287,7 +288,8 @@ inline bool quickValue(const QuickFormula& f, std::uint32_t raw, char sep, Short
                                  ? static_cast<std::int64_t>(x) * f.mul - f.sub
                                  : (x >> f.shift) & f.mask;
       const bool negative = v < 0;
-      const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+      const std::uint64_t magnitude =
+          negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
       if (!detail::packFixed(magnitude, negative, 0, '.', out)) return false;
       out.number = negative ? -static_cast<double>(magnitude) : static_cast<double>(magnitude);
       return true;
@@ -310,7 +312,7 @@ bool formulaShortValue(Formula f, std::uint32_t raw, char sep, ShortFormulaValue
 
 #define KORVANTA_FORMULA_FN(name)                                               \
   inline ValueText name(std::string_view window, bool littleEndian, char sep) { \
-    return applyFormula(Formula::name, window, littleEndian, sep);             \
+    return applyFormula(Formula::name, window, littleEndian, sep);              \
   }
 KORVANTA_FORMULAS(KORVANTA_FORMULA_FN)
 #undef KORVANTA_FORMULA_FN

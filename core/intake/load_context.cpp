@@ -36,9 +36,7 @@ constexpr text::DecimalUnits kUnitsPerMs = 1'000'000'000;
 constexpr text::DecimalUnits kUnitsPerTenthSecond = 100 * kUnitsPerMs;
 constexpr text::DecimalUnits kFallbackExchangeUnits = 250 * kUnitsPerMs;
 
-[[noreturn]] void timeBeyondRange() {
-  throw std::range_error("a log time cannot be held exactly");
-}
+[[noreturn]] void timeBeyondRange() { throw std::range_error("a log time cannot be held exactly"); }
 
 text::DecimalUnits checkedAdd(text::DecimalUnits a, text::DecimalUnits b) {
   text::DecimalUnits r;
@@ -56,7 +54,10 @@ text::DecimalUnits checkedMul(text::DecimalUnits a, text::DecimalUnits b) {
 
 LoadContext::LoadContext(LoadedLog& log, const NormalisedLog& lines, LoadOptions options,
                          ProgressSink progress)
-    : log_(log), lines_(lines), options_(std::move(options)), progress_(std::move(progress)),
+    : log_(log),
+      lines_(lines),
+      options_(std::move(options)),
+      progress_(std::move(progress)),
       reader_(lines_.text) {}
 
 bool LoadContext::isAnswerLine(std::string_view line) { return startsWith(line, keywords().answerLine); }
@@ -124,7 +125,8 @@ bool LoadContext::totalTime(std::string_view line, text::DecimalUnits& units) co
   }
   if (seconds.read == text::ExactRead::Beyond) timeBeyondRange();
   const text::DecimalUnits wholeSeconds =
-      checkedAdd(checkedMul(static_cast<text::DecimalUnits>(*hours), 3600), checkedMul(static_cast<text::DecimalUnits>(*minutes), 60));
+      checkedAdd(checkedMul(static_cast<text::DecimalUnits>(*hours), 3600),
+                 checkedMul(static_cast<text::DecimalUnits>(*minutes), 60));
   units = checkedAdd(checkedMul(wholeSeconds, 1000 * kUnitsPerMs), seconds.units);
   return true;
 }
@@ -253,9 +255,10 @@ void LoadContext::beginLoad() {
   firstRowUnits_ = lastRowUnits_ = 0;
   std::size_t rawBytes = 0;
   // The whole log with frame times from it: normalisation has counted the frames.
-  const bool counted = lines_.answersCounted && !userTimes && options_.LoadFromFrame <= 0 &&
-                       lines_.answerCount <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) &&
-                       static_cast<std::int64_t>(lines_.answerCount) - 1 <= options_.LoadToFrame;
+  const bool counted =
+      lines_.answersCounted && !userTimes && options_.LoadFromFrame <= 0 &&
+      lines_.answerCount <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) &&
+      static_cast<std::int64_t>(lines_.answerCount) - 1 <= options_.LoadToFrame;
   if (counted) {
     FrameCount = static_cast<std::int32_t>(lines_.answerCount);
     rawBytes = lines_.answerTextBytes;
@@ -330,7 +333,8 @@ void LoadContext::makeGeneralColumns() {
       std::string header;
       if (static_cast<std::size_t>(i) < list.size()) {
         const std::string_view entry = text::trim1251(list[static_cast<std::size_t>(i)]);
-        if (!entry.empty() && entry[0] >= '0' && entry[0] <= '9') kind = static_cast<std::int16_t>(entry[0] - '0');
+        if (!entry.empty() && entry[0] >= '0' && entry[0] <= '9')
+          kind = static_cast<std::int16_t>(entry[0] - '0');
         // Short name with its unit: from the fifth character up to the first "$".
         if (entry.size() > 4) {
           std::string_view name = entry.substr(4);
@@ -399,9 +403,11 @@ text::DecimalUnits LoadContext::frameTimeTenths() const {
   const DecimalUnits start = checkedMul(options_.DiagStartMs, kUnitsPerMs);
   const DecimalUnits window =
       checkedMul(static_cast<DecimalUnits>(options_.DiagEndMs) - options_.DiagStartMs, kUnitsPerMs);
-  const DecimalUnits pauses = FrameCount > 0 ? checkedAdd(window, -checkedAdd(lastRowUnits_, -firstRowUnits_)) : 0;
-  const DecimalUnits numerator = checkedAdd(checkedMul(checkedAdd(start, checkedAdd(frameUnits_, -firstRowUnits_)), n),
-                                            checkedMul(LoadedFrameCount, pauses));
+  const DecimalUnits pauses =
+      FrameCount > 0 ? checkedAdd(window, -checkedAdd(lastRowUnits_, -firstRowUnits_)) : 0;
+  const DecimalUnits numerator =
+      checkedAdd(checkedMul(checkedAdd(start, checkedAdd(frameUnits_, -firstRowUnits_)), n),
+                 checkedMul(LoadedFrameCount, pauses));
   return text::divideRoundingHalfAway(numerator, checkedMul(n, kUnitsPerTenthSecond));
 }
 

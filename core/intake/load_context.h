@@ -79,8 +79,7 @@ struct LoadOptions {
 
 class LoadContext {
  public:
-  LoadContext(LoadedLog& log, const NormalisedLog& lines, LoadOptions options,
-              ProgressSink progress = {});
+  LoadContext(LoadedLog& log, const NormalisedLog& lines, LoadOptions options, ProgressSink progress = {});
 
   const LoadOptions& options() const { return options_; }
   LoadedLog& log() { return log_; }
@@ -144,7 +143,7 @@ class LoadContext {
   double AvgPause = 0;               // ms per row, user-given times only
   std::array<std::int32_t, kGroupCount> GroupAge{};
   std::array<double, kGroupCount> GroupLastTime{};
-  std::string NextRequestArg;        // memory-read profiles; empty at every load
+  std::string NextRequestArg;  // memory-read profiles; empty at every load
 
  private:
   void addExchangeTime(std::string_view line);

@@ -15,8 +15,7 @@ struct Messages {
   std::string fileNotFound = text::utf8ToCp1251("Файл не найден.");
   std::string badFirstFrame = text::utf8ToCp1251("Ошибка формата начального кадра для загрузки.");
   std::string badLastFrame = text::utf8ToCp1251("Ошибка формата конечного кадра для загрузки.");
-  std::string frameOrder =
-      text::utf8ToCp1251("Конечный кадр для загрузки не может быть меньше начального.");
+  std::string frameOrder = text::utf8ToCp1251("Конечный кадр для загрузки не может быть меньше начального.");
   std::string badStart = text::utf8ToCp1251("Ошибка формата времени - \"Начало диагностики\".");
   std::string badEnd = text::utf8ToCp1251("Ошибка формата времени - \"Окончание диагностики\".");
   std::string timeOrder =

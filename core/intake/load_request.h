@@ -18,16 +18,16 @@
 namespace korvanta::intake {
 
 struct LoadRequestFields {
-  std::string logPath;        // ELogTime1, untrimmed
-  bool diagnosticLog = true;  // RLogDiag checked
-  bool csvFile = false;       // RCsv checked
-  bool timeFromLog = true;    // RBTimeLog checked (else RBTimeAvi)
-  std::string startTime;      // MaskDiag1, "hh:mm:ss"
-  std::string endTime;        // MaskDiag2
-  std::string firstFrame;     // EOtv1
-  std::string lastFrame;      // EOtv2
-  bool skipBadFrames = false; // CBoxBug
-  bool profileChosen = false; // the trimmed ProfileCode is not empty
+  std::string logPath;          // ELogTime1, untrimmed
+  bool diagnosticLog = true;    // RLogDiag checked
+  bool csvFile = false;         // RCsv checked
+  bool timeFromLog = true;      // RBTimeLog checked (else RBTimeAvi)
+  std::string startTime;        // MaskDiag1, "hh:mm:ss"
+  std::string endTime;          // MaskDiag2
+  std::string firstFrame;       // EOtv1
+  std::string lastFrame;        // EOtv2
+  bool skipBadFrames = false;   // CBoxBug
+  bool profileChosen = false;   // the trimmed ProfileCode is not empty
   bool storeLogFolder = false;  // Param02
 };
 

@@ -17,8 +17,7 @@ void TextArena::store(Cell& cell, std::string_view text) {
     return;
   }
   // Offsets are 32-bit and lengths 24-bit; a log of 10 MB stays far below both.
-  if (bytes_.size() + text.size() > std::numeric_limits<std::uint32_t>::max() ||
-      text.size() > 0xFFFFFF)
+  if (bytes_.size() + text.size() > std::numeric_limits<std::uint32_t>::max() || text.size() > 0xFFFFFF)
     throw std::length_error("value text storage exhausted");
   const auto offset = static_cast<std::uint32_t>(bytes_.size());
   const auto size = static_cast<std::uint32_t>(text.size());
@@ -84,8 +83,8 @@ void RowHeadTexts::setRaw(int row, std::string_view text) {
 }
 
 std::size_t RowHeadTexts::memoryBytes() const {
-  return raw_.capacity() * sizeof(Span) + rawBytes_.capacity() +
-         time_.capacity() * sizeof(detail::Cell) + arenaTimes_.bytes();
+  return raw_.capacity() * sizeof(Span) + rawBytes_.capacity() + time_.capacity() * sizeof(detail::Cell) +
+         arenaTimes_.bytes();
 }
 
 // --- FrameValueTable ---------------------------------------------------------
@@ -153,7 +152,8 @@ void FrameValueTable::setOneByteColumns(const std::vector<int>& columns) {
 
 int FrameValueTable::oneByteCode(std::string_view text) {
   if (text.empty()) return 0;
-  if (text.size() == 1) return static_cast<unsigned char>(text[0]) >= 2 ? static_cast<unsigned char>(text[0]) : -1;
+  if (text.size() == 1)
+    return static_cast<unsigned char>(text[0]) >= 2 ? static_cast<unsigned char>(text[0]) : -1;
   return text == "---" ? 1 : -1;
 }
 
@@ -192,8 +192,9 @@ void FrameValueTable::widenAll() {
     Cell* to = chunks[b >> kChunkShift].get() + std::size_t(b & kChunkMask) * columns;
     for (int c = 0; c < columns; ++c) {
       const std::int32_t slot = slots_[static_cast<std::size_t>(c)];
-      to[c] = slot >= 0 ? from[slot]
-                        : detail::inlineCell(oneByteText(reinterpret_cast<const unsigned char*>(from)[~slot]));
+      to[c] = slot >= 0
+                  ? from[slot]
+                  : detail::inlineCell(oneByteText(reinterpret_cast<const unsigned char*>(from)[~slot]));
     }
   }
   chunks_ = std::move(chunks);
@@ -249,9 +250,11 @@ std::uint32_t FrameValueTable::newBlock() {
 
 std::uint32_t FrameValueTable::addBlock() {
   const auto b = static_cast<std::uint32_t>(refs_.size());
-  if ((b & kChunkMask) == 0) chunks_.push_back(newChunk(static_cast<std::size_t>(kChunkBlocks) * blockCells_));
+  if ((b & kChunkMask) == 0)
+    chunks_.push_back(newChunk(static_cast<std::size_t>(kChunkBlocks) * blockCells_));
   // The empty texts of block 0 are zero bytes in every layout.
-  if (b == kEmptyBlock) std::memset(static_cast<void*>(block(b)), 0, static_cast<std::size_t>(blockCells_) * sizeof(Cell));
+  if (b == kEmptyBlock)
+    std::memset(static_cast<void*>(block(b)), 0, static_cast<std::size_t>(blockCells_) * sizeof(Cell));
   refs_.push_back(0);
   return b;
 }
@@ -330,8 +333,8 @@ void FrameValueTable::fillValues(int row, std::string_view text) {
 
 std::size_t FrameValueTable::memoryBytes() const {
   return rowBlock_.capacity() * 4 + chunks_.size() * kChunkBlocks * blockCells_ * sizeof(Cell) +
-         chunks_.capacity() * sizeof(chunks_[0]) + refs_.capacity() * 4 +
-         freeBlocks_.capacity() * 4 + arena_.bytes() + (ownHeads_ ? ownHeads_->memoryBytes() : 0);
+         chunks_.capacity() * sizeof(chunks_[0]) + refs_.capacity() * 4 + freeBlocks_.capacity() * 4 +
+         arena_.bytes() + (ownHeads_ ? ownHeads_->memoryBytes() : 0);
 }
 
 // --- GeneralTableColumns / LoadedLog ----------------------------------------

@@ -35,8 +35,7 @@ namespace korvanta::intake {
 
 // Request groups by their index in every per-group table.
 inline constexpr int kGroupCount = 4;
-inline constexpr std::array<std::string_view, kGroupCount> kGroupCodes{"2101", "2102", "2103",
-                                                                      "2107"};
+inline constexpr std::array<std::string_view, kGroupCount> kGroupCodes{"2101", "2102", "2103", "2107"};
 
 // Extremes before any value is seen; finishLoad turns untouched ones into 0.
 inline constexpr double kMinUntouched = 10000000.0;
@@ -64,7 +63,10 @@ constexpr Cell inlineCell(std::string_view text) {
 // stored bytes never change, so cells of one table may share them.
 class TextArena {
  public:
-  void clear() { bytes_.clear(); bytes_.shrink_to_fit(); }
+  void clear() {
+    bytes_.clear();
+    bytes_.shrink_to_fit();
+  }
   void store(Cell& cell, std::string_view text);
   std::string_view view(const Cell& cell) const;
   std::size_t bytes() const { return bytes_.capacity(); }
@@ -182,7 +184,8 @@ class FrameValueTable {
 
    private:
     friend class FrameValueTable;
-    RowWriter(FrameValueTable* table, int row, detail::Cell* cells) : table_(table), row_(row), cells_(cells) {}
+    RowWriter(FrameValueTable* table, int row, detail::Cell* cells)
+        : table_(table), row_(row), cells_(cells) {}
     detail::Cell setOneByte(int column, std::string_view text);
     void widen();
     FrameValueTable* table_;
@@ -202,7 +205,8 @@ class FrameValueTable {
   // character (2..255); -1 for any other text.
   static int oneByteCode(const Cell& c) {
     if (c.size == 0) return 0;
-    if (c.size == 1) return static_cast<unsigned char>(c.bytes[0]) >= 2 ? static_cast<unsigned char>(c.bytes[0]) : -1;
+    if (c.size == 1)
+      return static_cast<unsigned char>(c.bytes[0]) >= 2 ? static_cast<unsigned char>(c.bytes[0]) : -1;
     if (c.size == 3 && c.bytes[0] == '-' && c.bytes[1] == '-' && c.bytes[2] == '-') return 1;
     return -1;
   }
@@ -252,8 +256,8 @@ class FrameValueTable {
   static Chunk newChunk(std::size_t cells) {
     return Chunk(static_cast<Cell*>(::operator new[](cells * sizeof(Cell))));
   }
-  std::vector<Chunk> chunks_;  // kChunkBlocks blocks of blockCells_ cells each
-  std::vector<std::uint32_t> refs_;      // per block: rows that use it
+  std::vector<Chunk> chunks_;        // kChunkBlocks blocks of blockCells_ cells each
+  std::vector<std::uint32_t> refs_;  // per block: rows that use it
   std::vector<std::uint32_t> freeBlocks_;
   detail::TextArena arena_;
 };
@@ -262,7 +266,10 @@ class FrameValueTable {
 // any other value), row 1 for "1".
 struct FlagTextTable {
   std::array<std::vector<std::string>, 2> rows;
-  void clear() { rows[0].clear(); rows[1].clear(); }
+  void clear() {
+    rows[0].clear();
+    rows[1].clear();
+  }
 };
 
 // Per frame and group: frames since the group's last fresh answer (0 = fresh).
@@ -273,10 +280,10 @@ using GroupTimeTable = std::vector<std::array<double, kGroupCount>>;
 // The general table's columns, made by stage one: one per parameter of every active
 // group in the group order 2101, 2103, 2102, 2107, then one spacer column.
 struct GeneralTableColumns {
-  std::vector<std::int16_t> GridColKind;    // 0 measured value, 1 two-state
-  std::vector<std::uint16_t> GridColGroup;  // group index 0..3
-  std::vector<std::string> GridColHeaders;  // short name with unit; empty for the spacer
-  std::vector<std::uint16_t> GridColColumn; // column in the group's FrameValueTable
+  std::vector<std::int16_t> GridColKind;     // 0 measured value, 1 two-state
+  std::vector<std::uint16_t> GridColGroup;   // group index 0..3
+  std::vector<std::string> GridColHeaders;   // short name with unit; empty for the spacer
+  std::vector<std::uint16_t> GridColColumn;  // column in the group's FrameValueTable
   void clear();
   int columnCount() const { return static_cast<int>(GridColHeaders.size()); }
 };

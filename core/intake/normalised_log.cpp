@@ -170,8 +170,8 @@ LogStyle probeLogStyle(std::string_view raw) {
   bool sendReceive = false;
   splitLines(raw, [&](std::string_view line) {
     const std::string lower = text::lowerCase1251(text::trim1251(line));
-    if (lower.size() >= 9 && (lower.find(k.receiveBlank) != std::string::npos ||
-                              lower.find(k.receiveTab) != std::string::npos)) {
+    if (lower.size() >= 9 &&
+        (lower.find(k.receiveBlank) != std::string::npos || lower.find(k.receiveTab) != std::string::npos)) {
       sendReceive = true;
       return false;
     }
@@ -198,8 +198,8 @@ NormalisedLog normaliseLogInPlace(std::string&& raw) {
   out.style = style;
   char* const base = raw.data();
   const char* const rawEnd = base + raw.size();
-  char* w = base;            // the normalised text so far is [base, w)
-  std::string spill;         // used from the first line that does not fit in place
+  char* w = base;     // the normalised text so far is [base, w)
+  std::string spill;  // used from the first line that does not fit in place
   bool spilled = false;
   std::size_t& count = out.lineCount;
   splitLines(raw, [&](std::string_view line) {

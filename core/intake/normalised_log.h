@@ -25,15 +25,15 @@ struct Keywords {
   std::string timeBlank{"time: "}, timeTab{"time:\t"};
   std::string sendBlank{"send: "}, sendTab{"send:\t"};
   // request/answer style
-  std::string request;        // "Запрос:"
-  std::string answer;         // "Ответ:"
-  std::string exchange;       // "Время обмена:"
-  std::string totalPrefix;    // "Общее вр"
+  std::string request;      // "Запрос:"
+  std::string answer;       // "Ответ:"
+  std::string exchange;     // "Время обмена:"
+  std::string totalPrefix;  // "Общее вр"
   // normalised forms
-  std::string requestLine;    // "Запрос:\t"
-  std::string answerLine;     // "Ответ:\t"
-  std::string exchangeLine;   // "Время обмена:\t"
-  std::string totalLine;      // "Общее время диагностики: " (ends in a blank)
+  std::string requestLine;   // "Запрос:\t"
+  std::string answerLine;    // "Ответ:\t"
+  std::string exchangeLine;  // "Время обмена:\t"
+  std::string totalLine;     // "Общее время диагностики: " (ends in a blank)
 };
 const Keywords& keywords();
 
@@ -84,7 +84,8 @@ void normaliseLogInto(std::string_view raw, LogStyle style, NormalisedLog& out);
 class LineReader {
  public:
   LineReader() = default;
-  explicit LineReader(std::string_view text) : begin_(text.data()), pos_(begin_), end_(begin_ + text.size()) {}
+  explicit LineReader(std::string_view text)
+      : begin_(text.data()), pos_(begin_), end_(begin_ + text.size()) {}
 
   bool atEnd() const { return pos_ == end_; }
   std::string_view next();

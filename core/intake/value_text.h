@@ -37,9 +37,7 @@ class ValueText {
   constexpr bool empty() const { return size_ == 0; }
   constexpr const char* data() const { return data_; }
 
-  friend constexpr bool operator==(const ValueText& a, const ValueText& b) {
-    return a.view() == b.view();
-  }
+  friend constexpr bool operator==(const ValueText& a, const ValueText& b) { return a.view() == b.view(); }
   friend constexpr bool operator==(const ValueText& a, std::string_view b) { return a.view() == b; }
 
  private:

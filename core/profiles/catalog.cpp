@@ -19,7 +19,8 @@ struct BuiltList {
 
 std::string ThreeDigits(unsigned n) {
   std::string s(3, '0');
-  for (int i = 2; i >= 0 && n > 0; --i, n /= 10) s[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
+  for (int i = 2; i >= 0 && n > 0; --i, n /= 10)
+    s[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
   return s;
 }
 
@@ -76,9 +77,15 @@ bool KnownFamily(std::string_view maker) {
 
 }  // namespace
 
-std::string MakerCatalogVaz(std::string_view code, std::size_t index) { return FamilyLookup("vaz", code, index); }
-std::string MakerCatalogDop(std::string_view code, std::size_t index) { return FamilyLookup("dop", code, index); }
-std::string MakerCatalogGaz(std::string_view code, std::size_t index) { return FamilyLookup("gaz", code, index); }
+std::string MakerCatalogVaz(std::string_view code, std::size_t index) {
+  return FamilyLookup("vaz", code, index);
+}
+std::string MakerCatalogDop(std::string_view code, std::size_t index) {
+  return FamilyLookup("dop", code, index);
+}
+std::string MakerCatalogGaz(std::string_view code, std::size_t index) {
+  return FamilyLookup("gaz", code, index);
+}
 std::string MakerCatalogGaz11(std::string_view code, std::size_t index) {
   return FamilyLookup("gaz11", code, index);
 }

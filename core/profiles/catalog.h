@@ -29,12 +29,12 @@ std::size_t CatalogSize(std::string_view maker, std::string_view profileCode);
 
 // The fields of one entry, split at the first "$", "~" and "^" as every reader does.
 struct ParamDescriptorFields {
-  char kind = 0;                // '0' measured value, '1' two-state; 0 for an empty entry
-  std::string number;           // ParamNumber: characters 2 to 4
-  std::string shortName;        // characters 5 up to the first "$", trimmed
-  std::optional<int> column;    // between "$" and "~", trimmed; nullopt when no integer
-  std::string groupCode;        // between "~" and "^", trimmed ("" in CSV entries)
-  std::string fullName;         // at most 300 characters after "^", trimmed
+  char kind = 0;              // '0' measured value, '1' two-state; 0 for an empty entry
+  std::string number;         // ParamNumber: characters 2 to 4
+  std::string shortName;      // characters 5 up to the first "$", trimmed
+  std::optional<int> column;  // between "$" and "~", trimmed; nullopt when no integer
+  std::string groupCode;      // between "~" and "^", trimmed ("" in CSV entries)
+  std::string fullName;       // at most 300 characters after "^", trimmed
 };
 
 ParamDescriptorFields ParseParamDescriptor(std::string_view entry);

@@ -25,9 +25,9 @@ struct Texts {
   std::string time = text::utf8ToCp1251("время");
   std::string hexCyrillic = text::utf8ToCp1251("(hех)");  // Cyrillic е and х: the export's marker
   std::array<std::string, kTabCount> captions{
-      text::utf8ToCp1251("Осн. парам. ЭБУ"), text::utf8ToCp1251("Флаги ЭБУ"),
+      text::utf8ToCp1251("Осн. парам. ЭБУ"),         text::utf8ToCp1251("Флаги ЭБУ"),
       text::utf8ToCp1251("Осн. парам. и Флаги ЭБУ"), text::utf8ToCp1251("Коды АЦП"),
-      text::utf8ToCp1251("Доп. парам. 1"), text::utf8ToCp1251("Доп. парам. 2")};
+      text::utf8ToCp1251("Доп. парам. 1"),           text::utf8ToCp1251("Доп. парам. 2")};
   std::array<std::string, 5> offWords{text::utf8ToCp1251("нет"), text::utf8ToCp1251("вык"),
                                       text::utf8ToCp1251("отк"), "no", "off"};
   std::array<std::string, 5> onWords{text::utf8ToCp1251("да"), text::utf8ToCp1251("вкл"),
@@ -127,8 +127,9 @@ std::string Entry(std::size_t n, const Column& col) {
 }
 
 std::string TooManyCellsMessage() {
-  return text::utf8ToCp1251("В файле слишком много строк и столбцов для загрузки.\r\n"
-                            "Такой файл не может быть загружен.");
+  return text::utf8ToCp1251(
+      "В файле слишком много строк и столбцов для загрузки.\r\n"
+      "Такой файл не может быть загружен.");
 }
 
 std::string TooManyBytesMessage(std::size_t bytes) {
@@ -276,7 +277,8 @@ CsvImportResult ImportCsvText(std::string_view bytes, const CsvImportOptions& op
     double frameTime = 0;
     int row = 0;
     for (std::size_t i = 0; i < dataLines; ++i) {
-      if (progress && static_cast<std::int64_t>(i) % progressStep == 0) progress(static_cast<std::int64_t>(i), progressTotal);
+      if (progress && static_cast<std::int64_t>(i) % progressStep == 0)
+        progress(static_cast<std::int64_t>(i), progressTotal);
       const auto lineNo = static_cast<std::int64_t>(i);
       if (lineNo > options.LoadToFrame) break;
       if (lineNo < options.LoadFromFrame) continue;
@@ -316,7 +318,8 @@ CsvImportResult ImportCsvText(std::string_view bytes, const CsvImportOptions& op
       }
 
       if (r.LogTimesPresent) {
-        const auto seconds = text::parseReal(table.cell(row, static_cast<int>(timeIndex) + 2), options.decimalSeparator);
+        const auto seconds =
+            text::parseReal(table.cell(row, static_cast<int>(timeIndex) + 2), options.decimalSeparator);
         if (!seconds) throw ImportFailure();
         frameTime = static_cast<double>(*seconds * 1000);
       } else {
@@ -340,7 +343,8 @@ CsvImportResult ImportCsvText(std::string_view bytes, const CsvImportOptions& op
     for (int k = 0; k < row; ++k) {
       const double ms = options.TimeFromLog
                             ? logTimeMs[static_cast<std::size_t>(k)]
-                            : options.DiagStartMs + (logTimeMs[static_cast<std::size_t>(k)] - logTimeMs.front()) +
+                            : options.DiagStartMs +
+                                  (logTimeMs[static_cast<std::size_t>(k)] - logTimeMs.front()) +
                                   (k + 1) * pause;
       const std::string timeText =
           text::formatFixed(static_cast<long double>(ms) / 1000, 1, options.decimalSeparator);

@@ -70,14 +70,14 @@ struct CsvImportResult {
   std::string MessageText;
 
   char separator = '\t';
-  int columns = 0;           // parameter columns of the file
+  int columns = 0;  // parameter columns of the file
   int twoStateColumns = 0;
   bool LogTimesPresent = false;
-  int timeColumn = -1;       // table column of the time column, -1 when none
-  TabDescriptors tabs;       // tabs 0 to 2 only
+  int timeColumn = -1;  // table column of the time column, -1 when none
+  TabDescriptors tabs;  // tabs 0 to 2 only
   // Captions of the selection window's six tabs after the import.
   std::array<std::string, kTabCount> tabCaptions;
-  bool LogLoaded = false;    // true only after a successful import
+  bool LogLoaded = false;  // true only after a successful import
 };
 
 // Imports CSV text already read into memory (Windows-1251 bytes, LF, CR LF or CR line

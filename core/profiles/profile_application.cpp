@@ -30,7 +30,8 @@ TabDescriptors SplitIntoTabs(const std::vector<std::string>& profileDescriptors)
       const std::size_t end = caret == std::string_view::npos || caret < tilde ? entry.size() : caret;
       group = detail::Trim(entry.substr(tilde + 1, end - tilde - 1));
     }
-    const std::string_view groupChars = group.size() > 2 ? detail::Trim(group.substr(2, 2)) : std::string_view{};
+    const std::string_view groupChars =
+        group.size() > 2 ? detail::Trim(group.substr(2, 2)) : std::string_view{};
     TabRow row;
     if (caret != std::string_view::npos) {
       row.descriptor = std::string(detail::Trim(entry.substr(0, caret)));

@@ -23,8 +23,8 @@ constexpr std::array<PageRow, 7> kPages{{
     {"RGazEbu_No", "ScrollGazEbu", "TabGazEbu", "ЭБУ", "TabModelGaz", "ГАЗ", "TabStranaRus", "Россия"},
     {"RUazEbu_No", "ScrollUazEbu", "TabUazEbu", "ЭБУ", "TabModelUaz", "УАЗ", "TabStranaRus", "Россия"},
     {"RZazEbu_No", "ScrollZazEbu", "TabZazEbu", "ЭБУ", "TabModelZaz", "ЗАЗ", "TabStranaUkr", "Украина"},
-    {"RRenaultEbu_No", "ScrollRenaultEbu", "TabRenaultEbu", "ЭБУ", "TabModelRenault", "Renault", "TabStranaFra",
-     "Франция"},
+    {"RRenaultEbu_No", "ScrollRenaultEbu", "TabRenaultEbu", "ЭБУ", "TabModelRenault", "Renault",
+     "TabStranaFra", "Франция"},
 }};
 
 struct RadioRow {
@@ -157,9 +157,12 @@ std::optional<bool> RadioServedByCatalog(std::string_view hint) {
 
 std::string LoadButtonCaption(LoadButtonFace face) {
   switch (face) {
-    case LoadButtonFace::Load: return T().load;
-    case LoadButtonFace::ConfirmProfile: return T().confirmProfile;
-    case LoadButtonFace::ConfirmCsv: return T().confirmCsv;
+    case LoadButtonFace::Load:
+      return T().load;
+    case LoadButtonFace::ConfirmProfile:
+      return T().confirmProfile;
+    case LoadButtonFace::ConfirmCsv:
+      return T().confirmCsv;
   }
   return {};
 }
@@ -167,7 +170,9 @@ std::string LoadButtonCaption(LoadButtonFace face) {
 int LoadButtonWidth(LoadButtonFace face) { return face == LoadButtonFace::Load ? 156 : 356; }
 
 ProfileChooser::ProfileChooser()
-    : checked_(UnitPages().size(), kNoRadio), noCaptions_(UnitPages().size(), T().choose), newLabel_(T().choose) {}
+    : checked_(UnitPages().size(), kNoRadio),
+      noCaptions_(UnitPages().size(), T().choose),
+      newLabel_(T().choose) {}
 
 std::string ProfileChooser::ProfileName(std::size_t radio, std::string_view suffix) {
   std::string name;

@@ -16,7 +16,8 @@ inline std::string_view Trim(std::string_view s) { return text::trim1251(s); }
 // Decimal text of an integer (no locale involved).
 inline std::string IntToText(long long v) {
   const bool negative = v < 0;
-  unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  unsigned long long u =
+      negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
   char buf[24];
   std::size_t i = sizeof buf;
   do {

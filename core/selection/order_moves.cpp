@@ -5,7 +5,9 @@
 namespace korvanta::selection {
 namespace {
 
-bool valid(const std::vector<int>& order, int pos) { return pos >= 0 && pos < static_cast<int>(order.size()); }
+bool valid(const std::vector<int>& order, int pos) {
+  return pos >= 0 && pos < static_cast<int>(order.size());
+}
 
 // Moves the item at `from` so that it ends at position `to` of the list.
 int moveTo(std::vector<int>& order, int from, int to) {

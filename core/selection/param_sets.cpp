@@ -68,8 +68,8 @@ std::vector<StoredSet> readUserSets(const app::IniFile* file, std::string_view p
   return sets;
 }
 
-SetWrite writeUserSet(app::IniFile* file, std::string_view profileCode, int tab, int slot, std::string_view numbers,
-                      std::string_view name) {
+SetWrite writeUserSet(app::IniFile* file, std::string_view profileCode, int tab, int slot,
+                      std::string_view numbers, std::string_view name) {
   const std::string_view n = trim1251(name);
   const std::string section = setSectionName(profileCode);
   if (n.empty() || section.empty() || tab < 0 || tab >= kTabCount || slot < 1 || slot > kSetCount)

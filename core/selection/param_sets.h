@@ -64,7 +64,7 @@ enum class SetWrite {
 };
 // Writes one set into the profile's section at once, the name key first; no
 // other key or section of the file changes.
-SetWrite writeUserSet(app::IniFile* file, std::string_view profileCode, int tab, int slot, std::string_view numbers,
-                      std::string_view name);
+SetWrite writeUserSet(app::IniFile* file, std::string_view profileCode, int tab, int slot,
+                      std::string_view numbers, std::string_view name);
 
 }  // namespace korvanta::selection

@@ -27,7 +27,9 @@ void SaveDialogState::chooseSlot(int slot) {
   setName(text::trim1251(caption(slot)));
 }
 
-void SaveDialogState::setName(std::string_view typed) { name_ = std::string(typed.substr(0, kMaxSetNameLength)); }
+void SaveDialogState::setName(std::string_view typed) {
+  name_ = std::string(typed.substr(0, kMaxSetNameLength));
+}
 
 std::string SaveDialogState::confirm() const {
   return text::trim1251(name_).empty() ? emptySetNameMessage() : std::string{};

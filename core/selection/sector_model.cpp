@@ -11,8 +11,9 @@ namespace korvanta::selection {
 
 namespace {
 
-
-bool holds(std::string_view text, std::string_view marker) { return text.find(marker) != std::string_view::npos; }
+bool holds(std::string_view text, std::string_view marker) {
+  return text.find(marker) != std::string_view::npos;
+}
 
 const std::string& hourMeterMarker() {
   static const std::string m = text::utf8ToCp1251("(ч:м:с)");
@@ -87,7 +88,8 @@ SectorSelection planApply(const ApplyRequest& request, const profiles::TabDescri
   return sel;
 }
 
-void HighlightMemory::record(const SectorSelection& sector, const std::array<bool, kSlotsPerSector>& highlighted) {
+void HighlightMemory::record(const SectorSelection& sector,
+                             const std::array<bool, kSlotsPerSector>& highlighted) {
   marks_.clear();
   const int n = std::min<int>(kSlotsPerSector, static_cast<int>(sector.parameters.size()));
   for (int k = 0; k < n; ++k)
@@ -103,10 +105,17 @@ bool HighlightMemory::marks(std::string_view groupCode, int column) const {
 
 int choiceSectorForPage(int page) {
   switch (page) {
-    case 1: case 2: case 5: return 1;
-    case 3: case 6: return 4;
-    case 4: return kMultiChartSector;
-    default: return 0;
+    case 1:
+    case 2:
+    case 5:
+      return 1;
+    case 3:
+    case 6:
+      return 4;
+    case 4:
+      return kMultiChartSector;
+    default:
+      return 0;
   }
 }
 
@@ -167,11 +176,18 @@ bool SectorModel::pageHasNothingToShow(int page) const {
     return true;
   };
   switch (page) {
-    case 1: return noPanels(1, kPanelSectorCount);
-    case 2: case 5: return noPanels(1, 3);
-    case 3: case 6: return noPanels(4, 6);
-    case 4: return sector(kMultiChartSector).parameters.empty();
-    default: return false;
+    case 1:
+      return noPanels(1, kPanelSectorCount);
+    case 2:
+    case 5:
+      return noPanels(1, 3);
+    case 3:
+    case 6:
+      return noPanels(4, 6);
+    case 4:
+      return sector(kMultiChartSector).parameters.empty();
+    default:
+      return false;
   }
 }
 

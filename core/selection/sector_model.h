@@ -22,7 +22,6 @@
 
 namespace korvanta::selection {
 
-
 // Whether the loaded profile shows its group 2102 "(ч:м:с)" counters as clock
 // texts (the one GAZ profile whose group 2102 counts engine hours).
 bool profileShowsHourMeters(std::string_view profileCode);
@@ -38,11 +37,11 @@ std::optional<SectorParameter> describeParameter(const profiles::TabRow& row, in
 
 // The inputs of one apply.
 struct ApplyRequest {
-  int sector = 0;                  // 1..10
-  int tab = 0;                     // 0..5
-  int set = 0;                     // the tab's pressed set button 1..9; 0 none
-  std::vector<bool> ticks;         // per item of the tab's list
-  std::vector<int> order;          // list items in the user's order
+  int sector = 0;           // 1..10
+  int tab = 0;              // 0..5
+  int set = 0;              // the tab's pressed set button 1..9; 0 none
+  std::vector<bool> ticks;  // per item of the tab's list
+  std::vector<int> order;   // list items in the user's order
 };
 
 // What an apply leaves in the sector:

@@ -18,25 +18,25 @@ inline constexpr bool isPanelSector(int sector) { return sector >= 1 && sector <
 
 // One parameter laid into a sector, with what every view needs to show it.
 struct SectorParameter {
-  int listIndex = -1;        // item of the tab's list
-  int group = 0;             // request group 0..3 whose table holds its values
-  int column = 0;            // its column in that group's value table
-  bool twoState = false;     // kind '1': shown through the group's flag texts
-  bool hex = false;          // the short or full name holds "(hex)": shown as upper-case hexadecimal
-  bool clockTime = false;    // a count of seconds shown as h:mm:ss
-  std::string shortName;     // Windows-1251
-  std::string fullName;      // Windows-1251
+  int listIndex = -1;      // item of the tab's list
+  int group = 0;           // request group 0..3 whose table holds its values
+  int column = 0;          // its column in that group's value table
+  bool twoState = false;   // kind '1': shown through the group's flag texts
+  bool hex = false;        // the short or full name holds "(hex)": shown as upper-case hexadecimal
+  bool clockTime = false;  // a count of seconds shown as h:mm:ss
+  std::string shortName;   // Windows-1251
+  std::string fullName;    // Windows-1251
   friend bool operator==(const SectorParameter&, const SectorParameter&) = default;
 };
 
 // The selection a sector shows; an empty group code means an empty sector.
 struct SectorSelection {
-  int tab = -1;                  // selection window tab 0..5; -1: none yet
-  int set = 0;                   // the set button pressed on that tab, 1..9; 0: none
-  std::string groupCode;         // "2101", "2102", "2103" or "2107"; empty: nothing chosen
-  std::string caption;           // the sector header's caption (Windows-1251)
-  std::vector<bool> ticks;       // per item of the tab's list
-  std::vector<int> order;        // list items in the user's order, at most twelve
+  int tab = -1;                             // selection window tab 0..5; -1: none yet
+  int set = 0;                              // the set button pressed on that tab, 1..9; 0: none
+  std::string groupCode;                    // "2101", "2102", "2103" or "2107"; empty: nothing chosen
+  std::string caption;                      // the sector header's caption (Windows-1251)
+  std::vector<bool> ticks;                  // per item of the tab's list
+  std::vector<int> order;                   // list items in the user's order, at most twelve
   std::vector<SectorParameter> parameters;  // what the views show, in order
   bool empty() const { return groupCode.empty(); }
 };

@@ -172,8 +172,10 @@ GroupAge groupAge(const intake::LoadedLog& log, int group, int frame, int staleF
   GroupAge a;
   double seconds = 0;
   if (group >= 0 && group < intake::kGroupCount && frame >= 0) {
-    if (static_cast<std::size_t>(frame) < log.GroupAgeTable.size()) a.frames = log.GroupAgeTable[frame][group];
-    if (static_cast<std::size_t>(frame) < log.GroupTimeTable.size()) seconds = log.GroupTimeTable[frame][group];
+    if (static_cast<std::size_t>(frame) < log.GroupAgeTable.size())
+      a.frames = log.GroupAgeTable[frame][group];
+    if (static_cast<std::size_t>(frame) < log.GroupTimeTable.size())
+      seconds = log.GroupTimeTable[frame][group];
   }
   static const std::string frameWord = text::utf8ToCp1251(" кадр");
   a.framesText = std::to_string(a.frames) + frameWord;

@@ -6,8 +6,8 @@
 namespace korvanta::selection {
 
 SelectionModel::SelectionModel(app::IniFile* file)
-    : file_(file), tabs_{TabSelection(0), TabSelection(1), TabSelection(2), TabSelection(3), TabSelection(4),
-                         TabSelection(5)} {}
+    : file_(file), tabs_{TabSelection(0), TabSelection(1), TabSelection(2),
+                         TabSelection(3), TabSelection(4), TabSelection(5)} {}
 
 TabSelection& SelectionModel::tab(int t) { return tabs_.at(static_cast<std::size_t>(t)); }
 const TabSelection& SelectionModel::tab(int t) const { return tabs_.at(static_cast<std::size_t>(t)); }
@@ -25,7 +25,8 @@ void SelectionModel::applyProfile(const profiles::TabDescriptors& lists, std::st
     tab.setRows(lists[t]);
   }
   if (profileKeepsUserSets(profileCode_))
-    for (StoredSet& s : readUserSets(file_, profileCode_)) tabs_[s.tab].storeSavedSet(s.slot, std::move(s.set));
+    for (StoredSet& s : readUserSets(file_, profileCode_))
+      tabs_[s.tab].storeSavedSet(s.slot, std::move(s.set));
   const int restored = csvProfile() ? 3 : kTabCount;
   for (int t = 0; t < restored; ++t) tabs_[t].restoreSets();
 }
@@ -37,9 +38,7 @@ void SelectionModel::prepareForSector(int sector, int tabIndex, int set, const s
   if (tabIndex >= 0 && tabIndex < kTabCount) tabs_[tabIndex].restoreChoice(ticks, order, set);
 }
 
-int SelectionModel::activeSet(int t) const {
-  return t >= 0 && t < kTabCount ? tabs_[t].downSet() : 0;
-}
+int SelectionModel::activeSet(int t) const { return t >= 0 && t < kTabCount ? tabs_[t].downSet() : 0; }
 
 std::string SelectionModel::saveQuestion(bool fromChartGroup) const {
   return csvProfile() && !fromChartGroup ? csvSaveQuestion() : std::string{};

@@ -22,7 +22,7 @@ class IniFile;
 namespace korvanta::selection {
 
 struct SaveResult {
-  bool stored = false;             // the set is in the tables and on its button
+  bool stored = false;  // the set is in the tables and on its button
   SetWrite write = SetWrite::Skipped;
   // Windows-1251 error text for the user when the set could not be written; "" otherwise.
   std::string message;

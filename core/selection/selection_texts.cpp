@@ -45,9 +45,9 @@ std::string_view tabGroupCode(int tab) { return validTab(tab) ? kTabs[tab].group
 int tabGroupIndex(int tab) { return validTab(tab) ? kTabs[tab].groupIndex : -1; }
 
 const std::string& tooManyChosenMessage() {
-  static const std::string m = cp(
-      "Количество выбранных параметров не может превышать максимально возможное.\r\n"
-      "Будут отображены выбранные первыми 12 параметров.");
+  static const std::string m =
+      cp("Количество выбранных параметров не может превышать максимально возможное.\r\n"
+         "Будут отображены выбранные первыми 12 параметров.");
   return m;
 }
 
@@ -58,12 +58,12 @@ std::string chosenCountText(int count) {
 std::string defaultSetCaption(int slot) { return cp("Набор параметров ") + std::to_string(slot); }
 
 const std::string& csvSaveQuestion() {
-  static const std::string m = cp(
-      "Вы используете режим обработки лога в формате *.CSV.\r\n\r\n"
-      "По понятным причинам при последующей загрузке лога такого формата, созданного\r\n"
-      "другой программой диагностики (или соответствующего другому профилю ЭБУ)\r\n"
-      "сохранённые в фиксированном наборе параметры вероятнее всего\r\n"
-      "будут другими! Продолжить?");
+  static const std::string m =
+      cp("Вы используете режим обработки лога в формате *.CSV.\r\n\r\n"
+         "По понятным причинам при последующей загрузке лога такого формата, созданного\r\n"
+         "другой программой диагностики (или соответствующего другому профилю ЭБУ)\r\n"
+         "сохранённые в фиксированном наборе параметры вероятнее всего\r\n"
+         "будут другими! Продолжить?");
   return m;
 }
 
@@ -73,17 +73,17 @@ const std::string& emptySetNameMessage() {
 }
 
 const std::string& setNotWrittenMessage() {
-  static const std::string m = cp(
-      "Набор параметров не удалось записать в файл настроек.\r\n"
-      "Он останется на своей кнопке только до завершения работы программы.");
+  static const std::string m =
+      cp("Набор параметров не удалось записать в файл настроек.\r\n"
+         "Он останется на своей кнопке только до завершения работы программы.");
   return m;
 }
 
 const std::string& sectorName(int sector) {
   static const std::array<std::string, kSectorCount> names = {
-      cp("Верхний ряд, колонка 1"), cp("Верхний ряд, колонка 2"), cp("Верхний ряд, колонка 3"),
-      cp("Нижний ряд, колонка 1"),  cp("Нижний ряд, колонка 2"),  cp("Нижний ряд, колонка 3"),
-      cp("Мульти - график"),        cp("Верхний ряд, таблица"),   cp("Нижний ряд, таблица"),
+      cp("Верхний ряд, колонка 1"),  cp("Верхний ряд, колонка 2"), cp("Верхний ряд, колонка 3"),
+      cp("Нижний ряд, колонка 1"),   cp("Нижний ряд, колонка 2"),  cp("Нижний ряд, колонка 3"),
+      cp("Мульти - график"),         cp("Верхний ряд, таблица"),   cp("Нижний ряд, таблица"),
       cp("Мульти - график, таблица")};
   static const std::string none;
   return sector >= 1 && sector <= kSectorCount ? names[sector - 1] : none;
@@ -96,8 +96,9 @@ std::string selectionWindowCaption(std::string_view sectorPanel) {
 }
 
 std::string sectorPictureInfo(std::string_view sectorPanel) {
-  return cp("Сектор для отображения параметров был выбран ранее (") + std::string(text::trim1251(sectorPanel)) +
-         ")." + "\r\n" + cp("Здесь только информация об этом Вашем выборе.");
+  return cp("Сектор для отображения параметров был выбран ранее (") +
+         std::string(text::trim1251(sectorPanel)) + ")." + "\r\n" +
+         cp("Здесь только информация об этом Вашем выборе.");
 }
 
 }  // namespace korvanta::selection

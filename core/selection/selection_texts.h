@@ -9,8 +9,8 @@
 namespace korvanta::selection {
 
 inline constexpr int kTabCount = 6;
-inline constexpr int kSetCount = 9;      // set buttons per tab, slots 1..9
-inline constexpr int kMaxChosen = 12;    // ticked parameters a sector can show
+inline constexpr int kSetCount = 9;    // set buttons per tab, slots 1..9
+inline constexpr int kMaxChosen = 12;  // ticked parameters a sector can show
 inline constexpr std::size_t kMaxSetNameLength = 40;
 
 // Per tab 0..5: the word in its control names ("Ebu", "Flag", "EbuFlag", "ACP",

@@ -39,7 +39,9 @@ int TabSelection::findNumber(std::string_view number) const {
 
 bool TabSelection::ticked(int item) const { return validItem(item) && ticks_[item]; }
 
-int TabSelection::tickCount() const { return static_cast<int>(std::count(ticks_.begin(), ticks_.end(), true)); }
+int TabSelection::tickCount() const {
+  return static_cast<int>(std::count(ticks_.begin(), ticks_.end(), true));
+}
 
 TickOutcome TabSelection::toggle(int item) {
   if (!validItem(item)) return {false, tickCount()};
@@ -60,7 +62,8 @@ TickOutcome TabSelection::applyTicks(int selected) {
   for (int i = 0; i < itemCount(); ++i) {
     if (!ticks_[i]) continue;
     ++count;
-    if (static_cast<int>(order_.size()) < kMaxChosen && std::find(order_.begin(), order_.end(), i) == order_.end())
+    if (static_cast<int>(order_.size()) < kMaxChosen &&
+        std::find(order_.begin(), order_.end(), i) == order_.end())
       order_.push_back(i);
   }
   trackChanges();
@@ -96,7 +99,8 @@ void TabSelection::restoreChoice(const std::vector<bool>& ticks, const std::vect
   order_.clear();
   for (int item : order) {
     if (static_cast<int>(order_.size()) == kMaxChosen) break;
-    if (validItem(item) && std::find(order_.begin(), order_.end(), item) == order_.end()) order_.push_back(item);
+    if (validItem(item) && std::find(order_.begin(), order_.end(), item) == order_.end())
+      order_.push_back(item);
   }
   if (validSlot(set)) buttons_[set - 1].down = true;
 }

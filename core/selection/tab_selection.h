@@ -27,9 +27,9 @@ namespace korvanta::selection {
 
 // What one set button shows.
 struct SetButton {
-  std::string caption;  // the set's name, or "Набор параметров k"
-  std::string hint;     // full names of its parameters known here, one per line ("\r\n")
-  bool enabled = false; // at least one of its numbers is a parameter of the tab
+  std::string caption;   // the set's name, or "Набор параметров k"
+  std::string hint;      // full names of its parameters known here, one per line ("\r\n")
+  bool enabled = false;  // at least one of its numbers is a parameter of the tab
   bool down = false;
   bool marked = false;  // the change mark
 };

@@ -10,7 +10,8 @@
 
 namespace korvanta::tables {
 
-std::string ParameterValueText(const intake::LoadedLog& log, int group, int row, int column, ValueShape shape) {
+std::string ParameterValueText(const intake::LoadedLog& log, int group, int row, int column,
+                               ValueShape shape) {
   if (group < 0 || group >= intake::kGroupCount) return {};
   const auto& table = log.FrameValueTable[group];
   if (row < 0 || row >= table.rowCount() || column < 0 || column >= table.columnCount()) return {};
@@ -18,7 +19,8 @@ std::string ParameterValueText(const intake::LoadedLog& log, int group, int row,
   if (v == "---") return "---";
   if (shape.twoState) {
     const auto& flags = log.FlagTextTable[group].rows[v == "1" ? 1 : 0];
-    return column < static_cast<int>(flags.size()) ? std::string(text::trim1251(flags[column])) : std::string();
+    return column < static_cast<int>(flags.size()) ? std::string(text::trim1251(flags[column]))
+                                                   : std::string();
   }
   if (shape.hex) {
     if (!text::parseInt(v)) return "error";

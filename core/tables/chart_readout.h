@@ -20,7 +20,8 @@ struct ValueShape {
 // hexadecimal one its integer in hexadecimal ("error" when it is no integer); a clock
 // one its whole seconds as h:mm:ss ("error" when it is no integer); else the text.
 // Outside the table: empty.
-std::string ParameterValueText(const intake::LoadedLog& log, int group, int row, int column, ValueShape shape);
+std::string ParameterValueText(const intake::LoadedLog& log, int group, int row, int column,
+                               ValueShape shape);
 
 // The frame under client x of a chart `chartWidth` pixels wide whose bottom axis runs
 // from windowMin to windowMax; a strip of `labelStrip` pixels of left-axis labels (0

@@ -113,8 +113,8 @@ void AppendField(std::string& out, const ExportColumn& c, int row, char separato
   AppendCleaned(out, shown, separator);
 }
 
-void AppendRow(std::string& out, const intake::LoadedLog& log, const std::vector<ExportColumn>& columns, int row,
-               char separator) {
+void AppendRow(std::string& out, const intake::LoadedLog& log, const std::vector<ExportColumn>& columns,
+               int row, char separator) {
   for (const ExportColumn& c : columns) {
     AppendField(out, c, row, separator);
     out.push_back(separator);
@@ -164,7 +164,8 @@ std::string CsvCleanText(std::string_view text, char separator) {
   return out;
 }
 
-std::string CsvHeaderLine(const intake::LoadedLog& log, const profiles::TabDescriptors& tabs, char separator) {
+std::string CsvHeaderLine(const intake::LoadedLog& log, const profiles::TabDescriptors& tabs,
+                          char separator) {
   const auto& cols = log.generalColumns;
   // Tab list of each group: 2101 both values and flags (or values alone), 2102, 2103, 2107.
   const std::size_t tabOfGroup[intake::kGroupCount] = {tabs[2].empty() ? 0u : 2u, 4u, 3u, 5u};
@@ -195,7 +196,8 @@ std::string CsvRowLine(const intake::LoadedLog& log, int row, char separator) {
   return line;
 }
 
-std::string CsvExportText(const intake::LoadedLog& log, const profiles::TabDescriptors& tabs, char separator) {
+std::string CsvExportText(const intake::LoadedLog& log, const profiles::TabDescriptors& tabs,
+                          char separator) {
   std::string out = CsvHeaderLine(log, tabs, separator);
   out += kLineEnd;
   const auto columns = ExportColumns(log);
@@ -229,7 +231,8 @@ CsvExportResult ExportCsvFile(const std::filesystem::path& target, const intake:
     mode = 0666 & ~mask;
   }
 
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  const std::filesystem::path folder =
+      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {

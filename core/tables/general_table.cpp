@@ -75,7 +75,8 @@ HeaderColours HeaderColoursByAge(std::int32_t age, int staleFrames, bool highlig
   return c;
 }
 
-HeaderColours ToggleHeaderHighlight(const HeaderColours& current, std::int32_t ageAtSelectedRow, int staleFrames) {
+HeaderColours ToggleHeaderHighlight(const HeaderColours& current, std::int32_t ageAtSelectedRow,
+                                    int staleFrames) {
   HeaderColours c = current;
   if (current.background != kHeaderBlack) {
     c.background = kHeaderBlack;

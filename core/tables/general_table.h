@@ -57,6 +57,7 @@ HeaderColours HeaderColoursByAge(std::int32_t age, int staleFrames, bool highlig
 // A header click on the general table: a plain header turns black; a black one turns
 // purple when its group is older than `staleFrames` at the selected row, else gray,
 // keeping its font.
-HeaderColours ToggleHeaderHighlight(const HeaderColours& current, std::int32_t ageAtSelectedRow, int staleFrames);
+HeaderColours ToggleHeaderHighlight(const HeaderColours& current, std::int32_t ageAtSelectedRow,
+                                    int staleFrames);
 
 }  // namespace korvanta::tables

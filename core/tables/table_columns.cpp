@@ -26,7 +26,8 @@ std::vector<TableColumn> GeneralTableColumnList(const intake::LoadedLog& log) {
   return out;
 }
 
-std::vector<TableColumn> SectorTableColumns(const intake::LoadedLog& log, const std::vector<ColumnRef>& refs) {
+std::vector<TableColumn> SectorTableColumns(const intake::LoadedLog& log,
+                                            const std::vector<ColumnRef>& refs) {
   const auto& cols = log.generalColumns;
   std::vector<TableColumn> out;
   out.reserve(refs.size());
@@ -71,9 +72,10 @@ std::vector<TableColumn> ChartTabColumns(const profiles::TabDescriptors& tabs, i
   const int group = GroupOfTab(tab);
   for (int index : listIndices) {
     TableColumn t;
-    if (group >= 0 && index >= 0 && static_cast<std::size_t>(index) < tabs[static_cast<std::size_t>(tab)].size()) {
-      const auto fields =
-          profiles::ParseParamDescriptor(tabs[static_cast<std::size_t>(tab)][static_cast<std::size_t>(index)].descriptor);
+    if (group >= 0 && index >= 0 &&
+        static_cast<std::size_t>(index) < tabs[static_cast<std::size_t>(tab)].size()) {
+      const auto fields = profiles::ParseParamDescriptor(
+          tabs[static_cast<std::size_t>(tab)][static_cast<std::size_t>(index)].descriptor);
       t.header = fields.shortName;
       t.twoState = fields.kind == '1';
       t.hex = HeaderIsHex(t.header);
@@ -114,7 +116,8 @@ int CentredTopRow(int row, int visibleRows, int rows) {
   return std::max(top, 0);
 }
 
-SectorTitle SectorTitleAt(const intake::LoadedLog& log, int row, int group, int staleFrames, char decimalSeparator) {
+SectorTitle SectorTitleAt(const intake::LoadedLog& log, int row, int group, int staleFrames,
+                          char decimalSeparator) {
   SectorTitle t;
   if (row < 0 || group < 0 || group >= intake::kGroupCount) return t;
   const std::int32_t age = GroupAgeAt(log, row, group);

@@ -26,11 +26,11 @@ int ClampColumnWidth(int width);
 
 // One parameter column of a table.
 struct TableColumn {
-  int group = -1;        // 0..3 (2101, 2102, 2103, 2107); -1: reads nothing
-  int column = -1;       // column of the group's FrameValueTable (2..); -1: reads nothing
-  std::string header;    // short name with unit
-  bool twoState = false; // shows the group's flag texts
-  bool hex = false;      // the header holds "(hex)": integers shown in hexadecimal
+  int group = -1;         // 0..3 (2101, 2102, 2103, 2107); -1: reads nothing
+  int column = -1;        // column of the group's FrameValueTable (2..); -1: reads nothing
+  std::string header;     // short name with unit
+  bool twoState = false;  // shows the group's flag texts
+  bool hex = false;       // the header holds "(hex)": integers shown in hexadecimal
   friend bool operator==(const TableColumn&, const TableColumn&) = default;
 };
 
@@ -82,6 +82,7 @@ struct SectorTitle {
   Rgb panel = kHeaderGray;
   friend bool operator==(const SectorTitle&, const SectorTitle&) = default;
 };
-SectorTitle SectorTitleAt(const intake::LoadedLog& log, int row, int group, int staleFrames, char decimalSeparator);
+SectorTitle SectorTitleAt(const intake::LoadedLog& log, int row, int group, int staleFrames,
+                          char decimalSeparator);
 
 }  // namespace korvanta::tables

@@ -15,62 +15,174 @@ namespace {
 // Code points of bytes 0x80..0xFF; the lower half is ASCII.
 constexpr std::array<char16_t, 128> kHighHalf = {
     // 0x80
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0402,
+    0x0403,
+    0x201A,
+    0x0453,
+    0x201E,
+    0x2026,
+    0x2020,
+    0x2021,
+    0x20AC,
+    0x2030,
+    0x0409,
+    0x2039,
+    0x040A,
+    0x040C,
+    0x040B,
+    0x040F,
     // 0x90 (0x98 is undefined in the code page; kept as U+0098)
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x0452,
+    0x2018,
+    0x2019,
+    0x201C,
+    0x201D,
+    0x2022,
+    0x2013,
+    0x2014,
+    0x0098,
+    0x2122,
+    0x0459,
+    0x203A,
+    0x045A,
+    0x045C,
+    0x045B,
+    0x045F,
     // 0xA0
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
-    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00A0,
+    0x040E,
+    0x045E,
+    0x0408,
+    0x00A4,
+    0x0490,
+    0x00A6,
+    0x00A7,
+    0x0401,
+    0x00A9,
+    0x0404,
+    0x00AB,
+    0x00AC,
+    0x00AD,
+    0x00AE,
+    0x0407,
     // 0xB0
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+    0x00B0,
+    0x00B1,
+    0x0406,
+    0x0456,
+    0x0491,
+    0x00B5,
+    0x00B6,
+    0x00B7,
+    0x0451,
+    0x2116,
+    0x0454,
+    0x00BB,
+    0x0458,
+    0x0405,
+    0x0455,
+    0x0457,
     // 0xC0..0xFF: А..я in order
-    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
-    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
-    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
-    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
-    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
-    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
-    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
-    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+    0x0410,
+    0x0411,
+    0x0412,
+    0x0413,
+    0x0414,
+    0x0415,
+    0x0416,
+    0x0417,
+    0x0418,
+    0x0419,
+    0x041A,
+    0x041B,
+    0x041C,
+    0x041D,
+    0x041E,
+    0x041F,
+    0x0420,
+    0x0421,
+    0x0422,
+    0x0423,
+    0x0424,
+    0x0425,
+    0x0426,
+    0x0427,
+    0x0428,
+    0x0429,
+    0x042A,
+    0x042B,
+    0x042C,
+    0x042D,
+    0x042E,
+    0x042F,
+    0x0430,
+    0x0431,
+    0x0432,
+    0x0433,
+    0x0434,
+    0x0435,
+    0x0436,
+    0x0437,
+    0x0438,
+    0x0439,
+    0x043A,
+    0x043B,
+    0x043C,
+    0x043D,
+    0x043E,
+    0x043F,
+    0x0440,
+    0x0441,
+    0x0442,
+    0x0443,
+    0x0444,
+    0x0445,
+    0x0446,
+    0x0447,
+    0x0448,
+    0x0449,
+    0x044A,
+    0x044B,
+    0x044C,
+    0x044D,
+    0x044E,
+    0x044F,
 };
 
 int byteForCodePoint(char32_t cp) {
-    if (cp < 0x80) return static_cast<int>(cp);
-    if (cp >= 0x0410 && cp <= 0x044F) return static_cast<int>(cp - 0x0410 + 0xC0);
-    for (int i = 0; i < 0x40; ++i)
-        if (kHighHalf[static_cast<std::size_t>(i)] == cp) return 0x80 + i;
-    return -1;
+  if (cp < 0x80) return static_cast<int>(cp);
+  if (cp >= 0x0410 && cp <= 0x044F) return static_cast<int>(cp - 0x0410 + 0xC0);
+  for (int i = 0; i < 0x40; ++i)
+    if (kHighHalf[static_cast<std::size_t>(i)] == cp) return 0x80 + i;
+  return -1;
 }
 
 void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
 }
 
 constexpr std::array<unsigned char, 256> makeLowerTable() {
-    std::array<unsigned char, 256> t{};
-    for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i);
-    for (int i = 'A'; i <= 'Z'; ++i) t[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i + 32);
-    for (int i = 0xC0; i <= 0xDF; ++i) t[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i + 32);
-    // Upper-case letters of the 0x80..0xBF block and their lower twins.
-    constexpr unsigned char pairs[][2] = {
-        {0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D},
-        {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2}, {0xA3, 0xBC}, {0xA5, 0xB4},
-        {0xA8, 0xB8}, {0xAA, 0xBA}, {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE},
-    };
-    for (const auto& p : pairs) t[p[0]] = p[1];
-    return t;
+  std::array<unsigned char, 256> t{};
+  for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i);
+  for (int i = 'A'; i <= 'Z'; ++i) t[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i + 32);
+  for (int i = 0xC0; i <= 0xDF; ++i) t[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i + 32);
+  // Upper-case letters of the 0x80..0xBF block and their lower twins.
+  constexpr unsigned char pairs[][2] = {
+      {0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D},
+      {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2}, {0xA3, 0xBC}, {0xA5, 0xB4},
+      {0xA8, 0xB8}, {0xAA, 0xBA}, {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE},
+  };
+  for (const auto& p : pairs) t[p[0]] = p[1];
+  return t;
 }
 
 constexpr std::array<unsigned char, 256> kLower = makeLowerTable();
@@ -80,98 +192,113 @@ bool isBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 }  // namespace
 
 std::string cp1251ToUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80)
-            out.push_back(c);
-        else
-            appendUtf8(out, kHighHalf[b - 0x80]);
-    }
-    return out;
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80)
+      out.push_back(c);
+    else
+      appendUtf8(out, kHighHalf[b - 0x80]);
+  }
+  return out;
 }
 
 std::string utf8ToCp1251(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    std::size_t i = 0;
-    const std::size_t n = utf8.size();
-    while (i < n) {
-        const auto b0 = static_cast<unsigned char>(utf8[i]);
-        if (b0 < 0x80) {
-            out.push_back(static_cast<char>(b0));
-            ++i;
-            continue;
-        }
-        int len = 0;
-        char32_t cp = 0;
-        char32_t minCp = 0;
-        if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; minCp = 0x80; }
-        else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; minCp = 0x800; }
-        else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; minCp = 0x10000; }
-        bool ok = len > 0 && i + static_cast<std::size_t>(len) <= n;
-        for (int k = 1; ok && k < len; ++k) {
-            const auto bk = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-            if ((bk & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (bk & 0x3F);
-        }
-        if (ok && (cp < minCp || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-        if (!ok) {
-            // Resynchronise on the next byte: each malformed byte stands for one '?'.
-            out.push_back('?');
-            ++i;
-            continue;
-        }
-        const int b = byteForCodePoint(cp);
-        out.push_back(b < 0 ? '?' : static_cast<char>(b));
-        i += static_cast<std::size_t>(len);
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  const std::size_t n = utf8.size();
+  while (i < n) {
+    const auto b0 = static_cast<unsigned char>(utf8[i]);
+    if (b0 < 0x80) {
+      out.push_back(static_cast<char>(b0));
+      ++i;
+      continue;
     }
-    return out;
+    int len = 0;
+    char32_t cp = 0;
+    char32_t minCp = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+      len = 2;
+      cp = b0 & 0x1F;
+      minCp = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+      len = 3;
+      cp = b0 & 0x0F;
+      minCp = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+      len = 4;
+      cp = b0 & 0x07;
+      minCp = 0x10000;
+    }
+    bool ok = len > 0 && i + static_cast<std::size_t>(len) <= n;
+    for (int k = 1; ok && k < len; ++k) {
+      const auto bk = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+      if ((bk & 0xC0) != 0x80)
+        ok = false;
+      else
+        cp = (cp << 6) | (bk & 0x3F);
+    }
+    if (ok && (cp < minCp || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+    if (!ok) {
+      // Resynchronise on the next byte: each malformed byte stands for one '?'.
+      out.push_back('?');
+      ++i;
+      continue;
+    }
+    const int b = byteForCodePoint(cp);
+    out.push_back(b < 0 ? '?' : static_cast<char>(b));
+    i += static_cast<std::size_t>(len);
+  }
+  return out;
 }
 
 char lower1251(char c) { return static_cast<char>(kLower[static_cast<unsigned char>(c)]); }
 
 std::string lowerCase1251(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = lower1251(c);
-    return out;
+  std::string out(s);
+  for (char& c : out) c = lower1251(c);
+  return out;
 }
 
 void lowerCase1251Block(const char* block, std::size_t n, char* out) {
-    if (n > 32) n = 32;
+  if (n > 32) n = 32;
 #if defined(__SSE2__)
-    // Signed bytes: 'A'..'Z' and 0xC0..0xDF (-64..-33) gain 0x20; 0x80..0xBF (-128..-65)
-    // go byte by byte.
-    const std::uint32_t inHead = n == 32 ? ~0u : (1u << n) - 1;
-    __m128i lowered[2];
-    std::uint32_t irregular = 0;
-    for (int half = 0; half < 2; ++half) {
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * half));
-        const __m128i latin = _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8('A' - 1)), _mm_cmplt_epi8(b, _mm_set1_epi8('Z' + 1)));
-        const __m128i cyrillic = _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8(-65)), _mm_cmplt_epi8(b, _mm_set1_epi8(-32)));
-        irregular |= static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(b, _mm_set1_epi8(-64)))) << (16 * half);
-        lowered[half] = _mm_add_epi8(b, _mm_and_si128(_mm_or_si128(latin, cyrillic), _mm_set1_epi8(0x20)));
-    }
-    if ((irregular & inHead) == 0) {
-        char all[32];
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(all), lowered[0]);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(all + 16), lowered[1]);
-        std::memcpy(out, all, n);
-        return;
-    }
+  // Signed bytes: 'A'..'Z' and 0xC0..0xDF (-64..-33) gain 0x20; 0x80..0xBF (-128..-65)
+  // go byte by byte.
+  const std::uint32_t inHead = n == 32 ? ~0u : (1u << n) - 1;
+  __m128i lowered[2];
+  std::uint32_t irregular = 0;
+  for (int half = 0; half < 2; ++half) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * half));
+    const __m128i latin =
+        _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8('A' - 1)), _mm_cmplt_epi8(b, _mm_set1_epi8('Z' + 1)));
+    const __m128i cyrillic =
+        _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8(-65)), _mm_cmplt_epi8(b, _mm_set1_epi8(-32)));
+    irregular |= static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(b, _mm_set1_epi8(-64))))
+                 << (16 * half);
+    lowered[half] = _mm_add_epi8(b, _mm_and_si128(_mm_or_si128(latin, cyrillic), _mm_set1_epi8(0x20)));
+  }
+  if ((irregular & inHead) == 0) {
+    char all[32];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(all), lowered[0]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(all + 16), lowered[1]);
+    std::memcpy(out, all, n);
+    return;
+  }
 #endif
-    for (std::size_t i = 0; i < n; ++i) out[i] = lower1251(block[i]);
+  for (std::size_t i = 0; i < n; ++i) out[i] = lower1251(block[i]);
 }
 
 std::string_view trimLeft1251(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    return s;
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  return s;
 }
 
 std::string_view trimRight1251(std::string_view s) {
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
 }
 
 std::string_view trim1251(std::string_view s) { return trimRight1251(trimLeft1251(s)); }

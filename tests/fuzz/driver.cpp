@@ -25,8 +25,9 @@ using Input = std::vector<std::uint8_t>;
 void Run(const Input& in) { LLVMFuzzerTestOneInput(in.data(), in.size()); }
 
 // Bytes that mean something to the readers: line ends, separators, keywords' bytes.
-constexpr std::uint8_t kInteresting[] = {'\r', '\n', '\t', ' ', ',', '.', ';', ':', '=', '[', ']', '-', '+',
-                                         'e', '0', '1', '9', 0x00, 0x01, 0x7F, 0x80, 0xFF, 0xCE, 0xF2};
+constexpr std::uint8_t kInteresting[] = {'\r', '\n', '\t', ' ',  ',',  '.',  ';',  ':',
+                                         '=',  '[',  ']',  '-',  '+',  'e',  '0',  '1',
+                                         '9',  0x00, 0x01, 0x7F, 0x80, 0xFF, 0xCE, 0xF2};
 
 Input Mutate(const std::vector<Input>& pool, std::mt19937_64& rng) {
   auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % (n ? n : 1)); };
@@ -55,8 +56,10 @@ Input Mutate(const std::vector<Input>& pool, std::mt19937_64& rng) {
         if (!in.empty() && in.size() < 1 << 16) {
           const std::size_t at = pick(in.size());
           const std::size_t len = std::min<std::size_t>(in.size() - at, 1 + rng() % 64);
-          const Input part(in.begin() + static_cast<std::ptrdiff_t>(at), in.begin() + static_cast<std::ptrdiff_t>(at + len));
-          for (int k = static_cast<int>(rng() % 8); k >= 0; --k) in.insert(in.begin() + static_cast<std::ptrdiff_t>(at), part.begin(), part.end());
+          const Input part(in.begin() + static_cast<std::ptrdiff_t>(at),
+                           in.begin() + static_cast<std::ptrdiff_t>(at + len));
+          for (int k = static_cast<int>(rng() % 8); k >= 0; --k)
+            in.insert(in.begin() + static_cast<std::ptrdiff_t>(at), part.begin(), part.end());
         }
         break;
       case 5: {  // splice with another input
@@ -113,6 +116,7 @@ int main(int argc, char** argv) {
       break;
     Run(Mutate(pool, rng));
   }
-  std::printf("%lld inputs from %zu seeds, no failure\n", done + static_cast<long long>(pool.size()), pool.size());
+  std::printf("%lld inputs from %zu seeds, no failure\n", done + static_cast<long long>(pool.size()),
+              pool.size());
   return 0;
 }

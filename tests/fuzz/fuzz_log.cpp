@@ -39,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   intake::LoadedLog log;
   const intake::NormalisedLog lines = intake::normaliseLog(raw);
   const decoders::DecodeOutcome out = decoders::DecodeNormalisedLog(lines, o, log);
-  const bool consistent = out.ok == (out.result == decoders::DecodeResult::Loaded) &&
-                          (out.ok ? log.rowCount() > 0 && out.message.empty() : log.rowCount() == 0 && !out.message.empty());
+  const bool consistent =
+      out.ok == (out.result == decoders::DecodeResult::Loaded) &&
+      (out.ok ? log.rowCount() > 0 && out.message.empty() : log.rowCount() == 0 && !out.message.empty());
   if (!consistent) std::abort();
   return 0;
 }

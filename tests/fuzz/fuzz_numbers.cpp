@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string fixed = text::formatFixed(*real, decimals % 7, sep);
     const auto back = text::parseReal(fixed, sep);
     if (std::isfinite(*real) && std::fabs(*real) < 1e30L &&
-        (!back || std::fabs(*back - *real) > 0.5L * std::pow(10.0L, -(decimals % 7)) * (1 + 1e-12L) + std::fabs(*real) * 1e-17L))
+        (!back || std::fabs(*back - *real) >
+                      0.5L * std::pow(10.0L, -(decimals % 7)) * (1 + 1e-12L) + std::fabs(*real) * 1e-17L))
       std::abort();
     (void)text::roundHalfEven(*real);
   }

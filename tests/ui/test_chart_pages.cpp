@@ -27,8 +27,8 @@
 
 using namespace korvanta;
 using namespace korvanta::ui;
-using korvanta::ui::testing::ChartFixture;
 using korvanta::ui::fromCp;
+using korvanta::ui::testing::ChartFixture;
 
 namespace {
 
@@ -92,11 +92,11 @@ class ChartPagesTest : public QObject {
       int x;
       int want;  // -2: the window's right edge, clamped to the last frame
     } cases[] = {
-        {1000, false, 0, 900},           // left edge: first frame of the window (width 200)
-        {1000, false, -1, 1100},         // right edge: last frame of the window
-        {1000, true, 10, 900},           // inside the axis-label strip: the window's first frame
+        {1000, false, 0, 900},    // left edge: first frame of the window (width 200)
+        {1000, false, -1, 1100},  // right edge: last frame of the window
+        {1000, true, 10, 900},    // inside the axis-label strip: the window's first frame
         {1000, true, -1, 1100},
-        {5, false, 0, 0},                // a window reaching before the log gives frame 0
+        {5, false, 0, 0},                     // a window reaching before the log gives frame 0
         {frames - 3, false, -1, frames - 1},  // and past its end the last frame
     };
     for (const Case& c : cases) {
@@ -223,9 +223,10 @@ class ChartPagesTest : public QObject {
       std::vector<int> order;
     };
     std::vector<Edit> edits;
-    QObject::connect(&link, &ChartGroupLink::editHandedBack, [&](int s, int t, int set, auto& ticks, auto& order) {
-      edits.push_back({s, t, set, ticks, order});
-    });
+    QObject::connect(&link, &ChartGroupLink::editHandedBack,
+                     [&](int s, int t, int set, auto& ticks, auto& order) {
+                       edits.push_back({s, t, set, ticks, order});
+                     });
     const auto items = f.measured(0, 14);
     QObject::connect(&link, &ChartGroupLink::setRequested, [&](int s, int t, int set) {
       f.fill(s, t, {items[5], items[6]}, set);
@@ -309,7 +310,7 @@ class ChartPagesTest : public QObject {
       bool chooser;
       int bound;
     } cases[] = {
-        {{}, "000", true, 4},  {{5}, "010", true, 5},       {{4, 6}, "101", false, 5},
+        {{}, "000", true, 4},         {{5}, "010", true, 5}, {{4, 6}, "101", false, 5},
         {{4, 5, 6}, "111", false, 5}, {{6}, "001", true, 6},
     };
     for (const Case& c : cases) {

@@ -38,7 +38,8 @@ class ChartScreenshotTest : public QObject {
         QVERIFY2(!t->toolTip().isEmpty(), qPrintable(tag + " " + t->objectName()));
         continue;
       }
-      QVERIFY2(t->sizeHint().width() <= t->width() + 1, qPrintable(tag + " " + t->objectName() + ": " + t->text()));
+      QVERIFY2(t->sizeHint().width() <= t->width() + 1,
+               qPrintable(tag + " " + t->objectName() + ": " + t->text()));
       QVERIFY2(t->parentWidget()->rect().contains(t->geometry()) || t->objectName().startsWith("LG"),
                qPrintable(tag + " " + t->objectName()));
     }
@@ -85,7 +86,8 @@ class ChartScreenshotTest : public QObject {
     f.fill(6, 0, {f.measured(0, 8)[4], f.measured(0, 8)[5], f.measured(0, 8)[6], f.measured(0, 8)[7]});
     const auto& rows = f.session.tabs()[2];
     std::vector<int> multiItems, flags;
-    for (int i = 0; i < int(rows.size()); ++i) (rows[i].descriptor[0] == '0' ? multiItems : flags).push_back(i);
+    for (int i = 0; i < int(rows.size()); ++i)
+      (rows[i].descriptor[0] == '0' ? multiItems : flags).push_back(i);
     multiItems.resize(4);
     multiItems.push_back(flags[0]);
     multiItems.push_back(flags[3]);

@@ -23,8 +23,8 @@ using korvanta::ui::StartUpOptions;
 
 namespace {
 
-const QString kNoFrames =
-    QStringLiteral("В логе не найдено ни одного кадра для загрузки.\r\nПроверьте файл лога и диапазон кадров.");
+const QString kNoFrames = QStringLiteral(
+    "В логе не найдено ни одного кадра для загрузки.\r\nПроверьте файл лога и диапазон кадров.");
 const QString kNoCsvRows =
     QStringLiteral("В файле нет ни одной строки данных для загрузки.\r\nПроверьте файл и диапазон кадров.");
 
@@ -49,7 +49,8 @@ void TestEmptyLoads::tellsTheUserAndKeepsPathAndProfile_data() {
   QTest::newRow("empty file") << false << "empty.log" << QByteArray() << kNoFrames;
   QTest::newRow("binary file") << false << "picture.log" << binary << kNoFrames;
   QTest::newRow("no answer line") << false << "requests.log"
-                                  << cp("Запрос: 21 01\r\nВремя обмена:\t100\r\nЗапрос: 21 01\r\n") << kNoFrames;
+                                  << cp("Запрос: 21 01\r\nВремя обмена:\t100\r\nЗапрос: 21 01\r\n")
+                                  << kNoFrames;
   QTest::newRow("csv header only") << true << "header.csv" << cp("Обороты;Время\r\n") << kNoCsvRows;
 }
 
@@ -77,7 +78,9 @@ void TestEmptyLoads::tellsTheUserAndKeepsPathAndProfile() {
   o.screens = {QRect(0, 0, 1280, 800)};
   o.logTabDialogs.error = [&errors](QWidget*, const QString& t) { errors << t; };
   o.logTabDialogs.beep = [] {};
-  o.logTabDialogs.openFile = [&path](QWidget*, const QString&, const QString&, const QString&, int) { return path; };
+  o.logTabDialogs.openFile = [&path](QWidget*, const QString&, const QString&, const QString&, int) {
+    return path;
+  };
   o.logTabDialogs.help = [](const QString&, const QString&) {};
   MainWindow w(o);
   w.show();
@@ -107,7 +110,8 @@ void TestEmptyLoads::tellsTheUserAndKeepsPathAndProfile() {
 
   QCOMPARE(errors, QStringList{message});
   QCOMPARE(logPath->text(), path);
-  if (!csv) QVERIFY2(oldProfile->text().startsWith(QStringLiteral("текущий: ")), qPrintable(oldProfile->text()));
+  if (!csv)
+    QVERIFY2(oldProfile->text().startsWith(QStringLiteral("текущий: ")), qPrintable(oldProfile->text()));
   QCOMPARE(pages->currentIndex(), pageBefore);
   QCOMPARE(load->text(), QStringLiteral("Загрузить лог"));
   QVERIFY(load->isEnabled());
@@ -120,7 +124,8 @@ void TestEmptyLoads::tellsTheUserAndKeepsPathAndProfile() {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(csv ? cp("Обороты;Время\r\n800;0,0\r\n900;0,5\r\n")
-                : cp("Запрос: 21 01\r\nОтвет:\t61 01 00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF 00 11 22 33\r\n"
+                : cp("Запрос: 21 01\r\nОтвет:\t61 01 00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF 00 11 "
+                     "22 33\r\n"
                      "Время обмена:\t100\r\n"));
   }
   load->click();

@@ -21,13 +21,14 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
   lv->setContentsMargins(0, 0, 0, 0);
   section1_ = section(
       left_, 1, QString::fromUtf8(kAppTitle) + QString::fromUtf8(kVersionText),
-      utf8("Анализатор логов обмена программ диагностики автомобилей.\n\n"
-           "Программа читает лог обмена с электронным блоком (запросы, ответы в виде шестнадцатеричных байтов "
-           "и время обмена) и по профилю выбранного блока раскладывает каждый ответ в кадр именованных "
-           "параметров.\n\n"
-           "Кадры показываются на панелях параметров, на графиках, на мульти-графике и в таблицах; "
-           "текущий кадр выбирается ползунком внизу окна, щелчком на графике или в таблице.\n\n"
-           "Вместо лога можно загрузить файл CSV."),
+      utf8(
+          "Анализатор логов обмена программ диагностики автомобилей.\n\n"
+          "Программа читает лог обмена с электронным блоком (запросы, ответы в виде шестнадцатеричных байтов "
+          "и время обмена) и по профилю выбранного блока раскладывает каждый ответ в кадр именованных "
+          "параметров.\n\n"
+          "Кадры показываются на панелях параметров, на графиках, на мульти-графике и в таблицах; "
+          "текущий кадр выбирается ползунком внизу окна, щелчком на графике или в таблице.\n\n"
+          "Вместо лога можно загрузить файл CSV."),
       &header1_, &text1_, &box1_);
   lv->addWidget(section1_, 1);
   lv->addStretch(1);
@@ -43,8 +44,8 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
   h->addWidget(right, 1);
 }
 
-QWidget* AboutPage::section(QWidget* parent, int n, const QString& title, const QString& text, QLabel** header,
-                            QLabel** memo, QScrollArea** box) {
+QWidget* AboutPage::section(QWidget* parent, int n, const QString& title, const QString& text,
+                            QLabel** header, QLabel** memo, QScrollArea** box) {
   QWidget* sec = panel(parent, QString("POProg%1").arg(n));
   auto* v = new QVBoxLayout(sec);
   v->setContentsMargins(0, 0, 0, 0);
@@ -80,6 +81,8 @@ void AboutPage::fitToWindow(int leftWidth, int upperHeight) {
   section1_->setFixedHeight(upperHeight);
 }
 
-void AboutPage::showVersion() { header1_->setText(QString::fromUtf8(kAppTitle) + QString::fromUtf8(kVersionText)); }
+void AboutPage::showVersion() {
+  header1_->setText(QString::fromUtf8(kAppTitle) + QString::fromUtf8(kVersionText));
+}
 
 }  // namespace korvanta::ui

@@ -48,7 +48,8 @@ bool FocusWheel::memberEvent(const FocusMember& m, QEvent* e) {
       if (m.skip && m.skip()) return false;
       if (m.before) m.before();
       if (m.target->isVisible() && m.target->isEnabled()) m.target->setFocus(Qt::MouseFocusReason);
-      if (!m.target->hasFocus() && m.fallback && m.fallback->isVisible()) m.fallback->setFocus(Qt::MouseFocusReason);
+      if (!m.target->hasFocus() && m.fallback && m.fallback->isVisible())
+        m.fallback->setFocus(Qt::MouseFocusReason);
       return false;
     }
     case QEvent::Wheel: {

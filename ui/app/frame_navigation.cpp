@@ -14,8 +14,8 @@
 
 namespace korvanta::ui {
 
-FrameNavigation::FrameNavigation(LogSession& session, const FrameRowWidgets& widgets, SettingsBinding* settings,
-                                 QObject* parent)
+FrameNavigation::FrameNavigation(LogSession& session, const FrameRowWidgets& widgets,
+                                 SettingsBinding* settings, QObject* parent)
     : QObject(parent), session_(session), w_(widgets) {
   clock_.start();
   trailing_.setSingleShot(true);

@@ -22,12 +22,12 @@ class LogSession;
 class SettingsBinding;
 
 struct FrameRowWidgets {
-  QSlider* track = nullptr;        // Track
-  QLabel* frameLabel = nullptr;    // LKadrTrack
-  QLabel* timeLabel = nullptr;     // LTimTrack
-  QLineEdit* rawLine = nullptr;    // EStrLog
-  QRadioButton* rawHex = nullptr;  // RStrLogHex
-  QRadioButton* rawChar = nullptr; // RStrLogChar
+  QSlider* track = nullptr;         // Track
+  QLabel* frameLabel = nullptr;     // LKadrTrack
+  QLabel* timeLabel = nullptr;      // LTimTrack
+  QLineEdit* rawLine = nullptr;     // EStrLog
+  QRadioButton* rawHex = nullptr;   // RStrLogHex
+  QRadioButton* rawChar = nullptr;  // RStrLogChar
 };
 
 class FrameNavigation : public QObject {

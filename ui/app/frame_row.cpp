@@ -55,11 +55,12 @@ void FrameRow::reset() {
 }
 
 void FrameRow::applyHints() {
-  syncButton_->setToolTip(
-      hintForDisplay(utf8("Автоматически синхронизировать номер выбранного кадра\r\nво всех запущенных экземплярах "
-                          "программы, где эта кнопка нажата.")));
+  syncButton_->setToolTip(hintForDisplay(
+      utf8("Автоматически синхронизировать номер выбранного кадра\r\nво всех запущенных экземплярах "
+           "программы, где эта кнопка нажата.")));
   if (fullName_)
-    fullName_->setToolTip(hintForDisplay(utf8("Полное наименование, клик на нужном\r\nпараметре или графике (не для таблиц).")));
+    fullName_->setToolTip(hintForDisplay(
+        utf8("Полное наименование, клик на нужном\r\nпараметре или графике (не для таблиц).")));
 }
 
 void FrameRow::resizeEvent(QResizeEvent* e) {

@@ -4,12 +4,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QPushButton>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
@@ -118,7 +118,8 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   // One full-name line under the pages for the panels and every chart.
   FullNameReadout* readout = parametersPage_->readout();
   frameRow_->setFullName(readout);
-  for (ChartRowPage* r : chartRows_) connect(r, &ChartRowPage::parameterClicked, readout, &FullNameReadout::showPanel);
+  for (ChartRowPage* r : chartRows_)
+    connect(r, &ChartRowPage::parameterClicked, readout, &FullNameReadout::showPanel);
   connect(multiChartPage_, &MultiChartPage::parameterClicked, readout, &FullNameReadout::showMultiChartItem);
 
   TableRoutes::Views tableViews;
@@ -126,15 +127,19 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   tableViews.chartRows = chartRows_;
   tableViews.multiChart = multiChartPage_;
   tableViews.chartTables = chartTables_;
-  tableRoutes_ = new TableRoutes(*sectors_, tableViews, [this](int sector) {
-    if (selectionRoutes_) selectionRoutes_->openChoice(sector);
-  }, this);
+  tableRoutes_ = new TableRoutes(
+      *sectors_, tableViews,
+      [this](int sector) {
+        if (selectionRoutes_) selectionRoutes_->openChoice(sector);
+      },
+      this);
 
   navigation_ = new FrameNavigation(s, frameRow_->widgets(), &b, this);
   frameSync_ = new FrameSync(s, this);
   frameSync_->attachButton(frameRow_->syncButton());
 
-  csvExport_ = new CsvExportCommand(s, this, options_.csvExportDialogs.value_or(DefaultCsvExportDialogs()), this);
+  csvExport_ =
+      new CsvExportCommand(s, this, options_.csvExportDialogs.value_or(DefaultCsvExportDialogs()), this);
   LogPanel* panel = loadCommand()->panel();
   connect(panel->saveCsv, &QPushButton::clicked, this, [this, panel] {
     const QString path = panel->logPath->text().trimmed();
@@ -162,7 +167,8 @@ void MainWindow::buildSelectionWindow() {
   views.chartRows = chartRows_;
   views.multiChart = multiChartPage_;
   views.chartTables = chartTables_;
-  selectionRoutes_ = new SelectionRoutes(*binding_, *sectors_, *selectionWindow_, *chartLink_, dialogs, views, this);
+  selectionRoutes_ =
+      new SelectionRoutes(*binding_, *sectors_, *selectionWindow_, *chartLink_, dialogs, views, this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -224,9 +230,9 @@ void MainWindow::startUp() {
   pageAll_->setCurrentIndex(0);
   settingsPage_->pages()->setCurrentIndex(0);
   frameRow_->reset();
-  FrameWindowBar::scaleAtStart({chartRows_[0]->widthBar(), chartRows_[1]->widthBar(), multiChartPage_->widthBar()},
-                               *session_, *binding_, settingsStore_,
-                               [this](int id, int value) { settingsPage_->showQuietly(id, value); });
+  FrameWindowBar::scaleAtStart(
+      {chartRows_[0]->widthBar(), chartRows_[1]->widthBar(), multiChartPage_->widthBar()}, *session_,
+      *binding_, settingsStore_, [this](int id, int value) { settingsPage_->showQuietly(id, value); });
   QApplication::processEvents();
 
   applyHints();
@@ -243,8 +249,8 @@ void MainWindow::applyHints() {
   for (SectorTablesPage* t : tablesPages_) t->applyHints();
   settingsPage_->applyHints();
   frameRow_->applyHints();
-  loadCommand()->panel()->skipBad->setToolTip(hintForDisplay(
-      utf8("При \"Фатальной ошибке загрузки лога\" попробуйте\r\nизменить этот параметр перед загрузкой лога")));
+  loadCommand()->panel()->skipBad->setToolTip(hintForDisplay(utf8(
+      "При \"Фатальной ошибке загрузки лога\" попробуйте\r\nизменить этот параметр перед загрузкой лога")));
 }
 
 // ---- settings file ----
@@ -303,7 +309,8 @@ void MainWindow::installFocusAndWheel() {
   QWidget* rawLine = frameRow_->rawLine();
   QSlider* track = frameRow_->track();
 
-  focus_->addScrollBox(aboutPage_->descriptionBox(), {aboutPage_->descriptionHeader(), aboutPage_->description()});
+  focus_->addScrollBox(aboutPage_->descriptionBox(),
+                       {aboutPage_->descriptionHeader(), aboutPage_->description()});
   focus_->addScrollBox(aboutPage_->notesBox(), {aboutPage_->notesHeader(), aboutPage_->notes()});
   {
     FocusMember m;
@@ -312,8 +319,8 @@ void MainWindow::installFocusAndWheel() {
     m.target = loadPage_->logBox();
     LogPanel* p = loadCommand()->panel();
     m.skip = [p] {
-      for (QWidget* e : std::initializer_list<QWidget*>{p->logPath, p->startTime, p->endTime, p->firstFrame,
-                                                         p->lastFrame})
+      for (QWidget* e :
+           std::initializer_list<QWidget*>{p->logPath, p->startTime, p->endTime, p->firstFrame, p->lastFrame})
         if (e->hasFocus()) return true;
       return false;
     };
@@ -349,7 +356,8 @@ void MainWindow::installFocusAndWheel() {
     focus_->add(std::move(s), std::vector<QWidget*>(buttons.begin(), buttons.end()));
   };
   for (ChartRowPage* r : chartRows_) group(r->chooserList(), r->setButtons(), [r] { r->hideReadouts(); });
-  group(multiChartPage_->parameterList(), multiChartPage_->setButtons(), [this] { multiChartPage_->hideReadouts(); });
+  group(multiChartPage_->parameterList(), multiChartPage_->setButtons(),
+        [this] { multiChartPage_->hideReadouts(); });
 
   SettingsPage* sp = settingsPage_;
   {
@@ -375,9 +383,9 @@ void MainWindow::installFocusAndWheel() {
       return sp->chartWidthLimitBar()->hasFocus() || sp->chartHeightMinBar()->hasFocus() ||
              sp->chartHeightMaxBar()->hasFocus();
     };
-    focus_->add(std::move(m), {named("LPar091"), named("LPar092"), named("LPar061"), named("LPar062"),
-                               named("LPar071"), named("LPar072"), sp->cursorReadoutsCaption(), named("LPar23"),
-                               named("LPar25")});
+    focus_->add(std::move(m),
+                {named("LPar091"), named("LPar092"), named("LPar061"), named("LPar062"), named("LPar071"),
+                 named("LPar072"), sp->cursorReadoutsCaption(), named("LPar23"), named("LPar25")});
   }
   focus_->addScrollBox(sp->box(2));
   {
@@ -387,8 +395,8 @@ void MainWindow::installFocusAndWheel() {
     m.skip = [track] { return !track->isEnabled(); };
     focus_->add(std::move(m), {frameRow_->frameLabel(), frameRow_->timeLabel()});
   }
-  for (QSlider* bar : {sp->chartHeightMinBar(), sp->chartHeightMaxBar(), sp->chartWidthLimitBar(),
-                       sp->redrawIntervalBar()})
+  for (QSlider* bar :
+       {sp->chartHeightMinBar(), sp->chartHeightMaxBar(), sp->chartWidthLimitBar(), sp->redrawIntervalBar()})
     focus_->addFocusOnlyBar(bar);
 }
 
@@ -452,8 +460,8 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     if (options_.ask)
       answer = options_.ask(this, text);
     else
-      answer = QMessageBox::question(this, QApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No);
+      answer = QMessageBox::question(this, QApplication::applicationName(), text,
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::No) {
       e->ignore();
       return;

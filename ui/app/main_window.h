@@ -49,8 +49,8 @@ class TableRoutes;
 // Where the run's settings live and how it talks to the user; tests replace
 // the message boxes and point the settings at a folder of their own.
 struct StartUpOptions {
-  std::string settingsPath;   // the settings file; empty: no file at all
-  std::string programFolder;  // shown in the warning when the file cannot be made
+  std::string settingsPath;            // the settings file; empty: no file at all
+  std::string programFolder;           // shown in the warning when the file cannot be made
   std::vector<std::string> arguments;  // command line after the program name
   // Yes/No question; returns the button pressed (or NoButton when dismissed).
   std::function<QMessageBox::StandardButton(QWidget*, const QString&)> ask;

@@ -29,8 +29,9 @@ constexpr int kLowerChartsPage = 3;
 constexpr int kMultiChartPage = 4;
 }  // namespace
 
-SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& sectors, SelectionWindow& window,
-                                 ChartGroupLink& link, const SelectionDialogs& dialogs, Views views, QWidget* parent)
+SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& sectors,
+                                 SelectionWindow& window, ChartGroupLink& link,
+                                 const SelectionDialogs& dialogs, Views views, QWidget* parent)
     : QObject(parent),
       settings_(settings),
       sectors_(sectors),
@@ -89,12 +90,15 @@ SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& se
   // The chooser's answer is carried out once it has closed, so that the selection
   // window never opens over it.
   chooser_ = new SectorChooser(dialogs_, parent);
-  connect(chooser_, &SectorChooser::changeSectorRequested, this,
-          [this](int s) { chooserAnswer_ = {ChooserAnswer::Change, s}; });
-  connect(chooser_, &SectorChooser::removeSectorRequested, this,
-          [this](int s) { chooserAnswer_ = {ChooserAnswer::Remove, s}; });
-  connect(chooser_, &SectorChooser::sendMultiChartRequested, this,
-          [this](int s) { chooserAnswer_ = {ChooserAnswer::Send, s}; });
+  connect(chooser_, &SectorChooser::changeSectorRequested, this, [this](int s) {
+    chooserAnswer_ = {ChooserAnswer::Change, s};
+  });
+  connect(chooser_, &SectorChooser::removeSectorRequested, this, [this](int s) {
+    chooserAnswer_ = {ChooserAnswer::Remove, s};
+  });
+  connect(chooser_, &SectorChooser::sendMultiChartRequested, this, [this](int s) {
+    chooserAnswer_ = {ChooserAnswer::Send, s};
+  });
 }
 
 ChartGroupLink::TabSets SelectionRoutes::tabSets(SelectionWindow& window, int tab) {

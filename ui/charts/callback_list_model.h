@@ -13,7 +13,9 @@ class CallbackListModel : public QAbstractTableModel {
   std::function<QVariant(int row, int column, int role)> cell;
 
   using QAbstractTableModel::QAbstractTableModel;
-  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() || !rows ? 0 : rows(); }
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() || !rows ? 0 : rows();
+  }
   int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 2; }
   QVariant data(const QModelIndex& index, int role) const override {
     return cell && index.isValid() ? cell(index.row(), index.column(), role) : QVariant();

@@ -76,7 +76,7 @@ ChartPanel::ChartPanel(int sector, int slot, QWidget* parent) : QWidget(parent) 
   cursor.setPenWidth(2);
   cursor.setHorizontalAxis(AxisSide::Top);
   cursor.setVerticalAxis(AxisSide::Right);
-  ChartSeries& mouse = chart_->addSeries();   // ColumnSeries::MouseLine
+  ChartSeries& mouse = chart_->addSeries();  // ColumnSeries::MouseLine
   mouse.setColour(Qt::black);
   mouse.setPenStyle(Qt::DotLine);
   readout_ = new PaintedText(chart_, "LG1_" + id);
@@ -98,8 +98,8 @@ void ChartPanel::resizeEvent(QResizeEvent*) {
   chart_->setGeometry(0, kCaptionHeight, w, std::max(0, height() - kCaptionHeight));
 }
 
-ChartColumn::ChartColumn(int sector, LogSession& session, SettingsBinding& settings, SectorAssignment& sectors,
-                         QWidget* parent)
+ChartColumn::ChartColumn(int sector, LogSession& session, SettingsBinding& settings,
+                         SectorAssignment& sectors, QWidget* parent)
     : QScrollArea(parent), sector_(sector), session_(session), settings_(settings), sectors_(sectors) {
   static const char* kSides[3] = {"_L", "_C", "_R"};
   setObjectName(QString("PanGr1") + (sector <= 3 ? "Top" : "Bot") + kSides[(sector - 1) % 3]);
@@ -135,8 +135,8 @@ ChartColumn::ChartColumn(int sector, LogSession& session, SettingsBinding& setti
   connect(&session_, &LogSession::loaded, this, [this] { refill(); });
   connect(&settings_, &SettingsBinding::changed, this, [this](app::SettingId id) {
     using S = app::SettingId;
-    if (id == S::LeftAxisValues || id == S::HorizontalGrid || id == S::BottomAxisValues || id == S::VerticalGrid ||
-        id == S::TransparentReadouts)
+    if (id == S::LeftAxisValues || id == S::HorizontalGrid || id == S::BottomAxisValues ||
+        id == S::VerticalGrid || id == S::TransparentReadouts)
       applyLook();
     if (id == S::HorizontalGrid || id == S::VerticalGrid) recolourMouseLines();
   });
@@ -177,7 +177,8 @@ void ChartColumn::setChartHeight(int h) {
 
 void ChartColumn::placePanels() {
   const int w = viewport()->width();
-  for (int n = 0; n < 12; ++n) panels_[n]->setGeometry(0, layout::chartPanelTop(n, chartHeight_), w, chartHeight_);
+  for (int n = 0; n < 12; ++n)
+    panels_[n]->setGeometry(0, layout::chartPanelTop(n, chartHeight_), w, chartHeight_);
   content_->resize(w, used_ > 0 ? layout::chartPanelTop(used_, chartHeight_) : 0);
 }
 
@@ -264,7 +265,8 @@ void ChartColumn::showFrame() {
 void ChartColumn::showFrameOn(int slot, int frame) {
   ChartPanel* p = panels_[slot];
   const selection::SectorParameter& par = sectors_.sector(sector_).parameters[slot];
-  p->valueBox()->setText(fromCp(tables::ParameterValueText(session_.log(), par.group, frame, par.column, shapeOf(par))));
+  p->valueBox()->setText(
+      fromCp(tables::ParameterValueText(session_.log(), par.group, frame, par.column, shapeOf(par))));
   ChartSeries& cursor = p->series(ColumnSeries::FrameCursor);
   cursor.clear();
   const double lo = p->chart()->leftAxis().minimum(), hi = p->chart()->leftAxis().maximum();
@@ -277,7 +279,8 @@ void ChartColumn::showReadout(int slot, int cursorFrame) {
   ChartPanel* p = panels_[slot];
   const selection::SectorParameter& par = sectors_.sector(sector_).parameters[slot];
   PaintedText* r = p->readout();
-  r->setText(fromCp(tables::ParameterValueText(session_.log(), par.group, cursorFrame, par.column, shapeOf(par))));
+  r->setText(
+      fromCp(tables::ParameterValueText(session_.log(), par.group, cursorFrame, par.column, shapeOf(par))));
   r->move(tables::ReadoutLeft(cursorFrame, session_.currentFrame(), p->chart()->width(), valueLeftEdge()), 5);
   r->show();
   r->raise();

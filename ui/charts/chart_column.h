@@ -31,7 +31,7 @@ class ChartPanel : public QWidget {
  public:
   ChartPanel(int sector, int slot, QWidget* parent);
 
-  PaintedText* caption() const { return caption_; }   // SG1_s_nn
+  PaintedText* caption() const { return caption_; }    // SG1_s_nn
   PaintedText* valueBox() const { return valueBox_; }  // ST1_s_nn
   ChartView* chart() const { return chart_; }          // Crt1_s_nn
   PaintedText* readout() const { return readout_; }    // LG1_s_nn

@@ -66,7 +66,8 @@ class ChartGroupLink : public QObject {
 
  signals:
   void tabSetsChanged(int tab);
-  void editHandedBack(int sector, int tab, int set, const std::vector<bool>& ticks, const std::vector<int>& order);
+  void editHandedBack(int sector, int tab, int set, const std::vector<bool>& ticks,
+                      const std::vector<int>& order);
   void chooseRequested(int sector);
   void uncheckRequested(int sector, int tab);
   void setRequested(int sector, int tab, int set);

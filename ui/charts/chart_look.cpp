@@ -11,7 +11,8 @@ ChartDialogs ChartDialogs::standard() {
   d.warn = [](QWidget* parent, const QString& text) { QMessageBox::warning(parent, QString(), text); };
   d.beep = [] { QApplication::beep(); };
   d.ask = [](QWidget* parent, const QString& text) {
-    return QMessageBox::question(parent, QString(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(parent, QString(), text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
   };
   return d;
 }

@@ -26,7 +26,7 @@ struct ChartDialogs {
 };
 
 // The messages of the chart pages.
-QString noLogMessage();          // "Выберите профиль и загрузите лог."
+QString noLogMessage();  // "Выберите профиль и загрузите лог."
 QString tooManyParametersMessage();
 QString csvSaveQuestion();
 

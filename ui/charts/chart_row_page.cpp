@@ -26,13 +26,13 @@
 #include "ui/charts/chart_group_link.h"
 #include "ui/charts/frame_window_bar.h"
 #include "ui/charts/painted_text.h"
+#include "ui/charts/set_buttons_page.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/widgets.h"
-#include "ui/views/sector_picture.h"
-#include "ui/charts/set_buttons_page.h"
 #include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
 #include "ui/settings/settings_binding.h"
+#include "ui/views/sector_picture.h"
 
 namespace korvanta::ui {
 
@@ -169,9 +169,10 @@ void ChartRowPage::applyHints() {
   chooserHeader_->setToolTip(hintForDisplay(
       u("Выбор набора отображаемых параметров. Надпись подсвечивается голубым,\r\nесли просматриваемый кадр "
         "соответствует выбранной группе параметров.")));
-  order_->setToolTip(hintForDisplay(
-      u("Порядок отображения выбранных параметров.\r\nПосле клика на параметре перемещайте его синими стрелками или "
-        "мышью.\r\nДвойной клик для подсветки/снятия.")));
+  order_->setToolTip(
+      hintForDisplay(u("Порядок отображения выбранных параметров.\r\nПосле клика на параметре перемещайте "
+                       "его синими стрелками или "
+                       "мышью.\r\nДвойной клик для подсветки/снятия.")));
 }
 
 QWidget* ChartRowPage::buildHeader() {
@@ -401,10 +402,12 @@ void ChartRowPage::fillChooser(bool rebuildLists) {
         for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
           auto* item = new QListWidgetItem(fromCp(rows[i].fullName), checks_);
           item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-          item->setCheckState(i < static_cast<int>(sel.ticks.size()) && sel.ticks[i] ? Qt::Checked : Qt::Unchecked);
+          item->setCheckState(i < static_cast<int>(sel.ticks.size()) && sel.ticks[i] ? Qt::Checked
+                                                                                     : Qt::Unchecked);
         }
         for (int i : sel.order)
-          if (i >= 0 && i < static_cast<int>(rows.size()) && i < static_cast<int>(sel.ticks.size()) && sel.ticks[i])
+          if (i >= 0 && i < static_cast<int>(rows.size()) && i < static_cast<int>(sel.ticks.size()) &&
+              sel.ticks[i])
             new QTreeWidgetItem(order_, {fromCp(text::trim1251(rows[i].fullName))});
       }
     }
@@ -563,8 +566,9 @@ void ChartRowPage::fitChartHeights() {
       avail = std::max(avail, c->viewport()->height());
     }
   if (n == 0 || avail <= 0) return;
-  const layout::ChartHeight h = layout::chartHeight(layout::fittedChartHeight(avail, n), resizePending_,
-                                                    {heightBar_->minimum(), heightBar_->maximum(), heightBar_->value()});
+  const layout::ChartHeight h =
+      layout::chartHeight(layout::fittedChartHeight(avail, n), resizePending_,
+                          {heightBar_->minimum(), heightBar_->maximum(), heightBar_->value()});
   settingBar_ = true;
   heightBar_->setValue(h.barPosition);
   settingBar_ = false;
@@ -581,8 +585,8 @@ void ChartRowPage::chartMoved(int sector, int slot, int x) {
   if (!col || slot >= col->usedSlots()) return;
   ChartView* chart = col->panel(slot)->chart();
   const int strip = chart->leftAxis().labelsVisible() ? chart->leftAxis().labelsSize() : 0;
-  const int f = tables::FrameAtChartX(chart->bottomAxis().minimum(), chart->bottomAxis().maximum(), x, chart->width(),
-                                      strip, session_.frameCount());
+  const int f = tables::FrameAtChartX(chart->bottomAxis().minimum(), chart->bottomAxis().maximum(), x,
+                                      chart->width(), strip, session_.frameCount());
   if (f < 0) return;
   cursorFrame_ = f;
   const bool line = settings_.flag(app::SettingId::ChartCursorLine);
@@ -609,8 +613,8 @@ void ChartRowPage::chartPressed(int sector, int slot, int x, Qt::MouseButton b) 
   emit parameterClicked(sector, slot);
   ChartView* chart = col->panel(slot)->chart();
   const int strip = chart->leftAxis().labelsVisible() ? chart->leftAxis().labelsSize() : 0;
-  const int f = tables::FrameAtChartX(chart->bottomAxis().minimum(), chart->bottomAxis().maximum(), x, chart->width(),
-                                      strip, session_.frameCount());
+  const int f = tables::FrameAtChartX(chart->bottomAxis().minimum(), chart->bottomAxis().maximum(), x,
+                                      chart->width(), strip, session_.frameCount());
   if (f >= 0) session_.setCurrentFrame(f);
   focusFrameTrack(this);
 }
@@ -684,7 +688,8 @@ void ChartRowPage::sendToMultiChart(int sector) {
   emit link_->pageRequested(4);
 }
 
-void ChartRowPage::pictureCellClicked(int pictureRow, int column, bool chooserPicture, const QPoint& globalPos) {
+void ChartRowPage::pictureCellClicked(int pictureRow, int column, bool chooserPicture,
+                                      const QPoint& globalPos) {
   if (pictureRow != row_) {
     emit link_->pageRequested(pictureRow == 0 ? 2 : 3);
     if (partner_) partner_->pictureCellClicked(pictureRow, column, chooserPicture, globalPos);
@@ -734,7 +739,8 @@ void ChartRowPage::save() {
     sets_->saveButton()->setEnabled(false);
     return;
   }
-  if (session_.profileCode() == profiles::kCsvProfileCode && dialogs_.ask && !dialogs_.ask(this, csvSaveQuestion()))
+  if (session_.profileCode() == profiles::kCsvProfileCode && dialogs_.ask &&
+      !dialogs_.ask(this, csvSaveQuestion()))
     return;
   emit link_->saveRequested(boundSector_, boundTab_);
 }

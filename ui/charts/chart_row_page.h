@@ -63,10 +63,10 @@ class ChartRowPage : public QWidget {
   QListWidget* chooserList() const { return checks_; }
   QTreeWidget* orderTree() const { return order_; }
   SetButtonsPage* setButtons() const { return sets_; }
-  QSlider* heightBar() const { return heightBar_; }          // TrackGr1TopH
-  FrameWindowBar* widthBar() const { return widthBar_; }     // TrackGr1TopW
-  QSplitter* split() const { return split_; }                // SplitGr1Top
-  QWidget* sizePanel() const { return sizePanel_; }          // PGr1TopWH
+  QSlider* heightBar() const { return heightBar_; }       // TrackGr1TopH
+  FrameWindowBar* widthBar() const { return widthBar_; }  // TrackGr1TopW
+  QSplitter* split() const { return split_; }             // SplitGr1Top
+  QWidget* sizePanel() const { return sizePanel_; }       // PGr1TopWH
 
   // The sector the chooser edits (1..6, 0 before the first layout) and its tab.
   int boundSector() const { return boundSector_; }
@@ -101,9 +101,9 @@ class ChartRowPage : public QWidget {
   QMenu* pictureMenu() const { return pictureMenu_; }
 
   // Chooser actions (also reachable by their buttons).
-  void moveSelectedNode(int step);    // -1 up, +1 down
-  void moveNode(int from, int to);    // a drop of node `from` on node `to`
-  void toggleNodeHighlight(int node); // double click on a node
+  void moveSelectedNode(int step);     // -1 up, +1 down
+  void moveNode(int from, int to);     // a drop of node `from` on node `to`
+  void toggleNodeHighlight(int node);  // double click on a node
 
  signals:
   // A left press on a chart: the parameter's full name and range belong in the
@@ -142,26 +142,26 @@ class ChartRowPage : public QWidget {
   ChartDialogs dialogs_ = ChartDialogs::standard();
   ChartRowPage* partner_ = nullptr;
 
-  SectorPicture* rowPicture_ = nullptr;     // ImgGraf1Top
-  QLabel* caption_ = nullptr;               // LGraf1Top
-  QSlider* heightBar_ = nullptr;            // TrackGr1TopH
-  FrameWindowBar* widthBar_ = nullptr;      // TrackGr1TopW
-  QWidget* sizePanel_ = nullptr;            // PGr1TopWH
-  QSplitter* split_ = nullptr;              // SplitGr1Top
+  SectorPicture* rowPicture_ = nullptr;  // ImgGraf1Top
+  QLabel* caption_ = nullptr;            // LGraf1Top
+  QSlider* heightBar_ = nullptr;         // TrackGr1TopH
+  FrameWindowBar* widthBar_ = nullptr;   // TrackGr1TopW
+  QWidget* sizePanel_ = nullptr;         // PGr1TopWH
+  QSplitter* split_ = nullptr;           // SplitGr1Top
   QWidget* columnsBox_ = nullptr;
-  std::array<ChartColumn*, 3> columns_{};   // PanGr1Top_L/_C/_R
-  QWidget* chooser_ = nullptr;              // PanGr1Top_Par
-  SectorPicture* chooserPicture_ = nullptr; // ImgGr1Top
-  QLabel* chooserHeader_ = nullptr;         // PanImgGr1Top
-  QTabWidget* chooserPages_ = nullptr;      // PageParGr1Top
-  QListWidget* checks_ = nullptr;           // ChParGr1Top
-  QPushButton* uncheck_ = nullptr;          // ButTabParUnChGr1Top
-  QLabel* count_ = nullptr;                 // LKolChTabParGr1Top
-  QTreeWidget* order_ = nullptr;            // TrListGr1Top
-  SetButtonsPage* sets_ = nullptr;          // TabFixGr1Top
-  std::array<QMenu*, 3> menus_{};           // PMnGr1Top_L/_C/_R
-  QMenu* pictureMenu_ = nullptr;            // PMnImgGraf1
-  QTimer* tmr1_ = nullptr;                  // Tmr1
+  std::array<ChartColumn*, 3> columns_{};    // PanGr1Top_L/_C/_R
+  QWidget* chooser_ = nullptr;               // PanGr1Top_Par
+  SectorPicture* chooserPicture_ = nullptr;  // ImgGr1Top
+  QLabel* chooserHeader_ = nullptr;          // PanImgGr1Top
+  QTabWidget* chooserPages_ = nullptr;       // PageParGr1Top
+  QListWidget* checks_ = nullptr;            // ChParGr1Top
+  QPushButton* uncheck_ = nullptr;           // ButTabParUnChGr1Top
+  QLabel* count_ = nullptr;                  // LKolChTabParGr1Top
+  QTreeWidget* order_ = nullptr;             // TrListGr1Top
+  SetButtonsPage* sets_ = nullptr;           // TabFixGr1Top
+  std::array<QMenu*, 3> menus_{};            // PMnGr1Top_L/_C/_R
+  QMenu* pictureMenu_ = nullptr;             // PMnImgGraf1
+  QTimer* tmr1_ = nullptr;                   // Tmr1
 
   int boundSector_ = 0;
   int boundTab_ = 0;
@@ -170,10 +170,10 @@ class ChartRowPage : public QWidget {
   int splitLeft_ = 0;           // the single column's width the user left
   int activeColumnSector_ = 0;  // the picture cell clicked last
   int dragNode_ = -1;
-  bool filling_ = false;        // the chooser is being filled: its events are not edits
-  bool writingBack_ = false;    // an edit is being applied: the layout keeps the chooser
+  bool filling_ = false;      // the chooser is being filled: its events are not edits
+  bool writingBack_ = false;  // an edit is being applied: the layout keeps the chooser
   bool toggledByCheck_ = false;
-  bool resizePending_ = true;   // the charts keep the height the user set
+  bool resizePending_ = true;  // the charts keep the height the user set
   bool settingBar_ = false;
 };
 

@@ -13,7 +13,8 @@ namespace {
 constexpr int kBuiltInUpper = 600;
 }
 
-FrameWindowBar::FrameWindowBar(const QString& name, LogSession& session, SettingsBinding& settings, QWidget* parent)
+FrameWindowBar::FrameWindowBar(const QString& name, LogSession& session, SettingsBinding& settings,
+                               QWidget* parent)
     : QSlider(Qt::Horizontal, parent), session_(session), settings_(settings) {
   setObjectName(name);
   placeBounds();

@@ -19,14 +19,15 @@ class SettingsBinding;
 class FrameWindowBar : public QSlider {
   Q_OBJECT
  public:
-  FrameWindowBar(const QString& name, LogSession& session, SettingsBinding& settings, QWidget* parent = nullptr);
+  FrameWindowBar(const QString& name, LogSession& session, SettingsBinding& settings,
+                 QWidget* parent = nullptr);
 
   // The start-up scale of every bar: a window of 200 frames over bars of 10 % .. 220 %
   // of it; with a settings file the stored width when the user keeps it, and bars from
   // 1 % of the width up to the stored width limit. `showQuietly` puts a value into a
   // settings control without storing it.
-  static void scaleAtStart(const std::vector<FrameWindowBar*>& bars, LogSession& session, SettingsBinding& settings,
-                           const app::SettingsStore& store,
+  static void scaleAtStart(const std::vector<FrameWindowBar*>& bars, LogSession& session,
+                           SettingsBinding& settings, const app::SettingsStore& store,
                            const std::function<void(int id, int value)>& showQuietly);
 
  private:

@@ -80,7 +80,8 @@ QTreeView* listView(QWidget* parent, const QString& name, int firstWidth) {
 }
 
 // The descriptor's kind, short name, column and group ("kNNNshort name$column~group").
-void readDescriptor(std::string_view d, int tab, std::string& shortName, int& group, int& column, bool& twoState) {
+void readDescriptor(std::string_view d, int tab, std::string& shortName, int& group, int& column,
+                    bool& twoState) {
   group = kTabGroup[std::clamp(tab, 0, 5)];
   twoState = !d.empty() && d[0] != '0';
   const auto dollar = d.find('$');
@@ -91,7 +92,8 @@ void readDescriptor(std::string_view d, int tab, std::string& shortName, int& gr
   }
   shortName = std::string(d.substr(std::min<std::size_t>(4, dollar), dollar >= 4 ? dollar - 4 : 0));
   if (tilde != std::string_view::npos && tilde > dollar) {
-    if (const auto c = text::parseInt(d.substr(dollar + 1, tilde - dollar - 1))) column = static_cast<int>(*c);
+    if (const auto c = text::parseInt(d.substr(dollar + 1, tilde - dollar - 1)))
+      column = static_cast<int>(*c);
     const std::string_view code = text::trim1251(d.substr(tilde + 1));
     for (int g = 0; g < intake::kGroupCount; ++g)
       if (code == intake::kGroupCodes[g]) group = g;
@@ -303,7 +305,8 @@ QWidget* MultiChartPage::buildChooser() {
   };
   chosenView_->setModel(chosenModel_);
   chosenView_->viewport()->installEventFilter(this);
-  connect(chosenView_, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) { toggleHighlight(i.row()); });
+  connect(chosenView_, &QTreeView::doubleClicked, this,
+          [this](const QModelIndex& i) { toggleHighlight(i.row()); });
   connect(chosenView_, &QTreeView::clicked, this,
           [this](const QModelIndex& i) { emit parameterClicked(positions_.at(i.row())); });
   lpv->addWidget(chosenView_);
@@ -329,7 +332,8 @@ QWidget* MultiChartPage::buildChooser() {
       sets_->saveButton()->setEnabled(false);
       return;
     }
-    if (session_.profileCode() == profiles::kCsvProfileCode && dialogs_.ask && !dialogs_.ask(this, csvSaveQuestion()))
+    if (session_.profileCode() == profiles::kCsvProfileCode && dialogs_.ask &&
+        !dialogs_.ask(this, csvSaveQuestion()))
       return;
     emit link_->saveRequested(kSector, sel.tab);
   });
@@ -544,7 +548,8 @@ void MultiChartPage::setsChanged(int tab) {
 }
 
 void MultiChartPage::placeWindow() {
-  const layout::FrameWindow w = layout::frameWindowAround(session_.currentFrame(), session_.frameWindowWidth());
+  const layout::FrameWindow w =
+      layout::frameWindowAround(session_.currentFrame(), session_.frameWindowWidth());
   chart_->bottomAxis().setMinMax(w.start, w.end);
   chart_->topAxis().setMinMax(w.start, w.end);
 }
@@ -618,8 +623,8 @@ void MultiChartPage::pointerMoved(int x) {
   for (int k = 0; k < shownCount(); ++k) {
     const Item& it = items_[positions_[k]];
     PaintedText* r = readouts_[k];
-    r->setText(fromCp(tables::MultiChartReadoutText(text::trim1251(it.shortName), highlighted(k), session_.log(),
-                                                    g >= 0 ? it.group : -1, f, it.column,
+    r->setText(fromCp(tables::MultiChartReadoutText(text::trim1251(it.shortName), highlighted(k),
+                                                    session_.log(), g >= 0 ? it.group : -1, f, it.column,
                                                     {it.twoState, it.hex, it.clockTime})));
     r->move(left, top);
     top += r->height() - 2;
@@ -658,8 +663,9 @@ void MultiChartPage::hideReadouts() {
 }
 
 void MultiChartPage::applyHints() {
-  caption_->setToolTip(QString::fromUtf8("Выбор набора отображаемых параметров. Надпись подсвечивается голубым,\n"
-                                         "если просматриваемый кадр соответствует выбранной группе параметров."));
+  caption_->setToolTip(
+      QString::fromUtf8("Выбор набора отображаемых параметров. Надпись подсвечивается голубым,\n"
+                        "если просматриваемый кадр соответствует выбранной группе параметров."));
 }
 
 void MultiChartPage::keepChooserRoom() {

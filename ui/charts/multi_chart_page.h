@@ -55,11 +55,11 @@ class MultiChartPage : public QWidget {
   ChartSeries& mouseLine() { return chart_->series(int(MultiSeries::MouseLine)); }
   QTreeView* parameterList() const { return paramView_; }  // LVParGr2
   QTreeView* chosenList() const { return chosenView_; }    // LVListGr2
-  QTabWidget* chooserPages() const { return pages_; }     // PageParGr2: "Таблица" is added by its owner
+  QTabWidget* chooserPages() const { return pages_; }  // PageParGr2: "Таблица" is added by its owner
   SetButtonsPage* setButtons() const { return sets_; }
-  FrameWindowBar* widthBar() const { return widthBar_; }  // TrackGr2W
-  QSplitter* split() const { return split_; }              // SplitGr2
-  PaintedText* frameReadout() const { return frameReadout_; }       // LG2_kadr
+  FrameWindowBar* widthBar() const { return widthBar_; }                       // TrackGr2W
+  QSplitter* split() const { return split_; }                                  // SplitGr2
+  PaintedText* frameReadout() const { return frameReadout_; }                  // LG2_kadr
   PaintedText* readout(int position) const { return readouts_.at(position); }  // LG2_00..11
 
   // Parameters on the chart, their list indices in chart order.
@@ -132,32 +132,32 @@ class MultiChartPage : public QWidget {
   ChartGroupLink* link_;
   ChartDialogs dialogs_ = ChartDialogs::standard();
 
-  QSplitter* split_ = nullptr;         // SplitGr2
-  QWidget* left_ = nullptr;            // PanGr2_L
-  ChartView* chart_ = nullptr;         // Crt2
+  QSplitter* split_ = nullptr;  // SplitGr2
+  QWidget* left_ = nullptr;     // PanGr2_L
+  ChartView* chart_ = nullptr;  // Crt2
   PaintedText* frameReadout_ = nullptr;
   std::array<PaintedText*, 12> readouts_{};
-  QLabel* caption_ = nullptr;          // LGr2
-  QWidget* stale_ = nullptr;           // PNoIzm1_7
-  QLabel* staleFrames_ = nullptr;      // LKadr1_7
-  QLabel* staleTime_ = nullptr;        // LTim1_7
-  FrameWindowBar* widthBar_ = nullptr; // TrackGr2W
-  QTabWidget* pages_ = nullptr;        // PageParGr2
+  QLabel* caption_ = nullptr;           // LGr2
+  QWidget* stale_ = nullptr;            // PNoIzm1_7
+  QLabel* staleFrames_ = nullptr;       // LKadr1_7
+  QLabel* staleTime_ = nullptr;         // LTim1_7
+  FrameWindowBar* widthBar_ = nullptr;  // TrackGr2W
+  QTabWidget* pages_ = nullptr;         // PageParGr2
   QTreeView* paramView_ = nullptr;
   QTreeView* chosenView_ = nullptr;
   CallbackListModel* paramModel_ = nullptr;
   CallbackListModel* chosenModel_ = nullptr;
-  QPushButton* uncheck_ = nullptr;     // ButTabParUnChGr2
-  QLabel* count_ = nullptr;            // LKolChTabParGr2
-  SetButtonsPage* sets_ = nullptr;     // TabFixGr2
+  QPushButton* uncheck_ = nullptr;  // ButTabParUnChGr2
+  QLabel* count_ = nullptr;         // LKolChTabParGr2
+  SetButtonsPage* sets_ = nullptr;  // TabFixGr2
 
-  std::vector<Item> items_;            // every item of the sector's tab
-  std::vector<int> positions_;         // list index per chart position
+  std::vector<Item> items_;                   // every item of the sector's tab
+  std::vector<int> positions_;                // list index per chart position
   std::set<std::pair<int, int>> highlights_;  // (group, column) of highlighted parameters
   int cursorFrame_ = 0;
   int dragRow_ = -1;
-  bool redrawPending_ = true;          // the read-out shows its labels again at the next move
-  bool editing_ = false;               // an edit of the lists is being applied
+  bool redrawPending_ = true;  // the read-out shows its labels again at the next move
+  bool editing_ = false;       // an edit of the lists is being applied
   bool placedSplit_ = false;
 };
 

@@ -35,8 +35,8 @@ class SetButtonsPage : public QWidget {
   // Design captions, disabled, no hints, none pressed.
   void reset();
   void release();
-  void press(int n);   // 1..9; anything else releases
-  int pressed() const; // 1..9, 0 for none
+  void press(int n);    // 1..9; anything else releases
+  int pressed() const;  // 1..9, 0 for none
 
  signals:
   void setClicked(int n);

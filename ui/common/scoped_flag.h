@@ -6,15 +6,15 @@
 namespace korvanta::ui {
 
 class ScopedFlag {
-public:
-    ScopedFlag(bool& flag, bool value) : flag_(flag), previous_(flag) { flag_ = value; }
-    ~ScopedFlag() { flag_ = previous_; }
-    ScopedFlag(const ScopedFlag&) = delete;
-    ScopedFlag& operator=(const ScopedFlag&) = delete;
+ public:
+  ScopedFlag(bool& flag, bool value) : flag_(flag), previous_(flag) { flag_ = value; }
+  ~ScopedFlag() { flag_ = previous_; }
+  ScopedFlag(const ScopedFlag&) = delete;
+  ScopedFlag& operator=(const ScopedFlag&) = delete;
 
-private:
-    bool& flag_;
-    bool previous_;
+ private:
+  bool& flag_;
+  bool previous_;
 };
 
 }  // namespace korvanta::ui

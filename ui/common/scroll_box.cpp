@@ -8,30 +8,30 @@
 namespace korvanta::ui {
 
 ScrollBox::ScrollBox(QWidget* parent) : QScrollArea(parent), content_(new QWidget) {
-    setWidgetResizable(false);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFrameShape(QFrame::StyledPanel);
-    setWidget(content_);
-    setFocusPolicy(Qt::ClickFocus);
+  setWidgetResizable(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setFrameShape(QFrame::StyledPanel);
+  setWidget(content_);
+  setFocusPolicy(Qt::ClickFocus);
 }
 
 int ScrollBox::contentWidth() const {
-    // Leave room for the vertical bar once it is shown, so nothing slides under it.
-    return viewport()->width();
+  // Leave room for the vertical bar once it is shown, so nothing slides under it.
+  return viewport()->width();
 }
 
 void ScrollBox::fitContent() {
-    const int w = contentWidth();
-    if (relayout_) relayout_(w);
-    int bottom = 0;
-    for (QWidget* c : content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!c->isHidden()) bottom = std::max(bottom, c->geometry().bottom() + 1);
-    content_->resize(w, std::max(bottom, 1));
+  const int w = contentWidth();
+  if (relayout_) relayout_(w);
+  int bottom = 0;
+  for (QWidget* c : content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!c->isHidden()) bottom = std::max(bottom, c->geometry().bottom() + 1);
+  content_->resize(w, std::max(bottom, 1));
 }
 
 void ScrollBox::resizeEvent(QResizeEvent* e) {
-    QScrollArea::resizeEvent(e);
-    fitContent();
+  QScrollArea::resizeEvent(e);
+  fitContent();
 }
 
 }  // namespace korvanta::ui

@@ -10,23 +10,23 @@
 namespace korvanta::ui {
 
 class ScrollBox : public QScrollArea {
-    Q_OBJECT
-public:
-    explicit ScrollBox(QWidget* parent = nullptr);
+  Q_OBJECT
+ public:
+  explicit ScrollBox(QWidget* parent = nullptr);
 
-    QWidget* content() const { return content_; }
-    // Runs on every width change of the view, before the content is fitted.
-    void setRelayout(std::function<void(int width)> f) { relayout_ = std::move(f); }
-    // Re-runs the relayout and fits the content to its visible children.
-    void fitContent();
-    int contentWidth() const;
+  QWidget* content() const { return content_; }
+  // Runs on every width change of the view, before the content is fitted.
+  void setRelayout(std::function<void(int width)> f) { relayout_ = std::move(f); }
+  // Re-runs the relayout and fits the content to its visible children.
+  void fitContent();
+  int contentWidth() const;
 
-protected:
-    void resizeEvent(QResizeEvent* e) override;
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
 
-private:
-    QWidget* content_;
-    std::function<void(int)> relayout_;
+ private:
+  QWidget* content_;
+  std::function<void(int)> relayout_;
 };
 
 }  // namespace korvanta::ui

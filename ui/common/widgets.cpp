@@ -1,10 +1,10 @@
 #include "ui/common/widgets.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QHeaderView>
 #include <QVBoxLayout>
 
 #include "ui/common/colours.h"
@@ -39,8 +39,8 @@ void paintWindow(QWidget* w, const QColor& back, const QColor& fore) {
   w->setAutoFillBackground(true);
 }
 
-QWidget* staleMark(QWidget* parent, const QString& name, QLabel** frames, QLabel** time, const QString& framesName,
-                   const QString& timeName) {
+QWidget* staleMark(QWidget* parent, const QString& name, QLabel** frames, QLabel** time,
+                   const QString& framesName, const QString& timeName) {
   QWidget* m = panel(parent, name);
   paint(m, colours::gray, Qt::white);
   auto* v = new QVBoxLayout(m);

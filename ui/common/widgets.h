@@ -35,8 +35,8 @@ void paint(QWidget* w, const QColor& back, const QColor& fore);
 // The same for the window colours only: lists and fields inside keep their own base.
 void paintWindow(QWidget* w, const QColor& back, const QColor& fore);
 // A grey stale-count mark holding its frame and time labels.
-QWidget* staleMark(QWidget* parent, const QString& name, QLabel** frames, QLabel** time, const QString& framesName,
-                   const QString& timeName);
+QWidget* staleMark(QWidget* parent, const QString& name, QLabel** frames, QLabel** time,
+                   const QString& framesName, const QString& timeName);
 // A table's column-width track bar: 30..110, 70 when made, page 10.
 QSlider* widthSlider(QWidget* parent, const QString& name);
 // An empty read-only grid without headers.

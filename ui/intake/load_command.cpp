@@ -39,13 +39,15 @@ namespace {
 std::filesystem::path pathOf(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
-QString fromPath(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+QString fromPath(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 const std::string& fatalMark() {
   static const std::string m = text::utf8ToCp1251("Фатальная ошибка");
   return m;
 }
-const QString kFilter = QStringLiteral(
-    "файлы *.log, *.txt (*.log *.txt);;файлы *.csv, *.txt (*.csv *.txt);;все файлы (*)");
+const QString kFilter =
+    QStringLiteral("файлы *.log, *.txt (*.log *.txt);;файлы *.csv, *.txt (*.csv *.txt);;все файлы (*)");
 }  // namespace
 
 LoadCommand::LoadCommand(Parts parts, QWidget* chooserParent, QWidget* panelParent, UserDialogs dialogs,
@@ -161,9 +163,10 @@ void LoadCommand::setBusy(bool busy) {
   loading_ = busy;
   // Everything that could start or disturb another load waits for this one.
   for (QWidget* w : std::initializer_list<QWidget*>{
-           static_cast<QWidget*>(chooser_), panel_->logKind, panel_->csvKind, panel_->logPath, panel_->chooseFile, panel_->timeFromLog,
-           panel_->timeGiven, panel_->startTime, panel_->endTime, panel_->firstFrame, panel_->lastFrame,
-           panel_->allFrames, panel_->skipBad, panel_->load, panel_->saveCsv})
+           static_cast<QWidget*>(chooser_), panel_->logKind, panel_->csvKind, panel_->logPath,
+           panel_->chooseFile, panel_->timeFromLog, panel_->timeGiven, panel_->startTime, panel_->endTime,
+           panel_->firstFrame, panel_->lastFrame, panel_->allFrames, panel_->skipBad, panel_->load,
+           panel_->saveCsv})
     w->setEnabled(!busy);
   if (!busy) applyButtonStates();
 }
@@ -187,14 +190,16 @@ void LoadCommand::loadClicked() {
   if (loading_) return;
   auto& ch = chooser_->chooser();
   const bool storeFolder = settings().readBool(app::SettingId::RememberLogFolder).value_or(false);
-  const intake::LoadRequestFields fields = panel_->requestFields(!text::trim1251(ch.ProfileCode()).empty(), storeFolder);
+  const intake::LoadRequestFields fields =
+      panel_->requestFields(!text::trim1251(ch.ProfileCode()).empty(), storeFolder);
   const intake::LoadRequestOutcome out = intake::checkLoadRequest(fields, [this](std::string_view p) {
     if (parts_.fileExists) return parts_.fileExists(p);
     std::error_code ec;
     return std::filesystem::is_regular_file(pathOf(std::string(p)), ec);
   });
   if (out.logFolderToStore) settings().writeText(app::SettingId::LogFolder, *out.logFolderToStore);
-  if (out.next != intake::LoadClickNext::ButtonStates) panel_->setFrameTexts(out.firstFrameText, out.lastFrameText);
+  if (out.next != intake::LoadClickNext::ButtonStates)
+    panel_->setFrameTexts(out.firstFrameText, out.lastFrameText);
   if (!out.message.empty()) showMessage(out.message, out.beep);
   panel_->focusField(out.focus);
   lastStatus_.clear();
@@ -262,8 +267,7 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
   chooser_->sync();
   panel_->oldProfile->setText(fromCp(ch.LoadedProfileLabel()));
   panel_->newProfile->clear();
-  const std::string loadedName =
-      profiles::ProfileChooser::ProfileName(ch.loadedRadio(), ch.loadedSuffix());
+  const std::string loadedName = profiles::ProfileChooser::ProfileName(ch.loadedRadio(), ch.loadedSuffix());
   setCaption(fromCp(loadedName), fromPath(text::trim1251(path)));
 
   bool ok = false;
@@ -326,8 +330,9 @@ bool LoadCommand::runCsv(const intake::LoadOptions& base, const std::string& pat
   options.decimalSeparator = base.decimalSeparator;
   panel_->setStageCaption(QStringLiteral("Загружаю..."));
   ch.SetCsvProfile();
-  const profiles::CsvImportResult result = profiles::ImportCsvFile(
-      pathOf(path), options, parts_.session->log(), [this](std::int64_t d, std::int64_t t) { progress(d, t); });
+  const profiles::CsvImportResult result =
+      profiles::ImportCsvFile(pathOf(path), options, parts_.session->log(),
+                              [this](std::int64_t d, std::int64_t t) { progress(d, t); });
   bool ok = result.outcome == profiles::CsvImportOutcome::Imported;
   if (ok) {
     logLoaded_ = true;

@@ -41,9 +41,9 @@ class LoadCommand : public QObject {
   Q_OBJECT
  public:
   struct Parts {
-    QWidget* window = nullptr;        // the main window (caption)
-    QTabWidget* pageAll = nullptr;    // the tab shown after loading
-    LogSession* session = nullptr;    // required: holds the loaded log
+    QWidget* window = nullptr;            // the main window (caption)
+    QTabWidget* pageAll = nullptr;        // the tab shown after loading
+    LogSession* session = nullptr;        // required: holds the loaded log
     SettingsBinding* settings = nullptr;  // null: no settings file
     // Whether the log path names a file (Windows-1251); default: a regular file exists.
     std::function<bool(std::string_view)> fileExists;
@@ -63,9 +63,9 @@ class LoadCommand : public QObject {
   bool loading() const { return loading_; }
 
   // Log panel handlers that involve the profile.
-  void chooseLogFile();     // ButLogTime1Click
-  void logKindChanged();    // RLogDiagClick
-  void logPathChanged();    // ELogTime1Change
+  void chooseLogFile();   // ButLogTime1Click
+  void logKindChanged();  // RLogDiagClick
+  void logPathChanged();  // ELogTime1Change
   // The load-button rule.
   void applyButtonStates();
 

@@ -28,7 +28,8 @@ constexpr const char* kTimeLogHelp =
 constexpr const char* kTimeGivenHelp =
     "Если есть цифровая аудио- или видео-запись, связанная с выполнением диагностики (видеорегистратор, "
     "камера сотового, диктофон, "
-    "запись с экрана компьютера и т.п.), можно с приемлемой точностью синхронизировать время появления каждого "
+    "запись с экрана компьютера и т.п.), можно с приемлемой точностью синхронизировать время появления "
+    "каждого "
     "кадра диагностики "
     "с этой записью. Для этого необходимо максимально точно задать время начала и окончания диагностики по "
     "шкале времени цифровой записи.";
@@ -49,10 +50,12 @@ LogPanel::LogPanel(UserDialogs* dialogs, QWidget* parent) : QWidget(parent), dia
   col->setContentsMargins(8, 8, 8, 8);
   col->setSpacing(6);
 
-  logKind = new QRadioButton(QStringLiteral("Лог в формате OpenDiagPro, OpenDiagMobile (начиная с v.1.04.2)"), this);
+  logKind = new QRadioButton(QStringLiteral("Лог в формате OpenDiagPro, OpenDiagMobile (начиная с v.1.04.2)"),
+                             this);
   logKind->setObjectName("RLogDiag");
   logKind->setChecked(true);
-  csvKind = new QRadioButton(QStringLiteral("Лог с разделителями в формате *.csv (профиль можно не выбирать)"), this);
+  csvKind = new QRadioButton(
+      QStringLiteral("Лог с разделителями в формате *.csv (профиль можно не выбирать)"), this);
   csvKind->setObjectName("RCsv");
   for (QRadioButton* r : {logKind, csvKind}) {
     r->setToolTip(r->text());  // the panel may be narrower than the caption
@@ -75,7 +78,8 @@ LogPanel::LogPanel(UserDialogs* dialogs, QWidget* parent) : QWidget(parent), dia
   auto* timeCol = new QVBoxLayout(timeBox);
   timeCol->setContentsMargins(0, 0, 0, 0);
   auto* r1 = new QHBoxLayout;
-  timeFromLog = new QRadioButton(QStringLiteral("Время начала и окончания диагностики брать из лога"), timeBox);
+  timeFromLog =
+      new QRadioButton(QStringLiteral("Время начала и окончания диагностики брать из лога"), timeBox);
   timeFromLog->setObjectName("RBTimeLog");
   timeFromLog->setChecked(true);
   helpTimeLog = helpButton(timeBox, "ButHelpRBTimeLog");
@@ -207,11 +211,20 @@ void LogPanel::setFrameTexts(const std::string& first, const std::string& last) 
 void LogPanel::focusField(intake::FocusField field) {
   QLineEdit* e = nullptr;
   switch (field) {
-    case intake::FocusField::FirstFrame: e = firstFrame; break;
-    case intake::FocusField::LastFrame: e = lastFrame; break;
-    case intake::FocusField::StartTime: e = startTime; break;
-    case intake::FocusField::EndTime: e = endTime; break;
-    case intake::FocusField::None: break;
+    case intake::FocusField::FirstFrame:
+      e = firstFrame;
+      break;
+    case intake::FocusField::LastFrame:
+      e = lastFrame;
+      break;
+    case intake::FocusField::StartTime:
+      e = startTime;
+      break;
+    case intake::FocusField::EndTime:
+      e = endTime;
+      break;
+    case intake::FocusField::None:
+      break;
   }
   if (e && e->isEnabled()) e->setFocus(Qt::OtherFocusReason);
 }
@@ -240,7 +253,8 @@ void LogPanel::frameFieldExit(QLineEdit* field, bool first) {
   }
   if (dialogs_->beep) dialogs_->beep();
   if (dialogs_->error)
-    dialogs_->error(window(), fromCp(first ? tables::FirstFrameFormatMessage() : tables::LastFrameFormatMessage()));
+    dialogs_->error(window(),
+                    fromCp(first ? tables::FirstFrameFormatMessage() : tables::LastFrameFormatMessage()));
   field->setFocus(Qt::OtherFocusReason);
 }
 

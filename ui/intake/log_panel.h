@@ -36,26 +36,26 @@ class LogPanel : public QWidget {
   void setStageCaption(const QString& caption);  // width 156
   bool loadFaceIsConfirm() const;
 
-  QRadioButton* logKind = nullptr;     // RLogDiag
-  QRadioButton* csvKind = nullptr;     // RCsv
-  QLineEdit* logPath = nullptr;        // ELogTime1
-  QToolButton* chooseFile = nullptr;   // ButLogTime1
-  QRadioButton* timeFromLog = nullptr; // RBTimeLog
-  QRadioButton* timeGiven = nullptr;   // RBTimeAvi
-  QWidget* timePanel = nullptr;        // PanelTimeAvi
-  QLineEdit* startTime = nullptr;      // MaskDiag1
-  QLineEdit* endTime = nullptr;        // MaskDiag2
-  QToolButton* helpTimeLog = nullptr;  // ButHelpRBTimeLog
+  QRadioButton* logKind = nullptr;       // RLogDiag
+  QRadioButton* csvKind = nullptr;       // RCsv
+  QLineEdit* logPath = nullptr;          // ELogTime1
+  QToolButton* chooseFile = nullptr;     // ButLogTime1
+  QRadioButton* timeFromLog = nullptr;   // RBTimeLog
+  QRadioButton* timeGiven = nullptr;     // RBTimeAvi
+  QWidget* timePanel = nullptr;          // PanelTimeAvi
+  QLineEdit* startTime = nullptr;        // MaskDiag1
+  QLineEdit* endTime = nullptr;          // MaskDiag2
+  QToolButton* helpTimeLog = nullptr;    // ButHelpRBTimeLog
   QToolButton* helpTimeGiven = nullptr;  // ButHelpRBTimeAvi
-  QLineEdit* firstFrame = nullptr;     // EOtv1
-  QLineEdit* lastFrame = nullptr;      // EOtv2
-  QPushButton* allFrames = nullptr;    // ButAllOtv
-  QCheckBox* skipBad = nullptr;        // CBoxBug
-  QPushButton* load = nullptr;         // BZagrLogTime1
-  QPushButton* saveCsv = nullptr;      // BSaveCsv
-  QProgressBar* gauge = nullptr;       // GZagr
-  QLabel* oldProfile = nullptr;        // LPrfOld
-  QLabel* newProfile = nullptr;        // LPrfNew
+  QLineEdit* firstFrame = nullptr;       // EOtv1
+  QLineEdit* lastFrame = nullptr;        // EOtv2
+  QPushButton* allFrames = nullptr;      // ButAllOtv
+  QCheckBox* skipBad = nullptr;          // CBoxBug
+  QPushButton* load = nullptr;           // BZagrLogTime1
+  QPushButton* saveCsv = nullptr;        // BSaveCsv
+  QProgressBar* gauge = nullptr;         // GZagr
+  QLabel* oldProfile = nullptr;          // LPrfOld
+  QLabel* newProfile = nullptr;          // LPrfNew
 
   // Field handlers (public so the tests can run them as leaving the field would).
   void firstFrameExit();

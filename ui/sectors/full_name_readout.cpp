@@ -11,7 +11,8 @@ namespace korvanta::ui {
 FullNameReadout::FullNameReadout(LogSession& session, SectorAssignment& assignment, QWidget* parent)
     : QLabel(parent), session_(session), assignment_(assignment) {
   setObjectName("LFullNameParam");
-  setToolTip(QString::fromUtf8("Полное наименование, клик на нужном\r\nпараметре или графике (не для таблиц)."));
+  setToolTip(
+      QString::fromUtf8("Полное наименование, клик на нужном\r\nпараметре или графике (не для таблиц)."));
   setTextInteractionFlags(Qt::TextSelectableByMouse);
   connect(&session_, &LogSession::loaded, this, &QLabel::clear);
   connect(&assignment_, &SectorAssignment::sectorChanged, this, &QLabel::clear);

@@ -76,9 +76,9 @@ void ParametersPage::fitToWindow(int sideColumnWidth, int upperSectorHeight) {
 }
 
 void ParametersPage::applyHints() {
-  const QString choose = hintForDisplay(
-      utf8("Выбор набора отображаемых параметров. Надпись подсвечивается голубым,\r\nесли просматриваемый кадр "
-           "соответствует выбранной группе параметров."));
+  const QString choose = hintForDisplay(utf8(
+      "Выбор набора отображаемых параметров. Надпись подсвечивается голубым,\r\nесли просматриваемый кадр "
+      "соответствует выбранной группе параметров."));
   for (SectorPanelsView* v : views_) v->setChooseHint(choose);
 }
 

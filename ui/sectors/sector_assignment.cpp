@@ -15,7 +15,8 @@ void SectorAssignment::apply(int s, int tab, int set, const std::vector<bool>& t
                              const std::vector<int>& order) {
   if (s < 1 || s > selection::kSectorCount) return;
   selection::ApplyRequest request{s, tab, set, ticks, order};
-  model_.apply(s, selection::planApply(request, session_.tabs(), session_.tabCaptions(), session_.profileCode()));
+  model_.apply(
+      s, selection::planApply(request, session_.tabs(), session_.tabCaptions(), session_.profileCode()));
   emit sectorChanged(s);
 }
 
@@ -48,8 +49,8 @@ void SectorAssignment::onLoaded() {
       const selection::SectorSelection& sel = model_.sector(s);
       if (sel.empty()) continue;
       selection::ApplyRequest request{s, sel.tab, sel.set, sel.ticks, sel.order};
-      model_.apply(s, selection::planApply(request, session_.tabs(), session_.tabCaptions(),
-                                           session_.profileCode()));
+      model_.apply(
+          s, selection::planApply(request, session_.tabs(), session_.tabCaptions(), session_.profileCode()));
     }
   }
   for (int s = 1; s <= selection::kSectorCount; ++s) emit sectorChanged(s);

@@ -73,10 +73,14 @@ class PanelSlotAccessible : public QAccessibleInterface {
   QString text(QAccessible::Text t) const override {
     if (!view_->slotVisible(slot_)) return {};
     switch (t) {
-      case QAccessible::Name: return view_->slotNameText(slot_);
-      case QAccessible::Value: return view_->slotValueText(slot_);
-      case QAccessible::Description: return view_->slotFullName(slot_);
-      default: return {};
+      case QAccessible::Name:
+        return view_->slotNameText(slot_);
+      case QAccessible::Value:
+        return view_->slotValueText(slot_);
+      case QAccessible::Description:
+        return view_->slotFullName(slot_);
+      default:
+        return {};
     }
   }
   void setText(QAccessible::Text, const QString&) override {}
@@ -279,8 +283,12 @@ void SectorPanelsView::askForChoice() {
 QString SectorPanelsView::captionText() const {
   return waiting_ ? QString::fromUtf8("Ожидание выбора пользователя") : caption_;
 }
-QColor SectorPanelsView::captionColour() const { return header_.shown && header_.fresh ? colour::aqua : colour::white; }
-QColor SectorPanelsView::staleMarkColour() const { return header_.shown && header_.stale ? colour::purple : colour::gray; }
+QColor SectorPanelsView::captionColour() const {
+  return header_.shown && header_.fresh ? colour::aqua : colour::white;
+}
+QColor SectorPanelsView::staleMarkColour() const {
+  return header_.shown && header_.stale ? colour::purple : colour::gray;
+}
 QString SectorPanelsView::staleFramesText() const { return header_.frames; }
 QString SectorPanelsView::staleTimeText() const { return header_.time; }
 QRect SectorPanelsView::headerRect() const { return QRect(0, 0, width(), kHeaderHeight); }
@@ -300,23 +308,39 @@ bool SectorPanelsView::slotVisible(int slot) const { return validSlot(slot) && s
 QRect SectorPanelsView::slotRect(int slot) const {
   return QRect(0, layout::panelTop(std::clamp(slot, 0, selection::kSlotsPerSector - 1)), width(), kPitch);
 }
-QString SectorPanelsView::slotValueText(int slot) const { return validSlot(slot) ? slots_[slot].value : QString(); }
-QString SectorPanelsView::slotNameText(int slot) const { return validSlot(slot) ? slots_[slot].name : QString(); }
-QString SectorPanelsView::slotFullName(int slot) const { return validSlot(slot) ? slots_[slot].fullName : QString(); }
+QString SectorPanelsView::slotValueText(int slot) const {
+  return validSlot(slot) ? slots_[slot].value : QString();
+}
+QString SectorPanelsView::slotNameText(int slot) const {
+  return validSlot(slot) ? slots_[slot].name : QString();
+}
+QString SectorPanelsView::slotFullName(int slot) const {
+  return validSlot(slot) ? slots_[slot].fullName : QString();
+}
 bool SectorPanelsView::slotHighlighted(int slot) const { return assignment_.highlighted(sector_, slot); }
 QColor SectorPanelsView::slotValueBackground(int slot) const {
   return slotHighlighted(slot) ? colour::teal : colour::silver;
 }
-QColor SectorPanelsView::slotValueColour(int slot) const { return slotHighlighted(slot) ? colour::yellow : colour::black; }
-QColor SectorPanelsView::slotNameColour(int slot) const { return slotHighlighted(slot) ? colour::yellow : colour::black; }
+QColor SectorPanelsView::slotValueColour(int slot) const {
+  return slotHighlighted(slot) ? colour::yellow : colour::black;
+}
+QColor SectorPanelsView::slotNameColour(int slot) const {
+  return slotHighlighted(slot) ? colour::yellow : colour::black;
+}
 bool SectorPanelsView::slotNameBold(int slot) const { return slotHighlighted(slot); }
-QColor SectorPanelsView::slotBarColour(int slot) const { return slotHighlighted(slot) ? colour::teal : colour::infoBk; }
-double SectorPanelsView::slotGaugeFraction(int slot) const { return validSlot(slot) ? slots_[slot].fraction : 0; }
+QColor SectorPanelsView::slotBarColour(int slot) const {
+  return slotHighlighted(slot) ? colour::teal : colour::infoBk;
+}
+double SectorPanelsView::slotGaugeFraction(int slot) const {
+  return validSlot(slot) ? slots_[slot].fraction : 0;
+}
 selection::GaugeRange SectorPanelsView::slotGaugeRange(int slot) const {
   return validSlot(slot) ? slots_[slot].range : selection::GaugeRange{};
 }
 
-QSize SectorPanelsView::sizeHint() const { return QSize(320, layout::panelTop(selection::kSlotsPerSector) + 2); }
+QSize SectorPanelsView::sizeHint() const {
+  return QSize(320, layout::panelTop(selection::kSlotsPerSector) + 2);
+}
 
 QSize SectorPanelsView::minimumSizeHint() const {
   int shown = 0;
@@ -380,8 +404,8 @@ bool SectorPanelsView::event(QEvent* e) {
     }
     const bool onValue = help->pos().x() < kBevelX;
     QToolTip::showText(help->globalPos(),
-                       onValue ? slots_[k].fullName : QString::fromUtf8("Двойной клик для подсветки/снятия"), this,
-                       slotRect(k));
+                       onValue ? slots_[k].fullName : QString::fromUtf8("Двойной клик для подсветки/снятия"),
+                       this, slotRect(k));
     return true;
   }
   return QWidget::event(e);
@@ -446,9 +470,10 @@ void SectorPanelsView::paintSlot(QPainter& p, int k) {
   p.setFont(valueFont_);
   p.setPen(lit ? colour::yellow : colour::black);
   const QFontMetrics vm(valueFont_);
-  p.drawText(value, Qt::AlignCenter, vm.horizontalAdvance(s.value) > value.width()
-                                         ? vm.elidedText(s.value, Qt::ElideRight, value.width())
-                                         : s.value);
+  p.drawText(value, Qt::AlignCenter,
+             vm.horizontalAdvance(s.value) > value.width()
+                 ? vm.elidedText(s.value, Qt::ElideRight, value.width())
+                 : s.value);
 
   p.setPen(colour::gray);
   p.drawLine(kBevelX, r.y() + 2, kBevelX, r.bottom() - 2);
@@ -458,7 +483,8 @@ void SectorPanelsView::paintSlot(QPainter& p, int k) {
   const QRect gauge(kGaugeLeft, r.y() + 1, std::max(0, width() - kGaugeLeft - 2), r.height() - 2);
   p.fillRect(gauge, colour::white);
   if (s.barPixels > 0)
-    p.fillRect(QRect(gauge.x() + 1, gauge.y() + 1, s.barPixels, gauge.height() - 2), lit ? colour::teal : colour::infoBk);
+    p.fillRect(QRect(gauge.x() + 1, gauge.y() + 1, s.barPixels, gauge.height() - 2),
+               lit ? colour::teal : colour::infoBk);
   p.setPen(colour::gray);
   p.drawRect(gauge.adjusted(0, 0, -1, -1));
 

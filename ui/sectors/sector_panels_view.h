@@ -48,9 +48,9 @@ class SectorPanelsView : public QWidget {
 
   // Header.
   QString captionText() const;
-  QColor captionColour() const;       // aqua while the group answered in this frame, else white
-  QColor staleMarkColour() const;     // purple past the stale-frame count, else gray
-  QString staleFramesText() const;    // "<n> кадр"; empty while the sector is empty
+  QColor captionColour() const;     // aqua while the group answered in this frame, else white
+  QColor staleMarkColour() const;   // purple past the stale-frame count, else gray
+  QString staleFramesText() const;  // "<n> кадр"; empty while the sector is empty
   QString staleTimeText() const;
   QToolButton* chooseButton() const { return choose_; }
   QRect headerRect() const;

@@ -2,9 +2,9 @@
 
 #include <QDrag>
 #include <QDragMoveEvent>
-#include <QMimeData>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 
 #include "core/selection/order_moves.h"
@@ -13,13 +13,14 @@
 
 namespace korvanta::ui {
 
-
 // --- check list --------------------------------------------------------------------------
 
 CheckListModel::CheckListModel(const selection::TabSelection& tab, QObject* parent)
     : QAbstractListModel(parent), tab_(tab) {}
 
-int CheckListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : tab_.itemCount(); }
+int CheckListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : tab_.itemCount();
+}
 
 QVariant CheckListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= tab_.itemCount()) return {};
@@ -70,7 +71,8 @@ void CheckListView::keyPressEvent(QKeyEvent* e) {
 
 // --- order list -----------------------------------------------------------------------------
 
-OrderListModel::OrderListModel(const std::vector<int>& items, const selection::TabSelection& tab, QObject* parent)
+OrderListModel::OrderListModel(const std::vector<int>& items, const selection::TabSelection& tab,
+                               QObject* parent)
     : QAbstractListModel(parent), items_(items), tab_(tab) {}
 
 int OrderListModel::rowCount(const QModelIndex& parent) const {
@@ -106,7 +108,8 @@ OrderListView::OrderListView(QWidget* parent) : QListView(parent) {
   // The selected node stays marked when the focus goes elsewhere.
   QPalette pal = palette();
   pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
-  pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
+  pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               pal.color(QPalette::Active, QPalette::HighlightedText));
   setPalette(pal);
 }
 
@@ -154,8 +157,10 @@ void OrderListView::startDrag(Qt::DropActions) {
 }
 
 void OrderListView::dragEnterEvent(QDragEnterEvent* e) {
-  if (ownDrag(e->mimeData())) e->acceptProposedAction();
-  else e->ignore();
+  if (ownDrag(e->mimeData()))
+    e->acceptProposedAction();
+  else
+    e->ignore();
 }
 
 void OrderListView::dragMoveEvent(QDragMoveEvent* e) {
@@ -165,8 +170,10 @@ void OrderListView::dragMoveEvent(QDragMoveEvent* e) {
   }
   const int target = indexAt(e->position().toPoint()).row();
   const bool ok = selection::dropAccepted(dragNode_, target, model() ? model()->rowCount() : 0, true);
-  if (ok) e->acceptProposedAction();
-  else e->ignore();
+  if (ok)
+    e->acceptProposedAction();
+  else
+    e->ignore();
 }
 
 void OrderListView::dropEvent(QDropEvent* e) {

@@ -54,7 +54,8 @@ class CheckListView : public QListView {
 class OrderListModel : public QAbstractListModel {
   Q_OBJECT
  public:
-  OrderListModel(const std::vector<int>& items, const selection::TabSelection& tab, QObject* parent = nullptr);
+  OrderListModel(const std::vector<int>& items, const selection::TabSelection& tab,
+                 QObject* parent = nullptr);
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;

@@ -15,7 +15,6 @@
 
 namespace korvanta::ui {
 
-
 namespace {
 // Names of a tab that has none yet (before the first run).
 const selection::TabSelection& noTab() {
@@ -24,10 +23,12 @@ const selection::TabSelection& noTab() {
 }
 }  // namespace
 
-SaveSetDialog::SaveSetDialog(const SelectionDialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {
+SaveSetDialog::SaveSetDialog(const SelectionDialogs& dialogs, QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs) {
   setObjectName(QStringLiteral("FSvNab"));
   setWindowTitle(QStringLiteral("Сохранение изменений в фиксированном наборе параметров"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                 Qt::WindowTitleHint);
   setFixedSize(860, 376);
   setAutoFillBackground(true);
   QPalette pal = palette();
@@ -61,13 +62,15 @@ SaveSetDialog::SaveSetDialog(const SelectionDialogs& dialogs, QWidget* parent) :
   name_->setPalette(tip);
   connect(name_, &QLineEdit::textEdited, this, [this](const QString& t) { state_.setName(toCp(t)); });
 
-  auto* save = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Сохранить"), this);
+  auto* save =
+      new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Сохранить"), this);
   save->setObjectName(QStringLiteral("ButSave"));
   save->setGeometry(155, 325, 105, 25);
   save->setFont(bold);
   save->setDefault(true);
   save->setAutoDefault(true);
-  auto* no = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Закрыть"), this);
+  auto* no =
+      new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Закрыть"), this);
   no->setObjectName(QStringLiteral("ButNo"));
   no->setGeometry(295, 325, 95, 25);
   no->setFont(bold);
@@ -95,8 +98,9 @@ SaveSetDialog::SaveSetDialog(const SelectionDialogs& dialogs, QWidget* parent) :
   list_ = new OrderListView(treeBox);
   list_->setObjectName(QStringLiteral("TrList"));
   list_->setGeometry(40, 18, 388, 325);
-  list_->setToolTip(QStringLiteral(
-      "Порядок отображения выбранных параметров.\nПосле клика на параметре перемещайте его синими стрелками или мышью."));
+  list_->setToolTip(
+      QStringLiteral("Порядок отображения выбранных параметров.\nПосле клика на параметре перемещайте его "
+                     "синими стрелками или мышью."));
   QPalette silver = list_->palette();
   silver.setColor(QPalette::Base, QColor(0xc0, 0xc0, 0xc0));
   list_->setPalette(silver);
@@ -172,6 +176,8 @@ void SaveSetDialog::moveDown() {
   list_->setFocus();
 }
 
-void SaveSetDialog::dropNode(int dragged, int target) { refreshList(selection::dropOnto(state_.items(), dragged, target)); }
+void SaveSetDialog::dropNode(int dragged, int target) {
+  refreshList(selection::dropOnto(state_.items(), dragged, target));
+}
 
 }  // namespace korvanta::ui

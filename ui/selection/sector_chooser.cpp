@@ -7,16 +7,17 @@
 
 #include "core/selection/window_rules.h"
 #include "ui/common/cp1251_text.h"
-#include "ui/views/sector_picture.h"
 #include "ui/selection/selection_dialogs.h"
+#include "ui/views/sector_picture.h"
 
 namespace korvanta::ui {
 
-
-SectorChooser::SectorChooser(const SelectionDialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {
+SectorChooser::SectorChooser(const SelectionDialogs& dialogs, QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs) {
   setObjectName(QStringLiteral("FVibNab"));
   setWindowTitle(QStringLiteral("Выбор сектора для отображения параметров"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                 Qt::WindowTitleHint);
   setFixedSize(480, 240);
   setCursor(Qt::PointingHandCursor);
   QFont bold = font();

@@ -18,7 +18,6 @@
 
 namespace korvanta::ui {
 
-
 namespace {
 
 // The change mark beside a set button's caption: an orange disc with a white star.
@@ -45,9 +44,14 @@ QIcon changeMarkIcon() {
   return icon;
 }
 
-QString hintText(const std::string& cp1251) { return fromCp(cp1251).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+QString hintText(const std::string& cp1251) {
+  return fromCp(cp1251).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
 
-QString word(int tab) { return QString::fromLatin1(selection::tabWord(tab).data(), static_cast<int>(selection::tabWord(tab).size())); }
+QString word(int tab) {
+  return QString::fromLatin1(selection::tabWord(tab).data(),
+                             static_cast<int>(selection::tabWord(tab).size()));
+}
 
 }  // namespace
 
@@ -99,7 +103,8 @@ void SelectionTabPage::build() {
   countLabel_->setFont(bold);
   ok_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Выбрать"), bar);
   ok_->setObjectName(QStringLiteral("But") + w + QStringLiteral("Ok"));
-  close_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Закрыть"), bar);
+  close_ =
+      new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Закрыть"), bar);
   close_->setObjectName(QStringLiteral("But") + w + QStringLiteral("No"));
   uncheck_ = new QPushButton(QStringLiteral("Снять отметки"), bar);
   uncheck_->setObjectName(QStringLiteral("But") + w + QStringLiteral("UnCheck"));
@@ -202,8 +207,9 @@ void SelectionTabPage::build() {
   columnLayout->addStretch(1);
   orderList_ = new OrderListView(orderPanel_);
   orderList_->setObjectName(QStringLiteral("TrList") + w);
-  orderList_->setToolTip(QStringLiteral(
-      "Порядок отображения выбранных параметров.\nПосле клика на параметре перемещайте его синими стрелками или мышью."));
+  orderList_->setToolTip(
+      QStringLiteral("Порядок отображения выбранных параметров.\nПосле клика на параметре перемещайте его "
+                     "синими стрелками или мышью."));
   orderModel_ = new OrderListModel(model_.tab(tab_).order(), model_.tab(tab_), this);
   orderList_->setModel(orderModel_);
   orderRow->addWidget(column);
@@ -231,8 +237,8 @@ void SelectionTabPage::showTickOutcome(const selection::TickOutcome& o) {
   const selection::TabSelection& t = selection();
   if (t.empty()) {
     countLabel_->clear();
-    for (QWidget* b : {static_cast<QWidget*>(uncheck_), static_cast<QWidget*>(ok_), static_cast<QWidget*>(save_),
-                       static_cast<QWidget*>(cancel_)})
+    for (QWidget* b : {static_cast<QWidget*>(uncheck_), static_cast<QWidget*>(ok_),
+                       static_cast<QWidget*>(save_), static_cast<QWidget*>(cancel_)})
       b->setEnabled(false);
     refreshOrder(-1);
     return;
@@ -303,9 +309,7 @@ void SelectionTabPage::setFixedListHeight(bool on) {
   resizeOrderPanel();
 }
 
-void SelectionTabPage::toggleItem(int item) {
-  showTickOutcome(selection().toggle(item));
-}
+void SelectionTabPage::toggleItem(int item) { showTickOutcome(selection().toggle(item)); }
 
 void SelectionTabPage::uncheckAll() {
   uncheck_->setEnabled(false);

@@ -13,20 +13,19 @@
 #include "core/text/cp1251.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/selection/save_set_dialog.h"
-#include "ui/views/sector_picture.h"
 #include "ui/selection/selection_tab_page.h"
 #include "ui/session/log_session.h"
 #include "ui/settings/settings_binding.h"
+#include "ui/views/sector_picture.h"
 
 namespace korvanta::ui {
-
 
 SelectionWindow::SelectionWindow(LogSession* session, SettingsBinding* settings, app::IniFile* sets,
                                  SelectionDialogs dialogs, QWidget* parent)
     : QDialog(parent), session_(session), settings_(settings), dialogs_(std::move(dialogs)), model_(sets) {
   setObjectName(QStringLiteral("FEbu"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
-                 Qt::WindowTitleHint);
+  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                 Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
   setMinimumSize(500, 300);
   resize(993, 571);
   setModal(true);
@@ -45,7 +44,8 @@ SelectionWindow::SelectionWindow(LogSession* session, SettingsBinding* settings,
     connect(page, &SelectionTabPage::okClicked, this, &SelectionWindow::acceptTab);
     connect(page, &SelectionTabPage::closeClicked, this, &QDialog::reject);
     connect(page, &SelectionTabPage::saveClicked, this, [this](int tab) { saveSet(tab); });
-    connect(page, &SelectionTabPage::tooManyTicked, this, [this] { warn(selection::tooManyChosenMessage()); });
+    connect(page, &SelectionTabPage::tooManyTicked, this,
+            [this] { warn(selection::tooManyChosenMessage()); });
     connect(page, &SelectionTabPage::setsRefreshed, this, &SelectionWindow::tabSetsChanged);
     connect(page, &SelectionTabPage::pictureClicked, this, [this, page] {
       if (dialogs_.beep) dialogs_.beep();
@@ -110,7 +110,8 @@ void SelectionWindow::resetProfile() {
     p->reloadAll();
     pages_->setTabVisible(p->tab(), false);
   }
-  for (int t = 0; t < selection::kTabCount; ++t) pages_->setTabText(t, fromCp(selection::tabDesignCaption(t)));
+  for (int t = 0; t < selection::kTabCount; ++t)
+    pages_->setTabText(t, fromCp(selection::tabDesignCaption(t)));
 }
 
 void SelectionWindow::mirrorChoice(int targetSector, int tab, int set, const std::vector<bool>& ticks,
@@ -126,7 +127,8 @@ void SelectionWindow::mirrorChoice(int targetSector, int tab, int set, const std
 int SelectionWindow::run() { return dialogs_.exec ? dialogs_.exec(*this) : exec(); }
 
 void SelectionWindow::placeOver(const QRect& mainWindow) {
-  const layout::Rect r = layout::selectionWindowRect({mainWindow.x(), mainWindow.y(), mainWindow.width(), mainWindow.height()});
+  const layout::Rect r =
+      layout::selectionWindowRect({mainWindow.x(), mainWindow.y(), mainWindow.width(), mainWindow.height()});
   setGeometry(r.left, r.top, r.width, r.height);
   layoutReady_ = true;
   formResize();

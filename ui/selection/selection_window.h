@@ -58,11 +58,13 @@ class SelectionWindow : public QDialog {
   // Prepares the window for `targetSector` (1..10) without showing it: every set
   // button released, the page `tab` shown (0 for a tab outside 0..5), and the
   // sector's ticks and order laid into it with set button `set` (1..9) pressed.
-  void prepareFor(int targetSector, int tab, int set, const std::vector<bool>& ticks, const std::vector<int>& order);
+  void prepareFor(int targetSector, int tab, int set, const std::vector<bool>& ticks,
+                  const std::vector<int>& order);
   // The same keeping the tab's own ticks and order.
   void prepareFor(int targetSector, int tab, int set);
   // Prepares and shows the window modally; the dialog result.
-  int openFor(int targetSector, int tab, int set, const std::vector<bool>& ticks, const std::vector<int>& order);
+  int openFor(int targetSector, int tab, int set, const std::vector<bool>& ticks,
+              const std::vector<int>& order);
   int openFor(int targetSector, int tab, int set);
 
   // The modal run through the dialogs' runner (tests answer it without a modal loop).
@@ -71,7 +73,8 @@ class SelectionWindow : public QDialog {
   // A sector's choice edited elsewhere (a chart group) laid into tab `tab` as it
   // stands there: ticks, order and pressed set, the set's change mark updated. Nothing
   // is applied: the sector already shows it.
-  void mirrorChoice(int targetSector, int tab, int set, const std::vector<bool>& ticks, const std::vector<int>& order);
+  void mirrorChoice(int targetSector, int tab, int set, const std::vector<bool>& ticks,
+                    const std::vector<int>& order);
   // No profile: every tab emptied and hidden, every set forgotten, no target sector
   // (the log kind changed; the next load applies its profile afresh).
   void resetProfile();

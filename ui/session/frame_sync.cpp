@@ -43,7 +43,8 @@ QIcon syncIcon() {
 
 }  // namespace
 
-FrameSync::FrameSync(LogSession& session, QObject* parent) : FrameSync(session, app::syncFolderPath(), parent) {}
+FrameSync::FrameSync(LogSession& session, QObject* parent)
+    : FrameSync(session, app::syncFolderPath(), parent) {}
 
 FrameSync::FrameSync(LogSession& session, const std::filesystem::path& folder, QObject* parent)
     : QObject(parent), session_(session) {
@@ -72,7 +73,9 @@ void FrameSync::open(const std::filesystem::path& folder) {
   connect(notifier_, &QSocketNotifier::activated, this, &FrameSync::readMessages);
 }
 
-std::filesystem::path FrameSync::socketPath() const { return channel_ ? channel_->socketPath() : std::filesystem::path(); }
+std::filesystem::path FrameSync::socketPath() const {
+  return channel_ ? channel_->socketPath() : std::filesystem::path();
+}
 
 void FrameSync::attachButton(QAbstractButton* button) {
   if (button_) disconnect(button_, nullptr, this, nullptr);

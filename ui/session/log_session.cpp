@@ -7,8 +7,7 @@
 
 namespace korvanta::ui {
 
-LogSession::LogSession(QObject* parent)
-    : QObject(parent), log_(std::make_unique<intake::LoadedLog>()) {}
+LogSession::LogSession(QObject* parent) : QObject(parent), log_(std::make_unique<intake::LoadedLog>()) {}
 
 LogSession::~LogSession() = default;
 
@@ -29,7 +28,9 @@ void LogSession::redrawFrame() {
 
 int LogSession::frameWindowLast() const { return layout::frameWindowAround(currentFrame_, windowWidth_).end; }
 
-void LogSession::centreWindow() { windowFirst_ = layout::frameWindowAround(currentFrame_, windowWidth_).start; }
+void LogSession::centreWindow() {
+  windowFirst_ = layout::frameWindowAround(currentFrame_, windowWidth_).start;
+}
 
 void LogSession::setFrameWindowWidth(int width) {
   setFrameWindow(layout::frameWindowAround(currentFrame_, width).start, width);

@@ -86,8 +86,9 @@ void SettingsPage::build() {
     return c;
   };
   // A track bar row: caption, bar, value read-out.
-  auto barRow = [](QVBoxLayout* to, QWidget* parent, const char* capName, const char* capText, const char* barName,
-                   int lo, int hi, int pos, const char* valName, QSlider** bar, QLabel** value) {
+  auto barRow = [](QVBoxLayout* to, QWidget* parent, const char* capName, const char* capText,
+                   const char* barName, int lo, int hi, int pos, const char* valName, QSlider** bar,
+                   QLabel** value) {
     auto* r = new QHBoxLayout;
     QLabel* c = label(parent, capName, utf8(capText));
     c->setMinimumWidth(150);
@@ -104,13 +105,14 @@ void SettingsPage::build() {
   };
 
   // "Общие"
-  rows[0]->addWidget(check(p0, SettingId::RememberLogFolder, "Запоминать путь последнего загруженного лога", false));
+  rows[0]->addWidget(
+      check(p0, SettingId::RememberLogFolder, "Запоминать путь последнего загруженного лога", false));
   rows[0]->addWidget(check(p0, SettingId::RememberWindowPlace,
                            "Запоминать расположение окна программы при завершении работы", false));
   rows[0]->addWidget(
       check(p0, SettingId::ConfirmExit, "Спрашивать подтверждение завершения работы с программой", true));
-  rows[0]->addWidget(
-      check(p0, SettingId::SmoothValues, "Аппроксимировать значения параметров (сглаживать графики) ***", false));
+  rows[0]->addWidget(check(p0, SettingId::SmoothValues,
+                           "Аппроксимировать значения параметров (сглаживать графики) ***", false));
   rows[0]->addWidget(label(p0, "LBox05", utf8("*** для получения эффекта необходима перезагрузка лога")));
   {
     auto* r = new QHBoxLayout;
@@ -124,8 +126,8 @@ void SettingsPage::build() {
     r->addStretch(1);
     rows[0]->addLayout(r);
   }
-  rows[0]->addWidget(
-      check(p0, SettingId::OfferChoiceWhenEmpty, "Сразу предлагать выбор параметров (если вкладка пустая)", false));
+  rows[0]->addWidget(check(p0, SettingId::OfferChoiceWhenEmpty,
+                           "Сразу предлагать выбор параметров (если вкладка пустая)", false));
   barRow(rows[0], p0, "LPar221", "Поправка для разных ОС:", "TrackPar22", 0, 99, 40, "LPar222", &redrawBar_,
          &redrawText_);
   rows[0]->addWidget(label(p0, "LPar223", utf8("для WinXP ... <<        >> ... для Win8")));
@@ -155,14 +157,15 @@ void SettingsPage::build() {
   rows[0]->addStretch(1);
 
   // "Графики"
-  barRow(rows[1], p1, "LPar091", "Min ширина графиков:", "TrackPar09", 600, 1200, 600, "LPar092", &widthLimitBar_,
-         &widthLimitText_);
+  barRow(rows[1], p1, "LPar091", "Min ширина графиков:", "TrackPar09", 600, 1200, 600, "LPar092",
+         &widthLimitBar_, &widthLimitText_);
   widthLimitText_->setText(QString::number(600 / 2));
   barRow(rows[1], p1, "LPar061", "Min высота графиков:", "TrackPar06", 80, 280, 80, "LPar062", &heightMinBar_,
          &heightMinText_);
-  barRow(rows[1], p1, "LPar071", "Max высота графиков:", "TrackPar07", 300, 500, 300, "LPar072", &heightMaxBar_,
-         &heightMaxText_);
-  rows[1]->addWidget(check(p1, SettingId::RememberChartWidth, "Запоминать ширину графиков при завершении работы", false));
+  barRow(rows[1], p1, "LPar071", "Max высота графиков:", "TrackPar07", 300, 500, 300, "LPar072",
+         &heightMaxBar_, &heightMaxText_);
+  rows[1]->addWidget(
+      check(p1, SettingId::RememberChartWidth, "Запоминать ширину графиков при завершении работы", false));
   cursorLine_ = check(p1, SettingId::ChartCursorLine,
                       "Показывать вертикальную пунктирную ось под курсором на графиках", true);
   rows[1]->addWidget(cursorLine_);
@@ -178,23 +181,25 @@ void SettingsPage::build() {
     rows[1]->addLayout(r);
   }
   rows[1]->addWidget(label(p1, "LPar23", utf8("Левая ось:")));
-  rows[1]->addWidget(check(p1, SettingId::LeftAxisValues, "Значения на левой оси (не для Мульти-графика)", false));
+  rows[1]->addWidget(
+      check(p1, SettingId::LeftAxisValues, "Значения на левой оси (не для Мульти-графика)", false));
   rows[1]->addWidget(check(p1, SettingId::HorizontalGrid, "Горизонтальные линии сетки", true));
   rows[1]->addWidget(label(p1, "LPar25", utf8("Нижняя ось:")));
   rows[1]->addWidget(check(p1, SettingId::BottomAxisValues, "Значения на нижней оси", false));
   rows[1]->addWidget(check(p1, SettingId::VerticalGrid, "Вертикальные линии сетки", true));
   rows[1]->addWidget(check(p1, SettingId::TransparentReadouts,
                            "\"Прозрачные\" значения параметров под курсором мыши на графиках", true));
-  rows[1]->addWidget(
-      check(p1, SettingId::ChartPageHints, "Показывать ВСЕ всплывающие подсказки на вкладках с графиками", true));
-  rows[1]->addWidget(
-      check(p1, SettingId::FixedSelectionListHeight, "Фиксированная высота списка отображаемых параметров", false));
+  rows[1]->addWidget(check(p1, SettingId::ChartPageHints,
+                           "Показывать ВСЕ всплывающие подсказки на вкладках с графиками", true));
+  rows[1]->addWidget(check(p1, SettingId::FixedSelectionListHeight,
+                           "Фиксированная высота списка отображаемых параметров", false));
   rows[1]->addStretch(1);
 
   // "Таблицы"
-  rows[2]->addWidget(check(p2, SettingId::BoldTableValues, "Таблицы: \"жирный\" шрифт значений параметров", true));
   rows[2]->addWidget(
-      check(p2, SettingId::TablePageHints, "Показывать ВСЕ всплывающие подсказки на вкладках с таблицами", true));
+      check(p2, SettingId::BoldTableValues, "Таблицы: \"жирный\" шрифт значений параметров", true));
+  rows[2]->addWidget(check(p2, SettingId::TablePageHints,
+                           "Показывать ВСЕ всплывающие подсказки на вкладках с таблицами", true));
   rows[2]->addStretch(1);
 }
 
@@ -211,8 +216,9 @@ void SettingsPage::connectControls() {
     QSlider* bar;
     SettingId id;
   };
-  for (const Bar& b : {Bar{heightMinBar_, SettingId::ChartHeightMin}, Bar{heightMaxBar_, SettingId::ChartHeightMax},
-                       Bar{widthLimitBar_, SettingId::ChartWidthLimit}, Bar{redrawBar_, SettingId::RedrawInterval}})
+  for (const Bar& b :
+       {Bar{heightMinBar_, SettingId::ChartHeightMin}, Bar{heightMaxBar_, SettingId::ChartHeightMax},
+        Bar{widthLimitBar_, SettingId::ChartWidthLimit}, Bar{redrawBar_, SettingId::RedrawInterval}})
     connect(b.bar, &QSlider::valueChanged, this, [this, b](int p) { barMoved(b.bar, idOf(b.id), p); });
   connect(tabAfterLoad_, &QComboBox::currentIndexChanged, this,
           [this](int i) { settings_.set(SettingId::TabAfterLoad, i, storing_); });
@@ -240,7 +246,8 @@ void SettingsPage::cursorLineToggled() {
   if (cursorLine_->isChecked()) {
     cursorReadouts_->setEnabled(true);
     const app::SettingsStore* store = settings_.store();
-    cursorReadouts_->setChecked(store && store->readBool(SettingId::CursorReadoutsOnAllCharts).value_or(false));
+    cursorReadouts_->setChecked(store &&
+                                store->readBool(SettingId::CursorReadoutsOnAllCharts).value_or(false));
   } else {
     cursorReadouts_->setEnabled(false);
     cursorReadouts_->setChecked(false);
@@ -322,9 +329,9 @@ void SettingsPage::fitToWindow(int outerWidth) {
 }
 
 void SettingsPage::applyHints() {
-  redrawBar_->setToolTip(hintForDisplay(
-      utf8("Рекомендуемые значения:\r\n - для WinXP = 0 (лучше быстродействие, хуже стабильность),\r\n - для Win8 "
-           "= 40 (хуже быстродействие, лучше стабильность).")));
+  redrawBar_->setToolTip(hintForDisplay(utf8(
+      "Рекомендуемые значения:\r\n - для WinXP = 0 (лучше быстродействие, хуже стабильность),\r\n - для Win8 "
+      "= 40 (хуже быстродействие, лучше стабильность).")));
 }
 
 }  // namespace korvanta::ui

@@ -64,24 +64,24 @@ class SettingsPage : public QWidget {
   LogSession& session_;
   SettingsBinding& settings_;
   bool storing_ = false;
-  QWidget* panel_ = nullptr;             // PNastrR
-  QTabWidget* pages_ = nullptr;          // PageNastr
-  std::array<ScrollBox*, 3> boxes_{};    // SNastr0..2
+  QWidget* panel_ = nullptr;           // PNastrR
+  QTabWidget* pages_ = nullptr;        // PageNastr
+  std::array<ScrollBox*, 3> boxes_{};  // SNastr0..2
   // Check boxes by the setting they hold (CBox02 .. CBox33).
   std::array<QCheckBox*, 34> boxesById_{};
-  QCheckBox* cursorLine_ = nullptr;      // CBox18
-  QCheckBox* cursorReadouts_ = nullptr;  // CBox19
+  QCheckBox* cursorLine_ = nullptr;          // CBox18
+  QCheckBox* cursorReadouts_ = nullptr;      // CBox19
   QLabel* cursorReadoutsCaption_ = nullptr;  // LParam19
-  QSlider* heightMinBar_ = nullptr;      // TrackPar06
-  QSlider* heightMaxBar_ = nullptr;      // TrackPar07
-  QSlider* widthLimitBar_ = nullptr;     // TrackPar09
-  QSlider* redrawBar_ = nullptr;         // TrackPar22
-  QLabel* heightMinText_ = nullptr;      // LPar062
-  QLabel* heightMaxText_ = nullptr;      // LPar072
-  QLabel* widthLimitText_ = nullptr;     // LPar092
-  QLabel* redrawText_ = nullptr;         // LPar222
-  QComboBox* tabAfterLoad_ = nullptr;    // Combo08
-  QSpinBox* staleFrames_ = nullptr;      // Spin31
+  QSlider* heightMinBar_ = nullptr;          // TrackPar06
+  QSlider* heightMaxBar_ = nullptr;          // TrackPar07
+  QSlider* widthLimitBar_ = nullptr;         // TrackPar09
+  QSlider* redrawBar_ = nullptr;             // TrackPar22
+  QLabel* heightMinText_ = nullptr;          // LPar062
+  QLabel* heightMaxText_ = nullptr;          // LPar072
+  QLabel* widthLimitText_ = nullptr;         // LPar092
+  QLabel* redrawText_ = nullptr;             // LPar222
+  QComboBox* tabAfterLoad_ = nullptr;        // Combo08
+  QSpinBox* staleFrames_ = nullptr;          // Spin31
 };
 
 }  // namespace korvanta::ui

@@ -38,7 +38,8 @@ CsvExportDialogs DefaultCsvExportDialogs() {
   return d;
 }
 
-CsvExportCommand::CsvExportCommand(LogSession& session, QWidget* window, CsvExportDialogs dialogs, QObject* parent)
+CsvExportCommand::CsvExportCommand(LogSession& session, QWidget* window, CsvExportDialogs dialogs,
+                                   QObject* parent)
     : QObject(parent), session_(session), window_(window), dialogs_(std::move(dialogs)) {}
 
 void CsvExportCommand::setLogLocation(const QString& folder, const QString& logPath) {
@@ -66,7 +67,8 @@ void CsvExportCommand::run() {
   QStringList filters;
   for (const auto& type : tables::CsvFileTypes()) filters << fromCp(type.caption);
   int filter = 1;
-  QString path = dialogs_.saveFile(window_, fromCp(tables::CsvExportDialogTitle()), proposed, filters, filter);
+  QString path =
+      dialogs_.saveFile(window_, fromCp(tables::CsvExportDialogTitle()), proposed, filters, filter);
   if (path.isEmpty()) return;
   // A name typed without an extension gets the chosen file type's.
   if (QFileInfo(path).suffix().isEmpty() && filter >= 1 && filter <= 3)
@@ -79,8 +81,8 @@ void CsvExportCommand::run() {
   if (dialogs_.progress) {
     progress = [this](std::int64_t d, std::int64_t t) { return dialogs_.progress(d, t); };
   } else {
-    dialog = std::make_unique<QProgressDialog>(QStringLiteral("Сохранение файла..."), QStringLiteral("Отмена"), 0,
-                                               100, window_);
+    dialog = std::make_unique<QProgressDialog>(QStringLiteral("Сохранение файла..."),
+                                               QStringLiteral("Отмена"), 0, 100, window_);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setMinimumDuration(500);
     progress = [&dialog](std::int64_t d, std::int64_t t) {

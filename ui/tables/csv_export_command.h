@@ -17,8 +17,8 @@ struct CsvExportDialogs {
   // The save dialog: title, proposed path (folder and name without extension), the
   // filters in order and the filter chosen (1-based, in and out). Returns the chosen
   // path, or an empty text when the user cancels. It asks before replacing a file.
-  std::function<QString(QWidget* parent, const QString& title, const QString& proposed, const QStringList& filters,
-                        int& filterIndex)>
+  std::function<QString(QWidget* parent, const QString& title, const QString& proposed,
+                        const QStringList& filters, int& filterIndex)>
       saveFile;
   std::function<void(QWidget* parent, const QString& text)> information;
   std::function<void(QWidget* parent, const QString& text)> warning;

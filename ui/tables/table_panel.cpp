@@ -9,13 +9,13 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTextLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -85,7 +85,8 @@ std::vector<int> TableModel::recolour(int row, int staleFrames) {
   std::vector<int> changed;
   if (!log_ || rows_ == 0) return changed;
   std::array<std::int32_t, intake::kGroupCount> age{};
-  for (int g = 0; g < intake::kGroupCount; ++g) age[static_cast<std::size_t>(g)] = tables::GroupAgeAt(*log_, row, g);
+  for (int g = 0; g < intake::kGroupCount; ++g)
+    age[static_cast<std::size_t>(g)] = tables::GroupAgeAt(*log_, row, g);
   for (std::size_t c = 0; c < columns_.size(); ++c) {
     const int g = columns_[c].group;
     const std::int32_t a = (g >= 0 && g < intake::kGroupCount) ? age[static_cast<std::size_t>(g)] : 0;
@@ -139,7 +140,8 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       if (isSpacer(index.column())) return {};
-      return fromCp(tables::TableCellText(*log_, columns_[static_cast<std::size_t>(index.column())], index.row()));
+      return fromCp(
+          tables::TableCellText(*log_, columns_[static_cast<std::size_t>(index.column())], index.row()));
     case Qt::TextAlignmentRole:
       return int(Qt::AlignCenter);
     case Qt::ToolTipRole:
@@ -183,7 +185,8 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
 
 // --- TableHeaderView ---------------------------------------------------------------------
 
-TableHeaderView::TableHeaderView(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent) {
+TableHeaderView::TableHeaderView(Qt::Orientation orientation, QWidget* parent)
+    : QHeaderView(orientation, parent) {
   setSectionResizeMode(QHeaderView::Fixed);
   setHighlightSections(false);
   setMinimumSectionSize(1);
@@ -195,8 +198,10 @@ void TableHeaderView::paintSection(QPainter* painter, const QRect& rect, int log
   painter->save();
   const QString text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
   if (orientation() == Qt::Horizontal) {
-    const QColor bg = model()->headerData(logicalIndex, orientation(), Qt::BackgroundRole).value<QBrush>().color();
-    const QColor fg = model()->headerData(logicalIndex, orientation(), Qt::ForegroundRole).value<QBrush>().color();
+    const QColor bg =
+        model()->headerData(logicalIndex, orientation(), Qt::BackgroundRole).value<QBrush>().color();
+    const QColor fg =
+        model()->headerData(logicalIndex, orientation(), Qt::ForegroundRole).value<QBrush>().color();
     painter->fillRect(rect, bg);
     painter->setPen(QColor(64, 64, 64));
     painter->drawRect(rect.adjusted(0, 0, -1, -1));
@@ -229,7 +234,8 @@ void TableHeaderView::paintSection(QPainter* painter, const QRect& rect, int log
 
 const TableHeaderView::TitleLayout& TableHeaderView::titleLayout(int logicalIndex, const QString& text,
                                                                  int width) const {
-  if (logicalIndex >= static_cast<int>(titles_.size())) titles_.resize(static_cast<std::size_t>(logicalIndex) + 1);
+  if (logicalIndex >= static_cast<int>(titles_.size()))
+    titles_.resize(static_cast<std::size_t>(logicalIndex) + 1);
   TitleLayout& t = titles_[static_cast<std::size_t>(logicalIndex)];
   if (t.width == width && t.text == text && t.base == font()) return t;
   t.text = text;
@@ -265,7 +271,8 @@ const TableHeaderView::TitleLayout& TableHeaderView::titleLayout(int logicalInde
 
 // --- CellPainter ---------------------------------------------------------------------------
 
-void CellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void CellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const {
   constexpr auto kStyled = QStyle::State_Selected | QStyle::State_HasFocus;
   if ((option.state & kStyled) || !index.isValid()) {
     QStyledItemDelegate::paint(painter, option, index);
@@ -407,12 +414,14 @@ void TableGrid::updateGeometries() {
 
 // --- TablePanel --------------------------------------------------------------------------
 
-TablePanel::TablePanel(TableKind kind, int index, LogSession& session, SettingsBinding& settings, QWidget* parent)
+TablePanel::TablePanel(TableKind kind, int index, LogSession& session, SettingsBinding& settings,
+                       QWidget* parent)
     : QWidget(parent), kind_(kind), index_(index), session_(session), settings_(settings) {
   buildWidgets();
   connect(&session_, &LogSession::cleared, this, [this] { onCleared(); });
   connect(&session_, &LogSession::loaded, this, [this] { onLoaded(); });
-  connect(&session_, &LogSession::frameChanged, this, [this](int frame, FrameOrigin) { onFrameChanged(frame); });
+  connect(&session_, &LogSession::frameChanged, this,
+          [this](int frame, FrameOrigin) { onFrameChanged(frame); });
   connect(&settings_, &SettingsBinding::changed, this,
           [this](app::SettingId id, int) { onSetting(static_cast<int>(id)); });
   onSetting(static_cast<int>(app::SettingId::BoldTableValues));
@@ -505,7 +514,8 @@ void TablePanel::buildWidgets() {
     auto* mh = new QHBoxLayout;
     mode_ = new QComboBox(this);
     mode_->setObjectName(QStringLiteral("ComboTbl0%1").arg(n));
-    mode_->addItems({QStringLiteral("Параметры - как на графиках"), QStringLiteral("Произвольный набор параметров")});
+    mode_->addItems(
+        {QStringLiteral("Параметры - как на графиках"), QStringLiteral("Произвольный набор параметров")});
     change_ = new QPushButton(QStringLiteral("Изменить"), this);
     change_->setObjectName(QStringLiteral("BTbl0%1").arg(n));
     mh->addWidget(mode_, 1);
@@ -644,7 +654,8 @@ void TablePanel::rebuild() {
   if (m == 0 && count > 0 && chartHighlights_.size() == count) {
     const int stale = settings_.value(app::SettingId::StaleFrameCount);
     const int row = std::max(0, currentRow());
-    for (std::size_t k = 0; k < count; ++k) model_.setHighlighted(static_cast<int>(k), chartHighlights_[k], row, stale);
+    for (std::size_t k = 0; k < count; ++k)
+      model_.setHighlighted(static_cast<int>(k), chartHighlights_[k], row, stale);
     refreshAt(row);
     grid_->horizontalHeader()->viewport()->update();
   }
@@ -702,7 +713,8 @@ void TablePanel::selectRow(int row, bool centre) {
   moving_ = true;
   // Scrolled first, then selected: the view moves its painted rows and paints only the
   // rows that scroll in and the two cells whose selection changed.
-  if (centre) grid_->verticalScrollBar()->setValue(tables::CentredTopRow(row, grid_->visibleRowCount(), rows));
+  if (centre)
+    grid_->verticalScrollBar()->setValue(tables::CentredTopRow(row, grid_->visibleRowCount(), rows));
   const int column = std::clamp(grid_->currentIndex().column(), 0, model_.parameterCount() - 1);
   const QModelIndex idx = model_.index(row, column);
   if (grid_->currentIndex() != idx)
@@ -733,14 +745,15 @@ void TablePanel::refreshAt(int row) {
   const int group = model_.columns().front().group;
   const auto t = tables::SectorTitleAt(session_.log(), row, group, stale, session_.decimalSeparator());
   if (t == shownTitle_) return;
-  const bool recoloured = t.font != shownTitle_.font || t.panel != shownTitle_.panel || shownTitle_.ageText.empty();
+  const bool recoloured =
+      t.font != shownTitle_.font || t.panel != shownTitle_.panel || shownTitle_.ageText.empty();
   shownTitle_ = t;
   ageLabel_->setText(fromCp(t.ageText));
   timeLabel_->setText(fromCp(t.timeText));
   if (!recoloured) return;
   const QColor font = toQt(t.font);
-  for (QWidget* w : {static_cast<QWidget*>(title_), static_cast<QWidget*>(ageLabel_),
-                     static_cast<QWidget*>(timeLabel_)}) {
+  for (QWidget* w :
+       {static_cast<QWidget*>(title_), static_cast<QWidget*>(ageLabel_), static_cast<QWidget*>(timeLabel_)}) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, font);
     w->setPalette(p);
@@ -840,7 +853,8 @@ void TablePanel::headerClicked(int column) {
 
 void TablePanel::setHighlighted(int column, bool on) {
   if (column < 0 || column >= model_.parameterCount()) return;
-  model_.setHighlighted(column, on, std::max(0, currentRow()), settings_.value(app::SettingId::StaleFrameCount));
+  model_.setHighlighted(column, on, std::max(0, currentRow()),
+                        settings_.value(app::SettingId::StaleFrameCount));
   grid_->titles()->repaintSection(column);
 }
 

@@ -10,8 +10,8 @@
 // chosen in it (click, keys, or the wheel over the frame column) becomes the current
 // frame of the whole program, which moves every other synced table.
 #include <QAbstractTableModel>
-#include <QHeaderView>
 #include <QHash>
+#include <QHeaderView>
 #include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -160,7 +160,8 @@ class TablePanel : public QWidget {
   Q_OBJECT
  public:
   // `index`: 1..6 for a sector table, 1..3 for a chart-tab table, 0 for the general table.
-  TablePanel(TableKind kind, int index, LogSession& session, SettingsBinding& settings, QWidget* parent = nullptr);
+  TablePanel(TableKind kind, int index, LogSession& session, SettingsBinding& settings,
+             QWidget* parent = nullptr);
   ~TablePanel() override;
 
   TableKind kind() const { return kind_; }
@@ -270,9 +271,9 @@ class TablePanel : public QWidget {
   std::vector<bool> chartHighlights_;
   int freeTab_ = -1;
   std::vector<int> freeIndices_;
-  int keptRow_ = -1;      // the row a rebuild selects again
-  bool moving_ = false;   // rows or scroll moved by code: nothing is sent on
-  bool choosing_ = false; // this table moved the frame: it keeps its own scroll
+  int keptRow_ = -1;       // the row a rebuild selects again
+  bool moving_ = false;    // rows or scroll moved by code: nothing is sent on
+  bool choosing_ = false;  // this table moved the frame: it keeps its own scroll
   bool modeQuiet_ = false;
   bool rebuilding_ = false;
   int wheelRest_ = 0;

@@ -1,8 +1,8 @@
 #include "ui/tables/tables_page.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "ui/common/widgets.h"
@@ -16,7 +16,8 @@ bool boxOn(const QCheckBox* box) { return box && box->isEnabled() && box->isChec
 
 // Whether a sibling follows: both tables scroll together, or both follow the frame.
 bool paired(const TablePanel& a, const TablePanel& b) {
-  return (boxOn(a.verticalSyncBox()) && boxOn(b.verticalSyncBox())) || (boxOn(a.syncBox()) && boxOn(b.syncBox()));
+  return (boxOn(a.verticalSyncBox()) && boxOn(b.verticalSyncBox())) ||
+         (boxOn(a.syncBox()) && boxOn(b.syncBox()));
 }
 }  // namespace
 
@@ -49,11 +50,11 @@ void SectorTablesPage::setSideColumnWidth(int width) {
 }
 
 void SectorTablesPage::applyHints() {
-  const QString choose = hintForDisplay(
-      utf8("Выбор набора отображаемых параметров. Надпись подсвечивается голубым,\r\nесли просматриваемый кадр "
-           "соответствует выбранной группе параметров."));
-  const QString vertical = hintForDisplay(
-      utf8("Синхронизация вертикальной прокрутки таблиц на этой\r\nвкладке, у которых выбрана эта настройка."));
+  const QString choose = hintForDisplay(utf8(
+      "Выбор набора отображаемых параметров. Надпись подсвечивается голубым,\r\nесли просматриваемый кадр "
+      "соответствует выбранной группе параметров."));
+  const QString vertical = hintForDisplay(utf8(
+      "Синхронизация вертикальной прокрутки таблиц на этой\r\nвкладке, у которых выбрана эта настройка."));
   for (TablePanel* t : tables_) {
     if (QWidget* title = t->titleLabel()) title->setToolTip(choose);
     if (QWidget* box = t->verticalSyncBox()) box->setToolTip(vertical);

@@ -18,26 +18,26 @@ int toPixel(double v) { return static_cast<int>(std::lround(std::clamp(v, -kPixe
 
 // A "nice" step (1, 2 or 5 × 10^k) that puts ticks about `targetPx` apart.
 double tickStep(double span, int pixels, int targetPx) {
-    if (!(span > 0) || pixels <= 0) return 0;
-    const double raw = span * targetPx / pixels;
-    const double mag = std::pow(10.0, std::floor(std::log10(raw)));
-    const double f = raw / mag;
-    const double nice = f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10;
-    return nice * mag;
+  if (!(span > 0) || pixels <= 0) return 0;
+  const double raw = span * targetPx / pixels;
+  const double mag = std::pow(10.0, std::floor(std::log10(raw)));
+  const double f = raw / mag;
+  const double nice = f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10;
+  return nice * mag;
 }
 
 template <typename F>
 void forEachTick(double lo, double hi, double step, F f) {
-    if (!(step > 0) || !(hi > lo)) return;
-    double v = std::ceil(lo / step) * step;
-    for (int guard = 0; v <= hi + step * 1e-9 && guard < 1000; ++guard, v += step) f(v);
+  if (!(step > 0) || !(hi > lo)) return;
+  double v = std::ceil(lo / step) * step;
+  for (int guard = 0; v <= hi + step * 1e-9 && guard < 1000; ++guard, v += step) f(v);
 }
 
 // One reusable point buffer: painting happens on the one UI thread.
 std::vector<QPoint>& pointBuffer() {
-    static std::vector<QPoint> buf;
-    buf.clear();
-    return buf;
+  static std::vector<QPoint> buf;
+  buf.clear();
+  return buf;
 }
 
 }  // namespace
@@ -45,436 +45,437 @@ std::vector<QPoint>& pointBuffer() {
 // ---- ChartAxis ----
 
 ChartAxis::ChartAxis(ChartView* owner, AxisSide side) : owner_(owner), side_(side) {
-    gridPen_ = QPen(QColor(128, 128, 128), 0, Qt::DotLine);
+  gridPen_ = QPen(QColor(128, 128, 128), 0, Qt::DotLine);
 }
 
 std::pair<double, double> ChartAxis::autoRange() const {
-    double lo = std::numeric_limits<double>::infinity();
-    double hi = -lo;
-    for (const auto& s : owner_->series_) {
-        if (!s->visible_ || s->empty()) continue;
-        if (horizontal() ? s->hAxis_ != side_ : s->vAxis_ != side_) continue;
-        lo = std::min(lo, horizontal() ? s->minX_ : s->minY_);
-        hi = std::max(hi, horizontal() ? s->maxX_ : s->maxY_);
-    }
-    if (lo > hi) return {-1.0, 1.0};
-    if (lo == hi) return {lo - 1.0, hi + 1.0};
-    return {lo, hi};
+  double lo = std::numeric_limits<double>::infinity();
+  double hi = -lo;
+  for (const auto& s : owner_->series_) {
+    if (!s->visible_ || s->empty()) continue;
+    if (horizontal() ? s->hAxis_ != side_ : s->vAxis_ != side_) continue;
+    lo = std::min(lo, horizontal() ? s->minX_ : s->minY_);
+    hi = std::max(hi, horizontal() ? s->maxX_ : s->maxY_);
+  }
+  if (lo > hi) return {-1.0, 1.0};
+  if (lo == hi) return {lo - 1.0, hi + 1.0};
+  return {lo, hi};
 }
 
 double ChartAxis::minimum() const { return automaticMin_ ? autoRange().first : min_; }
 double ChartAxis::maximum() const { return automaticMax_ ? autoRange().second : max_; }
 
 bool ChartAxis::setMinimum(double v) {
-    if (v > maximum()) return false;
-    min_ = v;
-    owner_->update();
-    return true;
+  if (v > maximum()) return false;
+  min_ = v;
+  owner_->update();
+  return true;
 }
 
 bool ChartAxis::setMaximum(double v) {
-    if (v < minimum()) return false;
-    max_ = v;
-    owner_->update();
-    return true;
+  if (v < minimum()) return false;
+  max_ = v;
+  owner_->update();
+  return true;
 }
 
 void ChartAxis::setMinMax(double minimum, double maximum) {
-    automaticMin_ = automaticMax_ = false;
-    if (!setMaximum(maximum) || !setMinimum(minimum)) {
-        setMinimum(minimum);
-        setMaximum(maximum);
-    }
+  automaticMin_ = automaticMax_ = false;
+  if (!setMaximum(maximum) || !setMinimum(minimum)) {
+    setMinimum(minimum);
+    setMaximum(maximum);
+  }
 }
 
 void ChartAxis::setAutomatic(bool on) {
-    automaticMin_ = automaticMax_ = on;
-    owner_->update();
+  automaticMin_ = automaticMax_ = on;
+  owner_->update();
 }
 void ChartAxis::setAutomaticMinimum(bool on) {
-    automaticMin_ = on;
-    owner_->update();
+  automaticMin_ = on;
+  owner_->update();
 }
 void ChartAxis::setAutomaticMaximum(bool on) {
-    automaticMax_ = on;
-    owner_->update();
+  automaticMax_ = on;
+  owner_->update();
 }
 void ChartAxis::setLabelsVisible(bool on) {
-    labels_ = on;
-    owner_->update();
+  labels_ = on;
+  owner_->update();
 }
 void ChartAxis::setLabelsSize(int px) {
-    labelsSize_ = std::max(0, px);
-    owner_->update();
+  labelsSize_ = std::max(0, px);
+  owner_->update();
 }
 void ChartAxis::setGridVisible(bool on) {
-    grid_ = on;
-    owner_->update();
+  grid_ = on;
+  owner_->update();
 }
 void ChartAxis::setGridPen(const QPen& pen) {
-    gridPen_ = pen;
-    owner_->update();
+  gridPen_ = pen;
+  owner_->update();
 }
 
 // ---- ChartSeries ----
 
 double SeriesSource::y(float v) const {
-    if (std::isnan(v)) return missingY;
-    if (steps) return v != 0.0f ? stepY : missingY;
-    if (std::isinf(v) && v < 0) return notNumberY;
-    return double(v) * scale + offset;
+  if (std::isnan(v)) return missingY;
+  if (steps) return v != 0.0f ? stepY : missingY;
+  if (std::isinf(v) && v < 0) return notNumberY;
+  return double(v) * scale + offset;
 }
 
 void ChartSeries::setSource(const SeriesSource& source) {
-    clear();
-    source_ = source;
-    hasSource_ = true;
-    colourRuns_.emplace_back(0, QRgb(0));
-    const int n = count();
-    for (int i = 0; i < n; ++i) {
-        const double y = yValue(i);
-        if (i == 0) minY_ = maxY_ = y;
-        minY_ = std::min(minY_, y);
-        maxY_ = std::max(maxY_, y);
-    }
-    minX_ = 0;
-    maxX_ = n > 0 ? n - 1 : 0;
-    owner_->update();
+  clear();
+  source_ = source;
+  hasSource_ = true;
+  colourRuns_.emplace_back(0, QRgb(0));
+  const int n = count();
+  for (int i = 0; i < n; ++i) {
+    const double y = yValue(i);
+    if (i == 0) minY_ = maxY_ = y;
+    minY_ = std::min(minY_, y);
+    maxY_ = std::max(maxY_, y);
+  }
+  minX_ = 0;
+  maxX_ = n > 0 ? n - 1 : 0;
+  owner_->update();
 }
 
 void ChartSeries::clear() {
-    source_ = {};
-    hasSource_ = false;
-    xs_.clear();
-    ys_.clear();
-    colourRuns_.clear();
-    labels_.clear();
-    sortedX_ = true;
-    minX_ = maxX_ = minY_ = maxY_ = 0;
+  source_ = {};
+  hasSource_ = false;
+  xs_.clear();
+  ys_.clear();
+  colourRuns_.clear();
+  labels_.clear();
+  sortedX_ = true;
+  minX_ = maxX_ = minY_ = maxY_ = 0;
 }
 
 void ChartSeries::reserve(int n) {
-    xs_.reserve(n);
-    ys_.reserve(n);
+  xs_.reserve(n);
+  ys_.reserve(n);
 }
 
 void ChartSeries::addXY(double x, double y, const QString& label, const QColor& colour) {
-    if (hasSource_) clear();
-    const int i = count();
-    if (i == 0) {
-        minX_ = maxX_ = x;
-        minY_ = maxY_ = y;
-    } else {
-        if (x < xs_.back()) sortedX_ = false;
-        minX_ = std::min(minX_, x);
-        maxX_ = std::max(maxX_, x);
-        minY_ = std::min(minY_, y);
-        maxY_ = std::max(maxY_, y);
-    }
-    xs_.push_back(x);
-    ys_.push_back(y);
-    const QRgb rgb = colour.isValid() ? colour.rgba() : QRgb(0);
-    if (colourRuns_.empty() || colourRuns_.back().second != rgb) colourRuns_.emplace_back(i, rgb);
-    if (!label.isEmpty()) labels_.emplace_back(i, label);
+  if (hasSource_) clear();
+  const int i = count();
+  if (i == 0) {
+    minX_ = maxX_ = x;
+    minY_ = maxY_ = y;
+  } else {
+    if (x < xs_.back()) sortedX_ = false;
+    minX_ = std::min(minX_, x);
+    maxX_ = std::max(maxX_, x);
+    minY_ = std::min(minY_, y);
+    maxY_ = std::max(maxY_, y);
+  }
+  xs_.push_back(x);
+  ys_.push_back(y);
+  const QRgb rgb = colour.isValid() ? colour.rgba() : QRgb(0);
+  if (colourRuns_.empty() || colourRuns_.back().second != rgb) colourRuns_.emplace_back(i, rgb);
+  if (!label.isEmpty()) labels_.emplace_back(i, label);
 }
 
 void ChartSeries::add(double y) { addXY(xs_.empty() ? 0.0 : xs_.back() + 1.0, y); }
 
 QString ChartSeries::label(int i) const {
-    for (const auto& [index, text] : labels_)
-        if (index == i) return text;
-    return QString();
+  for (const auto& [index, text] : labels_)
+    if (index == i) return text;
+  return QString();
 }
 
 QColor ChartSeries::pointColour(int i) const {
-    auto it = std::upper_bound(colourRuns_.begin(), colourRuns_.end(), i,
-                               [](int v, const std::pair<int, QRgb>& r) { return v < r.first; });
-    if (it == colourRuns_.begin()) return colour_;
-    const QRgb rgb = std::prev(it)->second;
-    return qAlpha(rgb) == 0 ? colour_ : QColor::fromRgba(rgb);
+  auto it = std::upper_bound(colourRuns_.begin(), colourRuns_.end(), i,
+                             [](int v, const std::pair<int, QRgb>& r) { return v < r.first; });
+  if (it == colourRuns_.begin()) return colour_;
+  const QRgb rgb = std::prev(it)->second;
+  return qAlpha(rgb) == 0 ? colour_ : QColor::fromRgba(rgb);
 }
 
 void ChartSeries::setColour(const QColor& c) {
-    colour_ = c;
-    owner_->update();
+  colour_ = c;
+  owner_->update();
 }
 void ChartSeries::setPenWidth(int w) {
-    penWidth_ = std::max(1, w);
-    owner_->update();
+  penWidth_ = std::max(1, w);
+  owner_->update();
 }
 void ChartSeries::setPenStyle(Qt::PenStyle s) {
-    penStyle_ = s;
-    owner_->update();
+  penStyle_ = s;
+  owner_->update();
 }
 void ChartSeries::setVisible(bool on) {
-    visible_ = on;
-    owner_->update();
+  visible_ = on;
+  owner_->update();
 }
 void ChartSeries::setHorizontalAxis(AxisSide s) {
-    if (s == AxisSide::Bottom || s == AxisSide::Top) hAxis_ = s;
+  if (s == AxisSide::Bottom || s == AxisSide::Top) hAxis_ = s;
 }
 void ChartSeries::setVerticalAxis(AxisSide s) {
-    if (s == AxisSide::Left || s == AxisSide::Right) vAxis_ = s;
+  if (s == AxisSide::Left || s == AxisSide::Right) vAxis_ = s;
 }
 void ChartSeries::refresh() { owner_->update(); }
 
 void ChartSeries::paint(QPainter& p, const ChartView& chart) const {
-    if (!visible_ || empty()) return;
-    const QRect plot = chart.plotRect();
-    if (plot.width() <= 0 || plot.height() <= 0) return;
-    const ChartAxis& ha = chart.axis(hAxis_);
-    const ChartAxis& va = chart.axis(vAxis_);
-    const double x0 = ha.minimum(), x1 = ha.maximum();
-    const double y0 = va.minimum(), y1 = va.maximum();
-    if (x1 < x0 || y1 < y0) return;
-    const double sx = x1 > x0 ? (plot.width() - 1) / (x1 - x0) : 0.0;
-    const double sy = y1 > y0 ? (plot.height() - 1) / (y1 - y0) : 0.0;
-    const double midY = plot.top() + (plot.height() - 1) / 2.0;
-    auto px = [&](double x) { return toPixel(plot.left() + (x - x0) * sx); };
-    auto py = [&](double y) { return sy > 0 ? toPixel(plot.bottom() - (y - y0) * sy) : toPixel(midY); };
+  if (!visible_ || empty()) return;
+  const QRect plot = chart.plotRect();
+  if (plot.width() <= 0 || plot.height() <= 0) return;
+  const ChartAxis& ha = chart.axis(hAxis_);
+  const ChartAxis& va = chart.axis(vAxis_);
+  const double x0 = ha.minimum(), x1 = ha.maximum();
+  const double y0 = va.minimum(), y1 = va.maximum();
+  if (x1 < x0 || y1 < y0) return;
+  const double sx = x1 > x0 ? (plot.width() - 1) / (x1 - x0) : 0.0;
+  const double sy = y1 > y0 ? (plot.height() - 1) / (y1 - y0) : 0.0;
+  const double midY = plot.top() + (plot.height() - 1) / 2.0;
+  auto px = [&](double x) { return toPixel(plot.left() + (x - x0) * sx); };
+  auto py = [&](double y) { return sy > 0 ? toPixel(plot.bottom() - (y - y0) * sy) : toPixel(midY); };
 
-    // Points inside the window, with one neighbour on each side so that the
-    // lines run on to the plot's edges.
-    int lo = 0, hi = count();
-    if (hasSource_) {
-        // x is the index itself.
-        lo = int(std::clamp(std::ceil(x0), 0.0, double(hi)));
-        hi = int(std::clamp(std::floor(x1) + 1, 0.0, double(hi)));
-        lo = std::max(0, lo - 1);
-        hi = std::min(count(), hi + 1);
-    } else if (sortedX_) {
-        lo = int(std::lower_bound(xs_.begin(), xs_.end(), x0) - xs_.begin());
-        hi = int(std::upper_bound(xs_.begin(), xs_.end(), x1) - xs_.begin());
-        lo = std::max(0, lo - 1);
-        hi = std::min(count(), hi + 1);
-    }
-    auto xAt = [&](int i) { return hasSource_ ? double(i) : xs_[i]; };
-    auto yAt = [&](int i) { return hasSource_ ? source_.y(source_.values[i]) : ys_[i]; };
-    if (hi - lo < 1) return;
+  // Points inside the window, with one neighbour on each side so that the
+  // lines run on to the plot's edges.
+  int lo = 0, hi = count();
+  if (hasSource_) {
+    // x is the index itself.
+    lo = int(std::clamp(std::ceil(x0), 0.0, double(hi)));
+    hi = int(std::clamp(std::floor(x1) + 1, 0.0, double(hi)));
+    lo = std::max(0, lo - 1);
+    hi = std::min(count(), hi + 1);
+  } else if (sortedX_) {
+    lo = int(std::lower_bound(xs_.begin(), xs_.end(), x0) - xs_.begin());
+    hi = int(std::upper_bound(xs_.begin(), xs_.end(), x1) - xs_.begin());
+    lo = std::max(0, lo - 1);
+    hi = std::min(count(), hi + 1);
+  }
+  auto xAt = [&](int i) { return hasSource_ ? double(i) : xs_[i]; };
+  auto yAt = [&](int i) { return hasSource_ ? source_.y(source_.values[i]) : ys_[i]; };
+  if (hi - lo < 1) return;
 
-    QPen pen(colour_, penWidth_ > 1 ? penWidth_ : 0, penStyle_);
-    const bool thin = (sortedX_ || hasSource_) && (hi - lo) > 2 * plot.width();
+  QPen pen(colour_, penWidth_ > 1 ? penWidth_ : 0, penStyle_);
+  const bool thin = (sortedX_ || hasSource_) && (hi - lo) > 2 * plot.width();
 
-    // Each colour run is drawn on its own, starting from the last point of the
-    // run before it so that the line stays joined.
-    auto run = std::upper_bound(colourRuns_.begin(), colourRuns_.end(), lo,
-                                [](int v, const std::pair<int, QRgb>& r) { return v < r.first; });
-    if (run != colourRuns_.begin()) --run;
-    for (; run != colourRuns_.end() && run->first < hi; ++run) {
-        const int runEnd = (std::next(run) == colourRuns_.end()) ? count() : std::next(run)->first;
-        const int a = std::max(lo, run->first > lo ? run->first - 1 : lo);
-        const int b = std::min(hi, runEnd);
-        if (b - a < 1) continue;
-        pen.setColor(qAlpha(run->second) == 0 ? colour_ : QColor::fromRgba(run->second));
-        p.setPen(pen);
-        std::vector<QPoint>& pts = pointBuffer();
-        if (!thin) {
-            pts.reserve(b - a);
-            for (int i = a; i < b; ++i) pts.emplace_back(px(xAt(i)), py(yAt(i)));
-        } else {
-            // One column per pixel: its first, lowest, highest and last value.
-            int col = px(xAt(a));
-            int first = py(yAt(a)), last = first, top = first, bottom = first;
-            auto flush = [&] {
-                pts.emplace_back(col, first);
-                pts.emplace_back(col, top);
-                pts.emplace_back(col, bottom);
-                pts.emplace_back(col, last);
-            };
-            for (int i = a + 1; i < b; ++i) {
-                const int c = px(xAt(i));
-                const int y = py(yAt(i));
-                if (c != col) {
-                    flush();
-                    col = c;
-                    first = top = bottom = y;
-                }
-                last = y;
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-            flush();
+  // Each colour run is drawn on its own, starting from the last point of the
+  // run before it so that the line stays joined.
+  auto run = std::upper_bound(colourRuns_.begin(), colourRuns_.end(), lo,
+                              [](int v, const std::pair<int, QRgb>& r) { return v < r.first; });
+  if (run != colourRuns_.begin()) --run;
+  for (; run != colourRuns_.end() && run->first < hi; ++run) {
+    const int runEnd = (std::next(run) == colourRuns_.end()) ? count() : std::next(run)->first;
+    const int a = std::max(lo, run->first > lo ? run->first - 1 : lo);
+    const int b = std::min(hi, runEnd);
+    if (b - a < 1) continue;
+    pen.setColor(qAlpha(run->second) == 0 ? colour_ : QColor::fromRgba(run->second));
+    p.setPen(pen);
+    std::vector<QPoint>& pts = pointBuffer();
+    if (!thin) {
+      pts.reserve(b - a);
+      for (int i = a; i < b; ++i) pts.emplace_back(px(xAt(i)), py(yAt(i)));
+    } else {
+      // One column per pixel: its first, lowest, highest and last value.
+      int col = px(xAt(a));
+      int first = py(yAt(a)), last = first, top = first, bottom = first;
+      auto flush = [&] {
+        pts.emplace_back(col, first);
+        pts.emplace_back(col, top);
+        pts.emplace_back(col, bottom);
+        pts.emplace_back(col, last);
+      };
+      for (int i = a + 1; i < b; ++i) {
+        const int c = px(xAt(i));
+        const int y = py(yAt(i));
+        if (c != col) {
+          flush();
+          col = c;
+          first = top = bottom = y;
         }
-        if (pts.size() == 1) pts.push_back(pts.front());
-        p.drawPolyline(pts.data(), int(pts.size()));
+        last = y;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+      flush();
     }
+    if (pts.size() == 1) pts.push_back(pts.front());
+    p.drawPolyline(pts.data(), int(pts.size()));
+  }
 }
 
 // ---- ChartView ----
 
 ChartView::ChartView(QWidget* parent) : QWidget(parent) {
-    for (int i = 0; i < 4; ++i) axes_[i].reset(new ChartAxis(this, static_cast<AxisSide>(i)));
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
+  for (int i = 0; i < 4; ++i) axes_[i].reset(new ChartAxis(this, static_cast<AxisSide>(i)));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
 }
 
 ChartView::~ChartView() = default;
 
 ChartSeries& ChartView::addSeries() {
-    series_.emplace_back(new ChartSeries(this));
-    update();
-    return *series_.back();
+  series_.emplace_back(new ChartSeries(this));
+  update();
+  return *series_.back();
 }
 
 void ChartView::removeAllSeries() {
-    series_.clear();
-    update();
+  series_.clear();
+  update();
 }
 
 void ChartView::setBackColour(const QColor& c) {
-    back_ = c;
-    update();
+  back_ = c;
+  update();
 }
 
 QRect ChartView::plotRect() const {
-    int left = 0, bottomStrip = 0;
-    const ChartAxis& l = axis(AxisSide::Left);
-    const ChartAxis& b = axis(AxisSide::Bottom);
-    if (l.labelsVisible()) left = l.labelsSize();
-    if (b.labelsVisible()) bottomStrip = b.labelsSize() > 0 ? b.labelsSize() : fontMetrics().height() + 2;
-    return QRect(QPoint(left, 0), QPoint(width() - 1, height() - 1 - bottomStrip));
+  int left = 0, bottomStrip = 0;
+  const ChartAxis& l = axis(AxisSide::Left);
+  const ChartAxis& b = axis(AxisSide::Bottom);
+  if (l.labelsVisible()) left = l.labelsSize();
+  if (b.labelsVisible()) bottomStrip = b.labelsSize() > 0 ? b.labelsSize() : fontMetrics().height() + 2;
+  return QRect(QPoint(left, 0), QPoint(width() - 1, height() - 1 - bottomStrip));
 }
 
 double ChartView::bottomValueAt(int x) const {
-    const ChartAxis& b = axis(AxisSide::Bottom);
-    const double mn = b.minimum(), mx = b.maximum();
-    const ChartAxis& l = axis(AxisSide::Left);
-    if (l.labelsVisible()) {
-        const int L = l.labelsSize();
-        if (x < L) return mn;
-        const int d = width() - 1 - L;
-        return d > 0 ? mn + (mx - mn) * (x - L) / d : mn;
-    }
-    const int d = width() - 1;
-    return d > 0 ? mn + (mx - mn) * x / d : mn;
+  const ChartAxis& b = axis(AxisSide::Bottom);
+  const double mn = b.minimum(), mx = b.maximum();
+  const ChartAxis& l = axis(AxisSide::Left);
+  if (l.labelsVisible()) {
+    const int L = l.labelsSize();
+    if (x < L) return mn;
+    const int d = width() - 1 - L;
+    return d > 0 ? mn + (mx - mn) * (x - L) / d : mn;
+  }
+  const int d = width() - 1;
+  return d > 0 ? mn + (mx - mn) * x / d : mn;
 }
 
 void ChartView::paintGrid(QPainter& p, const QRect& plot, bool horizontal, bool vertical) const {
-    const ChartAxis& l = axis(AxisSide::Left);
-    const ChartAxis& b = axis(AxisSide::Bottom);
-    if (horizontal && l.gridVisible()) {
-        const double lo = l.minimum(), hi = l.maximum();
-        const double step = tickStep(hi - lo, plot.height(), 25);
-        p.setPen(l.gridPen());
-        forEachTick(lo, hi, step, [&](double v) {
-            const int y = toPixel(plot.bottom() - (v - lo) * (plot.height() - 1) / (hi - lo));
-            p.drawLine(plot.left(), y, plot.right(), y);
-        });
-    }
-    if (vertical && b.gridVisible()) {
-        const double lo = b.minimum(), hi = b.maximum();
-        const double step = tickStep(hi - lo, plot.width(), 50);
-        p.setPen(b.gridPen());
-        forEachTick(lo, hi, step, [&](double v) {
-            const int x = toPixel(plot.left() + (v - lo) * (plot.width() - 1) / (hi - lo));
-            p.drawLine(x, plot.top(), x, plot.bottom());
-        });
-    }
+  const ChartAxis& l = axis(AxisSide::Left);
+  const ChartAxis& b = axis(AxisSide::Bottom);
+  if (horizontal && l.gridVisible()) {
+    const double lo = l.minimum(), hi = l.maximum();
+    const double step = tickStep(hi - lo, plot.height(), 25);
+    p.setPen(l.gridPen());
+    forEachTick(lo, hi, step, [&](double v) {
+      const int y = toPixel(plot.bottom() - (v - lo) * (plot.height() - 1) / (hi - lo));
+      p.drawLine(plot.left(), y, plot.right(), y);
+    });
+  }
+  if (vertical && b.gridVisible()) {
+    const double lo = b.minimum(), hi = b.maximum();
+    const double step = tickStep(hi - lo, plot.width(), 50);
+    p.setPen(b.gridPen());
+    forEachTick(lo, hi, step, [&](double v) {
+      const int x = toPixel(plot.left() + (v - lo) * (plot.width() - 1) / (hi - lo));
+      p.drawLine(x, plot.top(), x, plot.bottom());
+    });
+  }
 }
 
 void ChartView::paintLabels(QPainter& p, const QRect& plot, bool left, bool bottom) const {
-    const ChartAxis& l = axis(AxisSide::Left);
-    const ChartAxis& b = axis(AxisSide::Bottom);
-    const QLocale locale;
-    p.setPen(Qt::black);
-    const int fh = fontMetrics().height();
-    if (left && l.labelsVisible() && plot.left() > 2) {
-        const double lo = l.minimum(), hi = l.maximum();
-        const double step = tickStep(hi - lo, plot.height(), std::max(25, fh + 4));
-        forEachTick(lo, hi, step, [&](double v) {
-            const int y = toPixel(plot.bottom() - (v - lo) * (plot.height() - 1) / (hi - lo));
-            const QRect r(0, y - fh / 2, plot.left() - 2, fh);
-            p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, locale.toString(v, 'g', 6));
-        });
-    }
-    if (bottom && b.labelsVisible() && plot.bottom() < height() - 2) {
-        const double lo = b.minimum(), hi = b.maximum();
-        const double step = tickStep(hi - lo, plot.width(), 50);
-        forEachTick(lo, hi, step, [&](double v) {
-            const int x = toPixel(plot.left() + (v - lo) * (plot.width() - 1) / (hi - lo));
-            const QRect r(x - 30, plot.bottom() + 1, 60, height() - plot.bottom() - 1);
-            p.drawText(r, Qt::AlignHCenter | Qt::AlignTop, locale.toString(v, 'g', 8));
-        });
-    }
+  const ChartAxis& l = axis(AxisSide::Left);
+  const ChartAxis& b = axis(AxisSide::Bottom);
+  const QLocale locale;
+  p.setPen(Qt::black);
+  const int fh = fontMetrics().height();
+  if (left && l.labelsVisible() && plot.left() > 2) {
+    const double lo = l.minimum(), hi = l.maximum();
+    const double step = tickStep(hi - lo, plot.height(), std::max(25, fh + 4));
+    forEachTick(lo, hi, step, [&](double v) {
+      const int y = toPixel(plot.bottom() - (v - lo) * (plot.height() - 1) / (hi - lo));
+      const QRect r(0, y - fh / 2, plot.left() - 2, fh);
+      p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, locale.toString(v, 'g', 6));
+    });
+  }
+  if (bottom && b.labelsVisible() && plot.bottom() < height() - 2) {
+    const double lo = b.minimum(), hi = b.maximum();
+    const double step = tickStep(hi - lo, plot.width(), 50);
+    forEachTick(lo, hi, step, [&](double v) {
+      const int x = toPixel(plot.left() + (v - lo) * (plot.width() - 1) / (hi - lo));
+      const QRect r(x - 30, plot.bottom() + 1, 60, height() - plot.bottom() - 1);
+      p.drawText(r, Qt::AlignHCenter | Qt::AlignTop, locale.toString(v, 'g', 8));
+    });
+  }
 }
 
 void ChartView::paintBackground(QPainter& p, const QRect& plot) const {
-    const ChartAxis& l = axis(AxisSide::Left);
-    const double lo = l.minimum(), hi = l.maximum();
-    Background& b = background_;
-    const bool same = b.size == size() && b.plot == plot && b.lo == lo && b.hi == hi && b.back == back_.rgba() &&
-                      b.grid == l.gridVisible() && b.pen == l.gridPen() && b.labelsShown == l.labelsVisible();
-    if (!same) {
-        b.size = size();
-        b.plot = plot;
-        b.lo = lo;
-        b.hi = hi;
-        b.back = back_.rgba();
-        b.grid = l.gridVisible();
-        b.pen = l.gridPen();
-        b.labelsShown = l.labelsVisible();
-        b.gridLine = QImage();
-        b.labels = QImage();
-        if (b.grid) {
-            b.gridLine = QImage(plot.width(), 1, QImage::Format_ARGB32_Premultiplied);
-            b.gridLine.fill(back_);
-            QPainter ip(&b.gridLine);
-            ip.setPen(b.pen);
-            ip.drawLine(0, 0, plot.width() - 1, 0);
-        }
-        if (b.labelsShown && plot.left() > 2) {
-            b.labels = QImage(plot.left(), height(), QImage::Format_ARGB32_Premultiplied);
-            b.labels.fill(back_);
-            QPainter ip(&b.labels);
-            ip.setFont(font());
-            paintLabels(ip, plot, true, false);
-        }
+  const ChartAxis& l = axis(AxisSide::Left);
+  const double lo = l.minimum(), hi = l.maximum();
+  Background& b = background_;
+  const bool same = b.size == size() && b.plot == plot && b.lo == lo && b.hi == hi &&
+                    b.back == back_.rgba() && b.grid == l.gridVisible() && b.pen == l.gridPen() &&
+                    b.labelsShown == l.labelsVisible();
+  if (!same) {
+    b.size = size();
+    b.plot = plot;
+    b.lo = lo;
+    b.hi = hi;
+    b.back = back_.rgba();
+    b.grid = l.gridVisible();
+    b.pen = l.gridPen();
+    b.labelsShown = l.labelsVisible();
+    b.gridLine = QImage();
+    b.labels = QImage();
+    if (b.grid) {
+      b.gridLine = QImage(plot.width(), 1, QImage::Format_ARGB32_Premultiplied);
+      b.gridLine.fill(back_);
+      QPainter ip(&b.gridLine);
+      ip.setPen(b.pen);
+      ip.drawLine(0, 0, plot.width() - 1, 0);
     }
-    p.fillRect(rect(), back_);
-    if (!b.labels.isNull()) p.drawImage(0, 0, b.labels);
-    if (!b.gridLine.isNull()) {
-        const double step = tickStep(hi - lo, plot.height(), 25);
-        forEachTick(lo, hi, step, [&](double v) {
-            const int y = toPixel(plot.bottom() - (v - lo) * (plot.height() - 1) / (hi - lo));
-            p.drawImage(plot.left(), y, b.gridLine);
-        });
+    if (b.labelsShown && plot.left() > 2) {
+      b.labels = QImage(plot.left(), height(), QImage::Format_ARGB32_Premultiplied);
+      b.labels.fill(back_);
+      QPainter ip(&b.labels);
+      ip.setFont(font());
+      paintLabels(ip, plot, true, false);
     }
+  }
+  p.fillRect(rect(), back_);
+  if (!b.labels.isNull()) p.drawImage(0, 0, b.labels);
+  if (!b.gridLine.isNull()) {
+    const double step = tickStep(hi - lo, plot.height(), 25);
+    forEachTick(lo, hi, step, [&](double v) {
+      const int y = toPixel(plot.bottom() - (v - lo) * (plot.height() - 1) / (hi - lo));
+      p.drawImage(plot.left(), y, b.gridLine);
+    });
+  }
 }
 
 void ChartView::paintChart(QPainter& p) const {
-    const QRect plot = plotRect();
-    if (plot.width() <= 1 || plot.height() <= 1 || width() > 8192 || height() > 8192) {
-        p.fillRect(rect(), back_);
-        return;
-    }
-    paintBackground(p, plot);
-    paintGrid(p, plot, false, true);
-    paintLabels(p, plot, false, true);
-    p.save();
-    p.setClipRect(plot);
-    for (const auto& s : series_) s->paint(p, *this);
-    p.restore();
-    p.setPen(QColor(64, 64, 64));
-    p.drawLine(plot.left(), plot.top(), plot.left(), plot.bottom());
-    p.drawLine(plot.left(), plot.bottom(), plot.right(), plot.bottom());
+  const QRect plot = plotRect();
+  if (plot.width() <= 1 || plot.height() <= 1 || width() > 8192 || height() > 8192) {
+    p.fillRect(rect(), back_);
+    return;
+  }
+  paintBackground(p, plot);
+  paintGrid(p, plot, false, true);
+  paintLabels(p, plot, false, true);
+  p.save();
+  p.setClipRect(plot);
+  for (const auto& s : series_) s->paint(p, *this);
+  p.restore();
+  p.setPen(QColor(64, 64, 64));
+  p.drawLine(plot.left(), plot.top(), plot.left(), plot.bottom());
+  p.drawLine(plot.left(), plot.bottom(), plot.right(), plot.bottom());
 }
 
 void ChartView::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    paintChart(p);
+  QPainter p(this);
+  paintChart(p);
 }
 
 void ChartView::mousePressEvent(QMouseEvent* e) {
-    const QPoint pos = e->position().toPoint();
-    emit mousePressed(pos.x(), pos.y(), e->button());
-    // The chart answers its own presses; they do not fall through to what holds it.
-    e->accept();
+  const QPoint pos = e->position().toPoint();
+  emit mousePressed(pos.x(), pos.y(), e->button());
+  // The chart answers its own presses; they do not fall through to what holds it.
+  e->accept();
 }
 
 void ChartView::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint pos = e->position().toPoint();
-    emit mouseMoved(pos.x(), pos.y());
-    QWidget::mouseMoveEvent(e);
+  const QPoint pos = e->position().toPoint();
+  emit mouseMoved(pos.x(), pos.y());
+  QWidget::mouseMoveEvent(e);
 }
 
 }  // namespace korvanta::ui

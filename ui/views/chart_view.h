@@ -25,54 +25,54 @@ class ChartView;
 enum class AxisSide { Left, Right, Bottom, Top };
 
 class ChartAxis {
-public:
-    // Effective limits: the manual ones, or the range of the axis's series
-    // while automatic. An automatic range of one value is widened by 1 each way.
-    double minimum() const;
-    double maximum() const;
-    // A minimum above the maximum (or a maximum below the
-    // minimum) is refused and false comes back; the limit stays as it was.
-    bool setMinimum(double v);
-    bool setMaximum(double v);
-    // Maximum first; when that is refused, minimum first. Turns automatic off.
-    void setMinMax(double minimum, double maximum);
+ public:
+  // Effective limits: the manual ones, or the range of the axis's series
+  // while automatic. An automatic range of one value is widened by 1 each way.
+  double minimum() const;
+  double maximum() const;
+  // A minimum above the maximum (or a maximum below the
+  // minimum) is refused and false comes back; the limit stays as it was.
+  bool setMinimum(double v);
+  bool setMaximum(double v);
+  // Maximum first; when that is refused, minimum first. Turns automatic off.
+  void setMinMax(double minimum, double maximum);
 
-    bool automatic() const { return automaticMin_ && automaticMax_; }
-    bool automaticMinimum() const { return automaticMin_; }
-    bool automaticMaximum() const { return automaticMax_; }
-    void setAutomatic(bool on);
-    void setAutomaticMinimum(bool on);
-    void setAutomaticMaximum(bool on);
+  bool automatic() const { return automaticMin_ && automaticMax_; }
+  bool automaticMinimum() const { return automaticMin_; }
+  bool automaticMaximum() const { return automaticMax_; }
+  void setAutomatic(bool on);
+  void setAutomaticMinimum(bool on);
+  void setAutomaticMaximum(bool on);
 
-    bool labelsVisible() const { return labels_; }
-    void setLabelsVisible(bool on);
-    // Width of the label strip of a vertical axis, height of a horizontal one.
-    int labelsSize() const { return labelsSize_; }
-    void setLabelsSize(int px);
+  bool labelsVisible() const { return labels_; }
+  void setLabelsVisible(bool on);
+  // Width of the label strip of a vertical axis, height of a horizontal one.
+  int labelsSize() const { return labelsSize_; }
+  void setLabelsSize(int px);
 
-    bool gridVisible() const { return grid_; }
-    void setGridVisible(bool on);
-    QPen gridPen() const { return gridPen_; }
-    void setGridPen(const QPen& pen);
+  bool gridVisible() const { return grid_; }
+  void setGridVisible(bool on);
+  QPen gridPen() const { return gridPen_; }
+  void setGridPen(const QPen& pen);
 
-    AxisSide side() const { return side_; }
+  AxisSide side() const { return side_; }
 
-private:
-    friend class ChartView;
-    ChartAxis(ChartView* owner, AxisSide side);
-    bool horizontal() const { return side_ == AxisSide::Bottom || side_ == AxisSide::Top; }
-    std::pair<double, double> autoRange() const;
+ private:
+  friend class ChartView;
+  ChartAxis(ChartView* owner, AxisSide side);
+  bool horizontal() const { return side_ == AxisSide::Bottom || side_ == AxisSide::Top; }
+  std::pair<double, double> autoRange() const;
 
-    ChartView* owner_;
-    AxisSide side_;
-    double min_ = 0.0;
-    double max_ = 0.0;
-    bool automaticMin_ = true;
-    bool automaticMax_ = true;
-    bool labels_ = false;
-    int labelsSize_ = 0;
-    bool grid_ = false;
-    QPen gridPen_;
+  ChartView* owner_;
+  AxisSide side_;
+  double min_ = 0.0;
+  double max_ = 0.0;
+  bool automaticMin_ = true;
+  bool automaticMax_ = true;
+  bool labels_ = false;
+  int labelsSize_ = 0;
+  bool grid_ = false;
+  QPen gridPen_;
 };
 
 // Values a series draws without owning them: one number per frame (x is the frame
@@ -80,149 +80,151 @@ private:
 // missing value (NaN) and a text that was no number (negative infinity) each draw at
 // a fixed y. In steps mode a value other than 0 draws at `stepY`, 0 at `missingY`.
 struct SeriesSource {
-    std::span<const float> values;
-    double scale = 1.0;
-    double offset = 0.0;
-    double missingY = 0.0;
-    double notNumberY = 0.0;
-    bool steps = false;
-    double stepY = 0.0;
-    double y(float v) const;
+  std::span<const float> values;
+  double scale = 1.0;
+  double offset = 0.0;
+  double missingY = 0.0;
+  double notNumberY = 0.0;
+  bool steps = false;
+  double stepY = 0.0;
+  double y(float v) const;
 };
 
 class ChartSeries {
-public:
-    // Drops the points and the source.
-    void clear();
-    // Draws from shared values instead of points of its own (replaces both).
-    void setSource(const SeriesSource& source);
-    bool hasSource() const { return hasSource_; }
-    // An invalid colour stands for the series' own colour (also when the series
-    // colour changes later); a label is kept but not drawn, as on a fast line.
-    void addXY(double x, double y, const QString& label = QString(), const QColor& colour = QColor());
-    // A value at the next x: one past the last point's x, 0 for the first.
-    void add(double y);
-    void reserve(int n);
+ public:
+  // Drops the points and the source.
+  void clear();
+  // Draws from shared values instead of points of its own (replaces both).
+  void setSource(const SeriesSource& source);
+  bool hasSource() const { return hasSource_; }
+  // An invalid colour stands for the series' own colour (also when the series
+  // colour changes later); a label is kept but not drawn, as on a fast line.
+  void addXY(double x, double y, const QString& label = QString(), const QColor& colour = QColor());
+  // A value at the next x: one past the last point's x, 0 for the first.
+  void add(double y);
+  void reserve(int n);
 
-    int count() const { return hasSource_ ? static_cast<int>(source_.values.size()) : static_cast<int>(xs_.size()); }
-    double xValue(int i) const { return hasSource_ ? double(i) : xs_[i]; }
-    double yValue(int i) const { return hasSource_ ? source_.y(source_.values[i]) : ys_[i]; }
-    QString label(int i) const;
-    QColor pointColour(int i) const;
+  int count() const {
+    return hasSource_ ? static_cast<int>(source_.values.size()) : static_cast<int>(xs_.size());
+  }
+  double xValue(int i) const { return hasSource_ ? double(i) : xs_[i]; }
+  double yValue(int i) const { return hasSource_ ? source_.y(source_.values[i]) : ys_[i]; }
+  QString label(int i) const;
+  QColor pointColour(int i) const;
 
-    QColor colour() const { return colour_; }
-    void setColour(const QColor& c);
-    int penWidth() const { return penWidth_; }
-    void setPenWidth(int w);
-    Qt::PenStyle penStyle() const { return penStyle_; }
-    void setPenStyle(Qt::PenStyle s);
-    bool isVisible() const { return visible_; }
-    void setVisible(bool on);
+  QColor colour() const { return colour_; }
+  void setColour(const QColor& c);
+  int penWidth() const { return penWidth_; }
+  void setPenWidth(int w);
+  Qt::PenStyle penStyle() const { return penStyle_; }
+  void setPenStyle(Qt::PenStyle s);
+  bool isVisible() const { return visible_; }
+  void setVisible(bool on);
 
-    AxisSide horizontalAxis() const { return hAxis_; }
-    AxisSide verticalAxis() const { return vAxis_; }
-    void setHorizontalAxis(AxisSide s);  // Bottom or Top
-    void setVerticalAxis(AxisSide s);    // Left or Right
+  AxisSide horizontalAxis() const { return hAxis_; }
+  AxisSide verticalAxis() const { return vAxis_; }
+  void setHorizontalAxis(AxisSide s);  // Bottom or Top
+  void setVerticalAxis(AxisSide s);    // Left or Right
 
-    bool empty() const { return count() == 0; }
-    double minX() const { return minX_; }
-    double maxX() const { return maxX_; }
-    double minY() const { return minY_; }
-    double maxY() const { return maxY_; }
+  bool empty() const { return count() == 0; }
+  double minX() const { return minX_; }
+  double maxX() const { return maxX_; }
+  double minY() const { return minY_; }
+  double maxY() const { return maxY_; }
 
-    // Repaints the chart at once.
-    void refresh();
+  // Repaints the chart at once.
+  void refresh();
 
-private:
-    friend class ChartView;
-    friend class ChartAxis;
-    explicit ChartSeries(ChartView* owner) : owner_(owner) {}
-    void paint(QPainter& p, const ChartView& chart) const;
+ private:
+  friend class ChartView;
+  friend class ChartAxis;
+  explicit ChartSeries(ChartView* owner) : owner_(owner) {}
+  void paint(QPainter& p, const ChartView& chart) const;
 
-    ChartView* owner_;
-    std::vector<double> xs_;
-    std::vector<double> ys_;
-    SeriesSource source_;
-    bool hasSource_ = false;
-    // Runs of point colours: (first index, colour); an alpha of 0 means the series colour.
-    std::vector<std::pair<int, QRgb>> colourRuns_;
-    std::vector<std::pair<int, QString>> labels_;
-    bool sortedX_ = true;
-    double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
-    QColor colour_ = Qt::red;
-    int penWidth_ = 1;
-    Qt::PenStyle penStyle_ = Qt::SolidLine;
-    bool visible_ = true;
-    AxisSide hAxis_ = AxisSide::Bottom;
-    AxisSide vAxis_ = AxisSide::Left;
+  ChartView* owner_;
+  std::vector<double> xs_;
+  std::vector<double> ys_;
+  SeriesSource source_;
+  bool hasSource_ = false;
+  // Runs of point colours: (first index, colour); an alpha of 0 means the series colour.
+  std::vector<std::pair<int, QRgb>> colourRuns_;
+  std::vector<std::pair<int, QString>> labels_;
+  bool sortedX_ = true;
+  double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
+  QColor colour_ = Qt::red;
+  int penWidth_ = 1;
+  Qt::PenStyle penStyle_ = Qt::SolidLine;
+  bool visible_ = true;
+  AxisSide hAxis_ = AxisSide::Bottom;
+  AxisSide vAxis_ = AxisSide::Left;
 };
 
 class ChartView : public QWidget {
-    Q_OBJECT
-public:
-    explicit ChartView(QWidget* parent = nullptr);
-    ~ChartView() override;
+  Q_OBJECT
+ public:
+  explicit ChartView(QWidget* parent = nullptr);
+  ~ChartView() override;
 
-    int seriesCount() const { return static_cast<int>(series_.size()); }
-    ChartSeries& series(int index) { return *series_.at(index); }
-    const ChartSeries& series(int index) const { return *series_.at(index); }
-    ChartSeries& addSeries();
-    void removeAllSeries();
+  int seriesCount() const { return static_cast<int>(series_.size()); }
+  ChartSeries& series(int index) { return *series_.at(index); }
+  const ChartSeries& series(int index) const { return *series_.at(index); }
+  ChartSeries& addSeries();
+  void removeAllSeries();
 
-    ChartAxis& axis(AxisSide side) { return *axes_[static_cast<int>(side)]; }
-    const ChartAxis& axis(AxisSide side) const { return *axes_[static_cast<int>(side)]; }
-    ChartAxis& leftAxis() { return axis(AxisSide::Left); }
-    ChartAxis& rightAxis() { return axis(AxisSide::Right); }
-    ChartAxis& bottomAxis() { return axis(AxisSide::Bottom); }
-    ChartAxis& topAxis() { return axis(AxisSide::Top); }
+  ChartAxis& axis(AxisSide side) { return *axes_[static_cast<int>(side)]; }
+  const ChartAxis& axis(AxisSide side) const { return *axes_[static_cast<int>(side)]; }
+  ChartAxis& leftAxis() { return axis(AxisSide::Left); }
+  ChartAxis& rightAxis() { return axis(AxisSide::Right); }
+  ChartAxis& bottomAxis() { return axis(AxisSide::Bottom); }
+  ChartAxis& topAxis() { return axis(AxisSide::Top); }
 
-    QColor backColour() const { return back_; }
-    void setBackColour(const QColor& c);
+  QColor backColour() const { return back_; }
+  void setBackColour(const QColor& c);
 
-    // The plot: right of the left axis labels when they show, above the bottom
-    // axis labels when they show; its right edge is the widget's last column.
-    QRect plotRect() const;
-    // The bottom-axis value under client x, unrounded, as a chart click reads
-    // it: the label strip (when shown) is left out of the mapping.
-    double bottomValueAt(int x) const;
+  // The plot: right of the left axis labels when they show, above the bottom
+  // axis labels when they show; its right edge is the widget's last column.
+  QRect plotRect() const;
+  // The bottom-axis value under client x, unrounded, as a chart click reads
+  // it: the label strip (when shown) is left out of the mapping.
+  double bottomValueAt(int x) const;
 
-    // Paints the chart into any painter (the paint event and off-screen use).
-    void paintChart(QPainter& p) const;
+  // Paints the chart into any painter (the paint event and off-screen use).
+  void paintChart(QPainter& p) const;
 
-signals:
-    void mousePressed(int x, int y, Qt::MouseButton button);
-    void mouseMoved(int x, int y);
+ signals:
+  void mousePressed(int x, int y, Qt::MouseButton button);
+  void mouseMoved(int x, int y);
 
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseMoveEvent(QMouseEvent*) override;
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
 
-private:
-    friend class ChartAxis;
-    friend class ChartSeries;
-    void paintGrid(QPainter& p, const QRect& plot, bool horizontal, bool vertical) const;
-    void paintBackground(QPainter& p, const QRect& plot) const;
-    void paintLabels(QPainter& p, const QRect& plot, bool left, bool bottom) const;
+ private:
+  friend class ChartAxis;
+  friend class ChartSeries;
+  void paintGrid(QPainter& p, const QRect& plot, bool horizontal, bool vertical) const;
+  void paintBackground(QPainter& p, const QRect& plot) const;
+  void paintLabels(QPainter& p, const QRect& plot, bool left, bool bottom) const;
 
-    std::vector<std::unique_ptr<ChartSeries>> series_;
-    std::unique_ptr<ChartAxis> axes_[4];
-    QColor back_ = QColor(192, 192, 192);
-    // What stays while only the frame window moves, painted again when the size,
-    // the colour or the value range changes: one dotted horizontal grid line (blitted
-    // at every tick) and the strip of left-axis labels.
-    struct Background {
-        QImage gridLine;
-        QImage labels;
-        QRect plot;
-        QSize size;
-        double lo = 0, hi = 0;
-        QRgb back = 0;
-        bool grid = false;
-        bool labelsShown = false;
-        QPen pen;
-    };
-    mutable Background background_;
+  std::vector<std::unique_ptr<ChartSeries>> series_;
+  std::unique_ptr<ChartAxis> axes_[4];
+  QColor back_ = QColor(192, 192, 192);
+  // What stays while only the frame window moves, painted again when the size,
+  // the colour or the value range changes: one dotted horizontal grid line (blitted
+  // at every tick) and the strip of left-axis labels.
+  struct Background {
+    QImage gridLine;
+    QImage labels;
+    QRect plot;
+    QSize size;
+    double lo = 0, hi = 0;
+    QRgb back = 0;
+    bool grid = false;
+    bool labelsShown = false;
+    QPen pen;
+  };
+  mutable Background background_;
 };
 
 }  // namespace korvanta::ui

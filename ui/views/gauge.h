@@ -6,33 +6,33 @@
 namespace korvanta::ui {
 
 class Gauge : public QWidget {
-    Q_OBJECT
-public:
-    explicit Gauge(QWidget* parent = nullptr);
+  Q_OBJECT
+ public:
+  explicit Gauge(QWidget* parent = nullptr);
 
-    int minimum() const { return min_; }
-    int maximum() const { return max_; }
-    int progress() const { return progress_; }
-    // A minimum above the maximum, or a maximum below the minimum, is refused
-    // (false) and the range stays; the progress is kept inside the range.
-    bool setMinimum(int v);
-    bool setMaximum(int v);
-    void setProgress(int v);
+  int minimum() const { return min_; }
+  int maximum() const { return max_; }
+  int progress() const { return progress_; }
+  // A minimum above the maximum, or a maximum below the minimum, is refused
+  // (false) and the range stays; the progress is kept inside the range.
+  bool setMinimum(int v);
+  bool setMaximum(int v);
+  void setProgress(int v);
 
-    QColor foreColour() const { return fore_; }
-    void setForeColour(const QColor& c);
-    QColor backColour() const { return back_; }
-    void setBackColour(const QColor& c);
+  QColor foreColour() const { return fore_; }
+  void setForeColour(const QColor& c);
+  QColor backColour() const { return back_; }
+  void setBackColour(const QColor& c);
 
-protected:
-    void paintEvent(QPaintEvent*) override;
+ protected:
+  void paintEvent(QPaintEvent*) override;
 
-private:
-    int min_ = 0;
-    int max_ = 99;
-    int progress_ = 0;
-    QColor fore_ = QColor(255, 255, 225);
-    QColor back_ = Qt::white;
+ private:
+  int min_ = 0;
+  int max_ = 99;
+  int progress_ = 0;
+  QColor fore_ = QColor(255, 255, 225);
+  QColor back_ = Qt::white;
 };
 
 }  // namespace korvanta::ui

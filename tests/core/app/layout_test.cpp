@@ -6,159 +6,159 @@ namespace korvanta::layout {
 namespace {
 
 TEST(Layout, ColumnsAndLogPanelOfA1016PixelWindow) {
-    EXPECT_EQ(sideColumnWidth(1016), 333);
-    EXPECT_EQ(logPanelWidth(1016), 500);
-    EXPECT_EQ(upperSectorHeight(734), 302);
-    // Integer division truncates: a width one short of a multiple loses a pixel.
-    EXPECT_EQ(sideColumnWidth(1015), 333);
-    EXPECT_EQ(sideColumnWidth(1018), 334);
+  EXPECT_EQ(sideColumnWidth(1016), 333);
+  EXPECT_EQ(logPanelWidth(1016), 500);
+  EXPECT_EQ(upperSectorHeight(734), 302);
+  // Integer division truncates: a width one short of a multiple loses a pixel.
+  EXPECT_EQ(sideColumnWidth(1015), 333);
+  EXPECT_EQ(sideColumnWidth(1018), 334);
 }
 
 TEST(Layout, SettingsPanelTakesTheNarrowerOfHalfAndCaptionLine) {
-    EXPECT_EQ(settingsPanelWidth(1000, 412), 500);
-    EXPECT_EQ(settingsPanelWidth(2000, 412), 500);
-    EXPECT_EQ(settingsPanelWidth(800, 412), 400);
+  EXPECT_EQ(settingsPanelWidth(1000, 412), 500);
+  EXPECT_EQ(settingsPanelWidth(2000, 412), 500);
+  EXPECT_EQ(settingsPanelWidth(800, 412), 400);
 }
 
 TEST(Layout, FrameRow) {
-    const FrameRow r = frameRow(1153, 80);
-    EXPECT_EQ(r.trackLeft, 80);
-    EXPECT_EQ(r.trackWidth, 894);
-    EXPECT_EQ(r.frameLabelLeft, 983);
-    EXPECT_EQ(r.timeLabelLeft, 983);
-    EXPECT_EQ(r.rawLineWidth, 1070);
+  const FrameRow r = frameRow(1153, 80);
+  EXPECT_EQ(r.trackLeft, 80);
+  EXPECT_EQ(r.trackWidth, 894);
+  EXPECT_EQ(r.frameLabelLeft, 983);
+  EXPECT_EQ(r.timeLabelLeft, 983);
+  EXPECT_EQ(r.rawLineWidth, 1070);
 }
 
 TEST(Layout, MultiChartKeeps340PixelsOnItsRight) {
-    struct Case {
-        int window, sizePanel, expected;
-    } cases[] = {{1000, 490, 494}, {1000, 200, 660}, {1920, 490, 1414}};
-    for (const auto& c : cases)
-        EXPECT_EQ(multiChartStartWidth(c.window, c.sizePanel), c.expected) << c.window << " " << c.sizePanel;
-    EXPECT_EQ(multiChartSplit(1000, 500), 500);
-    EXPECT_EQ(multiChartSplit(1000, 700), 660);
-    EXPECT_EQ(multiChartSplit(1000, 660), 660);
+  struct Case {
+    int window, sizePanel, expected;
+  } cases[] = {{1000, 490, 494}, {1000, 200, 660}, {1920, 490, 1414}};
+  for (const auto& c : cases)
+    EXPECT_EQ(multiChartStartWidth(c.window, c.sizePanel), c.expected) << c.window << " " << c.sizePanel;
+  EXPECT_EQ(multiChartSplit(1000, 500), 500);
+  EXPECT_EQ(multiChartSplit(1000, 700), 660);
+  EXPECT_EQ(multiChartSplit(1000, 660), 660);
 }
 
 TEST(Layout, PanelAndChartTops) {
-    EXPECT_EQ(panelTop(0), 37);
-    EXPECT_EQ(panelTop(11), 290);
-    EXPECT_EQ(chartPanelTop(0, 137), 0);
-    EXPECT_EQ(chartPanelTop(3, 137), 414);
+  EXPECT_EQ(panelTop(0), 37);
+  EXPECT_EQ(panelTop(11), 290);
+  EXPECT_EQ(chartPanelTop(0, 137), 0);
+  EXPECT_EQ(chartPanelTop(3, 137), 414);
 }
 
 TEST(Layout, FittedChartHeight) {
-    // Four charts in a 560-pixel column: round(552 / 4) - 1.
-    EXPECT_EQ(fittedChartHeight(560, 4), 137);
-    // Halves go to the even neighbour: (566 - 8) / 4 = 139.5 -> 140, less one.
-    EXPECT_EQ(fittedChartHeight(566, 4), 139);
-    EXPECT_EQ(fittedChartHeight(570, 4), 139);  // 140.5 -> 140, less one
-    EXPECT_EQ(fittedChartHeight(300, 1), 297);
+  // Four charts in a 560-pixel column: round(552 / 4) - 1.
+  EXPECT_EQ(fittedChartHeight(560, 4), 137);
+  // Halves go to the even neighbour: (566 - 8) / 4 = 139.5 -> 140, less one.
+  EXPECT_EQ(fittedChartHeight(566, 4), 139);
+  EXPECT_EQ(fittedChartHeight(570, 4), 139);  // 140.5 -> 140, less one
+  EXPECT_EQ(fittedChartHeight(300, 1), 297);
 }
 
 TEST(Layout, ChartHeightAgainstTheHeightBar) {
-    struct Case {
-        int fitted;
-        bool pending;
-        HeightBar bar;
-        ChartHeight expected;
-    } cases[] = {
-        {137, true, {80, 300, 250}, {250, 250}},   // pending: never lower than the bar
-        {280, true, {80, 300, 250}, {280, 280}},   // pending: grows to the fit
-        {400, true, {80, 300, 250}, {300, 300}},   // pending: capped at the maximum
-        {137, false, {80, 300, 250}, {137, 137}},  // fitted: the bar follows
-        {40, false, {80, 300, 250}, {80, 80}},     // fitted: clamped below
-        {400, false, {80, 300, 250}, {300, 300}},  // fitted: clamped above
-    };
-    for (const auto& c : cases) {
-        const ChartHeight h = chartHeight(c.fitted, c.pending, c.bar);
-        EXPECT_EQ(h.height, c.expected.height) << c.fitted << " pending " << c.pending;
-        EXPECT_EQ(h.barPosition, c.expected.barPosition) << c.fitted << " pending " << c.pending;
-    }
+  struct Case {
+    int fitted;
+    bool pending;
+    HeightBar bar;
+    ChartHeight expected;
+  } cases[] = {
+      {137, true, {80, 300, 250}, {250, 250}},   // pending: never lower than the bar
+      {280, true, {80, 300, 250}, {280, 280}},   // pending: grows to the fit
+      {400, true, {80, 300, 250}, {300, 300}},   // pending: capped at the maximum
+      {137, false, {80, 300, 250}, {137, 137}},  // fitted: the bar follows
+      {40, false, {80, 300, 250}, {80, 80}},     // fitted: clamped below
+      {400, false, {80, 300, 250}, {300, 300}},  // fitted: clamped above
+  };
+  for (const auto& c : cases) {
+    const ChartHeight h = chartHeight(c.fitted, c.pending, c.bar);
+    EXPECT_EQ(h.height, c.expected.height) << c.fitted << " pending " << c.pending;
+    EXPECT_EQ(h.barPosition, c.expected.barPosition) << c.fitted << " pending " << c.pending;
+  }
 }
 
 TEST(Layout, FrameWindowWidthFromTheWidthBar) {
-    EXPECT_EQ(frameWindowWidth(2, 600, 600), 30);
-    EXPECT_EQ(frameWindowWidth(2, 600, 2), 628);
-    EXPECT_EQ(frameWindowWidth(20, 440, 240), 221);
+  EXPECT_EQ(frameWindowWidth(2, 600, 600), 30);
+  EXPECT_EQ(frameWindowWidth(2, 600, 2), 628);
+  EXPECT_EQ(frameWindowWidth(20, 440, 240), 221);
 }
 
 TEST(Layout, FrameWindowAroundTheCurrentFrame) {
-    struct Case {
-        int frame, width, start, end;
-    } cases[] = {{0, 200, -100, 100}, {0, 199, -100, 100}, {0, 201, -100, 100}, {1, 199, -98, 100},
-                 {500, 30, 485, 515}};
-    for (const auto& c : cases) {
-        const FrameWindow w = frameWindowAround(c.frame, c.width);
-        EXPECT_EQ(w.start, c.start) << c.frame << "/" << c.width;
-        EXPECT_EQ(w.end, c.end) << c.frame << "/" << c.width;
-    }
+  struct Case {
+    int frame, width, start, end;
+  } cases[] = {
+      {0, 200, -100, 100}, {0, 199, -100, 100}, {0, 201, -100, 100}, {1, 199, -98, 100}, {500, 30, 485, 515}};
+  for (const auto& c : cases) {
+    const FrameWindow w = frameWindowAround(c.frame, c.width);
+    EXPECT_EQ(w.start, c.start) << c.frame << "/" << c.width;
+    EXPECT_EQ(w.end, c.end) << c.frame << "/" << c.width;
+  }
 }
 
 TEST(Layout, WidthBarBounds) {
-    const Bounds b = initialWidthBounds(200);
-    EXPECT_EQ(b.upper, 440);
-    EXPECT_EQ(b.lower, 20);
-    EXPECT_EQ(storedWidthLowerBound(200), 2);
-    EXPECT_EQ(storedWidthLowerBound(250), 2);  // 2.5 -> 2
-    EXPECT_EQ(storedWidthLowerBound(350), 4);  // 3.5 -> 4
+  const Bounds b = initialWidthBounds(200);
+  EXPECT_EQ(b.upper, 440);
+  EXPECT_EQ(b.lower, 20);
+  EXPECT_EQ(storedWidthLowerBound(200), 2);
+  EXPECT_EQ(storedWidthLowerBound(250), 2);  // 2.5 -> 2
+  EXPECT_EQ(storedWidthLowerBound(350), 4);  // 3.5 -> 4
 }
 
 TEST(Layout, DefaultWindowGeometry) {
-    EXPECT_EQ(defaultWindowRect(1920, 1080), (Rect{0, 0, 1920, 1040}));
-    EXPECT_EQ(defaultWindowRect(2560, 1440), (Rect{0, 0, 1280, 1400}));
-    EXPECT_EQ(defaultWindowRect(2001, 1080).width, 1000);
-    EXPECT_EQ(defaultWindowRect(2000, 1080).width, 2000);
+  EXPECT_EQ(defaultWindowRect(1920, 1080), (Rect{0, 0, 1920, 1040}));
+  EXPECT_EQ(defaultWindowRect(2560, 1440), (Rect{0, 0, 1280, 1400}));
+  EXPECT_EQ(defaultWindowRect(2001, 1080).width, 1000);
+  EXPECT_EQ(defaultWindowRect(2000, 1080).width, 2000);
 }
 
 TEST(Layout, RestoredWindowGeometry) {
-    StoredGeometry g;
-    g.left = 1880;
-    g.top = 10;
-    g.height = 700;
-    g.width = 900;
-    EXPECT_EQ(restoredWindowRect(g, 1920, 1080), (Rect{1880, 10, 900, 700}));
-    g.left = 1881;
-    EXPECT_EQ(restoredWindowRect(g, 1920, 1080).left, 0);
-    g.left = -8;
-    EXPECT_EQ(restoredWindowRect(g, 1920, 1080).left, -8);
-    g.top = 1041;
-    EXPECT_EQ(restoredWindowRect(g, 1920, 1080).top, 0);
-    // Missing keys keep the built-in place.
-    EXPECT_EQ(restoredWindowRect(StoredGeometry{}, 1920, 1080), kBuiltInWindow);
+  StoredGeometry g;
+  g.left = 1880;
+  g.top = 10;
+  g.height = 700;
+  g.width = 900;
+  EXPECT_EQ(restoredWindowRect(g, 1920, 1080), (Rect{1880, 10, 900, 700}));
+  g.left = 1881;
+  EXPECT_EQ(restoredWindowRect(g, 1920, 1080).left, 0);
+  g.left = -8;
+  EXPECT_EQ(restoredWindowRect(g, 1920, 1080).left, -8);
+  g.top = 1041;
+  EXPECT_EQ(restoredWindowRect(g, 1920, 1080).top, 0);
+  // Missing keys keep the built-in place.
+  EXPECT_EQ(restoredWindowRect(StoredGeometry{}, 1920, 1080), kBuiltInWindow);
 }
 
 TEST(Layout, KeepOnScreen) {
-    const std::vector<Rect> two{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
-    // Fully or largely visible windows stay as they are, negative corners included.
-    EXPECT_EQ(keepOnScreen({-8, -8, 1936, 1056}, two), (Rect{-8, -8, 1936, 1056}));
-    EXPECT_EQ(keepOnScreen({2000, 100, 800, 600}, two), (Rect{2000, 100, 800, 600}));
-    // A window left over a detached third screen comes to the nearest one.
-    EXPECT_EQ(keepOnScreen({4000, 100, 800, 600}, two), (Rect{2400, 100, 800, 600}));
-    // A sliver of 20 pixels on the second screen: moved fully onto it.
-    EXPECT_EQ(keepOnScreen({3180, 500, 800, 600}, two), (Rect{2400, 424, 800, 600}));
-    // Larger than the screen it lands on: shrunk to it.
-    EXPECT_EQ(keepOnScreen({-5000, -5000, 3000, 2000}, two), (Rect{0, 0, 1920, 1080}));
-    EXPECT_EQ(keepOnScreen({5, 5, 10, 10}, {}), (Rect{5, 5, 10, 10}));
+  const std::vector<Rect> two{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+  // Fully or largely visible windows stay as they are, negative corners included.
+  EXPECT_EQ(keepOnScreen({-8, -8, 1936, 1056}, two), (Rect{-8, -8, 1936, 1056}));
+  EXPECT_EQ(keepOnScreen({2000, 100, 800, 600}, two), (Rect{2000, 100, 800, 600}));
+  // A window left over a detached third screen comes to the nearest one.
+  EXPECT_EQ(keepOnScreen({4000, 100, 800, 600}, two), (Rect{2400, 100, 800, 600}));
+  // A sliver of 20 pixels on the second screen: moved fully onto it.
+  EXPECT_EQ(keepOnScreen({3180, 500, 800, 600}, two), (Rect{2400, 424, 800, 600}));
+  // Larger than the screen it lands on: shrunk to it.
+  EXPECT_EQ(keepOnScreen({-5000, -5000, 3000, 2000}, two), (Rect{0, 0, 1920, 1080}));
+  EXPECT_EQ(keepOnScreen({5, 5, 10, 10}, {}), (Rect{5, 5, 10, 10}));
 }
 
 TEST(Layout, SelectionWindowAndReadouts) {
-    EXPECT_EQ(selectionWindowRect({0, 0, 1920, 1040}), (Rect{60, 90, 1790, 840}));
-    EXPECT_EQ(multiChartReadoutTop(2, 16, 1), 16);
-    EXPECT_EQ(multiChartReadoutTop(2, 16, 12), 170);
+  EXPECT_EQ(selectionWindowRect({0, 0, 1920, 1040}), (Rect{60, 90, 1790, 840}));
+  EXPECT_EQ(multiChartReadoutTop(2, 16, 1), 16);
+  EXPECT_EQ(multiChartReadoutTop(2, 16, 12), 170);
 }
 
 TEST(Layout, RowCaptions) {
-    const std::string empty =
-        "\xC2\xFB\xE1\xEE\xF0 \xED\xE0\xE1\xEE\xF0\xE0 \xEE\xF2\xEE\xE1\xF0\xE0\xE6\xE0\xE5\xEC\xFB\xF5 "
-        "\xEF\xE0\xF0\xE0\xEC\xE5\xF2\xF0\xEE\xE2";
-    const std::string notChosen = "\xCD\xE5 \xE2\xFB\xE1\xF0\xE0\xED\xEE";
-    const std::string up(upperRowPrefix());
-    EXPECT_EQ(rowCaption(upperRowPrefix(), {"       A", "B ", "       " + empty}), up + "A / B / " + notChosen);
-    // An empty caption leaves its part out, separators included.
-    EXPECT_EQ(rowCaption(upperRowPrefix(), {"A", "", "C"}), up + "A / C");
-    EXPECT_EQ(rowCaption(upperRowPrefix(), {"", "", ""}), up);
-    EXPECT_EQ(rowCaption(lowerRowPrefix(), {"", "B", ""}), std::string(lowerRowPrefix()) + "B / ");
+  const std::string empty =
+      "\xC2\xFB\xE1\xEE\xF0 \xED\xE0\xE1\xEE\xF0\xE0 \xEE\xF2\xEE\xE1\xF0\xE0\xE6\xE0\xE5\xEC\xFB\xF5 "
+      "\xEF\xE0\xF0\xE0\xEC\xE5\xF2\xF0\xEE\xE2";
+  const std::string notChosen = "\xCD\xE5 \xE2\xFB\xE1\xF0\xE0\xED\xEE";
+  const std::string up(upperRowPrefix());
+  EXPECT_EQ(rowCaption(upperRowPrefix(), {"       A", "B ", "       " + empty}), up + "A / B / " + notChosen);
+  // An empty caption leaves its part out, separators included.
+  EXPECT_EQ(rowCaption(upperRowPrefix(), {"A", "", "C"}), up + "A / C");
+  EXPECT_EQ(rowCaption(upperRowPrefix(), {"", "", ""}), up);
+  EXPECT_EQ(rowCaption(lowerRowPrefix(), {"", "B", ""}), std::string(lowerRowPrefix()) + "B / ");
 }
 
 }  // namespace

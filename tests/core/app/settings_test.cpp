@@ -12,172 +12,196 @@ using namespace korvanta::app;
 namespace {
 
 class SettingsTest : public SettingsFileTest {
-protected:
-    SettingsTest() : SettingsFileTest("settings") {}
+ protected:
+  SettingsTest() : SettingsFileTest("settings") {}
 };
 
 }  // namespace
 
 TEST(SettingKeys, NamesMatchNumbersAndSkip27To29) {
-    ASSERT_EQ(kSettingKeys.size(), 29u);
-    int previous = 1;
-    for (const auto& k : kSettingKeys) {
-        const int n = static_cast<int>(k.id);
-        EXPECT_GT(n, previous);
-        EXPECT_TRUE(n < 27 || n > 29) << n;
-        const std::string expected = std::string("Param") + static_cast<char>('0' + n / 10) + static_cast<char>('0' + n % 10);
-        EXPECT_EQ(k.name, expected);
-        EXPECT_EQ(&settingKey(k.id), &k);
-        EXPECT_EQ(findSettingKey(n), &k);
-        if (k.range != RangeRule::None) {
-            EXPECT_LE(k.min, k.max) << k.name;
-        }
-        previous = n;
+  ASSERT_EQ(kSettingKeys.size(), 29u);
+  int previous = 1;
+  for (const auto& k : kSettingKeys) {
+    const int n = static_cast<int>(k.id);
+    EXPECT_GT(n, previous);
+    EXPECT_TRUE(n < 27 || n > 29) << n;
+    const std::string expected =
+        std::string("Param") + static_cast<char>('0' + n / 10) + static_cast<char>('0' + n % 10);
+    EXPECT_EQ(k.name, expected);
+    EXPECT_EQ(&settingKey(k.id), &k);
+    EXPECT_EQ(findSettingKey(n), &k);
+    if (k.range != RangeRule::None) {
+      EXPECT_LE(k.min, k.max) << k.name;
     }
+    previous = n;
+  }
 }
 
 TEST_F(SettingsTest, GarbageAndOutOfRangeValues) {
-    put("[Other]\r\n"
-        "Param06=50\r\n"
-        "this is not an ini line\r\n"
-        "[Params]\r\n"
-        "=orphan value\r\n"
-        "Param02=yes\r\n"
-        "Param04=maybe\r\n"
-        "Param05=7\r\n"
-        "Param06=abc\r\n"
-        "Param07=abc\r\n"
-        "Param08=9\r\n"
-        "Param09=wide\r\n"
-        "Param11=1e3\r\n"
-        "Param16=tall\r\n"
-        "Param17=wide\r\n"
-        "Param18=0\r\n"
-        "Param22=150\r\n"
-        "Param31=0\r\n"
-        "garbage ]] [[ ===\r\n");
-    auto file = openSettingsFile(path_);
-    ASSERT_TRUE(file);
-    const SettingsStore store(file.get());
-    SettingContext ctx;
-    ctx.widthBarUpper = 700;
-    ctx.screenWidth = 2001;
-    ctx.screenHeight = 1080;
+  put("[Other]\r\n"
+      "Param06=50\r\n"
+      "this is not an ini line\r\n"
+      "[Params]\r\n"
+      "=orphan value\r\n"
+      "Param02=yes\r\n"
+      "Param04=maybe\r\n"
+      "Param05=7\r\n"
+      "Param06=abc\r\n"
+      "Param07=abc\r\n"
+      "Param08=9\r\n"
+      "Param09=wide\r\n"
+      "Param11=1e3\r\n"
+      "Param16=tall\r\n"
+      "Param17=wide\r\n"
+      "Param18=0\r\n"
+      "Param22=150\r\n"
+      "Param31=0\r\n"
+      "garbage ]] [[ ===\r\n");
+  auto file = openSettingsFile(path_);
+  ASSERT_TRUE(file);
+  const SettingsStore store(file.get());
+  SettingContext ctx;
+  ctx.widthBarUpper = 700;
+  ctx.screenWidth = 2001;
+  ctx.screenHeight = 1080;
 
-    struct Case { SettingId id; int expected; const char* why; };
-    const Case ints[] = {
-        {SettingId::ChartHeightMin, 100, "no integer: read default, not the bar's bound"},
-        {SettingId::ChartHeightMax, 380, "no integer: read default"},
-        {SettingId::TabAfterLoad, -1, "no such tab item: no selection"},
-        {SettingId::ChartWidthLimit, 700, "no integer: the width bars' bound now"},
-        {SettingId::FrameWindowWidth, 200, "a real is no integer"},
-        {SettingId::WindowHeight, 1040, "screen height - 40"},
-        {SettingId::WindowWidth, 1000, "half of a screen wider than 2000"},
-        {SettingId::RedrawInterval, 99, "clamped to the track bar"},
-        {SettingId::StaleFrameCount, 1, "clamped to the spin edit"},
-    };
-    for (const auto& c : ints) EXPECT_EQ(store.readInt(c.id, ctx), c.expected) << c.why;
+  struct Case {
+    SettingId id;
+    int expected;
+    const char* why;
+  };
+  const Case ints[] = {
+      {SettingId::ChartHeightMin, 100, "no integer: read default, not the bar's bound"},
+      {SettingId::ChartHeightMax, 380, "no integer: read default"},
+      {SettingId::TabAfterLoad, -1, "no such tab item: no selection"},
+      {SettingId::ChartWidthLimit, 700, "no integer: the width bars' bound now"},
+      {SettingId::FrameWindowWidth, 200, "a real is no integer"},
+      {SettingId::WindowHeight, 1040, "screen height - 40"},
+      {SettingId::WindowWidth, 1000, "half of a screen wider than 2000"},
+      {SettingId::RedrawInterval, 99, "clamped to the track bar"},
+      {SettingId::StaleFrameCount, 1, "clamped to the spin edit"},
+  };
+  for (const auto& c : ints) EXPECT_EQ(store.readInt(c.id, ctx), c.expected) << c.why;
 
-    EXPECT_EQ(store.readBool(SettingId::RememberLogFolder), false);  // garbage: read default 0
-    EXPECT_EQ(store.readBool(SettingId::ConfirmExit), true);   // garbage: read default 1
-    EXPECT_EQ(store.readBool(SettingId::SmoothValues), true);   // any integer but 0
-    EXPECT_EQ(store.readBool(SettingId::ChartCursorLine), false);
-    EXPECT_EQ(store.readBool(SettingId::CursorReadoutsOnAllCharts), std::nullopt);  // missing: the control keeps its state
+  EXPECT_EQ(store.readBool(SettingId::RememberLogFolder), false);  // garbage: read default 0
+  EXPECT_EQ(store.readBool(SettingId::ConfirmExit), true);         // garbage: read default 1
+  EXPECT_EQ(store.readBool(SettingId::SmoothValues), true);        // any integer but 0
+  EXPECT_EQ(store.readBool(SettingId::ChartCursorLine), false);
+  EXPECT_EQ(store.readBool(SettingId::CursorReadoutsOnAllCharts),
+            std::nullopt);  // missing: the control keeps its state
 
-    ctx.screenWidth = 2000;
-    EXPECT_EQ(store.readInt(SettingId::WindowWidth, ctx), 2000);
+  ctx.screenWidth = 2000;
+  EXPECT_EQ(store.readInt(SettingId::WindowWidth, ctx), 2000);
 }
 
 TEST_F(SettingsTest, RangeEdges) {
-    struct Case { const char* text; SettingId id; int expected; };
-    const Case cases[] = {
-        {"100", SettingId::StaleFrameCount, 40}, {"40", SettingId::StaleFrameCount, 40}, {"-5", SettingId::StaleFrameCount, 1},
-        {"300", SettingId::ChartHeightMin, 280}, {"79", SettingId::ChartHeightMin, 80}, {"280", SettingId::ChartHeightMin, 280},
-        {"1300", SettingId::ChartWidthLimit, 1200}, {"0", SettingId::RedrawInterval, 0}, {"-1", SettingId::RedrawInterval, 0},
-        {"6", SettingId::TabAfterLoad, 6}, {"7", SettingId::TabAfterLoad, -1}, {"-1", SettingId::TabAfterLoad, -1}, {"0", SettingId::TabAfterLoad, 0},
-        {"-20", SettingId::WindowLeft, -20}, {"99999", SettingId::WindowHeight, 99999},  // no limits on geometry
-        {"$10", SettingId::FrameWindowWidth, 16}, {" 0x20 ", SettingId::FrameWindowWidth, 32},        // hexadecimal as parseInt reads it
-    };
-    auto file = openSettingsFile(path_);
-    ASSERT_TRUE(file);
-    SettingsStore store(file.get());
-    for (const auto& c : cases) {
-        put("[Params]\n" + std::string(settingKey(c.id).name) + "=" + c.text + "\n");
-        EXPECT_EQ(store.readInt(c.id), c.expected) << settingKey(c.id).name << "=" << c.text;
-    }
+  struct Case {
+    const char* text;
+    SettingId id;
+    int expected;
+  };
+  const Case cases[] = {
+      {"100", SettingId::StaleFrameCount, 40},
+      {"40", SettingId::StaleFrameCount, 40},
+      {"-5", SettingId::StaleFrameCount, 1},
+      {"300", SettingId::ChartHeightMin, 280},
+      {"79", SettingId::ChartHeightMin, 80},
+      {"280", SettingId::ChartHeightMin, 280},
+      {"1300", SettingId::ChartWidthLimit, 1200},
+      {"0", SettingId::RedrawInterval, 0},
+      {"-1", SettingId::RedrawInterval, 0},
+      {"6", SettingId::TabAfterLoad, 6},
+      {"7", SettingId::TabAfterLoad, -1},
+      {"-1", SettingId::TabAfterLoad, -1},
+      {"0", SettingId::TabAfterLoad, 0},
+      {"-20", SettingId::WindowLeft, -20},
+      {"99999", SettingId::WindowHeight, 99999},  // no limits on geometry
+      {"$10", SettingId::FrameWindowWidth, 16},
+      {" 0x20 ", SettingId::FrameWindowWidth, 32},  // hexadecimal as parseInt reads it
+  };
+  auto file = openSettingsFile(path_);
+  ASSERT_TRUE(file);
+  SettingsStore store(file.get());
+  for (const auto& c : cases) {
+    put("[Params]\n" + std::string(settingKey(c.id).name) + "=" + c.text + "\n");
+    EXPECT_EQ(store.readInt(c.id), c.expected) << settingKey(c.id).name << "=" << c.text;
+  }
 }
 
 TEST_F(SettingsTest, MissingSectionGivesBuiltInStates) {
-    put("[Params2]\nParam06=200\n; no Params section at all\n");
-    auto file = openSettingsFile(path_);
-    ASSERT_TRUE(file);
-    const SettingsStore store(file.get());
-    SettingContext ctx;
-    ctx.heightBarLower = 90;
-    for (const auto& k : kSettingKeys) EXPECT_FALSE(store.exists(k.id)) << k.name;
-    EXPECT_EQ(store.readInt(SettingId::ChartHeightMin, ctx), std::nullopt);
-    EXPECT_EQ(store.intOr(SettingId::ChartHeightMin, ctx), 90);  // the bar's lower bound, not the read default 100
-    EXPECT_EQ(store.intOr(SettingId::ChartHeightMax), 300);
-    EXPECT_EQ(store.intOr(SettingId::RedrawInterval), 40);
-    EXPECT_EQ(store.intOr(SettingId::StaleFrameCount), 20);
-    EXPECT_EQ(store.intOr(SettingId::WindowWidth), 1169);
-    EXPECT_TRUE(store.boolOr(SettingId::ConfirmExit));
-    EXPECT_FALSE(store.boolOr(SettingId::RememberWindowPlace));
-    EXPECT_EQ(store.textOr(SettingId::LogFolder, "/home/user"), "/home/user");
+  put("[Params2]\nParam06=200\n; no Params section at all\n");
+  auto file = openSettingsFile(path_);
+  ASSERT_TRUE(file);
+  const SettingsStore store(file.get());
+  SettingContext ctx;
+  ctx.heightBarLower = 90;
+  for (const auto& k : kSettingKeys) EXPECT_FALSE(store.exists(k.id)) << k.name;
+  EXPECT_EQ(store.readInt(SettingId::ChartHeightMin, ctx), std::nullopt);
+  EXPECT_EQ(store.intOr(SettingId::ChartHeightMin, ctx),
+            90);  // the bar's lower bound, not the read default 100
+  EXPECT_EQ(store.intOr(SettingId::ChartHeightMax), 300);
+  EXPECT_EQ(store.intOr(SettingId::RedrawInterval), 40);
+  EXPECT_EQ(store.intOr(SettingId::StaleFrameCount), 20);
+  EXPECT_EQ(store.intOr(SettingId::WindowWidth), 1169);
+  EXPECT_TRUE(store.boolOr(SettingId::ConfirmExit));
+  EXPECT_FALSE(store.boolOr(SettingId::RememberWindowPlace));
+  EXPECT_EQ(store.textOr(SettingId::LogFolder, "/home/user"), "/home/user");
 }
 
 TEST_F(SettingsTest, WritesGoOutAtOnceAndKeepTheRest) {
-    put("[vaz~b797]\r\nN01=set\r\n");
-    auto file = openSettingsFile(path_);
-    ASSERT_TRUE(file);
-    SettingsStore store(file.get());
-    ASSERT_TRUE(store.writeBool(SettingId::RememberLogFolder, true));
-    ASSERT_TRUE(store.writeText(SettingId::LogFolder, "/home/user/logs/"));
-    ASSERT_TRUE(store.writeInt(SettingId::RedrawInterval, 12));
-    ASSERT_TRUE(store.writeBool(SettingId::RememberLogFolder, false));
-    EXPECT_EQ(get(), "[vaz~b797]\r\nN01=set\r\n[Params]\r\nParam02=0\r\nParam03=/home/user/logs/\r\nParam22=12\r\n");
-    EXPECT_EQ(store.textOr(SettingId::LogFolder, "x"), "/home/user/logs/");
-    EXPECT_EQ(store.intOr(SettingId::RedrawInterval), 12);
+  put("[vaz~b797]\r\nN01=set\r\n");
+  auto file = openSettingsFile(path_);
+  ASSERT_TRUE(file);
+  SettingsStore store(file.get());
+  ASSERT_TRUE(store.writeBool(SettingId::RememberLogFolder, true));
+  ASSERT_TRUE(store.writeText(SettingId::LogFolder, "/home/user/logs/"));
+  ASSERT_TRUE(store.writeInt(SettingId::RedrawInterval, 12));
+  ASSERT_TRUE(store.writeBool(SettingId::RememberLogFolder, false));
+  EXPECT_EQ(get(),
+            "[vaz~b797]\r\nN01=set\r\n[Params]\r\nParam02=0\r\nParam03=/home/user/logs/\r\nParam22=12\r\n");
+  EXPECT_EQ(store.textOr(SettingId::LogFolder, "x"), "/home/user/logs/");
+  EXPECT_EQ(store.intOr(SettingId::RedrawInterval), 12);
 }
 
 TEST_F(SettingsTest, NoFileOrUnwritableFile) {
-    SettingsStore none;
-    EXPECT_FALSE(none.hasFile());
-    EXPECT_FALSE(none.writeBool(SettingId::RememberLogFolder, true));
-    EXPECT_EQ(none.readInt(SettingId::ChartHeightMin), std::nullopt);
-    EXPECT_EQ(none.intOr(SettingId::StaleFrameCount), 20);
+  SettingsStore none;
+  EXPECT_FALSE(none.hasFile());
+  EXPECT_FALSE(none.writeBool(SettingId::RememberLogFolder, true));
+  EXPECT_EQ(none.readInt(SettingId::ChartHeightMin), std::nullopt);
+  EXPECT_EQ(none.intOr(SettingId::StaleFrameCount), 20);
 
-    // Neither found nor creatable: no file object at all.
-    EXPECT_EQ(openSettingsFile(dir_ / "no-such-folder" / "Korvanta.ini"), nullptr);
-    EXPECT_EQ(openSettingsFile(dir_), nullptr);  // a folder is no settings file
+  // Neither found nor creatable: no file object at all.
+  EXPECT_EQ(openSettingsFile(dir_ / "no-such-folder" / "Korvanta.ini"), nullptr);
+  EXPECT_EQ(openSettingsFile(dir_), nullptr);  // a folder is no settings file
 
-    // Created empty when missing; an existing file is left as it is.
-    auto created = openSettingsFile(path_);
-    ASSERT_TRUE(created);
-    EXPECT_TRUE(fs::exists(path_));
-    EXPECT_EQ(fs::file_size(path_), 0u);
-    put("[Params]\nParam31=5\n");
-    ASSERT_TRUE(openSettingsFile(path_));
-    EXPECT_EQ(get(), "[Params]\nParam31=5\n");
+  // Created empty when missing; an existing file is left as it is.
+  auto created = openSettingsFile(path_);
+  ASSERT_TRUE(created);
+  EXPECT_TRUE(fs::exists(path_));
+  EXPECT_EQ(fs::file_size(path_), 0u);
+  put("[Params]\nParam31=5\n");
+  ASSERT_TRUE(openSettingsFile(path_));
+  EXPECT_EQ(get(), "[Params]\nParam31=5\n");
 
-    // Numbers that are no key are never read or written.
-    SettingsStore onFile(created.get());
-    for (int n : {27, 28, 29, 1, 34}) {
-        EXPECT_EQ(findSettingKey(n), nullptr);
-        EXPECT_FALSE(onFile.writeInt(static_cast<SettingId>(n), 1));
-        EXPECT_EQ(onFile.readInt(static_cast<SettingId>(n)), std::nullopt);
-    }
-    EXPECT_EQ(get(), "[Params]\nParam31=5\n");
+  // Numbers that are no key are never read or written.
+  SettingsStore onFile(created.get());
+  for (int n : {27, 28, 29, 1, 34}) {
+    EXPECT_EQ(findSettingKey(n), nullptr);
+    EXPECT_FALSE(onFile.writeInt(static_cast<SettingId>(n), 1));
+    EXPECT_EQ(onFile.readInt(static_cast<SettingId>(n)), std::nullopt);
+  }
+  EXPECT_EQ(get(), "[Params]\nParam31=5\n");
 
-    // A file object on a place that cannot be written: writes report failure, reads still work.
-    IniFile blocked(path_ / "Korvanta.ini");
-    SettingsStore store(&blocked);
-    EXPECT_FALSE(store.writeInt(SettingId::StaleFrameCount, 7));
-    EXPECT_EQ(store.intOr(SettingId::StaleFrameCount), 20);
+  // A file object on a place that cannot be written: writes report failure, reads still work.
+  IniFile blocked(path_ / "Korvanta.ini");
+  SettingsStore store(&blocked);
+  EXPECT_FALSE(store.writeInt(SettingId::StaleFrameCount, 7));
+  EXPECT_EQ(store.intOr(SettingId::StaleFrameCount), 20);
 }
 
 TEST(SettingsWarning, Text) {
-    EXPECT_EQ(settingsFileWarning("/opt/korvanta/"),
-              "Убедитесь в наличии прав для создания и изменения файлов в папке программы:\r\n/opt/korvanta/\r\n\r\n"
-              "Отсутствие таких прав может в дальнейшем привести к неприятным последствиям.");
+  EXPECT_EQ(
+      settingsFileWarning("/opt/korvanta/"),
+      "Убедитесь в наличии прав для создания и изменения файлов в папке программы:\r\n/opt/korvanta/\r\n\r\n"
+      "Отсутствие таких прав может в дальнейшем привести к неприятным последствиям.");
 }

@@ -15,79 +15,83 @@ using namespace korvanta::app;
 namespace {
 
 class TraceTest : public TempFolderTest {
-protected:
-    TraceTest() : TempFolderTest("trace") {}
-    void SetUp() override {
-        TempFolderTest::SetUp();
-        file_ = dir_ / "Bug" / "FileBug.log";
-    }
-    std::string contents() const { return readFile(file_); }
-    TraceFile fixedClock() const {
-        return TraceFile([] { return TimeOfDay{9, 5, 3, 7}; });
-    }
+ protected:
+  TraceTest() : TempFolderTest("trace") {}
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    file_ = dir_ / "Bug" / "FileBug.log";
+  }
+  std::string contents() const { return readFile(file_); }
+  TraceFile fixedClock() const {
+    return TraceFile([] { return TimeOfDay{9, 5, 3, 7}; });
+  }
 
-    fs::path file_;
+  fs::path file_;
 };
 
 }  // namespace
 
 TEST(TraceLine, Format) {
-    EXPECT_EQ(traceLine({9, 5, 3, 7}, "ver", "x", "54"), "9:05:03,007\tver\tx\t54\r\n");
-    EXPECT_EQ(traceLine({23, 59, 59, 999}, "", "", ""), "23:59:59,999\t\t\t\r\n");
-    EXPECT_EQ(traceLine({0, 0, 0, 40}, "a", "", "c"), "0:00:00,040\ta\t\tc\r\n");
+  EXPECT_EQ(traceLine({9, 5, 3, 7}, "ver", "x", "54"), "9:05:03,007\tver\tx\t54\r\n");
+  EXPECT_EQ(traceLine({23, 59, 59, 999}, "", "", ""), "23:59:59,999\t\t\t\r\n");
+  EXPECT_EQ(traceLine({0, 0, 0, 40}, "a", "", "c"), "0:00:00,040\ta\t\tc\r\n");
 }
 
 TEST_F(TraceTest, RunWithBothArgumentsWritesTheVersionLine) {
-    fs::create_directories(dir_ / "Bug");
-    std::ofstream(file_) << "an earlier run\r\n";
-    TraceFile trace = fixedClock();
-    trace.start({"  UseFileBug ", "Yes"}, dir_);
-    ASSERT_TRUE(trace.enabled());
-    EXPECT_EQ(trace.path(), file_);
-    EXPECT_EQ(contents(), "");  // rewritten at start
-    trace.writeVersionLine(" 54 ");
-    const std::string expected =
-        "9:05:03,007\tver\t" + korvanta::text::utf8ToCp1251(" v.1.5.4 от 19.04.2015г.") + "\t54\r\n";
-    EXPECT_EQ(contents(), expected);
+  fs::create_directories(dir_ / "Bug");
+  std::ofstream(file_) << "an earlier run\r\n";
+  TraceFile trace = fixedClock();
+  trace.start({"  UseFileBug ", "Yes"}, dir_);
+  ASSERT_TRUE(trace.enabled());
+  EXPECT_EQ(trace.path(), file_);
+  EXPECT_EQ(contents(), "");  // rewritten at start
+  trace.writeVersionLine(" 54 ");
+  const std::string expected =
+      "9:05:03,007\tver\t" + korvanta::text::utf8ToCp1251(" v.1.5.4 от 19.04.2015г.") + "\t54\r\n";
+  EXPECT_EQ(contents(), expected);
 }
 
 TEST_F(TraceTest, SwitchCases) {
-    fs::create_directories(dir_ / "Bug");
-    struct Case { std::vector<std::string> args; bool enabled; bool lineWritten; };
-    const Case cases[] = {
-        {{}, false, false},
-        {{"usefilebug", "Yes"}, false, false},  // case-sensitive
-        {{"UseFileBug"}, true, false},          // on: the file is rewritten, but no lines without "Yes"
-        {{"UseFileBug", "yes"}, true, false},
-        {{"\tUseFileBug\t", " Yes "}, true, true},
-    };
-    for (const auto& c : cases) {
-        fs::remove(file_);
-        TraceFile trace = fixedClock();
-        trace.start(c.args, dir_);
-        EXPECT_EQ(trace.enabled(), c.enabled);
-        EXPECT_EQ(fs::exists(file_), c.enabled);  // no switch: the file is not touched
-        trace.writeVersionLine("54");
-        if (c.enabled) {
-            EXPECT_EQ(!contents().empty(), c.lineWritten);
-        }
+  fs::create_directories(dir_ / "Bug");
+  struct Case {
+    std::vector<std::string> args;
+    bool enabled;
+    bool lineWritten;
+  };
+  const Case cases[] = {
+      {{}, false, false},
+      {{"usefilebug", "Yes"}, false, false},  // case-sensitive
+      {{"UseFileBug"}, true, false},          // on: the file is rewritten, but no lines without "Yes"
+      {{"UseFileBug", "yes"}, true, false},
+      {{"\tUseFileBug\t", " Yes "}, true, true},
+  };
+  for (const auto& c : cases) {
+    fs::remove(file_);
+    TraceFile trace = fixedClock();
+    trace.start(c.args, dir_);
+    EXPECT_EQ(trace.enabled(), c.enabled);
+    EXPECT_EQ(fs::exists(file_), c.enabled);  // no switch: the file is not touched
+    trace.writeVersionLine("54");
+    if (c.enabled) {
+      EXPECT_EQ(!contents().empty(), c.lineWritten);
     }
+  }
 }
 
 TEST_F(TraceTest, MissingBugFolderIsSilent) {
-    TraceFile trace = fixedClock();
-    trace.start({"UseFileBug", "Yes"}, dir_);
-    EXPECT_FALSE(trace.enabled());
-    trace.write("a", "b", "c");
-    EXPECT_FALSE(fs::exists(dir_ / "Bug"));
+  TraceFile trace = fixedClock();
+  trace.start({"UseFileBug", "Yes"}, dir_);
+  EXPECT_FALSE(trace.enabled());
+  trace.write("a", "b", "c");
+  EXPECT_FALSE(fs::exists(dir_ / "Bug"));
 
-    // A file removed after start: that line is lost, tracing stays on, nothing is created.
-    fs::create_directories(dir_ / "Bug");
-    TraceFile later = fixedClock();
-    later.start({"UseFileBug", "Yes"}, dir_);
-    ASSERT_TRUE(later.enabled());
-    fs::remove(file_);
-    later.write("a", "b", "c");
-    EXPECT_TRUE(later.enabled());
-    EXPECT_FALSE(fs::exists(file_));
+  // A file removed after start: that line is lost, tracing stays on, nothing is created.
+  fs::create_directories(dir_ / "Bug");
+  TraceFile later = fixedClock();
+  later.start({"UseFileBug", "Yes"}, dir_);
+  ASSERT_TRUE(later.enabled());
+  fs::remove(file_);
+  later.write("a", "b", "c");
+  EXPECT_TRUE(later.enabled());
+  EXPECT_FALSE(fs::exists(file_));
 }

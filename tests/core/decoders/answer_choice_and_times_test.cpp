@@ -54,7 +54,8 @@ TEST(AnswerChoice, EarliestHeaderInTheLineTakesTheAnswer) {
       // The other groups hold nothing: no field was read from the header behind.
       for (int g = 0; g < intake::kGroupCount; ++g) {
         if (g == c.group || !l.log->groupActive(g)) continue;
-        EXPECT_EQ(l.values(g, 0), std::vector<std::string>(static_cast<std::size_t>(l.log->GroupColCount[g] - 2), "---"))
+        EXPECT_EQ(l.values(g, 0),
+                  std::vector<std::string>(static_cast<std::size_t>(l.log->GroupColCount[g] - 2), "---"))
             << "group " << g;
       }
     }
@@ -163,7 +164,8 @@ TEST(FrameTimes, LongTimesInFullAndTimesBeyondRefused) {
   for (char sep : kSeparators) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.exchange) + " sep " + sep);
-      const Loaded l = LoadLines("b1797v", {Request("21 01"), Answer("61 01", 90), Exch(c.exchange, sep)}, sep);
+      const Loaded l =
+          LoadLines("b1797v", {Request("21 01"), Answer("61 01", 90), Exch(c.exchange, sep)}, sep);
       if (!c.time) {
         EXPECT_FALSE(l.outcome.ok);
         EXPECT_EQ(l.outcome.message, FatalLoadMessage());

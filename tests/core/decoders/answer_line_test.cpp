@@ -15,9 +15,17 @@ TEST(AnswerLine, ZeroRunPatternByLineLength) {
     int length;
     const char* pattern;
   } cases[] = {
-      {0, "00"},  {6, "00"},          {18, "00"},       {19, ""},
-      {22, ""},   {23, "00"},         {28, "00"},       {29, "00 00"},
-      {35, "00 00 00"}, {40, "00 00 00"}, {41, "00 00 00 00"},
+      {0, "00"},
+      {6, "00"},
+      {18, "00"},
+      {19, ""},
+      {22, ""},
+      {23, "00"},
+      {28, "00"},
+      {29, "00 00"},
+      {35, "00 00 00"},
+      {40, "00 00 00"},
+      {41, "00 00 00 00"},
       {108, "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},  // 32 data bytes: fifteen zeros
   };
   for (const auto& c : cases) EXPECT_EQ(MakeZeroRunPattern(c.length), c.pattern) << c.length;
@@ -29,9 +37,8 @@ TEST(AnswerLine, HexWindowByte) {
     const char* text;
     int byte;  // -1: unreadable, the row is held
   } cases[] = {
-      {"00", 0},  {"01", 1},  {"A5", 165}, {"a5", 165}, {"FF", 255}, {" 7", 7},
-      {"7", 7},   {"7 ", 7},  {"\t7", 7},  {"", -1},    {"G1", -1},  {"  ", -1},
-      {"1 1", -1}, {"1FF", -1},
+      {"00", 0}, {"01", 1},  {"A5", 165}, {"a5", 165}, {"FF", 255}, {" 7", 7},   {"7", 7},
+      {"7 ", 7}, {"\t7", 7}, {"", -1},    {"G1", -1},  {"  ", -1},  {"1 1", -1}, {"1FF", -1},
   };
   for (const auto& c : cases) EXPECT_EQ(HexWindowByte(c.text), c.byte) << '"' << c.text << '"';
 }
@@ -61,7 +68,8 @@ TEST(AnswerLine, ZeroRunAndDoubleBlankTestsMatchTheirDefinitions) {
     ASSERT_EQ(LineHoldsZeroRun(line, n), holds) << line;
     for (std::size_t k = 0; k <= 6; ++k) {
       const std::string p = k == 0 ? "" : MakeZeroRunPattern(static_cast<std::int32_t>(17 + 6 * k));
-      ASSERT_EQ(LineHoldsZeroRun(line, k), !p.empty() && line.find(p) != std::string::npos) << line << " n=" << k;
+      ASSERT_EQ(LineHoldsZeroRun(line, k), !p.empty() && line.find(p) != std::string::npos)
+          << line << " n=" << k;
     }
     ASSERT_EQ(LineHasDoubleBlank(line), line.find("  ") != std::string::npos) << line;
   }

@@ -62,26 +62,114 @@ const ListCase kLists[] = {
     {"dop", "2170", DecoderId::Dop6, &dop::kDop2170, 21, {23, 2, 2, 2}, 13, "0", 1},
     {"dop", "panas", DecoderId::Dop7, &dop::kDopPanas, 33, {35, 2, 2, 2}, 14, "0", 1},
     {"dop", "halla", DecoderId::Dop8, &dop::kDopHalla, 25, {27, 2, 2, 2}, 14, "0", 1},
-    {"gaz", "b1797g", DecoderId::Gaz1, &gaz::kGazB1797g, 100, {63, 18, 13, 14}, 29, "02013010", 0,
+    {"gaz",
+     "b1797g",
+     DecoderId::Gaz1,
+     &gaz::kGazB1797g,
+     100,
+     {63, 18, 13, 14},
+     29,
+     "02013010",
+     0,
      {Ranges{{31, 44}, {46, 52}, {55, 62}}, {}, {}, {}}},
-    {"gaz", "mik76", DecoderId::Gaz2, &gaz::kGazMik76, 58, {41, 8, 15, 2}, 19, "012", 0, {Ranges{{2, 20}}, {}, {}, {}}},
-    {"gaz", "m103e2", DecoderId::Gaz3, &gaz::kGazM103e2, 122, {36, 12, 12, 70}, 20, "0123", 0,
+    {"gaz",
+     "mik76",
+     DecoderId::Gaz2,
+     &gaz::kGazMik76,
+     58,
+     {41, 8, 15, 2},
+     19,
+     "012",
+     0,
+     {Ranges{{2, 20}}, {}, {}, {}}},
+    {"gaz",
+     "m103e2",
+     DecoderId::Gaz3,
+     &gaz::kGazM103e2,
+     122,
+     {36, 12, 12, 70},
+     20,
+     "0123",
+     0,
      {Ranges{{2, 20}}, {}, {}, Ranges{{55, 55}}}},
-    {"gaz", "m103e3", DecoderId::Gaz4, &gaz::kGazM103e3, 120, {36, 12, 10, 70}, 20, "0123", 0,
+    {"gaz",
+     "m103e3",
+     DecoderId::Gaz4,
+     &gaz::kGazM103e3,
+     120,
+     {36, 12, 10, 70},
+     20,
+     "0123",
+     0,
      {Ranges{{2, 20}}, {}, {}, Ranges{{55, 55}}}},
-    {"gaz11", "m11e2", DecoderId::Gaz5, &gaz::kGazM11e2, 84, {42, 38, 10, 2}, 26, "021", -1,
+    {"gaz11",
+     "m11e2",
+     DecoderId::Gaz5,
+     &gaz::kGazM11e2,
+     84,
+     {42, 38, 10, 2},
+     26,
+     "021",
+     -1,
      {Ranges{{16, 20}, {25, 25}, {30, 34}, {37, 39}}, Ranges{{6, 17}}, {}, {}}},
-    {"gaz11", "m11e3mt", DecoderId::Gaz6, &gaz::kGazM11e3mt, 96, {42, 38, 12, 12}, 31, "0321", -1,
+    {"gaz11",
+     "m11e3mt",
+     DecoderId::Gaz6,
+     &gaz::kGazM11e3mt,
+     96,
+     {42, 38, 12, 12},
+     31,
+     "0321",
+     -1,
      {Ranges{{16, 20}, {25, 25}, {30, 34}, {37, 39}}, Ranges{{6, 17}}, {}, Ranges{{2, 6}}}},
-    {"gaz11", "m11e3", DecoderId::Gaz7, &gaz::kGazM11e3, 119, {42, 38, 20, 27}, 37, "0321", -1,
-     {Ranges{{16, 20}, {25, 25}, {30, 34}, {37, 39}}, Ranges{{6, 17}}, {}, Ranges{{2, 6}, {17, 17}, {21, 25}}}},
-    {"gaz12", "m12z405", DecoderId::Gaz8, &gaz::kGazM12z405, 148, {66, 38, 20, 32}, 46, "0321", -1,
-     {Ranges{{16, 20}, {25, 25}, {30, 34}, {37, 39}, {43, 47}, {58, 63}}, Ranges{{6, 17}}, {},
+    {"gaz11",
+     "m11e3",
+     DecoderId::Gaz7,
+     &gaz::kGazM11e3,
+     119,
+     {42, 38, 20, 27},
+     37,
+     "0321",
+     -1,
+     {Ranges{{16, 20}, {25, 25}, {30, 34}, {37, 39}},
+      Ranges{{6, 17}},
+      {},
+      Ranges{{2, 6}, {17, 17}, {21, 25}}}},
+    {"gaz12",
+     "m12z405",
+     DecoderId::Gaz8,
+     &gaz::kGazM12z405,
+     148,
+     {66, 38, 20, 32},
+     46,
+     "0321",
+     -1,
+     {Ranges{{16, 20}, {25, 25}, {30, 34}, {37, 39}, {43, 47}, {58, 63}},
+      Ranges{{6, 17}},
+      {},
       Ranges{{11, 15}, {21, 23}, {26, 26}}}},
-    {"gaz12", "m12_409", DecoderId::Gaz9, &gaz::kGazM12_409, 122, {48, 38, 12, 32}, 34, "0321", -1,
-     {Ranges{{16, 18}, {23, 23}, {28, 32}, {35, 37}, {41, 41}}, Ranges{{6, 17}}, {},
+    {"gaz12",
+     "m12_409",
+     DecoderId::Gaz9,
+     &gaz::kGazM12_409,
+     122,
+     {48, 38, 12, 32},
+     34,
+     "0321",
+     -1,
+     {Ranges{{16, 18}, {23, 23}, {28, 32}, {35, 37}, {41, 41}},
+      Ranges{{6, 17}},
+      {},
       Ranges{{11, 15}, {21, 23}, {26, 26}}}},
-    {"gaz12", "mik123", DecoderId::Gaz10, &gaz::kGazMik123, 111, {82, 17, 18, 2}, 20, "021", -1,
+    {"gaz12",
+     "mik123",
+     DecoderId::Gaz10,
+     &gaz::kGazMik123,
+     111,
+     {82, 17, 18, 2},
+     20,
+     "021",
+     -1,
      {Ranges{{38, 57}}, {}, {}, {}}},
 };
 
@@ -127,32 +215,34 @@ TEST(CatalogConsistency, EveryListMatchesItsDecoderTable) {
     std::array<std::set<int>, 4> flags;
     std::string previousNumber, blocks;
     int flagCount = 0;
-    ASSERT_NO_FATAL_FAILURE(ExpectListNamesColumns(
-        c.family, c.key, p, kinds,
-        [&](std::size_t, const profiles::ParamDescriptorFields& d, int g, int column) {
-          ASSERT_TRUE(d.kind == '0' || d.kind == '1');
-          EXPECT_EQ(d.groupCode, profiles::GroupCodeOfIndex(g));
-          EXPECT_EQ(column, next[static_cast<std::size_t>(g)]++);
-          if (blocks.empty() || blocks.back() != static_cast<char>('0' + g)) blocks += static_cast<char>('0' + g);
-          if (d.kind == '1') {
-            flags[static_cast<std::size_t>(g)].insert(column);
-            ++flagCount;
-          }
-          EXPECT_EQ(d.number.size(), 3u);
-          EXPECT_GT(d.number, previousNumber);  // unique and ascending
-          previousNumber = d.number;
-          EXPECT_FALSE(d.shortName.empty());
-          EXPECT_FALSE(d.fullName.empty());
-          // Hour meters keep their whole seconds: an integer text the views turn into h:mm:ss.
-          static const std::string kHours = text::utf8ToCp1251("(ч:м:с)");
-          if (d.shortName.find(kHours) != std::string::npos) {
-            EXPECT_EQ(c.id, DecoderId::Gaz10);
-            EXPECT_EQ(g, G2102);
-            const FieldSpec* f = FieldOfColumn(p, g, column);
-            ASSERT_NE(f, nullptr);
-            EXPECT_EQ(f->formula, Formula::PidInt13);
-          }
-        }));
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectListNamesColumns(c.family, c.key, p, kinds,
+                               [&](std::size_t, const profiles::ParamDescriptorFields& d, int g, int column) {
+                                 ASSERT_TRUE(d.kind == '0' || d.kind == '1');
+                                 EXPECT_EQ(d.groupCode, profiles::GroupCodeOfIndex(g));
+                                 EXPECT_EQ(column, next[static_cast<std::size_t>(g)]++);
+                                 if (blocks.empty() || blocks.back() != static_cast<char>('0' + g))
+                                   blocks += static_cast<char>('0' + g);
+                                 if (d.kind == '1') {
+                                   flags[static_cast<std::size_t>(g)].insert(column);
+                                   ++flagCount;
+                                 }
+                                 EXPECT_EQ(d.number.size(), 3u);
+                                 EXPECT_GT(d.number, previousNumber);  // unique and ascending
+                                 previousNumber = d.number;
+                                 EXPECT_FALSE(d.shortName.empty());
+                                 EXPECT_FALSE(d.fullName.empty());
+                                 // Hour meters keep their whole seconds: an integer text the views turn into
+                                 // h:mm:ss.
+                                 static const std::string kHours = text::utf8ToCp1251("(ч:м:с)");
+                                 if (d.shortName.find(kHours) != std::string::npos) {
+                                   EXPECT_EQ(c.id, DecoderId::Gaz10);
+                                   EXPECT_EQ(g, G2102);
+                                   const FieldSpec* f = FieldOfColumn(p, g, column);
+                                   ASSERT_NE(f, nullptr);
+                                   EXPECT_EQ(f->formula, Formula::PidInt13);
+                                 }
+                               }));
     EXPECT_EQ(blocks, c.blocks);
     EXPECT_EQ(flagCount, c.flags);
     for (std::size_t g = 0; g < 4; ++g) {

@@ -59,7 +59,8 @@ inline void ExpectSameDump(const std::string& dump, const std::string& golden) {
     const std::size_t start = b == std::string::npos ? 0 : b + 1;
     return s.substr(start, s.find('\n', start) - start);
   };
-  ADD_FAILURE() << "line " << line << "\n got:      " << lineAt(dump, i) << "\n expected: " << lineAt(golden, i);
+  ADD_FAILURE() << "line " << line << "\n got:      " << lineAt(dump, i)
+                << "\n expected: " << lineAt(golden, i);
 }
 
 // ---- loading -----------------------------------------------------------------
@@ -311,7 +312,8 @@ inline void ExpectFixtureRows(const Loaded& l, const std::vector<Expectation>& e
 // The extremes of every active column are those of what the tables show: a held frame
 // leaves no trace, the time column spans the smallest to the largest time, and a
 // two-state column (as `twoState` tells by group and column) stays 0..1.
-inline void ExpectExtremesOfShownValues(const Loaded& l, char sep, const std::function<bool(int, int)>& twoState) {
+inline void ExpectExtremesOfShownValues(const Loaded& l, char sep,
+                                        const std::function<bool(int, int)>& twoState) {
   const auto& log = *l.log;
   for (int g = 0; g < intake::kGroupCount; ++g) {
     if (!log.groupActive(g)) continue;

@@ -77,7 +77,7 @@ TEST(DecodeLog, AgesAndTimesFollowTheFreshGroup) {
 // Values straight from the unit descriptions, one answer each; unset data bytes are 0x11.
 struct UnitCase {
   const char* key;
-  const char* header;      // with any bytes before it
+  const char* header;  // with any bytes before it
   int dataBytes;
   std::vector<std::pair<int, int>> bytes;  // data byte, value
   int group;
@@ -86,32 +86,61 @@ struct UnitCase {
 
 TEST(DecodeLog, ValuesFromTheUnitDescriptions) {
   const UnitCase cases[] = {
-      {"b154r", "61 01", 32, {{8, 0x00}, {11, 0x19}, {19, 0x19}, {20, 0x10}, {21, 0x27}, {30, 0x34}, {31, 0x12}}, 0,
+      {"b154r",
+       "61 01",
+       32,
+       {{8, 0x00}, {11, 0x19}, {19, 0x19}, {20, 0x10}, {21, 0x27}, {30, 0x34}, {31, 0x12}},
+       0,
        {{2, "-40"}, {5, "1000"}, {13, "250"}, {14, "80,000"}, {19, "4660"}}},
       {"b154r", "61 01", 32, {{8, 0x5A}, {0, 0x10}}, 0, {{2, "50"}, {23, "1"}, {24, "0"}}},
       {"b154r", "61 01", 32, {{0, 0x08}}, 0, {{23, "0"}, {24, "1"}}},
-      {"b154e2", "61 01", 34, {{22, 0x10}, {23, 0x27}, {32, 0x34}, {33, 0x12}, {0, 0x10}}, 0,
+      {"b154e2",
+       "61 01",
+       34,
+       {{22, 0x10}, {23, 0x27}, {32, 0x34}, {33, 0x12}, {0, 0x10}},
+       0,
        {{15, "80,000"}, {20, "4660"}, {26, "1"}, {27, "0"}}},
       {"b154e2", "61 01", 33, {{32, 0x34}}, 0, {{20, "52"}}},  // ends after byte 32: one byte read
-      {"mp7e2", "61 01", 36, {{0x1E, 0x81}, {0x1F, 0x01}, {0x23, 0x64}, {1, 0x12}, {2, 0x34}}, 0,
+      {"mp7e2",
+       "61 01",
+       36,
+       {{0x1E, 0x81}, {0x1F, 0x01}, {0x23, 0x64}, {1, 0x12}, {2, 0x34}},
+       0,
        {{29, "1"}, {34, "1"}, {33, "0"}, {36, "1"}, {37, "1"}, {38, "1"}, {39, "1"}, {3, "4660"}}},
-      {"mp7e3", "61 01", 83, {{0x1F, 0x80}, {0x20, 0x10}, {0x52, 0x05}}, 0,
+      {"mp7e3",
+       "61 01",
+       83,
+       {{0x1F, 0x80}, {0x20, 0x10}, {0x52, 0x05}},
+       0,
        {{76, "1"}, {81, "1"}, {84, "1"}, {85, "0"}, {86, "1"}, {91, "0"}}},
-      {"b797e2", "61 01", 0x41, {{0x34, 0x65}, {0x3E, 0x81}}, 0,
+      {"b797e2",
+       "61 01",
+       0x41,
+       {{0x34, 0x65}, {0x3E, 0x81}},
+       0,
        {{36, "1"}, {37, "1"}, {38, "1"}, {39, "1"}, {44, "1"}, {45, "0"}, {50, "0"}, {51, "1"}}},
       {"b797e2", "61 01", 0x41, {{0x34, 0x9A}}, 0, {{36, "0"}, {37, "0"}, {38, "0"}, {39, "0"}}},
       {"b797", "61 01", 0x48, {{0x40, 0x0F}}, 0, {{60, "1"}, {61, "1"}, {62, "1"}, {63, "1"}}},
       {"b797", "61 01", 0x41, {{0x40, 0xF0}}, 0, {{60, "0"}, {63, "0"}, {64, "---"}, {69, "---"}}},
-      {"b1797v", "61 01", 0x3A, {{0x31, 0x65}, {0x35, 0x20}}, 0,
+      {"b1797v",
+       "61 01",
+       0x3A,
+       {{0x31, 0x65}, {0x35, 0x20}},
+       0,
        {{34, "1"}, {35, "1"}, {36, "1"}, {37, "1"}, {60, "0"}, {63, "0"}, {64, "0"}, {66, "0"}}},
-      {"b1797v", "61 02", 0x34, {{0x10, 0x11}, {0x11, 0xC7}, {0x12, 0x2E}, {0x13, 0x2A}, {0x2A, 0x80}, {0x2B, 0xF0}},
-       1, {{2, "97,190"}, {11, "0"}, {17, "0"}, {18, "0"}, {21, "0"}}},
+      {"b1797v",
+       "61 02",
+       0x34,
+       {{0x10, 0x11}, {0x11, 0xC7}, {0x12, 0x2E}, {0x13, 0x2A}, {0x2A, 0x80}, {0x2B, 0xF0}},
+       1,
+       {{2, "97,190"}, {11, "0"}, {17, "0"}, {18, "0"}, {21, "0"}}},
       {"m74can", "62 00 01", 0x3A, {{0x31, 0x65}, {0x00, 0x07}}, 0, {{2, "7"}, {34, "1"}, {37, "1"}}},
       {"m74can", "7F 7F 7F 7F 7F 62 00 03", 0x14, {{0x00, 0x64}}, 2, {{2, "9,420"}}},
   };
   for (const UnitCase& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + c.header);
-    const Loaded l = DecodeText("Запрос: 21 01\r\n" + AnswerLine(c.header, Bytes(c.dataBytes, c.bytes)) + "\r\n", Options(c.key));
+    const Loaded l = DecodeText(
+        "Запрос: 21 01\r\n" + AnswerLine(c.header, Bytes(c.dataBytes, c.bytes)) + "\r\n", Options(c.key));
     ASSERT_TRUE(l.outcome.ok);
     ASSERT_EQ(l.rows(), 1);
     EXPECT_EQ(l.log->GroupAgeTable[0][c.group], 0);
@@ -146,7 +175,8 @@ TEST(DecodeLog, AnswersThatDoNotQualifyAreHeld) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + ": " + c.why);
-    const std::string goodAnswer = std::string(c.key) == "m74can" ? "62 00 01" + bytes(58) : "61 01" + bytes(32);
+    const std::string goodAnswer =
+        std::string(c.key) == "m74can" ? "62 00 01" + bytes(58) : "61 01" + bytes(32);
     const Loaded l = DecodeText("Ответ: " + goodAnswer + "\r\nОтвет: " + c.answer + "\r\n", Options(c.key));
     ASSERT_TRUE(l.outcome.ok);
     ASSERT_EQ(l.rows(), 2);
@@ -195,9 +225,9 @@ TEST(DecodeLog, TwoStateTexts) {
     const char* on;
   };
   const Case cases[] = {
-      {"mp7e3", 76, "EUR", "RUS"}, {"mp7e3", 81, "Альт.", "Осн."}, {"mp7e3", 62, "нет", "да"},
-      {"b797e2", 53, "Альт.", "Осн."}, {"b797e2", 54, "RUS", "EUR"}, {"b797", 54, "RUS", "EUR"},
-      {"b154r", 20, "нет", "да"}, {"m74can", 66, "нет", "да"},
+      {"mp7e3", 76, "EUR", "RUS"},     {"mp7e3", 81, "Альт.", "Осн."}, {"mp7e3", 62, "нет", "да"},
+      {"b797e2", 53, "Альт.", "Осн."}, {"b797e2", 54, "RUS", "EUR"},   {"b797", 54, "RUS", "EUR"},
+      {"b154r", 20, "нет", "да"},      {"m74can", 66, "нет", "да"},
   };
   for (const Case& c : cases) {
     const Loaded l = LoadFixture("vaz", c.key, Options(c.key));
@@ -298,8 +328,11 @@ TEST(DecodeLog, FailureEmptiesEveryTableAndReportsTheFatalMessage) {
   static constexpr HeaderRule kHeaders[] = {Header(G2101, "61 01")};
   for (const auto fields : {std::span<const FieldSpec>(kBadCode), std::span<const FieldSpec>(kBadBitCode),
                             std::span<const FieldSpec>(kBitCodeOutOfRange)}) {
-    const DecoderProfile faulty{.name = "DecodeLogTest", .group2102TabCaption = "Доп. парам. 1", .group2107TabCaption = "Доп. парам. 2",
-                                .groups = {{{3, fields}, {2, {}}, {2, {}}, {2, {}}}}, .headers = kHeaders};
+    const DecoderProfile faulty{.name = "DecodeLogTest",
+                                .group2102TabCaption = "Доп. парам. 1",
+                                .group2107TabCaption = "Доп. парам. 2",
+                                .groups = {{{3, fields}, {2, {}}, {2, {}}, {2, {}}}},
+                                .headers = kHeaders};
     intake::LoadedLog log;
     // An earlier load's data must not survive a failed one.
     LoadFixture("vaz", "b154r", Options("b154r"));
@@ -440,9 +473,11 @@ TEST(DecodeLog, KeptResultsAreThePlainRoutinesTexts) {
         const std::string raw = l.cell(0, r, 0);
         for (const FieldSpec& f : p->groups[0].fields) {
           if (f.kind == FieldKind::Bit) continue;
-          const auto offset = static_cast<std::size_t>(std::stoi(std::string(f.code.substr(4, 2)), nullptr, 16));
+          const auto offset =
+              static_cast<std::size_t>(std::stoi(std::string(f.code.substr(4, 2)), nullptr, 16));
           const std::string window = raw.substr(std::min(raw.size(), 3 * offset + 6), 11);
-          ASSERT_EQ(l.cell(0, r, f.column), intake::applyFormula(f.formula, window, f.byteOrder != 0, sep).view())
+          ASSERT_EQ(l.cell(0, r, f.column),
+                    intake::applyFormula(f.formula, window, f.byteOrder != 0, sep).view())
               << "row " << r << " column " << f.column << " " << intake::formulaName(f.formula);
           ++checked;
         }

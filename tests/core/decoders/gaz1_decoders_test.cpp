@@ -62,8 +62,9 @@ TEST(Gaz1SingleAnswer, HoldInALaterGroupAfterTheFreshOne) {
 
 TEST(Gaz1SingleAnswer, AnswerEndingBeforeTheFlagBytesIsHeld) {
   for (const bool skip : {false, true}) {
-    const Loaded l = DecodeText(LogOf({AnswerLine("61 01", Bytes(20)), AnswerLine("61 01", Bytes(kFullGaz1))}),
-                                Options("b1797g", ',', skip));
+    const Loaded l =
+        DecodeText(LogOf({AnswerLine("61 01", Bytes(20)), AnswerLine("61 01", Bytes(kFullGaz1))}),
+                   Options("b1797g", ',', skip));
     ASSERT_EQ(l.rows(), 2);
     EXPECT_EQ(l.log->GroupAgeTable[0], (std::array<std::int32_t, 4>{1, 1, 1, 1}));
     ExpectRepeatsRowBefore(l, 0);  // "---" in every column of every group
@@ -77,23 +78,41 @@ struct GazCase {
   const char* key;
   const char* header;
   int dataBytes;
-  std::vector<std::pair<int, int>> bytes;                 // data byte, value
-  std::vector<std::tuple<int, int, const char*>> cells;   // group, column, text with "."
+  std::vector<std::pair<int, int>> bytes;                // data byte, value
+  std::vector<std::tuple<int, int, const char*>> cells;  // group, column, text with "."
 };
 
 const GazCase kGazCases[] = {
-    {"b1797g", "61 01", kFullGaz1, {{6, 0x01}, {7, 0x00}, {0x2F, 0x7B}, {0x54, 0xFC}, {0x6E, 0xFF}},
+    {"b1797g",
+     "61 01",
+     kFullGaz1,
+     {{6, 0x01}, {7, 0x00}, {0x2F, 0x7B}, {0x54, 0xFC}, {0x6E, 0xFF}},
      {{0, 5, "144.00"}, {2, 2, "12.3"}, {3, 2, "-3.00"}, {1, 14, "100.000"}}},
     // Column 52 takes bit 7 of byte 0x69; bit 6 is not decoded.
-    {"b1797g", "61 01", kFullGaz1, {{0x69, 0x40}},
+    {"b1797g",
+     "61 01",
+     kFullGaz1,
+     {{0x69, 0x40}},
      {{0, 46, "0"}, {0, 47, "0"}, {0, 48, "0"}, {0, 49, "0"}, {0, 50, "0"}, {0, 51, "0"}, {0, 52, "0"}}},
-    {"b1797g", "61 01", kFullGaz1, {{0x69, 0x81}, {0x72, 0x80}}, {{0, 46, "1"}, {0, 52, "1"}, {0, 55, "0"}, {0, 62, "1"}}},
+    {"b1797g",
+     "61 01",
+     kFullGaz1,
+     {{0x69, 0x81}, {0x72, 0x80}},
+     {{0, 46, "1"}, {0, 52, "1"}, {0, 55, "0"}, {0, 62, "1"}}},
     {"mik76", "61 01", 52, {{0x1C, 0x5A}, {0x0C, 0x80}}, {{0, 27, "50"}, {0, 2, "0"}, {0, 7, "1"}}},
     {"mik76", "61 e2", 26, {{0, 0x02}, {1, 0x00}}, {{2, 2, "2.500"}}},
     {"m103e2", "61 01", 41, {{0x1C, 0x5A}}, {{0, 27, "50"}}},
-    {"m103e2", "61 e2", 24, {{2, 0x02}, {3, 0x00}, {0, 0x02}, {1, 0x00}}, {{2, 3, "11.500"}, {2, 2, "2.500"}}},
+    {"m103e2",
+     "61 e2",
+     24,
+     {{2, 0x02}, {3, 0x00}, {0, 0x02}, {1, 0x00}},
+     {{2, 3, "11.500"}, {2, 2, "2.500"}}},
     {"m103e2", "61 f0", 125, {{0x13, 0xFF}, {0x14, 0x9C}, {0x60, 0x01}}, {{3, 12, "-1.00"}, {3, 55, "1"}}},
-    {"m103e3", "61 e2", 20, {{0x12, 0x02}, {0x13, 0x00}, {0, 0x02}, {1, 0x00}}, {{2, 9, "11.500"}, {2, 2, "2.500"}}},
+    {"m103e3",
+     "61 e2",
+     20,
+     {{0x12, 0x02}, {0x13, 0x00}, {0, 0x02}, {1, 0x00}},
+     {{2, 9, "11.500"}, {2, 2, "2.500"}}},
     // Nineteen data bytes: the last column reads byte 0x12 alone.
     {"m103e3", "61 e2", 19, {{0x12, 0x02}}, {{2, 9, "0.045"}}},
     {"m103e3", "61 F0", 125, {{0x13, 0xFF}, {0x14, 0x9C}, {0x60, 0xFE}}, {{3, 12, "-1.00"}, {3, 55, "0"}}},
@@ -103,7 +122,8 @@ TEST(Gaz1Decoders, ValuesOfTheUnitDescriptionsWithBothSeparators) {
   for (const char sep : {',', '.'}) {
     for (const GazCase& c : kGazCases) {
       SCOPED_TRACE(std::string(c.key) + " " + c.header + " sep " + sep);
-      const Loaded l = DecodeText(LogOf({AnswerLine(c.header, Bytes(c.dataBytes, c.bytes))}), Options(c.key, sep));
+      const Loaded l =
+          DecodeText(LogOf({AnswerLine(c.header, Bytes(c.dataBytes, c.bytes))}), Options(c.key, sep));
       ASSERT_TRUE(l.outcome.ok) << l.outcome.failureDetail;
       ASSERT_EQ(l.rows(), 1);
       for (auto [g, column, text] : c.cells) {
@@ -116,7 +136,8 @@ TEST(Gaz1Decoders, ValuesOfTheUnitDescriptionsWithBothSeparators) {
 
 // "61 f0" answers that end after and before the flag byte 0x60.
 TEST(Gaz1Decoders, ShortFourthAnswer) {
-  const Loaded l = DecodeText(LogOf({AnswerLine("61 f0", Bytes(0x61)), AnswerLine("61 f0", Bytes(0x60))}), Options("m103e2"));
+  const Loaded l = DecodeText(LogOf({AnswerLine("61 f0", Bytes(0x61)), AnswerLine("61 f0", Bytes(0x60))}),
+                              Options("m103e2"));
   ASSERT_EQ(l.rows(), 2);
   EXPECT_EQ(l.log->GroupAgeTable[0][3], 0);
   for (int c = 2; c <= 55; ++c) EXPECT_NE(l.cell(3, 0, c), "---") << c;

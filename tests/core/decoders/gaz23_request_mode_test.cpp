@@ -21,19 +21,28 @@ const std::string kAdc = Answer("61 f1", 31, {{0x00, "01 00"}});
 // between an answer and the request after it.
 TEST(Gaz23RequestMode, EachAnswerTakesTheLayoutOfTheLastDefinitionRequest) {
   const Loaded l = Load("mik123", {
-                                      Request("21 01"), kMain, Exchange("40"),  // no request yet: main
-                                      kHourRequest, kHours, Exchange("40"),
-                                      Request("21 01"), kHours,                // a request that defines nothing
-                                      kAdc,                                    // either mode
-                                      kHourRequest, kHours,                    // right after an answer
-                                      kMainRequest, kMain,
+                                      Request("21 01"),
+                                      kMain,
+                                      Exchange("40"),  // no request yet: main
                                       kHourRequest,
-                                      Exchange("40"), kHours,
+                                      kHours,
+                                      Exchange("40"),
+                                      Request("21 01"),
+                                      kHours,  // a request that defines nothing
+                                      kAdc,    // either mode
+                                      kHourRequest,
+                                      kHours,  // right after an answer
+                                      kMainRequest,
+                                      kMain,
+                                      kHourRequest,
+                                      Exchange("40"),
+                                      kHours,
                                   });
   ASSERT_TRUE(l.outcome.ok);
   const std::vector<int> fresh = {0, 1, 1, 2, 1, 0, 1};
   ASSERT_EQ(l.rows(), static_cast<int>(fresh.size()));
-  for (int r = 0; r < l.rows(); ++r) EXPECT_EQ(l.freshGroup(r), fresh[static_cast<std::size_t>(r)]) << "row " << r;
+  for (int r = 0; r < l.rows(); ++r)
+    EXPECT_EQ(l.freshGroup(r), fresh[static_cast<std::size_t>(r)]) << "row " << r;
 
   // The hour meters land in group 2102 as whole seconds, the mileage with two decimals;
   // group 2101 keeps its last main answer meanwhile.

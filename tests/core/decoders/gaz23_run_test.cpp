@@ -39,11 +39,14 @@ TEST(Gaz23Run, CompositionCaptionsAndTwoStatePresets) {
   for (const Composition& u : kUnits) {
     SCOPED_TRACE(u.unit);
     // One answer of the unit's group 2101 with every flag byte set, so the flags read "1".
-    const std::string header = std::string(u.unit) == "m11e2" ? "61 01" : std::string(u.unit) == "mik123" ? "61 f0" : "61 07";
+    const std::string header = std::string(u.unit) == "m11e2"    ? "61 01"
+                               : std::string(u.unit) == "mik123" ? "61 f0"
+                                                                 : "61 07";
     const Loaded l = Load(u.unit, {Answer(header, 146, {{0x00, "FF"}})});
     ASSERT_TRUE(l.outcome.ok);
-    const std::array<std::string, 6> tabs = {"Осн. парам. ЭБУ", "Флаги ЭБУ", "Осн. парам. и Флаги ЭБУ",
-                                             "Коды АЦП", u.group2102TabCaption, u.group2107TabCaption};
+    const std::array<std::string, 6> tabs = {"Осн. парам. ЭБУ",         "Флаги ЭБУ",
+                                             "Осн. парам. и Флаги ЭБУ", "Коды АЦП",
+                                             u.group2102TabCaption,     u.group2107TabCaption};
     for (std::size_t t = 0; t < tabs.size(); ++t)
       EXPECT_EQ(text::cp1251ToUtf8(l.outcome.tabCaptions[t]), tabs[t]) << "tab " << t;
     for (int g = 0; g < 4; ++g) {
@@ -106,8 +109,10 @@ const Routing kRoutings[] = {
     // The header that stands first in the line decides, whatever the order of the rules.
     {"2102 header first", "m11e3mt", {Answer("61 04", 68, {{0x00, "61 07"}})}, {1}},
     {"2101 header first", "m11e3mt", {Answer("61 07", 68, {{0x00, "61 04"}})}, {0}},
-    {"every group", "m12z405",
-     {Answer("61 07", 91), Answer("61 04", 68), Answer("61 03", 38), Answer("61 09", 46), Answer("61 f0", 60)},
+    {"every group",
+     "m12z405",
+     {Answer("61 07", 91), Answer("61 04", 68), Answer("61 03", 38), Answer("61 09", 46),
+      Answer("61 f0", 60)},
      {0, 1, 2, 3, -1}},
     {"mik123 ADC", "mik123", {Answer("61 f1", 31), Answer("61 03", 38)}, {2, -1}},
 };
@@ -124,7 +129,8 @@ TEST(Gaz23Run, WhichGroupTakesAnAnswer) {
     const Loaded l = Load(c.unit, lines);
     ASSERT_TRUE(l.outcome.ok);
     ASSERT_EQ(l.rows(), static_cast<int>(c.fresh.size()));
-    for (int r = 0; r < l.rows(); ++r) EXPECT_EQ(l.freshGroup(r), c.fresh[static_cast<std::size_t>(r)]) << "row " << r;
+    for (int r = 0; r < l.rows(); ++r)
+      EXPECT_EQ(l.freshGroup(r), c.fresh[static_cast<std::size_t>(r)]) << "row " << r;
   }
 }
 
@@ -133,7 +139,8 @@ TEST(Gaz23Run, WhichGroupTakesAnAnswer) {
 // behind "61 04" is data of the 2102 answer, not a header of its own.
 TEST(Gaz23Run, FieldsFollowTheHeaderPosition) {
   const std::string data = Answer("61 01", 62, {{0x00, "10 0E"}, {0x32, "02"}});
-  const Loaded shifted = Load("m11e2", {"Ответ:\t" + k22x6 + AnswerBytes("61 01", 62, {{0x00, "10 0E"}, {0x32, "02"}})});
+  const Loaded shifted =
+      Load("m11e2", {"Ответ:\t" + k22x6 + AnswerBytes("61 01", 62, {{0x00, "10 0E"}, {0x32, "02"}})});
   const Loaded plain = Load("m11e2", {data});
   ASSERT_EQ(shifted.freshGroup(0), 0);
   EXPECT_EQ(shifted.cells(0, 0, 2, 41), plain.cells(0, 0, 2, 41));
@@ -147,17 +154,18 @@ TEST(Gaz23Run, FieldsFollowTheHeaderPosition) {
 // Rows of groups that did not answer repeat their previous row, "---" before any answer;
 // a held row repeats every group and ages all four.
 TEST(Gaz23Run, RepeatedAndHeldRows) {
-  const Loaded l = Load("m11e3", {
-                                     Answer("61 08", 4),  // too short: no group, first row
-                                     Answer("61 07", 62, {{0x00, "10 0E"}}),
-                                     Answer("61 03", 38, {{0x00, "00 0E"}}),
-                                     Answer("61 04", 20),  // flag bytes missing: held
-                                 });
+  const Loaded l =
+      Load("m11e3", {
+                        Answer("61 08", 4),  // too short: no group, first row
+                        Answer("61 07", 62, {{0x00, "10 0E"}}), Answer("61 03", 38, {{0x00, "00 0E"}}),
+                        Answer("61 04", 20),  // flag bytes missing: held
+                    });
   ASSERT_TRUE(l.outcome.ok);
   ASSERT_EQ(l.rows(), 4);
   for (int g = 0; g < 4; ++g) {
     const int last = l.log->GroupColCount[g] - 1;
-    EXPECT_EQ(l.cells(g, 0, 2, last), std::vector<std::string>(static_cast<std::size_t>(last - 1), "---")) << g;
+    EXPECT_EQ(l.cells(g, 0, 2, last), std::vector<std::string>(static_cast<std::size_t>(last - 1), "---"))
+        << g;
   }
   EXPECT_EQ(l.cell(0, 2, 2), "1800.0");
   EXPECT_EQ(l.cell(2, 2, 2), "14.000");
@@ -177,7 +185,8 @@ TEST(Gaz23Run, RepeatedAndHeldRows) {
 // A short answer: missing values are "---" and stay, unless bad frames are skipped, which
 // holds the row; a missing flag byte holds it either way.
 TEST(Gaz23Run, ShortAnswers) {
-  const std::vector<std::string> adc = {Answer("61 03", 38, {{0x00, "00 0E"}}), Answer("61 03", 20, {{0x00, "80 0D"}})};
+  const std::vector<std::string> adc = {Answer("61 03", 38, {{0x00, "00 0E"}}),
+                                        Answer("61 03", 20, {{0x00, "80 0D"}})};
   const Loaded kept = Load("m11e3", adc);
   ASSERT_EQ(kept.freshGroup(1), 2);
   EXPECT_EQ(kept.cell(2, 1, 2), "13.500");
@@ -211,7 +220,7 @@ TEST(Gaz23Run, UnreadableByteSpoilsOnlyItsColumn) {
   ASSERT_EQ(l.freshGroup(0), 0);
   EXPECT_EQ(l.cell(0, 0, 16), "---");
   EXPECT_EQ(l.cell(0, 0, 2), "258");
-  EXPECT_EQ(l.cell(0, 0, 17), "-23");  // byte 1C = 11
+  EXPECT_EQ(l.cell(0, 0, 17), "-23");         // byte 1C = 11
   EXPECT_EQ(l.log->ParamMinTable[0][16], 0);  // never a number: 0 after the load
   EXPECT_EQ(l.log->ParamMaxTable[0][16], 0);
 }

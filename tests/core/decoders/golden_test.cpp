@@ -90,9 +90,20 @@ TEST(Golden, TableListsEveryGoldenFile) {
 // The arguments a case can carry, read as the tool reads them, and the ones it refuses.
 TEST(Golden, ArgumentsReadAsTheToolReadsThem) {
   std::string error;
-  const std::vector<std::string_view> args = {"--profile", "b154r", "--sep",   ".",        "--from",
-                                              "2",         "--to",  "9",       "--start",  "10:00:00",
-                                              "--end",     "10:00:10", "--skip-bad-frames", "x.log"};
+  const std::vector<std::string_view> args = {"--profile",
+                                              "b154r",
+                                              "--sep",
+                                              ".",
+                                              "--from",
+                                              "2",
+                                              "--to",
+                                              "9",
+                                              "--start",
+                                              "10:00:00",
+                                              "--end",
+                                              "10:00:10",
+                                              "--skip-bad-frames",
+                                              "x.log"};
   const auto r = ParseDumpArguments(args, error);
   ASSERT_TRUE(r.has_value()) << error;
   EXPECT_EQ(r->logPath, "x.log");
@@ -116,7 +127,8 @@ TEST(Golden, ArgumentsReadAsTheToolReadsThem) {
       {{"--profile", "b154r", "--from", "5", "--to", "4", "x.log"}, "--to is below --from"},
       {{"--profile", "b154r", "--from", "-1", "x.log"}, "--from takes a frame number"},
       {{"--profile", "b154r", "--start", "10:00:00", "x.log"}, "--start and --end go together"},
-      {{"--profile", "b154r", "--start", "10:00:10", "--end", "10:00:00", "x.log"}, "--start must be before --end"},
+      {{"--profile", "b154r", "--start", "10:00:10", "--end", "10:00:00", "x.log"},
+       "--start must be before --end"},
       {{"--profile", "b154r", "--end", "1:00:00", "x.log"}, "--end takes HH:MM:SS"},
       {{"--profile", "b154r", "--frames", "x.log"}, "unknown option --frames"},
       {{"--profile"}, "--profile needs a value"},

@@ -157,8 +157,8 @@ TEST(Formulas, EveryNameResolvesToItsRoutineAndCallsAgree) {
 
 TEST(Formulas, TwinRoutinesAgreeOnEveryInput) {
   const std::pair<Formula, Formula> twins[] = {
-      {Formula::PidU8Scale11, Formula::PidU8Scale13}, {Formula::PidU8Scale12, Formula::PidU8Scale34},
-      {Formula::PidU8Scale16, Formula::PidU8Scale26}, {Formula::PidU8Scale18, Formula::PidU8Scale33},
+      {Formula::PidU8Scale11, Formula::PidU8Scale13},   {Formula::PidU8Scale12, Formula::PidU8Scale34},
+      {Formula::PidU8Scale16, Formula::PidU8Scale26},   {Formula::PidU8Scale18, Formula::PidU8Scale33},
       {Formula::PidU16Scale01, Formula::PidU16Scale13}, {Formula::PidU16Scale10, Formula::PidU16Scale23},
       {Formula::PidU16Scale15, Formula::PidU16Scale44}, {Formula::PidU16Scale16, Formula::PidU16Scale43},
       {Formula::PidU16Scale18, Formula::PidU16Scale30}, {Formula::PidInt04, Formula::PidInt06},
@@ -181,7 +181,7 @@ TEST(Formulas, ScaleTextsReadBackAsTheirValue) {
     const auto f = static_cast<Formula>(i);
     for (int v = 0; v < 256; v += 5) {
       const std::string w = {hex[v >> 4], hex[v & 15], ' ', hex[v & 15], hex[v >> 4], ' ',
-                             '1', '2', ' ', '3', '4'};
+                             '1',         '2',         ' ', '3',         '4'};
       const ValueText t = applyFormula(f, w, false, ',');
       ASSERT_NE(t.view(), "---") << formulaName(f) << " " << w;
       ASSERT_TRUE(text::parseReal(t.view(), ',').has_value()) << formulaName(f) << " " << t.view();
@@ -292,7 +292,8 @@ TEST(FormulaValue, QuickWaysAgreeWithTheStepByStepRoutineOnEveryInput) {
         const std::string bigEndian{hex[hi >> 4], hex[hi & 15], ' ', hex[lo >> 4], hex[lo & 15]};
         const std::string littleEndian{hex[lo >> 4], hex[lo & 15], ' ', hex[hi >> 4], hex[hi & 15]};
         ASSERT_EQ(applyFormula(f, bigEndian, false, sep), plain.text) << formulaName(f) << " " << bigEndian;
-        ASSERT_EQ(applyFormula(f, littleEndian, true, sep), plain.text) << formulaName(f) << " " << littleEndian;
+        ASSERT_EQ(applyFormula(f, littleEndian, true, sep), plain.text)
+            << formulaName(f) << " " << littleEndian;
       }
     }
   }
@@ -334,7 +335,7 @@ TEST(PidHexValue, JoinsTrimmedByteTextsInByteOrder) {
   EXPECT_EQ(PidHexValue("12 34", 1, true), 0x12);
   EXPECT_EQ(PidHexValue("AB", 2, false), 0xAB);
   EXPECT_EQ(PidHexValue("A  B", 2, false), 0xAB);  // one-character byte texts add one digit
-  EXPECT_EQ(PidHexValue("A B", 2, false), 0xA);   // the second byte text starts beyond the end
+  EXPECT_EQ(PidHexValue("A B", 2, false), 0xA);    // the second byte text starts beyond the end
   EXPECT_EQ(PidHexValue("80 00 00 00", 4, false), INT32_MIN);
   EXPECT_EQ(PidHexValue("12 34", 3, false), 0);
   EXPECT_FALSE(PidHexValue("", 1, false).has_value());
@@ -375,8 +376,8 @@ TEST(FixedText, AgreesWithTheGeneralFormatter) {
     ASSERT_EQ(detail::fixedText(v, d, '.').view(), text::formatFixed(v, d, '.'))
         << static_cast<double>(v) << " " << d;
   }
-  for (long double v : {0.0L, -0.0L, 1e-11L, 0.0005L, -0.0005L, 0.9995L, 9.9995L, 99999.9995L,
-                        1e16L, 5e17L, 42949672.95L}) {
+  for (long double v :
+       {0.0L, -0.0L, 1e-11L, 0.0005L, -0.0005L, 0.9995L, 9.9995L, 99999.9995L, 1e16L, 5e17L, 42949672.95L}) {
     for (int d = 0; d <= 4; ++d) ASSERT_EQ(detail::fixedText(v, d, ',').view(), text::formatFixed(v, d, ','));
   }
 }

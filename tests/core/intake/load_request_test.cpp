@@ -71,11 +71,13 @@ TEST(LoadRequest, MessagesFocusAndHowTheClickGoesOn) {
        LoadClickNext::Stop},
       {"times not read when taken from the log", [](LoadRequestFields& f) { f.startTime = "xx"; }, true, "",
        FocusField::None, LoadClickNext::LoadLog},
-      {"csv without a profile", [](LoadRequestFields& f) {
+      {"csv without a profile",
+       [](LoadRequestFields& f) {
          f.diagnosticLog = false;
          f.csvFile = true;
          f.profileChosen = false;
-       }, true, "", FocusField::None, LoadClickNext::ImportCsv},
+       },
+       true, "", FocusField::None, LoadClickNext::ImportCsv},
       {"csv with bad times",
        [](LoadRequestFields& f) {
          f.diagnosticLog = false;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
 #include "core/intake/load_context.h"
 #include "core/intake/normalised_log.h"
 #include "core/text/numbers.h"
-#include <unistd.h>
 #include "intake_test_support.h"
 
 namespace korvanta::intake {
@@ -65,7 +65,10 @@ TEST(FrameTiming, LookAheadAdvancesByTheLinesAfterTheAnswer) {
       {"end of the log", {}, ',', 0},
       {"next answer at once", {kAns}, ',', 0},
       {"exchange, then the next answer", {exch("47"), kAns, exch("1000")}, ',', 47},
-      {"four exchange lines, the fifth not read", {exch("1"), exch("2"), exch("3"), exch("4"), exch("5")}, ',', 10},
+      {"four exchange lines, the fifth not read",
+       {exch("1"), exch("2"), exch("3"), exch("4"), exch("5")},
+       ',',
+       10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,8 +105,8 @@ TEST(LoadStages, AnswersInARowEachMakeOneFrameAndNoEmptyRowRemains) {
   o.decimalSeparator = '.';
   const auto requests = runMiniDecoder(
       log,
-      linesLog({kReq, "Ответ:\t61 01 01", "Ответ:\t61 01 02", exch("100"), kReq, "Ответ:\t61 01 03",
-                kReq, "Ответ:\t61 01 04", "Ответ:\t61 01 05", "Ответ:\t61 01 06"}),
+      linesLog({kReq, "Ответ:\t61 01 01", "Ответ:\t61 01 02", exch("100"), kReq, "Ответ:\t61 01 03", kReq,
+                "Ответ:\t61 01 04", "Ответ:\t61 01 05", "Ответ:\t61 01 06"}),
       o);
   const auto& t = log.FrameValueTable[0];
   ASSERT_EQ(t.rowCount(), 6);
@@ -135,11 +138,11 @@ TEST(LoadStages, FirstPassCountsTheFrameRange) {
     std::int64_t gaugeMax;
     const char* firstRaw;
   } cases[] = {
-      {2, 3, 2, 14 + 2, "61 01 02"},   // stops at the fifth answer line (line 14)
+      {2, 3, 2, 14 + 2, "61 01 02"},  // stops at the fifth answer line (line 14)
       {0, kOpenEndFrame, 10, 30 + 2, "61 01 00"},
       {9, 9, 1, 30 + 2, "61 01 09"},
       {0, 0, 1, 5 + 2, "61 01 00"},
-      {10, 20, 0, 30 + 2, nullptr},  // beyond the last answer
+      {10, 20, 0, 30 + 2, nullptr},    // beyond the last answer
       {0, 9, 10, 30 + 2, "61 01 00"},  // up to the last answer exactly
       {0, 8, 9, 29 + 2, "61 01 00"},   // stops at the last answer (line 29)
       {-1, kOpenEndFrame, 10, 30 + 2, "61 01 00"},
@@ -241,9 +244,8 @@ TEST(LoadStages, ProgressRunsUpToItsMaximumAndCountsEveryLineOnce) {
   const NormalisedLog n = linesLog(lines);
   LoadedLog log;
   std::vector<std::pair<std::int64_t, std::int64_t>> reports;
-  LoadContext ctx(log, n, LoadOptions{}, [&](std::int64_t done, std::int64_t total) {
-    reports.emplace_back(done, total);
-  });
+  LoadContext ctx(log, n, LoadOptions{},
+                  [&](std::int64_t done, std::int64_t total) { reports.emplace_back(done, total); });
   log.GroupColCount = {3, 2, 2, 2};
   ctx.beginLoad();
   EXPECT_EQ(ctx.progressMaximum, 9002);
@@ -285,7 +287,8 @@ TEST(LoadStages, GeneralTableColumnsFollowTheGroupOrder) {
   LoadedLog log;
   const NormalisedLog n = linesLog({kReq, kAns});
   LoadOptions o;
-  o.gridDescriptors[0] = {cp("0001Обороты (об/мин)$2~2101^Обороты двигателя"), cp("1002Флаг ХХ$3~2101^Холостой ход")};
+  o.gridDescriptors[0] = {cp("0001Обороты (об/мин)$2~2101^Обороты двигателя"),
+                          cp("1002Флаг ХХ$3~2101^Холостой ход")};
   o.gridDescriptors[2] = {cp("0010АЦП (В)$2~2103^АЦП")};
   o.gridDescriptors[1] = {};  // fewer entries than columns: no reading past the list
   LoadContext ctx(log, n, o);
@@ -319,7 +322,8 @@ TEST(LoadStages, ALogNamedLikeATemporaryFileLoadsAndStaysUnchanged) {
   std::ifstream in(path, std::ios::binary);
   const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(after, content);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
+            1);
   std::filesystem::remove_all(dir);
 
   EXPECT_FALSE(readLogFile(dir / "missing.log").ok);

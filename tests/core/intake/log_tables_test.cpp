@@ -85,9 +85,9 @@ TEST(FrameValueTable, OneByteColumnsReadAsFullCells) {
   };
   const std::string longText = "4294967,295";
   const std::vector<Write> firstWrites = {
-      {Write::Fill, 0, 0, "---"},   {Write::Set, 0, 3, "1"},     {Write::Writer, 1, 4, "0"},
-      {Write::Put, 1, 2, "12,5"},   {Write::Put, 1, 5, "---"},   {Write::Copy, 2, 1, ""},
-      {Write::Set, 2, 6, "123456"}, {Write::Writer, 3, 3, ""},   {Write::Fill, 4, 0, "1"},
+      {Write::Fill, 0, 0, "---"},   {Write::Set, 0, 3, "1"},         {Write::Writer, 1, 4, "0"},
+      {Write::Put, 1, 2, "12,5"},   {Write::Put, 1, 5, "---"},       {Write::Copy, 2, 1, ""},
+      {Write::Set, 2, 6, "123456"}, {Write::Writer, 3, 3, ""},       {Write::Fill, 4, 0, "1"},
       {Write::Put, 5, 3, "1"},      {Write::Writer, 5, 6, longText}, {Write::Copy, 6, 5, ""},
   };
   // What turns the table back: a longer text or a one-character text of a byte below 2.
@@ -108,10 +108,18 @@ TEST(FrameValueTable, OneByteColumnsReadAsFullCells) {
     for (FrameValueTable* t : {&narrow, &plain}) {
       for (const Write& w : writes) {
         switch (w.kind) {
-          case Write::Set: t->setCell(w.row, w.column, w.text); break;
-          case Write::Fill: t->fillValues(w.row, w.text); break;
-          case Write::Copy: t->copyValues(w.row, w.column); break;
-          case Write::Writer: t->writeRow(w.row).set(w.column, w.text); break;
+          case Write::Set:
+            t->setCell(w.row, w.column, w.text);
+            break;
+          case Write::Fill:
+            t->fillValues(w.row, w.text);
+            break;
+          case Write::Copy:
+            t->copyValues(w.row, w.column);
+            break;
+          case Write::Writer:
+            t->writeRow(w.row).set(w.column, w.text);
+            break;
           case Write::Put: {
             const detail::Cell c = t->writeRow(0).set(2, w.text);  // a cell stored by row 0
             t->writeRow(w.row).put(w.column, c);
@@ -122,7 +130,8 @@ TEST(FrameValueTable, OneByteColumnsReadAsFullCells) {
     }
     for (int r = 0; r < 8; ++r)
       for (int c = 2; c < 8; ++c)
-        ASSERT_EQ(narrow.cell(r, c), plain.cell(r, c)) << "row " << r << " column " << c << " after " << last.text;
+        ASSERT_EQ(narrow.cell(r, c), plain.cell(r, c))
+            << "row " << r << " column " << c << " after " << last.text;
   }
   // Without any other text the two-state columns cost a byte per row.
   FrameValueTable narrow, plain;

@@ -50,7 +50,8 @@ TEST(Normalisation, KeywordStylesBecomeOneForm) {
        "  Запрос: 21 01  \r\nВремя обмена: 47\r\nОбщее время диагностики: 0:01:02,5\r\nсвязь\r\n",
        {"Запрос:\t21 01", "Время обмена: 47", "Общее время диагностики: 0:01:02,5"}},
       {"short lines never pass", "Ответ\r\nЗапро\r\n12345\r\n", {}},
-      {"mixed line ends", "Запрос: 21 01\nОтвет: 61 01 0A\rВремя обмена: 5\r\n\r\rОтвет: 61 01 0B",
+      {"mixed line ends",
+       "Запрос: 21 01\nОтвет: 61 01 0A\rВремя обмена: 5\r\n\r\rОтвет: 61 01 0B",
        {"Запрос:\t21 01", "Ответ:\t61 01 0A", "Время обмена: 5", "Ответ:\t61 01 0B"}},
       {"case of the data kept", "Ответ: 61 01 aB\r\n", {"Ответ:\t61 01 aB"}},
       {"empty log", "", {}},
@@ -117,7 +118,8 @@ TEST(Normalisation, AnyMixOfLineEndsSplitsAsByteByByte) {
       if (i < raw.size() && raw[i] != '\n' && raw[i] != '\r') continue;
       if (i < raw.size() || start < raw.size()) {
         const std::string_view line = text::trim1251(std::string_view(raw).substr(start, i - start));
-        if (line.size() >= 6) expected.push_back(cp("Ответ:\t") + std::string(text::trim1251(line.substr(7))));
+        if (line.size() >= 6)
+          expected.push_back(cp("Ответ:\t") + std::string(text::trim1251(line.substr(7))));
       }
       if (i + 1 < raw.size() && raw[i] == '\r' && raw[i + 1] == '\n') ++i;
       start = i + 1;
@@ -167,9 +169,16 @@ TEST(Normalisation, InPlaceGivesTheSameLinesAsACopy) {
     s ^= s << 5;
     return s;
   };
-  const std::string heads[] = {cp("Ответ:\t61 0"), cp(" Ответ: 61"), cp("Ответ:"),     cp("Запрос:\t21 0"),
-                               cp("Запрос:"),       cp("Время обмена:\t"), cp("Общее время диагностики: 0:00:0"),
-                               cp("Общее вр"),      "x",                  ""};
+  const std::string heads[] = {cp("Ответ:\t61 0"),
+                               cp(" Ответ: 61"),
+                               cp("Ответ:"),
+                               cp("Запрос:\t21 0"),
+                               cp("Запрос:"),
+                               cp("Время обмена:\t"),
+                               cp("Общее время диагностики: 0:00:0"),
+                               cp("Общее вр"),
+                               "x",
+                               ""};
   const char* const ends[] = {"\n", "\r", "\r\n", "\n\r", "\r\r", "\n\n", ""};
   for (int round = 0; round < 300; ++round) {
     std::string raw;

@@ -35,7 +35,8 @@ void Import(Imported& im, std::string_view utf8, CsvImportOptions options = {}) 
 }
 
 TEST(CsvValues, NumericCharactersAndDecimalSeparator) {
-  for (const char* t : {"", "  ", "12", "-1,5", "1.5", "1/2", "---", ",-./"}) EXPECT_FALSE(HasNonNumericChar(t)) << t;
+  for (const char* t : {"", "  ", "12", "-1,5", "1.5", "1/2", "---", ",-./"})
+    EXPECT_FALSE(HasNonNumericChar(t)) << t;
   for (const char* t : {"1e5", "+1", "12 3", "0x1f", "да"}) EXPECT_TRUE(HasNonNumericChar(W(t))) << t;
   EXPECT_EQ(ToDecimalSeparator(" 1.5,2 ", ','), "1,5,2");
   EXPECT_EQ(ToDecimalSeparator("35,2", '.'), "35.2");
@@ -51,13 +52,13 @@ TEST(CsvImport, HeaderCases) {
   };
   const Case cases[] = {
       {"a;b;c\n1;2;3\n", ';', {"a", "b", "c"}, -1},
-      {"a,b;c\n1,2\n", ',', {"a", "b;c"}, -1},                 // comma wins the tie
-      {"a\tb,c;d\n1\n", '\t', {"a", "b,c;d"}, -1},             // tab wins the tie
-      {"just one name\n1\n", '\t', {"just one name"}, -1},    // no separator at all
+      {"a,b;c\n1,2\n", ',', {"a", "b;c"}, -1},              // comma wins the tie
+      {"a\tb,c;d\n1\n", '\t', {"a", "b,c;d"}, -1},          // tab wins the tie
+      {"just one name\n1\n", '\t', {"just one name"}, -1},  // no separator at all
       {"a$b;c~d\n1;2\n", ';', {"a_b", "c_d"}, -1},
       {"a;;b\n1;2;3\n", ';', {"a", "Неизвестный параметр", "b"}, -1},
       {"x;Время (сек)\n1;2\n", ';', {"x", "Время (сек)"}, 3},
-      {"x;ВРЕМЯ;y\n1;2;3\n", ';', {"x", "ВРЕМЯ", "y"}, 3},    // the column before the last
+      {"x;ВРЕМЯ;y\n1;2;3\n", ';', {"x", "ВРЕМЯ", "y"}, 3},              // the column before the last
       {"x;Время (секунды)\n1;2\n", ';', {"x", "Время (секунды)"}, -1},  // longer than 12
       {"A (hex);B (hех);C (hеx)\n1;2;3\n", ';', {"A (h)", "B (hex)", "C (hеx)"}, -1},
   };
@@ -73,9 +74,9 @@ TEST(CsvImport, HeaderCases) {
     ASSERT_EQ(im.result.tabs[0].size(), c.names.size());
     for (std::size_t n = 0; n < c.names.size(); ++n) {
       EXPECT_EQ(U(im.result.tabs[0][n].fullName), c.names[n]);
-      EXPECT_EQ(U(im.result.tabs[0][n].descriptor),
-                "0" + std::string(n + 1 < 10 ? "00" : "0") + std::to_string(n + 1) + c.names[n] + "$" +
-                    std::to_string(n + 2) + "~");
+      EXPECT_EQ(U(im.result.tabs[0][n].descriptor), "0" + std::string(n + 1 < 10 ? "00" : "0") +
+                                                        std::to_string(n + 1) + c.names[n] + "$" +
+                                                        std::to_string(n + 2) + "~");
       EXPECT_EQ(U(im.log.generalColumns.GridColHeaders[n]), c.names[n]);
     }
     EXPECT_EQ(im.log.generalColumns.columnCount(), static_cast<int>(c.names.size()) + 1);  // and the spacer
@@ -86,20 +87,28 @@ TEST(CsvImport, HeaderCases) {
 TEST(CsvImport, RowCases) {
   struct Case {
     const char* text;
-    std::vector<Cells> rows;  // per row: time, then the value columns
+    std::vector<Cells> rows;                                     // per row: time, then the value columns
     std::vector<std::pair<std::string, std::string>> flagTexts;  // per column: "0"-text, "1"-text
     int twoState;
   };
   const Case cases[] = {
       {"a;b;c\n1.5;-2;\n", {{"0,3", "1,5", "-2", "---"}}, {{"", ""}, {"", ""}, {"", ""}}, 0},
-      {"a;b;c\n1\n1;2;3;4;5\n", {{"0,3", "1", "", ""}, {"0,5", "1", "2", "3"}}, {{"", ""}, {"", ""}, {"", ""}}, 0},
+      {"a;b;c\n1\n1;2;3;4;5\n",
+       {{"0,3", "1", "", ""}, {"0,5", "1", "2", "3"}},
+       {{"", ""}, {"", ""}, {"", ""}},
+       0},
       {"a;b\n\n7;8\n", {{"0,3", "---", ""}, {"0,5", "7", "8"}}, {{"", ""}, {"", ""}}, 0},
       // "да" first, "нет" later: the off-word takes the "0"-text either way.
-      {"a;f\n1;Да\n2;нет\n3;да\n", {{"0,3", "1", "1"}, {"0,5", "2", "0"}, {"0,8", "3", "1"}},
-       {{"", ""}, {"нет", "да"}}, 1},
+      {"a;f\n1;Да\n2;нет\n3;да\n",
+       {{"0,3", "1", "1"}, {"0,5", "2", "0"}, {"0,8", "3", "1"}},
+       {{"", ""}, {"нет", "да"}},
+       1},
       {"f;a\nвыкл;1\nвкл;2\n", {{"0,3", "0", "1"}, {"0,5", "1", "2"}}, {{"выкл", "вкл"}, {"", ""}}, 1},
       // An exponent makes a text; other words fill "1" first in inner fields, "0" first in the last.
-      {"a;b\n1e5;alpha\n7;beta\n", {{"0,3", "1", "0"}, {"0,5", "7", "1"}}, {{"", "1e5"}, {"alpha", "beta"}}, 2},
+      {"a;b\n1e5;alpha\n7;beta\n",
+       {{"0,3", "1", "0"}, {"0,5", "7", "1"}},
+       {{"", "1e5"}, {"alpha", "beta"}},
+       2},
       // A number in a two-state column stays as it is.
       {"f\nyes\n5\n", {{"0,3", "1"}, {"0,5", "5"}}, {{"", "yes"}}, 1},
   };
@@ -109,7 +118,8 @@ TEST(CsvImport, RowCases) {
     Import(im, c.text);
     ASSERT_EQ(im.result.outcome, CsvImportOutcome::Imported);
     ASSERT_EQ(im.log.rowCount(), static_cast<int>(c.rows.size()));
-    for (std::size_t r = 0; r < c.rows.size(); ++r) EXPECT_EQ(Row(im.log, static_cast<int>(r)), c.rows[r]) << r;
+    for (std::size_t r = 0; r < c.rows.size(); ++r)
+      EXPECT_EQ(Row(im.log, static_cast<int>(r)), c.rows[r]) << r;
     EXPECT_EQ(im.result.twoStateColumns, c.twoState);
     for (std::size_t n = 0; n < c.flagTexts.size(); ++n) {
       EXPECT_EQ(U(im.log.FlagTextTable[0].rows[0][n + 2]), c.flagTexts[n].first) << n;
@@ -230,8 +240,8 @@ TEST(CsvImport, BadInput) {
        "В файле нет ни одной строки данных для загрузки.\r\nПроверьте файл и диапазон кадров.", 0},
       {"a;b\r\n", CsvImportOutcome::NoFrames,
        "В файле нет ни одной строки данных для загрузки.\r\nПроверьте файл и диапазон кадров.", 0},
-      {W("a;Время\n1;2\n3;\n"), CsvImportOutcome::Failed, fatalLoad, 0},     // empty time cell
-      {W("a;Время\n1;2\n3\n"), CsvImportOutcome::Failed, fatalLoad, 0},      // short row misses it
+      {W("a;Время\n1;2\n3;\n"), CsvImportOutcome::Failed, fatalLoad, 0},       // empty time cell
+      {W("a;Время\n1;2\n3\n"), CsvImportOutcome::Failed, fatalLoad, 0},        // short row misses it
       {W("a;Время\n1;2\n3;12:30\n"), CsvImportOutcome::Failed, fatalLoad, 0},  // no number
       {W("a;Время\n1;2\n3;1,2,3\n"), CsvImportOutcome::Failed, fatalLoad, 0},
       {wide + "\n" + wide + "\n", CsvImportOutcome::Imported, "", 1},

@@ -26,12 +26,9 @@ TEST(ApplyProfile, SixTabSplitOfWholeLists) {
     Counts tabs;  // main values, flags, both, ADC, 2102, 2107
   };
   const Case cases[] = {
-      {"vaz", "110b154r", {18, 50, 68, 6, 0, 0}},
-      {"vaz", "150b1797v", {34, 33, 67, 13, 24, 10}},
-      {"dop", "090mando", {6, 0, 6, 0, 0, 0}},
-      {"dop", "050panas", {19, 14, 33, 0, 0, 0}},
-      {"gaz", "220m103e2", {15, 19, 34, 10, 10, 68}},
-      {"gaz12", "280mik123", {60, 20, 80, 16, 15, 0}},
+      {"vaz", "110b154r", {18, 50, 68, 6, 0, 0}},     {"vaz", "150b1797v", {34, 33, 67, 13, 24, 10}},
+      {"dop", "090mando", {6, 0, 6, 0, 0, 0}},        {"dop", "050panas", {19, 14, 33, 0, 0, 0}},
+      {"gaz", "220m103e2", {15, 19, 34, 10, 10, 68}}, {"gaz12", "280mik123", {60, 20, 80, 16, 15, 0}},
   };
   for (const Case& c : cases) {
     const AppliedProfile p = ApplyProfile(c.maker, c.code);
@@ -69,15 +66,15 @@ TEST(ApplyProfile, ProfilesWithoutEntriesAreNotConnected) {
 
 TEST(SplitIntoTabs, GroupsKindsAndStrayEntries) {
   const std::vector<std::string> entries = {
-      "0001a$2~2101^A",      // value of 2101: tabs 0 and 2
-      "1002b$3~2101^B",      // flag: tabs 1 and 2
-      "x003c$4~2101^C",      // any other kind counts as a flag
-      "0004d$2~2105^D",      // unknown group: no tab
-      "0005e$2~2102^E",      // tab 4
-      "0006f$2~2107^F",      // tab 5
-      "0007g$2~2103^G",      // tab 3
+      "0001a$2~2101^A",  // value of 2101: tabs 0 and 2
+      "1002b$3~2101^B",  // flag: tabs 1 and 2
+      "x003c$4~2101^C",  // any other kind counts as a flag
+      "0004d$2~2105^D",  // unknown group: no tab
+      "0005e$2~2102^E",  // tab 4
+      "0006f$2~2107^F",  // tab 5
+      "0007g$2~2103^G",  // tab 3
       "  0008h $ 3 ~ 2103 ^ H  ",
-      "   ",                 // ends the split
+      "   ",  // ends the split
       "0009i$4~2103^I",
   };
   const TabDescriptors tabs = SplitIntoTabs(entries);

@@ -26,7 +26,8 @@ TEST(ProfileRadios, StartUpEnablesExactlyTheRadiosWithACatalogue) {
   EXPECT_FALSE(*RadioServedByCatalog(ProfileRadios()[R("RRenaultEbu_megane")].hint));
   EXPECT_FALSE(ProfileRadios()[R("RVazEbu_largus")].visible);
   // Hints the start-up walk leaves alone.
-  for (const char* hint : {"", "   ", "vaz", "vaz~", " vaz~ "}) EXPECT_FALSE(RadioServedByCatalog(hint)) << hint;
+  for (const char* hint : {"", "   ", "vaz", "vaz~", " vaz~ "})
+    EXPECT_FALSE(RadioServedByCatalog(hint)) << hint;
   EXPECT_FALSE(*RadioServedByCatalog("VAZ~b797"));
   EXPECT_TRUE(*RadioServedByCatalog(" vaz ~ b797 "));
 }

@@ -42,7 +42,8 @@ TEST(ParamSetParse, CutsThreeCharactersAtATime) {
       {"005012031", {"005", "012", "031"}},
       {"  004007  ", {"004", "007"}},
       {"004 007", {"004", "007"}},
-      {"001002003004005006007008009010011012013014015", {"001", "002", "003", "004", "005", "006", "007", "008", "009", "010", "011", "012"}},
+      {"001002003004005006007008009010011012013014015",
+       {"001", "002", "003", "004", "005", "006", "007", "008", "009", "010", "011", "012"}},
       {"00", {"00"}},
       {"", {}},
   };
@@ -65,7 +66,8 @@ TEST(ParamSetParse, KeysAndSections) {
 TEST_F(ParamSetsTest, SaveWritesNameThenNumbersAndTouchesNothingElse) {
   const std::string other =
       "[Params]\r\nParam33=1\r\n\r\n"
-      "[999zzz]\r\n; sets of a profile this copy never loaded\r\nN01=" + cp("Чужой") + "\r\nB01=001002\r\n\r\n";
+      "[999zzz]\r\n; sets of a profile this copy never loaded\r\nN01=" +
+      cp("Чужой") + "\r\nB01=001002\r\n\r\n";
   writeFile(path_, other);
   app::IniFile file(path_);
   SelectionModel m(&file);
@@ -75,12 +77,13 @@ TEST_F(ParamSetsTest, SaveWritesNameThenNumbersAndTouchesNothingElse) {
   EXPECT_TRUE(r.stored);
   EXPECT_EQ(r.write, SetWrite::Written);
   EXPECT_TRUE(r.message.empty());
-  EXPECT_EQ(readFile(path_), other + "[230b797]\r\nN23=" + cp("Прогрев") + "\r\nB23=" + number(3) + number(1) + number(4) + "\r\n");
+  EXPECT_EQ(readFile(path_), other + "[230b797]\r\nN23=" + cp("Прогрев") + "\r\nB23=" + number(3) +
+                                 number(1) + number(4) + "\r\n");
 
   // A second save into the same profile adds its keys to that section only.
   m.saveSet(0, 9, "Z", {});
-  EXPECT_EQ(readFile(path_), other + "[230b797]\r\nN23=" + cp("Прогрев") + "\r\nB23=" + number(3) + number(1) +
-                                 number(4) + "\r\nN09=Z\r\nB09=\r\n");
+  EXPECT_EQ(readFile(path_), other + "[230b797]\r\nN23=" + cp("Прогрев") + "\r\nB23=" + number(3) +
+                                 number(1) + number(4) + "\r\nN09=Z\r\nB09=\r\n");
 
   // A restart on the same file finds the sets back.
   SelectionModel again(&file);
@@ -98,11 +101,12 @@ TEST_F(ParamSetsTest, CsvSetsShareOneSectionAndAskFirst) {
   m.applyProfile(lists(), kCsv);
   EXPECT_EQ(m.saveQuestion(false), csvSaveQuestion());
   EXPECT_EQ(m.saveQuestion(true), "");
-  EXPECT_EQ(csvSaveQuestion(),
-            cp("Вы используете режим обработки лога в формате *.CSV.\r\n\r\nПо понятным причинам при последующей "
-               "загрузке лога такого формата, созданного\r\nдругой программой диагностики (или соответствующего "
-               "другому профилю ЭБУ)\r\nсохранённые в фиксированном наборе параметры вероятнее всего\r\nбудут "
-               "другими! Продолжить?"));
+  EXPECT_EQ(
+      csvSaveQuestion(),
+      cp("Вы используете режим обработки лога в формате *.CSV.\r\n\r\nПо понятным причинам при последующей "
+         "загрузке лога такого формата, созданного\r\nдругой программой диагностики (или соответствующего "
+         "другому профилю ЭБУ)\r\nсохранённые в фиксированном наборе параметры вероятнее всего\r\nбудут "
+         "другими! Продолжить?"));
   m.tab(1).toggle(0);
   m.saveSet(1, 1, "c", m.tab(1).order());
   EXPECT_EQ(file.readString("000csv", "N11", ""), "c");
@@ -121,15 +125,23 @@ TEST_F(ParamSetsTest, DamagedKeysLoadWhatIsSound) {
     if (b != '\r' && b != '\n') everyByte += static_cast<char>(b);
   writeFile(path_,
             "[230B797]\r\n"
-            "N01=" + cp("Без чисел") + "\r\n"         // missing numbers
-            "B02=101102\r\n"                          // numbers without a name
-            "N03=Out of range\r\nB03=900901abc\r\n"   // numbers no parameter has
-            "N04=First\r\nB04=101\r\nN04=Second\r\nB04=102\r\n"  // duplicates: the first counts
-            "N05=Huge\r\nB05=" + huge + "\r\n"
-            "N06=" + everyByte + "\r\nB06=103\r\n"
-            "N07=  " + std::string(60, 'L') + "  \r\nB07=  104 105  \r\n"
-            "N00=slot zero\r\nB00=101\r\nN61=tab six\r\nN0=short\r\nN011=long\r\n"
-            "N08=\r\nB08=101\r\n");
+            "N01=" +
+                cp("Без чисел") +
+                "\r\n"                                               // missing numbers
+                "B02=101102\r\n"                                     // numbers without a name
+                "N03=Out of range\r\nB03=900901abc\r\n"              // numbers no parameter has
+                "N04=First\r\nB04=101\r\nN04=Second\r\nB04=102\r\n"  // duplicates: the first counts
+                "N05=Huge\r\nB05=" +
+                huge +
+                "\r\n"
+                "N06=" +
+                everyByte +
+                "\r\nB06=103\r\n"
+                "N07=  " +
+                std::string(60, 'L') +
+                "  \r\nB07=  104 105  \r\n"
+                "N00=slot zero\r\nB00=101\r\nN61=tab six\r\nN0=short\r\nN011=long\r\n"
+                "N08=\r\nB08=101\r\n");
   app::IniFile file(path_);
   SelectionModel m(&file);
   m.applyProfile(lists(), kB797);

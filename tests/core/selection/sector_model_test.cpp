@@ -34,7 +34,7 @@ struct Profile {
     tabs[3] = {row("0020АЦП ДТОЖ$7~2103", "АЦП датчика температуры")};
     tabs[4] = {row("0097Время работы (ч:м:с)$2~2102", "Общее время работы (ч:м:с)")};
     const char* names[] = {"Осн. парам. ЭБУ", "Флаги ЭБУ", "Осн. парам. и Флаги ЭБУ",
-                           "Коды АЦП", "Моточасы", "Доп. парам."};
+                           "Коды АЦП",        "Моточасы",  "Доп. парам."};
     for (int t = 0; t < 6; ++t) captions[t] = cp(names[t]);
   }
   SectorSelection plan(int sector, int tab, std::vector<int> ticked, std::vector<int> order, int set = 0,
@@ -66,21 +66,70 @@ TEST(SectorPlan, EachSectorKindGetsItsGroupCaptionOrderAndColumns) {
     std::string group, caption;
     std::vector<int> order_, columns;
   } cases[] = {
-      {"panel sector, user's order kept", 1, 0, {3, 1}, {3, 1}, 4, "2101", cp("Осн. парам. ЭБУ"), {3, 1}, {5, 3}},
+      {"panel sector, user's order kept",
+       1,
+       0,
+       {3, 1},
+       {3, 1},
+       4,
+       "2101",
+       cp("Осн. парам. ЭБУ"),
+       {3, 1},
+       {5, 3}},
       {"lower panel sector from the ADC tab", 4, 3, {0}, {0}, 0, "2103", cp("Коды АЦП"), {0}, {7}},
-      {"both-kinds tab reads group 2101 too", 2, 2, {0, 1}, {1, 0}, 9, "2101",
-       cp("Осн. парам. и Флаги ЭБУ"), {1, 0}, {7, 8}},
+      {"both-kinds tab reads group 2101 too",
+       2,
+       2,
+       {0, 1},
+       {1, 0},
+       9,
+       "2101",
+       cp("Осн. парам. и Флаги ЭБУ"),
+       {1, 0},
+       {7, 8}},
       {"multi-chart keeps the caption", 7, 4, {0}, {0}, 2, "2102", cp("Моточасы"), {0}, {2}},
       {"chart-tab table has no caption", 9, 0, {0, 2}, {2, 0}, 0, "2101", "", {2, 0}, {4, 2}},
       {"ticks without order show nothing", 3, 0, {0}, {}, 0, "2101", cp("Осн. парам. ЭБУ"), {}, {}},
-      {"an entry naming an unticked item is passed over", 1, 0, {0, 2}, {0, 4, 2}, 0, "2101",
-       cp("Осн. парам. ЭБУ"), {0, 2}, {2, 4}},
-      {"an entry goes to the first ticked item of its name", 1, 0, {5}, {1}, 0, "2101", cp("Осн. парам. ЭБУ"),
-       {5}, {6}},
-      {"an item whose column is no number is passed over", 1, 0, {6, 0}, {6, 0}, 0, "2101",
-       cp("Осн. парам. ЭБУ"), {0}, {2}},
-      {"entries outside the list are passed over", 1, 0, {0}, {-1, 40, 0}, 0, "2101", cp("Осн. парам. ЭБУ"),
-       {0}, {2}},
+      {"an entry naming an unticked item is passed over",
+       1,
+       0,
+       {0, 2},
+       {0, 4, 2},
+       0,
+       "2101",
+       cp("Осн. парам. ЭБУ"),
+       {0, 2},
+       {2, 4}},
+      {"an entry goes to the first ticked item of its name",
+       1,
+       0,
+       {5},
+       {1},
+       0,
+       "2101",
+       cp("Осн. парам. ЭБУ"),
+       {5},
+       {6}},
+      {"an item whose column is no number is passed over",
+       1,
+       0,
+       {6, 0},
+       {6, 0},
+       0,
+       "2101",
+       cp("Осн. парам. ЭБУ"),
+       {0},
+       {2}},
+      {"entries outside the list are passed over",
+       1,
+       0,
+       {0},
+       {-1, 40, 0},
+       0,
+       "2101",
+       cp("Осн. парам. ЭБУ"),
+       {0},
+       {2}},
   };
   for (const auto& c : cases) {
     const SectorSelection s = p.plan(c.sector, c.tab, c.ticked, c.order, c.set);
@@ -157,7 +206,9 @@ TEST(SectorPlan, DisplayMarkersFollowKindNamesGroupAndProfile) {
 struct Highlights : ::testing::Test {
   Profile p;
   SectorModel model;
-  void apply(int sector, int tab, std::vector<int> items) { model.apply(sector, p.plan(sector, tab, items, items)); }
+  void apply(int sector, int tab, std::vector<int> items) {
+    model.apply(sector, p.plan(sector, tab, items, items));
+  }
   std::vector<int> marked(int sector) {
     std::vector<int> out;
     for (int k = 0; k < kSlotsPerSector; ++k)
@@ -167,7 +218,7 @@ struct Highlights : ::testing::Test {
 };
 
 TEST_F(Highlights, FollowTheParameterAcrossRefillsByGroupAndColumn) {
-  apply(1, 0, {0, 1, 4});  // columns 2, 3, 7
+  apply(1, 0, {0, 1, 4});                    // columns 2, 3, 7
   ASSERT_TRUE(model.toggleHighlight(1, 2));  // column 7
   ASSERT_TRUE(model.toggleHighlight(1, 0));  // column 2
 
@@ -196,8 +247,8 @@ TEST_F(Highlights, OtherSectorsAndNonPanelAppliesKeepThem) {
   apply(2, 0, {1, 0});  // records column 3 and restores it
   ASSERT_FALSE(model.highlightMemory().empty());
   const auto before = model.highlightMemory().rows();
-  apply(7, 0, {1});   // the multi-chart records nothing
-  apply(9, 0, {1});   // nor does a table
+  apply(7, 0, {1});  // the multi-chart records nothing
+  apply(9, 0, {1});  // nor does a table
   EXPECT_EQ(model.highlightMemory().rows(), before);
   apply(2, 0, {0, 1});  // refilling sector 2 leaves sector 1 alone
   EXPECT_EQ(marked(1), std::vector<int>{1});

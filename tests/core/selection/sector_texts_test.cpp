@@ -86,7 +86,7 @@ TEST(GaugeTest, RangesAndPlacesStayRightForLargeCountersAndBadExtremes) {
   const GaugeRange big = gaugeRange(log, param(0, 2));
   EXPECT_EQ(big, (GaugeRange{5e6, 9e6}));
   EXPECT_DOUBLE_EQ(gaugeFraction(big, 7e6), 0.5);
-  EXPECT_DOUBLE_EQ(gaugeFraction(big, 1e9), 1.0);   // held inside the range
+  EXPECT_DOUBLE_EQ(gaugeFraction(big, 1e9), 1.0);  // held inside the range
   EXPECT_DOUBLE_EQ(gaugeFraction(big, -1.0), 0.0);
   EXPECT_DOUBLE_EQ(gaugeFraction(big, std::nullopt), 0.0);
   // A column of one value: an empty range fills nothing instead of dividing by zero.
@@ -144,7 +144,8 @@ TEST_F(SmallLog, ExtremesChartCaptionsAndReadout) {
   EXPECT_EQ(caption, "7     <0,5...1500> Tv (C)");
   EXPECT_EQ(chartValueBox("7"), " 7 ");
 
-  EXPECT_EQ(fullNameReadout(cp("Обороты"), e), cp("   Обороты   <в загруженном логе: min...max = 0,5...1500>"));
+  EXPECT_EQ(fullNameReadout(cp("Обороты"), e),
+            cp("   Обороты   <в загруженном логе: min...max = 0,5...1500>"));
   EXPECT_EQ(fullNameReadout(cp("Обороты"), std::nullopt), cp("   Обороты"));
 }
 
@@ -152,9 +153,17 @@ TEST(NumberTexts, GeneralFormHexAndWholeNumbers) {
   struct Real {
     double v;
     const char* want;
-  } reals[] = {{0, "0"},           {0.5, "0,5"},       {-12.25, "-12,25"},     {1500, "1500"},
-               {0.1, "0,1"},       {1e-5, "0,00001"},  {1.5e-6, "1,5E-6"},     {123456789012345, "123456789012345"},
-               {1e15, "1E15"},     {2.5e20, "2,5E20"}, {1.0 / 3, "0,333333333333333"}};
+  } reals[] = {{0, "0"},
+               {0.5, "0,5"},
+               {-12.25, "-12,25"},
+               {1500, "1500"},
+               {0.1, "0,1"},
+               {1e-5, "0,00001"},
+               {1.5e-6, "1,5E-6"},
+               {123456789012345, "123456789012345"},
+               {1e15, "1E15"},
+               {2.5e20, "2,5E20"},
+               {1.0 / 3, "0,333333333333333"}};
   for (const auto& r : reals) EXPECT_EQ(generalNumberText(r.v, ','), r.want) << r.v;
   EXPECT_EQ(generalNumberText(0.5, '.'), "0.5");
 

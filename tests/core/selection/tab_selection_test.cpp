@@ -178,14 +178,16 @@ TEST(TabSelection, SaveOfferChoosesTheSlot) {
   };
   for (const Case& c : cases) {
     TabSelection t = tabWith(10);
-    for (int k = 1; k < c.emptyFrom && k <= 9; ++k) t.storeSavedSet(k, parseParamSet(number(k), "S" + std::to_string(k)));
+    for (int k = 1; k < c.emptyFrom && k <= 9; ++k)
+      t.storeSavedSet(k, parseParamSet(number(k), "S" + std::to_string(k)));
     t.restoreSets();
     if (c.down) t.pressSet(c.down);
     if (c.marked) t.toggle(0);
     const SaveOffer o = t.saveOffer();
     EXPECT_EQ(o.slot, c.expected) << c.what;
-    EXPECT_EQ(o.captions[c.expected - 1], c.emptyFrom <= c.expected ? cp("Набор параметров ") + std::to_string(c.expected)
-                                                                  : "S" + std::to_string(c.expected))
+    EXPECT_EQ(o.captions[c.expected - 1], c.emptyFrom <= c.expected
+                                              ? cp("Набор параметров ") + std::to_string(c.expected)
+                                              : "S" + std::to_string(c.expected))
         << c.what;
   }
 }

@@ -14,7 +14,7 @@ TEST(WindowRules, PanelHeightsAndWidths) {
     bool fixed;
     int tree, listView;
   };
-  const Case cases[] = {{0, false, 95, 80},  {4, false, 95, 80},   {5, false, 114, 93},
+  const Case cases[] = {{0, false, 95, 80},    {4, false, 95, 80}, {5, false, 114, 93},
                         {12, false, 247, 219}, {12, true, 95, 80}, {5, true, 95, 80}};
   for (const Case& c : cases) {
     EXPECT_EQ(orderPanelHeight(c.n, c.fixed), c.tree) << c.n << c.fixed;
@@ -34,7 +34,8 @@ TEST(WindowRules, ChooserSectorUnderThePointer) {
   };
   const Case cases[] = {{8, 8, 1},     {159, 119, 1}, {160, 119, 2}, {319, 119, 2}, {320, 119, 3},
                         {471, 224, 6}, {100, 120, 4}, {7, 50, 0},    {472, 50, 0},  {100, 225, 0}};
-  for (const Case& c : cases) EXPECT_EQ(sectorAt(c.x, c.y, 480, 240).value_or(0), c.sector) << c.x << "," << c.y;
+  for (const Case& c : cases)
+    EXPECT_EQ(sectorAt(c.x, c.y, 480, 240).value_or(0), c.sector) << c.x << "," << c.y;
 }
 
 TEST(WindowRules, ChooserButtonsOnlyBesideAnotherUsedSector) {
@@ -52,10 +53,11 @@ TEST(WindowRules, ChooserButtonsOnlyBesideAnotherUsedSector) {
 
 TEST(WindowRules, SectorTexts) {
   EXPECT_EQ(sectorPanelText(9), std::string(17, ' ') + cp("Нижний ряд, таблица"));
-  EXPECT_EQ(selectionWindowCaption(sectorPanelText(9)), cp("Выбор набора отображаемых параметров: Нижний ряд, таблица"));
-  EXPECT_EQ(sectorPictureInfo(sectorPanelText(7)),
-            cp("Сектор для отображения параметров был выбран ранее (Мульти - график).\r\nЗдесь только информация об "
-               "этом Вашем выборе."));
+  EXPECT_EQ(selectionWindowCaption(sectorPanelText(9)),
+            cp("Выбор набора отображаемых параметров: Нижний ряд, таблица"));
+  EXPECT_EQ(sectorPictureInfo(sectorPanelText(7)), cp("Сектор для отображения параметров был выбран ранее "
+                                                      "(Мульти - график).\r\nЗдесь только информация об "
+                                                      "этом Вашем выборе."));
   EXPECT_EQ(sectorName(11), "");
 }
 

@@ -14,58 +14,59 @@
 #include <utility>
 
 class TempFolderTest : public ::testing::Test {
-protected:
-    // The folder is named korvanta-`name`-XXXXXX.
-    explicit TempFolderTest(std::string name) : name_(std::move(name)) {}
+ protected:
+  // The folder is named korvanta-`name`-XXXXXX.
+  explicit TempFolderTest(std::string name) : name_(std::move(name)) {}
 
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / ("korvanta-" + name_ + "-XXXXXX")).string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / ("korvanta-" + name_ + "-XXXXXX")).string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
 
-    // Gives the owner every right on `p` again, for a test that took some away, so that
-    // the folder can be removed.
-    static void restoreOwnerRights(const std::filesystem::path& p) {
-        std::error_code ec;
-        std::filesystem::permissions(p, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-    }
-    static void writeFile(const std::filesystem::path& p, const std::string& bytes) {
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
-    static std::string readFile(const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+  // Gives the owner every right on `p` again, for a test that took some away, so that
+  // the folder can be removed.
+  static void restoreOwnerRights(const std::filesystem::path& p) {
+    std::error_code ec;
+    std::filesystem::permissions(p, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ec);
+  }
+  static void writeFile(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+  }
+  static std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
 
-    std::filesystem::path dir_;
+  std::filesystem::path dir_;
 
-private:
-    std::string name_;
+ private:
+  std::string name_;
 };
 
 class SettingsFileTest : public TempFolderTest {
-protected:
-    explicit SettingsFileTest(std::string name) : TempFolderTest(std::move(name)) {}
+ protected:
+  explicit SettingsFileTest(std::string name) : TempFolderTest(std::move(name)) {}
 
-    void SetUp() override {
-        TempFolderTest::SetUp();
-        path_ = dir_ / "Korvanta.ini";
-    }
-    // A test may have taken rights away from the folder.
-    void TearDown() override {
-        restoreOwnerRights(dir_);
-        TempFolderTest::TearDown();
-    }
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    path_ = dir_ / "Korvanta.ini";
+  }
+  // A test may have taken rights away from the folder.
+  void TearDown() override {
+    restoreOwnerRights(dir_);
+    TempFolderTest::TearDown();
+  }
 
-    void put(const std::string& bytes) const { writeFile(path_, bytes); }
-    std::string get() const { return readFile(path_); }
+  void put(const std::string& bytes) const { writeFile(path_, bytes); }
+  std::string get() const { return readFile(path_); }
 
-    std::filesystem::path path_;
+  std::filesystem::path path_;
 };

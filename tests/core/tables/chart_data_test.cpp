@@ -20,10 +20,11 @@ TEST(CellNumber, ReadsValuesAndTellsMissingFromNotNumber) {
     char sep;
     float want;  // NaN: missing; -inf: not a number
   } cases[] = {
-      {"12,5", ',', 12.5f},     {" -3 ", ',', -3.0f},      {"0", ',', 0.0f},
-      {"12.5", '.', 12.5f},     {"1e3", ',', 1000.0f},
-      {"---", ',', NAN},        {" --- ", ',', NAN},       // missing, also with blanks
-      {"12.5", ',', -INFINITY}, {"abc", ',', -INFINITY},   // foreign separator, text
+      {"12,5", ',', 12.5f},     {" -3 ", ',', -3.0f},
+      {"0", ',', 0.0f},         {"12.5", '.', 12.5f},
+      {"1e3", ',', 1000.0f},    {"---", ',', NAN},
+      {" --- ", ',', NAN},                                // missing, also with blanks
+      {"12.5", ',', -INFINITY}, {"abc", ',', -INFINITY},  // foreign separator, text
       {"", ',', -INFINITY},     {"1e300", ',', std::numeric_limits<float>::max()},
   };
   for (const auto& c : cases) {
@@ -106,20 +107,20 @@ TEST_F(ChartLog, ValueTextsFollowKindHexAndClockRules) {
     ValueShape shape;
     std::string want;
   } cases[] = {
-      {"---", {true, false, false}, "---"},      {"---", {false, true, false}, "---"},
-      {"1", {true, false, false}, cp("да")},      {"0", {true, false, false}, cp("нет")},
-      {"7", {true, false, false}, cp("нет")},     // anything but "1" is the "0" text
-      {"255", {false, true, false}, "00FF"},      {"70000", {false, true, false}, "11170"},
-      {"12,5", {false, true, false}, "error"},    {"3725", {false, false, true}, "1:02:05"},
-      {"1,5", {false, false, true}, "error"},     {"3725", {false, false, false}, "3725"},
-      {"4096", {false, true, true}, "1000"},      // hex wins over the clock
+      {"---", {true, false, false}, "---"},    {"---", {false, true, false}, "---"},
+      {"1", {true, false, false}, cp("да")},   {"0", {true, false, false}, cp("нет")},
+      {"7", {true, false, false}, cp("нет")},  // anything but "1" is the "0" text
+      {"255", {false, true, false}, "00FF"},   {"70000", {false, true, false}, "11170"},
+      {"12,5", {false, true, false}, "error"}, {"3725", {false, false, true}, "1:02:05"},
+      {"1,5", {false, false, true}, "error"},  {"3725", {false, false, false}, "3725"},
+      {"4096", {false, true, true}, "1000"},  // hex wins over the clock
   };
   for (const auto& c : cases) {
     t.setCell(0, 3, c.cell);
     EXPECT_EQ(ParameterValueText(log, 0, 0, 3, c.shape), c.want) << c.cell;
   }
-  EXPECT_EQ(ParameterValueText(log, 0, 3, 3, {}), "");   // row outside
-  EXPECT_EQ(ParameterValueText(log, 4, 0, 3, {}), "");   // group outside
+  EXPECT_EQ(ParameterValueText(log, 0, 3, 3, {}), "");  // row outside
+  EXPECT_EQ(ParameterValueText(log, 4, 0, 3, {}), "");  // group outside
 }
 
 TEST_F(ChartLog, MultiChartLineCutsTheNameAndMarksAHighlight) {
@@ -134,16 +135,21 @@ TEST(FrameAtChartX, MapsPixelsToLoadedFrames) {
     double lo, hi;
     int x, width, strip, frames, want;
   } cases[] = {
-      {0, 100, 0, 101, 0, 1000, 0},       {0, 100, 100, 101, 0, 1000, 100},
-      {0, 100, 50, 101, 0, 1000, 50},     {-100, 100, 0, 201, 0, 1000, 0},   // before the log: frame 0
-      {900, 1100, 200, 201, 0, 1000, 999},                                    // past the end: last frame
-      {0, 100, 27, 129, 28, 1000, 0},     {40, 140, 10, 129, 28, 1000, 40},  // inside the label strip
-      {0, 100, 128, 129, 28, 1000, 100},  {0, 3, 1, 5, 0, 1000, 1},          // 0.75 rounds to 1
-      {0, 1, 2, 5, 0, 1000, 0},           // 0.5 rounds to even
-      {10, 20, 5, 1, 0, 1000, 10},        {10, 20, 5, 0, 0, 1000, 10},       // no width: first frame
-      {10, 20, 5, 20, 28, 1000, 10},      // narrower than its label strip
-      {0, 100, 50, 101, 0, 0, -1},        // no frames
-      {0, 100, 50, 101, 0, 1, 0},         // one frame
+      {0, 100, 0, 101, 0, 1000, 0},
+      {0, 100, 100, 101, 0, 1000, 100},
+      {0, 100, 50, 101, 0, 1000, 50},
+      {-100, 100, 0, 201, 0, 1000, 0},      // before the log: frame 0
+      {900, 1100, 200, 201, 0, 1000, 999},  // past the end: last frame
+      {0, 100, 27, 129, 28, 1000, 0},
+      {40, 140, 10, 129, 28, 1000, 40},  // inside the label strip
+      {0, 100, 128, 129, 28, 1000, 100},
+      {0, 3, 1, 5, 0, 1000, 1},  // 0.75 rounds to 1
+      {0, 1, 2, 5, 0, 1000, 0},  // 0.5 rounds to even
+      {10, 20, 5, 1, 0, 1000, 10},
+      {10, 20, 5, 0, 0, 1000, 10},    // no width: first frame
+      {10, 20, 5, 20, 28, 1000, 10},  // narrower than its label strip
+      {0, 100, 50, 101, 0, 0, -1},    // no frames
+      {0, 100, 50, 101, 0, 1, 0},     // one frame
   };
   for (const auto& c : cases)
     EXPECT_EQ(FrameAtChartX(c.lo, c.hi, c.x, c.width, c.strip, c.frames), c.want)

@@ -83,8 +83,7 @@ TEST_F(ExportLog, FileBytesPerSeparator) {
 
 TEST_F(ExportLog, HeaderFallsBackToShortNamesWhereTheTabListEnds) {
   tabs[3].clear();  // no full name for the 2103 column
-  EXPECT_EQ(CsvHeaderLine(log, tabs, ';'),
-            cp("Напряжение A;B (hех);Флаг. главный;ADC;Время (сек)"));
+  EXPECT_EQ(CsvHeaderLine(log, tabs, ';'), cp("Напряжение A;B (hех);Флаг. главный;ADC;Время (сек)"));
   tabs[2] = {{"x", "X"}};  // tab 2 is used for group 2101 once it has rows
   EXPECT_EQ(CsvHeaderLine(log, tabs, ';'), cp("X;Code (hех);Флаг;ADC;Время (сек)"));
 }
@@ -111,7 +110,8 @@ TEST_F(ExportLog, RoundTripThroughTheImportPerSeparator) {
     for (int row = 0; row < log.rowCount(); ++row) {
       EXPECT_EQ(back.FrameValueTable[0].cell(row, 1), log.FrameValueTable[0].cell(row, 1)) << filter;
       for (int c = 0; c < columns; ++c)
-        EXPECT_EQ(text::lowerCase1251(GeneralCellText(back, row, c)), text::lowerCase1251(GeneralCellText(log, row, c)))
+        EXPECT_EQ(text::lowerCase1251(GeneralCellText(back, row, c)),
+                  text::lowerCase1251(GeneralCellText(log, row, c)))
             << "filter " << filter << " row " << row << " column " << c;
     }
   }
@@ -127,7 +127,8 @@ class ExportFile : public TempFolderTest {
   }
   std::vector<std::string> names() const {
     std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir_)) out.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      out.push_back(e.path().filename().string());
     return out;
   }
 };

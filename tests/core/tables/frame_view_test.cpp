@@ -43,7 +43,7 @@ TEST(RedrawThrottle, SkipsWithinIntervalAndAsksForTrailingRedraw) {
   RedrawThrottle t;
   t.setIntervalUnits(40);  // 34.56 ms
   EXPECT_TRUE(t.admit(1000));
-  EXPECT_FALSE(t.admit(1020));  // 20 ms later: skipped...
+  EXPECT_FALSE(t.admit(1020));   // 20 ms later: skipped...
   EXPECT_TRUE(t.trailingDue());  // ...but a trailing redraw is owed
   EXPECT_GE(1020 + t.retryInMs(1020), 1000 + 34.56);
   EXPECT_FALSE(t.admit(1034.56));  // strictly more than the interval is needed

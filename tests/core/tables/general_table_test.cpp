@@ -33,12 +33,12 @@ TEST_F(SmallLog, CellTextsFollowKindHexAndMissingRules) {
     int row, column;
     std::string want;
   } cases[] = {
-      {0, 0, "12,5"},   {1, 0, "---"},       // value unchanged, missing stays
-      {0, 1, cp("да")}, {1, 1, cp("нет")},   // two-state shows its texts, never 0/1
-      {0, 2, "00AB"},   {1, 2, "11170"},     // hex: at least four upper-case digits
-      {0, 3, "7"},      {1, 3, "---"},       // a 2103 column after the 2101 ones
+      {0, 0, "12,5"},   {1, 0, "---"},      // value unchanged, missing stays
+      {0, 1, cp("да")}, {1, 1, cp("нет")},  // two-state shows its texts, never 0/1
+      {0, 2, "00AB"},   {1, 2, "11170"},    // hex: at least four upper-case digits
+      {0, 3, "7"},      {1, 3, "---"},      // a 2103 column after the 2101 ones
       {0, 4, ""},                           // the spacer stays empty
-      {5, 0, ""},       {0, 9, ""},          // outside the table
+      {5, 0, ""},       {0, 9, ""},         // outside the table
   };
   for (const auto& c : cases)
     EXPECT_EQ(GeneralCellText(log, c.row, c.column), c.want) << c.row << "," << c.column;

@@ -12,10 +12,13 @@ TEST(FrameFieldOnExit, Cases) {
     bool first;
     std::optional<std::string> want;
   } cases[] = {
-      {"", true, "0"},       {"  ", false, ""},       // empty: first 0, last stays empty
-      {"-20", true, "20"},   {" 7 ", false, "7"},     // absolute value, trimmed
-      {"abc", true, std::nullopt}, {"1.5", false, std::nullopt},
-      {"99999999999", true, std::nullopt},             // beyond 32 bits
+      {"", true, "0"},
+      {"  ", false, ""},  // empty: first 0, last stays empty
+      {"-20", true, "20"},
+      {" 7 ", false, "7"},  // absolute value, trimmed
+      {"abc", true, std::nullopt},
+      {"1.5", false, std::nullopt},
+      {"99999999999", true, std::nullopt},  // beyond 32 bits
   };
   for (const auto& c : cases) EXPECT_EQ(FrameFieldOnExit(c.text, c.first), c.want) << c.text;
 }

@@ -70,7 +70,8 @@ TEST(TableRows, BoundedAndCentred) {
   for (const auto& c : bounded) EXPECT_EQ(BoundedRow(c.frame, c.rows), c.want) << c.frame;
   struct Centre {
     int row, visible, rows, want;
-  } centred[] = {{0, 20, 100, 0}, {50, 20, 100, 40}, {99, 20, 100, 89}, {3, 20, 5, 0}, {65600, 10, 70000, 65595}};
+  } centred[] = {
+      {0, 20, 100, 0}, {50, 20, 100, 40}, {99, 20, 100, 89}, {3, 20, 5, 0}, {65600, 10, 70000, 65595}};
   for (const auto& c : centred) EXPECT_EQ(CentredTopRow(c.row, c.visible, c.rows), c.want) << c.row;
 }
 

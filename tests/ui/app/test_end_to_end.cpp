@@ -6,11 +6,11 @@
 // loaded log is exported through "Сохранить загруженный лог в другом формате".
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QFile>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -24,11 +24,11 @@
 #include "core/intake/log_tables.h"
 #include "core/text/cp1251.h"
 #include "tests/ui/common/controls.h"
-#include "ui/common/cp1251_text.h"
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/painted_text.h"
+#include "ui/common/cp1251_text.h"
 #include "ui/intake/load_command.h"
 #include "ui/sectors/parameters_page.h"
 #include "ui/sectors/sector_assignment.h"
@@ -192,8 +192,9 @@ void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
   w.pageAll()->setCurrentIndex(5);
   QApplication::processEvents();
   QHeaderView* titles = table->grid()->horizontalHeader();
-  QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
-                    QPoint(titles->sectionViewportPosition(1) + titles->sectionSize(1) / 2, titles->height() / 2));
+  QTest::mouseClick(
+      titles->viewport(), Qt::LeftButton, {},
+      QPoint(titles->sectionViewportPosition(1) + titles->sectionSize(1) / 2, titles->height() / 2));
   QVERIFY(!table->isHighlighted(1));
   QVERIFY(!w.sectors().highlighted(1, 1));
   QVERIFY(!panels->slotHighlighted(1));
@@ -220,7 +221,8 @@ void EndToEndTest::exportsTheLoadedLog() {
   const QByteArray bytes = f.readAll();
   // A header line and one line per frame, Windows line ends.
   QCOMPARE(bytes.count("\r\n"), w.session().frameCount() + 1);
-  QVERIFY(bytes.left(bytes.indexOf("\r\n")).contains(QByteArray::fromStdString(text::utf8ToCp1251("Время (сек)"))));
+  QVERIFY(bytes.left(bytes.indexOf("\r\n"))
+              .contains(QByteArray::fromStdString(text::utf8ToCp1251("Время (сек)"))));
   QCOMPARE(p.infos.size(), 1);
 }
 

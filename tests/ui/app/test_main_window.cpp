@@ -22,12 +22,12 @@
 #include "core/profiles/profile_chooser.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/app/main_window.h"
-#include "ui/intake/load_command.h"
-#include "ui/intake/log_panel.h"
-#include "ui/intake/profile_chooser_page.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/common/colours.h"
+#include "ui/intake/load_command.h"
+#include "ui/intake/log_panel.h"
+#include "ui/intake/profile_chooser_page.h"
 #include "ui/sectors/parameters_page.h"
 #include "ui/sectors/sector_assignment.h"
 #include "ui/sectors/sector_panels_view.h"
@@ -36,79 +36,79 @@
 #include "ui/views/chart_view.h"
 
 using korvanta::app::IniFile;
+using korvanta::app::SettingId;
 using korvanta::ui::ChartView;
 using korvanta::ui::MainWindow;
 using korvanta::ui::StartUpOptions;
-using korvanta::app::SettingId;
 namespace colours = korvanta::ui::colours;
 
 namespace {
 
 // A program folder of its own per test, with the message boxes recorded.
 struct Run {
-    QTemporaryDir dir;
-    QStringList questions;
-    QStringList warnings;
-    QMessageBox::StandardButton answer = QMessageBox::No;
-    std::unique_ptr<MainWindow> window;
+  QTemporaryDir dir;
+  QStringList questions;
+  QStringList warnings;
+  QMessageBox::StandardButton answer = QMessageBox::No;
+  std::unique_ptr<MainWindow> window;
 
-    QString iniPath() const { return dir.path() + "/Korvanta.ini"; }
+  QString iniPath() const { return dir.path() + "/Korvanta.ini"; }
 
-    void writeIni(const QByteArray& text) {
-        QFile f(iniPath());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
+  void writeIni(const QByteArray& text) {
+    QFile f(iniPath());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
 
-    QString value(const char* key) const {
-        IniFile ini(iniPath().toStdString());
-        auto v = ini.value("Params", key);
-        return v ? QString::fromStdString(*v) : QString("<missing>");
-    }
+  QString value(const char* key) const {
+    IniFile ini(iniPath().toStdString());
+    auto v = ini.value("Params", key);
+    return v ? QString::fromStdString(*v) : QString("<missing>");
+  }
 
-    StartUpOptions options(const QString& iniPath = QString()) {
-        StartUpOptions o;
-        o.settingsPath = (iniPath.isEmpty() ? this->iniPath() : iniPath).toStdString();
-        o.programFolder = dir.path().toStdString();
-        o.ask = [this](QWidget*, const QString& text) {
-            questions << text;
-            return answer;
-        };
-        o.warn = [this](QWidget*, const QString& text) { warnings << text; };
-        o.screens = {QRect(0, 0, 1280, 800)};
-        return o;
-    }
+  StartUpOptions options(const QString& iniPath = QString()) {
+    StartUpOptions o;
+    o.settingsPath = (iniPath.isEmpty() ? this->iniPath() : iniPath).toStdString();
+    o.programFolder = dir.path().toStdString();
+    o.ask = [this](QWidget*, const QString& text) {
+      questions << text;
+      return answer;
+    };
+    o.warn = [this](QWidget*, const QString& text) { warnings << text; };
+    o.screens = {QRect(0, 0, 1280, 800)};
+    return o;
+  }
 
-    MainWindow& start(const QString& iniPath = QString()) {
-        window = std::make_unique<MainWindow>(options(iniPath));
-        window->show();
-        [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
-        return *window;
-    }
+  MainWindow& start(const QString& iniPath = QString()) {
+    window = std::make_unique<MainWindow>(options(iniPath));
+    window->show();
+    [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
+    return *window;
+  }
 
-    // Starts the window and loads the sample log with its profile.
-    MainWindow& startWithSample() {
-        StartUpOptions o = options();
-        const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
-        o.logTabDialogs.error = [](QWidget*, const QString& t) { QFAIL(qPrintable(t)); };
-        o.logTabDialogs.beep = [] {};
-        o.logTabDialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
-            return sample;
-        };
-        o.logTabDialogs.help = [](const QString&, const QString&) {};
-        window = std::make_unique<MainWindow>(o);
-        window->show();
-        [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
-        window->loadCommand()->chooserPage()->choose(*korvanta::profiles::FindProfileRadio("RVazEbu_me1797v"));
-        window->loadCommand()->panel()->load->click();
-        [&] { QVERIFY(window->session().hasFrames()); }();
-        return *window;
-    }
+  // Starts the window and loads the sample log with its profile.
+  MainWindow& startWithSample() {
+    StartUpOptions o = options();
+    const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
+    o.logTabDialogs.error = [](QWidget*, const QString& t) { QFAIL(qPrintable(t)); };
+    o.logTabDialogs.beep = [] {};
+    o.logTabDialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
+      return sample;
+    };
+    o.logTabDialogs.help = [](const QString&, const QString&) {};
+    window = std::make_unique<MainWindow>(o);
+    window->show();
+    [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
+    window->loadCommand()->chooserPage()->choose(*korvanta::profiles::FindProfileRadio("RVazEbu_me1797v"));
+    window->loadCommand()->panel()->load->click();
+    [&] { QVERIFY(window->session().hasFrames()); }();
+    return *window;
+  }
 
-    template <typename T>
-    T* find(const QString& name) const {
-        return window->findChild<T*>(name);
-    }
+  template <typename T>
+  T* find(const QString& name) const {
+    return window->findChild<T*>(name);
+  }
 };
 
 QString two(int n) { return QString::asprintf("%02d", n); }
@@ -116,487 +116,490 @@ QString two(int n) { return QString::asprintf("%02d", n); }
 }  // namespace
 
 class MainWindowTest : public QObject {
-    Q_OBJECT
-private slots:
-    void hasTenPagesAndStartCaption() {
-        Run r;
-        MainWindow& w = r.start();
-        auto* pages = w.findChild<QTabWidget*>("PageAll");
-        QVERIFY(pages);
-        const char* captions[] = {"Выбор профиля, лога", "Параметры",      "Графики (верх)", "Графики (низ)",
-                                  "Мульти - график",     "Таблицы (верх)", "Таблицы (низ)",  "Общая таблица",
-                                  "Настройки",           "О программе"};
-        QCOMPARE(pages->count(), 10);
-        for (int i = 0; i < 10; ++i) QCOMPARE(pages->tabText(i), QString::fromUtf8(captions[i]));
-        QCOMPARE(pages->currentIndex(), 0);
-        QCOMPARE(w.windowTitle(), QString::fromUtf8("Korvanta, v.1.5.4. Выберите профиль."));
-        QVERIFY(r.find<QWidget>("ScrollProfil") && r.find<QWidget>("PanelLog"));
-        QCOMPARE(r.find<QLabel>("POProg1_zag")->text(), QString::fromUtf8("Korvanta v.1.5.4 от 19.04.2015г."));
+  Q_OBJECT
+ private slots:
+  void hasTenPagesAndStartCaption() {
+    Run r;
+    MainWindow& w = r.start();
+    auto* pages = w.findChild<QTabWidget*>("PageAll");
+    QVERIFY(pages);
+    const char* captions[] = {"Выбор профиля, лога", "Параметры",      "Графики (верх)", "Графики (низ)",
+                              "Мульти - график",     "Таблицы (верх)", "Таблицы (низ)",  "Общая таблица",
+                              "Настройки",           "О программе"};
+    QCOMPARE(pages->count(), 10);
+    for (int i = 0; i < 10; ++i) QCOMPARE(pages->tabText(i), QString::fromUtf8(captions[i]));
+    QCOMPARE(pages->currentIndex(), 0);
+    QCOMPARE(w.windowTitle(), QString::fromUtf8("Korvanta, v.1.5.4. Выберите профиль."));
+    QVERIFY(r.find<QWidget>("ScrollProfil") && r.find<QWidget>("PanelLog"));
+    QCOMPARE(r.find<QLabel>("POProg1_zag")->text(), QString::fromUtf8("Korvanta v.1.5.4 от 19.04.2015г."));
+  }
+
+  void familiesAreBuiltAndNamed() {
+    Run r;
+    MainWindow& w = r.start();
+    for (int s = 1; s <= 6; ++s) {
+      // The panel sector is painted in one view; its panels are slots of it.
+      auto* sector = r.find<korvanta::ui::SectorPanelsView>(QString("P1_%1").arg(s));
+      QVERIFY(sector && sector == w.parametersPage()->sectorView(s));
+      QVERIFY(r.find<QScrollArea>(QString("Scroll1_%1").arg(s)));
+      QVERIFY(r.find<QAbstractButton>(QString("ButScroll1_%1").arg(s)));
+      QVERIFY(r.find<QTableView>(QString("GTbl1_%1").arg(s)));
+      QVERIFY(r.find<QHeaderView>(QString("GTblL1_%1").arg(s)));
+      QVERIFY(r.find<QCheckBox>(QString("CVertTbl1_%1").arg(s)));
+      for (int n = 0; n < 12; ++n) {
+        const QString id = QString("%1_%2").arg(s).arg(two(n));
+        QVERIFY2(r.find<QWidget>("PG1_" + id), qPrintable(id));
+        QVERIFY(r.find<QWidget>("SG1_" + id) && r.find<QWidget>("ST1_" + id));
+        auto* chart = r.find<ChartView>("Crt1_" + id);
+        QVERIFY(chart);
+        QCOMPARE(chart->seriesCount(), 3);
+        QCOMPARE(chart->series(int(korvanta::ui::ColumnSeries::FrameCursor)).penWidth(), 2);
+        // Empty views: no panel of an empty sector shows.
+        QVERIFY(!sector->slotVisible(n));
+        QVERIFY(r.find<QWidget>("PG1_" + id)->isHidden());
+      }
     }
+    for (const QString prefix : {"BNabGr1Top_", "BNabGr1Bot_", "BNabGr2_"})
+      for (int i = 1; i <= 9; ++i)
+        QVERIFY2(r.find<QAbstractButton>(prefix + QString::number(i)), qPrintable(prefix));
+    for (const char* t : {"GTbl01", "GTbl02", "GTbl03", "GTbl_All"}) QVERIFY2(r.find<QTableView>(t), t);
+    // The frame column scrolls with the values as the view's row header.
+    for (const char* t : {"GTbl01L", "GTbl02L", "GTbl03L", "GTblL_All"}) QVERIFY2(r.find<QHeaderView>(t), t);
+    QCOMPARE(r.find<ChartView>("Crt2")->seriesCount(), 14);
+    QCOMPARE(r.find<QLabel>("LGraf1Top")->text(),
+             QString::fromUtf8("верхний ряд: Не выбрано / Не выбрано / Не выбрано"));
+    QVERIFY(!r.find<QSlider>("Track")->isEnabled());
+    QCOMPARE(colours::chartPalette[12], QColor(192, 192, 192));
+    QCOMPARE(colours::cursorLine, QColor(0, 0, 128));
+    // One full-name line, in the frame row under the pages.
+    QCOMPARE(w.findChildren<QLabel*>("LFullNameParam").size(), 1);
+    QCOMPARE(r.find<QLabel>("LFullNameParam")->parentWidget(), r.find<QWidget>("PTrack"));
+  }
 
-    void familiesAreBuiltAndNamed() {
-        Run r;
-        MainWindow& w = r.start();
-        for (int s = 1; s <= 6; ++s) {
-            // The panel sector is painted in one view; its panels are slots of it.
-            auto* sector = r.find<korvanta::ui::SectorPanelsView>(QString("P1_%1").arg(s));
-            QVERIFY(sector && sector == w.parametersPage()->sectorView(s));
-            QVERIFY(r.find<QScrollArea>(QString("Scroll1_%1").arg(s)));
-            QVERIFY(r.find<QAbstractButton>(QString("ButScroll1_%1").arg(s)));
-            QVERIFY(r.find<QTableView>(QString("GTbl1_%1").arg(s)));
-            QVERIFY(r.find<QHeaderView>(QString("GTblL1_%1").arg(s)));
-            QVERIFY(r.find<QCheckBox>(QString("CVertTbl1_%1").arg(s)));
-            for (int n = 0; n < 12; ++n) {
-                const QString id = QString("%1_%2").arg(s).arg(two(n));
-                QVERIFY2(r.find<QWidget>("PG1_" + id), qPrintable(id));
-                QVERIFY(r.find<QWidget>("SG1_" + id) && r.find<QWidget>("ST1_" + id));
-                auto* chart = r.find<ChartView>("Crt1_" + id);
-                QVERIFY(chart);
-                QCOMPARE(chart->seriesCount(), 3);
-                QCOMPARE(chart->series(int(korvanta::ui::ColumnSeries::FrameCursor)).penWidth(), 2);
-                // Empty views: no panel of an empty sector shows.
-                QVERIFY(!sector->slotVisible(n));
-                QVERIFY(r.find<QWidget>("PG1_" + id)->isHidden());
-            }
-        }
-        for (const QString prefix : {"BNabGr1Top_", "BNabGr1Bot_", "BNabGr2_"})
-            for (int i = 1; i <= 9; ++i) QVERIFY2(r.find<QAbstractButton>(prefix + QString::number(i)), qPrintable(prefix));
-        for (const char* t : {"GTbl01", "GTbl02", "GTbl03", "GTbl_All"}) QVERIFY2(r.find<QTableView>(t), t);
-        // The frame column scrolls with the values as the view's row header.
-        for (const char* t : {"GTbl01L", "GTbl02L", "GTbl03L", "GTblL_All"}) QVERIFY2(r.find<QHeaderView>(t), t);
-        QCOMPARE(r.find<ChartView>("Crt2")->seriesCount(), 14);
-        QCOMPARE(r.find<QLabel>("LGraf1Top")->text(),
-                 QString::fromUtf8("верхний ряд: Не выбрано / Не выбрано / Не выбрано"));
-        QVERIFY(!r.find<QSlider>("Track")->isEnabled());
-        QCOMPARE(colours::chartPalette[12], QColor(192, 192, 192));
-        QCOMPARE(colours::cursorLine, QColor(0, 0, 128));
-        // One full-name line, in the frame row under the pages.
-        QCOMPARE(w.findChildren<QLabel*>("LFullNameParam").size(), 1);
-        QCOMPARE(r.find<QLabel>("LFullNameParam")->parentWidget(), r.find<QWidget>("PTrack"));
+  void freshStartCreatesTheFileAndKeepsBuiltInStates() {
+    Run r;
+    MainWindow& w = r.start();
+    QVERIFY(QFile::exists(r.iniPath()));
+    QVERIFY(w.settingsOpen());
+    QVERIFY(r.warnings.isEmpty());
+    QVERIFY(r.find<QCheckBox>("CBox04")->isChecked());
+    QVERIFY(r.find<QCheckBox>("CBox18")->isChecked());
+    QVERIFY(r.find<QCheckBox>("CBox19")->isEnabled());
+    QVERIFY(!r.find<QCheckBox>("CBox19")->isChecked());
+    QCOMPARE(r.find<QSlider>("TrackPar06")->value(), 80);
+    QCOMPARE(r.find<QSlider>("TrackPar07")->value(), 300);
+    QCOMPARE(r.find<QSlider>("TrackPar22")->value(), 40);
+    QCOMPARE(r.find<QSpinBox>("Spin31")->value(), 20);
+    QCOMPARE(r.find<QComboBox>("Combo08")->currentIndex(), 0);
+    QCOMPARE(w.settings().value(SettingId::RedrawInterval), 40);
+    // With a settings file the width bars span 2..600 and stand for 200 frames.
+    QCOMPARE(w.session().frameWindowWidth(), 200);
+    auto* wb = r.find<QSlider>("TrackGr1TopW");
+    QCOMPARE(wb->minimum(), 2);
+    QCOMPARE(wb->maximum(), 600);
+    QCOMPARE(wb->value(), 400);
+    QCOMPARE(r.find<QSlider>("TrackGr2W")->value(), 400);
+    // Start-up stores nothing.
+    QCOMPARE(QFile(r.iniPath()).size(), 0);
+    QVERIFY(w.parametersPage()->sectorView(1)->staleHint().contains(
+        QString::fromUtf8("Окрашивается фиолетовым после 20 таких кадров.")));
+  }
+
+  void everyChangeIsStoredAtOnce() {
+    Run r;
+    MainWindow& w = r.start();
+    r.find<QCheckBox>("CBox02")->setChecked(true);
+    QCOMPARE(r.value("Param02"), QString("1"));
+    r.find<QCheckBox>("CBox04")->setChecked(false);
+    QCOMPARE(r.value("Param04"), QString("0"));
+    r.find<QCheckBox>("CBox30")->setChecked(false);
+    QCOMPARE(r.value("Param30"), QString("0"));
+    r.find<QSlider>("TrackPar22")->setValue(55);
+    QCOMPARE(r.value("Param22"), QString("55"));
+    QCOMPARE(w.settings().value(SettingId::RedrawInterval), 55);
+    QCOMPARE(r.find<QLabel>("LPar222")->text(), QString("55"));
+    r.find<QComboBox>("Combo08")->setCurrentIndex(3);
+    QCOMPARE(r.value("Param08"), QString("3"));
+    r.find<QSpinBox>("Spin31")->setValue(35);
+    QCOMPARE(r.value("Param31"), QString("35"));
+    QVERIFY(
+        w.parametersPage()->sectorView(1)->staleHint().contains(QString::fromUtf8("после 35 таких кадров.")));
+    r.find<QSlider>("TrackPar09")->setValue(800);
+    QCOMPARE(r.value("Param09"), QString("800"));
+    QCOMPARE(r.find<QLabel>("LPar092")->text(), QString("400"));
+    QCOMPARE(r.find<QSlider>("TrackGr1BotW")->maximum(), 800);
+
+    // Chart settings reach all 72 column charts.
+    r.find<QCheckBox>("CBox23")->setChecked(true);
+    QCOMPARE(r.value("Param23"), QString("1"));
+    auto* c = r.find<ChartView>("Crt1_6_11");
+    QVERIFY(c->leftAxis().labelsVisible());
+    QCOMPARE(c->series(2).colour(), QColor(192, 192, 192));  // over a grid: silver
+    // The cursor-line colour follows only the grid boxes.
+    r.find<QCheckBox>("CBox24")->setChecked(false);
+    QVERIFY(!c->leftAxis().gridVisible());
+    QCOMPARE(c->series(2).colour(), QColor(0, 0, 0));
+    r.find<QCheckBox>("CBox23")->setChecked(false);
+    QCOMPARE(c->series(2).colour(), QColor(0, 0, 0));
+    r.find<QCheckBox>("CBox26")->setChecked(false);
+    QCOMPARE(c->series(2).colour(), QColor(0, 0, 0));
+    QCOMPARE(r.find<ChartView>("Crt2")->series(13).colour(), QColor(0, 0, 0));
+  }
+
+  void restartRestoresAndClampsStoredValues() {
+    Run r;
+    r.writeIni(
+        "[Params]\r\nParam04=0\r\nParam06=50\r\nParam07=abc\r\nParam22=150\r\nParam31=0\r\n"
+        "Param08=9\r\nParam18=0\r\nParam19=1\r\nParam24=0\r\nParam26=0\r\nParam09=800\r\n"
+        "Param10=1\r\nParam11=300\r\n[Other]\r\nKeep=1\r\n");
+    const QByteArray before = [&] {
+      QFile f(r.iniPath());
+      f.open(QIODevice::ReadOnly);
+      return f.readAll();
+    }();
+    MainWindow& w = r.start();
+    QVERIFY(!r.find<QCheckBox>("CBox04")->isChecked());
+    QCOMPARE(r.find<QSlider>("TrackPar06")->value(), 80);
+    QCOMPARE(r.find<QSlider>("TrackPar07")->value(), 380);
+    QCOMPARE(r.find<QSlider>("TrackGr1TopH")->maximum(), 380);
+    QCOMPARE(r.find<QSlider>("TrackPar22")->value(), 99);
+    QCOMPARE(w.settings().value(SettingId::RedrawInterval), 99);
+    QCOMPARE(r.find<QSpinBox>("Spin31")->value(), 1);
+    QCOMPARE(r.find<QComboBox>("Combo08")->currentIndex(), -1);
+    QVERIFY(!r.find<QCheckBox>("CBox19")->isEnabled());
+    QVERIFY(!r.find<QCheckBox>("CBox19")->isChecked());
+    QVERIFY(!r.find<QLabel>("LParam19")->isEnabled());
+    // No grid at all: the cursor lines are black.
+    QCOMPARE(r.find<ChartView>("Crt1_1_00")->series(2).colour(), QColor(0, 0, 0));
+    QCOMPARE(w.session().frameWindowWidth(), 300);
+    QCOMPARE(r.find<QSlider>("TrackPar09")->value(), 800);
+    QCOMPARE(r.find<QSlider>("TrackGr1TopW")->maximum(), 800);
+    QCOMPARE(r.find<QSlider>("TrackGr1TopW")->value(), 500);
+    // Reading the file wrote nothing back.
+    QFile f(r.iniPath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+  }
+
+  void cursorLineBoxGuardsItsDependent() {
+    Run r;
+    r.writeIni("[Params]\r\nParam19=1\r\n");
+    r.start();
+    auto* c18 = r.find<QCheckBox>("CBox18");
+    auto* c19 = r.find<QCheckBox>("CBox19");
+    QVERIFY(c19->isChecked());
+    c18->setChecked(false);
+    QVERIFY(!c19->isChecked());
+    QVERIFY(!c19->isEnabled());
+    QCOMPARE(r.value("Param18"), QString("0"));
+    QCOMPARE(r.value("Param19"), QString("1"));  // not written while adjusted
+    c18->setChecked(true);
+    QVERIFY(c19->isEnabled());
+    QVERIFY(c19->isChecked());  // back from the unchanged Param19
+    // The guard is open again: the user's own change is stored.
+    c19->setChecked(false);
+    QCOMPARE(r.value("Param19"), QString("0"));
+  }
+
+  void chartHeightAndWidthBars() {
+    Run r;
+    MainWindow& w = r.start();
+    auto* h = r.find<QSlider>("TrackGr1TopH");
+    h->setValue(150);
+    r.find<QSlider>("TrackPar06")->setValue(200);
+    QCOMPARE(r.value("Param06"), QString("200"));
+    QCOMPARE(h->value(), 219);
+    QCOMPARE(h->minimum(), 200);
+    QCOMPARE(r.find<QSlider>("TrackGr1BotH")->minimum(), 200);
+    r.find<QSlider>("TrackPar07")->setValue(350);
+    QCOMPARE(h->maximum(), 350);
+
+    auto* wb = r.find<QSlider>("TrackGr1TopW");
+    wb->setValue(600);
+    QCOMPARE(w.session().frameWindowWidth(), 30);
+    QCOMPARE(r.find<QSlider>("TrackGr1BotW")->value(), 600);
+    QCOMPARE(r.find<QSlider>("TrackGr2W")->value(), 600);
+    QCOMPARE(r.value("Param11"), QString("<missing>"));
+    r.find<QCheckBox>("CBox10")->setChecked(true);
+    QCOMPARE(r.value("Param11"), QString("30"));
+    r.find<QSlider>("TrackGr2W")->setValue(2);
+    QCOMPARE(w.session().frameWindowWidth(), 628);
+    QCOMPARE(wb->value(), 2);
+    QCOMPARE(r.value("Param11"), QString("628"));
+    // Unticking stores only Param10.
+    r.find<QCheckBox>("CBox10")->setChecked(false);
+    QCOMPARE(r.value("Param10"), QString("0"));
+    QCOMPARE(r.value("Param11"), QString("628"));
+  }
+
+  void chartsFitTheirColumn() {
+    Run r;
+    MainWindow& w = r.startWithSample();
+    // Four parameters in sector 1: its column shows four charts.
+    const auto& items = w.session().tabs()[0];
+    QVERIFY(items.size() >= 4);
+    std::vector<bool> ticks(items.size(), false);
+    for (int i = 0; i < 4; ++i) ticks[i] = true;
+    w.sectors().apply(1, 0, 0, ticks, {0, 1, 2, 3});
+    w.pageAll()->setCurrentIndex(2);
+    QApplication::processEvents();
+    korvanta::ui::ChartRowPage& row = *w.chartRow(0);
+    korvanta::ui::ChartColumn& sec = *row.column(0);
+    QCOMPARE(sec.usedSlots(), 4);
+    auto* bar = r.find<QSlider>("TrackGr1TopH");
+    const int avail = sec.viewport()->height();
+    const int fitted = qRound(double(avail - 8) / 4) - 1;
+    row.setResizePending(false);
+    row.fitChartHeights();
+    const int h = std::clamp(fitted, bar->minimum(), bar->maximum());
+    QCOMPARE(sec.panel(0)->height(), h);
+    QCOMPARE(sec.panel(3)->y(), 3 * (h + 1));
+    QCOMPARE(bar->value(), h);
+    // With a resize pending the bar's height stands when the fit is lower.
+    bar->setValue(250);  // runs the bar's own handler, which sets the flag
+    QVERIFY(row.resizePending());
+    if (fitted < 250) QCOMPARE(sec.panel(0)->height(), 250);
+    // The frame window moves every chart in use, cursor at the current frame.
+    sec.showFrame();
+    ChartView* c = sec.panel(0)->chart();
+    QCOMPARE(c->bottomAxis().minimum(), -100.0);
+    QCOMPARE(c->bottomAxis().maximum(), 100.0);
+    QCOMPARE(c->topAxis().maximum(), 100.0);
+    const int cursor = int(korvanta::ui::ColumnSeries::FrameCursor);
+    QCOMPARE(c->series(cursor).count(), 2);
+    QCOMPARE(c->series(cursor).xValue(0), 0.0);
+    QCOMPARE(sec.panel(5)->chart()->series(cursor).count(), 0);  // panels without a parameter are not touched
+  }
+
+  void layoutFollowsTheWindow() {
+    Run r;
+    MainWindow& w = r.start();
+    w.resize(1016, 734);
+    QApplication::processEvents();
+    w.pageAll()->setCurrentIndex(1);
+    QApplication::processEvents();
+    const QWidget* page = w.pageAll()->currentWidget();
+    const int c = page->width() / 3;
+    QCOMPARE(r.find<QWidget>("P1_L")->width(), c);
+    QCOMPARE(r.find<QWidget>("P1_R")->width(), c);
+    QCOMPARE(r.find<QWidget>("Scroll1_1")->height(), page->height() / 2);
+    QCOMPARE(r.find<QWidget>("PanelLog")->width(), page->width() / 2);
+    QCOMPARE(r.find<QWidget>("PanTblTop_L")->width(), c);
+    QCOMPARE(r.find<QWidget>("POProg_L")->width(), page->width() / 2);
+    auto* track = r.find<QSlider>("Track");
+    QCOMPARE(track->x(), 80);
+    QCOMPARE(track->width(), r.find<QWidget>("PTrack")->width() - 259);
+    QCOMPARE(r.find<QLabel>("LKadrTrack")->x(), track->width() + 89);
+    // The multi-chart keeps 340 pixels (less the chrome) on its right.
+    w.pageAll()->setCurrentIndex(4);
+    QApplication::processEvents();
+    auto* split = r.find<QSplitter>("SplitGr2");
+    QVERIFY(split->width() + 16 - split->sizes().value(0) >= 340);
+  }
+
+  void closingAsksAndNoKeepsTheWindow() {
+    Run r;
+    r.writeIni("[Params]\r\nParam13=1\r\n");
+    MainWindow& w = r.start();
+    w.move(20, 30);
+    w.resize(900, 650);
+    QApplication::processEvents();
+    r.answer = QMessageBox::No;
+    QVERIFY(!w.close());
+    QVERIFY(w.isVisible());
+    QCOMPARE(r.questions, QStringList{QString::fromUtf8("Действительно закончить работу с программой?")});
+    // The geometry was stored before the question.
+    QCOMPARE(r.value("Param16"), QString::number(w.height()));
+    QCOMPARE(r.value("Param17"), QString("900"));
+    r.answer = QMessageBox::Yes;
+    QVERIFY(w.close());
+    QVERIFY(!w.isVisible());
+  }
+
+  void closingWithoutConfirmationAsksNothing() {
+    Run r;
+    r.writeIni("[Params]\r\nParam04=0\r\n");
+    MainWindow& w = r.start();
+    QVERIFY(w.close());
+    QVERIFY(r.questions.isEmpty());
+    QCOMPARE(r.value("Param14"), QString("<missing>"));  // remembering is off
+  }
+
+  void runsWithoutASettingsFile() {
+    Run r;
+    MainWindow& w = r.start(r.dir.path() + "/no/such/folder/Korvanta.ini");
+    QCOMPARE(r.warnings.size(), 1);
+    QVERIFY(r.warnings[0].contains(r.dir.path()));
+    QVERIFY(r.warnings[0].contains(QString::fromUtf8("Убедитесь в наличии прав")));
+    QVERIFY(!w.settingsOpen());
+    QVERIFY(r.find<QCheckBox>("CBox04")->isChecked());
+    r.find<QCheckBox>("CBox02")->setChecked(true);  // takes effect, nothing stored
+    QVERIFY(!QFile::exists(r.dir.path() + "/no/such/folder/Korvanta.ini"));
+    // Default geometry on the 1280 × 800 screen.
+    QCOMPARE(w.pos(), QPoint(0, 0));
+    QCOMPARE(w.size(), QSize(1280, 760));
+    QVERIFY(!w.close());
+    QCOMPARE(r.questions.size(), 1);
+  }
+
+  void restoredGeometryStaysOnScreen() {
+    struct Case {
+      QByteArray keys;
+      QRect expected;
+    } cases[] = {
+        {"Param14=100\r\nParam15=50\r\nParam16=600\r\nParam17=900\r\n", QRect(100, 50, 900, 600)},
+        // Past the far edge less 40: back to 0.
+        {"Param14=1241\r\nParam15=761\r\nParam16=600\r\nParam17=900\r\n", QRect(0, 0, 900, 600)},
+        // Far off to the left: brought back onto the screen.
+        {"Param14=-5000\r\nParam15=10\r\nParam16=600\r\nParam17=900\r\n", QRect(0, 10, 900, 600)},
+    };
+    for (const Case& c : cases) {
+      Run r;
+      r.writeIni("[Params]\r\nParam13=1\r\n" + c.keys);
+      MainWindow& w = r.start();
+      QCOMPARE(QRect(w.pos(), w.size()), c.expected);
     }
+    // A few pixels off is left off (a maximised window's frame sits there).
+    Run r;
+    r.writeIni("[Params]\r\nParam13=1\r\nParam14=-20\r\nParam15=-20\r\n");
+    MainWindow& w = r.start();
+    QVERIFY(w.x() < 0 && w.y() < 0);
+  }
 
-    void freshStartCreatesTheFileAndKeepsBuiltInStates() {
-        Run r;
-        MainWindow& w = r.start();
-        QVERIFY(QFile::exists(r.iniPath()));
-        QVERIFY(w.settingsOpen());
-        QVERIFY(r.warnings.isEmpty());
-        QVERIFY(r.find<QCheckBox>("CBox04")->isChecked());
-        QVERIFY(r.find<QCheckBox>("CBox18")->isChecked());
-        QVERIFY(r.find<QCheckBox>("CBox19")->isEnabled());
-        QVERIFY(!r.find<QCheckBox>("CBox19")->isChecked());
-        QCOMPARE(r.find<QSlider>("TrackPar06")->value(), 80);
-        QCOMPARE(r.find<QSlider>("TrackPar07")->value(), 300);
-        QCOMPARE(r.find<QSlider>("TrackPar22")->value(), 40);
-        QCOMPARE(r.find<QSpinBox>("Spin31")->value(), 20);
-        QCOMPARE(r.find<QComboBox>("Combo08")->currentIndex(), 0);
-        QCOMPARE(w.settings().value(SettingId::RedrawInterval), 40);
-        // With a settings file the width bars span 2..600 and stand for 200 frames.
-        QCOMPARE(w.session().frameWindowWidth(), 200);
-        auto* wb = r.find<QSlider>("TrackGr1TopW");
-        QCOMPARE(wb->minimum(), 2);
-        QCOMPARE(wb->maximum(), 600);
-        QCOMPARE(wb->value(), 400);
-        QCOMPARE(r.find<QSlider>("TrackGr2W")->value(), 400);
-        // Start-up stores nothing.
-        QCOMPARE(QFile(r.iniPath()).size(), 0);
-        QVERIFY(w.parametersPage()->sectorView(1)->staleHint().contains(
-            QString::fromUtf8("Окрашивается фиолетовым после 20 таких кадров.")));
+  void wheelScrollsTwoStepsAndSparesTrackBars() {
+    Run r;
+    MainWindow& w = r.start();
+    w.resize(600, 570);
+    w.pageAll()->setCurrentIndex(8);
+    r.find<QTabWidget>("PageNastr")->setCurrentIndex(1);
+    QApplication::processEvents();
+    auto* box = r.find<QScrollArea>("SNastr1");
+    box->setFixedHeight(150);  // a short box, so that the page scrolls
+    QApplication::processEvents();
+    QScrollBar* bar = box->verticalScrollBar();
+    QVERIFY2(bar->maximum() > 4 * bar->singleStep(), "the page must be taller than its box");
+    auto wheel = [](QWidget* target, int dy) {
+      const QPointF pos(5, 5);
+      QWheelEvent e(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+      QApplication::sendEvent(target, &e);
+    };
+    bar->setValue(0);
+    wheel(box->viewport(), -120);
+    QCOMPARE(bar->value(), 2 * bar->singleStep());
+    wheel(box->viewport(), 120);
+    QCOMPARE(bar->value(), 0);
+    // An unfocused track bar leaves its value and scrolls the page instead.
+    auto* t09 = r.find<QSlider>("TrackPar09");
+    const int before = t09->value();
+    wheel(t09, -120);
+    QCOMPARE(t09->value(), before);
+    QCOMPARE(bar->value(), 2 * bar->singleStep());
+    // With a track bar focused the page does not scroll.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    r.find<QSlider>("TrackPar06")->setFocus();
+    QVERIFY(r.find<QSlider>("TrackPar06")->hasFocus());
+    wheel(box->viewport(), -120);
+    QCOMPARE(bar->value(), 2 * bar->singleStep());
+  }
+
+  // The frame and time labels stand one over the other and end above the raw line,
+  // whatever the window's width.
+  void frameRowLabelsClearTheRawLine() {
+    Run r;
+    MainWindow& w = r.start();
+    for (int width : {900, 1280, 1900}) {
+      w.resize(width, 700);
+      QApplication::processEvents();
+      const QRect frame = r.find<QLabel>("LKadrTrack")->geometry();
+      const QRect time = r.find<QLabel>("LTimTrack")->geometry();
+      const QRect raw = r.find<QLineEdit>("EStrLog")->geometry();
+      QVERIFY2(!frame.intersects(time) && !time.intersects(raw) && !frame.intersects(raw),
+               qPrintable(QString::number(width)));
+      QVERIFY(time.height() >= QFontMetrics(r.find<QLabel>("LTimTrack")->font()).height());
     }
+  }
 
-    void everyChangeIsStoredAtOnce() {
-        Run r;
-        MainWindow& w = r.start();
-        r.find<QCheckBox>("CBox02")->setChecked(true);
-        QCOMPARE(r.value("Param02"), QString("1"));
-        r.find<QCheckBox>("CBox04")->setChecked(false);
-        QCOMPARE(r.value("Param04"), QString("0"));
-        r.find<QCheckBox>("CBox30")->setChecked(false);
-        QCOMPARE(r.value("Param30"), QString("0"));
-        r.find<QSlider>("TrackPar22")->setValue(55);
-        QCOMPARE(r.value("Param22"), QString("55"));
-        QCOMPARE(w.settings().value(SettingId::RedrawInterval), 55);
-        QCOMPARE(r.find<QLabel>("LPar222")->text(), QString("55"));
-        r.find<QComboBox>("Combo08")->setCurrentIndex(3);
-        QCOMPARE(r.value("Param08"), QString("3"));
-        r.find<QSpinBox>("Spin31")->setValue(35);
-        QCOMPARE(r.value("Param31"), QString("35"));
-        QVERIFY(w.parametersPage()->sectorView(1)->staleHint().contains(QString::fromUtf8("после 35 таких кадров.")));
-        r.find<QSlider>("TrackPar09")->setValue(800);
-        QCOMPARE(r.value("Param09"), QString("800"));
-        QCOMPARE(r.find<QLabel>("LPar092")->text(), QString("400"));
-        QCOMPARE(r.find<QSlider>("TrackGr1BotW")->maximum(), 800);
-
-        // Chart settings reach all 72 column charts.
-        r.find<QCheckBox>("CBox23")->setChecked(true);
-        QCOMPARE(r.value("Param23"), QString("1"));
-        auto* c = r.find<ChartView>("Crt1_6_11");
-        QVERIFY(c->leftAxis().labelsVisible());
-        QCOMPARE(c->series(2).colour(), QColor(192, 192, 192));  // over a grid: silver
-        // The cursor-line colour follows only the grid boxes.
-        r.find<QCheckBox>("CBox24")->setChecked(false);
-        QVERIFY(!c->leftAxis().gridVisible());
-        QCOMPARE(c->series(2).colour(), QColor(0, 0, 0));
-        r.find<QCheckBox>("CBox23")->setChecked(false);
-        QCOMPARE(c->series(2).colour(), QColor(0, 0, 0));
-        r.find<QCheckBox>("CBox26")->setChecked(false);
-        QCOMPARE(c->series(2).colour(), QColor(0, 0, 0));
-        QCOMPARE(r.find<ChartView>("Crt2")->series(13).colour(), QColor(0, 0, 0));
+  // The unit pages of the profile chooser take the focus under the mouse and scroll
+  // by two steps; over the country pages the focus goes to the track bar or, while
+  // it is disabled, to the raw line.
+  void chooserBoxesJoinTheFocusFamily() {
+    Run r;
+    MainWindow& w = r.start();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* chooser = w.loadCommand()->chooserPage();
+    QStringList names;
+    int focused = 0;
+    for (QScrollArea* box : chooser->unitBoxes()) {
+      names << box->objectName();
+      // Its unit, maker and country tabs shown, as the user would click them.
+      for (QWidget* child = box; child->parentWidget(); child = child->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(child->parentWidget()->parentWidget()))
+          tabs->setCurrentWidget(child);
+      QApplication::processEvents();
+      QEvent enter(QEvent::Enter);
+      QApplication::sendEvent(box->viewport(), &enter);
+      QVERIFY2(box->hasFocus(), qPrintable(box->objectName()));
+      ++focused;
     }
+    QCOMPARE(focused, 7);
+    for (const char* n : {"ScrollVazEbu", "ScrollVazEmur", "ScrollVazKlimat", "ScrollGazEbu", "ScrollUazEbu",
+                          "ScrollZazEbu", "ScrollRenaultEbu"})
+      QVERIFY2(names.contains(n), n);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(chooser->countryPages(), &enter);
+    QVERIFY(r.find<QLineEdit>("EStrLog")->hasFocus());
+  }
 
-    void restartRestoresAndClampsStoredValues() {
-        Run r;
-        r.writeIni("[Params]\r\nParam04=0\r\nParam06=50\r\nParam07=abc\r\nParam22=150\r\nParam31=0\r\n"
-                   "Param08=9\r\nParam18=0\r\nParam19=1\r\nParam24=0\r\nParam26=0\r\nParam09=800\r\n"
-                   "Param10=1\r\nParam11=300\r\n[Other]\r\nKeep=1\r\n");
-        const QByteArray before = [&] {
-            QFile f(r.iniPath());
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }();
-        MainWindow& w = r.start();
-        QVERIFY(!r.find<QCheckBox>("CBox04")->isChecked());
-        QCOMPARE(r.find<QSlider>("TrackPar06")->value(), 80);
-        QCOMPARE(r.find<QSlider>("TrackPar07")->value(), 380);
-        QCOMPARE(r.find<QSlider>("TrackGr1TopH")->maximum(), 380);
-        QCOMPARE(r.find<QSlider>("TrackPar22")->value(), 99);
-        QCOMPARE(w.settings().value(SettingId::RedrawInterval), 99);
-        QCOMPARE(r.find<QSpinBox>("Spin31")->value(), 1);
-        QCOMPARE(r.find<QComboBox>("Combo08")->currentIndex(), -1);
-        QVERIFY(!r.find<QCheckBox>("CBox19")->isEnabled());
-        QVERIFY(!r.find<QCheckBox>("CBox19")->isChecked());
-        QVERIFY(!r.find<QLabel>("LParam19")->isEnabled());
-        // No grid at all: the cursor lines are black.
-        QCOMPARE(r.find<ChartView>("Crt1_1_00")->series(2).colour(), QColor(0, 0, 0));
-        QCOMPARE(w.session().frameWindowWidth(), 300);
-        QCOMPARE(r.find<QSlider>("TrackPar09")->value(), 800);
-        QCOMPARE(r.find<QSlider>("TrackGr1TopW")->maximum(), 800);
-        QCOMPARE(r.find<QSlider>("TrackGr1TopW")->value(), 500);
-        // Reading the file wrote nothing back.
-        QFile f(r.iniPath());
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), before);
+  // The stale-frame count and every table's sync box draw the current frame again.
+  void staleCountAndSyncBoxesRedrawTheFrame() {
+    Run r;
+    StartUpOptions o = r.options();
+    const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
+    o.logTabDialogs.error = [](QWidget*, const QString& t) { QFAIL(qPrintable(t)); };
+    o.logTabDialogs.beep = [] {};
+    o.logTabDialogs.openFile = [&](QWidget*, const QString&, const QString&, const QString&, int) {
+      return sample;
+    };
+    o.logTabDialogs.help = [](const QString&, const QString&) {};
+    r.window = std::make_unique<MainWindow>(o);
+    MainWindow& w = *r.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.loadCommand()->chooserPage()->choose(*korvanta::profiles::FindProfileRadio("RVazEbu_me1797v"));
+    w.loadCommand()->panel()->load->click();
+    QVERIFY(w.session().hasFrames());
+    const int before = w.frameNavigation()->redrawCount();
+    r.find<QSpinBox>("Spin31")->setValue(25);
+    QCOMPARE(w.frameNavigation()->redrawCount(), before + 1);
+    int expected = before + 1;
+    for (const char* box : {"CBoxTbl_All", "CBoxTbl1_4", "CVertTbl1_2", "CBox27_3"}) {
+      r.find<QCheckBox>(box)->toggle();
+      QVERIFY2(w.frameNavigation()->redrawCount() == ++expected, box);
     }
+  }
 
-    void cursorLineBoxGuardsItsDependent() {
-        Run r;
-        r.writeIni("[Params]\r\nParam19=1\r\n");
-        r.start();
-        auto* c18 = r.find<QCheckBox>("CBox18");
-        auto* c19 = r.find<QCheckBox>("CBox19");
-        QVERIFY(c19->isChecked());
-        c18->setChecked(false);
-        QVERIFY(!c19->isChecked());
-        QVERIFY(!c19->isEnabled());
-        QCOMPARE(r.value("Param18"), QString("0"));
-        QCOMPARE(r.value("Param19"), QString("1"));  // not written while adjusted
-        c18->setChecked(true);
-        QVERIFY(c19->isEnabled());
-        QVERIFY(c19->isChecked());  // back from the unchanged Param19
-        // The guard is open again: the user's own change is stored.
-        c19->setChecked(false);
-        QCOMPARE(r.value("Param19"), QString("0"));
-    }
-
-    void chartHeightAndWidthBars() {
-        Run r;
-        MainWindow& w = r.start();
-        auto* h = r.find<QSlider>("TrackGr1TopH");
-        h->setValue(150);
-        r.find<QSlider>("TrackPar06")->setValue(200);
-        QCOMPARE(r.value("Param06"), QString("200"));
-        QCOMPARE(h->value(), 219);
-        QCOMPARE(h->minimum(), 200);
-        QCOMPARE(r.find<QSlider>("TrackGr1BotH")->minimum(), 200);
-        r.find<QSlider>("TrackPar07")->setValue(350);
-        QCOMPARE(h->maximum(), 350);
-
-        auto* wb = r.find<QSlider>("TrackGr1TopW");
-        wb->setValue(600);
-        QCOMPARE(w.session().frameWindowWidth(), 30);
-        QCOMPARE(r.find<QSlider>("TrackGr1BotW")->value(), 600);
-        QCOMPARE(r.find<QSlider>("TrackGr2W")->value(), 600);
-        QCOMPARE(r.value("Param11"), QString("<missing>"));
-        r.find<QCheckBox>("CBox10")->setChecked(true);
-        QCOMPARE(r.value("Param11"), QString("30"));
-        r.find<QSlider>("TrackGr2W")->setValue(2);
-        QCOMPARE(w.session().frameWindowWidth(), 628);
-        QCOMPARE(wb->value(), 2);
-        QCOMPARE(r.value("Param11"), QString("628"));
-        // Unticking stores only Param10.
-        r.find<QCheckBox>("CBox10")->setChecked(false);
-        QCOMPARE(r.value("Param10"), QString("0"));
-        QCOMPARE(r.value("Param11"), QString("628"));
-    }
-
-    void chartsFitTheirColumn() {
-        Run r;
-        MainWindow& w = r.startWithSample();
-        // Four parameters in sector 1: its column shows four charts.
-        const auto& items = w.session().tabs()[0];
-        QVERIFY(items.size() >= 4);
-        std::vector<bool> ticks(items.size(), false);
-        for (int i = 0; i < 4; ++i) ticks[i] = true;
-        w.sectors().apply(1, 0, 0, ticks, {0, 1, 2, 3});
-        w.pageAll()->setCurrentIndex(2);
-        QApplication::processEvents();
-        korvanta::ui::ChartRowPage& row = *w.chartRow(0);
-        korvanta::ui::ChartColumn& sec = *row.column(0);
-        QCOMPARE(sec.usedSlots(), 4);
-        auto* bar = r.find<QSlider>("TrackGr1TopH");
-        const int avail = sec.viewport()->height();
-        const int fitted = qRound(double(avail - 8) / 4) - 1;
-        row.setResizePending(false);
-        row.fitChartHeights();
-        const int h = std::clamp(fitted, bar->minimum(), bar->maximum());
-        QCOMPARE(sec.panel(0)->height(), h);
-        QCOMPARE(sec.panel(3)->y(), 3 * (h + 1));
-        QCOMPARE(bar->value(), h);
-        // With a resize pending the bar's height stands when the fit is lower.
-        bar->setValue(250);  // runs the bar's own handler, which sets the flag
-        QVERIFY(row.resizePending());
-        if (fitted < 250) QCOMPARE(sec.panel(0)->height(), 250);
-        // The frame window moves every chart in use, cursor at the current frame.
-        sec.showFrame();
-        ChartView* c = sec.panel(0)->chart();
-        QCOMPARE(c->bottomAxis().minimum(), -100.0);
-        QCOMPARE(c->bottomAxis().maximum(), 100.0);
-        QCOMPARE(c->topAxis().maximum(), 100.0);
-        const int cursor = int(korvanta::ui::ColumnSeries::FrameCursor);
-        QCOMPARE(c->series(cursor).count(), 2);
-        QCOMPARE(c->series(cursor).xValue(0), 0.0);
-        QCOMPARE(sec.panel(5)->chart()->series(cursor).count(), 0);  // panels without a parameter are not touched
-    }
-
-    void layoutFollowsTheWindow() {
-        Run r;
-        MainWindow& w = r.start();
-        w.resize(1016, 734);
-        QApplication::processEvents();
-        w.pageAll()->setCurrentIndex(1);
-        QApplication::processEvents();
-        const QWidget* page = w.pageAll()->currentWidget();
-        const int c = page->width() / 3;
-        QCOMPARE(r.find<QWidget>("P1_L")->width(), c);
-        QCOMPARE(r.find<QWidget>("P1_R")->width(), c);
-        QCOMPARE(r.find<QWidget>("Scroll1_1")->height(), page->height() / 2);
-        QCOMPARE(r.find<QWidget>("PanelLog")->width(), page->width() / 2);
-        QCOMPARE(r.find<QWidget>("PanTblTop_L")->width(), c);
-        QCOMPARE(r.find<QWidget>("POProg_L")->width(), page->width() / 2);
-        auto* track = r.find<QSlider>("Track");
-        QCOMPARE(track->x(), 80);
-        QCOMPARE(track->width(), r.find<QWidget>("PTrack")->width() - 259);
-        QCOMPARE(r.find<QLabel>("LKadrTrack")->x(), track->width() + 89);
-        // The multi-chart keeps 340 pixels (less the chrome) on its right.
-        w.pageAll()->setCurrentIndex(4);
-        QApplication::processEvents();
-        auto* split = r.find<QSplitter>("SplitGr2");
-        QVERIFY(split->width() + 16 - split->sizes().value(0) >= 340);
-    }
-
-    void closingAsksAndNoKeepsTheWindow() {
-        Run r;
-        r.writeIni("[Params]\r\nParam13=1\r\n");
-        MainWindow& w = r.start();
-        w.move(20, 30);
-        w.resize(900, 650);
-        QApplication::processEvents();
-        r.answer = QMessageBox::No;
-        QVERIFY(!w.close());
-        QVERIFY(w.isVisible());
-        QCOMPARE(r.questions, QStringList{QString::fromUtf8("Действительно закончить работу с программой?")});
-        // The geometry was stored before the question.
-        QCOMPARE(r.value("Param16"), QString::number(w.height()));
-        QCOMPARE(r.value("Param17"), QString("900"));
-        r.answer = QMessageBox::Yes;
-        QVERIFY(w.close());
-        QVERIFY(!w.isVisible());
-    }
-
-    void closingWithoutConfirmationAsksNothing() {
-        Run r;
-        r.writeIni("[Params]\r\nParam04=0\r\n");
-        MainWindow& w = r.start();
-        QVERIFY(w.close());
-        QVERIFY(r.questions.isEmpty());
-        QCOMPARE(r.value("Param14"), QString("<missing>"));  // remembering is off
-    }
-
-    void runsWithoutASettingsFile() {
-        Run r;
-        MainWindow& w = r.start(r.dir.path() + "/no/such/folder/Korvanta.ini");
-        QCOMPARE(r.warnings.size(), 1);
-        QVERIFY(r.warnings[0].contains(r.dir.path()));
-        QVERIFY(r.warnings[0].contains(QString::fromUtf8("Убедитесь в наличии прав")));
-        QVERIFY(!w.settingsOpen());
-        QVERIFY(r.find<QCheckBox>("CBox04")->isChecked());
-        r.find<QCheckBox>("CBox02")->setChecked(true);  // takes effect, nothing stored
-        QVERIFY(!QFile::exists(r.dir.path() + "/no/such/folder/Korvanta.ini"));
-        // Default geometry on the 1280 × 800 screen.
-        QCOMPARE(w.pos(), QPoint(0, 0));
-        QCOMPARE(w.size(), QSize(1280, 760));
-        QVERIFY(!w.close());
-        QCOMPARE(r.questions.size(), 1);
-    }
-
-    void restoredGeometryStaysOnScreen() {
-        struct Case {
-            QByteArray keys;
-            QRect expected;
-        } cases[] = {
-            {"Param14=100\r\nParam15=50\r\nParam16=600\r\nParam17=900\r\n", QRect(100, 50, 900, 600)},
-            // Past the far edge less 40: back to 0.
-            {"Param14=1241\r\nParam15=761\r\nParam16=600\r\nParam17=900\r\n", QRect(0, 0, 900, 600)},
-            // Far off to the left: brought back onto the screen.
-            {"Param14=-5000\r\nParam15=10\r\nParam16=600\r\nParam17=900\r\n", QRect(0, 10, 900, 600)},
-        };
-        for (const Case& c : cases) {
-            Run r;
-            r.writeIni("[Params]\r\nParam13=1\r\n" + c.keys);
-            MainWindow& w = r.start();
-            QCOMPARE(QRect(w.pos(), w.size()), c.expected);
-        }
-        // A few pixels off is left off (a maximised window's frame sits there).
-        Run r;
-        r.writeIni("[Params]\r\nParam13=1\r\nParam14=-20\r\nParam15=-20\r\n");
-        MainWindow& w = r.start();
-        QVERIFY(w.x() < 0 && w.y() < 0);
-    }
-
-    void wheelScrollsTwoStepsAndSparesTrackBars() {
-        Run r;
-        MainWindow& w = r.start();
-        w.resize(600, 570);
-        w.pageAll()->setCurrentIndex(8);
-        r.find<QTabWidget>("PageNastr")->setCurrentIndex(1);
-        QApplication::processEvents();
-        auto* box = r.find<QScrollArea>("SNastr1");
-        box->setFixedHeight(150);  // a short box, so that the page scrolls
-        QApplication::processEvents();
-        QScrollBar* bar = box->verticalScrollBar();
-        QVERIFY2(bar->maximum() > 4 * bar->singleStep(), "the page must be taller than its box");
-        auto wheel = [](QWidget* target, int dy) {
-            const QPointF pos(5, 5);
-            QWheelEvent e(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-            QApplication::sendEvent(target, &e);
-        };
-        bar->setValue(0);
-        wheel(box->viewport(), -120);
-        QCOMPARE(bar->value(), 2 * bar->singleStep());
-        wheel(box->viewport(), 120);
-        QCOMPARE(bar->value(), 0);
-        // An unfocused track bar leaves its value and scrolls the page instead.
-        auto* t09 = r.find<QSlider>("TrackPar09");
-        const int before = t09->value();
-        wheel(t09, -120);
-        QCOMPARE(t09->value(), before);
-        QCOMPARE(bar->value(), 2 * bar->singleStep());
-        // With a track bar focused the page does not scroll.
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        r.find<QSlider>("TrackPar06")->setFocus();
-        QVERIFY(r.find<QSlider>("TrackPar06")->hasFocus());
-        wheel(box->viewport(), -120);
-        QCOMPARE(bar->value(), 2 * bar->singleStep());
-    }
-
-    // The frame and time labels stand one over the other and end above the raw line,
-    // whatever the window's width.
-    void frameRowLabelsClearTheRawLine() {
-        Run r;
-        MainWindow& w = r.start();
-        for (int width : {900, 1280, 1900}) {
-            w.resize(width, 700);
-            QApplication::processEvents();
-            const QRect frame = r.find<QLabel>("LKadrTrack")->geometry();
-            const QRect time = r.find<QLabel>("LTimTrack")->geometry();
-            const QRect raw = r.find<QLineEdit>("EStrLog")->geometry();
-            QVERIFY2(!frame.intersects(time) && !time.intersects(raw) && !frame.intersects(raw),
-                     qPrintable(QString::number(width)));
-            QVERIFY(time.height() >= QFontMetrics(r.find<QLabel>("LTimTrack")->font()).height());
-        }
-    }
-
-    // The unit pages of the profile chooser take the focus under the mouse and scroll
-    // by two steps; over the country pages the focus goes to the track bar or, while
-    // it is disabled, to the raw line.
-    void chooserBoxesJoinTheFocusFamily() {
-        Run r;
-        MainWindow& w = r.start();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        auto* chooser = w.loadCommand()->chooserPage();
-        QStringList names;
-        int focused = 0;
-        for (QScrollArea* box : chooser->unitBoxes()) {
-            names << box->objectName();
-            // Its unit, maker and country tabs shown, as the user would click them.
-            for (QWidget* child = box; child->parentWidget(); child = child->parentWidget())
-                if (auto* tabs = qobject_cast<QTabWidget*>(child->parentWidget()->parentWidget()))
-                    tabs->setCurrentWidget(child);
-            QApplication::processEvents();
-            QEvent enter(QEvent::Enter);
-            QApplication::sendEvent(box->viewport(), &enter);
-            QVERIFY2(box->hasFocus(), qPrintable(box->objectName()));
-            ++focused;
-        }
-        QCOMPARE(focused, 7);
-        for (const char* n : {"ScrollVazEbu", "ScrollVazEmur", "ScrollVazKlimat", "ScrollGazEbu", "ScrollUazEbu",
-                              "ScrollZazEbu", "ScrollRenaultEbu"})
-            QVERIFY2(names.contains(n), n);
-        QEvent enter(QEvent::Enter);
-        QApplication::sendEvent(chooser->countryPages(), &enter);
-        QVERIFY(r.find<QLineEdit>("EStrLog")->hasFocus());
-    }
-
-    // The stale-frame count and every table's sync box draw the current frame again.
-    void staleCountAndSyncBoxesRedrawTheFrame() {
-        Run r;
-        StartUpOptions o = r.options();
-        const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
-        o.logTabDialogs.error = [](QWidget*, const QString& t) { QFAIL(qPrintable(t)); };
-        o.logTabDialogs.beep = [] {};
-        o.logTabDialogs.openFile = [&](QWidget*, const QString&, const QString&, const QString&, int) {
-            return sample;
-        };
-        o.logTabDialogs.help = [](const QString&, const QString&) {};
-        r.window = std::make_unique<MainWindow>(o);
-        MainWindow& w = *r.window;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.loadCommand()->chooserPage()->choose(*korvanta::profiles::FindProfileRadio("RVazEbu_me1797v"));
-        w.loadCommand()->panel()->load->click();
-        QVERIFY(w.session().hasFrames());
-        const int before = w.frameNavigation()->redrawCount();
-        r.find<QSpinBox>("Spin31")->setValue(25);
-        QCOMPARE(w.frameNavigation()->redrawCount(), before + 1);
-        int expected = before + 1;
-        for (const char* box : {"CBoxTbl_All", "CBoxTbl1_4", "CVertTbl1_2", "CBox27_3"}) {
-            r.find<QCheckBox>(box)->toggle();
-            QVERIFY2(w.frameNavigation()->redrawCount() == ++expected, box);
-        }
-    }
-
-    void mouseOverGivesFocusUnlessGuarded() {
-        Run r;
-        MainWindow& w = r.start();
-        w.pageAll()->setCurrentIndex(8);
-        QApplication::processEvents();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        auto* box = r.find<QScrollArea>("SNastr0");
-        QEvent enter(QEvent::Enter);
-        QApplication::sendEvent(box->viewport(), &enter);
-        QVERIFY(box->hasFocus());
-        auto* spin = r.find<QSpinBox>("Spin31");
-        spin->setFocus();
-        QApplication::sendEvent(box->viewport(), &enter);
-        QVERIFY(spin->hasFocus());
-        // Over the frame row with no log loaded, the focus stays.
-        QApplication::sendEvent(r.find<QWidget>("PTrack"), &enter);
-        QVERIFY(spin->hasFocus());
-    }
+  void mouseOverGivesFocusUnlessGuarded() {
+    Run r;
+    MainWindow& w = r.start();
+    w.pageAll()->setCurrentIndex(8);
+    QApplication::processEvents();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* box = r.find<QScrollArea>("SNastr0");
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(box->viewport(), &enter);
+    QVERIFY(box->hasFocus());
+    auto* spin = r.find<QSpinBox>("Spin31");
+    spin->setFocus();
+    QApplication::sendEvent(box->viewport(), &enter);
+    QVERIFY(spin->hasFocus());
+    // Over the frame row with no log loaded, the focus stays.
+    QApplication::sendEvent(r.find<QWidget>("PTrack"), &enter);
+    QVERIFY(spin->hasFocus());
+  }
 };
 
 QTEST_MAIN(MainWindowTest)

@@ -37,147 +37,147 @@ using korvanta::ui::MainWindow;
 using korvanta::ui::StartUpOptions;
 
 class ScreenshotTest : public QObject {
-    Q_OBJECT
+  Q_OBJECT
 
-    void shoot(MainWindow& w, const QString& tag, std::vector<int> pages = {0, 1, 2, 4, 5, 7, 8, 9}) {
-        const QString dir = qEnvironmentVariable("KORVANTA_SCREENSHOT_DIR");
-        for (int page : pages) {
-            w.pageAll()->setCurrentIndex(page);
-            QApplication::processEvents();
-            const QPixmap pix = w.grab();
-            QVERIFY(!pix.isNull());
-            // Every visible control of the page lies inside the page.
-            QWidget* p = w.pageAll()->currentWidget();
-            for (QWidget* c : p->findChildren<QWidget*>()) {
-                if (!c->isVisible() || c->isWindow() || c->objectName().isEmpty()) continue;
-                if (!c->parentWidget() || c->parentWidget() != p) continue;
-                const QRect r = c->geometry();
-                QVERIFY2(p->rect().contains(r), qPrintable(tag + " " + c->objectName()));
-            }
-            if (!dir.isEmpty()) {
-                QDir().mkpath(dir);
-                pix.save(QString("%1/%2-page%3.png").arg(dir, tag).arg(page));
-            }
-        }
-    }
-
-    static void save(QWidget& w, const QString& name) {
-        const QString dir = qEnvironmentVariable("KORVANTA_SCREENSHOT_DIR");
-        QApplication::processEvents();
-        const QPixmap pix = w.grab();
-        QVERIFY(!pix.isNull());
-        if (dir.isEmpty()) return;
+  void shoot(MainWindow& w, const QString& tag, std::vector<int> pages = {0, 1, 2, 4, 5, 7, 8, 9}) {
+    const QString dir = qEnvironmentVariable("KORVANTA_SCREENSHOT_DIR");
+    for (int page : pages) {
+      w.pageAll()->setCurrentIndex(page);
+      QApplication::processEvents();
+      const QPixmap pix = w.grab();
+      QVERIFY(!pix.isNull());
+      // Every visible control of the page lies inside the page.
+      QWidget* p = w.pageAll()->currentWidget();
+      for (QWidget* c : p->findChildren<QWidget*>()) {
+        if (!c->isVisible() || c->isWindow() || c->objectName().isEmpty()) continue;
+        if (!c->parentWidget() || c->parentWidget() != p) continue;
+        const QRect r = c->geometry();
+        QVERIFY2(p->rect().contains(r), qPrintable(tag + " " + c->objectName()));
+      }
+      if (!dir.isEmpty()) {
         QDir().mkpath(dir);
-        pix.save(QString("%1/%2.png").arg(dir, name));
+        pix.save(QString("%1/%2-page%3.png").arg(dir, tag).arg(page));
+      }
     }
+  }
 
-    static std::vector<bool> ticks(std::size_t n, const std::vector<int>& items) {
-        std::vector<bool> t(n, false);
-        for (int i : items) t[static_cast<std::size_t>(i)] = true;
-        return t;
-    }
+  static void save(QWidget& w, const QString& name) {
+    const QString dir = qEnvironmentVariable("KORVANTA_SCREENSHOT_DIR");
+    QApplication::processEvents();
+    const QPixmap pix = w.grab();
+    QVERIFY(!pix.isNull());
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    pix.save(QString("%1/%2.png").arg(dir, name));
+  }
 
-private slots:
-    void defaultAndSmallWindow() {
-        QTemporaryDir tmp;
-        StartUpOptions o;
-        o.settingsPath = (tmp.path() + "/Korvanta.ini").toStdString();
-        o.programFolder = tmp.path().toStdString();
-        MainWindow w(o);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::qWait(50);
-        shoot(w, "default");
-        w.resize(1280, 800);
-        QTest::qWait(50);
-        shoot(w, "1280x800");
-        // The smallest window the program allows.
-        w.resize(w.minimumSize());
-        QTest::qWait(50);
-        shoot(w, "minimum");
-    }
+  static std::vector<bool> ticks(std::size_t n, const std::vector<int>& items) {
+    std::vector<bool> t(n, false);
+    for (int i : items) t[static_cast<std::size_t>(i)] = true;
+    return t;
+  }
 
-    // The sample log loaded; sectors 1 and 2 (upper row) and 4 (lower row) chosen from
-    // three tabs; six parameters on the multi-chart; the lower chart group and the
-    // multi-chart show their tables; the frame in the middle of the log.
-    void everyPageWithTheSampleLog() {
-        QTemporaryDir tmp;
-        StartUpOptions o;
-        o.settingsPath = (tmp.path() + "/Korvanta.ini").toStdString();
-        o.programFolder = tmp.path().toStdString();
-        const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
-        o.logTabDialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
-            return sample;
-        };
-        o.logTabDialogs.error = [](QWidget*, const QString& t) { QFAIL(qPrintable(t)); };
-        o.logTabDialogs.beep = [] {};
-        o.logTabDialogs.help = [](const QString&, const QString&) {};
-        // The selection window is pictured while shown, with three items ticked.
-        korvanta::ui::SelectionDialogs sd = korvanta::ui::SelectionDialogs::standard();
-        sd.exec = [this](QDialog& d) {
-            d.show();
-            QTest::qWait(50);
-            auto* list = d.findChild<QAbstractItemView*>("ChEbu");
-            for (int row : {2, 0, 4}) {
-                const QModelIndex i = list->model()->index(row, 0);
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(i).center());
-            }
-            save(d, "loaded-selection-window");
-            d.findChild<QPushButton*>("ButEbuOk")->click();
-            return d.result();
-        };
-        o.selectionDialogs = sd;
-        MainWindow w(o);
-        w.resize(1280, 800);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.findChild<QRadioButton*>("RVazEbu_me1797v")->click();
-        w.findChild<QPushButton*>("BZagrLogTime1")->click();
-        QVERIFY(w.session().hasFrames());
+ private slots:
+  void defaultAndSmallWindow() {
+    QTemporaryDir tmp;
+    StartUpOptions o;
+    o.settingsPath = (tmp.path() + "/Korvanta.ini").toStdString();
+    o.programFolder = tmp.path().toStdString();
+    MainWindow w(o);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(50);
+    shoot(w, "default");
+    w.resize(1280, 800);
+    QTest::qWait(50);
+    shoot(w, "1280x800");
+    // The smallest window the program allows.
+    w.resize(w.minimumSize());
+    QTest::qWait(50);
+    shoot(w, "minimum");
+  }
 
-        // Sector 1 through its choose button and the selection window, as a user does.
-        w.pageAll()->setCurrentIndex(1);
-        w.findChild<QToolButton*>("ButScroll1_1")->click();
-        QCOMPARE(w.sectors().sector(1).parameters.size(), std::size_t{3});
-        korvanta::ui::SectorAssignment& sectors = w.sectors();
-        const auto& tabs = w.session().tabs();
-        auto fill = [&](int sector, int tab, int count) {
-            std::vector<int> order;
-            for (int i = 0; i < count && i < static_cast<int>(tabs[tab].size()); ++i) order.push_back(i);
-            sectors.apply(sector, tab, 0, ticks(tabs[tab].size(), order), order);
-        };
-        fill(2, 1, 8);
-        fill(4, 3, 10);
-        fill(7, 0, 6);
-        sectors.toggleHighlight(1, 1);
-        // The chooser pages show the chart-tab tables where a single column leaves room.
-        w.chartRow(1)->chooserPages()->setCurrentIndex(2);
-        w.multiChartPage()->chooserPages()->setCurrentIndex(2);
-        w.findChild<QSlider*>("Track")->setValue(w.session().frameCount() / 2);
-        QTRY_COMPARE(w.session().currentFrame(), w.session().frameCount() / 2);
-        // A click on a panel shows its full name and range under the pages.
-        w.pageAll()->setCurrentIndex(1);
-        QApplication::processEvents();
-        auto* panels = w.findChild<korvanta::ui::SectorPanelsView*>("P1_1");
-        QTest::mouseClick(panels, Qt::LeftButton, {}, panels->slotRect(0).center());
-        QVERIFY(!w.findChild<QLabel*>("LFullNameParam")->text().isEmpty());
-        shoot(w, "loaded", {0, 1, 2, 3, 4, 5, 6, 7});
-        // The upper chart group with one column: its chooser and its table.
-        sectors.clear(2);
-        w.chartRow(0)->chooserPages()->setCurrentIndex(0);
-        shoot(w, "loaded-upper-chooser", {2});
-        w.chartRow(0)->chooserPages()->setCurrentIndex(2);
-        shoot(w, "loaded-upper-table", {2});
-        w.resize(w.minimumSize());
-        QTest::qWait(50);
-        shoot(w, "loaded-minimum", {1, 2, 3, 4, 5});
-    }
+  // The sample log loaded; sectors 1 and 2 (upper row) and 4 (lower row) chosen from
+  // three tabs; six parameters on the multi-chart; the lower chart group and the
+  // multi-chart show their tables; the frame in the middle of the log.
+  void everyPageWithTheSampleLog() {
+    QTemporaryDir tmp;
+    StartUpOptions o;
+    o.settingsPath = (tmp.path() + "/Korvanta.ini").toStdString();
+    o.programFolder = tmp.path().toStdString();
+    const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
+    o.logTabDialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
+      return sample;
+    };
+    o.logTabDialogs.error = [](QWidget*, const QString& t) { QFAIL(qPrintable(t)); };
+    o.logTabDialogs.beep = [] {};
+    o.logTabDialogs.help = [](const QString&, const QString&) {};
+    // The selection window is pictured while shown, with three items ticked.
+    korvanta::ui::SelectionDialogs sd = korvanta::ui::SelectionDialogs::standard();
+    sd.exec = [this](QDialog& d) {
+      d.show();
+      QTest::qWait(50);
+      auto* list = d.findChild<QAbstractItemView*>("ChEbu");
+      for (int row : {2, 0, 4}) {
+        const QModelIndex i = list->model()->index(row, 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(i).center());
+      }
+      save(d, "loaded-selection-window");
+      d.findChild<QPushButton*>("ButEbuOk")->click();
+      return d.result();
+    };
+    o.selectionDialogs = sd;
+    MainWindow w(o);
+    w.resize(1280, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.findChild<QRadioButton*>("RVazEbu_me1797v")->click();
+    w.findChild<QPushButton*>("BZagrLogTime1")->click();
+    QVERIFY(w.session().hasFrames());
+
+    // Sector 1 through its choose button and the selection window, as a user does.
+    w.pageAll()->setCurrentIndex(1);
+    w.findChild<QToolButton*>("ButScroll1_1")->click();
+    QCOMPARE(w.sectors().sector(1).parameters.size(), std::size_t{3});
+    korvanta::ui::SectorAssignment& sectors = w.sectors();
+    const auto& tabs = w.session().tabs();
+    auto fill = [&](int sector, int tab, int count) {
+      std::vector<int> order;
+      for (int i = 0; i < count && i < static_cast<int>(tabs[tab].size()); ++i) order.push_back(i);
+      sectors.apply(sector, tab, 0, ticks(tabs[tab].size(), order), order);
+    };
+    fill(2, 1, 8);
+    fill(4, 3, 10);
+    fill(7, 0, 6);
+    sectors.toggleHighlight(1, 1);
+    // The chooser pages show the chart-tab tables where a single column leaves room.
+    w.chartRow(1)->chooserPages()->setCurrentIndex(2);
+    w.multiChartPage()->chooserPages()->setCurrentIndex(2);
+    w.findChild<QSlider*>("Track")->setValue(w.session().frameCount() / 2);
+    QTRY_COMPARE(w.session().currentFrame(), w.session().frameCount() / 2);
+    // A click on a panel shows its full name and range under the pages.
+    w.pageAll()->setCurrentIndex(1);
+    QApplication::processEvents();
+    auto* panels = w.findChild<korvanta::ui::SectorPanelsView*>("P1_1");
+    QTest::mouseClick(panels, Qt::LeftButton, {}, panels->slotRect(0).center());
+    QVERIFY(!w.findChild<QLabel*>("LFullNameParam")->text().isEmpty());
+    shoot(w, "loaded", {0, 1, 2, 3, 4, 5, 6, 7});
+    // The upper chart group with one column: its chooser and its table.
+    sectors.clear(2);
+    w.chartRow(0)->chooserPages()->setCurrentIndex(0);
+    shoot(w, "loaded-upper-chooser", {2});
+    w.chartRow(0)->chooserPages()->setCurrentIndex(2);
+    shoot(w, "loaded-upper-table", {2});
+    w.resize(w.minimumSize());
+    QTest::qWait(50);
+    shoot(w, "loaded-minimum", {1, 2, 3, 4, 5});
+  }
 };
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    korvanta::ui::applyLook(app);
-    ScreenshotTest t;
-    return QTest::qExec(&t, argc, argv);
+  QApplication app(argc, argv);
+  korvanta::ui::applyLook(app);
+  ScreenshotTest t;
+  return QTest::qExec(&t, argc, argv);
 }
 #include "test_screenshots.moc"

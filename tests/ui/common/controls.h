@@ -19,7 +19,8 @@ T* child(QObject* w, const QString& name) {
 // Scrolls row `row` into view and clicks its first column.
 inline void clickRow(QAbstractItemView* view, int row) {
   view->scrollTo(view->model()->index(row, 0));
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    view->visualRect(view->model()->index(row, 0)).center());
 }
 
 }  // namespace korvanta::ui::testing

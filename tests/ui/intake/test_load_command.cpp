@@ -121,18 +121,42 @@ void TestLoadCommand::messagesOfTheChecks_data() {
   QTest::addColumn<QString>("message");
   QTest::addColumn<QString>("focus");
   const QString log = data("vaz/b797.log");
-  QTest::newRow("missing file") << true << data("vaz/none.log") << "0" << "" << "" << ""
-                                << "Файл не найден." << "";
-  QTest::newRow("bad first frame") << true << log << "abc" << "" << "" << ""
-                                   << "Ошибка формата начального кадра для загрузки." << "EOtv1";
-  QTest::newRow("bad last frame") << true << log << "0" << "x1" << "" << ""
-                                  << "Ошибка формата конечного кадра для загрузки." << "EOtv2";
-  QTest::newRow("last below first") << true << log << "7" << "5" << "" << ""
-                                    << "Конечный кадр для загрузки не может быть меньше начального." << "EOtv1";
-  QTest::newRow("start not before end") << true << log << "0" << "" << "00:00:10" << "00:00:10"
+  QTest::newRow("missing file") << true << data("vaz/none.log") << "0"
+                                << ""
+                                << ""
+                                << ""
+                                << "Файл не найден."
+                                << "";
+  QTest::newRow("bad first frame") << true << log << "abc"
+                                   << ""
+                                   << ""
+                                   << ""
+                                   << "Ошибка формата начального кадра для загрузки."
+                                   << "EOtv1";
+  QTest::newRow("bad last frame") << true << log << "0"
+                                  << "x1"
+                                  << ""
+                                  << ""
+                                  << "Ошибка формата конечного кадра для загрузки."
+                                  << "EOtv2";
+  QTest::newRow("last below first") << true << log << "7"
+                                    << "5"
+                                    << ""
+                                    << ""
+                                    << "Конечный кадр для загрузки не может быть меньше начального."
+                                    << "EOtv1";
+  QTest::newRow("start not before end") << true << log << "0"
+                                        << ""
+                                        << "00:00:10"
+                                        << "00:00:10"
                                         << "Время начала диагностики должно быть меньше времени её окончания."
                                         << "MaskDiag1";
-  QTest::newRow("no profile") << false << log << "0" << "" << "" << "" << "Не выбран профиль." << "";
+  QTest::newRow("no profile") << false << log << "0"
+                              << ""
+                              << ""
+                              << ""
+                              << "Не выбран профиль."
+                              << "";
 }
 
 void TestLoadCommand::messagesOfTheChecks() {
@@ -160,7 +184,8 @@ void TestLoadCommand::messagesOfTheChecks() {
   if (!focus.isEmpty()) QCOMPARE(h.window.focusWidget()->objectName(), focus);
   // Nothing was loaded, and the button is idle again.
   QCOMPARE(h.log.rowCount(), 0);
-  QCOMPARE(h.panel().load->text(), h.panel().loadFaceIsConfirm() ? h.panel().load->text() : QString("Загрузить лог"));
+  QCOMPARE(h.panel().load->text(),
+           h.panel().loadFaceIsConfirm() ? h.panel().load->text() : QString("Загрузить лог"));
   QVERIFY(!h.panel().gauge->isVisible());
   QVERIFY(!h.cmd->loading());
 }
@@ -186,7 +211,8 @@ void TestLoadCommand::goodLoadThenStepFrames() {
   QVERIFY(!h.panel().gauge->isVisible());
   QCOMPARE(h.panel().oldProfile->text(), QString("текущий: Bosch M7.9.7 e3, e4 -> ВАЗ"));
   QVERIFY(h.panel().newProfile->text().isEmpty());
-  QVERIFY(h.window.windowTitle().startsWith("Korvanta, v.1.5.4. Профиль: Bosch M7.9.7 e3, e4 -> ВАЗ,   лог: "));
+  QVERIFY(
+      h.window.windowTitle().startsWith("Korvanta, v.1.5.4. Профиль: Bosch M7.9.7 e3, e4 -> ВАЗ,   лог: "));
   QVERIFY(h.window.windowTitle().endsWith("b797.log."));
   QCOMPARE(h.pages->currentIndex(), 1);  // Param08 missing: "Параметры"
 

@@ -187,8 +187,8 @@ class SectorPanelsTest : public QObject {
     QCOMPARE(assignment->sector(2).order, (std::vector<int>{b, c}));
     QVERIFY(v->slotVisible(0) && v->slotVisible(1));
     QVERIFY(v->slotHighlighted(0));
-    QCOMPARE(v->slotValueText(0),
-             fromCp(text::trim1251(session->log().FrameValueTable[0].cell(0, assignment->sector(2).parameters[0].column))));
+    QCOMPARE(v->slotValueText(0), fromCp(text::trim1251(session->log().FrameValueTable[0].cell(
+                                      0, assignment->sector(2).parameters[0].column))));
     QVERIFY(page->readout()->text().isEmpty());
 
     // A second double click switches it off.

@@ -67,7 +67,8 @@ class SectorScreenshotTest : public QObject {
         const QFontMetrics names(v->font());
         for (int k = 0; k < 12; ++k) {
           if (!v->slotVisible(k)) continue;
-          QVERIFY2(v->rect().contains(v->slotRect(k)), qPrintable(QString("sector %1 slot %2").arg(s).arg(k)));
+          QVERIFY2(v->rect().contains(v->slotRect(k)),
+                   qPrintable(QString("sector %1 slot %2").arg(s).arg(k)));
           QVERIFY2(names.horizontalAdvance(v->slotNameText(k)) <= v->width() - 83 - 10,
                    qPrintable(v->slotNameText(k)));
         }

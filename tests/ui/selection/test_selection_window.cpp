@@ -212,8 +212,8 @@ void TestSelectionWindow::setButtonsMarkAndCancel() {
   QVERIFY(testing::loadSample(session));
   // A set of the first three numbers of tab 3, written in after the load.
   const auto& tab = w.model().tab(3);
-  const std::string numbers =
-      std::string(tab.parameterNumber(2)) + std::string(tab.parameterNumber(0)) + std::string(tab.parameterNumber(1));
+  const std::string numbers = std::string(tab.parameterNumber(2)) + std::string(tab.parameterNumber(0)) +
+                              std::string(tab.parameterNumber(1));
   QVERIFY(file.writeString(testing::sampleProfileCode(), "B32", numbers));
   session.finishLoad(session.tabs(), session.tabCaptions(), session.profileCode(), false);
   w.prepareFor(3, 3, 0);

@@ -140,8 +140,9 @@ bool sendRaw(const fs::path& to, std::string_view bytes) {
   sockaddr_un a{};
   a.sun_family = AF_UNIX;
   std::strncpy(a.sun_path, to.c_str(), sizeof a.sun_path - 1);
-  const bool ok = ::sendto(fd, bytes.data(), bytes.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&a),
-                           sizeof a) == static_cast<ssize_t>(bytes.size());
+  const bool ok =
+      ::sendto(fd, bytes.data(), bytes.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&a),
+               sizeof a) == static_cast<ssize_t>(bytes.size());
   ::close(fd);
   return ok;
 }
@@ -188,7 +189,8 @@ class FrameSyncTest : public QObject {
   void theOtherCopyFollowsBothWaysWithoutEcho() {
     Copy a;
     QVERIFY2(a.sync->isAvailable(), qPrintable(a.sync->unavailableReason()));
-    QCOMPARE(a.sync->socketPath().parent_path(), fs::path(qgetenv("XDG_RUNTIME_DIR").toStdString()) / "korvanta-sync");
+    QCOMPARE(a.sync->socketPath().parent_path(),
+             fs::path(qgetenv("XDG_RUNTIME_DIR").toStdString()) / "korvanta-sync");
     const int aFrames = loadSampleLog(a.session);
     QVERIFY(aFrames > 1000);
     auto spy = listener();
@@ -305,9 +307,13 @@ class FrameSyncTest : public QObject {
     a.session.setCurrentFrame(100);
     QSignalSpy moved(&a.session, &LogSession::frameChanged);
     const std::string overlong(4096, '7');
-    for (std::string_view m : {std::string_view("abc"), std::string_view("-5"), std::string_view("+5"),
-                               std::string_view(""), std::string_view("2147483648"), std::string_view("99999999999"),
-                               std::string_view("1.5"), std::string_view(overlong), std::string_view("8\0" "0", 3)})
+    for (std::string_view m :
+         {std::string_view("abc"), std::string_view("-5"), std::string_view("+5"), std::string_view(""),
+          std::string_view("2147483648"), std::string_view("99999999999"), std::string_view("1.5"),
+          std::string_view(overlong),
+          std::string_view("8\0"
+                           "0",
+                           3)})
       QVERIFY(sendRaw(a.sync->socketPath(), m));
     settle();
     QCOMPARE(a.session.currentFrame(), 100);

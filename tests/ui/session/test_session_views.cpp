@@ -84,7 +84,8 @@ void TestSessionViews::followsLoadAndFramesWithoutTheWindow() {
     QTRY_COMPARE(w.session().currentFrame(), f);
   }
   QCOMPARE(view.journal.last(), QString("frame 7"));
-  QCOMPARE(view.shownRaw, QString::fromStdString(std::string(w.session().log().FrameValueTable[0].cell(7, 0))));
+  QCOMPARE(view.shownRaw,
+           QString::fromStdString(std::string(w.session().log().FrameValueTable[0].cell(7, 0))));
 
   // A frame from another running copy: the view is told where it came from, and the
   // track bar and the frame label follow without sending it on.

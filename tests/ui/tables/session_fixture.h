@@ -21,7 +21,8 @@ inline void FillNumberedLog(LogSession& session, int frames, int columns) {
   log.FrameValueTable[0].setShape(frames, columns + 2);
   for (int r = 0; r < frames; ++r) {
     log.FrameValueTable[0].setCell(r, 1, std::to_string(r / 4) + ",5");
-    for (int c = 0; c < columns; ++c) log.FrameValueTable[0].setCell(r, c + 2, std::to_string(r) + "/" + std::to_string(c));
+    for (int c = 0; c < columns; ++c)
+      log.FrameValueTable[0].setCell(r, c + 2, std::to_string(r) + "/" + std::to_string(c));
   }
   log.FlagTextTable[0].rows[0].assign(static_cast<std::size_t>(columns + 2), std::string());
   log.FlagTextTable[0].rows[1].assign(static_cast<std::size_t>(columns + 2), std::string());
@@ -36,8 +37,9 @@ inline void FillNumberedLog(LogSession& session, int frames, int columns) {
     g.GridColGroup.push_back(0);
     g.GridColHeaders.push_back("P" + std::to_string(c));
     g.GridColColumn.push_back(static_cast<std::uint16_t>(c + 2));
-    tabs[0].push_back({"0" + std::to_string(100 + c) + "P" + std::to_string(c) + "$" + std::to_string(c + 2) + "~2101",
-                       "Param " + std::to_string(c)});
+    tabs[0].push_back(
+        {"0" + std::to_string(100 + c) + "P" + std::to_string(c) + "$" + std::to_string(c + 2) + "~2101",
+         "Param " + std::to_string(c)});
   }
   g.GridColKind.push_back(0);
   g.GridColGroup.push_back(0);

@@ -26,7 +26,8 @@ struct Answers {
 
   CsvExportDialogs dialogs_() {
     CsvExportDialogs d;
-    d.saveFile = [this](QWidget*, const QString& title, const QString& prop, const QStringList& filters, int& f) {
+    d.saveFile = [this](QWidget*, const QString& title, const QString& prop, const QStringList& filters,
+                        int& f) {
       ++dialogs;
       proposed = prop;
       if (title != "Выберите нужный формат файла" || filters.size() != 3) return QString();
@@ -94,7 +95,8 @@ void TestCsvExportCommand::sampleLogRoundTripsPerSeparator() {
       const std::string want = text::lowerCase1251(tables::GeneralCellText(log, row, c));
       const std::string got = text::lowerCase1251(tables::GeneralCellText(back, row, c));
       if (got != want)
-        QFAIL(qPrintable(QString("row %1 column %2: %3 != %4").arg(row).arg(c).arg(got.c_str(), want.c_str())));
+        QFAIL(
+            qPrintable(QString("row %1 column %2: %3 != %4").arg(row).arg(c).arg(got.c_str(), want.c_str())));
     }
   }
 }

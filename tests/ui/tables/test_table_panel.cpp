@@ -7,11 +7,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QVBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include "core/intake/log_tables.h"
@@ -121,7 +121,8 @@ void TestTablePanel::frameColumnBesideItsRowsAtTheEndOfALongLog() {
   w.session.setCurrentFrame(48'999);
   QApplication::processEvents();
   QVERIFY(g->viewport()->rect().contains(g->visualRect(g->model()->index(48'999, 0))));
-  QCOMPARE(g->verticalHeader()->logicalIndexAt(g->visualRect(g->model()->index(48'999, 0)).center().y()), 48'999);
+  QCOMPARE(g->verticalHeader()->logicalIndexAt(g->visualRect(g->model()->index(48'999, 0)).center().y()),
+           48'999);
 }
 
 void TestTablePanel::sectorAndChartTablesFollowTheFrameAndHighlight() {
@@ -224,7 +225,7 @@ void TestTablePanel::wheelOverFrameColumnStepsFramesAndOverValuesOnlyScrolls() {
   wheel(g->verticalHeader()->viewport(), -1);  // one notch down
   QCOMPARE(w.session.currentFrame(), 101);
   QCOMPARE(w.table->currentRow(), 101);
-  QCOMPARE(w.table->topRow(), top + 1);  // the row stays under the pointer
+  QCOMPARE(w.table->topRow(), top + 1);       // the row stays under the pointer
   wheel(g->verticalHeader()->viewport(), 3);  // three notches up
   QCOMPARE(w.session.currentFrame(), 98);
   // Over the values the wheel scrolls one row a notch; row and frame stay.
