@@ -4,6 +4,7 @@
 // multi-chart draws its series in palette order on the common scale, and a log of one
 // frame or of none shows no error.
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -423,6 +424,39 @@ class ChartPagesTest : public QObject {
     // A click picks the frame.
     mouse(chart, QEvent::MouseButtonPress, chart->width() - 1, Qt::LeftButton);
     QCOMPARE(f.session.currentFrame(), 800);
+  }
+
+  void chooserHeaderShowsTheAgeOfTheGroupOfItsSector() {
+    ChartFixture f;
+    QVERIFY(f.load());
+    ChartGroupLink link;
+    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, &link));
+    QVERIFY(page);
+    auto* mark = page->findChild<QWidget*>("PNoIzm1_8");
+    auto* frames = page->findChild<QLabel*>("LKadr1_8");
+    auto* header = page->findChild<QLabel*>("PanImgGr1Top");
+    QVERIFY(mark && frames && header);
+    // No parameters on show: the mark is empty and grey.
+    QCOMPARE(frames->text(), QString());
+    // Sector 2 alone shows the ADC codes (group 2103, index 2): the mark follows that group.
+    f.fill(2, 3, f.measured(3, 2));
+    QCOMPARE(page->boundSector(), 2);
+    const auto& ages = f.session.log().GroupAgeTable;
+    int fresh = -1, old = -1;
+    for (int r = 0; r < int(ages.size()) && (fresh < 0 || old < 0); ++r) {
+      if (ages[r][2] == 0 && fresh < 0) fresh = r;
+      if (ages[r][2] >= 3 && old < 0) old = r;
+    }
+    QVERIFY(fresh >= 0 && old >= 0);
+    f.session.setCurrentFrame(fresh);
+    QCOMPARE(frames->text(), QString::fromUtf8("0 кадр"));
+    QCOMPARE(header->palette().color(QPalette::WindowText), QColor(0, 255, 255));
+    // Past the stale count the mark turns purple and the header's text white.
+    f.settings.set(app::SettingId::StaleFrameCount, 1, false);
+    f.session.setCurrentFrame(old);
+    QCOMPARE(frames->text(), QString::number(ages[old][2]) + QString::fromUtf8(" кадр"));
+    QCOMPARE(mark->palette().color(QPalette::Window), QColor(128, 0, 128));
+    QCOMPARE(header->palette().color(QPalette::WindowText), QColor(Qt::white));
   }
 
   void logsOfOneFrameAndOfNoneShowNoError() {

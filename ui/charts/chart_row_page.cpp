@@ -25,6 +25,7 @@
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_group_link.h"
 #include "ui/charts/frame_window_bar.h"
+#include "ui/charts/group_stale_mark.h"
 #include "ui/charts/painted_text.h"
 #include "ui/charts/set_buttons_page.h"
 #include "ui/common/cp1251_text.h"
@@ -142,6 +143,7 @@ ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settin
     layOutRow();
   });
   connect(&session_, &LogSession::loaded, this, [this] { layOutRow(); });
+  connect(&session_, &LogSession::frameChanged, this, [this] { showChooserGroupAge(); });
   settings_.onChange(app::SettingId::ChartHeightMin, this, [this](int p) { minimumHeightChanged(p); });
   settings_.onChange(app::SettingId::ChartHeightMax, this, [this](int p) { maximumHeightChanged(p); });
   settings_.onChange(app::SettingId::ChartPageHints, this,
@@ -249,8 +251,10 @@ QWidget* ChartRowPage::buildChooser() {
   chooserHeader_->setWordWrap(true);
   chooserHeader_->setMinimumWidth(10);
   chooserHeader_->installEventFilter(this);
+  chooserStale_ = new GroupStaleMark(row_ == 0 ? 8 : 9, session_, settings_, headBox);
   hl->addWidget(chooserPicture_);
   hl->addWidget(chooserHeader_, 1);
+  hl->addWidget(chooserStale_);
   v->addWidget(headBox);
 
   chooserPages_ = new QTabWidget(chooser_);
@@ -377,6 +381,17 @@ void ChartRowPage::layOutRow() {
   }
   rowCaption();
   fitChartHeights();
+  showChooserGroupAge();
+}
+
+void ChartRowPage::showChooserGroupAge() {
+  int g = -1;
+  if (chooser_->isVisibleTo(this) && boundSector_ > 0) {
+    const selection::SectorSelection& sel = sectors_.sector(boundSector_);
+    for (int i = 0; i < intake::kGroupCount; ++i)
+      if (!sel.parameters.empty() && sel.groupCode == intake::kGroupCodes[i]) g = i;
+  }
+  setTextColour(chooserHeader_, chooserStale_->showGroup(g));
 }
 
 void ChartRowPage::rowCaption() {

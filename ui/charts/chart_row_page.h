@@ -34,6 +34,7 @@ namespace korvanta::ui {
 class ChartColumn;
 class ChartGroupLink;
 class FrameWindowBar;
+class GroupStaleMark;
 class LogSession;
 class SectorAssignment;
 class SectorPicture;
@@ -81,6 +82,8 @@ class ChartRowPage : public QWidget {
 
   // Lays the row out from its sectors (which columns show, the chooser).
   void layOutRow();
+  // The chooser header's stale mark and caption colour for the group of the sector it shows.
+  void showChooserGroupAge();
   // Hides the read-outs of the row (and its dotted lines while they are drawn).
   void hideReadouts();
   // Charts of the shown columns to the height that fits the row, within the height
@@ -153,6 +156,7 @@ class ChartRowPage : public QWidget {
   QWidget* chooser_ = nullptr;               // PanGr1Top_Par
   SectorPicture* chooserPicture_ = nullptr;  // ImgGr1Top
   QLabel* chooserHeader_ = nullptr;          // PanImgGr1Top
+  GroupStaleMark* chooserStale_ = nullptr;   // PNoIzm1_8 (upper row) or PNoIzm1_9 (lower)
   QTabWidget* chooserPages_ = nullptr;       // PageParGr1Top
   QListWidget* checks_ = nullptr;            // ChParGr1Top
   QPushButton* uncheck_ = nullptr;           // ButTabParUnChGr1Top

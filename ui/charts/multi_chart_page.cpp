@@ -25,6 +25,7 @@
 #include "ui/charts/callback_list_model.h"
 #include "ui/charts/chart_group_link.h"
 #include "ui/charts/frame_window_bar.h"
+#include "ui/charts/group_stale_mark.h"
 #include "ui/charts/painted_text.h"
 #include "ui/charts/set_buttons_page.h"
 #include "ui/common/cp1251_text.h"
@@ -222,17 +223,7 @@ QWidget* MultiChartPage::buildChooser() {
   caption_->setWordWrap(true);
   caption_->setMinimumWidth(10);
   caption_->installEventFilter(this);
-  stale_ = new QWidget(head);
-  stale_->setObjectName("PNoIzm1_7");
-  paintWindow(stale_, colours::gray, Qt::white);
-  auto* sl = new QHBoxLayout(stale_);
-  sl->setContentsMargins(4, 0, 4, 0);
-  staleFrames_ = new QLabel(stale_);
-  staleFrames_->setObjectName("LKadr1_7");
-  staleTime_ = new QLabel(stale_);
-  staleTime_->setObjectName("LTim1_7");
-  sl->addWidget(staleFrames_);
-  sl->addWidget(staleTime_);
+  stale_ = new GroupStaleMark(7, session_, settings_, head);
   top->addWidget(choose);
   top->addWidget(caption_, 1);
   top->addWidget(stale_);
@@ -565,37 +556,10 @@ void MultiChartPage::showFrame() {
   }
   // Header: frames and time since the group last answered, stale after the set count.
   const selection::SectorSelection& sel = sectors_.sector(kSector);
-  const intake::LoadedLog& log = session_.log();
   int g = -1;
   for (int i = 0; i < intake::kGroupCount; ++i)
     if (sel.groupCode == intake::kGroupCodes[i]) g = i;
-  // Texts and colours change only when they differ: a palette change re-polishes.
-  auto setText = [](QLabel* l, const QString& t) {
-    if (l->text() != t) l->setText(t);
-  };
-  auto setFore = [](QLabel* l, const QColor& c) {
-    if (l->palette().color(QPalette::WindowText) == c) return;
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, c);
-    l->setPalette(p);
-  };
-  auto setBack = [this](const QColor& c) {
-    if (stale_->palette().color(QPalette::Window) != c) paintWindow(stale_, c, Qt::white);
-  };
-  if (g >= 0 && !items_.empty() && frame < int(log.GroupAgeTable.size())) {
-    const int age = log.GroupAgeTable[frame][g];
-    const double seconds = frame < int(log.GroupTimeTable.size()) ? log.GroupTimeTable[frame][g] : 0.0;
-    setText(staleFrames_, QString::number(age) + u(" кадр"));
-    setText(staleTime_, fromCp(text::secondsToClockText(seconds, session_.decimalSeparator())));
-    const QColor fore = age == 0 ? colours::aqua : QColor(Qt::white);
-    for (QLabel* l : {caption_, staleFrames_, staleTime_}) setFore(l, fore);
-    setBack(age > settings_.value(app::SettingId::StaleFrameCount) ? colours::purple : colours::gray);
-  } else {
-    setText(staleFrames_, QString());
-    setText(staleTime_, QString());
-    setFore(caption_, Qt::white);
-    setBack(colours::gray);
-  }
+  setTextColour(caption_, stale_->showGroup(items_.empty() ? -1 : g));
   paramModel_->valuesChanged();
   chosenModel_->valuesChanged();
 }

@@ -29,6 +29,7 @@ namespace korvanta::ui {
 class CallbackListModel;
 class ChartGroupLink;
 class FrameWindowBar;
+class GroupStaleMark;
 class LogSession;
 class PaintedText;
 class SectorAssignment;
@@ -138,9 +139,7 @@ class MultiChartPage : public QWidget {
   PaintedText* frameReadout_ = nullptr;
   std::array<PaintedText*, 12> readouts_{};
   QLabel* caption_ = nullptr;           // LGr2
-  QWidget* stale_ = nullptr;            // PNoIzm1_7
-  QLabel* staleFrames_ = nullptr;       // LKadr1_7
-  QLabel* staleTime_ = nullptr;         // LTim1_7
+  GroupStaleMark* stale_ = nullptr;     // PNoIzm1_7 with LKadr1_7 and LTim1_7
   FrameWindowBar* widthBar_ = nullptr;  // TrackGr2W
   QTabWidget* pages_ = nullptr;         // PageParGr2
   QTreeView* paramView_ = nullptr;
