@@ -393,6 +393,38 @@ ExactDecimal parseExactDecimal(std::string_view text, char sep, int decimals) {
   return out;
 }
 
+bool readPlainDecimal(std::string_view text, char sep, int decimals, DecimalUnits& units) {
+  if (isDigit(sep) || sep == '+' || sep == '-' || sep == 'e' || sep == 'E' || sep == ' ') return false;
+  const std::size_t n = text.size();
+  if (n == 0 || n > 18 || decimals < 0) return false;
+  const char* const s = text.data();
+  std::uint64_t mantissa = 0;  // at most 18 digits: below 10^18
+  std::size_t i = 0;
+  for (; i < n && isDigit(s[i]); ++i) mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - '0');
+  const std::size_t whole = i;
+  std::size_t fraction = 0;
+  if (i < n && s[i] == sep) {
+    const std::size_t start = ++i;
+    for (; i < n && isDigit(s[i]); ++i) mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - '0');
+    fraction = i - start;
+  }
+  // A lone separator is no number; finer decimals and very wide units take the long way.
+  if (i != n || whole + fraction == 0 || fraction > static_cast<std::size_t>(decimals) ||
+      whole + static_cast<std::size_t>(decimals) > 36)
+    return false;
+  static constexpr std::array<std::uint64_t, 19> kPow10 = [] {
+    std::array<std::uint64_t, 19> t{};
+    t[0] = 1;
+    for (std::size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 10;
+    return t;
+  }();
+  std::size_t scale = static_cast<std::size_t>(decimals) - fraction;
+  DecimalUnits v = mantissa;
+  for (; scale >= kPow10.size(); scale -= 9) v *= kPow10[9];
+  units = v * kPow10[scale];
+  return true;
+}
+
 DecimalUnits divideRoundingHalfAway(DecimalUnits numerator, DecimalUnits denominator) {
   // Log times fit 64 bits, where the division is a single instruction instead of a call.
   constexpr DecimalUnits kLow = std::numeric_limits<std::int64_t>::min() / 4;

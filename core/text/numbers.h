@@ -51,6 +51,12 @@ struct ExactDecimal {
 // The text as parseReal reads it (same grammar, same texts refused), held exactly in
 // units of 10^-decimals (0 <= decimals <= 30), |units| below 10^37.
 ExactDecimal parseExactDecimal(std::string_view text, char sep, int decimals);
+// The quick way for the common short texts, "67" or "128,2": digits, at most one `sep`
+// and digits after it, nothing else, at most 18 characters, and no more decimals than
+// `decimals`. Such a text gives true and parseExactDecimal's exact units; any other text
+// (or a separator that is a digit, a sign, a blank or an exponent letter) gives false and
+// is left to parseExactDecimal.
+bool readPlainDecimal(std::string_view text, char sep, int decimals, DecimalUnits& units);
 
 // `numerator` / `denominator` (denominator > 0) rounded to the nearest integer, a half
 // away from zero.

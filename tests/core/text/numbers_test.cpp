@@ -283,6 +283,68 @@ TEST(ExactDecimal, ReadsTextsAsWholeUnits) {
             "100000000000000000000000,0");
 }
 
+// The quick reader of short decimals against the general one: every text of up to five
+// digits, bare or with the separator at any place, must read the same, and every text it
+// declines must be one the general reader handles on its own.
+TEST(ExactDecimal, PlainDecimalsReadAsTheGeneralReaderReadsThem) {
+  auto check = [](const std::string& t, char sep, int decimals) -> bool {
+    DecimalUnits quick = 0;
+    const bool taken = readPlainDecimal(t, sep, decimals, quick);
+    const ExactDecimal general = parseExactDecimal(t, sep, decimals);
+    if (taken && (general.read != ExactRead::Exact || general.units != quick))
+      ADD_FAILURE() << t << " sep " << sep << " decimals " << decimals;
+    return taken;
+  };
+  for (char sep : {',', '.'}) {
+    std::size_t taken = 0;
+    char buf[8];
+    for (int digits = 0; digits <= 5; ++digits) {
+      int limit = 1;
+      for (int k = 0; k < digits; ++k) limit *= 10;
+      for (int value = 0; value < limit; ++value) {
+        for (int k = digits - 1, v = value; k >= 0; --k, v /= 10) buf[k] = static_cast<char>('0' + v % 10);
+        // at = digits + 1: no separator; otherwise the separator stands before digit `at`.
+        for (int at = 0; at <= digits + 1; ++at) {
+          std::string t(buf, buf + digits);
+          if (at <= digits) t.insert(t.begin() + at, sep);
+          if (t.empty()) continue;
+          taken += check(t, sep, 9);
+          if (digits <= 3) {
+            for (int decimals : {0, 1, 2, 12, 30}) check(t, sep, decimals);
+            check(t, sep == ',' ? '.' : ',', 9);  // the other separator is a foreign byte
+          }
+        }
+      }
+    }
+    // 10^n * (n + 2) texts of n digits, less the lone separator: every one is taken.
+    EXPECT_EQ(taken, 2u + 30u + 400u + 5000u + 60000u + 700000u - 2u);
+  }
+  // Texts left to the general reader, whatever they hold.
+  const char* const others[] = {"",
+                                " 1",
+                                "1 ",
+                                "-1",
+                                "+1",
+                                "1e2",
+                                "1,2,3",
+                                "1234567890123456789",
+                                "12345678901234567,5",
+                                "1,0000000000",
+                                "1.5"};
+  for (const char* t : others) {
+    DecimalUnits units = 0;
+    EXPECT_FALSE(readPlainDecimal(t, ',', 9, units)) << t;
+  }
+  // Separators that could be read as part of a number are never taken the quick way.
+  for (char sep : {'0', '7', '-', '+', 'e', 'E', ' '}) {
+    DecimalUnits units = 0;
+    EXPECT_FALSE(readPlainDecimal("17", sep, 9, units)) << sep;
+  }
+  DecimalUnits wide = 0;
+  ASSERT_TRUE(readPlainDecimal("99999", ',', 30, wide));
+  EXPECT_TRUE(wide == parseExactDecimal("99999", ',', 30).units);
+}
+
 TEST(ExactDecimal, RoundsHalvesAwayAndWritesTenths) {
   struct Case {
     long long num, den;
