@@ -159,14 +159,63 @@ std::size_t FindHeaderAt(std::string_view head, std::uint32_t firstChars, std::s
   const std::size_t last =
       std::min({head.size() - text.size(), static_cast<std::size_t>(maxPos - 1), std::size_t{31}});
   std::uint32_t places = firstChars & (last == 31 ? ~0u : (2u << last) - 1);
+  const char* const h = head.data();
+  const char* const t = text.data();
+  const std::size_t size = text.size();
   while (places != 0) {
     const auto i = static_cast<std::size_t>(__builtin_ctz(places));
-    if (head.compare(i, text.size(), text) == 0) return i;
+    // Headers are a few characters: compared in place rather than by a call.
+    std::size_t k = 0;
+    while (k < size && h[i + k] == t[k]) ++k;
+    if (k == size) return i;
     places &= places - 1;
   }
   return std::string_view::npos;
 }
 
 bool LineHasDoubleBlank(std::string_view line) { return FindPair(line, ' ', 0) != std::string_view::npos; }
+
+bool LineHasDoubleBlankOrZeroRun(std::string_view line, std::size_t n) {
+  const char* const s = line.data();
+  const std::size_t size = line.size();
+  // Zero pairs before this place lie inside a run already measured too short: a start
+  // there makes a shorter run still (as in LineHoldsZeroRun).
+  std::size_t zeroFrom = 0;
+  // Whether the zero pair at `at` starts a run of n zero bytes; moves zeroFrom past it.
+  auto runOfN = [&](std::size_t at) {
+    if (n == 0 || at < zeroFrom) return false;
+    std::size_t run = 1, j = at + 2;
+    while (run < n && j + 2 < size && s[j] == ' ' && s[j + 1] == '0' && s[j + 2] == '0') {
+      ++run;
+      j += 3;
+    }
+    if (run >= n) return true;
+    zeroFrom = at + 3 * (run - 1) + 1;
+    return false;
+  };
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen pair starts a step: blank pairs and zero pairs from the same two loads.
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i zero = _mm_set1_epi8('0');
+  for (; i + 17 <= size; i += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
+    if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, blank), _mm_cmpeq_epi8(after, blank))) != 0)
+      return true;
+    auto zeros = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, zero), _mm_cmpeq_epi8(after, zero))));
+    while (zeros != 0) {
+      if (runOfN(i + static_cast<std::size_t>(__builtin_ctz(zeros)))) return true;
+      zeros &= zeros - 1;
+    }
+  }
+#endif
+  for (; i + 1 < size; ++i) {
+    if (s[i] == ' ' && s[i + 1] == ' ') return true;
+    if (s[i] == '0' && s[i + 1] == '0' && runOfN(i)) return true;
+  }
+  return false;
+}
 
 }  // namespace korvanta::decoders

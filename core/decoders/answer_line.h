@@ -30,6 +30,8 @@ int HexWindowByte(std::string_view window);
 // empty pattern, which no line holds), and whether it holds two blanks in a row.
 bool LineHoldsZeroRun(std::string_view line, std::size_t n);
 bool LineHasDoubleBlank(std::string_view line);
+// LineHasDoubleBlank(line) || LineHoldsZeroRun(line, n), in one pass over the line.
+bool LineHasDoubleBlankOrZeroRun(std::string_view line, std::size_t n);
 
 // Where an answer header stands in a line's head: head.find(text) when found at a
 // 1-based position up to maxPos, npos otherwise.
@@ -37,8 +39,9 @@ std::size_t FindHeaderWithin(std::string_view head, std::string_view text, int m
 
 // The places of one byte value in a head of at most 32 characters, as bit i for place i,
 // found in one pass over the 32 bytes at `block` (bytes past the head's end are read and
-// ignored), and FindHeaderWithin answered from such places (`firstChars`: the places of
-// text[0] in head); the same answer, without a comparison per place.
+// ignored), and FindHeaderWithin answered from such places (`firstChars`: a set of places
+// holding every place where text starts, such as the places of text[0] in head, or those
+// where text[0] is followed by text[1]); the same answer, without a comparison per place.
 std::uint32_t HeadPlacesOf(const char* block, std::size_t headSize, char c);
 std::size_t FindHeaderAt(std::string_view head, std::uint32_t firstChars, std::string_view text, int maxPos);
 

@@ -325,7 +325,7 @@ class Run {
     if (plan_.loopRequestCapture && LoadContext::isRequestLine(line))
       ctx_.NextRequestArg = LoadContext::requestArgument(line);
     if (!plan_.modeRules.empty() && line.find(intake::keywords().requestLine) != std::string_view::npos) {
-      const std::string_view head = ctx_.LogLineHead;
+      const std::string_view head = ctx_.lineHead();
       for (const auto& m : plan_.modeRules) {
         if (line.size() < m.minLength) continue;
         const std::size_t at = head.find(m.pattern);
@@ -356,14 +356,14 @@ class Run {
   // The tests of a line that do not depend on the header: no empty answer (zero run),
   // no two blanks in a row, a length divisible by 3.
   bool LineTests(std::string_view line) const {
-    if (line.size() % 3 != 0 || LineHasDoubleBlank(line)) return false;
+    if (line.size() % 3 != 0) return false;
     if (plan_.fixedZeroRun.empty()) {
       const std::size_t n = line.size() <= 18 ? 1 : (line.size() - 17) / 6;
-      return !LineHoldsZeroRun(line, n);
+      return !LineHasDoubleBlankOrZeroRun(line, n);
     }
     if (plan_.fixedZeroBytes >= 0)
-      return !LineHoldsZeroRun(line, static_cast<std::size_t>(plan_.fixedZeroBytes));
-    return line.find(plan_.fixedZeroRun) == std::string_view::npos;
+      return !LineHasDoubleBlankOrZeroRun(line, static_cast<std::size_t>(plan_.fixedZeroBytes));
+    return !LineHasDoubleBlank(line) && line.find(plan_.fixedZeroRun) == std::string_view::npos;
   }
 
   Choice ChooseHeader(std::string_view line) {
@@ -373,13 +373,15 @@ class Run {
       if (lineOk < 0) lineOk = LineTests(line);
       return lineOk == 1;
     };
-    const std::string_view head = ctx_.LogLineHead;
+    const std::string_view head = ctx_.lineHead();
     // The places of a header's first character, found for the whole head at once and
     // kept while the next rule's header starts with the same character.
     const bool inBlock = head.data() == ctx_.headBlock() && head.size() <= 32;
-    char placesOf = 0;
-    std::uint32_t places = 0;
-    bool placesFound = false;
+    // Kept per first character, and narrowed to the places followed by the header's
+    // second character while the rules share it.
+    char placesOf = 0, pairOf = 0;
+    std::uint32_t places = 0, pairPlaces = 0;
+    bool placesFound = false, pairFound = false;
     Choice best;
     for (std::size_t i = 0; i < plan_.rules.size(); ++i) {
       const PlanRule& r = plan_.rules[i];
@@ -391,8 +393,18 @@ class Run {
           placesOf = r.header[0];
           places = HeadPlacesOf(ctx_.headBlock(), head.size(), placesOf);
           placesFound = true;
+          pairFound = false;
         }
-        at = FindHeaderAt(head, places, r.header, r.maxPos);
+        if (r.header.size() < 2) {
+          at = FindHeaderAt(head, places, r.header, r.maxPos);
+        } else {
+          if (!pairFound || pairOf != r.header[1]) {
+            pairOf = r.header[1];
+            pairPlaces = places & (HeadPlacesOf(ctx_.headBlock(), head.size(), pairOf) >> 1);
+            pairFound = true;
+          }
+          at = FindHeaderAt(head, pairPlaces, r.header, r.maxPos);
+        }
       } else {
         at = FindHeaderWithin(head, r.header, r.maxPos);
       }

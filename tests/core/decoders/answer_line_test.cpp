@@ -66,17 +66,33 @@ TEST(AnswerLine, ZeroRunAndDoubleBlankTestsMatchTheirDefinitions) {
     const bool holds = !pattern.empty() && line.find(pattern) != std::string::npos;
     const std::size_t n = line.size() <= 18 ? 1 : (line.size() - 17) / 6;
     ASSERT_EQ(LineHoldsZeroRun(line, n), holds) << line;
+    const bool doubleBlank = line.find("  ") != std::string::npos;
+    ASSERT_EQ(LineHasDoubleBlankOrZeroRun(line, n), doubleBlank || holds) << line;
     for (std::size_t k = 0; k <= 6; ++k) {
       const std::string p = k == 0 ? "" : MakeZeroRunPattern(static_cast<std::int32_t>(17 + 6 * k));
-      ASSERT_EQ(LineHoldsZeroRun(line, k), !p.empty() && line.find(p) != std::string::npos)
-          << line << " n=" << k;
+      const bool run = !p.empty() && line.find(p) != std::string::npos;
+      ASSERT_EQ(LineHoldsZeroRun(line, k), run) << line << " n=" << k;
+      ASSERT_EQ(LineHasDoubleBlankOrZeroRun(line, k), doubleBlank || run) << line << " n=" << k;
     }
-    ASSERT_EQ(LineHasDoubleBlank(line), line.find("  ") != std::string::npos) << line;
+    ASSERT_EQ(LineHasDoubleBlank(line), doubleBlank) << line;
   }
   EXPECT_TRUE(LineHoldsZeroRun("000 00", 2));
   EXPECT_FALSE(LineHoldsZeroRun("00 0 00", 2));
   EXPECT_TRUE(LineHasDoubleBlank("12345678  "));
   EXPECT_FALSE(LineHasDoubleBlank(" 1 2 3 4 5 6 7 8 9 "));
+  // The one-pass test on runs cut short right before, inside and after a sixteen-byte step.
+  for (std::size_t lead = 0; lead <= 20; ++lead) {
+    for (std::size_t zeros = 1; zeros <= 8; ++zeros) {
+      std::string line(lead, 'A');
+      for (std::size_t z = 0; z < zeros; ++z) line += z ? " 00" : "00";
+      for (std::size_t k = 0; k <= 9; ++k) {
+        const std::string p = k == 0 ? "" : MakeZeroRunPattern(static_cast<std::int32_t>(17 + 6 * k));
+        ASSERT_EQ(LineHasDoubleBlankOrZeroRun(line, k), !p.empty() && line.find(p) != std::string::npos)
+            << line << " n=" << k;
+        ASSERT_TRUE(LineHasDoubleBlankOrZeroRun(line + "  ", k)) << line;
+      }
+    }
+  }
 }
 
 TEST(AnswerLine, HeaderFoundFromItsFirstCharacterPlacesAsByTheSearch) {
@@ -106,10 +122,15 @@ TEST(AnswerLine, HeaderFoundFromItsFirstCharacterPlacesAsByTheSearch) {
       for (const std::string& text : texts) {
         for (std::size_t i = size; i < 32; ++i) block[i] = text[0];
         const std::uint32_t places = HeadPlacesOf(block, size, text[0]);
+        // The places where the text's first two characters stand, as the loop narrows them.
+        const std::uint32_t pairs =
+            text.size() < 2 ? places : places & (HeadPlacesOf(block, size, text[1]) >> 1);
         for (int maxPos = -1; maxPos <= 40; ++maxPos) {
           const std::size_t plain = FindHeaderWithin(head, text, maxPos);
           ASSERT_EQ(FindHeaderAt(head, places, text, maxPos), plain)
               << "head \"" << head << "\" text \"" << text << "\" reach " << maxPos;
+          ASSERT_EQ(FindHeaderAt(head, pairs, text, maxPos), plain)
+              << "head \"" << head << "\" text \"" << text << "\" reach " << maxPos << " (pairs)";
           found += plain != std::string_view::npos;
         }
       }
