@@ -18,10 +18,6 @@ namespace korvanta::intake {
 
 namespace {
 
-bool startsWith(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && std::memcmp(s.data(), prefix.data(), prefix.size()) == 0;
-}
-
 std::string intText(std::int64_t v) {
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -60,11 +56,6 @@ LoadContext::LoadContext(LoadedLog& log, const NormalisedLog& lines, LoadOptions
       progress_(std::move(progress)),
       reader_(lines_.text) {}
 
-bool LoadContext::isAnswerLine(std::string_view line) { return startsWith(line, keywords().answerLine); }
-bool LoadContext::isRequestLine(std::string_view line) { return startsWith(line, keywords().requestLine); }
-bool LoadContext::isExchangeLine(std::string_view line) { return startsWith(line, keywords().exchangeLine); }
-bool LoadContext::isTotalTimeLine(std::string_view line) { return startsWith(line, keywords().totalLine); }
-
 std::string_view LoadContext::rawText(std::string_view line) {
   const std::size_t p = line.find(":\t");
   if (p == std::string_view::npos) return text::trim1251(line);
@@ -72,7 +63,7 @@ std::string_view LoadContext::rawText(std::string_view line) {
 }
 
 std::string LoadContext::requestArgument(std::string_view requestLine) {
-  const std::size_t key = keywords().requestLine.size();
+  constexpr std::size_t key = kRequestLineText.size();
   std::string_view arg = key < requestLine.size() ? requestLine.substr(key, 50) : std::string_view{};
   arg = text::trim1251(arg);
   std::string out;
@@ -84,20 +75,30 @@ std::string LoadContext::requestArgument(std::string_view requestLine) {
 
 void LoadContext::setFrameTime(text::DecimalUnits units) {
   frameUnits_ = units;
-  FrameTime = static_cast<double>(static_cast<long double>(units) / kUnitsPerMs);
+  // The same long double either way: it holds every 64-bit integer exactly, and the
+  // 64-bit conversion needs no call.
+  const long double exact =
+      units >= std::numeric_limits<std::int64_t>::min() && units <= std::numeric_limits<std::int64_t>::max()
+          ? static_cast<long double>(static_cast<std::int64_t>(units))
+          : static_cast<long double>(units);
+  FrameTime = static_cast<double>(exact / kUnitsPerMs);
 }
 
 void LoadContext::addExchangeTime(std::string_view line) {
-  const std::size_t at = keywords().exchangeLine.size();  // the time starts at position 15
-  const std::string_view field = at < line.size() ? line.substr(at, 8) : std::string_view{};
-  const text::ExactDecimal v =
-      text::parseExactDecimal(text::trim1251(field), options_.decimalSeparator, kUnitDecimalsOfMs);
+  constexpr std::size_t at = kExchangeLineText.size();  // the time starts at position 15
+  const std::string_view field = text::trim1251(at < line.size() ? line.substr(at, 8) : std::string_view{});
+  text::DecimalUnits plain;
+  if (text::readPlainDecimal(field, options_.decimalSeparator, kUnitDecimalsOfMs, plain)) {
+    setFrameTime(checkedAdd(frameUnits_, plain));
+    return;
+  }
+  const text::ExactDecimal v = text::parseExactDecimal(field, options_.decimalSeparator, kUnitDecimalsOfMs);
   if (v.read == text::ExactRead::Beyond) timeBeyondRange();
   setFrameTime(checkedAdd(frameUnits_, v.read == text::ExactRead::Exact ? v.units : kFallbackExchangeUnits));
 }
 
 bool LoadContext::totalTime(std::string_view line, text::DecimalUnits& units) const {
-  const std::size_t at = keywords().totalLine.size();  // the time starts at position 26
+  constexpr std::size_t at = kTotalLineText.size();  // the time starts at position 26
   std::string_view rest = text::trim1251(at < line.size() ? line.substr(at, 50) : std::string_view{});
   if (rest.empty()) return false;
   std::size_t p = rest.find(':');
@@ -150,7 +151,12 @@ void LoadContext::reportProgress() {
 
 std::string_view LoadContext::readLine() {
   LogLine = pull();
+  headMade_ = false;
   if (LogLine.data() >= nextRelease_ && nextRelease_ != nullptr) releaseDecodedLines();
+  return LogLine;
+}
+
+void LoadContext::makeHead() {
   // The head in which answer headers are sought: 32 characters, lower case, trimmed.
   static const std::array<char, 256> kLower = [] {
     std::array<char, 256> t{};
@@ -162,8 +168,8 @@ std::string_view LoadContext::readLine() {
     text::lowerCase1251Block(LogLine.data(), n, head_);
   else
     for (std::size_t i = 0; i < n; ++i) head_[i] = kLower[static_cast<unsigned char>(LogLine[i])];
-  LogLineHead = text::trim1251(std::string_view(head_, n));
-  return LogLine;
+  headView_ = text::trim1251(std::string_view(head_, n));
+  headMade_ = true;
 }
 
 // Whole pages before the current line go back to the system: no stage reads a line
@@ -308,7 +314,8 @@ void LoadContext::beginLoad() {
 
   reader_.rewind();
   LogLine = {};
-  LogLineHead = {};
+  headView_ = {};
+  headMade_ = true;
   LoadedFrameCount = 0;
   setFrameTime(0);
   LoadProgressCount = 0;

@@ -8,7 +8,8 @@
 //   ctx.beginLoad();                            // stage one: tables sized, FrameCount known
 //   ... preset two-state columns (ParamMinTable 0 / ParamMaxTable 1, FlagTextTable) ...
 //   while (!ctx.atEnd()) {
-//     std::string_view line = ctx.readLine();   // sets LogLine, LogLineHead; progress += 1
+//     std::string_view line = ctx.readLine();   // sets LogLine; progress += 1
+//     (ctx.lineHead(): the line's lower-cased head, made when first asked for)
 //     (request handling: memory-read capture, request modes — every request line
 //      reaches the loop, also the one that ended afterAnswerRow's look-ahead)
 //     if (!LoadContext::isAnswerLine(line)) { ctx.onOtherLine(); continue; }
@@ -37,6 +38,7 @@
 // reports; it is never shown as a wrong number.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -90,7 +92,7 @@ class LoadContext {
   void beginLoad();
 
   bool atEnd() const { return reader_.atEnd(); }
-  // Next line, trimmed; also into LogLine and LogLineHead. LoadProgressCount += 1.
+  // Next line, trimmed; also into LogLine. LoadProgressCount += 1.
   std::string_view readLine();
 
   // Frame timing after a stored answer row (before its columns 0 and 1 are written).
@@ -116,10 +118,10 @@ class LoadContext {
   text::DecimalUnits frameTimeTenths() const;
 
   // Line kinds of the normalised log.
-  static bool isAnswerLine(std::string_view line);
-  static bool isRequestLine(std::string_view line);
-  static bool isExchangeLine(std::string_view line);
-  static bool isTotalTimeLine(std::string_view line);
+  static bool isAnswerLine(std::string_view line) { return startsWith(line, kAnswerLineText); }
+  static bool isRequestLine(std::string_view line) { return startsWith(line, kRequestLineText); }
+  static bool isExchangeLine(std::string_view line) { return startsWith(line, kExchangeLineText); }
+  static bool isTotalTimeLine(std::string_view line) { return startsWith(line, kTotalLineText); }
   // Column 0 of a row: the text after the first ":\t" (at most 5000 characters),
   // trimmed; the whole line when it has none.
   static std::string_view rawText(std::string_view line);
@@ -128,9 +130,14 @@ class LoadContext {
   static std::string requestArgument(std::string_view requestLine);
 
   // --- load state, named as the decoders know it ---
-  std::string_view LogLine;      // current line, trimmed
-  std::string_view LogLineHead;  // its first 32 characters, lower-cased and trimmed
-  // The 32 bytes LogLineHead starts at: readable whole, those past its end are left
+  std::string_view LogLine;  // current line, trimmed
+  // Its first 32 characters, lower-cased and trimmed: where answer headers and request
+  // modes are sought. Made on the first call for a line, as most lines need none.
+  std::string_view lineHead() {
+    if (!headMade_) makeHead();
+    return headView_;
+  }
+  // The 32 bytes lineHead() starts at: readable whole, those past its end are left
   // from earlier lines.
   const char* headBlock() const { return head_; }
   std::int32_t AnswerLineNo = -1;
@@ -155,6 +162,11 @@ class LoadContext {
   void reportProgress();
   void makeGeneralColumns();
   void releaseDecodedLines();
+  void makeHead();
+  // Whether `line` starts with the keyword `k`, a constant: compared in place.
+  static bool startsWith(std::string_view line, std::string_view k) {
+    return line.size() >= k.size() && std::memcmp(line.data(), k.data(), k.size()) == 0;
+  }
 
   LoadedLog& log_;
   const NormalisedLog& lines_;
@@ -162,6 +174,8 @@ class LoadContext {
   ProgressSink progress_;
   LineReader reader_;
   char head_[32]{};
+  std::string_view headView_;
+  bool headMade_ = false;
   text::DecimalUnits frameUnits_ = 0;     // FrameTime exactly, in 10^-9 ms
   text::DecimalUnits firstRowUnits_ = 0;  // log time of the first row (user-given times)
   text::DecimalUnits lastRowUnits_ = 0;   // and of the last row of the range

@@ -11,7 +11,7 @@ namespace korvanta::intake {
 
 namespace {
 
-bool startsWith(std::string_view s, std::string_view prefix) {
+inline bool startsWith(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && std::memcmp(s.data(), prefix.data(), prefix.size()) == 0;
 }
 
@@ -69,27 +69,41 @@ bool HasWideColon(std::string_view line) {
   return false;
 }
 
+// trim1251 in line: every byte up to 0x20 off both ends.
+inline std::string_view trimmed(std::string_view s) {
+  const char* b = s.data();
+  const char* e = b + s.size();
+  while (b < e && static_cast<unsigned char>(*b) <= 0x20) ++b;
+  while (e > b && static_cast<unsigned char>(e[-1]) <= 0x20) --e;
+  return std::string_view(b, static_cast<std::size_t>(e - b));
+}
+
+// The keywords as raw lines write them: the normalised forms without their last byte,
+// and the first bytes of a total-time line ("Общее вр").
+constexpr std::string_view kAnswerWord = kAnswerLineText.substr(0, kAnswerLineText.size() - 1);
+constexpr std::string_view kRequestWord = kRequestLineText.substr(0, kRequestLineText.size() - 1);
+constexpr std::string_view kExchangeWord = kExchangeLineText.substr(0, kExchangeLineText.size() - 1);
+constexpr std::string_view kTotalPrefix = kTotalLineText.substr(0, 8);
+
 // A request/answer line in its normalised form, `keyword` then `rest` (both views into
 // `line` or the keyword table); false for a line that is dropped.
 bool requestAnswerLine(std::string_view line, std::string_view& keyword, std::string_view& rest) {
-  const Keywords& k = keywords();
-  line = text::trim1251(line);
+  line = trimmed(line);
   if (line.size() < 6) return false;
-  const unsigned char first = static_cast<unsigned char>(line[0]);
   // Every keyword begins with a Cyrillic capital; most lines are answers.
-  if (first == static_cast<unsigned char>(k.answer[0]) && startsWith(line, k.answer)) {
+  if (startsWith(line, kAnswerWord)) {
     const bool wide = HasWideColon(line);
-    keyword = k.answerLine;
-    rest = text::trim1251(from(line, wide ? 8 : 7));
-  } else if (first == static_cast<unsigned char>(k.request[0]) && startsWith(line, k.request)) {
-    keyword = k.requestLine;
-    rest = text::trim1251(from(line, 8));
-  } else if (first == static_cast<unsigned char>(k.exchange[0]) && startsWith(line, k.exchange)) {
+    keyword = kAnswerLineText;
+    rest = trimmed(from(line, wide ? 8 : 7));
+  } else if (startsWith(line, kRequestWord)) {
+    keyword = kRequestLineText;
+    rest = trimmed(from(line, 8));
+  } else if (startsWith(line, kExchangeWord)) {
     keyword = {};
     rest = line;
-  } else if (first == static_cast<unsigned char>(k.totalPrefix[0]) && startsWith(line, k.totalPrefix)) {
-    keyword = k.totalLine;
-    rest = text::trim1251(from(line, 25));
+  } else if (startsWith(line, kTotalPrefix)) {
+    keyword = kTotalLineText;
+    rest = trimmed(from(line, 25));
   } else {
     return false;
   }
@@ -99,9 +113,9 @@ bool requestAnswerLine(std::string_view line, std::string_view& keyword, std::st
 // The answer count and raw-text bytes of a request/answer line about to be written. An
 // answer without bytes reads back as "Ответ:" (its tab trimmed), which is no answer line.
 void countAnswer(NormalisedLog& out, std::string_view keyword, std::string_view rest) {
-  if (keyword.data() != keywords().answerLine.data() || rest.empty()) return;
+  if (rest.empty() || keyword != kAnswerLineText) return;
   ++out.answerCount;
-  out.answerTextBytes += text::trim1251(rest.substr(0, 5000)).size();
+  out.answerTextBytes += trimmed(rest.substr(0, 5000)).size();
 }
 
 void appendLine(std::string& out, std::string_view a, std::string_view b, std::size_t& count) {

@@ -37,6 +37,16 @@ struct Keywords {
 };
 const Keywords& keywords();
 
+// The normalised forms as constants, byte for byte the ones keywords() holds, so that a
+// line's kind is told by comparisons of a known size, made in place.
+inline constexpr std::string_view kRequestLineText{"\xC7\xE0\xEF\xF0\xEE\xF1:\t"};  // "Запрос:\t"
+inline constexpr std::string_view kAnswerLineText{"\xCE\xF2\xE2\xE5\xF2:\t"};       // "Ответ:\t"
+// "Время обмена:\t"
+inline constexpr std::string_view kExchangeLineText{"\xC2\xF0\xE5\xEC\xFF \xEE\xE1\xEC\xE5\xED\xE0:\t"};
+// "Общее время диагностики: "
+inline constexpr std::string_view kTotalLineText{
+    "\xCE\xE1\xF9\xE5\xE5 \xE2\xF0\xE5\xEC\xFF \xE4\xE8\xE0\xE3\xED\xEE\xF1\xF2\xE8\xEA\xE8: "};
+
 enum class LogStyle : std::uint8_t { SendReceive, RequestAnswer };
 
 struct LogFileRead {

@@ -62,6 +62,14 @@ TEST(Normalisation, KeywordStylesBecomeOneForm) {
   }
 }
 
+TEST(Normalisation, KeywordConstantsAreTheKeywordTable) {
+  const Keywords& k = keywords();
+  EXPECT_EQ(kRequestLineText, k.requestLine);
+  EXPECT_EQ(kAnswerLineText, k.answerLine);
+  EXPECT_EQ(kExchangeLineText, k.exchangeLine);
+  EXPECT_EQ(kTotalLineText, k.totalLine);
+}
+
 TEST(Normalisation, StyleProbeLooksAtTheFirstHundredAndOneLines) {
   std::string head;
   for (int i = 0; i < 100; ++i) head += "noise line\r\n";
