@@ -288,7 +288,7 @@ class Run {
     while (!ctx_.atEnd()) {
       const std::string_view line = ctx_.readLine();
       OnRequestLine(line);
-      if (!LoadContext::isAnswerLine(line)) {
+      if (ctx_.lineKind() != intake::LineKind::Answer) {
         ctx_.onOtherLine();
         continue;
       }
@@ -322,7 +322,7 @@ class Run {
 
   // Request lines: the memory-read capture of the loop and the request modes.
   void OnRequestLine(std::string_view line) {
-    if (plan_.loopRequestCapture && LoadContext::isRequestLine(line))
+    if (plan_.loopRequestCapture && ctx_.lineKind() == intake::LineKind::Request)
       ctx_.NextRequestArg = LoadContext::requestArgument(line);
     if (!plan_.modeRules.empty() && line.find(intake::keywords().requestLine) != std::string_view::npos) {
       const std::string_view head = ctx_.lineHead();

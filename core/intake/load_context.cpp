@@ -54,7 +54,7 @@ LoadContext::LoadContext(LoadedLog& log, const NormalisedLog& lines, LoadOptions
       lines_(lines),
       options_(std::move(options)),
       progress_(std::move(progress)),
-      reader_(lines_.text) {}
+      reader_(lines_) {}
 
 std::string_view LoadContext::rawText(std::string_view line) {
   const std::size_t p = line.find(":\t");
@@ -151,6 +151,7 @@ void LoadContext::reportProgress() {
 
 std::string_view LoadContext::readLine() {
   LogLine = pull();
+  lineKind_ = reader_.kind();
   headMade_ = false;
   if (LogLine.data() >= nextRelease_ && nextRelease_ != nullptr) releaseDecodedLines();
   return LogLine;
@@ -196,7 +197,8 @@ void LoadContext::lookAhead(bool applyTotals) {
   std::string_view totalLine;
   for (int step = 0; step < 4 && !reader_.atEnd(); ++step) {
     const std::string_view line = pull();
-    if (isRequestLine(line)) {
+    const LineKind kind = reader_.kind();
+    if (kind == LineKind::Request) {
       // The next frame's request ends this frame; the loop reads it again, so that
       // request handling sees every request line.
       if (options_.captureNextRequest) NextRequestArg = requestArgument(line);
@@ -204,16 +206,16 @@ void LoadContext::lookAhead(bool applyTotals) {
       unpull();
       break;
     }
-    if (isExchangeLine(line)) {
+    if (kind == LineKind::Exchange) {
       exchangeSeen = true;
       addExchangeTime(line);
       continue;
     }
-    if (isTotalTimeLine(line)) {
+    if (kind == LineKind::TotalTime) {
       if (applyTotals) totalLine = line;
       break;
     }
-    if (isAnswerLine(line)) {
+    if (kind == LineKind::Answer) {
       // The next answer is a frame of its own: leave it to the loop.
       unpull();
       break;
@@ -226,9 +228,9 @@ void LoadContext::lookAhead(bool applyTotals) {
 void LoadContext::afterAnswerRow() { lookAhead(options_.TimeFromLog); }
 
 void LoadContext::onOtherLine() {
-  if (isExchangeLine(LogLine)) {
+  if (lineKind_ == LineKind::Exchange) {
     addExchangeTime(LogLine);
-  } else if (options_.TimeFromLog && isTotalTimeLine(LogLine)) {
+  } else if (options_.TimeFromLog && lineKind_ == LineKind::TotalTime) {
     text::DecimalUnits units = 0;
     if (totalTime(LogLine, units)) setFrameTime(units);
   }
@@ -272,7 +274,8 @@ void LoadContext::beginLoad() {
   }
   while (!counted && !reader_.atEnd()) {
     LogLine = pull();
-    if (isAnswerLine(LogLine)) {
+    lineKind_ = reader_.kind();
+    if (lineKind_ == LineKind::Answer) {
       ++AnswerLineNo;
       if (AnswerLineNo > options_.LoadToFrame) break;
       if (AnswerLineNo < options_.LoadFromFrame) continue;
@@ -314,6 +317,7 @@ void LoadContext::beginLoad() {
 
   reader_.rewind();
   LogLine = {};
+  lineKind_ = LineKind::Other;
   headView_ = {};
   headMade_ = true;
   LoadedFrameCount = 0;

@@ -12,7 +12,7 @@
 //     (ctx.lineHead(): the line's lower-cased head, made when first asked for)
 //     (request handling: memory-read capture, request modes — every request line
 //      reaches the loop, also the one that ended afterAnswerRow's look-ahead)
-//     if (!LoadContext::isAnswerLine(line)) { ctx.onOtherLine(); continue; }
+//     if (ctx.lineKind() != LineKind::Answer) { ctx.onOtherLine(); continue; }
 //     if (++ctx.AnswerLineNo > ctx.options().LoadToFrame) break;
 //     if (ctx.AnswerLineNo < ctx.options().LoadFromFrame) continue;
 //     ... choose the group, ++ctx.LoadedFrameCount ...
@@ -131,6 +131,8 @@ class LoadContext {
 
   // --- load state, named as the decoders know it ---
   std::string_view LogLine;  // current line, trimmed
+  // Its kind: what isAnswerLine and the other tests tell of it.
+  LineKind lineKind() const { return lineKind_; }
   // Its first 32 characters, lower-cased and trimmed: where answer headers and request
   // modes are sought. Made on the first call for a line, as most lines need none.
   std::string_view lineHead() {
@@ -175,6 +177,7 @@ class LoadContext {
   LineReader reader_;
   char head_[32]{};
   std::string_view headView_;
+  LineKind lineKind_ = LineKind::Other;
   bool headMade_ = false;
   text::DecimalUnits frameUnits_ = 0;     // FrameTime exactly, in 10^-9 ms
   text::DecimalUnits firstRowUnits_ = 0;  // log time of the first row (user-given times)

@@ -118,11 +118,20 @@ void countAnswer(NormalisedLog& out, std::string_view keyword, std::string_view 
   out.answerTextBytes += trimmed(rest.substr(0, 5000)).size();
 }
 
-void appendLine(std::string& out, std::string_view a, std::string_view b, std::size_t& count) {
+// Adds the line written at [start, end) of `text` to the index: trimmed, as a reader
+// gives it, with its kind.
+void indexLine(NormalisedLog& log, const char* text, std::size_t start, std::size_t end) {
+  const std::string_view line = trimmed(std::string_view(text + start, end - start));
+  log.lineIndex.emplace_back(static_cast<std::size_t>(line.data() - text), line.size(), lineKindOf(line));
+  ++log.lineCount;
+}
+
+void appendLine(NormalisedLog& log, std::string& out, std::string_view a, std::string_view b) {
+  const std::size_t start = out.size();
   out.append(a);
   out.append(b);
+  indexLine(log, out.data(), start, out.size());
   out.push_back('\n');
-  ++count;
 }
 
 }  // namespace
@@ -215,13 +224,12 @@ NormalisedLog normaliseLogInPlace(std::string&& raw) {
   char* w = base;     // the normalised text so far is [base, w)
   std::string spill;  // used from the first line that does not fit in place
   bool spilled = false;
-  std::size_t& count = out.lineCount;
   splitLines(raw, [&](std::string_view line) {
     std::string_view keyword, rest;
     if (!requestAnswerLine(line, keyword, rest)) return true;
     countAnswer(out, keyword, rest);
     if (spilled) {
-      appendLine(spill, keyword, rest, count);
+      appendLine(out, spill, keyword, rest);
       return true;
     }
     // Bytes up to the line's end and its first line-end byte are read and may be
@@ -234,16 +242,17 @@ NormalisedLog normaliseLogInPlace(std::string&& raw) {
       spill.reserve(raw.size() + raw.size() / 8 + 64);
       spill.assign(base, w);
       spilled = true;
-      appendLine(spill, keyword, rest, count);
+      appendLine(out, spill, keyword, rest);
       return true;
     }
     // The rest never starts before w + keyword.size(): w trails the line's start, and
     // every keyword is no longer than the text it replaces.
     if (!rest.empty()) std::memmove(w + keyword.size(), rest.data(), rest.size());
     if (!keyword.empty()) std::memcpy(w, keyword.data(), keyword.size());
+    const auto start = static_cast<std::size_t>(w - base);
     w += keyword.size() + rest.size();
+    indexLine(out, base, start, static_cast<std::size_t>(w - base));
     *w++ = '\n';
-    ++count;
     return true;
   });
   out.answersCounted = true;
@@ -262,10 +271,10 @@ void normaliseLogInto(std::string_view raw, LogStyle style, NormalisedLog& out) 
   out.style = style;
   out.text.clear();
   out.lineCount = 0;
+  out.lineIndex.clear();
   // Send/receive lines grow by a longer keyword; request/answer lines hardly ever grow.
   out.text.reserve(style == LogStyle::RequestAnswer ? raw.size() + 64 : raw.size() + raw.size() / 2 + 64);
   std::string& text = out.text;
-  std::size_t& count = out.lineCount;
 
   out.answersCounted = false;
   out.answerCount = out.answerTextBytes = 0;
@@ -274,7 +283,7 @@ void normaliseLogInto(std::string_view raw, LogStyle style, NormalisedLog& out) 
       std::string_view keyword, rest;
       if (!requestAnswerLine(line, keyword, rest)) return true;
       countAnswer(out, keyword, rest);
-      appendLine(text, keyword, rest, count);
+      appendLine(out, text, keyword, rest);
       return true;
     });
     out.answersCounted = true;
@@ -297,9 +306,9 @@ void normaliseLogInto(std::string_view raw, LogStyle style, NormalisedLog& out) 
       requestSeen = true;
     } else if (startsWith(line, k.receiveBlank) || startsWith(line, k.receiveTab)) {
       if (requestSeen && timeSeen) {
-        appendLine(text, pendingRequest, {}, count);
-        appendLine(text, k.answerLine, text::trim1251(from(line, 9)), count);
-        appendLine(text, pendingTotal, {}, count);
+        appendLine(out, text, pendingRequest, {});
+        appendLine(out, text, k.answerLine, text::trim1251(from(line, 9)));
+        appendLine(out, text, pendingTotal, {});
       }
       pendingRequest.clear();
       pendingTotal.clear();
@@ -309,7 +318,7 @@ void normaliseLogInto(std::string_view raw, LogStyle style, NormalisedLog& out) 
   });
 }
 
-std::string_view LineReader::next() {
+std::string_view LineReader::nextInText() {
   last_ = pos_;
   const void* nl = std::memchr(pos_, '\n', static_cast<std::size_t>(end_ - pos_));
   const char* lineEnd = nl ? static_cast<const char*>(nl) : end_;
@@ -318,7 +327,9 @@ std::string_view LineReader::next() {
   // trim1251, in line: every byte up to 0x20 off both ends.
   while (b < lineEnd && static_cast<unsigned char>(*b) <= 0x20) ++b;
   while (lineEnd > b && static_cast<unsigned char>(lineEnd[-1]) <= 0x20) --lineEnd;
-  return std::string_view(b, static_cast<std::size_t>(lineEnd - b));
+  const std::string_view line(b, static_cast<std::size_t>(lineEnd - b));
+  kind_ = lineKindOf(line);
+  return line;
 }
 
 }  // namespace korvanta::intake

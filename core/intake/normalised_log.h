@@ -9,9 +9,11 @@
 // LoadContext::readLine), each line trimmed, as Windows-1251 bytes.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvanta::intake {
 
@@ -49,6 +51,38 @@ inline constexpr std::string_view kTotalLineText{
 
 enum class LogStyle : std::uint8_t { SendReceive, RequestAnswer };
 
+// What a trimmed normalised line is, by the keyword it starts with.
+enum class LineKind : std::uint8_t { Other, Answer, Request, Exchange, TotalTime };
+inline LineKind lineKindOf(std::string_view line) {
+  auto startsWith = [line](std::string_view k) {
+    return line.size() >= k.size() && std::memcmp(line.data(), k.data(), k.size()) == 0;
+  };
+  if (startsWith(kAnswerLineText)) return LineKind::Answer;
+  if (startsWith(kRequestLineText)) return LineKind::Request;
+  if (startsWith(kExchangeLineText)) return LineKind::Exchange;
+  if (startsWith(kTotalLineText)) return LineKind::TotalTime;
+  return LineKind::Other;
+}
+
+// One normalised line as a reader gives it: where it starts in the text, its size once
+// trimmed, and its kind.
+class LineEntry {
+ public:
+  LineEntry(std::size_t begin, std::size_t size, LineKind kind)
+      : begin_(static_cast<std::uint32_t>(begin)),
+        sizeAndKind_(static_cast<std::uint32_t>(size) | static_cast<std::uint32_t>(kind) << kKindShift) {}
+  std::size_t begin() const { return begin_; }
+  std::size_t size() const { return sizeAndKind_ & kSizeMask; }
+  LineKind kind() const { return static_cast<LineKind>(sizeAndKind_ >> kKindShift); }
+
+ private:
+  // Normalised texts stay far below 2^29 bytes (a log is read up to kMaxLogBytes).
+  static constexpr int kKindShift = 29;
+  static constexpr std::uint32_t kSizeMask = (1u << kKindShift) - 1;
+  std::uint32_t begin_;
+  std::uint32_t sizeAndKind_;
+};
+
 struct LogFileRead {
   bool ok = false;
   std::string bytes;      // the first kMaxLogBytes bytes at most
@@ -77,6 +111,10 @@ struct NormalisedLog {
   bool answersCounted = false;
   std::size_t answerCount = 0;
   std::size_t answerTextBytes = 0;
+  // Every line of `text` in order, made while normalising, so that the load stages
+  // neither seek line ends nor compare keywords again. Empty for lines written otherwise,
+  // which a reader then finds in the text itself.
+  std::vector<LineEntry> lineIndex;
 };
 
 // Probes and normalises `raw` (only its first kMaxLogBytes bytes are used).
@@ -90,25 +128,54 @@ void normaliseLogInto(std::string_view raw, LogStyle style, NormalisedLog& out);
 
 // Line-by-line reading of normalised lines from memory. Lines come trimmed (bytes of
 // code 32 and below removed from both ends), as views into the NormalisedLog, which
-// must outlive the reader. One line can be given back and is then read again.
+// must outlive the reader, each with its kind. One line can be given back and is then
+// read again.
 class LineReader {
  public:
   LineReader() = default;
+  // Finds the lines in `text`, ended by '\n'.
   explicit LineReader(std::string_view text)
       : begin_(text.data()), pos_(begin_), end_(begin_ + text.size()) {}
+  // The lines of `log`, from its index when it has one.
+  explicit LineReader(const NormalisedLog& log) : LineReader(std::string_view(log.text)) {
+    if (!log.lineIndex.empty()) {
+      entry_ = entries_ = log.lineIndex.data();
+      entriesEnd_ = entries_ + log.lineIndex.size();
+    }
+  }
 
-  bool atEnd() const { return pos_ == end_; }
-  std::string_view next();
+  bool atEnd() const { return entries_ ? entry_ == entriesEnd_ : pos_ == end_; }
+  std::string_view next() {
+    if (!entries_) return nextInText();
+    lastEntry_ = entry_;
+    const LineEntry& e = *entry_++;
+    kind_ = e.kind();
+    return std::string_view(begin_ + e.begin(), e.size());
+  }
+  // The kind of the line last returned by next().
+  LineKind kind() const { return kind_; }
   // The line last returned by next() is read again by the following next().
-  void pushBack() { pos_ = last_; }
-  void rewind() { pos_ = last_ = begin_; }
-  std::size_t offset() const { return static_cast<std::size_t>(pos_ - begin_); }
+  void pushBack() {
+    pos_ = last_;
+    entry_ = lastEntry_;
+  }
+  void rewind() {
+    pos_ = last_ = begin_;
+    entry_ = lastEntry_ = entries_;
+  }
 
  private:
+  std::string_view nextInText();
+
   const char* begin_ = nullptr;
   const char* pos_ = nullptr;
   const char* end_ = nullptr;
   const char* last_ = nullptr;
+  const LineEntry* entries_ = nullptr;  // the index, when there is one
+  const LineEntry* entriesEnd_ = nullptr;
+  const LineEntry* entry_ = nullptr;
+  const LineEntry* lastEntry_ = nullptr;
+  LineKind kind_ = LineKind::Other;
 };
 
 }  // namespace korvanta::intake

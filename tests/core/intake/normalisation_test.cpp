@@ -145,10 +145,29 @@ TEST(Normalisation, AnyMixOfLineEndsSplitsAsByteByByte) {
 // keyword, a short total line), on every kind of line end and on random logs of all
 // four keywords, short lines and blanks.
 TEST(Normalisation, InPlaceGivesTheSameLinesAsACopy) {
-  auto check = [](const std::string& raw, const std::string& name) {
+  // The index made while normalising gives the lines and kinds found in the text itself.
+  auto sameAsText = [](const NormalisedLog& n) {
+    EXPECT_EQ(n.lineIndex.size(), n.lineCount);
+    LineReader indexed(n), plain(n.text);
+    std::size_t lines = 0;
+    while (!plain.atEnd()) {
+      ASSERT_FALSE(indexed.atEnd());
+      const std::string_view a = indexed.next(), b = plain.next();
+      ASSERT_EQ(a, b) << "line " << lines;
+      ASSERT_EQ(a.data(), b.data()) << "line " << lines;
+      ASSERT_EQ(indexed.kind(), plain.kind()) << "line " << lines;
+      ASSERT_EQ(plain.kind(), lineKindOf(b));
+      ++lines;
+    }
+    EXPECT_TRUE(indexed.atEnd());
+    EXPECT_EQ(lines, n.lineCount);
+  };
+  auto check = [&](const std::string& raw, const std::string& name) {
     SCOPED_TRACE(name);
     const NormalisedLog copied = normaliseLog(raw);
     const NormalisedLog inPlace = normaliseLogInPlace(std::string(raw));
+    sameAsText(copied);
+    sameAsText(inPlace);
     EXPECT_EQ(inPlace.text, copied.text);
     EXPECT_EQ(inPlace.lineCount, copied.lineCount);
     EXPECT_EQ(inPlace.style, copied.style);
@@ -198,6 +217,42 @@ TEST(Normalisation, InPlaceGivesTheSameLinesAsACopy) {
       raw += ends[next() % (i + 1 == lines ? 7 : 6)];
     }
     check(raw, "random log " + std::to_string(round));
+  }
+}
+
+TEST(LineReader, TellsEachLinesKindByItsKeyword) {
+  struct Case {
+    const char* line;
+    LineKind kind;
+  };
+  const Case cases[] = {
+      {"Ответ:\t61 01", LineKind::Answer},
+      {"Ответ:", LineKind::Other},
+      {"Ответ: 61", LineKind::Other},
+      {"Запрос:\t21 01", LineKind::Request},
+      {"Время обмена:\t67", LineKind::Exchange},
+      {"Время обмена: 67", LineKind::Other},
+      {"Общее время диагностики: 0:00:01", LineKind::TotalTime},
+      {"Общее время", LineKind::Other},
+      {"", LineKind::Other},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lineKindOf(cp(c.line)), c.kind) << c.line;
+  // With and without the index, a line given back keeps its kind.
+  const NormalisedLog n = normaliseLog(cp("Запрос: 21 01\r\nОтвет: 61 01\r\nВремя обмена:\t5\r\n"));
+  ASSERT_FALSE(n.lineIndex.empty());
+  for (LineReader r : {LineReader(n), LineReader(n.text)}) {
+    r.next();
+    EXPECT_EQ(r.kind(), LineKind::Request);
+    r.next();
+    EXPECT_EQ(r.kind(), LineKind::Answer);
+    r.pushBack();
+    EXPECT_EQ(r.next(), cp("Ответ:\t61 01"));
+    EXPECT_EQ(r.kind(), LineKind::Answer);
+    EXPECT_EQ(r.next(), cp("Время обмена:\t5"));
+    EXPECT_EQ(r.kind(), LineKind::Exchange);
+    EXPECT_TRUE(r.atEnd());
+    r.rewind();
+    EXPECT_EQ(r.next(), cp("Запрос:\t21 01"));
   }
 }
 
