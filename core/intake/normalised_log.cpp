@@ -126,6 +126,29 @@ void indexLine(NormalisedLog& log, const char* text, std::size_t start, std::siz
   ++log.lineCount;
 }
 
+// The same for a request/answer line written at `start` of `text` as `keyword` then a
+// rest of `restSize` bytes, from what requestAnswerLine made of it: the rest is trimmed and
+// every keyword starts with a capital and ends in one blank or tab, which a line without
+// a rest loses.
+void indexRequestAnswerLine(NormalisedLog& log, const char* text, std::size_t start, std::string_view keyword,
+                            std::size_t restSize) {
+  LineKind kind = LineKind::Other;
+  std::size_t size = keyword.empty() ? 0 : keyword.size() - 1;
+  if (restSize != 0) {
+    size = keyword.size() + restSize;
+    // The keywords differ in size: 7 the answer's, 8 the request's, 25 the total's, 0 the
+    // exchange line's, kept as it was written.
+    switch (keyword.size()) {
+      case kAnswerLineText.size(): kind = LineKind::Answer; break;
+      case kRequestLineText.size(): kind = LineKind::Request; break;
+      case kTotalLineText.size(): kind = LineKind::TotalTime; break;
+      default: kind = lineKindOf(std::string_view(text + start, size)); break;
+    }
+  }
+  log.lineIndex.emplace_back(start, size, kind);
+  ++log.lineCount;
+}
+
 void appendLine(NormalisedLog& log, std::string& out, std::string_view a, std::string_view b) {
   const std::size_t start = out.size();
   out.append(a);
@@ -251,7 +274,7 @@ NormalisedLog normaliseLogInPlace(std::string&& raw) {
     if (!keyword.empty()) std::memcpy(w, keyword.data(), keyword.size());
     const auto start = static_cast<std::size_t>(w - base);
     w += keyword.size() + rest.size();
-    indexLine(out, base, start, static_cast<std::size_t>(w - base));
+    indexRequestAnswerLine(out, base, start, keyword, rest.size());
     *w++ = '\n';
     return true;
   });
