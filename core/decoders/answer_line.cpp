@@ -195,20 +195,30 @@ bool LineHasDoubleBlankOrZeroRun(std::string_view line, std::size_t n) {
   };
   std::size_t i = 0;
 #if defined(__SSE2__)
-  // Sixteen pair starts a step: blank pairs and zero pairs from the same two loads.
+  // Sixteen pair starts a step: a byte equal to the next one that is a blank or a zero
+  // starts a pair of either kind; the rare step that has one is sorted out apart. The
+  // last step may overlap the one before: a pair seen twice gives the same answer.
   const __m128i blank = _mm_set1_epi8(' ');
   const __m128i zero = _mm_set1_epi8('0');
-  for (; i + 17 <= size; i += 16) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
-    if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, blank), _mm_cmpeq_epi8(after, blank))) != 0)
-      return true;
-    auto zeros = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, zero), _mm_cmpeq_epi8(after, zero))));
+  auto step = [&](std::size_t at) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at + 1));
+    const __m128i blanks = _mm_cmpeq_epi8(here, blank);
+    const __m128i pairs =
+        _mm_and_si128(_mm_cmpeq_epi8(here, after), _mm_or_si128(blanks, _mm_cmpeq_epi8(here, zero)));
+    if (_mm_movemask_epi8(pairs) == 0) return false;
+    if (_mm_movemask_epi8(_mm_and_si128(pairs, blanks)) != 0) return true;
+    auto zeros = static_cast<unsigned>(_mm_movemask_epi8(pairs));
     while (zeros != 0) {
-      if (runOfN(i + static_cast<std::size_t>(__builtin_ctz(zeros)))) return true;
+      if (runOfN(at + static_cast<std::size_t>(__builtin_ctz(zeros)))) return true;
       zeros &= zeros - 1;
     }
+    return false;
+  };
+  if (size >= 17) {
+    for (; i + 17 <= size; i += 16)
+      if (step(i)) return true;
+    return i + 1 < size && step(size - 17);
   }
 #endif
   for (; i + 1 < size; ++i) {

@@ -139,10 +139,18 @@ void indexRequestAnswerLine(NormalisedLog& log, const char* text, std::size_t st
     // The keywords differ in size: 7 the answer's, 8 the request's, 25 the total's, 0 the
     // exchange line's, kept as it was written.
     switch (keyword.size()) {
-      case kAnswerLineText.size(): kind = LineKind::Answer; break;
-      case kRequestLineText.size(): kind = LineKind::Request; break;
-      case kTotalLineText.size(): kind = LineKind::TotalTime; break;
-      default: kind = lineKindOf(std::string_view(text + start, size)); break;
+      case kAnswerLineText.size():
+        kind = LineKind::Answer;
+        break;
+      case kRequestLineText.size():
+        kind = LineKind::Request;
+        break;
+      case kTotalLineText.size():
+        kind = LineKind::TotalTime;
+        break;
+      default:
+        kind = lineKindOf(std::string_view(text + start, size));
+        break;
     }
   }
   log.lineIndex.emplace_back(start, size, kind);
