@@ -31,14 +31,14 @@ DecodeOutcome DecodeNormalisedLog(const intake::NormalisedLog& lines, intake::Lo
 
 DecodeOutcome LoadLogFile(const std::filesystem::path& path, intake::LoadOptions options,
                           intake::LoadedLog& log, intake::ProgressSink progress) {
-  intake::LogFileRead read = intake::readLogFile(path);
+  intake::NormalisedLogRead read = intake::readNormalisedLog(path);
   if (!read.ok) {
     DecodeOutcome out;
     out.message = read.errorText;
     out.failureDetail = "cannot read " + path.string();
     return out;
   }
-  const intake::NormalisedLog lines = intake::normaliseLogInPlace(std::move(read.bytes));
+  const intake::NormalisedLog lines = std::move(read.log);
   // The lines are dropped after the load: their memory goes back while the tables grow.
   options.releaseDecodedLines = true;
   return DecodeNormalisedLog(lines, std::move(options), log, std::move(progress));

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 #include "core/text/cp1251.h"
 
@@ -217,10 +218,14 @@ LogFileRead readFileHead(const std::filesystem::path& path, std::size_t maxBytes
   return r;
 }
 
-LogStyle probeLogStyle(std::string_view raw) {
-  if (raw.size() > kMaxLogBytes) raw = raw.substr(0, kMaxLogBytes);
+namespace {
+
+constexpr int kProbeLines = 101;
+
+// The style probe over the lines of `raw`; `lines` tells how many it looked at.
+LogStyle probeLines(std::string_view raw, int& lines) {
   const Keywords& k = keywords();
-  int lines = 0;
+  lines = 0;
   bool sendReceive = false;
   splitLines(raw, [&](std::string_view line) {
     const std::string lower = text::lowerCase1251(text::trim1251(line));
@@ -229,9 +234,17 @@ LogStyle probeLogStyle(std::string_view raw) {
       sendReceive = true;
       return false;
     }
-    return ++lines < 101;
+    return ++lines < kProbeLines;
   });
   return sendReceive ? LogStyle::SendReceive : LogStyle::RequestAnswer;
+}
+
+}  // namespace
+
+LogStyle probeLogStyle(std::string_view raw) {
+  if (raw.size() > kMaxLogBytes) raw = raw.substr(0, kMaxLogBytes);
+  int lines = 0;
+  return probeLines(raw, lines);
 }
 
 NormalisedLog normaliseLog(std::string_view raw) {
@@ -347,6 +360,113 @@ void normaliseLogInto(std::string_view raw, LogStyle style, NormalisedLog& out) 
     }
     return true;
   });
+}
+
+namespace {
+
+// The end of the last line of `bytes` whose end is certain with more bytes to come: after
+// its LF, or after a CR that is not the last byte (a last CR may be the first half of a
+// CR LF). 0 when there is none.
+std::size_t completeLinesEnd(std::string_view bytes) {
+  for (std::size_t j = bytes.size(); j-- > 0;) {
+    const char c = bytes[j];
+    if (c == '\n' || (c == '\r' && j + 1 < bytes.size())) return j + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size_t maxBytes,
+                                    std::size_t stepBytes) {
+  // Anything but a plain request/answer read goes the whole-file way, with its errors.
+  auto whole = [&] {
+    NormalisedLogRead r;
+    LogFileRead read = readFileHead(path, maxBytes);
+    if (!read.ok) {
+      r.errorText = std::move(read.errorText);
+      return r;
+    }
+    r.log = normaliseLogInPlace(std::move(read.bytes));
+    r.ok = true;
+    return r;
+  };
+  const std::size_t limit = std::min(std::max<std::size_t>(maxBytes, 1), kMaxLogBytes);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return whole();
+  std::error_code sizeError;
+  const std::uintmax_t fileSize = std::filesystem::file_size(path, sizeError);
+  const std::size_t expected = !sizeError && fileSize < limit ? static_cast<std::size_t>(fileSize) : limit;
+
+  // The unread rest of the current step is [0, filled) of `step`.
+  std::unique_ptr<char[]> step;
+  std::size_t capacity = std::max<std::size_t>(stepBytes, 2);
+  step.reset(new char[capacity]);
+  std::size_t filled = 0, taken = 0;  // taken: bytes read from the file so far
+  bool atEnd = false;
+  auto fill = [&] {
+    while (!atEnd && filled < capacity) {
+      const std::size_t want = std::min(capacity - filled, limit - taken);
+      in.read(step.get() + filled, static_cast<std::streamsize>(want));
+      const auto got = static_cast<std::size_t>(in.gcount());
+      filled += got;
+      taken += got;
+      if (in.bad()) return false;
+      if (got < want || taken == limit) atEnd = true;
+    }
+    return true;
+  };
+  auto grow = [&] {
+    std::unique_ptr<char[]> wider(new char[capacity * 2]);
+    std::memcpy(wider.get(), step.get(), filled);
+    step = std::move(wider);
+    capacity *= 2;
+  };
+  if (!fill()) return whole();
+
+  // The style from the first whole lines, read on until they tell it for sure.
+  for (;;) {
+    const std::size_t sure = atEnd ? filled : completeLinesEnd(std::string_view(step.get(), filled));
+    int lines = 0;
+    if (probeLines(std::string_view(step.get(), sure), lines) != LogStyle::RequestAnswer) return whole();
+    if (atEnd || lines >= kProbeLines) break;
+    grow();
+    if (!fill()) return whole();
+  }
+
+  NormalisedLogRead r;
+  NormalisedLog& out = r.log;
+  out.style = LogStyle::RequestAnswer;
+  // Lines hardly ever outgrow the raw text; room for them is only reserved here, and
+  // written once.
+  out.text.reserve(expected + 64);
+  auto onLine = [&](std::string_view line) {
+    std::string_view keyword, rest;
+    if (!requestAnswerLine(line, keyword, rest)) return true;
+    countAnswer(out, keyword, rest);
+    const std::size_t start = out.text.size();
+    out.text.append(keyword);
+    out.text.append(rest);
+    out.text.push_back('\n');
+    indexRequestAnswerLine(out, out.text.data(), start, keyword, rest.size());
+    return true;
+  };
+  for (;;) {
+    const std::string_view bytes(step.get(), filled);
+    const std::size_t cut = atEnd ? filled : completeLinesEnd(bytes);
+    if (cut == 0 && filled == capacity) {
+      grow();  // one line longer than a step: the step grows to hold it
+    } else {
+      splitLines(bytes.substr(0, cut), onLine);
+      std::memmove(step.get(), step.get() + cut, filled - cut);
+      filled -= cut;
+      if (atEnd) break;
+    }
+    if (!fill()) return whole();
+  }
+  out.answersCounted = true;
+  r.ok = true;
+  return r;
 }
 
 std::string_view LineReader::nextInText() {

@@ -126,6 +126,20 @@ NormalisedLog normaliseLogInPlace(std::string&& raw);
 // Normalises with a given style (the probe's answer).
 void normaliseLogInto(std::string_view raw, LogStyle style, NormalisedLog& out);
 
+// A log file read and normalised in one go.
+struct NormalisedLogRead {
+  bool ok = false;
+  std::string errorText;  // Windows-1251, for the error box, when !ok
+  NormalisedLog log;
+};
+inline constexpr std::size_t kReadStepBytes = std::size_t{1} << 18;
+// The lines of normaliseLog(readFileHead(path, maxBytes).bytes), and its errors, read
+// from the file `stepBytes` at a time (more while its first lines do not tell its style)
+// and normalised on the way: a request/answer log is never held raw as a whole, so its
+// bytes are written once into the lines. A log of the other style is read whole first.
+NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size_t maxBytes = kMaxLogBytes,
+                                    std::size_t stepBytes = kReadStepBytes);
+
 // Line-by-line reading of normalised lines from memory. Lines come trimmed (bytes of
 // code 32 and below removed from both ends), as views into the NormalisedLog, which
 // must outlive the reader, each with its kind. One line can be given back and is then

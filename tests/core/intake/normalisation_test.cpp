@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/intake/normalised_log.h"
 #include "intake_test_support.h"
+#include "tests/core/support/temp_folder.h"
 
 namespace korvanta::intake {
 namespace {
@@ -140,41 +142,39 @@ TEST(Normalisation, AnyMixOfLineEndsSplitsAsByteByByte) {
   }
 }
 
-// Normalising over the read buffer gives byte for byte the text, the line count and the
-// style of normalising into a new buffer: on lines that outgrow their place (a bare
-// keyword, a short total line), on every kind of line end and on random logs of all
-// four keywords, short lines and blanks.
-TEST(Normalisation, InPlaceGivesTheSameLinesAsACopy) {
-  // The index made while normalising gives the lines and kinds found in the text itself.
-  auto sameAsText = [](const NormalisedLog& n) {
-    EXPECT_EQ(n.lineIndex.size(), n.lineCount);
-    LineReader indexed(n), plain(n.text);
-    std::size_t lines = 0;
-    while (!plain.atEnd()) {
-      ASSERT_FALSE(indexed.atEnd());
-      const std::string_view a = indexed.next(), b = plain.next();
-      ASSERT_EQ(a, b) << "line " << lines;
-      ASSERT_EQ(a.data(), b.data()) << "line " << lines;
-      ASSERT_EQ(indexed.kind(), plain.kind()) << "line " << lines;
-      ASSERT_EQ(plain.kind(), lineKindOf(b));
-      ++lines;
-    }
-    EXPECT_TRUE(indexed.atEnd());
-    EXPECT_EQ(lines, n.lineCount);
-  };
-  auto check = [&](const std::string& raw, const std::string& name) {
-    SCOPED_TRACE(name);
-    const NormalisedLog copied = normaliseLog(raw);
-    const NormalisedLog inPlace = normaliseLogInPlace(std::string(raw));
-    sameAsText(copied);
-    sameAsText(inPlace);
-    EXPECT_EQ(inPlace.text, copied.text);
-    EXPECT_EQ(inPlace.lineCount, copied.lineCount);
-    EXPECT_EQ(inPlace.style, copied.style);
-    EXPECT_EQ(inPlace.answersCounted, copied.answersCounted);
-    EXPECT_EQ(inPlace.answerCount, copied.answerCount);
-    EXPECT_EQ(inPlace.answerTextBytes, copied.answerTextBytes);
-  };
+// The index made while normalising gives the lines and kinds found in the text itself.
+void ExpectIndexAsText(const NormalisedLog& n) {
+  EXPECT_EQ(n.lineIndex.size(), n.lineCount);
+  LineReader indexed(n), plain(n.text);
+  std::size_t lines = 0;
+  while (!plain.atEnd()) {
+    ASSERT_FALSE(indexed.atEnd());
+    const std::string_view a = indexed.next(), b = plain.next();
+    ASSERT_EQ(a, b) << "line " << lines;
+    ASSERT_EQ(a.data(), b.data()) << "line " << lines;
+    ASSERT_EQ(indexed.kind(), plain.kind()) << "line " << lines;
+    ASSERT_EQ(plain.kind(), lineKindOf(b));
+    ++lines;
+  }
+  EXPECT_TRUE(indexed.atEnd());
+  EXPECT_EQ(lines, n.lineCount);
+}
+
+void ExpectSameLines(const NormalisedLog& got, const NormalisedLog& want) {
+  ExpectIndexAsText(got);
+  EXPECT_EQ(got.text, want.text);
+  EXPECT_EQ(got.lineCount, want.lineCount);
+  EXPECT_EQ(got.style, want.style);
+  EXPECT_EQ(got.answersCounted, want.answersCounted);
+  EXPECT_EQ(got.answerCount, want.answerCount);
+  EXPECT_EQ(got.answerTextBytes, want.answerTextBytes);
+}
+
+// Raw logs with their names: lines that outgrow their place (a bare keyword, a short
+// total line), every kind of line end, and random logs of all four keywords, short lines
+// and blanks.
+std::vector<std::pair<std::string, std::string>> SampleLogs() {
+  std::vector<std::pair<std::string, std::string>> logs;
   const std::string cases[] = {
       "",
       "Ответ:\nОтвет:\nОтвет: 61\n",
@@ -187,7 +187,7 @@ TEST(Normalisation, InPlaceGivesTheSameLinesAsACopy) {
       "Ответ:  61 01 0A\n\rОтвет:61 01 0A\r\n",
       "send: 21 01\r\ntime: 0:00:01.250\r\nreceive: 61 01 0A 1F\r\n",
   };
-  for (const std::string& c : cases) check(cp(c), c);
+  for (const std::string& c : cases) logs.emplace_back(c, cp(c));
 
   std::uint32_t s = 88172645u;
   auto next = [&] {
@@ -209,15 +209,58 @@ TEST(Normalisation, InPlaceGivesTheSameLinesAsACopy) {
   const char* const ends[] = {"\n", "\r", "\r\n", "\n\r", "\r\r", "\n\n", ""};
   for (int round = 0; round < 300; ++round) {
     std::string raw;
-    const int lines = static_cast<int>(next() % 60);
+    const int lines = static_cast<int>(next() % (round % 3 == 0 ? 300 : 60));
     for (int i = 0; i < lines; ++i) {
       raw += heads[next() % std::size(heads)];
       const int extra = static_cast<int>(next() % (next() % 4 == 0 ? 3 : 80));
       for (int k = 0; k < extra; ++k) raw.push_back("0123456789ABCDEF \t"[next() % 18]);
       raw += ends[next() % (i + 1 == lines ? 7 : 6)];
     }
-    check(raw, "random log " + std::to_string(round));
+    logs.emplace_back("random log " + std::to_string(round), raw);
   }
+  return logs;
+}
+
+// Normalising over the read buffer gives byte for byte the text, the line count and the
+// style of normalising into a new buffer.
+TEST(Normalisation, InPlaceGivesTheSameLinesAsACopy) {
+  for (const auto& [name, raw] : SampleLogs()) {
+    SCOPED_TRACE(name);
+    const NormalisedLog copied = normaliseLog(raw);
+    ExpectIndexAsText(copied);
+    ExpectSameLines(normaliseLogInPlace(std::string(raw)), copied);
+  }
+}
+
+class NormalisedRead : public TempFolderTest {
+ protected:
+  NormalisedRead() : TempFolderTest("normalised-read") {}
+};
+
+// Reading a file step by step gives the lines of the whole file read at once, whatever
+// the steps cut (a CR LF, a keyword, a line longer than a step) and wherever the byte
+// limit falls; a file that cannot be read gives the same error.
+TEST_F(NormalisedRead, StepsGiveTheLinesOfTheWholeFile) {
+  const auto path = dir_ / "log.txt";
+  for (const auto& [name, raw] : SampleLogs()) {
+    writeFile(path, raw);
+    for (const std::size_t limit : {kMaxLogBytes, raw.size() / 2 + 1, std::size_t{7}}) {
+      const NormalisedLog whole = normaliseLog(readFileHead(path, limit).bytes);
+      for (const std::size_t step : {std::size_t{2}, std::size_t{5}, std::size_t{64}, kReadStepBytes}) {
+        SCOPED_TRACE(name + ", limit " + std::to_string(limit) + ", step " + std::to_string(step));
+        const NormalisedLogRead read = readNormalisedLog(path, limit, step);
+        ASSERT_TRUE(read.ok);
+        ExpectSameLines(read.log, whole);
+      }
+    }
+  }
+  const LogFileRead missing = readLogFile(dir_ / "none.txt");
+  const NormalisedLogRead none = readNormalisedLog(dir_ / "none.txt");
+  EXPECT_FALSE(none.ok);
+  EXPECT_EQ(none.errorText, missing.errorText);
+  const NormalisedLogRead folder = readNormalisedLog(dir_);
+  EXPECT_FALSE(folder.ok);
+  EXPECT_EQ(folder.errorText, readLogFile(dir_).errorText);
 }
 
 TEST(LineReader, TellsEachLinesKindByItsKeyword) {
