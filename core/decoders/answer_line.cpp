@@ -173,6 +173,19 @@ std::size_t FindHeaderAt(std::string_view head, std::uint32_t firstChars, std::s
   return std::string_view::npos;
 }
 
+ShortHeader MakeShortHeader(std::string_view text) {
+  ShortHeader h;
+  h.size = std::min<std::size_t>(text.size(), 8);
+  unsigned char bytes[8] = {}, mask[8] = {};
+  for (std::size_t i = 0; i < h.size; ++i) {
+    bytes[i] = static_cast<unsigned char>(text[i]);
+    mask[i] = 0xFF;
+  }
+  std::memcpy(&h.word, bytes, 8);
+  std::memcpy(&h.mask, mask, 8);
+  return h;
+}
+
 bool LineHasDoubleBlank(std::string_view line) { return FindPair(line, ' ', 0) != std::string_view::npos; }
 
 bool LineHasDoubleBlankOrZeroRun(std::string_view line, std::size_t n) {

@@ -4,6 +4,7 @@
 // Positions are 1-based character positions in the line, as the field codes count.
 
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,5 +45,32 @@ std::size_t FindHeaderWithin(std::string_view head, std::string_view text, int m
 // where text[0] is followed by text[1]); the same answer, without a comparison per place.
 std::uint32_t HeadPlacesOf(const char* block, std::size_t headSize, char c);
 std::size_t FindHeaderAt(std::string_view head, std::uint32_t firstChars, std::string_view text, int maxPos);
+
+// A header of one to eight characters as one word: its bytes in memory order (a load of
+// eight bytes from where it stands, compared under `mask`, tells whether it is there).
+struct ShortHeader {
+  std::uint64_t word = 0;
+  std::uint64_t mask = 0;
+  std::size_t size = 0;
+};
+ShortHeader MakeShortHeader(std::string_view text);  // text of 1..8 characters
+// FindHeaderAt for such a header, on the head of `headSize` characters at `block`, which
+// is readable eight bytes past its 32nd: the same answer, one comparison per place.
+inline std::size_t FindShortHeaderAt(const char* block, std::size_t headSize, std::uint32_t firstChars,
+                                     const ShortHeader& h, int maxPos) {
+  if (h.size > headSize || maxPos < 1) return std::string_view::npos;
+  std::size_t last = headSize - h.size;
+  if (last > static_cast<std::size_t>(maxPos - 1)) last = static_cast<std::size_t>(maxPos - 1);
+  if (last > 31) last = 31;
+  std::uint32_t places = firstChars & (last == 31 ? ~0u : (2u << last) - 1);
+  while (places != 0) {
+    const auto i = static_cast<std::size_t>(__builtin_ctz(places));
+    std::uint64_t w;
+    std::memcpy(&w, block + i, sizeof w);
+    if (((w ^ h.word) & h.mask) == 0) return i;
+    places &= places - 1;
+  }
+  return std::string_view::npos;
+}
 
 }  // namespace korvanta::decoders

@@ -54,7 +54,9 @@ struct PlanGroup {
 
 struct PlanRule {
   int group = 0;
-  std::string header;  // Windows-1251, lower case
+  std::string header;       // Windows-1251, lower case
+  ShortHeader shortHeader;  // the header as a word, when it has 2..8 characters
+  bool isShort = false;
   int maxPos = 26;
   std::size_t minLength = 40;
   int shift = 0;
@@ -182,6 +184,8 @@ Plan MakePlan(const DecoderProfile& p) {
     pr.group = r.group;
     pr.header = text::lowerCase1251(Cp(r.header));
     if (pr.header.empty()) throw std::invalid_argument("empty answer header");
+    pr.isShort = pr.header.size() >= 2 && pr.header.size() <= 8;
+    if (pr.isShort) pr.shortHeader = MakeShortHeader(pr.header);
     pr.maxPos = r.maxPos;
     pr.minLength = r.minLength;
     pr.shift = r.shift;
@@ -403,7 +407,9 @@ class Run {
             pairPlaces = places & (HeadPlacesOf(ctx_.headBlock(), head.size(), pairOf) >> 1);
             pairFound = true;
           }
-          at = FindHeaderAt(head, pairPlaces, r.header, r.maxPos);
+          at = r.isShort
+                   ? FindShortHeaderAt(ctx_.headBlock(), head.size(), pairPlaces, r.shortHeader, r.maxPos)
+                   : FindHeaderAt(head, pairPlaces, r.header, r.maxPos);
         }
       } else {
         at = FindHeaderWithin(head, r.header, r.maxPos);

@@ -164,8 +164,9 @@ void LoadContext::makeHead() {
     for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = text::lower1251(static_cast<char>(c));
     return t;
   }();
-  const std::size_t n = std::min<std::size_t>(LogLine.size(), sizeof head_);
-  if (static_cast<std::size_t>(lines_.text.data() + lines_.text.size() - LogLine.data()) >= sizeof head_)
+  constexpr std::size_t kHead = 32;
+  const std::size_t n = std::min<std::size_t>(LogLine.size(), kHead);
+  if (static_cast<std::size_t>(lines_.text.data() + lines_.text.size() - LogLine.data()) >= kHead)
     text::lowerCase1251Block(LogLine.data(), n, head_);
   else
     for (std::size_t i = 0; i < n; ++i) head_[i] = kLower[static_cast<unsigned char>(LogLine[i])];

@@ -139,8 +139,8 @@ class LoadContext {
     if (!headMade_) makeHead();
     return headView_;
   }
-  // The 32 bytes lineHead() starts at: readable whole, those past its end are left
-  // from earlier lines.
+  // The 32 bytes lineHead() starts at and eight more: readable whole, those past its end
+  // are left from earlier lines (the last eight are zero).
   const char* headBlock() const { return head_; }
   std::int32_t AnswerLineNo = -1;
   std::int32_t LoadedFrameCount = 0;
@@ -175,7 +175,7 @@ class LoadContext {
   LoadOptions options_;
   ProgressSink progress_;
   LineReader reader_;
-  char head_[32]{};
+  char head_[40]{};  // the head in the first 32
   std::string_view headView_;
   LineKind lineKind_ = LineKind::Other;
   bool headMade_ = false;

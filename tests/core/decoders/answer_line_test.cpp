@@ -108,19 +108,20 @@ TEST(AnswerLine, HeaderFoundFromItsFirstCharacterPlacesAsByTheSearch) {
       for (const char c : alphabet) texts.push_back(std::string{a, b, c});
     }
   }
-  for (const char* header : {"61 01", "61 0", "1 01 0", "66666"}) texts.emplace_back(header);
+  for (const char* header : {"61 01", "61 0", "1 01 0", "66666", "62 00 01", "1 1 1 1"})
+    texts.emplace_back(header);
   std::uint32_t seed = 7;
   int found = 0;
   for (std::size_t size = 0; size <= 32; ++size) {
     for (int variant = 0; variant < 12; ++variant) {
-      char block[32];
+      char block[40];  // the head's 32 bytes and the eight a word compare may read past them
       for (char& c : block) {
         seed = seed * 1103515245u + 12345u;
         c = alphabet[(seed >> 16) % alphabet.size()];
       }
       const std::string_view head(block, size);
       for (const std::string& text : texts) {
-        for (std::size_t i = size; i < 32; ++i) block[i] = text[0];
+        for (std::size_t i = size; i < 40; ++i) block[i] = text[i % text.size()];
         const std::uint32_t places = HeadPlacesOf(block, size, text[0]);
         // The places where the text's first two characters stand, as the loop narrows them.
         const std::uint32_t pairs =
@@ -131,6 +132,8 @@ TEST(AnswerLine, HeaderFoundFromItsFirstCharacterPlacesAsByTheSearch) {
               << "head \"" << head << "\" text \"" << text << "\" reach " << maxPos;
           ASSERT_EQ(FindHeaderAt(head, pairs, text, maxPos), plain)
               << "head \"" << head << "\" text \"" << text << "\" reach " << maxPos << " (pairs)";
+          ASSERT_EQ(FindShortHeaderAt(block, size, pairs, MakeShortHeader(text), maxPos), plain)
+              << "head \"" << head << "\" text \"" << text << "\" reach " << maxPos << " (word)";
           found += plain != std::string_view::npos;
         }
       }
