@@ -8,6 +8,10 @@
 
 #include "core/text/cp1251.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace korvanta::intake {
 
 namespace {
@@ -20,6 +24,21 @@ std::string_view from(std::string_view s, std::size_t index) {
   return index < s.size() ? s.substr(index) : std::string_view{};
 }
 
+// The first LF or CR in [p, end), or end; sixteen bytes a step.
+inline const char* findLineEnd(const char* p, const char* const end) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (; end - p >= 16; p += 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int ends = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, cr)));
+    if (ends != 0) return p + __builtin_ctz(static_cast<unsigned>(ends));
+  }
+#endif
+  while (p < end && *p != '\n' && *p != '\r') ++p;
+  return p;
+}
+
 // Calls `onLine(line)` for every line of `raw`: LF, a CR not followed by LF, or CR LF
 // ends a line; a non-empty rest after the last end is a line too. Stops early when
 // onLine returns false.
@@ -28,26 +47,8 @@ void splitLines(std::string_view raw, F&& onLine) {
   const char* p = raw.data();
   const char* const end = p + raw.size();
   const char* start = p;
-  // The next LF and the next CR, each found by memchr and kept until passed: the line
-  // ends at the nearer one.
-  const char* lf = end;
-  const char* cr = end;
-  auto findLf = [&] {
-    const void* at = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-    lf = at ? static_cast<const char*>(at) : end;
-  };
-  auto findCr = [&] {
-    const void* at = std::memchr(p, '\r', static_cast<std::size_t>(lf - p));
-    cr = at ? static_cast<const char*>(at) : lf;  // none before the LF: sought again after it
-  };
-  if (p < end) {
-    findLf();
-    findCr();
-  }
-  while (p < end) {
-    if (lf < p) findLf();
-    if (cr < p) findCr();
-    p = cr < lf ? cr : lf;
+  for (;;) {
+    p = findLineEnd(p, end);
     if (p == end) break;
     if (!onLine(std::string_view(start, static_cast<std::size_t>(p - start)))) return;
     if (*p == '\r' && p + 1 < end && p[1] == '\n') ++p;
