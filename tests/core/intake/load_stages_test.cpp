@@ -99,6 +99,28 @@ TEST(FrameTiming, ExchangeTimesOfFramesBeforeTheRangeCount) {
   EXPECT_EQ(log.FrameValueTable[0].cell(0, 0), "61 01 0C");
 }
 
+// Column 0: the text after the first ":\t", at most 5000 characters, trimmed; the whole
+// line trimmed when it has none. Answer lines take a quicker way to the same text.
+TEST(LoadStages, RawTextIsTheTextAfterTheFirstColonAndTab) {
+  auto plain = [](std::string_view line) {
+    const std::size_t p = line.find(":\t");
+    return text::trim1251(p == std::string_view::npos ? line : line.substr(p + 2, 5000));
+  };
+  const std::string longBytes(6000, 'A');
+  const std::string lines[] = {cp("Ответ:\t61 01 0A"),
+                               cp("Ответ:\t 61 :\t02 \t"),
+                               cp("Ответ:\t") + longBytes,
+                               cp("Ответ:\t") + " " + longBytes,
+                               cp("Ответ:"),
+                               cp("Запрос:\t21 01"),
+                               "no keyword",
+                               " x:\ty ",
+                               ""};
+  for (const std::string& line : lines)
+    EXPECT_EQ(LoadContext::rawText(line), plain(line)) << line.substr(0, 40);
+  EXPECT_EQ(LoadContext::rawText(cp("Ответ:\t") + longBytes).size(), 5000u);
+}
+
 TEST(LoadStages, AnswersInARowEachMakeOneFrameAndNoEmptyRowRemains) {
   LoadedLog log;
   LoadOptions o;
