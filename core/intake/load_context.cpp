@@ -178,10 +178,10 @@ void LoadContext::makeHead() {
   constexpr std::size_t kHead = 32;
   const std::size_t n = std::min<std::size_t>(LogLine.size(), kHead);
   if (static_cast<std::size_t>(lines_.text.data() + lines_.text.size() - LogLine.data()) >= kHead)
-    text::lowerCase1251Block(LogLine.data(), n, head_);
+    text::lowerCase1251Block32(LogLine.data(), head_);  // bytes past the head: read, never used
   else
     for (std::size_t i = 0; i < n; ++i) head_[i] = kLower[static_cast<unsigned char>(LogLine[i])];
-  headView_ = text::trim1251(std::string_view(head_, n));
+  headView_ = trimmed(std::string_view(head_, n));
   headMade_ = true;
 }
 

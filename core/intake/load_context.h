@@ -140,7 +140,7 @@ class LoadContext {
     return headView_;
   }
   // The 32 bytes lineHead() starts at and eight more: readable whole, those past its end
-  // are left from earlier lines (the last eight are zero).
+  // hold bytes of no meaning (the last eight are zero).
   const char* headBlock() const { return head_; }
   std::int32_t AnswerLineNo = -1;
   std::int32_t LoadedFrameCount = 0;

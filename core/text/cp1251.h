@@ -25,6 +25,9 @@ std::string lowerCase1251(std::string_view s);
 // readable, into out[0..n): made for 32 bytes at once when none of the first n is one
 // of 0x80..0xBF (whose lower cases are irregular), byte by byte otherwise.
 void lowerCase1251Block(const char* block, std::size_t n, char* out);
+// lower1251 of all 32 bytes at `block` into out[0..32), in two steps of sixteen when
+// none of them is one of 0x80..0xBF.
+void lowerCase1251Block32(const char* block, char* out);
 
 // Removes every byte <= 0x20 (blanks and control characters) from the given
 // end(s). Log and settings texts are padded with blanks, tabs and line-end remnants

@@ -117,6 +117,23 @@ TEST(Cp1251, TrimRemovesEveryByteUpToBlank) {
   EXPECT_EQ(trim1251("\xA0x\xA0"), "\xA0x\xA0");
 }
 
+TEST(Cp1251, WholeBlockLowerCaseEqualsTheByteByByteLowerCase) {
+  // Every byte value at every place, among Latin capitals or irregular capitals (Ё).
+  for (const unsigned char filler : {static_cast<unsigned char>('A'), static_cast<unsigned char>(0xA8)}) {
+    for (int v = 0; v < 256; ++v) {
+      for (std::size_t place = 0; place < 32; ++place) {
+        char block[32];
+        std::fill(block, block + 32, static_cast<char>(filler));
+        block[place] = static_cast<char>(v);
+        char out[32];
+        lowerCase1251Block32(block, out);
+        for (std::size_t i = 0; i < 32; ++i)
+          ASSERT_EQ(out[i], lower1251(block[i])) << "byte " << v << " at " << place;
+      }
+    }
+  }
+}
+
 TEST(Cp1251, BlockLowerCaseEqualsTheByteByByteLowerCase) {
   // Every byte value at every place of a head of every length up to 32, the other
   // places holding a Latin capital, or an irregular capital (0xA8, Ё) past the head's
