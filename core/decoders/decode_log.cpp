@@ -457,11 +457,18 @@ class Run {
     return r;
   }
 
+  // The first pass sized every table for the frames it counted: rows up to the fewest
+  // any table then had need no check.
   void EnsureRows(int rows) {
+    if (rows <= rowsReady_) return;
     for (int g = 0; g < kGroupCount; ++g)
       if (log_.groupActive(g) && log_.FrameValueTable[g].rowCount() < rows)
         log_.FrameValueTable[g].ensureRows(rows);
     log_.ensureAgeRows(rows);
+    int ready = static_cast<int>(std::min(log_.GroupAgeTable.size(), log_.GroupTimeTable.size()));
+    for (int g = 0; g < kGroupCount; ++g)
+      if (log_.groupActive(g)) ready = std::min(ready, log_.FrameValueTable[g].rowCount());
+    rowsReady_ = ready;
   }
 
   // Columns 2.. of row r repeat row r - 1 ("---" in the first row).
@@ -799,6 +806,7 @@ class Run {
   // one ReadNumber would read from its text.
   const bool plainNumbers_;
   std::string_view line_;
+  int rowsReady_ = 0;  // rows every table is known to hold
   double t_ = 0;
   bool anyTime_ = false;
   double minTime_ = 0, maxTime_ = 0;
