@@ -441,6 +441,9 @@ NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size
   // Lines hardly ever outgrow the raw text; room for them is only reserved here, and
   // written once.
   out.text.reserve(expected + 64);
+  // Room for lines of 32 bytes on average, so that the index is seldom moved; what no
+  // line uses is never touched.
+  out.lineIndex.reserve(expected / 32 + 16);
   auto onLine = [&](std::string_view line) {
     std::string_view keyword, rest;
     if (!requestAnswerLine(line, keyword, rest)) return true;
