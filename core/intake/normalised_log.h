@@ -4,9 +4,10 @@
 // The log is read (at most kMaxLogBytes) with readLogFile, probed for its keyword
 // style and normalised by normaliseLog into NormalisedLog: the exchange lines with
 // their keywords in one form ("Запрос:\t", "Ответ:\t", "Время обмена:...",
-// "Общее время диагностики: "), in log order. Nothing is written beside the log.
-// The decoders and load stages read the lines through a LineReader (usually via
-// LoadContext::readLine), each line trimmed, as Windows-1251 bytes.
+// "Общее время диагностики: "), in log order, with an index of the lines and their
+// kinds; readNormalisedLog does both on the way through the file. Nothing is written
+// beside the log. The decoders and load stages read the lines through a LineReader
+// (usually via LoadContext::readLine), each line trimmed, as Windows-1251 bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
