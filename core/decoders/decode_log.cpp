@@ -266,6 +266,7 @@ class Run {
     for (int g = 0; g < kGroupCount; ++g) {
       bits_[g].resize(plan.groups[g].flagBytes.size());
       memos_[g].resize(plan.groups[g].fields.size());
+      PrepareInputCells(g);
     }
     std::size_t fields = 0;
     for (const PlanGroup& pg : plan.groups) fields += pg.fields.size();
@@ -297,6 +298,7 @@ class Run {
       OnAnswerLine(line);
     }
     StoreTimeExtremes();
+    StoreInputExtremes();
     ctx_.finishLoad();
   }
 
@@ -424,12 +426,11 @@ class Run {
     auto& heads = log_.FrameValueTable[0];
     heads.setCell(r, 0, raw);
     const text::DecimalUnits tenths = ctx_.frameTimeTenths();
-    const std::string time = text::tenthsText(tenths, sep_);
-    heads.setCell(r, 1, time);
+    heads.setTimeTenths(r, tenths, sep_);
     // The row's time as a number straight from its tenths; the text is read back only
     // where the two could differ.
     std::optional<double> t = detail::tenthsSeconds(tenths, sep_);
-    if (!t) t = ReadNumber(time, sep_);
+    if (!t) t = ReadNumber(heads.cell(r, 1), sep_);
     t_ = t ? *t : ctx_.frameTimeMs() / 1000.0;
     if (t) {
       if (!anyTime_ || *t < minTime_) minTime_ = *t;
@@ -461,6 +462,7 @@ class Run {
     for (int c = 0; c < kGroupCount; ++c)
       if (rule.alsoFills & (1u << c) && log_.groupActive(c)) ReadFlagBytes(c, headerPos);
     pending_.clear();
+    KeepInputRangesWhenRowMayBeHeld(g, rule.alsoFills);
     const int r = StartRow();
     // The row starts as a repeat of the one before, so that a column no field names
     // keeps its last value instead of going blank.
@@ -496,13 +498,15 @@ class Run {
 
   template <bool kWholeLine>
   bool FillFieldsOf(int g, int r, std::int32_t headerPos) {
-    auto row = log_.FrameValueTable[g].writeRow(r);
+    // When the fields write every value column the row's cells are not copied first.
+    auto row = wholeRow_[g] ? log_.FrameValueTable[g].writeWholeRow(r) : log_.FrameValueTable[g].writeRow(r);
     const PlanGroup& pg = plan_.groups[g];
     // Held in locals: the cell stores may alias any member.
     const PlanField* const fields = pg.fields.data();
     const std::size_t fieldCount = pg.fields.size();
     const std::int16_t* const bits = bits_[g].data();
     Memo* const memos = memos_[g].data();
+    InputCells* const inputCells = inputCells_[g].data();
     const char* const lineStart = line_.data() + (headerPos - 1);
     const char sep = sep_;
     for (std::size_t i = 0; i < fieldCount; ++i) {
@@ -522,8 +526,28 @@ class Run {
         available = window.size();
       }
       const char* const w = kWholeLine ? lineStart + f.charOffset : window.data();
-      // Byte texts of two hex digits each make the routine's whole input: its result
-      // comes from the joined bytes, kept per byte value or per field.
+      // Byte texts of two hex digits each make the routine's whole input. A routine that
+      // follows its input gets a cell of the input, made into text when it is read; its
+      // extremes come from the least and greatest input at the end of the load.
+      InputCells& in = inputCells[i];
+      if (in.base != 0 && available >= (f.inputBytes == 1 ? 2u : 5u)) {
+        const int h0 = HexValue(w[0]), l0 = HexValue(w[1]);
+        const int h1 = f.inputBytes == 1 ? 0 : HexValue(w[3]), l1 = f.inputBytes == 1 ? 0 : HexValue(w[4]);
+        if ((h0 | l0 | h1 | l1) >= 0) {
+          const auto first = static_cast<std::uint32_t>(h0 * 16 + l0);
+          const auto second = static_cast<std::uint32_t>(h1 * 16 + l1);
+          const std::uint32_t raw = f.inputBytes == 1 ? first
+                                    : f.littleEndian  ? second << 8 | first
+                                                      : first << 8 | second;
+          const std::int32_t x =
+              static_cast<std::int32_t>(raw ^ in.signBit) - static_cast<std::int32_t>(in.signBit);
+          in.least = x < in.least ? x : in.least;
+          in.greatest = x > in.greatest ? x : in.greatest;
+          row.put(f.column, intake::detail::cellOfWord(in.base | raw));
+          continue;
+        }
+      }
+      // Otherwise the result comes from the joined bytes, kept per byte value or per field.
       if (f.inputBytes == 1 && available >= 2) {
         const int hi = HexValue(w[0]), lo = HexValue(w[1]);
         if ((hi | lo) >= 0) {
@@ -601,6 +625,7 @@ class Run {
   // extremes of the values it was about to show are dropped with it.
   void HoldRow(int r) {
     pending_.clear();
+    RestoreInputRanges();
     for (int g = 0; g < kGroupCount; ++g)
       if (log_.groupActive(g)) Repeat(g, r);
     if (plan_.sharedAge) {
@@ -651,6 +676,90 @@ class Run {
 
   // --- extremes ---------------------------------------------------------------
 
+  // Per field of a routine that follows its input (intake::formulaFollowsInput): the
+  // cell without its input, and the least and greatest input (signed as the routine
+  // reads it) of the rows kept.
+  struct InputCells {
+    std::uint64_t base = 0;  // 0: the field's cells hold texts
+    std::uint32_t signBit = 0;
+    std::int32_t least = INT32_MAX;
+    std::int32_t greatest = INT32_MIN;
+  };
+
+  void PrepareInputCells(int g) {
+    const PlanGroup& pg = plan_.groups[g];
+    inputCells_[g].assign(pg.fields.size(), InputCells{});
+    // A separator that could be read as part of a number makes the extremes come from
+    // the texts; two-state columns keep one byte per row, never a cell of an input.
+    std::vector<bool> written(static_cast<std::size_t>(pg.columns), false);
+    for (std::size_t i = 0; i < pg.fields.size(); ++i) {
+      const PlanField& f = pg.fields[i];
+      written[f.column] = true;
+      if (f.isBit || !plainNumbers_ || !intake::formulaFollowsInput(f.formula)) continue;
+      bool twoState = false;
+      for (const auto& fc : plan_.flagColumns) twoState |= fc.group == g && fc.column == f.column;
+      if (twoState) continue;
+      InputCells& in = inputCells_[g][i];
+      in.base = intake::detail::inputCellBase(f.formula, sep_);
+      in.signBit = f.quick.signBits == 8 ? 0x80u : f.quick.signBits == 16 ? 0x8000u : 0;
+    }
+    wholeRow_[g] = std::all_of(written.begin() + 2, written.end(), [](bool b) { return b; });
+  }
+
+  // Before a row whose fill may end in HoldRow (a bad byte of a bit field, or a "---"
+  // under SkipBadFrames), the input ranges of the groups it fills are kept, so that
+  // HoldRow drops the row's inputs as it drops its pending values.
+  void KeepInputRangesWhenRowMayBeHeld(int g, std::uint8_t alsoFills) {
+    keptRanges_ = 0;
+    std::uint8_t groups = static_cast<std::uint8_t>(1u << g);
+    for (int c = 0; c < kGroupCount; ++c)
+      if (alsoFills & (1u << c) && log_.groupActive(c)) groups |= static_cast<std::uint8_t>(1u << c);
+    bool mayHold = skipBad_;
+    for (int c = 0; c < kGroupCount && !mayHold; ++c)
+      if (groups & (1u << c))
+        for (std::int16_t b : bits_[c]) mayHold |= b < 0;
+    if (!mayHold) return;
+    for (int c = 0; c < kGroupCount; ++c)
+      if (groups & (1u << c)) keptInputCells_[c] = inputCells_[c];
+    keptRanges_ = groups;
+  }
+
+  void RestoreInputRanges() {
+    for (int c = 0; c < kGroupCount; ++c)
+      if (keptRanges_ & (1u << c)) inputCells_[c] = keptInputCells_[c];
+    keptRanges_ = 0;
+  }
+
+  // The numbers of each such field's least and greatest input, as the field's cells
+  // would have given them row by row, into its column's extremes: the numbers are
+  // monotone in the input, so these two are the least and greatest of all.
+  void StoreInputExtremes() {
+    for (int g = 0; g < kGroupCount; ++g) {
+      if (!log_.groupActive(g)) continue;
+      const PlanGroup& pg = plan_.groups[g];
+      for (std::size_t i = 0; i < pg.fields.size(); ++i) {
+        const InputCells& in = inputCells_[g][i];
+        if (in.base == 0 || in.least > in.greatest) continue;
+        const PlanField& f = pg.fields[i];
+        const std::uint32_t mask = f.inputBytes == 1 ? 0xFFu : 0xFFFFu;
+        for (const std::int32_t x : {in.least, in.greatest}) {
+          const std::uint32_t raw = static_cast<std::uint32_t>(x) & mask;
+          Memo m;
+          intake::ShortFormulaValue sv;
+          if (intake::quickValue(f.quick, raw, sep_, sv))
+            SetShortNumber(m, sv);
+          else
+            SetNumber(m, intake::formulaValue(f.formula, raw, sep_));
+          if (!m.numeric) continue;
+          double& lo = log_.ParamMinTable[g][f.column];
+          double& hi = log_.ParamMaxTable[g][f.column];
+          if (m.number < lo) lo = m.number;
+          if (m.number > hi) hi = m.number;
+        }
+      }
+    }
+  }
+
   void CommitExtremes() {
     for (const auto& p : pending_) {
       double& lo = log_.ParamMinTable[p.group][p.column];
@@ -659,6 +768,7 @@ class Run {
       if (p.value > hi) hi = p.value;
     }
     pending_.clear();
+    keptRanges_ = 0;
   }
 
   void StoreTimeExtremes() {
@@ -718,10 +828,7 @@ class Run {
   // low bytes, the size in the top one.
   static intake::detail::Cell ShortCell(const intake::ShortFormulaValue& v) {
     static_assert(sizeof(intake::detail::Cell) == 8 && offsetof(intake::detail::Cell, size) == 7);
-    const std::uint64_t word = v.chars | static_cast<std::uint64_t>(v.size) << 56;
-    intake::detail::Cell c;
-    std::memcpy(&c, &word, sizeof c);
-    return c;
+    return intake::detail::cellOfWord(v.chars | static_cast<std::uint64_t>(v.size) << 56);
   }
 
   template <typename Result>
@@ -785,8 +892,14 @@ class Run {
   bool anyTime_ = false;
   double minTime_ = 0, maxTime_ = 0;
   std::array<std::vector<std::int16_t>, kGroupCount> bits_;
-  std::vector<CachedValue> caches_;                   // 256 per cached routine
-  std::array<std::vector<Memo>, kGroupCount> memos_;  // per group, per field
+  std::vector<CachedValue> caches_;                              // 256 per cached routine
+  std::array<std::vector<Memo>, kGroupCount> memos_;             // per group, per field
+  std::array<std::vector<InputCells>, kGroupCount> inputCells_;  // per group, per field
+  // The ranges before the row in the making, for the groups in keptRanges_.
+  std::array<std::vector<InputCells>, kGroupCount> keptInputCells_;
+  std::uint8_t keptRanges_ = 0;
+  // Per group: its fields write every value column of a row.
+  std::array<bool, kGroupCount> wholeRow_{};
   PendingValues pending_;
 };
 
