@@ -482,8 +482,12 @@ class Run {
   // missing or not hexadecimal (its bits read "-").
   void ReadFlagBytes(int g, std::int32_t headerPos) {
     const PlanGroup& pg = plan_.groups[g];
-    for (std::size_t i = 0; i < pg.flagBytes.size(); ++i)
+    bool bad = false;
+    for (std::size_t i = 0; i < pg.flagBytes.size(); ++i) {
       bits_[g][i] = static_cast<std::int16_t>(HexWindowByte(Window(line_, headerPos + pg.flagBytes[i], 2)));
+      bad |= bits_[g][i] < 0;
+    }
+    badFlags_ = static_cast<std::uint8_t>(bad ? badFlags_ | 1u << g : badFlags_ & ~(1u << g));
   }
 
   // Cells of group g's row r from the answer; false when the row is to be held.
@@ -498,17 +502,15 @@ class Run {
 
   template <bool kWholeLine>
   bool FillFieldsOf(int g, int r, std::int32_t headerPos) {
+    if constexpr (kWholeLine) {
+      if (fills_[g].distinctColumns) return FillFieldsByKind(g, r, headerPos);
+    }
     // When the fields write every value column the row's cells are not copied first.
     auto row = wholeRow_[g] ? log_.FrameValueTable[g].writeWholeRow(r) : log_.FrameValueTable[g].writeRow(r);
     const PlanGroup& pg = plan_.groups[g];
-    // Held in locals: the cell stores may alias any member.
     const PlanField* const fields = pg.fields.data();
     const std::size_t fieldCount = pg.fields.size();
     const std::int16_t* const bits = bits_[g].data();
-    Memo* const memos = memos_[g].data();
-    InputCells* const inputCells = inputCells_[g].data();
-    const char* const lineStart = line_.data() + (headerPos - 1);
-    const char sep = sep_;
     for (std::size_t i = 0; i < fieldCount; ++i) {
       const PlanField& f = fields[i];
       if (f.isBit) {
@@ -517,86 +519,140 @@ class Run {
         row.put(f.column, kBitCells[(v >> f.bit) & 1]);
         continue;
       }
-      std::string_view window;
-      std::size_t available;
-      if constexpr (kWholeLine) {
-        available = 5;  // at least; the full window is made only for the general way
-      } else {
-        window = Window(line_, headerPos + f.charOffset, 11);
-        available = window.size();
-      }
-      const char* const w = kWholeLine ? lineStart + f.charOffset : window.data();
-      // Byte texts of two hex digits each make the routine's whole input. A routine that
-      // follows its input gets a cell of the input, made into text when it is read; its
-      // extremes come from the least and greatest input at the end of the load.
-      InputCells& in = inputCells[i];
-      if (in.base != 0 && available >= (f.inputBytes == 1 ? 2u : 5u)) {
-        const int h0 = HexValue(w[0]), l0 = HexValue(w[1]);
-        const int h1 = f.inputBytes == 1 ? 0 : HexValue(w[3]), l1 = f.inputBytes == 1 ? 0 : HexValue(w[4]);
-        if ((h0 | l0 | h1 | l1) >= 0) {
-          const auto first = static_cast<std::uint32_t>(h0 * 16 + l0);
-          const auto second = static_cast<std::uint32_t>(h1 * 16 + l1);
-          const std::uint32_t raw = f.inputBytes == 1 ? first
-                                    : f.littleEndian  ? second << 8 | first
-                                                      : first << 8 | second;
-          const std::int32_t x =
-              static_cast<std::int32_t>(raw ^ in.signBit) - static_cast<std::int32_t>(in.signBit);
-          in.least = x < in.least ? x : in.least;
-          in.greatest = x > in.greatest ? x : in.greatest;
-          row.put(f.column, intake::detail::cellOfWord(in.base | raw));
-          continue;
-        }
-      }
-      // Otherwise the result comes from the joined bytes, kept per byte value or per field.
-      if (f.inputBytes == 1 && available >= 2) {
-        const int hi = HexValue(w[0]), lo = HexValue(w[1]);
-        if ((hi | lo) >= 0) {
-          const CachedValue& c = Cached(f, static_cast<std::uint32_t>(hi * 16 + lo));
-          if (c.inlineText)
-            row.put(f.column, c.cell);
-          else
-            row.set(f.column, c.text);
-          if (c.numeric) pending_.push_back({g, f.column, c.number});
-          continue;
-        }
-      }
-      if (f.inputBytes == 2 && available >= 5) {
-        const int h0 = HexValue(w[0]), l0 = HexValue(w[1]);
-        const int h1 = HexValue(w[3]), l1 = HexValue(w[4]);
-        if ((h0 | l0 | h1 | l1) >= 0) {
-          const auto first = static_cast<std::uint32_t>(h0 * 16 + l0);
-          const auto second = static_cast<std::uint32_t>(h1 * 16 + l1);
-          const std::uint32_t raw = f.littleEndian ? second << 8 | first : first << 8 | second;
-          // A field mostly repeats its last value from one frame to the next.
-          Memo& m = memos[i];
-          if (m.raw != raw) {
-            intake::ShortFormulaValue sv;
-            m.raw = raw;
-            if (intake::quickValue(f.quick, raw, sep, sv)) {
-              m.cell = ShortCell(sv);
-              row.put(f.column, m.cell);
-              SetShortNumber(m, sv);
-            } else {
-              const intake::FormulaValue v = intake::formulaValue(f.formula, raw, sep);
-              m.cell = row.set(f.column, v.text);
-              SetNumber(m, v);
-            }
-          } else {
-            row.put(f.column, m.cell);
-          }
-          if (m.numeric) pending_.push_back({g, f.column, m.number});
-          continue;
-        }
-      }
-      if constexpr (kWholeLine) window = Window(line_, headerPos + f.charOffset, 11);
-      const intake::ValueText text = intake::applyFormula(f.formula, window, f.littleEndian, sep);
-      row.set(f.column, text);
-      if (text.view() == kMissing) {
-        if (skipBad_) return false;
+      if (!FillValueField<kWholeLine>(row, g, i, headerPos)) return false;
+    }
+    return true;
+  }
+
+  // FillFieldsOf for a line that holds every field's bytes and a group whose fields
+  // name distinct columns, so that the order of the writes does not matter: the bit
+  // fields, then the fields whose cells keep their input, then the rest, each through
+  // the cells' places in the row found once per table layout.
+  bool FillFieldsByKind(int g, int r, std::int32_t headerPos) {
+    // A bit field of a byte that is bad holds the row: nothing of it is kept.
+    if (badFlags_ & (1u << g)) return false;
+    intake::FrameValueTable& table = log_.FrameValueTable[g];
+    GroupFill& fill = fills_[g];
+    if (fill.layout != table.layoutChanges()) PlaceFills(g);
+    auto row = wholeRow_[g] ? table.writeWholeRow(r) : table.writeRow(r);
+    const std::int16_t* const bits = bits_[g].data();
+    for (const BitWrite& b : fill.bitWrites) {
+      const auto code = static_cast<unsigned char>('0' + ((bits[b.flagByte] >> b.bit) & 1));
+      if (b.slot < 0)
+        row.putCodeAt(b.slot, code);
+      else
+        row.putAt(b.slot, kBitCells[code - '0']);
+    }
+    const char* const lineStart = line_.data() + (headerPos - 1);
+    InputRange* const ranges = ranges_[g].data();
+    for (const InputWrite& in : fill.inputWrites) {
+      const char* const w = lineStart + in.charOffset;
+      const int h0 = HexValue(w[0]), l0 = HexValue(w[1]);
+      const int h1 = HexValue(w[3]), l1 = HexValue(w[4]);
+      if ((h0 | l0 | ((h1 | l1) & in.secondMask)) < 0) {
+        if (!FillValueField<true>(row, g, in.field, headerPos)) return false;
         continue;
       }
-      if (const auto v = ReadNumber(text, sep)) pending_.push_back({g, f.column, *v});
+      const auto first = static_cast<std::uint32_t>(h0 * 16 + l0);
+      const auto second =
+          static_cast<std::uint32_t>(h1 * 16 + l1) & static_cast<std::uint32_t>(in.secondMask);
+      const std::uint32_t raw = first << in.firstShift | second << in.secondShift;
+      const std::int32_t x =
+          static_cast<std::int32_t>(raw ^ in.signBit) - static_cast<std::int32_t>(in.signBit);
+      InputRange& range = ranges[in.field];
+      range.least = x < range.least ? x : range.least;
+      range.greatest = x > range.greatest ? x : range.greatest;
+      row.putAt(in.slot, intake::detail::cellOfWord(in.base | raw));
     }
+    for (const std::uint16_t i : fill.otherFields)
+      if (!FillValueField<true>(row, g, i, headerPos)) return false;
+    return true;
+  }
+
+  // Field i of group g (a value field) into row r; false when the row is to be held.
+  template <bool kWholeLine>
+  bool FillValueField(intake::FrameValueTable::RowWriter& row, int g, std::size_t i, std::int32_t headerPos) {
+    const PlanField& f = plan_.groups[g].fields[i];
+    Memo* const memos = memos_[g].data();
+    const InputCells& in = inputCells_[g][i];
+    const char* const lineStart = line_.data() + (headerPos - 1);
+    const char sep = sep_;
+    std::string_view window;
+    std::size_t available;
+    if constexpr (kWholeLine) {
+      available = 5;  // at least; the full window is made only for the general way
+    } else {
+      window = Window(line_, headerPos + f.charOffset, 11);
+      available = window.size();
+    }
+    const char* const w = kWholeLine ? lineStart + f.charOffset : window.data();
+    // Byte texts of two hex digits each make the routine's whole input. A routine that
+    // follows its input gets a cell of the input, made into text when it is read; its
+    // extremes come from the least and greatest input at the end of the load.
+    if (in.base != 0 && available >= (f.inputBytes == 1 ? 2u : 5u)) {
+      const int h0 = HexValue(w[0]), l0 = HexValue(w[1]);
+      const int h1 = f.inputBytes == 1 ? 0 : HexValue(w[3]), l1 = f.inputBytes == 1 ? 0 : HexValue(w[4]);
+      if ((h0 | l0 | h1 | l1) >= 0) {
+        const auto first = static_cast<std::uint32_t>(h0 * 16 + l0);
+        const auto second = static_cast<std::uint32_t>(h1 * 16 + l1);
+        const std::uint32_t raw = f.inputBytes == 1 ? first
+                                  : f.littleEndian  ? second << 8 | first
+                                                    : first << 8 | second;
+        const std::int32_t x =
+            static_cast<std::int32_t>(raw ^ in.signBit) - static_cast<std::int32_t>(in.signBit);
+        InputRange& range = ranges_[g][i];
+        range.least = x < range.least ? x : range.least;
+        range.greatest = x > range.greatest ? x : range.greatest;
+        row.put(f.column, intake::detail::cellOfWord(in.base | raw));
+        return true;
+      }
+    }
+    // Otherwise the result comes from the joined bytes, kept per byte value or per field.
+    if (f.inputBytes == 1 && available >= 2) {
+      const int hi = HexValue(w[0]), lo = HexValue(w[1]);
+      if ((hi | lo) >= 0) {
+        const CachedValue& c = Cached(f, static_cast<std::uint32_t>(hi * 16 + lo));
+        if (c.inlineText)
+          row.put(f.column, c.cell);
+        else
+          row.set(f.column, c.text);
+        if (c.numeric) pending_.push_back({g, f.column, c.number});
+        return true;
+      }
+    }
+    if (f.inputBytes == 2 && available >= 5) {
+      const int h0 = HexValue(w[0]), l0 = HexValue(w[1]);
+      const int h1 = HexValue(w[3]), l1 = HexValue(w[4]);
+      if ((h0 | l0 | h1 | l1) >= 0) {
+        const auto first = static_cast<std::uint32_t>(h0 * 16 + l0);
+        const auto second = static_cast<std::uint32_t>(h1 * 16 + l1);
+        const std::uint32_t raw = f.littleEndian ? second << 8 | first : first << 8 | second;
+        // A field mostly repeats its last value from one frame to the next.
+        Memo& m = memos[i];
+        if (m.raw != raw) {
+          intake::ShortFormulaValue sv;
+          m.raw = raw;
+          if (intake::quickValue(f.quick, raw, sep, sv)) {
+            m.cell = ShortCell(sv);
+            row.put(f.column, m.cell);
+            SetShortNumber(m, sv);
+          } else {
+            const intake::FormulaValue v = intake::formulaValue(f.formula, raw, sep);
+            m.cell = row.set(f.column, v.text);
+            SetNumber(m, v);
+          }
+        } else {
+          row.put(f.column, m.cell);
+        }
+        if (m.numeric) pending_.push_back({g, f.column, m.number});
+        return true;
+      }
+    }
+    if constexpr (kWholeLine) window = Window(line_, headerPos + f.charOffset, 11);
+    const intake::ValueText text = intake::applyFormula(f.formula, window, f.littleEndian, sep);
+    row.set(f.column, text);
+    if (text.view() == kMissing) return !skipBad_;
+    if (const auto v = ReadNumber(text, sep)) pending_.push_back({g, f.column, *v});
     return true;
   }
 
@@ -682,6 +738,8 @@ class Run {
   struct InputCells {
     std::uint64_t base = 0;  // 0: the field's cells hold texts
     std::uint32_t signBit = 0;
+  };
+  struct InputRange {
     std::int32_t least = INT32_MAX;
     std::int32_t greatest = INT32_MIN;
   };
@@ -689,6 +747,7 @@ class Run {
   void PrepareInputCells(int g) {
     const PlanGroup& pg = plan_.groups[g];
     inputCells_[g].assign(pg.fields.size(), InputCells{});
+    ranges_[g].assign(pg.fields.size(), InputRange{});
     // A separator that could be read as part of a number makes the extremes come from
     // the texts; two-state columns keep one byte per row, never a cell of an input.
     std::vector<bool> written(static_cast<std::size_t>(pg.columns), false);
@@ -704,30 +763,81 @@ class Run {
       in.signBit = f.quick.signBits == 8 ? 0x80u : f.quick.signBits == 16 ? 0x8000u : 0;
     }
     wholeRow_[g] = std::all_of(written.begin() + 2, written.end(), [](bool b) { return b; });
+    std::vector<int> writes(static_cast<std::size_t>(pg.columns), 0);
+    for (const PlanField& f : pg.fields) ++writes[f.column];
+    fills_[g].distinctColumns = std::all_of(writes.begin(), writes.end(), [](int n) { return n <= 1; });
+  }
+
+  // The writes of FillFieldsByKind with the places of their cells in the table's rows.
+  struct BitWrite {
+    std::int32_t slot;  // FrameValueTable::columnSlot
+    std::uint16_t flagByte;
+    std::uint8_t bit;
+  };
+  struct InputWrite {
+    std::int32_t charOffset;
+    std::int32_t slot;  // FrameValueTable::columnSlot, a full cell
+    std::uint64_t base;
+    std::uint32_t signBit;
+    // raw = first << firstShift | (second & secondMask) << secondShift; secondMask 0
+    // for a one-byte input, whose second byte is not read.
+    std::int32_t secondMask;
+    std::uint8_t firstShift, secondShift;
+    std::uint16_t field;
+  };
+  struct GroupFill {
+    bool distinctColumns = false;
+    std::uint32_t layout = ~0u;  // FrameValueTable::layoutChanges the places are for
+    std::vector<BitWrite> bitWrites;
+    std::vector<InputWrite> inputWrites;
+    std::vector<std::uint16_t> otherFields;
+  };
+
+  void PlaceFills(int g) {
+    const PlanGroup& pg = plan_.groups[g];
+    const intake::FrameValueTable& table = log_.FrameValueTable[g];
+    GroupFill& fill = fills_[g];
+    fill.layout = table.layoutChanges();
+    fill.bitWrites.clear();
+    fill.inputWrites.clear();
+    fill.otherFields.clear();
+    for (std::size_t i = 0; i < pg.fields.size(); ++i) {
+      const PlanField& f = pg.fields[i];
+      const std::int32_t slot = table.columnSlot(f.column);
+      const InputCells& in = inputCells_[g][i];
+      if (f.isBit) {
+        fill.bitWrites.push_back({slot, f.bitSlot, f.bit});
+      } else if (in.base != 0 && slot >= 0) {
+        const bool two = f.inputBytes == 2;
+        fill.inputWrites.push_back({f.charOffset, slot, in.base, in.signBit, two ? -1 : 0,
+                                    static_cast<std::uint8_t>(two && !f.littleEndian ? 8 : 0),
+                                    static_cast<std::uint8_t>(two && f.littleEndian ? 8 : 0),
+                                    static_cast<std::uint16_t>(i)});
+      } else {
+        fill.otherFields.push_back(static_cast<std::uint16_t>(i));
+      }
+    }
   }
 
   // Before a row whose fill may end in HoldRow (a bad byte of a bit field, or a "---"
   // under SkipBadFrames), the input ranges of the groups it fills are kept, so that
   // HoldRow drops the row's inputs as it drops its pending values.
   void KeepInputRangesWhenRowMayBeHeld(int g, std::uint8_t alsoFills) {
-    keptRanges_ = 0;
+    rangesKept_ = 0;
     std::uint8_t groups = static_cast<std::uint8_t>(1u << g);
     for (int c = 0; c < kGroupCount; ++c)
       if (alsoFills & (1u << c) && log_.groupActive(c)) groups |= static_cast<std::uint8_t>(1u << c);
-    bool mayHold = skipBad_;
-    for (int c = 0; c < kGroupCount && !mayHold; ++c)
-      if (groups & (1u << c))
-        for (std::int16_t b : bits_[c]) mayHold |= b < 0;
+    const bool mayHold = skipBad_ || (badFlags_ & groups) != 0;
     if (!mayHold) return;
     for (int c = 0; c < kGroupCount; ++c)
-      if (groups & (1u << c)) keptInputCells_[c] = inputCells_[c];
-    keptRanges_ = groups;
+      if (groups & (1u << c)) keptRanges_[c] = ranges_[c];
+    rangesKept_ = groups;
   }
 
   void RestoreInputRanges() {
     for (int c = 0; c < kGroupCount; ++c)
-      if (keptRanges_ & (1u << c)) inputCells_[c] = keptInputCells_[c];
-    keptRanges_ = 0;
+      if (rangesKept_ & (1u << c)) ranges_[c] = keptRanges_[c];
+    rangesKept_ = 0;
   }
 
   // The numbers of each such field's least and greatest input, as the field's cells
@@ -738,8 +848,8 @@ class Run {
       if (!log_.groupActive(g)) continue;
       const PlanGroup& pg = plan_.groups[g];
       for (std::size_t i = 0; i < pg.fields.size(); ++i) {
-        const InputCells& in = inputCells_[g][i];
-        if (in.base == 0 || in.least > in.greatest) continue;
+        const InputRange& in = ranges_[g][i];
+        if (inputCells_[g][i].base == 0 || in.least > in.greatest) continue;
         const PlanField& f = pg.fields[i];
         const std::uint32_t mask = f.inputBytes == 1 ? 0xFFu : 0xFFFFu;
         for (const std::int32_t x : {in.least, in.greatest}) {
@@ -768,7 +878,7 @@ class Run {
       if (p.value > hi) hi = p.value;
     }
     pending_.clear();
-    keptRanges_ = 0;
+    rangesKept_ = 0;
   }
 
   void StoreTimeExtremes() {
@@ -895,9 +1005,12 @@ class Run {
   std::vector<CachedValue> caches_;                              // 256 per cached routine
   std::array<std::vector<Memo>, kGroupCount> memos_;             // per group, per field
   std::array<std::vector<InputCells>, kGroupCount> inputCells_;  // per group, per field
-  // The ranges before the row in the making, for the groups in keptRanges_.
-  std::array<std::vector<InputCells>, kGroupCount> keptInputCells_;
-  std::uint8_t keptRanges_ = 0;
+  std::array<std::vector<InputRange>, kGroupCount> ranges_;      // per group, per field
+  // The ranges before the row in the making, for the groups in rangesKept_.
+  std::array<std::vector<InputRange>, kGroupCount> keptRanges_;
+  std::uint8_t rangesKept_ = 0;
+  std::uint8_t badFlags_ = 0;  // groups with a bad byte of a bit field in the line
+  std::array<GroupFill, kGroupCount> fills_;
   // Per group: its fields write every value column of a row.
   std::array<bool, kGroupCount> wholeRow_{};
   PendingValues pending_;

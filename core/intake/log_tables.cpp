@@ -150,6 +150,7 @@ void FrameValueTable::clear() {
   columns_ = 0;
   blockCells_ = 0;
   fullCells_ = 0;
+  ++layoutChanges_;
   oneByteColumns_ = false;
   slots_.clear();
   rowBlock_.clear();
@@ -197,6 +198,7 @@ void FrameValueTable::setOneByteColumns(const std::vector<int>& columns) {
       slot = nextFull++;
   }
   oneByteColumns_ = true;
+  ++layoutChanges_;
   fullCells_ = full;
   blockCells_ = full + (bytes + static_cast<int>(sizeof(Cell)) - 1) / static_cast<int>(sizeof(Cell));
   chunks_.clear();
@@ -282,6 +284,7 @@ void FrameValueTable::widenAll() {
   chunks_ = std::move(chunks);
   blockCells_ = columns;
   fullCells_ = columns;
+  ++layoutChanges_;
   oneByteColumns_ = false;
   for (int c = 0; c < columns; ++c) slots_[static_cast<std::size_t>(c)] = c;
 }

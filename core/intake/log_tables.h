@@ -208,6 +208,13 @@ class FrameValueTable {
   bool isOneByteColumn(int column) const {
     return column >= 2 && column < columns_ && slots_[static_cast<std::size_t>(column - 2)] < 0;
   }
+  // Where value column `column` lives in a row's cells: its cell (>= 0), or for a
+  // one-byte column ~its byte (< 0); for RowWriter::putAt and putCodeAt. Valid while
+  // layoutChanges() stays the same.
+  std::int32_t columnSlot(int column) const { return slots_[static_cast<std::size_t>(column - 2)]; }
+  // Counts the changes of where columns live (a new shape, one-byte columns set, the
+  // table back to full cells).
+  std::uint32_t layoutChanges() const { return layoutChanges_; }
   // Columns 2.. of `row` := those of `fromRow` (shared until one of them is written).
   void copyValues(int row, int fromRow);
   // Columns 2.. of `row` := `text`.
@@ -241,6 +248,12 @@ class FrameValueTable {
         table_->arena_.store(c, text.view());
       }
       return c;
+    }
+    // Writes by a place columnSlot gave: a cell into a full column, a one-byte code
+    // (the character of a one-character text, 1 for "---") into a one-byte column.
+    void putAt(std::int32_t slot, detail::Cell cell) { cells_[slot] = cell; }
+    void putCodeAt(std::int32_t slot, unsigned char code) {
+      reinterpret_cast<unsigned char*>(cells_)[~slot] = code;
     }
     void put(int column, detail::Cell cell) {
       const std::int32_t slot = table_->slots_[static_cast<std::size_t>(column - 2)];
@@ -326,6 +339,7 @@ class FrameValueTable {
   int columns_ = 0;
   int blockCells_ = 0;
   int fullCells_ = 0;  // cells of a block that hold one column each
+  std::uint32_t layoutChanges_ = 0;
   bool oneByteColumns_ = false;
   // Per value column: its cell in a block (>= 0), or ~its byte's offset in the block
   // (one-byte columns, whose bytes follow the full cells).
