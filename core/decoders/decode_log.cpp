@@ -536,12 +536,21 @@ class Run {
     if (fill.layout != table.layoutChanges()) PlaceFills(g);
     auto row = wholeRow_[g] ? table.writeWholeRow(r) : table.writeRow(r);
     const std::int16_t* const bits = bits_[g].data();
-    for (const BitWrite& b : fill.bitWrites) {
-      const auto code = static_cast<unsigned char>('0' + ((bits[b.flagByte] >> b.bit) & 1));
-      if (b.slot < 0)
-        row.putCodeAt(b.slot, code);
-      else
-        row.putAt(b.slot, kBitCells[code - '0']);
+    if (fill.bitsInOneByte) {
+      // The eight bit texts of each flag byte at once, then one byte per bit field.
+      std::uint64_t* const chars = bitChars_.data();
+      for (std::size_t k = 0; k < fill.flagBytes; ++k)
+        chars[k] = kBitChars[static_cast<std::uint8_t>(bits[k])];
+      const auto* const codes = reinterpret_cast<const unsigned char*>(chars);
+      for (const BitWrite& b : fill.bitWrites) row.putCodeAt(b.slot, codes[b.code]);
+    } else {
+      for (const BitWrite& b : fill.bitWrites) {
+        const auto code = static_cast<unsigned char>('0' + ((bits[b.code >> 3] >> (b.code & 7)) & 1));
+        if (b.slot < 0)
+          row.putCodeAt(b.slot, code);
+        else
+          row.putAt(b.slot, kBitCells[code - '0']);
+      }
     }
     const char* const lineStart = line_.data() + (headerPos - 1);
     InputRange* const ranges = ranges_[g].data();
@@ -770,9 +779,8 @@ class Run {
 
   // The writes of FillFieldsByKind with the places of their cells in the table's rows.
   struct BitWrite {
-    std::int32_t slot;  // FrameValueTable::columnSlot
-    std::uint16_t flagByte;
-    std::uint8_t bit;
+    std::int32_t slot;   // FrameValueTable::columnSlot
+    std::uint32_t code;  // the field's flag byte * 8 + its bit
   };
   struct InputWrite {
     std::int32_t charOffset;
@@ -788,6 +796,8 @@ class Run {
   struct GroupFill {
     bool distinctColumns = false;
     std::uint32_t layout = ~0u;  // FrameValueTable::layoutChanges the places are for
+    bool bitsInOneByte = true;   // every bit field's column is a one-byte column
+    std::size_t flagBytes = 0;
     std::vector<BitWrite> bitWrites;
     std::vector<InputWrite> inputWrites;
     std::vector<std::uint16_t> otherFields;
@@ -801,12 +811,16 @@ class Run {
     fill.bitWrites.clear();
     fill.inputWrites.clear();
     fill.otherFields.clear();
+    fill.bitsInOneByte = true;
+    fill.flagBytes = pg.flagBytes.size();
+    if (bitChars_.size() < fill.flagBytes) bitChars_.resize(fill.flagBytes);
     for (std::size_t i = 0; i < pg.fields.size(); ++i) {
       const PlanField& f = pg.fields[i];
       const std::int32_t slot = table.columnSlot(f.column);
       const InputCells& in = inputCells_[g][i];
       if (f.isBit) {
-        fill.bitWrites.push_back({slot, f.bitSlot, f.bit});
+        fill.bitWrites.push_back({slot, static_cast<std::uint32_t>(f.bitSlot) * 8 + f.bit});
+        fill.bitsInOneByte &= slot < 0;
       } else if (in.base != 0 && slot >= 0) {
         const bool two = f.inputBytes == 2;
         fill.inputWrites.push_back({f.charOffset, slot, in.base, in.signBit, two ? -1 : 0,
@@ -987,6 +1001,13 @@ class Run {
 
   static constexpr intake::detail::Cell kBitCells[2] = {intake::detail::inlineCell("0"),
                                                         intake::detail::inlineCell("1")};
+  // Per byte value: the texts of its eight bits ('0' or '1'), bit k in byte k.
+  static constexpr std::array<std::uint64_t, 256> kBitChars = [] {
+    std::array<std::uint64_t, 256> t{};
+    for (unsigned v = 0; v < 256; ++v)
+      for (unsigned k = 0; k < 8; ++k) t[v] |= static_cast<std::uint64_t>('0' + ((v >> k) & 1)) << (8 * k);
+    return t;
+  }();
 
   const Plan& plan_;
   LoadContext& ctx_;
@@ -1011,6 +1032,7 @@ class Run {
   std::uint8_t rangesKept_ = 0;
   std::uint8_t badFlags_ = 0;  // groups with a bad byte of a bit field in the line
   std::array<GroupFill, kGroupCount> fills_;
+  std::vector<std::uint64_t> bitChars_;  // FillFieldsByKind's bit texts per flag byte
   // Per group: its fields write every value column of a row.
   std::array<bool, kGroupCount> wholeRow_{};
   PendingValues pending_;
