@@ -125,6 +125,24 @@ constexpr std::array<std::int8_t, 256> kHexDigit = [] {
 
 inline int HexValue(char c) { return kHexDigit[static_cast<unsigned char>(c)]; }
 
+// Value of a byte text of two hex digits, by the two characters as they lie in memory
+// (the first in the low byte); -1 when either is no hex digit.
+constexpr std::array<std::int16_t, 65536> kHexByte = [] {
+  std::array<std::int16_t, 65536> t{};
+  for (int i = 0; i < 65536; ++i) {
+    const int hi = kHexDigit[static_cast<std::size_t>(i & 255)],
+              lo = kHexDigit[static_cast<std::size_t>(i >> 8)];
+    t[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(hi < 0 || lo < 0 ? -1 : hi * 16 + lo);
+  }
+  return t;
+}();
+
+inline int HexByte(const char* p) {
+  std::uint16_t pair;
+  std::memcpy(&pair, p, 2);
+  return kHexByte[pair];
+}
+
 Plan MakePlan(const DecoderProfile& p) {
   Plan plan;
   for (int g = 0; g < kGroupCount; ++g) {
@@ -556,15 +574,13 @@ class Run {
     InputRange* const ranges = ranges_[g].data();
     for (const InputWrite& in : fill.inputWrites) {
       const char* const w = lineStart + in.charOffset;
-      const int h0 = HexValue(w[0]), l0 = HexValue(w[1]);
-      const int h1 = HexValue(w[3]), l1 = HexValue(w[4]);
-      if ((h0 | l0 | ((h1 | l1) & in.secondMask)) < 0) {
+      const int b0 = HexByte(w), b1 = HexByte(w + 3) & in.secondMask;
+      if ((b0 | b1) < 0) {
         if (!FillValueField<true>(row, g, in.field, headerPos)) return false;
         continue;
       }
-      const auto first = static_cast<std::uint32_t>(h0 * 16 + l0);
-      const auto second =
-          static_cast<std::uint32_t>(h1 * 16 + l1) & static_cast<std::uint32_t>(in.secondMask);
+      const auto first = static_cast<std::uint32_t>(b0);
+      const auto second = static_cast<std::uint32_t>(b1);
       const std::uint32_t raw = first << in.firstShift | second << in.secondShift;
       const std::int32_t x =
           static_cast<std::int32_t>(raw ^ in.signBit) - static_cast<std::int32_t>(in.signBit);
@@ -787,8 +803,8 @@ class Run {
     std::int32_t slot;  // FrameValueTable::columnSlot, a full cell
     std::uint64_t base;
     std::uint32_t signBit;
-    // raw = first << firstShift | (second & secondMask) << secondShift; secondMask 0
-    // for a one-byte input, whose second byte is not read.
+    // raw = first << firstShift | (second & secondMask) << secondShift: secondMask is
+    // 0 for a one-byte input, whose second byte text counts for nothing, else -1.
     std::int32_t secondMask;
     std::uint8_t firstShift, secondShift;
     std::uint16_t field;
