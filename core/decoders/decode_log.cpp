@@ -589,6 +589,16 @@ class Run {
       range.greatest = x > range.greatest ? x : range.greatest;
       row.putAt(in.slot, intake::detail::cellOfWord(in.base | raw));
     }
+    // Two-state routines of one byte into two-state columns: the code of the byte's text.
+    // Their numbers, 0 and 1, are the column's preset extremes already.
+    for (const FlagWrite& fw : fill.flagWrites) {
+      const int b = HexByte(lineStart + fw.charOffset);
+      if (b < 0) {
+        if (!FillValueField<true>(row, g, fw.field, headerPos)) return false;
+        continue;
+      }
+      row.putCodeAt(fw.slot, flagCodes_[fw.codes + static_cast<std::uint32_t>(b)]);
+    }
     for (const std::uint16_t i : fill.otherFields)
       if (!FillValueField<true>(row, g, i, headerPos)) return false;
     return true;
@@ -809,6 +819,12 @@ class Run {
     std::uint8_t firstShift, secondShift;
     std::uint16_t field;
   };
+  struct FlagWrite {
+    std::int32_t charOffset;
+    std::int32_t slot;    // FrameValueTable::columnSlot, a one-byte column
+    std::uint32_t codes;  // the field's 256 codes in flagCodes_
+    std::uint16_t field;
+  };
   struct GroupFill {
     bool distinctColumns = false;
     std::uint32_t layout = ~0u;  // FrameValueTable::layoutChanges the places are for
@@ -816,6 +832,7 @@ class Run {
     std::size_t flagBytes = 0;
     std::vector<BitWrite> bitWrites;
     std::vector<InputWrite> inputWrites;
+    std::vector<FlagWrite> flagWrites;
     std::vector<std::uint16_t> otherFields;
   };
 
@@ -827,6 +844,7 @@ class Run {
     fill.bitWrites.clear();
     fill.inputWrites.clear();
     fill.otherFields.clear();
+    fill.flagWrites.clear();
     fill.bitsInOneByte = true;
     fill.flagBytes = pg.flagBytes.size();
     if (bitChars_.size() < fill.flagBytes) bitChars_.resize(fill.flagBytes);
@@ -843,10 +861,23 @@ class Run {
                                     static_cast<std::uint8_t>(two && !f.littleEndian ? 8 : 0),
                                     static_cast<std::uint8_t>(two && f.littleEndian ? 8 : 0),
                                     static_cast<std::uint16_t>(i)});
+      } else if (slot < 0 && f.inputBytes == 1 && intake::isTwoStateFormula(f.formula) &&
+                 PresetExtremesAreZeroAndOne(g, f.column)) {
+        const auto codes = static_cast<std::uint32_t>(flagCodes_.size());
+        for (std::uint32_t byte = 0; byte < 256; ++byte) {
+          // A two-state routine's text is one character, "0" or "1".
+          const intake::ValueText text = intake::formulaValue(f.formula, byte, sep_).text;
+          flagCodes_.push_back(static_cast<unsigned char>(text.view()[0]));
+        }
+        fill.flagWrites.push_back({f.charOffset, slot, codes, static_cast<std::uint16_t>(i)});
       } else {
         fill.otherFields.push_back(static_cast<std::uint16_t>(i));
       }
     }
+  }
+
+  bool PresetExtremesAreZeroAndOne(int g, int column) const {
+    return log_.ParamMinTable[g][column] == 0 && log_.ParamMaxTable[g][column] == 1;
   }
 
   // Before a row whose fill may end in HoldRow (a bad byte of a bit field, or a "---"
@@ -1048,7 +1079,8 @@ class Run {
   std::uint8_t rangesKept_ = 0;
   std::uint8_t badFlags_ = 0;  // groups with a bad byte of a bit field in the line
   std::array<GroupFill, kGroupCount> fills_;
-  std::vector<std::uint64_t> bitChars_;  // FillFieldsByKind's bit texts per flag byte
+  std::vector<std::uint64_t> bitChars_;   // FillFieldsByKind's bit texts per flag byte
+  std::vector<unsigned char> flagCodes_;  // per FlagWrite: the codes of its 256 bytes
   // Per group: its fields write every value column of a row.
   std::array<bool, kGroupCount> wholeRow_{};
   PendingValues pending_;
