@@ -502,8 +502,12 @@ class Run {
     const PlanGroup& pg = plan_.groups[g];
     bool bad = false;
     for (std::size_t i = 0; i < pg.flagBytes.size(); ++i) {
-      bits_[g][i] = static_cast<std::int16_t>(HexWindowByte(Window(line_, headerPos + pg.flagBytes[i], 2)));
-      bad |= bits_[g][i] < 0;
+      const std::string_view window = Window(line_, headerPos + pg.flagBytes[i], 2);
+      // Two hex digits, the usual case, straight from the table of pairs.
+      int v = window.size() == 2 ? HexByte(window.data()) : -1;
+      if (v < 0) v = HexWindowByte(window);
+      bits_[g][i] = static_cast<std::int16_t>(v);
+      bad |= v < 0;
     }
     badFlags_ = static_cast<std::uint8_t>(bad ? badFlags_ | 1u << g : badFlags_ & ~(1u << g));
   }
