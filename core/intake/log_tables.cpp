@@ -226,20 +226,22 @@ std::string_view FrameValueTable::oneByteText(unsigned char code) {
 }
 
 void FrameValueTable::makeInputText(Cell& c) const {
-  const std::uint64_t from = detail::cellWord(c);
-  if (!madeTextSlots_) madeTextSlots_ = std::make_unique<MadeText[]>(kMadeTextSlots);
-  MadeText& slot = madeTextSlots_[(from ^ from >> 16 ^ from >> 29) % kMadeTextSlots];
-  if (slot.from == from) {
-    c = slot.cell;
-    return;
-  }
   const std::uint32_t raw = static_cast<unsigned char>(c.bytes[0]) | static_cast<unsigned char>(c.bytes[1])
                                                                          << 8;
   const auto formula = static_cast<Formula>(c.bytes[2]);
   const char sep = c.bytes[3];
   ShortFormulaValue v;
-  if (quickValue(quickFormula(formula), raw, sep, v)) {
+  if (formulaShortValue(formula, raw, sep, v)) {
     c = detail::cellOfWord(v.chars | static_cast<std::uint64_t>(v.size) << 56);
+    return;
+  }
+  // The routine's own way: texts next to half a unit, and those longer than a cell,
+  // which are kept once per input while other inputs do not take their slot.
+  const std::uint64_t from = detail::cellWord(c);
+  if (!madeTextSlots_) madeTextSlots_ = std::make_unique<MadeText[]>(kMadeTextSlots);
+  MadeText& slot = madeTextSlots_[(from ^ from >> 16 ^ from >> 29) % kMadeTextSlots];
+  if (slot.from == from) {
+    c = slot.cell;
     return;
   }
   const ValueText text = formulaValue(formula, raw, sep).text;
