@@ -446,12 +446,15 @@ namespace {
 // Results kept between frames (per byte value, per field's last input, cells of inputs
 // made into text when read) are the texts the plain routines give for the answer in
 // hand: frames that repeat, change and break their bytes, in both byte orders, with
-// both separators, with bad frames kept and skipped. The extremes, made from the least
-// and greatest inputs, are those of the rows shown: held rows leave no trace.
+// both separators and one that reads as a digit, with bad frames kept and skipped. The extremes, made from
+// the least and greatest inputs, are those of the rows shown: held rows leave no trace.
 TEST(DecodeLog, KeptResultsAreThePlainRoutinesTexts) {
   // m11e2 reads two-state routines of one byte into two-state columns.
   for (const std::string_view key : {"b1797v", "b154r", "m11e2"}) {
-    for (const auto& [sep, skip] : {std::pair{',', false}, std::pair{'.', false}, std::pair{',', true}}) {
+    // A separator that reads as a digit keeps texts in the cells and reads the extremes
+    // from them.
+    for (const auto& [sep, skip] :
+         {std::pair{',', false}, std::pair{'.', false}, std::pair{',', true}, std::pair{'5', false}}) {
       SCOPED_TRACE(std::string(key) + " " + sep + (skip ? " skipping bad frames" : ""));
       std::uint32_t seed = 7;
       auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
