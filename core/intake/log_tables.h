@@ -19,7 +19,10 @@
 // an overflow arena of the table; the decoders' two-state columns take one byte), and
 // a row that repeats the row before it shares that row's cells until one of them is
 // written (copy on write). The raw answer text
-// is stored once per row, in one arena.
+// is stored once per row, in one arena. A value cell of a scale or integer routine
+// may hold the routine's input instead of its text, and a time cell its tenths: the
+// text is made on the cell's first read (reading is then not free of writes to the
+// cells, but a view it returned stays valid as other cells are read).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -78,7 +81,7 @@ inline Cell cellOfWord(std::uint64_t w) {
 
 // The cell of routine `formula`'s value for `raw` (its input bytes joined, 0..65535)
 // with decimal separator `sep`, less the input: or it with the input to get the cell.
-// The routine must be one textFromInputCovers accepts.
+// The routine must be one formulaFollowsInput accepts.
 constexpr std::uint64_t inputCellBase(Formula formula, char sep) {
   return static_cast<std::uint64_t>(static_cast<std::uint8_t>(formula)) << 16 |
          static_cast<std::uint64_t>(static_cast<unsigned char>(sep)) << 24 |
@@ -152,8 +155,8 @@ class RowHeadTexts {
   void setTime(int row, std::string_view text) {
     arenaTimes_.store(time_[static_cast<std::size_t>(row)], text);
   }
-  // The time text text::tenthsText(tenths, sep), made when it is first read when it
-  // fits a cell.
+  // The time text text::tenthsText(tenths, sep): made on its first read when it fits a
+  // cell, written now otherwise.
   void setTimeTenths(int row, text::DecimalUnits tenths, char sep);
   std::size_t memoryBytes() const;
 
