@@ -12,6 +12,10 @@
 //   rssLimit_MB 2.5 x the log's size + 15 MB, the target for peakRSS_MB
 //   tablesMB    what the loaded tables hold afterwards
 // BM_ReadAndSplit/<family> is the floor on its own.
+// BM_FirstRead/<family> reads every cell of every group once right after a load (value
+// cells of scale and integer routines become texts on their first read), as a full
+// table view or an export would: read_ms (median), again_ms for a second read of the
+// same cells, all texts by then, cells, and tablesMB after the reads.
 //
 // The fresh processes are this program started again with
 //   bench_load --load-once <profile key> <log path>
@@ -242,12 +246,52 @@ void BM_Load(benchmark::State& state) {
   state.SetLabel(f.name);
 }
 
+void BM_FirstRead(benchmark::State& state) {
+  const Family& f = kFamilies[static_cast<std::size_t>(state.range(0))];
+  const std::filesystem::path& path = logPath(static_cast<std::size_t>(state.range(0)));
+  intake::LoadedLog log;
+  std::vector<double> times, again;
+  std::size_t cells = 0;
+  const auto readAll = [&log, &cells] {
+    std::size_t bytes = 0;
+    cells = 0;
+    for (int g = 0; g < intake::kGroupCount; ++g) {
+      if (!log.groupActive(g)) continue;
+      const intake::FrameValueTable& t = log.FrameValueTable[g];
+      for (int r = 0; r < t.rowCount(); ++r)
+        for (int c = 0; c < t.columnCount(); ++c) bytes += t.cell(r, c).size();
+      cells += static_cast<std::size_t>(t.rowCount()) * static_cast<std::size_t>(t.columnCount());
+    }
+    benchmark::DoNotOptimize(bytes);
+  };
+  for (auto _ : state) {
+    if (!decoders::LoadLogFile(path, optionsFor(f.profileKey), log).ok) {
+      state.SkipWithError("load failed");
+      break;
+    }
+    auto t0 = Clock::now();
+    readAll();
+    const double ms = msSince(t0);
+    state.SetIterationTime(ms / 1000.0);
+    times.push_back(ms);
+    t0 = Clock::now();
+    readAll();
+    again.push_back(msSince(t0));
+  }
+  state.counters["read_ms"] = median(times);
+  state.counters["again_ms"] = median(again);
+  state.counters["cells"] = static_cast<double>(cells);
+  state.counters["tablesMB"] = static_cast<double>(log.memoryBytes()) / (1024.0 * 1024.0);
+  state.SetLabel(f.name);
+}
+
 void familyArgs(benchmark::internal::Benchmark* b) {
   for (std::size_t i = 0; i < kFamilies.size(); ++i) b->Arg(static_cast<int>(i));
 }
 
 BENCHMARK(BM_ReadAndSplit)->Apply(familyArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Apply(familyArgs)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstRead)->Apply(familyArgs)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

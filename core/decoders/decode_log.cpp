@@ -127,6 +127,24 @@ constexpr std::array<std::int8_t, 256> kHexDigit = [] {
 
 inline int HexValue(char c) { return kHexDigit[static_cast<unsigned char>(c)]; }
 
+// Value of a byte text of two hex digits, by the two characters as they lie in memory
+// (the first in the low byte); -1 when either is no hex digit.
+constexpr std::array<std::int16_t, 65536> kHexByte = [] {
+  std::array<std::int16_t, 65536> t{};
+  for (int i = 0; i < 65536; ++i) {
+    const int hi = kHexDigit[static_cast<std::size_t>(i & 255)],
+              lo = kHexDigit[static_cast<std::size_t>(i >> 8)];
+    t[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(hi < 0 || lo < 0 ? -1 : hi * 16 + lo);
+  }
+  return t;
+}();
+
+inline int HexByte(const char* p) {
+  std::uint16_t pair;
+  std::memcpy(&pair, p, 2);
+  return kHexByte[pair];
+}
+
 Plan MakePlan(const DecoderProfile& p) {
   Plan plan;
   for (int g = 0; g < kGroupCount; ++g) {
@@ -270,6 +288,7 @@ class Run {
     for (int g = 0; g < kGroupCount; ++g) {
       bits_[g].resize(plan.groups[g].flagBytes.size());
       memos_[g].resize(plan.groups[g].fields.size());
+      PrepareInputCells(g);
     }
     std::size_t fields = 0;
     for (const PlanGroup& pg : plan.groups) fields += pg.fields.size();
@@ -301,6 +320,7 @@ class Run {
       OnAnswerLine(line);
     }
     StoreTimeExtremes();
+    StoreInputExtremes();
     ctx_.finishLoad();
   }
 
@@ -442,12 +462,11 @@ class Run {
     auto& heads = log_.FrameValueTable[0];
     heads.setCell(r, 0, raw);
     const text::DecimalUnits tenths = ctx_.frameTimeTenths();
-    const std::string time = text::tenthsText(tenths, sep_);
-    heads.setCell(r, 1, time);
+    heads.setTimeTenths(r, tenths, sep_);
     // The row's time as a number straight from its tenths; the text is read back only
     // where the two could differ.
     std::optional<double> t = detail::tenthsSeconds(tenths, sep_);
-    if (!t) t = ReadNumber(time, sep_);
+    if (!t) t = ReadNumber(heads.cell(r, 1), sep_);
     t_ = t ? *t : ctx_.frameTimeMs() / 1000.0;
     if (t) {
       if (!anyTime_ || *t < minTime_) minTime_ = *t;
@@ -486,6 +505,7 @@ class Run {
     for (int c = 0; c < kGroupCount; ++c)
       if (rule.alsoFills & (1u << c) && log_.groupActive(c)) ReadFlagBytes(c, headerPos);
     pending_.clear();
+    KeepInputRangesWhenRowMayBeHeld(g, rule.alsoFills);
     const int r = StartRow();
     // The row starts as a repeat of the one before, so that a column no field names
     // keeps its last value instead of going blank.
@@ -505,8 +525,16 @@ class Run {
   // missing or not hexadecimal (its bits read "-").
   void ReadFlagBytes(int g, std::int32_t headerPos) {
     const PlanGroup& pg = plan_.groups[g];
-    for (std::size_t i = 0; i < pg.flagBytes.size(); ++i)
-      bits_[g][i] = static_cast<std::int16_t>(HexWindowByte(Window(line_, headerPos + pg.flagBytes[i], 2)));
+    bool bad = false;
+    for (std::size_t i = 0; i < pg.flagBytes.size(); ++i) {
+      const std::string_view window = Window(line_, headerPos + pg.flagBytes[i], 2);
+      // Two hex digits, the usual case, straight from the table of pairs.
+      int v = window.size() == 2 ? HexByte(window.data()) : -1;
+      if (v < 0) v = HexWindowByte(window);
+      bits_[g][i] = static_cast<std::int16_t>(v);
+      bad |= v < 0;
+    }
+    badFlags_ = static_cast<std::uint8_t>(bad ? badFlags_ | 1u << g : badFlags_ & ~(1u << g));
   }
 
   // Cells of group g's row r from the answer; false when the row is to be held.
@@ -521,15 +549,15 @@ class Run {
 
   template <bool kWholeLine>
   bool FillFieldsOf(int g, int r, std::int32_t headerPos) {
-    auto row = log_.FrameValueTable[g].writeRow(r);
+    if constexpr (kWholeLine) {
+      if (fills_[g].distinctColumns) return FillFieldsByKind(g, r, headerPos);
+    }
+    // When the fields write every value column the row's cells are not copied first.
+    auto row = wholeRow_[g] ? log_.FrameValueTable[g].writeWholeRow(r) : log_.FrameValueTable[g].writeRow(r);
     const PlanGroup& pg = plan_.groups[g];
-    // Held in locals: the cell stores may alias any member.
     const PlanField* const fields = pg.fields.data();
     const std::size_t fieldCount = pg.fields.size();
     const std::int16_t* const bits = bits_[g].data();
-    Memo* const memos = memos_[g].data();
-    const char* const lineStart = line_.data() + (headerPos - 1);
-    const char sep = sep_;
     for (std::size_t i = 0; i < fieldCount; ++i) {
       const PlanField& f = fields[i];
       if (f.isBit) {
@@ -538,66 +566,157 @@ class Run {
         row.put(f.column, kBitCells[(v >> f.bit) & 1]);
         continue;
       }
-      std::string_view window;
-      std::size_t available;
-      if constexpr (kWholeLine) {
-        available = 5;  // at least; the full window is made only for the general way
-      } else {
-        window = Window(line_, headerPos + f.charOffset, 11);
-        available = window.size();
+      if (!FillValueField<kWholeLine>(row, g, i, headerPos)) return false;
+    }
+    return true;
+  }
+
+  // FillFieldsOf for a line that holds every field's bytes and a group whose fields
+  // name distinct columns, so that the order of the writes does not matter: the bit
+  // fields, then the fields whose cells keep their input, then the rest, each through
+  // the cells' places in the row found once per table layout.
+  bool FillFieldsByKind(int g, int r, std::int32_t headerPos) {
+    // A bit field of a byte that is bad holds the row: nothing of it is kept.
+    if (badFlags_ & (1u << g)) return false;
+    intake::FrameValueTable& table = log_.FrameValueTable[g];
+    GroupFill& fill = fills_[g];
+    if (fill.layout != table.layoutChanges()) PlaceFills(g);
+    auto row = wholeRow_[g] ? table.writeWholeRow(r) : table.writeRow(r);
+    const std::int16_t* const bits = bits_[g].data();
+    if (fill.bitsInOneByte) {
+      // The eight bit texts of each flag byte at once, then one byte per bit field.
+      std::uint64_t* const chars = bitChars_.data();
+      for (std::size_t k = 0; k < fill.flagBytes; ++k)
+        chars[k] = kBitChars[static_cast<std::uint8_t>(bits[k])];
+      const auto* const codes = reinterpret_cast<const unsigned char*>(chars);
+      for (const BitWrite& b : fill.bitWrites) row.putCodeAt(b.slot, codes[b.code]);
+    } else {
+      for (const BitWrite& b : fill.bitWrites) {
+        const auto code = static_cast<unsigned char>('0' + ((bits[b.code >> 3] >> (b.code & 7)) & 1));
+        if (b.slot < 0)
+          row.putCodeAt(b.slot, code);
+        else
+          row.putAt(b.slot, kBitCells[code - '0']);
       }
-      const char* const w = kWholeLine ? lineStart + f.charOffset : window.data();
-      // Byte texts of two hex digits each make the routine's whole input: its result
-      // comes from the joined bytes, kept per byte value or per field.
-      if (f.inputBytes == 1 && available >= 2) {
-        const int hi = HexValue(w[0]), lo = HexValue(w[1]);
-        if ((hi | lo) >= 0) {
-          const CachedValue& c = Cached(f, static_cast<std::uint32_t>(hi * 16 + lo));
-          if (c.inlineText)
-            row.put(f.column, c.cell);
-          else
-            row.set(f.column, c.text);
-          if (c.numeric) pending_.push_back({g, f.column, c.number});
-          continue;
-        }
-      }
-      if (f.inputBytes == 2 && available >= 5) {
-        const int h0 = HexValue(w[0]), l0 = HexValue(w[1]);
-        const int h1 = HexValue(w[3]), l1 = HexValue(w[4]);
-        if ((h0 | l0 | h1 | l1) >= 0) {
-          const auto first = static_cast<std::uint32_t>(h0 * 16 + l0);
-          const auto second = static_cast<std::uint32_t>(h1 * 16 + l1);
-          const std::uint32_t raw = f.littleEndian ? second << 8 | first : first << 8 | second;
-          // A field mostly repeats its last value from one frame to the next.
-          Memo& m = memos[i];
-          if (m.raw != raw) {
-            intake::ShortFormulaValue sv;
-            m.raw = raw;
-            if (intake::quickValue(f.quick, raw, sep, sv)) {
-              m.cell = ShortCell(sv);
-              row.put(f.column, m.cell);
-              SetShortNumber(m, sv);
-            } else {
-              const intake::FormulaValue v = intake::formulaValue(f.formula, raw, sep);
-              m.cell = row.set(f.column, v.text);
-              SetNumber(m, v);
-            }
-          } else {
-            row.put(f.column, m.cell);
-          }
-          if (m.numeric) pending_.push_back({g, f.column, m.number});
-          continue;
-        }
-      }
-      if constexpr (kWholeLine) window = Window(line_, headerPos + f.charOffset, 11);
-      const intake::ValueText text = intake::applyFormula(f.formula, window, f.littleEndian, sep);
-      row.set(f.column, text);
-      if (text.view() == kMissing) {
-        if (skipBad_) return false;
+    }
+    const char* const lineStart = line_.data() + (headerPos - 1);
+    InputRange* const ranges = ranges_[g].data();
+    for (const InputWrite& in : fill.inputWrites) {
+      const char* const w = lineStart + in.charOffset;
+      const int b0 = HexByte(w), b1 = HexByte(w + 3) & in.secondMask;
+      if ((b0 | b1) < 0) {
+        if (!FillValueField<true>(row, g, in.field, headerPos)) return false;
         continue;
       }
-      if (const auto v = ReadNumber(text, sep)) pending_.push_back({g, f.column, *v});
+      const auto first = static_cast<std::uint32_t>(b0);
+      const auto second = static_cast<std::uint32_t>(b1);
+      const std::uint32_t raw = first << in.firstShift | second << in.secondShift;
+      const std::int32_t x =
+          static_cast<std::int32_t>(raw ^ in.signBit) - static_cast<std::int32_t>(in.signBit);
+      InputRange& range = ranges[in.field];
+      range.least = x < range.least ? x : range.least;
+      range.greatest = x > range.greatest ? x : range.greatest;
+      row.putAt(in.slot, intake::detail::cellOfWord(in.base | raw));
     }
+    // Two-state routines of one byte into two-state columns: the code of the byte's text.
+    // Their numbers, 0 and 1, are the column's preset extremes already.
+    for (const FlagWrite& fw : fill.flagWrites) {
+      const int b = HexByte(lineStart + fw.charOffset);
+      if (b < 0) {
+        if (!FillValueField<true>(row, g, fw.field, headerPos)) return false;
+        continue;
+      }
+      row.putCodeAt(fw.slot, flagCodes_[fw.codes + static_cast<std::uint32_t>(b)]);
+    }
+    for (const std::uint16_t i : fill.otherFields)
+      if (!FillValueField<true>(row, g, i, headerPos)) return false;
+    return true;
+  }
+
+  // Field i of group g (a value field) into row r; false when the row is to be held.
+  template <bool kWholeLine>
+  bool FillValueField(intake::FrameValueTable::RowWriter& row, int g, std::size_t i, std::int32_t headerPos) {
+    const PlanField& f = plan_.groups[g].fields[i];
+    Memo* const memos = memos_[g].data();
+    const InputCells& in = inputCells_[g][i];
+    const char* const lineStart = line_.data() + (headerPos - 1);
+    const char sep = sep_;
+    std::string_view window;
+    std::size_t available;
+    if constexpr (kWholeLine) {
+      available = 5;  // at least; the full window is made only for the general way
+    } else {
+      window = Window(line_, headerPos + f.charOffset, 11);
+      available = window.size();
+    }
+    const char* const w = kWholeLine ? lineStart + f.charOffset : window.data();
+    // Byte texts of two hex digits each make the routine's whole input. A routine that
+    // follows its input gets a cell of the input, made into text when it is read; its
+    // extremes come from the least and greatest input at the end of the load.
+    if (in.base != 0 && available >= (f.inputBytes == 1 ? 2u : 5u)) {
+      const int h0 = HexValue(w[0]), l0 = HexValue(w[1]);
+      const int h1 = f.inputBytes == 1 ? 0 : HexValue(w[3]), l1 = f.inputBytes == 1 ? 0 : HexValue(w[4]);
+      if ((h0 | l0 | h1 | l1) >= 0) {
+        const auto first = static_cast<std::uint32_t>(h0 * 16 + l0);
+        const auto second = static_cast<std::uint32_t>(h1 * 16 + l1);
+        const std::uint32_t raw = f.inputBytes == 1 ? first
+                                  : f.littleEndian  ? second << 8 | first
+                                                    : first << 8 | second;
+        const std::int32_t x =
+            static_cast<std::int32_t>(raw ^ in.signBit) - static_cast<std::int32_t>(in.signBit);
+        InputRange& range = ranges_[g][i];
+        range.least = x < range.least ? x : range.least;
+        range.greatest = x > range.greatest ? x : range.greatest;
+        row.put(f.column, intake::detail::cellOfWord(in.base | raw));
+        return true;
+      }
+    }
+    // Otherwise the result comes from the joined bytes, kept per byte value or per field.
+    if (f.inputBytes == 1 && available >= 2) {
+      const int hi = HexValue(w[0]), lo = HexValue(w[1]);
+      if ((hi | lo) >= 0) {
+        const CachedValue& c = Cached(f, static_cast<std::uint32_t>(hi * 16 + lo));
+        if (c.inlineText)
+          row.put(f.column, c.cell);
+        else
+          row.set(f.column, c.text);
+        if (c.numeric) pending_.push_back({g, f.column, c.number});
+        return true;
+      }
+    }
+    if (f.inputBytes == 2 && available >= 5) {
+      const int h0 = HexValue(w[0]), l0 = HexValue(w[1]);
+      const int h1 = HexValue(w[3]), l1 = HexValue(w[4]);
+      if ((h0 | l0 | h1 | l1) >= 0) {
+        const auto first = static_cast<std::uint32_t>(h0 * 16 + l0);
+        const auto second = static_cast<std::uint32_t>(h1 * 16 + l1);
+        const std::uint32_t raw = f.littleEndian ? second << 8 | first : first << 8 | second;
+        // A field mostly repeats its last value from one frame to the next.
+        Memo& m = memos[i];
+        if (m.raw != raw) {
+          intake::ShortFormulaValue sv;
+          m.raw = raw;
+          if (intake::quickValue(f.quick, raw, sep, sv)) {
+            m.cell = ShortCell(sv);
+            row.put(f.column, m.cell);
+            SetShortNumber(m, sv);
+          } else {
+            const intake::FormulaValue v = intake::formulaValue(f.formula, raw, sep);
+            m.cell = row.set(f.column, v.text);
+            SetNumber(m, v);
+          }
+        } else {
+          row.put(f.column, m.cell);
+        }
+        if (m.numeric) pending_.push_back({g, f.column, m.number});
+        return true;
+      }
+    }
+    if constexpr (kWholeLine) window = Window(line_, headerPos + f.charOffset, 11);
+    const intake::ValueText text = intake::applyFormula(f.formula, window, f.littleEndian, sep);
+    row.set(f.column, text);
+    if (text.view() == kMissing) return !skipBad_;
+    if (const auto v = ReadNumber(text, sep)) pending_.push_back({g, f.column, *v});
     return true;
   }
 
@@ -626,6 +745,7 @@ class Run {
   // extremes of the values it was about to show are dropped with it.
   void HoldRow(int r) {
     pending_.clear();
+    RestoreInputRanges();
     for (int g = 0; g < kGroupCount; ++g)
       if (log_.groupActive(g)) Repeat(g, r);
     if (plan_.sharedAge) {
@@ -676,6 +796,170 @@ class Run {
 
   // --- extremes ---------------------------------------------------------------
 
+  // Per field of a routine that follows its input (intake::formulaFollowsInput): the
+  // cell without its input, and the least and greatest input (signed as the routine
+  // reads it) of the rows kept.
+  struct InputCells {
+    std::uint64_t base = 0;  // 0: the field's cells hold texts
+    std::uint32_t signBit = 0;
+  };
+  struct InputRange {
+    std::int32_t least = INT32_MAX;
+    std::int32_t greatest = INT32_MIN;
+  };
+
+  void PrepareInputCells(int g) {
+    const PlanGroup& pg = plan_.groups[g];
+    inputCells_[g].assign(pg.fields.size(), InputCells{});
+    ranges_[g].assign(pg.fields.size(), InputRange{});
+    // A separator that could be read as part of a number makes the extremes come from
+    // the texts; two-state columns keep one byte per row, never a cell of an input.
+    std::vector<bool> written(static_cast<std::size_t>(pg.columns), false);
+    for (std::size_t i = 0; i < pg.fields.size(); ++i) {
+      const PlanField& f = pg.fields[i];
+      written[f.column] = true;
+      if (f.isBit || !plainNumbers_ || !intake::formulaFollowsInput(f.formula)) continue;
+      bool twoState = false;
+      for (const auto& fc : plan_.flagColumns) twoState |= fc.group == g && fc.column == f.column;
+      if (twoState) continue;
+      InputCells& in = inputCells_[g][i];
+      in.base = intake::detail::inputCellBase(f.formula, sep_);
+      in.signBit = f.quick.signBits == 8 ? 0x80u : f.quick.signBits == 16 ? 0x8000u : 0;
+    }
+    wholeRow_[g] = std::all_of(written.begin() + 2, written.end(), [](bool b) { return b; });
+    std::vector<int> writes(static_cast<std::size_t>(pg.columns), 0);
+    for (const PlanField& f : pg.fields) ++writes[f.column];
+    fills_[g].distinctColumns = std::all_of(writes.begin(), writes.end(), [](int n) { return n <= 1; });
+  }
+
+  // The writes of FillFieldsByKind with the places of their cells in the table's rows.
+  struct BitWrite {
+    std::int32_t slot;   // FrameValueTable::columnSlot
+    std::uint32_t code;  // the field's flag byte * 8 + its bit
+  };
+  struct InputWrite {
+    std::int32_t charOffset;
+    std::int32_t slot;  // FrameValueTable::columnSlot, a full cell
+    std::uint64_t base;
+    std::uint32_t signBit;
+    // raw = first << firstShift | (second & secondMask) << secondShift: secondMask is
+    // 0 for a one-byte input, whose second byte text counts for nothing, else -1.
+    std::int32_t secondMask;
+    std::uint8_t firstShift, secondShift;
+    std::uint16_t field;
+  };
+  struct FlagWrite {
+    std::int32_t charOffset;
+    std::int32_t slot;    // FrameValueTable::columnSlot, a one-byte column
+    std::uint32_t codes;  // the field's 256 codes in flagCodes_
+    std::uint16_t field;
+  };
+  struct GroupFill {
+    bool distinctColumns = false;
+    std::uint32_t layout = ~0u;  // FrameValueTable::layoutChanges the places are for
+    bool bitsInOneByte = true;   // every bit field's column is a one-byte column
+    std::size_t flagBytes = 0;
+    std::vector<BitWrite> bitWrites;
+    std::vector<InputWrite> inputWrites;
+    std::vector<FlagWrite> flagWrites;
+    std::vector<std::uint16_t> otherFields;
+  };
+
+  void PlaceFills(int g) {
+    const PlanGroup& pg = plan_.groups[g];
+    const intake::FrameValueTable& table = log_.FrameValueTable[g];
+    GroupFill& fill = fills_[g];
+    fill.layout = table.layoutChanges();
+    fill.bitWrites.clear();
+    fill.inputWrites.clear();
+    fill.otherFields.clear();
+    fill.flagWrites.clear();
+    fill.bitsInOneByte = true;
+    fill.flagBytes = pg.flagBytes.size();
+    if (bitChars_.size() < fill.flagBytes) bitChars_.resize(fill.flagBytes);
+    for (std::size_t i = 0; i < pg.fields.size(); ++i) {
+      const PlanField& f = pg.fields[i];
+      const std::int32_t slot = table.columnSlot(f.column);
+      const InputCells& in = inputCells_[g][i];
+      if (f.isBit) {
+        fill.bitWrites.push_back({slot, static_cast<std::uint32_t>(f.bitSlot) * 8 + f.bit});
+        fill.bitsInOneByte &= slot < 0;
+      } else if (in.base != 0 && slot >= 0) {
+        const bool two = f.inputBytes == 2;
+        fill.inputWrites.push_back({f.charOffset, slot, in.base, in.signBit, two ? -1 : 0,
+                                    static_cast<std::uint8_t>(two && !f.littleEndian ? 8 : 0),
+                                    static_cast<std::uint8_t>(two && f.littleEndian ? 8 : 0),
+                                    static_cast<std::uint16_t>(i)});
+      } else if (slot < 0 && f.inputBytes == 1 && intake::isTwoStateFormula(f.formula) &&
+                 PresetExtremesAreZeroAndOne(g, f.column)) {
+        const auto codes = static_cast<std::uint32_t>(flagCodes_.size());
+        for (std::uint32_t byte = 0; byte < 256; ++byte) {
+          // A two-state routine's text is one character, "0" or "1".
+          const intake::ValueText text = intake::formulaValue(f.formula, byte, sep_).text;
+          flagCodes_.push_back(static_cast<unsigned char>(text.view()[0]));
+        }
+        fill.flagWrites.push_back({f.charOffset, slot, codes, static_cast<std::uint16_t>(i)});
+      } else {
+        fill.otherFields.push_back(static_cast<std::uint16_t>(i));
+      }
+    }
+  }
+
+  bool PresetExtremesAreZeroAndOne(int g, int column) const {
+    return log_.ParamMinTable[g][column] == 0 && log_.ParamMaxTable[g][column] == 1;
+  }
+
+  // Before a row whose fill may end in HoldRow (a bad byte of a bit field, or a "---"
+  // under SkipBadFrames), the input ranges of the groups it fills are kept, so that
+  // HoldRow drops the row's inputs as it drops its pending values.
+  void KeepInputRangesWhenRowMayBeHeld(int g, std::uint8_t alsoFills) {
+    rangesKept_ = 0;
+    std::uint8_t groups = static_cast<std::uint8_t>(1u << g);
+    for (int c = 0; c < kGroupCount; ++c)
+      if (alsoFills & (1u << c) && log_.groupActive(c)) groups |= static_cast<std::uint8_t>(1u << c);
+    const bool mayHold = skipBad_ || (badFlags_ & groups) != 0;
+    if (!mayHold) return;
+    for (int c = 0; c < kGroupCount; ++c)
+      if (groups & (1u << c)) keptRanges_[c] = ranges_[c];
+    rangesKept_ = groups;
+  }
+
+  void RestoreInputRanges() {
+    for (int c = 0; c < kGroupCount; ++c)
+      if (rangesKept_ & (1u << c)) ranges_[c] = keptRanges_[c];
+    rangesKept_ = 0;
+  }
+
+  // The numbers of each such field's least and greatest input, as the field's cells
+  // would have given them row by row, into its column's extremes: the numbers are
+  // monotone in the input, so these two are the least and greatest of all.
+  void StoreInputExtremes() {
+    for (int g = 0; g < kGroupCount; ++g) {
+      if (!log_.groupActive(g)) continue;
+      const PlanGroup& pg = plan_.groups[g];
+      for (std::size_t i = 0; i < pg.fields.size(); ++i) {
+        const InputRange& in = ranges_[g][i];
+        if (inputCells_[g][i].base == 0 || in.least > in.greatest) continue;
+        const PlanField& f = pg.fields[i];
+        const std::uint32_t mask = f.inputBytes == 1 ? 0xFFu : 0xFFFFu;
+        for (const std::int32_t x : {in.least, in.greatest}) {
+          const std::uint32_t raw = static_cast<std::uint32_t>(x) & mask;
+          Memo m;
+          intake::ShortFormulaValue sv;
+          if (intake::quickValue(f.quick, raw, sep_, sv))
+            SetShortNumber(m, sv);
+          else
+            SetNumber(m, intake::formulaValue(f.formula, raw, sep_));
+          if (!m.numeric) continue;
+          double& lo = log_.ParamMinTable[g][f.column];
+          double& hi = log_.ParamMaxTable[g][f.column];
+          if (m.number < lo) lo = m.number;
+          if (m.number > hi) hi = m.number;
+        }
+      }
+    }
+  }
+
   void CommitExtremes() {
     for (const auto& p : pending_) {
       double& lo = log_.ParamMinTable[p.group][p.column];
@@ -684,6 +968,7 @@ class Run {
       if (p.value > hi) hi = p.value;
     }
     pending_.clear();
+    rangesKept_ = 0;
   }
 
   void StoreTimeExtremes() {
@@ -743,10 +1028,7 @@ class Run {
   // low bytes, the size in the top one.
   static intake::detail::Cell ShortCell(const intake::ShortFormulaValue& v) {
     static_assert(sizeof(intake::detail::Cell) == 8 && offsetof(intake::detail::Cell, size) == 7);
-    const std::uint64_t word = v.chars | static_cast<std::uint64_t>(v.size) << 56;
-    intake::detail::Cell c;
-    std::memcpy(&c, &word, sizeof c);
-    return c;
+    return intake::detail::cellOfWord(v.chars | static_cast<std::uint64_t>(v.size) << 56);
   }
 
   template <typename Result>
@@ -795,6 +1077,13 @@ class Run {
 
   static constexpr intake::detail::Cell kBitCells[2] = {intake::detail::inlineCell("0"),
                                                         intake::detail::inlineCell("1")};
+  // Per byte value: the texts of its eight bits ('0' or '1'), bit k in byte k.
+  static constexpr std::array<std::uint64_t, 256> kBitChars = [] {
+    std::array<std::uint64_t, 256> t{};
+    for (unsigned v = 0; v < 256; ++v)
+      for (unsigned k = 0; k < 8; ++k) t[v] |= static_cast<std::uint64_t>('0' + ((v >> k) & 1)) << (8 * k);
+    return t;
+  }();
 
   const Plan& plan_;
   LoadContext& ctx_;
@@ -811,8 +1100,19 @@ class Run {
   bool anyTime_ = false;
   double minTime_ = 0, maxTime_ = 0;
   std::array<std::vector<std::int16_t>, kGroupCount> bits_;
-  std::vector<CachedValue> caches_;                   // 256 per cached routine
-  std::array<std::vector<Memo>, kGroupCount> memos_;  // per group, per field
+  std::vector<CachedValue> caches_;                              // 256 per cached routine
+  std::array<std::vector<Memo>, kGroupCount> memos_;             // per group, per field
+  std::array<std::vector<InputCells>, kGroupCount> inputCells_;  // per group, per field
+  std::array<std::vector<InputRange>, kGroupCount> ranges_;      // per group, per field
+  // The ranges before the row in the making, for the groups in rangesKept_.
+  std::array<std::vector<InputRange>, kGroupCount> keptRanges_;
+  std::uint8_t rangesKept_ = 0;
+  std::uint8_t badFlags_ = 0;  // groups with a bad byte of a bit field in the line
+  std::array<GroupFill, kGroupCount> fills_;
+  std::vector<std::uint64_t> bitChars_;   // FillFieldsByKind's bit texts per flag byte
+  std::vector<unsigned char> flagCodes_;  // per FlagWrite: the codes of its 256 bytes
+  // Per group: its fields write every value column of a row.
+  std::array<bool, kGroupCount> wholeRow_{};
   PendingValues pending_;
 };
 

@@ -880,6 +880,13 @@ bool formulaShortValue(Formula f, std::uint32_t raw, char sep, ShortFormulaValue
   return quickValue(kQuickFormulas[static_cast<std::size_t>(f)], raw, sep, out);
 }
 
+bool formulaFollowsInput(Formula f) {
+  const QuickFormula& q = kQuickFormulas[static_cast<std::size_t>(f)];
+  const int bytes = formulaInputBytes(f);
+  return (q.kind == QuickFormula::Kind::Fixed || q.kind == QuickFormula::Kind::Integer) &&
+         (bytes == 1 || bytes == 2);
+}
+
 FormulaValue detail::plainFormulaValue(Formula f, std::uint32_t raw, char sep) {
   const Row& r = kRows[static_cast<std::size_t>(f)];
   return plainValueOfInput(r, signedInput(r.input, static_cast<std::int32_t>(raw)), sep);

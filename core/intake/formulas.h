@@ -310,6 +310,16 @@ inline bool quickValue(const QuickFormula& f, std::uint32_t raw, char sep, Short
 // quickValue for routine `f`.
 bool formulaShortValue(Formula f, std::uint32_t raw, char sep, ShortFormulaValue& out);
 
+// True for a scale or an integer routine of one value of one or two bytes (QuickFormula
+// Fixed or Integer). Each step of such a routine multiplies, adds or divides by a
+// constant and the rounding to its places is monotone, so the number its text spells
+// never decreases as the input (signed as the routine reads it) grows when p or mul is
+// positive and never increases when it is negative; that number exists for every input
+// with a separator that is no digit and no '-'. The least and the greatest input seen
+// thus give a column's extremes, and a table cell may keep the input instead of the
+// text (detail::inputCell).
+bool formulaFollowsInput(Formula f);
+
 #define KORVANTA_FORMULA_FN(name)                                               \
   inline ValueText name(std::string_view window, bool littleEndian, char sep) { \
     return applyFormula(Formula::name, window, littleEndian, sep);              \

@@ -39,6 +39,34 @@ std::string_view TextArena::view(const Cell& cell) const {
   return std::string_view(bytes_).substr(offset, size);
 }
 
+void StableTexts::store(Cell& cell, std::string_view text) {
+  if (text.size() > kChunkBytes) throw std::length_error("made text too long");
+  if (used_ + text.size() > kChunkBytes) {
+    if (chunks_.size() >= std::numeric_limits<std::uint32_t>::max() / kChunkBytes)
+      throw std::length_error("made text storage exhausted");
+    chunks_.push_back(std::make_unique<char[]>(kChunkBytes));
+    used_ = 0;
+  }
+  const auto offset = static_cast<std::uint32_t>((chunks_.size() - 1) * kChunkBytes + used_);
+  const auto size = static_cast<std::uint32_t>(text.size());
+  std::memcpy(chunks_.back().get() + used_, text.data(), text.size());
+  used_ += text.size();
+  std::memcpy(cell.bytes, &offset, 4);
+  cell.bytes[4] = static_cast<char>(size & 0xFF);
+  cell.bytes[5] = static_cast<char>((size >> 8) & 0xFF);
+  cell.bytes[6] = static_cast<char>((size >> 16) & 0xFF);
+  cell.size = Cell::kInStore;
+}
+
+std::string_view StableTexts::view(const Cell& cell) const {
+  std::uint32_t offset = 0;
+  std::memcpy(&offset, cell.bytes, 4);
+  const std::uint32_t size = static_cast<std::uint8_t>(cell.bytes[4]) |
+                             (static_cast<std::uint32_t>(static_cast<std::uint8_t>(cell.bytes[5])) << 8) |
+                             (static_cast<std::uint32_t>(static_cast<std::uint8_t>(cell.bytes[6])) << 16);
+  return {chunks_[offset / kChunkBytes].get() + offset % kChunkBytes, size};
+}
+
 }  // namespace detail
 
 // --- RowHeadTexts -------------------------------------------------------------
@@ -82,6 +110,28 @@ void RowHeadTexts::setRaw(int row, std::string_view text) {
   rawBytes_.append(text);
 }
 
+namespace {
+// Tenths whose text (at most six digits, the separator and a sign) fits a cell.
+constexpr text::DecimalUnits kLeastInlineTenths = -99999;
+constexpr text::DecimalUnits kMostInlineTenths = 999999;
+}  // namespace
+
+void RowHeadTexts::setTimeTenths(int row, text::DecimalUnits tenths, char sep) {
+  if (tenths < kLeastInlineTenths || tenths > kMostInlineTenths)
+    return setTime(row, text::tenthsText(tenths, sep));
+  detail::Cell& c = time_[static_cast<std::size_t>(row)];
+  const auto t = static_cast<std::int32_t>(tenths);
+  std::memcpy(c.bytes, &t, 4);
+  c.bytes[4] = sep;
+  c.size = detail::Cell::kFromTenths;
+}
+
+void RowHeadTexts::makeTimeText(detail::Cell& c) {
+  std::int32_t t = 0;
+  std::memcpy(&t, c.bytes, 4);
+  c = detail::inlineCell(text::tenthsText(t, c.bytes[4]));
+}
+
 std::size_t RowHeadTexts::memoryBytes() const {
   return raw_.capacity() * sizeof(Span) + rawBytes_.capacity() + time_.capacity() * sizeof(detail::Cell) +
          arenaTimes_.bytes();
@@ -99,6 +149,8 @@ FrameValueTable::FrameValueTable(RowHeadTexts* heads) : heads_(heads) {
 void FrameValueTable::clear() {
   columns_ = 0;
   blockCells_ = 0;
+  fullCells_ = 0;
+  ++layoutChanges_;
   oneByteColumns_ = false;
   slots_.clear();
   rowBlock_.clear();
@@ -110,6 +162,8 @@ void FrameValueTable::clear() {
   freeBlocks_.clear();
   freeBlocks_.shrink_to_fit();
   arena_.clear();
+  madeTexts_.clear();
+  madeTextSlots_.reset();
   if (ownHeads_) ownHeads_->clear();
 }
 
@@ -117,6 +171,7 @@ void FrameValueTable::setShape(int rows, int columns) {
   clear();
   columns_ = std::max(columns, 0);
   blockCells_ = valueColumns();
+  fullCells_ = blockCells_;
   oneByteColumns_ = false;
   slots_.resize(static_cast<std::size_t>(valueColumns()));
   for (int c = 0; c < valueColumns(); ++c) slots_[static_cast<std::size_t>(c)] = c;
@@ -143,6 +198,8 @@ void FrameValueTable::setOneByteColumns(const std::vector<int>& columns) {
       slot = nextFull++;
   }
   oneByteColumns_ = true;
+  ++layoutChanges_;
+  fullCells_ = full;
   blockCells_ = full + (bytes + static_cast<int>(sizeof(Cell)) - 1) / static_cast<int>(sizeof(Cell));
   chunks_.clear();
   refs_.clear();
@@ -168,9 +225,38 @@ std::string_view FrameValueTable::oneByteText(unsigned char code) {
   return {&kChars[code], 1};
 }
 
-std::string_view FrameValueTable::blockText(const Cell* cells, int column) const {
+void FrameValueTable::makeInputText(Cell& c) const {
+  const std::uint32_t raw = static_cast<unsigned char>(c.bytes[0]) | static_cast<unsigned char>(c.bytes[1])
+                                                                         << 8;
+  const auto formula = static_cast<Formula>(c.bytes[2]);
+  const char sep = c.bytes[3];
+  ShortFormulaValue v;
+  if (formulaShortValue(formula, raw, sep, v)) {
+    c = detail::cellOfWord(v.chars | static_cast<std::uint64_t>(v.size) << 56);
+    return;
+  }
+  // The routine's own way: texts next to half a unit, and those longer than a cell,
+  // which are kept once per input while other inputs do not take their slot.
+  const std::uint64_t from = detail::cellWord(c);
+  if (!madeTextSlots_) madeTextSlots_ = std::make_unique<MadeText[]>(kMadeTextSlots);
+  MadeText& slot = madeTextSlots_[(from ^ from >> 16 ^ from >> 29) % kMadeTextSlots];
+  if (slot.from == from) {
+    c = slot.cell;
+    return;
+  }
+  const ValueText text = formulaValue(formula, raw, sep).text;
+  if (text.size() <= Cell::kInline) {
+    c = detail::inlineCell(text);
+    return;
+  }
+  madeTexts_.store(c, text);
+  slot.from = from;
+  slot.cell = c;
+}
+
+std::string_view FrameValueTable::blockText(Cell* cells, int column) const {
   const std::int32_t slot = slots_[static_cast<std::size_t>(column - 2)];
-  if (slot >= 0) return arena_.view(cells[slot]);
+  if (slot >= 0) return cellText(cells[slot]);
   return oneByteText(reinterpret_cast<const unsigned char*>(cells)[~slot]);
 }
 
@@ -199,6 +285,8 @@ void FrameValueTable::widenAll() {
   }
   chunks_ = std::move(chunks);
   blockCells_ = columns;
+  fullCells_ = columns;
+  ++layoutChanges_;
   oneByteColumns_ = false;
   for (int c = 0; c < columns; ++c) slots_[static_cast<std::size_t>(c)] = c;
 }
@@ -292,6 +380,12 @@ std::string_view FrameValueTable::cell(int row, int column) const {
   return blockText(block(rowBlock_[static_cast<std::size_t>(row)]), column);
 }
 
+void FrameValueTable::setTimeTenths(int row, text::DecimalUnits tenths, char sep) {
+  checkRow(row);
+  if (columns_ < 2) throw std::out_of_range("value table column out of range");
+  heads_->setTimeTenths(row, tenths, sep);
+}
+
 void FrameValueTable::setCell(int row, int column, std::string_view text) {
   checkRow(row);
   if (column < 0 || column >= columns_) throw std::out_of_range("value table column out of range");
@@ -305,6 +399,22 @@ FrameValueTable::RowWriter FrameValueTable::writeRow(int row) {
   checkRow(row);
   if (valueColumns() == 0) return RowWriter(this, row, nullptr);
   return RowWriter(this, row, writableBlock(row));
+}
+
+FrameValueTable::RowWriter FrameValueTable::writeWholeRow(int row) {
+  checkRow(row);
+  if (valueColumns() == 0) return RowWriter(this, row, nullptr);
+  std::uint32_t& b = rowBlock_[static_cast<std::size_t>(row)];
+  if (b != kEmptyBlock && refs_[b] == 1) return RowWriter(this, row, block(b));
+  const std::uint32_t fresh = newBlock();
+  ++refs_[fresh];
+  release(b);
+  b = fresh;
+  Cell* cells = block(fresh);
+  // The bytes of one-byte columns share cells, some of whose bytes no column uses:
+  // those cells start from zero bytes, so that a block never holds unwritten ones.
+  std::fill(cells + fullCells_, cells + blockCells_, Cell{});
+  return RowWriter(this, row, cells);
 }
 
 void FrameValueTable::copyValues(int row, int fromRow) {
@@ -334,7 +444,8 @@ void FrameValueTable::fillValues(int row, std::string_view text) {
 std::size_t FrameValueTable::memoryBytes() const {
   return rowBlock_.capacity() * 4 + chunks_.size() * kChunkBlocks * blockCells_ * sizeof(Cell) +
          chunks_.capacity() * sizeof(chunks_[0]) + refs_.capacity() * 4 + freeBlocks_.capacity() * 4 +
-         arena_.bytes() + (ownHeads_ ? ownHeads_->memoryBytes() : 0);
+         arena_.bytes() + madeTexts_.bytes() + (madeTextSlots_ ? kMadeTextSlots * sizeof(MadeText) : 0) +
+         (ownHeads_ ? ownHeads_->memoryBytes() : 0);
 }
 
 // --- GeneralTableColumns / LoadedLog ----------------------------------------

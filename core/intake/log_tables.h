@@ -19,7 +19,10 @@
 // an overflow arena of the table; the decoders' two-state columns take one byte), and
 // a row that repeats the row before it shares that row's cells until one of them is
 // written (copy on write). The raw answer text
-// is stored once per row, in one arena.
+// is stored once per row, in one arena. A value cell of a scale or integer routine
+// may hold the routine's input instead of its text, and a time cell its tenths: the
+// text is made on the cell's first read (reading is then not free of writes to the
+// cells, but a view it returned stays valid as other cells are read).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +32,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/intake/formulas.h"
 #include "core/intake/value_text.h"
+#include "core/text/numbers.h"
 
 namespace korvanta::intake {
 
@@ -42,14 +47,49 @@ inline constexpr double kMinUntouched = 10000000.0;
 inline constexpr double kMaxUntouched = -10000000.0;
 
 namespace detail {
-// One text of at most 7 bytes inline; longer texts live in the owner's arena.
+// One text of at most 7 bytes inline; longer texts live in the owner's arena. A cell
+// may also hold what its text is made from, turned into the text when it is first read
+// (and written back in place, so rows that share the cell share the text).
 struct Cell {
   static constexpr std::uint8_t kInline = 7;
+  // bytes: the tenths of a second as a 32-bit integer, then the decimal separator;
+  // the text is text::tenthsText's (only for tenths whose text fits inline).
+  static constexpr std::uint8_t kFromTenths = 0xFC;
+  // bytes: the input of a routine of one value (low byte, high byte, as joined in the
+  // byte order), the routine (Formula), the decimal separator; the text is the routine's.
+  static constexpr std::uint8_t kFromInput = 0xFD;
+  // bytes hold a 32-bit offset + 24-bit length into the owner's store of texts made
+  // on reading, whose bytes never move.
+  static constexpr std::uint8_t kInStore = 0xFE;
   static constexpr std::uint8_t kInArena = 0xFF;
   char bytes[kInline]{};
   std::uint8_t size = 0;  // 0..7 inline, kInArena: bytes hold a 32-bit offset + 24-bit length
 };
 static_assert(sizeof(Cell) == 8);
+
+// A cell as one 64-bit word (its size byte the highest), and back.
+inline std::uint64_t cellWord(const Cell& c) {
+  std::uint64_t w;
+  std::memcpy(&w, &c, sizeof w);
+  return w;
+}
+inline Cell cellOfWord(std::uint64_t w) {
+  Cell c;
+  std::memcpy(static_cast<void*>(&c), &w, sizeof c);
+  return c;
+}
+
+// The cell of routine `formula`'s value for `raw` (its input bytes joined, 0..65535)
+// with decimal separator `sep`, less the input: or it with the input to get the cell.
+// The routine must be one formulaFollowsInput accepts.
+constexpr std::uint64_t inputCellBase(Formula formula, char sep) {
+  return static_cast<std::uint64_t>(static_cast<std::uint8_t>(formula)) << 16 |
+         static_cast<std::uint64_t>(static_cast<unsigned char>(sep)) << 24 |
+         static_cast<std::uint64_t>(Cell::kFromInput) << 56;
+}
+inline Cell inputCell(Formula formula, std::uint32_t raw, char sep) {
+  return cellOfWord(inputCellBase(formula, sep) | (raw & 0xFFFF));
+}
 
 // The cell of a text that fits inline (at most Cell::kInline bytes).
 constexpr Cell inlineCell(std::string_view text) {
@@ -74,6 +114,26 @@ class TextArena {
  private:
   std::string bytes_;
 };
+
+// Texts made when a cell is read: appended in chunks, so that the bytes of a text once
+// stored never move (views handed out before stay valid while more texts are made).
+class StableTexts {
+ public:
+  void clear() {
+    chunks_.clear();
+    chunks_.shrink_to_fit();
+    used_ = kChunkBytes;
+  }
+  // Texts of at most kChunkBytes bytes.
+  void store(Cell& cell, std::string_view text);
+  std::string_view view(const Cell& cell) const;
+  std::size_t bytes() const { return chunks_.size() * kChunkBytes; }
+
+ private:
+  static constexpr std::size_t kChunkBytes = 16384;
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  std::size_t used_ = kChunkBytes;  // bytes taken of the last chunk
+};
 }  // namespace detail
 
 // Columns 0 (raw answer text) and 1 (frame time text) of every row, shared by the
@@ -86,9 +146,18 @@ class RowHeadTexts {
   void reserveRawBytes(std::size_t bytes) { rawBytes_.reserve(bytes); }
   int rowCount() const { return static_cast<int>(time_.size()); }
   std::string_view raw(int row) const;
-  std::string_view time(int row) const { return arenaTimes_.view(time_[row]); }
+  std::string_view time(int row) const {
+    detail::Cell& c = time_[static_cast<std::size_t>(row)];
+    if (c.size == detail::Cell::kFromTenths) makeTimeText(c);
+    return arenaTimes_.view(c);
+  }
   void setRaw(int row, std::string_view text);
-  void setTime(int row, std::string_view text) { arenaTimes_.store(time_[row], text); }
+  void setTime(int row, std::string_view text) {
+    arenaTimes_.store(time_[static_cast<std::size_t>(row)], text);
+  }
+  // The time text text::tenthsText(tenths, sep): made on its first read when it fits a
+  // cell, written now otherwise.
+  void setTimeTenths(int row, text::DecimalUnits tenths, char sep);
   std::size_t memoryBytes() const;
 
  private:
@@ -98,7 +167,9 @@ class RowHeadTexts {
   };
   std::vector<Span> raw_;
   std::string rawBytes_;
-  std::vector<detail::Cell> time_;
+  static void makeTimeText(detail::Cell& c);
+  // Cells of tenths become their texts in place when read.
+  mutable std::vector<detail::Cell> time_;
   detail::TextArena arenaTimes_;
 };
 
@@ -133,6 +204,20 @@ class FrameValueTable {
   std::string_view cell(int row, int column) const;
   // Writes outside the table throw std::out_of_range (a decoder's fatal path takes it).
   void setCell(int row, int column, std::string_view text);
+  // Column 1 of `row` := text::tenthsText(tenths, sep) (see RowHeadTexts::setTimeTenths).
+  void setTimeTenths(int row, text::DecimalUnits tenths, char sep);
+  // True for a value column kept in one byte per row (setOneByteColumns); a cell that
+  // is made when read is never written to one.
+  bool isOneByteColumn(int column) const {
+    return column >= 2 && column < columns_ && slots_[static_cast<std::size_t>(column - 2)] < 0;
+  }
+  // Where value column `column` lives in a row's cells: its cell (>= 0), or for a
+  // one-byte column ~its byte (< 0); for RowWriter::putAt and putCodeAt. Valid while
+  // layoutChanges() stays the same.
+  std::int32_t columnSlot(int column) const { return slots_[static_cast<std::size_t>(column - 2)]; }
+  // Counts the changes of where columns live (a new shape, one-byte columns set, the
+  // table back to full cells).
+  std::uint32_t layoutChanges() const { return layoutChanges_; }
   // Columns 2.. of `row` := those of `fromRow` (shared until one of them is written).
   void copyValues(int row, int fromRow);
   // Columns 2.. of `row` := `text`.
@@ -167,6 +252,12 @@ class FrameValueTable {
       }
       return c;
     }
+    // Writes by a place columnSlot gave: a cell into a full column, a one-byte code
+    // (the character of a one-character text, 1 for "---") into a one-byte column.
+    void putAt(std::int32_t slot, detail::Cell cell) { cells_[slot] = cell; }
+    void putCodeAt(std::int32_t slot, unsigned char code) {
+      reinterpret_cast<unsigned char*>(cells_)[~slot] = code;
+    }
     void put(int column, detail::Cell cell) {
       const std::int32_t slot = table_->slots_[static_cast<std::size_t>(column - 2)];
       if (slot >= 0) {
@@ -194,6 +285,9 @@ class FrameValueTable {
   };
   // Writes outside the table's rows throw std::out_of_range.
   RowWriter writeRow(int row);
+  // writeRow for a writer that writes every value column: a row that shares its cells
+  // gets cells of its own without the copy.
+  RowWriter writeWholeRow(int row);
 
   // Bytes held, for the memory benchmark.
   std::size_t memoryBytes() const;
@@ -222,13 +316,18 @@ class FrameValueTable {
   static constexpr std::uint32_t kChunkBlocks = 1u << kChunkShift;
   static constexpr std::uint32_t kChunkMask = kChunkBlocks - 1;
   int valueColumns() const { return columns_ > 2 ? columns_ - 2 : 0; }
-  Cell* block(std::uint32_t b) {
+  // Reading may turn a cell that holds its input into its text, in place.
+  Cell* block(std::uint32_t b) const {
     return chunks_[b >> kChunkShift].get() + std::size_t(b & kChunkMask) * blockCells_;
   }
-  const Cell* block(std::uint32_t b) const {
-    return chunks_[b >> kChunkShift].get() + std::size_t(b & kChunkMask) * blockCells_;
+  std::string_view blockText(Cell* cells, int column) const;
+  // The text of a full cell, made first when the cell holds its input.
+  std::string_view cellText(Cell& c) const {
+    if (c.size == Cell::kFromInput) makeInputText(c);
+    if (c.size == Cell::kInStore) return madeTexts_.view(c);
+    return arena_.view(c);
   }
-  std::string_view blockText(const Cell* cells, int column) const;
+  void makeInputText(Cell& c) const;
   void storeText(Cell* cells, int column, std::string_view text);
   void checkRow(int row) const;
   std::uint32_t newBlock();
@@ -242,6 +341,8 @@ class FrameValueTable {
   RowHeadTexts* heads_;
   int columns_ = 0;
   int blockCells_ = 0;
+  int fullCells_ = 0;  // cells of a block that hold one column each
+  std::uint32_t layoutChanges_ = 0;
   bool oneByteColumns_ = false;
   // Per value column: its cell in a block (>= 0), or ~its byte's offset in the block
   // (one-byte columns, whose bytes follow the full cells).
@@ -260,6 +361,15 @@ class FrameValueTable {
   std::vector<std::uint32_t> refs_;  // per block: rows that use it
   std::vector<std::uint32_t> freeBlocks_;
   detail::TextArena arena_;
+  // Texts longer than a cell made on reading, and the last few of them by the cell they
+  // were made from, so that rows of one value share one text.
+  mutable detail::StableTexts madeTexts_;
+  struct MadeText {
+    std::uint64_t from = 0;
+    Cell cell;
+  };
+  static constexpr std::size_t kMadeTextSlots = 256;
+  mutable std::unique_ptr<MadeText[]> madeTextSlots_;
 };
 
 // Per group and column: the display texts of a two-state column, row 0 for "0" (and

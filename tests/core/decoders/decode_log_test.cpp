@@ -443,13 +443,19 @@ TEST(DecodeLog, NoAnswerLinesGiveNoFramesOutcome) {
 namespace korvanta::decoders {
 namespace {
 
-// Results kept between frames (per byte value, per field's last input) are the texts the
-// plain routines give for the answer in hand: frames that repeat, change and break
-// their bytes, in both byte orders and with both separators.
+// Results kept between frames (per byte value, per field's last input, cells of inputs
+// made into text when read) are the texts the plain routines give for the answer in
+// hand: frames that repeat, change and break their bytes, in both byte orders, with
+// both separators and one that reads as a digit, with bad frames kept and skipped. The extremes, made from
+// the least and greatest inputs, are those of the rows shown: held rows leave no trace.
 TEST(DecodeLog, KeptResultsAreThePlainRoutinesTexts) {
-  for (const std::string_view key : {"b1797v", "b154r"}) {
-    for (const char sep : {',', '.'}) {
-      SCOPED_TRACE(std::string(key) + " " + sep);
+  // m11e2 reads two-state routines of one byte into two-state columns.
+  for (const std::string_view key : {"b1797v", "b154r", "m11e2"}) {
+    // A separator that reads as a digit keeps texts in the cells and reads the extremes
+    // from them.
+    for (const auto& [sep, skip] :
+         {std::pair{',', false}, std::pair{'.', false}, std::pair{',', true}, std::pair{'5', false}}) {
+      SCOPED_TRACE(std::string(key) + " " + sep + (skip ? " skipping bad frames" : ""));
       std::uint32_t seed = 7;
       auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
       std::vector<int> bytes(64, 0x11);
@@ -463,7 +469,7 @@ TEST(DecodeLog, KeptResultsAreThePlainRoutinesTexts) {
         }
         answers.push_back(AnswerLine("61 01", bytes));
       }
-      const Loaded l = DecodeText(LogOf(answers), Options(key, sep));
+      const Loaded l = DecodeText(LogOf(answers), Options(key, sep, skip));
       ASSERT_TRUE(l.outcome.ok) << l.outcome.failureDetail;
       ASSERT_EQ(l.rows(), 400);
       const DecoderProfile* p = DecoderProfileForCode(profiles::MakeProfileCode(key));
@@ -482,7 +488,7 @@ TEST(DecodeLog, KeptResultsAreThePlainRoutinesTexts) {
           ++checked;
         }
       }
-      EXPECT_GT(checked, 5000);
+      EXPECT_GT(checked, skip ? 500 : 5000);
       ExpectExtremesOfShownValues(l, sep, [p](int g, int c) {
         for (const FieldSpec& f : p->groups[g].fields)
           if (f.column == c) return f.kind != FieldKind::Value;

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/intake/log_tables.h"
 #include "core/text/numbers.h"
 
 namespace korvanta::intake {
@@ -263,19 +265,36 @@ TEST(FormulaValue, QuickWaysAgreeWithTheStepByStepRoutineOnEveryInput) {
   // routine's steps, text and number; and every two-byte window in both byte orders
   // through applyFormula against the same.
   const char hex[] = "0123456789ABCDEF";
-  int exact = 0;
+  //
+  // For a routine whose cells may keep their input (formulaFollowsInput), also: such a
+  // cell reads as the routine's text, and the number of the text exists for every input
+  // and never goes against the routine's direction as the signed input grows.
+  int exact = 0, followInput = 0;
   long shortResults = 0, missedShort = 0;
+  FrameValueTable cells;
+  cells.setShape(1, 3);
+  std::vector<double> numberAt(65536);  // by signed input, least first
   for (int i = 0; i < kFormulaCount; ++i) {
     const auto f = static_cast<Formula>(i);
     const int bytes = formulaInputBytes(f);
     if (bytes == 0) continue;
     exact += detail::exactScaleCovers(f);
+    const bool follows = formulaFollowsInput(f);
+    followInput += follows;
+    const QuickFormula q = quickFormula(f);
     const std::uint32_t count = bytes == 1 ? 256u : 65536u;
     for (const char sep : {',', '.'}) {
       for (std::uint32_t raw = 0; raw < count; ++raw) {
         const FormulaValue quick = formulaValue(f, raw, sep);
         const FormulaValue plain = detail::plainFormulaValue(f, raw, sep);
         ASSERT_EQ(quick.text, plain.text) << formulaName(f) << " " << raw << " " << sep;
+        if (follows) {
+          cells.writeRow(0).put(2, detail::inputCell(f, raw, sep));
+          ASSERT_EQ(cells.cell(0, 2), plain.text.view()) << formulaName(f) << " " << raw << " " << sep;
+          ASSERT_TRUE(plain.hasNumber) << formulaName(f) << " " << raw;
+          const bool isSigned = q.signBits != 0 && raw >= count / 2;
+          numberAt[isSigned ? raw - count / 2 : raw + (q.signBits != 0 ? count / 2 : 0)] = plain.number;
+        }
         ASSERT_EQ(quick.hasNumber, plain.hasNumber) << formulaName(f) << " " << raw;
         ASSERT_EQ(quick.number, plain.number) << formulaName(f) << " " << raw;
         ShortFormulaValue shortValue;
@@ -295,8 +314,18 @@ TEST(FormulaValue, QuickWaysAgreeWithTheStepByStepRoutineOnEveryInput) {
         ASSERT_EQ(applyFormula(f, littleEndian, true, sep), plain.text)
             << formulaName(f) << " " << littleEndian;
       }
+      if (!follows) continue;
+      const std::int64_t direction = q.kind == QuickFormula::Kind::Fixed ? q.p : q.mul;
+      for (std::uint32_t k = 1; k < count; ++k) {
+        if (direction >= 0)
+          ASSERT_LE(numberAt[k - 1], numberAt[k]) << formulaName(f) << " " << k << " " << sep;
+        else
+          ASSERT_GE(numberAt[k - 1], numberAt[k]) << formulaName(f) << " " << k << " " << sep;
+      }
     }
   }
+  // Every scale of one or two bytes and every integer routine but the one of four.
+  EXPECT_EQ(followInput, 126 + 15);
   // Every scale of one or two bytes has an exact integer form (the constants are short
   // decimals), so the test above runs through it.
   EXPECT_EQ(exact, 126);

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "core/text/numbers.h"
 
 namespace korvanta::intake {
 namespace {
@@ -78,8 +82,10 @@ TEST(FrameValueTable, StaleRowsCostNoCells) {
 TEST(FrameValueTable, OneByteColumnsReadAsFullCells) {
   // The same writes into a table with one-byte columns and into a plain one: every cell
   // reads the same, also after a text that needs a full cell turns the table back.
+  // Whole: a writer of the whole row (no copy of the row it shares) writes the text into
+  // every value column; Place: a one-character text by the column's place in the row.
   struct Write {
-    enum Kind { Set, Fill, Copy, Writer, Put } kind;
+    enum Kind { Set, Fill, Copy, Writer, Put, Whole, Place } kind;
     int row, column;
     std::string text;
   };
@@ -89,6 +95,8 @@ TEST(FrameValueTable, OneByteColumnsReadAsFullCells) {
       {Write::Put, 1, 2, "12,5"},   {Write::Put, 1, 5, "---"},       {Write::Copy, 2, 1, ""},
       {Write::Set, 2, 6, "123456"}, {Write::Writer, 3, 3, ""},       {Write::Fill, 4, 0, "1"},
       {Write::Put, 5, 3, "1"},      {Write::Writer, 5, 6, longText}, {Write::Copy, 6, 5, ""},
+      {Write::Copy, 7, 6, ""},      {Write::Whole, 7, 0, "0"},       {Write::Place, 7, 5, "1"},
+      {Write::Place, 7, 6, "1"},    {Write::Copy, 3, 2, ""},         {Write::Whole, 3, 0, "1"},
   };
   // What turns the table back: a longer text or a one-character text of a byte below 2.
   const std::vector<Write> widening = {{Write::Set, 6, 3, "12"},
@@ -105,6 +113,7 @@ TEST(FrameValueTable, OneByteColumnsReadAsFullCells) {
     writes.push_back(last);
     writes.push_back({Write::Copy, 7, 6, ""});
     writes.push_back({Write::Put, 7, 4, "1"});
+    writes.push_back({Write::Place, 7, 3, "0"});
     for (FrameValueTable* t : {&narrow, &plain}) {
       for (const Write& w : writes) {
         switch (w.kind) {
@@ -123,6 +132,20 @@ TEST(FrameValueTable, OneByteColumnsReadAsFullCells) {
           case Write::Put: {
             const detail::Cell c = t->writeRow(0).set(2, w.text);  // a cell stored by row 0
             t->writeRow(w.row).put(w.column, c);
+            break;
+          }
+          case Write::Whole: {
+            auto row = t->writeWholeRow(w.row);
+            for (int c = 2; c < 8; ++c) row.set(c, w.text);
+            break;
+          }
+          case Write::Place: {
+            const std::int32_t slot = t->columnSlot(w.column);
+            ASSERT_EQ(slot < 0, t->isOneByteColumn(w.column));
+            if (slot < 0)
+              t->writeRow(w.row).putCodeAt(slot, static_cast<unsigned char>(w.text[0]));
+            else
+              t->writeRow(w.row).putAt(slot, detail::inlineCell(w.text));
             break;
           }
         }
@@ -149,6 +172,73 @@ TEST(FrameValueTable, OneByteColumnsReadAsFullCells) {
   for (int r = 0; r < 4096; r += 97)
     for (int c = 2; c < 66; ++c) ASSERT_EQ(narrow.cell(r, c), plain.cell(r, c));
   EXPECT_LT(narrow.memoryBytes() * 2, plain.memoryBytes());
+}
+
+TEST(FrameValueTable, CellsOfInputsBecomeTextsThatStayWhereTheyAre) {
+  // Cells that keep a routine's input read as the routine's text; rows that share the
+  // cell share the text; texts longer than a cell made by later reads never move the
+  // bytes of views handed out before (thousands of them, more than one chunk).
+  std::vector<std::pair<Formula, std::uint32_t>> longInputs;
+  for (int i = 0; i < kFormulaCount && longInputs.size() < 4000; ++i) {
+    const auto f = static_cast<Formula>(i);
+    if (!formulaFollowsInput(f)) continue;
+    for (std::uint32_t raw = 0; raw < 65536 && longInputs.size() < 4000; raw += 7)
+      if (formulaValue(f, raw, ',').text.size() > detail::Cell::kInline) longInputs.emplace_back(f, raw);
+  }
+  ASSERT_EQ(longInputs.size(), 4000u);
+  const int rows = static_cast<int>(longInputs.size()) + 1;
+  FrameValueTable t;
+  t.setShape(rows, 4);
+  for (int r = 0; r + 1 < rows; ++r) {
+    auto w = t.writeRow(r);
+    w.put(2, detail::inputCell(longInputs[static_cast<std::size_t>(r)].first,
+                               longInputs[static_cast<std::size_t>(r)].second, ','));
+    w.put(3, detail::inputCell(Formula::PidU8Scale01, static_cast<std::uint32_t>(r % 256), '.'));
+  }
+  t.copyValues(rows - 1, 0);
+  const std::size_t bytesBefore = t.memoryBytes();
+  const std::string_view first = t.cell(0, 2);
+  const std::string firstText(first);
+  EXPECT_EQ(first, formulaValue(longInputs[0].first, longInputs[0].second, ',').text.view());
+  EXPECT_EQ(t.cell(rows - 1, 2).data(), first.data());
+  // The same input read next in another row takes the text made for it.
+  t.writeRow(1).put(2, detail::inputCell(longInputs[0].first, longInputs[0].second, ','));
+  EXPECT_EQ(t.cell(1, 2).data(), first.data());
+  t.writeRow(1).put(2, detail::inputCell(longInputs[1].first, longInputs[1].second, ','));
+  std::vector<std::string_view> views;
+  for (int r = 0; r + 1 < rows; ++r) {
+    const auto& [f, raw] = longInputs[static_cast<std::size_t>(r)];
+    ASSERT_EQ(t.cell(r, 2), formulaValue(f, raw, ',').text.view()) << formulaName(f) << " " << raw;
+    ASSERT_EQ(t.cell(r, 3),
+              formulaValue(Formula::PidU8Scale01, static_cast<std::uint32_t>(r % 256), '.').text.view());
+    views.push_back(t.cell(r, 2));
+  }
+  EXPECT_EQ(first, firstText);
+  for (int r = 0; r + 1 < rows; ++r) ASSERT_EQ(views[static_cast<std::size_t>(r)], t.cell(r, 2));
+  EXPECT_GT(t.memoryBytes(), bytesBefore);
+  t.clear();
+  EXPECT_EQ(t.cell(0, 2), "");
+}
+
+TEST(RowHeadTexts, TimesFromTenthsReadAsTheirTexts) {
+  // Both sides of every limit where a time text stops fitting a cell.
+  const text::DecimalUnits cases[] = {
+      0,       1,      -1,      9,        -9,     99999,   -99999,   100000,
+      -100000, 999999, 1000000, -1000000, 123456, 4000000, -4000000, 1'000'000'000'000'000'000};
+  LoadedLog log;
+  log.FrameValueTable[0].setShape(static_cast<int>(std::size(cases)), 3);
+  log.FrameValueTable[1].setShape(static_cast<int>(std::size(cases)), 3);
+  for (const char sep : {',', '.', '5'}) {
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+      log.FrameValueTable[0].setTimeTenths(static_cast<int>(i), cases[i], sep);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const std::string expected = text::tenthsText(cases[i], sep);
+      EXPECT_EQ(log.FrameValueTable[1].cell(static_cast<int>(i), 1), expected);
+      EXPECT_EQ(log.FrameValueTable[0].cell(static_cast<int>(i), 1), expected);
+    }
+  }
+  EXPECT_THROW(log.FrameValueTable[0].setTimeTenths(static_cast<int>(std::size(cases)), 1, ','),
+               std::out_of_range);
 }
 
 }  // namespace
