@@ -39,6 +39,23 @@ inline const char* findLineEnd(const char* p, const char* const end) {
   return p;
 }
 
+// The first LF, CR or colon in [p, end), or end; sixteen bytes a step.
+inline const char* findLineEndOrColon(const char* p, const char* const end) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i colon = _mm_set1_epi8(':');
+  for (; end - p >= 16; p += 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, cr));
+    const int hits = _mm_movemask_epi8(_mm_or_si128(ends, _mm_cmpeq_epi8(b, colon)));
+    if (hits != 0) return p + __builtin_ctz(static_cast<unsigned>(hits));
+  }
+#endif
+  while (p < end && *p != '\n' && *p != '\r' && *p != ':') ++p;
+  return p;
+}
+
 // Calls `onLine(line)` for every line of `raw`: LF, a CR not followed by LF, or CR LF
 // ends a line; a non-empty rest after the last end is a line too. Stops early when
 // onLine returns false.
@@ -132,8 +149,8 @@ void indexLine(NormalisedLog& log, const char* text, std::size_t start, std::siz
 // rest of `restSize` bytes, from what requestAnswerLine made of it: the rest is trimmed and
 // every keyword starts with a capital and ends in one blank or tab, which a line without
 // a rest loses.
-void indexRequestAnswerLine(NormalisedLog& log, const char* text, std::size_t start, std::string_view keyword,
-                            std::size_t restSize) {
+void indexRequestAnswerLine(NormalisedLog& log, const char* written, std::size_t start,
+                            std::string_view keyword, std::size_t restSize) {
   LineKind kind = LineKind::Other;
   std::size_t size = keyword.empty() ? 0 : keyword.size() - 1;
   if (restSize != 0) {
@@ -151,7 +168,7 @@ void indexRequestAnswerLine(NormalisedLog& log, const char* text, std::size_t st
         kind = LineKind::TotalTime;
         break;
       default:
-        kind = lineKindOf(std::string_view(text + start, size));
+        kind = lineKindOf(std::string_view(written, size));
         break;
     }
   }
@@ -295,8 +312,8 @@ NormalisedLog normaliseLogInPlace(std::string&& raw) {
     if (!rest.empty()) std::memmove(w + keyword.size(), rest.data(), rest.size());
     if (!keyword.empty()) std::memcpy(w, keyword.data(), keyword.size());
     const auto start = static_cast<std::size_t>(w - base);
+    indexRequestAnswerLine(out, w, start, keyword, rest.size());
     w += keyword.size() + rest.size();
-    indexRequestAnswerLine(out, base, start, keyword, rest.size());
     *w++ = '\n';
     return true;
   });
@@ -376,6 +393,154 @@ std::size_t completeLinesEnd(std::string_view bytes) {
   return 0;
 }
 
+// The first eight bytes at p, as one number (p needs eight readable bytes).
+inline std::uint64_t eightBytes(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The first `n` (at most 8) bytes of a keyword as eightBytes reads them, and the mask
+// that keeps those bytes of a number so read.
+constexpr std::uint64_t keywordBytes(std::string_view k, std::size_t n) {
+  std::uint64_t v = 0;
+  for (std::size_t i = 0; i < n; ++i) v |= std::uint64_t{static_cast<unsigned char>(k[i])} << (8 * i);
+  return v;
+}
+constexpr std::uint64_t firstBytesMask(std::size_t n) {
+  return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+}
+
+// Writes the normalised request/answer lines of a read step into the log. Lines already
+// in their normalised form (a keyword with its tab, text that starts and ends with a
+// printing byte, an answer with no colon past its keyword) are copied as they are and
+// indexed with the kind their keyword gives; any other line takes requestAnswerLine.
+// The lines gather in a small buffer that is appended to the text a block at a time.
+class StepLineWriter {
+ public:
+  explicit StepLineWriter(NormalisedLog& out) : out_(out), buf_(new char[kBufferBytes]) {}
+
+  // The lines of `bytes`, which ends with a whole line.
+  void write(std::string_view bytes) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+      // The keyword comparisons read up to sixteen bytes on from a line's start.
+      const char* e = end - p >= 16 ? quickLine(p, end) : nullptr;
+      if (e == nullptr) {
+        e = findLineEnd(p, end);
+        otherLine(std::string_view(p, static_cast<std::size_t>(e - p)));
+      }
+      if (e == end) break;
+      if (*e == '\r' && e + 1 < end && e[1] == '\n') ++e;
+      p = e + 1;
+    }
+  }
+  // What the buffer still holds goes to the text.
+  void finish() { flush(); }
+
+ private:
+  static constexpr std::size_t kBufferBytes = std::size_t{1} << 16;
+  static constexpr std::uint64_t kAnswerHead = keywordBytes(kAnswerLineText, 7);
+  static constexpr std::uint64_t kAnswerMask = firstBytesMask(7);
+  static constexpr std::uint64_t kRequestHead = keywordBytes(kRequestLineText, 8);
+  static constexpr std::uint64_t kExchangeHead = keywordBytes(kExchangeLineText, 8);
+  static constexpr std::uint64_t kExchangeTail = keywordBytes(kExchangeLineText.substr(8), 6);
+  static constexpr std::uint64_t kExchangeTailMask = firstBytesMask(6);
+
+  static bool printing(char c) { return static_cast<unsigned char>(c) > 0x20; }
+
+  // A line at p already in its normalised form: written, and its end returned; nullptr
+  // for any other line.
+  const char* quickLine(const char* p, const char* end) {
+    const std::uint64_t head = eightBytes(p);
+    if ((head & kAnswerMask) == kAnswerHead) {
+      // A colon past the keyword may make it a wide one (": " and a blank or tab),
+      // which moves where the answer's bytes start.
+      const char* const e = findLineEndOrColon(p + 7, end);
+      if (e == p + 7 || !printing(p[7]) || !printing(e[-1]) || (e < end && *e == ':')) return nullptr;
+      const auto restSize = static_cast<std::size_t>(e - p) - 7;
+      // The raw text counted is cut at 5000 bytes and trimmed again: left to the plain way.
+      if (restSize > 5000) return nullptr;
+      ++out_.answerCount;
+      out_.answerTextBytes += restSize;
+      copyLine(p, e, LineKind::Answer);
+      return e;
+    }
+    LineKind kind;
+    const char* e;
+    if (head == kRequestHead) {
+      kind = LineKind::Request;
+      e = findLineEnd(p + 8, end);
+      if (e == p + 8 || !printing(p[8])) return nullptr;
+    } else if (head == kExchangeHead && (eightBytes(p + 8) & kExchangeTailMask) == kExchangeTail) {
+      // The whole trimmed line is kept, so only its end needs to be printing.
+      kind = LineKind::Exchange;
+      e = findLineEnd(p + 14, end);
+    } else {
+      return nullptr;
+    }
+    if (!printing(e[-1])) return nullptr;
+    copyLine(p, e, kind);
+    return e;
+  }
+
+  void copyLine(const char* b, const char* e, LineKind kind) {
+    const auto size = static_cast<std::size_t>(e - b);
+    if (size + 1 > kBufferBytes - used_) {
+      flush();
+      if (size + 1 > kBufferBytes) {
+        addLine(b, size, kind);
+        return;
+      }
+    }
+    std::memcpy(buf_.get() + used_, b, size);
+    buf_[used_ + size] = '\n';
+    out_.lineIndex.emplace_back(out_.text.size() + used_, size, kind);
+    ++out_.lineCount;
+    used_ += size + 1;
+  }
+
+  // A line that is not in its normalised form, or is dropped.
+  void otherLine(std::string_view line) {
+    std::string_view keyword, rest;
+    if (!requestAnswerLine(line, keyword, rest)) return;
+    countAnswer(out_, keyword, rest);
+    const std::size_t size = keyword.size() + rest.size();
+    if (size + 1 > kBufferBytes - used_) {
+      flush();
+      if (size + 1 > kBufferBytes) {
+        const std::size_t start = out_.text.size();
+        out_.text.append(keyword).append(rest).push_back('\n');
+        indexRequestAnswerLine(out_, out_.text.data() + start, start, keyword, rest.size());
+        return;
+      }
+    }
+    char* const w = buf_.get() + used_;
+    if (!keyword.empty()) std::memcpy(w, keyword.data(), keyword.size());
+    if (!rest.empty()) std::memcpy(w + keyword.size(), rest.data(), rest.size());
+    w[size] = '\n';
+    indexRequestAnswerLine(out_, w, out_.text.size() + used_, keyword, rest.size());
+    used_ += size + 1;
+  }
+
+  // A line too long for the buffer, written to the text itself (the buffer is empty).
+  void addLine(const char* b, std::size_t size, LineKind kind) {
+    out_.lineIndex.emplace_back(out_.text.size(), size, kind);
+    ++out_.lineCount;
+    out_.text.append(b, size).push_back('\n');
+  }
+
+  void flush() {
+    out_.text.append(buf_.get(), used_);
+    used_ = 0;
+  }
+
+  NormalisedLog& out_;
+  std::unique_ptr<char[]> buf_;
+  std::size_t used_ = 0;
+};
+
 }  // namespace
 
 NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size_t maxBytes,
@@ -444,30 +609,21 @@ NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size
   // Room for lines of 32 bytes on average, so that the index is seldom moved; what no
   // line uses is never touched.
   out.lineIndex.reserve(expected / 32 + 16);
-  auto onLine = [&](std::string_view line) {
-    std::string_view keyword, rest;
-    if (!requestAnswerLine(line, keyword, rest)) return true;
-    countAnswer(out, keyword, rest);
-    const std::size_t start = out.text.size();
-    out.text.append(keyword);
-    out.text.append(rest);
-    out.text.push_back('\n');
-    indexRequestAnswerLine(out, out.text.data(), start, keyword, rest.size());
-    return true;
-  };
+  StepLineWriter writer(out);
   for (;;) {
     const std::string_view bytes(step.get(), filled);
     const std::size_t cut = atEnd ? filled : completeLinesEnd(bytes);
     if (cut == 0 && filled == capacity) {
       grow();  // one line longer than a step: the step grows to hold it
     } else {
-      splitLines(bytes.substr(0, cut), onLine);
+      writer.write(bytes.substr(0, cut));
       std::memmove(step.get(), step.get() + cut, filled - cut);
       filled -= cut;
       if (atEnd) break;
     }
     if (!fill()) return whole();
   }
+  writer.finish();
   out.answersCounted = true;
   r.ok = true;
   return r;

@@ -186,8 +186,34 @@ std::vector<std::pair<std::string, std::string>> SampleLogs() {
       "Запрос: 21 01\nОтвет: 61 01 0A\rВремя обмена: 5\r\n\r\rОтвет: 61 01 0B",
       "Ответ:  61 01 0A\n\rОтвет:61 01 0A\r\n",
       "send: 21 01\r\ntime: 0:00:01.250\r\nreceive: 61 01 0A 1F\r\n",
+      // Lines that look normalised up to a point: a colon past the keyword (wide or
+      // not), blanks or tabs after the keyword's tab or at the end, a keyword alone.
+      "Ответ:\t61 01 0A 1F 2B 3C\r\nОтвет:\t61 01: \t0A 1F 2B 3C\r\nОтвет:\t61 01:  0A 1F 2B 3C\r\n"
+      "Ответ:\t61 01:0A 1F 2B 3C 4D\r\nОтвет:\t 61 01 0A 1F 2B 3C \r\nОтвет:\t\t61 01 0A 1F 2B\t\r\n"
+      "Ответ:\t:61 01 0A 1F 2B 3C\r\nОтвет:\t61 01 0A 1F 2B "
+      "3C:\r\nОтвет:\t\r\nОтвет:\t\t\t\t\t\t\t\t\t\t\r\n",
+      "Запрос:\t21 01 A5 00 00 00\r\nЗапрос:\t 21 01 A5 00 00 \r\nЗапрос:\t21 01 A5 00 00\t\r\n"
+      "Запрос:\t\t\t\t\t\t\t\t\t\r\nЗапрос:\tX\r\nЗапрос: 21 01 A5 00 00 00\r\n",
+      "Время обмена:\t67\r\nВремя обмена:\t\t67 \r\nВремя обмена:\t67,5 ms\r\nВремя обмена: 67\r\n"
+      "Время обмена:\t\t\t\t\t\r\nВремя обмена:\t1:2 3\r\n",
   };
   for (const std::string& c : cases) logs.emplace_back(c, cp(c));
+  // Answers whose raw text is cut at 5000 bytes, before a blank or not, and lines longer
+  // than the blocks the lines are gathered in, normalised already or not.
+  const std::string bytes5000 = [] {
+    std::string b;
+    while (b.size() < 5000) b += "0A ";
+    b.resize(5000);
+    return b;
+  }();
+  logs.emplace_back("long answers", cp("Ответ:\t") + bytes5000 + "\r\n" + cp("Ответ:\t") + bytes5000 +
+                                        "1\r\n" + cp("Ответ:\t") + bytes5000.substr(0, 4999) + "1 1\r\n" +
+                                        cp("Ответ:\t") + bytes5000.substr(0, 4998) + "1\r\n");
+  std::string huge = cp("Ответ:\t");
+  while (huge.size() < 70'000) huge += "61 01 0A ";
+  huge += "1F";
+  logs.emplace_back("lines longer than a block",
+                    huge + "\r\n" + cp("Запрос:\t21 01\r\n") + " " + huge + "\n" + huge + ": \t1\n" + huge);
 
   std::uint32_t s = 88172645u;
   auto next = [&] {
