@@ -8,6 +8,8 @@
 
 #include "core/text/cp1251.h"
 
+#include <sys/mman.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -393,6 +395,22 @@ std::size_t completeLinesEnd(std::string_view bytes) {
   return 0;
 }
 
+// Makes the whole pages of a buffer about to be written from start to end ready in one
+// request, rather than one page at its first write each: the text of a log spans
+// thousands of pages, and a page fault costs more than the bytes it brings.
+void prepareWholePages(char* data, std::size_t size) {
+#if defined(MADV_POPULATE_WRITE)
+  constexpr std::uintptr_t kPage = 4096;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kPage - 1);
+  // A system without the request leaves the pages to their first writes.
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+  (void)data;
+  (void)size;
+#endif
+}
+
 // The first eight bytes at p, as one number (p needs eight readable bytes).
 inline std::uint64_t eightBytes(const char* p) {
   std::uint64_t v;
@@ -606,6 +624,7 @@ NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size
   // Lines hardly ever outgrow the raw text; room for them is only reserved here, and
   // written once.
   out.text.reserve(expected + 64);
+  prepareWholePages(out.text.data(), out.text.capacity());
   // Room for lines of 32 bytes on average, so that the index is seldom moved; what no
   // line uses is never touched.
   out.lineIndex.reserve(expected / 32 + 16);
