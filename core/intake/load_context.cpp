@@ -323,8 +323,14 @@ void LoadContext::beginLoad() {
   }
   // Every row's raw text is its answer's: stored once, in one buffer of the exact size.
   log.rowHeads.reserveRawBytes(rawBytes);
-  log.GroupAgeTable.assign(static_cast<std::size_t>(FrameCount), {});
-  log.GroupTimeTable.assign(static_cast<std::size_t>(FrameCount), {});
+  // Tables of a row per frame: their pages are made ready at once, then written.
+  const auto sizeRows = [rows = static_cast<std::size_t>(FrameCount)](auto& table) {
+    table.reserve(rows);
+    prepareWholePages(table.data(), rows * sizeof(table[0]));
+    table.assign(rows, {});
+  };
+  sizeRows(log.GroupAgeTable);
+  sizeRows(log.GroupTimeTable);
   makeGeneralColumns();
 
   reader_.rewind();

@@ -9,6 +9,7 @@
 #include "core/text/cp1251.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -204,6 +205,19 @@ const Keywords& keywords() {
   return k;
 }
 
+void prepareWholePages(void* data, std::size_t size) {
+#if defined(MADV_POPULATE_WRITE)
+  static const auto kPage = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kPage - 1);
+  // A system without the request leaves the pages to their first writes.
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+  (void)data;
+  (void)size;
+#endif
+}
+
 LogFileRead readLogFile(const std::filesystem::path& path) { return readFileHead(path, kMaxLogBytes); }
 
 LogFileRead readFileHead(const std::filesystem::path& path, std::size_t maxBytes) {
@@ -395,22 +409,6 @@ std::size_t completeLinesEnd(std::string_view bytes) {
   return 0;
 }
 
-// Makes the whole pages of a buffer about to be written from start to end ready in one
-// request, rather than one page at its first write each: the text of a log spans
-// thousands of pages, and a page fault costs more than the bytes it brings.
-void prepareWholePages(char* data, std::size_t size) {
-#if defined(MADV_POPULATE_WRITE)
-  constexpr std::uintptr_t kPage = 4096;
-  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kPage - 1);
-  // A system without the request leaves the pages to their first writes.
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#else
-  (void)data;
-  (void)size;
-#endif
-}
-
 // The first eight bytes at p, as one number (p needs eight readable bytes).
 inline std::uint64_t eightBytes(const char* p) {
   std::uint64_t v;
@@ -442,6 +440,7 @@ class StepLineWriter {
   void write(std::string_view bytes) {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
+    const std::size_t linesBefore = out_.lineIndex.size();
     while (p < end) {
       // The keyword comparisons read up to sixteen bytes on from a line's start.
       const char* e = end - p >= 16 ? quickLine(p, end) : nullptr;
@@ -453,6 +452,7 @@ class StepLineWriter {
       if (*e == '\r' && e + 1 < end && e[1] == '\n') ++e;
       p = e + 1;
     }
+    prepareIndexAhead(out_.lineIndex.size() - linesBefore);
   }
   // What the buffer still holds goes to the text.
   void finish() { flush(); }
@@ -554,9 +554,34 @@ class StepLineWriter {
     used_ = 0;
   }
 
+  // The index is reserved for more lines than most logs have: its pages are made ready
+  // a few steps ahead of the lines written, never far past them.
+  void prepareIndexAhead(std::size_t stepLines) {
+    std::vector<LineEntry>& index = out_.lineIndex;
+    const char* const base = reinterpret_cast<const char*>(index.data());
+    if (base != indexBase_) {
+      indexBase_ = base;
+      indexReadyTo_ = reinterpret_cast<const char*>(index.data() + index.size());
+    }
+    const std::size_t want = std::min(index.capacity(), index.size() + 4 * stepLines);
+    // Whole pages only: the one the ready bytes end in is taken with the next ones.
+    static const auto kPage = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto pageStart = [](const char* p) {
+      return reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(p) & ~(kPage - 1));
+    };
+    char* const from = pageStart(indexReadyTo_);
+    char* const to = pageStart(reinterpret_cast<const char*>(index.data() + want));
+    if (to - from < static_cast<std::ptrdiff_t>(kIndexReadyBytes)) return;
+    prepareWholePages(from, static_cast<std::size_t>(to - from));
+    indexReadyTo_ = to;
+  }
+
   NormalisedLog& out_;
   std::unique_ptr<char[]> buf_;
   std::size_t used_ = 0;
+  static constexpr std::size_t kIndexReadyBytes = std::size_t{1} << 16;
+  const char* indexBase_ = nullptr;     // the index's storage when last prepared
+  const char* indexReadyTo_ = nullptr;  // its bytes up to here are ready
 };
 
 }  // namespace
