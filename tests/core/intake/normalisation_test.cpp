@@ -206,9 +206,13 @@ std::vector<std::pair<std::string, std::string>> SampleLogs() {
     b.resize(5000);
     return b;
   }();
-  logs.emplace_back("long answers", cp("Ответ:\t") + bytes5000 + "\r\n" + cp("Ответ:\t") + bytes5000 +
-                                        "1\r\n" + cp("Ответ:\t") + bytes5000.substr(0, 4999) + "1 1\r\n" +
-                                        cp("Ответ:\t") + bytes5000.substr(0, 4998) + "1\r\n");
+  // Enough of them to fill several blocks, one ending midway through a line.
+  std::string longAnswers;
+  for (int i = 0; i < 8; ++i)
+    longAnswers += cp("Ответ:\t") + bytes5000 + "\r\n" + cp("Ответ:\t") + bytes5000 + "1\r\n" +
+                   cp("Ответ:\t") + bytes5000.substr(0, 4999) + "1 1\r\n" + cp("Ответ:\t") +
+                   bytes5000.substr(0, 4998) + "1\r\n";
+  logs.emplace_back("long answers", longAnswers);
   std::string huge = cp("Ответ:\t");
   while (huge.size() < 70'000) huge += "61 01 0A ";
   huge += "1F";
