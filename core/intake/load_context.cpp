@@ -426,7 +426,8 @@ std::string LoadContext::frameTimeText() const {
 
 text::DecimalUnits LoadContext::frameTimeTenths() const {
   using text::DecimalUnits;
-  if (options_.TimeFromLog) return text::divideRoundingHalfAway(frameUnits_, kUnitsPerTenthSecond);
+  if (options_.TimeFromLog)
+    return text::divideRoundingHalfAwayBy<static_cast<std::int64_t>(kUnitsPerTenthSecond)>(frameUnits_);
   // start + D(r) + r * ((end - start) - D(N)) / N, as one fraction over N.
   const DecimalUnits n = std::max<DecimalUnits>(FrameCount, 1);
   const DecimalUnits start = checkedMul(options_.DiagStartMs, kUnitsPerMs);

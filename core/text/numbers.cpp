@@ -394,18 +394,21 @@ ExactDecimal parseExactDecimal(std::string_view text, char sep, int decimals) {
 }
 
 bool readPlainDecimal(std::string_view text, char sep, int decimals, DecimalUnits& units) {
-  if (isDigit(sep) || sep == '+' || sep == '-' || sep == 'e' || sep == 'E' || sep == ' ') return false;
   const std::size_t n = text.size();
   if (n == 0 || n > 18 || decimals < 0) return false;
+  // A separator that could be read as part of a number is never taken here.
+  if (static_cast<unsigned>(sep - '0') <= 9 || sep == '+' || sep == '-' || sep == 'e' || sep == 'E' ||
+      sep == ' ')
+    return false;
   const char* const s = text.data();
   std::uint64_t mantissa = 0;  // at most 18 digits: below 10^18
   std::size_t i = 0;
-  for (; i < n && isDigit(s[i]); ++i) mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - '0');
+  for (unsigned d; i < n && (d = static_cast<unsigned>(s[i] - '0')) <= 9; ++i) mantissa = mantissa * 10 + d;
   const std::size_t whole = i;
   std::size_t fraction = 0;
   if (i < n && s[i] == sep) {
     const std::size_t start = ++i;
-    for (; i < n && isDigit(s[i]); ++i) mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - '0');
+    for (unsigned d; i < n && (d = static_cast<unsigned>(s[i] - '0')) <= 9; ++i) mantissa = mantissa * 10 + d;
     fraction = i - start;
   }
   // A lone separator is no number; finer decimals and very wide units take the long way.
@@ -419,6 +422,11 @@ bool readPlainDecimal(std::string_view text, char sep, int decimals, DecimalUnit
     return t;
   }();
   std::size_t scale = static_cast<std::size_t>(decimals) - fraction;
+  // Below 10^(whole + decimals): within 64 bits up to 18 places in all.
+  if (whole + static_cast<std::size_t>(decimals) <= 18) {
+    units = static_cast<std::int64_t>(mantissa * kPow10[scale]);
+    return true;
+  }
   DecimalUnits v = mantissa;
   for (; scale >= kPow10.size(); scale -= 9) v *= kPow10[9];
   units = v * kPow10[scale];

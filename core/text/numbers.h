@@ -61,6 +61,20 @@ bool readPlainDecimal(std::string_view text, char sep, int decimals, DecimalUnit
 // `numerator` / `denominator` (denominator > 0) rounded to the nearest integer, a half
 // away from zero.
 DecimalUnits divideRoundingHalfAway(DecimalUnits numerator, DecimalUnits denominator);
+// The same for a constant denominator: a numerator from 0 to the largest 64-bit one is
+// divided in 64 bits, where dividing by a constant is a multiplication.
+template <std::int64_t Denominator>
+inline DecimalUnits divideRoundingHalfAwayBy(DecimalUnits numerator) {
+  static_assert(Denominator > 0);
+  if (numerator >= 0 && numerator <= DecimalUnits{INT64_MAX}) {
+    const auto n = static_cast<std::uint64_t>(numerator);
+    constexpr auto d = static_cast<std::uint64_t>(Denominator);
+    const std::uint64_t r = n % d;
+    // A remainder of half the denominator or more rounds up (r * 2 >= d, without overflow).
+    return static_cast<std::int64_t>(n / d + (r >= d - r ? 1 : 0));
+  }
+  return divideRoundingHalfAway(numerator, Denominator);
+}
 // Fixed-point text of `tenths` / 10 with one decimal: "-" only when not zero, "0" before
 // the separator below one. Every digit is written, however many.
 std::string tenthsText(DecimalUnits tenths, char sep);

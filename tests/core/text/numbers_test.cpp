@@ -359,6 +359,32 @@ TEST(ExactDecimal, RoundsHalvesAwayAndWritesTenths) {
   EXPECT_EQ(tenthsText(1234, ','), "123,4");
 }
 
+// Division by a constant against division by the same number given at run time: every
+// numerator up to 65,535 and those beside each half-way point, with a small and the
+// frame-time denominator; the edges of 64 bits and numerators the 64-bit way leaves out.
+TEST(ExactDecimal, ConstantDenominatorsDivideAsGivenOnes) {
+  auto check = [](auto quick, DecimalUnits d, DecimalUnits num) {
+    if (quick(num) != divideRoundingHalfAway(num, d))
+      ADD_FAILURE() << static_cast<long long>(num / 1000) << " (thousands) / " << static_cast<long long>(d);
+  };
+  const auto by7 = [](DecimalUnits n) { return divideRoundingHalfAwayBy<7>(n); };
+  const auto byTenth = [](DecimalUnits n) { return divideRoundingHalfAwayBy<100'000'000'000>(n); };
+  for (DecimalUnits n = 0; n < 65536; ++n) {
+    check(by7, 7, n);
+    check(byTenth, 100'000'000'000, n);
+  }
+  for (DecimalUnits k = 0; k < 200'000; ++k)
+    for (DecimalUnits step : {-1, 0, 1}) check(byTenth, 100'000'000'000, k * 50'000'000'000 + step);
+  const DecimalUnits max64 = INT64_MAX;
+  const DecimalUnits edges[] = {max64,           max64 - 1,  max64 + 1,
+                                max64 * 4,       -1,         -7,
+                                -50'000'000'000, -max64 - 5, static_cast<DecimalUnits>(1) << 100};
+  for (DecimalUnits n : edges) {
+    check(by7, 7, n);
+    check(byTenth, 100'000'000'000, n);
+  }
+}
+
 TEST(ExactDecimal, SameResultsEitherSideOfSixtyFourBits) {
   // Small magnitudes take 64-bit arithmetic, larger ones 128-bit: the edges of both.
   struct Division {
