@@ -144,6 +144,9 @@ inline constexpr std::size_t kReadStepBytes = std::size_t{1} << 18;
 // from the file `stepBytes` at a time (more while its first lines do not tell its style)
 // and normalised on the way: a request/answer log is never held raw as a whole, so its
 // bytes are written once into the lines. A log of the other style is read whole first.
+// Lines already in their normalised form (the usual case) are copied whole, without the
+// keyword search and trims the others take; the text's pages are made ready in one
+// request before it is written.
 NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size_t maxBytes = kMaxLogBytes,
                                     std::size_t stepBytes = kReadStepBytes);
 

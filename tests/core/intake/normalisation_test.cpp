@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -291,6 +292,23 @@ TEST_F(NormalisedRead, StepsGiveTheLinesOfTheWholeFile) {
   const NormalisedLogRead folder = readNormalisedLog(dir_);
   EXPECT_FALSE(folder.ok);
   EXPECT_EQ(folder.errorText, readLogFile(dir_).errorText);
+}
+
+// Pages made ready keep the bytes they hold, whatever the edges of the range, and take
+// writes; fresh memory made ready reads back what is written to it.
+TEST(WholePages, MadeReadyKeepTheirBytes) {
+  std::vector<char> held(5 * 4096 + 123);
+  for (std::size_t i = 0; i < held.size(); ++i) held[i] = static_cast<char>(i * 7 + 1);
+  const std::vector<char> before = held;
+  const std::pair<std::size_t, std::size_t> ranges[] = {{0, held.size()},     {1, 4096}, {4095, 2},
+                                                        {100, 3 * 4096 + 50}, {0, 0},    {held.size(), 0}};
+  for (const auto& [from, size] : ranges) prepareWholePages(held.data() + from, size);
+  EXPECT_EQ(held, before);
+  const std::size_t freshBytes = std::size_t{1} << 21;
+  std::unique_ptr<char[]> fresh(new char[freshBytes]);
+  prepareWholePages(fresh.get(), freshBytes);
+  for (std::size_t i = 0; i < freshBytes; i += 1000) fresh[i] = static_cast<char>(i / 1000);
+  for (std::size_t i = 0; i < freshBytes; i += 1000) ASSERT_EQ(fresh[i], static_cast<char>(i / 1000)) << i;
 }
 
 TEST(LineReader, TellsEachLinesKindByItsKeyword) {
