@@ -81,6 +81,9 @@ struct PlanModeRule {
 struct Plan {
   std::array<PlanGroup, kGroupCount> groups;
   std::vector<PlanRule> rules;
+  // The rules' headers in rule order, when they can be sought together.
+  HeaderPlaces headerPlaces;
+  bool headersTogether = false;
   std::vector<PlanMemoryRead> memoryReads;
   std::vector<PlanModeRule> modeRules;
   // Two-state columns per group with their texts (Windows-1251).
@@ -211,6 +214,8 @@ Plan MakePlan(const DecoderProfile& p) {
     pr.alsoFills = static_cast<std::uint8_t>(r.alsoFills & ~(1u << r.group));
     plan.rules.push_back(std::move(pr));
   }
+  plan.headersTogether = true;
+  for (const PlanRule& pr : plan.rules) plan.headersTogether &= plan.headerPlaces.add(pr.header);
   for (const MemoryReadSpec& m : p.memoryReads) {
     if (m.column < 2 || m.column >= plan.groups[G2103].columns)
       throw std::invalid_argument("memory-read column out of range");
@@ -284,7 +289,8 @@ class Run {
         sep_(ctx.options().decimalSeparator),
         skipBad_(ctx.options().SkipBadFrames),
         mode_(plan.initialMode),
-        plainNumbers_(!(sep_ >= '0' && sep_ <= '9') && sep_ != '-') {
+        plainNumbers_(!(sep_ >= '0' && sep_ <= '9') && sep_ != '-'),
+        headerPlaces_(plan.headerPlaces) {
     for (int g = 0; g < kGroupCount; ++g) {
       bits_[g].resize(plan.groups[g].flagBytes.size());
       memos_[g].resize(plan.groups[g].fields.size());
@@ -398,6 +404,26 @@ class Run {
       return lineOk == 1;
     };
     const std::string_view head = ctx_.lineHead();
+    if (plan_.headersTogether && head.data() == ctx_.headBlock() && head.size() <= 32) {
+      // Every header's first place from the places of the headers' characters, found
+      // once for the head.
+      headerPlaces_.scan(ctx_.headBlock(), head.size());
+      Choice best;
+      for (std::size_t i = 0; i < plan_.rules.size(); ++i) {
+        const PlanRule& r = plan_.rules[i];
+        if (!log_.groupActive(r.group) || line.size() < r.minLength || (r.mode >= 0 && r.mode != mode_))
+          continue;
+        const std::size_t at = headerPlaces_.find(i, r.maxPos);
+        if (at == std::string_view::npos) continue;
+        if (!lineTests()) return {};
+        // When several headers qualify, the one that stands first in the line is the
+        // answer's header; rules tried earlier win a tie.
+        const auto pos = static_cast<std::int32_t>(at) + 1;
+        if (best.rule < 0 || pos < best.pos) best = {static_cast<int>(i), pos};
+      }
+      if (best.rule >= 0) best.pos += plan_.rules[static_cast<std::size_t>(best.rule)].shift;
+      return best;
+    }
     // The places of a header's first character, found for the whole head at once and
     // kept while the next rule's header starts with the same character.
     const bool inBlock = head.data() == ctx_.headBlock() && head.size() <= 32;
@@ -1114,6 +1140,7 @@ class Run {
   // Per group: its fields write every value column of a row.
   std::array<bool, kGroupCount> wholeRow_{};
   PendingValues pending_;
+  HeaderPlaces headerPlaces_;  // the plan's, with the places of the line in hand
 };
 
 }  // namespace
