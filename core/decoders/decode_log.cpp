@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/decoders/answer_line.h"
 #include "core/intake/formulas.h"
 #include "core/text/cp1251.h"
@@ -626,23 +630,52 @@ class Run {
       }
     }
     const char* const lineStart = line_.data() + (headerPos - 1);
-    InputRange* const ranges = ranges_[g].data();
-    for (const InputWrite& in : fill.inputWrites) {
-      const char* const w = lineStart + in.charOffset;
-      const int b0 = HexByte(w), b1 = HexByte(w + 3) & in.secondMask;
-      if ((b0 | b1) < 0) {
-        if (!FillValueField<true>(row, g, in.field, headerPos)) return false;
+    // Inputs of one byte, then of two bytes first byte high, then first byte low; each
+    // input's key into the row's keys (see KeyRanges), an input that is no pair of hex
+    // digits the general way, its keys left out.
+    KeyRanges& keys = keyRanges_[g];
+    std::int16_t* const lowKeys = keys.rowLow.data();
+    std::int16_t* const highKeys = keys.rowHigh.data();
+    const InputWrite* const writes = fill.inputWrites.data();
+    const std::size_t oneByte = fill.oneByteInputs, highFirst = oneByte + fill.highFirstInputs;
+    const std::size_t inputs = fill.inputWrites.size();
+    auto store = [&](std::size_t k, std::uint32_t raw) {
+      const InputWrite& in = writes[k];
+      const auto key = static_cast<std::int16_t>(static_cast<std::uint16_t>(raw ^ in.flip));
+      lowKeys[k] = key;
+      highKeys[k] = key;
+      row.putAt(in.slot, intake::detail::cellOfWord(in.base | raw));
+    };
+    auto general = [&](std::size_t k) {
+      lowKeys[k] = INT16_MAX;
+      highKeys[k] = INT16_MIN;
+      return FillValueField<true>(row, g, writes[k].field, headerPos);
+    };
+    for (std::size_t k = 0; k < oneByte; ++k) {
+      const int b0 = HexByte(lineStart + writes[k].charOffset);
+      if (b0 < 0) {
+        if (!general(k)) return false;
         continue;
       }
-      const auto first = static_cast<std::uint32_t>(b0);
-      const auto second = static_cast<std::uint32_t>(b1);
-      const std::uint32_t raw = first << in.firstShift | second << in.secondShift;
-      const std::int32_t x =
-          static_cast<std::int32_t>(raw ^ in.signBit) - static_cast<std::int32_t>(in.signBit);
-      InputRange& range = ranges[in.field];
-      range.least = x < range.least ? x : range.least;
-      range.greatest = x > range.greatest ? x : range.greatest;
-      row.putAt(in.slot, intake::detail::cellOfWord(in.base | raw));
+      store(k, static_cast<std::uint32_t>(b0));
+    }
+    for (std::size_t k = oneByte; k < highFirst; ++k) {
+      const char* const w = lineStart + writes[k].charOffset;
+      const int b0 = HexByte(w), b1 = HexByte(w + 3);
+      if ((b0 | b1) < 0) {
+        if (!general(k)) return false;
+        continue;
+      }
+      store(k, static_cast<std::uint32_t>(b0 << 8 | b1));
+    }
+    for (std::size_t k = highFirst; k < inputs; ++k) {
+      const char* const w = lineStart + writes[k].charOffset;
+      const int b0 = HexByte(w), b1 = HexByte(w + 3);
+      if ((b0 | b1) < 0) {
+        if (!general(k)) return false;
+        continue;
+      }
+      store(k, static_cast<std::uint32_t>(b1 << 8 | b0));
     }
     // Two-state routines of one byte into two-state columns: the code of the byte's text.
     // Their numbers, 0 and 1, are the column's preset extremes already.
@@ -656,6 +689,7 @@ class Run {
     }
     for (const std::uint16_t i : fill.otherFields)
       if (!FillValueField<true>(row, g, i, headerPos)) return false;
+    keys.merge();
     return true;
   }
 
@@ -834,6 +868,41 @@ class Run {
     std::int32_t greatest = INT32_MIN;
   };
 
+  // The least and greatest input of each input of FillFieldsByKind, as 16-bit keys that
+  // order as the inputs do: a row stores its keys (the least, left out, as the greatest
+  // key, and the greatest as the least), and a row that is kept merges them eight at a
+  // time.
+  struct KeyRanges {
+    std::vector<std::int16_t> least, greatest;  // per input, eight to a step
+    std::vector<std::int16_t> rowLow, rowHigh;  // the keys of the row in the making
+    void reset(std::size_t inputs) {
+      const std::size_t lanes = (inputs + 7) / 8 * 8;
+      least.assign(lanes, INT16_MAX);
+      greatest.assign(lanes, INT16_MIN);
+      rowLow.assign(lanes, INT16_MAX);
+      rowHigh.assign(lanes, INT16_MIN);
+    }
+    void merge() {
+      const std::size_t lanes = least.size();
+#if defined(__SSE2__)
+      for (std::size_t k = 0; k < lanes; k += 8) {
+        auto at = [](std::vector<std::int16_t>& v, std::size_t i) {
+          return reinterpret_cast<__m128i*>(v.data() + i);
+        };
+        _mm_storeu_si128(at(least, k),
+                         _mm_min_epi16(_mm_loadu_si128(at(least, k)), _mm_loadu_si128(at(rowLow, k))));
+        _mm_storeu_si128(at(greatest, k),
+                         _mm_max_epi16(_mm_loadu_si128(at(greatest, k)), _mm_loadu_si128(at(rowHigh, k))));
+      }
+#else
+      for (std::size_t k = 0; k < lanes; ++k) {
+        least[k] = std::min(least[k], rowLow[k]);
+        greatest[k] = std::max(greatest[k], rowHigh[k]);
+      }
+#endif
+    }
+  };
+
   void PrepareInputCells(int g) {
     const PlanGroup& pg = plan_.groups[g];
     inputCells_[g].assign(pg.fields.size(), InputCells{});
@@ -868,10 +937,7 @@ class Run {
     std::int32_t slot;  // FrameValueTable::columnSlot, a full cell
     std::uint64_t base;
     std::uint32_t signBit;
-    // raw = first << firstShift | (second & secondMask) << secondShift: secondMask is
-    // 0 for a one-byte input, whose second byte text counts for nothing, else -1.
-    std::int32_t secondMask;
-    std::uint8_t firstShift, secondShift;
+    std::uint32_t flip;  // the input's key: raw ^ flip as a 16-bit signed number
     std::uint16_t field;
   };
   struct FlagWrite {
@@ -886,7 +952,9 @@ class Run {
     bool bitsInOneByte = true;   // every bit field's column is a one-byte column
     std::size_t flagBytes = 0;
     std::vector<BitWrite> bitWrites;
+    // Inputs of one byte, then of two bytes first byte high, then first byte low.
     std::vector<InputWrite> inputWrites;
+    std::size_t oneByteInputs = 0, highFirstInputs = 0;
     std::vector<FlagWrite> flagWrites;
     std::vector<std::uint16_t> otherFields;
   };
@@ -897,11 +965,13 @@ class Run {
     GroupFill& fill = fills_[g];
     fill.layout = table.layoutChanges();
     fill.bitWrites.clear();
+    FoldKeyRanges(g);
     fill.inputWrites.clear();
     fill.otherFields.clear();
     fill.flagWrites.clear();
     fill.bitsInOneByte = true;
     fill.flagBytes = pg.flagBytes.size();
+    std::vector<std::size_t> inputs;
     if (bitChars_.size() < fill.flagBytes) bitChars_.resize(fill.flagBytes);
     for (std::size_t i = 0; i < pg.fields.size(); ++i) {
       const PlanField& f = pg.fields[i];
@@ -911,11 +981,7 @@ class Run {
         fill.bitWrites.push_back({slot, static_cast<std::uint32_t>(f.bitSlot) * 8 + f.bit});
         fill.bitsInOneByte &= slot < 0;
       } else if (in.base != 0 && slot >= 0) {
-        const bool two = f.inputBytes == 2;
-        fill.inputWrites.push_back({f.charOffset, slot, in.base, in.signBit, two ? -1 : 0,
-                                    static_cast<std::uint8_t>(two && !f.littleEndian ? 8 : 0),
-                                    static_cast<std::uint8_t>(two && f.littleEndian ? 8 : 0),
-                                    static_cast<std::uint16_t>(i)});
+        inputs.push_back(i);
       } else if (slot < 0 && f.inputBytes == 1 && intake::isTwoStateFormula(f.formula) &&
                  PresetExtremesAreZeroAndOne(g, f.column)) {
         const auto codes = static_cast<std::uint32_t>(flagCodes_.size());
@@ -928,6 +994,56 @@ class Run {
       } else {
         fill.otherFields.push_back(static_cast<std::uint16_t>(i));
       }
+    }
+    // The inputs by their kind, one loop each.
+    for (const int kind : {0, 1, 2}) {
+      for (const std::size_t i : inputs) {
+        const PlanField& f = pg.fields[i];
+        const int fieldKind = f.inputBytes == 1 ? 0 : f.littleEndian ? 2 : 1;
+        if (fieldKind != kind) continue;
+        const InputCells& in = inputCells_[g][i];
+        // The key orders as the signed input does: a one-byte input as it is (unsigned)
+        // or with its top bit flipped (signed); a two-byte one with its top bit flipped
+        // (unsigned) or as it is (signed, read as 16-bit two's complement).
+        const std::uint32_t flip =
+            kind == 0 ? (in.signBit != 0 ? 0x80u : 0u) : (in.signBit != 0 ? 0u : 0x8000u);
+        fill.inputWrites.push_back({f.charOffset, table.columnSlot(f.column), in.base, in.signBit, flip,
+                                    static_cast<std::uint16_t>(i)});
+      }
+      if (kind == 0) fill.oneByteInputs = fill.inputWrites.size();
+      if (kind == 1) fill.highFirstInputs = fill.inputWrites.size() - fill.oneByteInputs;
+    }
+    keyRanges_[g].reset(fill.inputWrites.size());
+    if (rangesKept_ & (1u << g)) keptKeyRanges_[g] = {keyRanges_[g].least, keyRanges_[g].greatest};
+  }
+
+  // The keys' ranges of group g into the ranges of its fields, the keys emptied; the
+  // same for the ranges kept for a row that may be held.
+  void FoldKeyRanges(int g) {
+    const GroupFill& fill = fills_[g];
+    auto fold = [&](const std::vector<std::int16_t>& least, const std::vector<std::int16_t>& greatest,
+                    std::vector<InputRange>& ranges) {
+      for (std::size_t k = 0; k < fill.inputWrites.size() && k < least.size(); ++k) {
+        if (least[k] > greatest[k]) continue;
+        const InputWrite& in = fill.inputWrites[k];
+        InputRange& range = ranges[in.field];
+        for (const std::int16_t key : {least[k], greatest[k]}) {
+          const std::uint32_t raw =
+              (static_cast<std::uint32_t>(static_cast<std::uint16_t>(key)) ^ in.flip) & 0xFFFFu;
+          const std::int32_t x =
+              static_cast<std::int32_t>(raw ^ in.signBit) - static_cast<std::int32_t>(in.signBit);
+          range.least = std::min(range.least, x);
+          range.greatest = std::max(range.greatest, x);
+        }
+      }
+    };
+    KeyRanges& keys = keyRanges_[g];
+    fold(keys.least, keys.greatest, ranges_[g]);
+    keys.reset(fill.inputWrites.size());
+    if (rangesKept_ & (1u << g)) {
+      auto& kept = keptKeyRanges_[g];
+      fold(kept.first, kept.second, keptRanges_[g]);
+      kept = {keys.least, keys.greatest};
     }
   }
 
@@ -946,13 +1062,20 @@ class Run {
     const bool mayHold = skipBad_ || (badFlags_ & groups) != 0;
     if (!mayHold) return;
     for (int c = 0; c < kGroupCount; ++c)
-      if (groups & (1u << c)) keptRanges_[c] = ranges_[c];
+      if (groups & (1u << c)) {
+        keptRanges_[c] = ranges_[c];
+        keptKeyRanges_[c] = {keyRanges_[c].least, keyRanges_[c].greatest};
+      }
     rangesKept_ = groups;
   }
 
   void RestoreInputRanges() {
     for (int c = 0; c < kGroupCount; ++c)
-      if (rangesKept_ & (1u << c)) ranges_[c] = keptRanges_[c];
+      if (rangesKept_ & (1u << c)) {
+        ranges_[c] = keptRanges_[c];
+        keyRanges_[c].least = keptKeyRanges_[c].first;
+        keyRanges_[c].greatest = keptKeyRanges_[c].second;
+      }
     rangesKept_ = 0;
   }
 
@@ -962,6 +1085,7 @@ class Run {
   void StoreInputExtremes() {
     for (int g = 0; g < kGroupCount; ++g) {
       if (!log_.groupActive(g)) continue;
+      FoldKeyRanges(g);
       const PlanGroup& pg = plan_.groups[g];
       for (std::size_t i = 0; i < pg.fields.size(); ++i) {
         const InputRange& in = ranges_[g][i];
@@ -1132,6 +1256,8 @@ class Run {
   std::array<std::vector<InputRange>, kGroupCount> ranges_;      // per group, per field
   // The ranges before the row in the making, for the groups in rangesKept_.
   std::array<std::vector<InputRange>, kGroupCount> keptRanges_;
+  std::array<KeyRanges, kGroupCount> keyRanges_;  // per group, per input of FillFieldsByKind
+  std::array<std::pair<std::vector<std::int16_t>, std::vector<std::int16_t>>, kGroupCount> keptKeyRanges_;
   std::uint8_t rangesKept_ = 0;
   std::uint8_t badFlags_ = 0;  // groups with a bad byte of a bit field in the line
   std::array<GroupFill, kGroupCount> fills_;
