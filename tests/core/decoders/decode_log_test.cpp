@@ -498,6 +498,89 @@ TEST(DecodeLog, KeptResultsAreThePlainRoutinesTexts) {
   }
 }
 
+// Inputs of every kind (one byte unsigned and signed, two bytes in either order,
+// unsigned and signed) keep their texts and extremes through a table whose two-state
+// column turns into full cells part way (a two-character text in it) and through rows
+// held for a missing value.
+TEST(DecodeLog, InputExtremesThroughALayoutChangeAndHeldRows) {
+  static constexpr FieldSpec kFields[] = {Value(2, "21010000FI_1", Formula::PidU8Scale10),
+                                          Value(3, "21010100FI_1", Formula::PidS8Scale01),
+                                          Value(4, "21010200FI_1", Formula::PidU16Scale33),
+                                          Value(5, "21010400FI_1", Formula::PidU16Scale31, 1),
+                                          Value(6, "21010600FI_1", Formula::PidS16Scale10),
+                                          Value(7, "21010800FI_1", Formula::PidS16Scale08, 1),
+                                          FlagValue(8, "21010A00FI_1", Formula::PidInt05),
+                                          Value(9, "21010B00FI_1", Formula::PidInt05),
+                                          Bit(10, "21010908B8_1")};
+  static constexpr HeaderRule kHeaders[] = {Header(G2101, "61 01")};
+  const DecoderProfile profile{
+      .name = "DecodeLogTest", .groups = {{{11, kFields}, {2, {}}, {2, {}}, {2, {}}}}, .headers = kHeaders};
+  std::uint32_t seed = 11;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
+  std::vector<std::string> answers;
+  for (int frame = 0; frame < 600; ++frame) {
+    std::vector<int> bytes(14);  // two past the last field: every field reads a whole window
+    for (int& b : bytes) {
+      static constexpr int kPool[] = {0x00, 0x01, 0x7F, 0x80, 0xFF, 0xFE};
+      const std::uint32_t pick = next() % 100;
+      // The edges only before the layout changes, so that the extremes come from rows
+      // before it.
+      b = frame >= 300 ? static_cast<int>(0x20 + next() % 0x40)
+          : pick < 40  ? kPool[next() % 6]
+                       : static_cast<int>(next() % 256);
+    }
+    bytes[10] = frame < 300 ? static_cast<int>(next() % 10) : 0x0C;  // one character until frame 300
+    if (next() % 8 == 0 || frame == 301) bytes[11] = -1;             // "---": held when skipping bad frames
+    if (next() % 16 == 0) bytes[9] = -1;                             // a bad bit byte: held
+    answers.push_back(AnswerLine("61 01", bytes));
+  }
+  const auto lines = intake::normaliseLog(text::utf8ToCp1251(LogOf(answers)));
+  for (const auto& [sep, skip] : {std::pair{',', true}, std::pair{'.', true}, std::pair{',', false}}) {
+    SCOPED_TRACE(std::string(1, sep) + (skip ? " skipping bad frames" : ""));
+    Loaded l;
+    l.sep = sep;
+    intake::LoadOptions options = Options("b1797v", sep, skip);
+    intake::LoadContext ctx(*l.log, lines, options);
+    l.outcome = DecodeLog(profile, ctx);
+    ASSERT_TRUE(l.outcome.ok) << l.outcome.failureDetail;
+    EXPECT_FALSE(l.log->FrameValueTable[0].isOneByteColumn(8));
+    int fresh = 0, held = 0;
+    for (int r = 0; r < l.rows(); ++r) {
+      if (l.freshGroup(r) != 0) {
+        ++held;
+        continue;
+      }
+      ++fresh;
+      const std::string raw = l.cell(0, r, 0);
+      for (const FieldSpec& f : kFields) {
+        if (f.kind == FieldKind::Bit) continue;
+        const auto offset =
+            static_cast<std::size_t>(std::stoi(std::string(f.code.substr(4, 2)), nullptr, 16));
+        const std::string window = raw.substr(std::min(raw.size(), 3 * offset + 6), 11);
+        ASSERT_EQ(l.cell(0, r, f.column),
+                  intake::applyFormula(f.formula, window, f.byteOrder != 0, sep).view())
+            << "row " << r << " column " << f.column;
+      }
+    }
+    EXPECT_GT(fresh, 400);
+    EXPECT_GT(held, skip ? 80 : 20);
+    for (int c : {2, 3, 4, 5, 6, 7, 9}) {
+      SCOPED_TRACE("column " + std::to_string(c));
+      bool any = false;
+      double lo = 0, hi = 0;
+      for (int r = 0; r < l.rows(); ++r) {
+        const auto v = Number(l.log->FrameValueTable[0].cell(r, c), sep);
+        if (!v) continue;
+        lo = any ? std::min(lo, *v) : *v;
+        hi = any ? std::max(hi, *v) : *v;
+        any = true;
+      }
+      EXPECT_DOUBLE_EQ(l.log->ParamMinTable[0][c], lo);
+      EXPECT_DOUBLE_EQ(l.log->ParamMaxTable[0][c], hi);
+    }
+  }
+}
+
 // The sample log of the README loads as a user would load it: every frame fresh for
 // one of the four groups, no value missing once each group has answered.
 TEST(DecodeLog, SampleLogLoadsCompletely) {
