@@ -489,10 +489,12 @@ class Run {
     const int r = ctx_.LoadedFrameCount++;
     EnsureRows(r + 1);
     ctx_.afterAnswerRow();
+    // Columns 0 and 1 are kept once for every group: written straight into the row heads
+    // (EnsureRows gave the row).
     auto& heads = log_.FrameValueTable[0];
-    heads.setCell(r, 0, raw);
+    log_.rowHeads.setRaw(r, raw);
     const text::DecimalUnits tenths = ctx_.frameTimeTenths();
-    heads.setTimeTenths(r, tenths, sep_);
+    log_.rowHeads.setTimeTenths(r, tenths, sep_);
     // The row's time as a number straight from its tenths; the text is read back only
     // where the two could differ.
     std::optional<double> t = detail::tenthsSeconds(tenths, sep_);
@@ -538,8 +540,9 @@ class Run {
     KeepInputRangesWhenRowMayBeHeld(g, rule.alsoFills);
     const int r = StartRow();
     // The row starts as a repeat of the one before, so that a column no field names
-    // keeps its last value instead of going blank.
-    Repeat(g, r);
+    // keeps its last value instead of going blank; fields that write every column make
+    // the row whole (a held row repeats the one before in every group anyway).
+    if (!wholeRow_[g]) Repeat(g, r);
     if (!FillFields(g, r, headerPos)) return HoldRow(r);
     for (int h = 0; h < kGroupCount; ++h)
       if (h != g && log_.groupActive(h)) Repeat(h, r);

@@ -219,7 +219,11 @@ class FrameValueTable {
   // table back to full cells).
   std::uint32_t layoutChanges() const { return layoutChanges_; }
   // Columns 2.. of `row` := those of `fromRow` (shared until one of them is written).
-  void copyValues(int row, int fromRow);
+  void copyValues(int row, int fromRow) {
+    checkRow(row);
+    checkRow(fromRow);
+    attach(row, rowBlock_[static_cast<std::size_t>(fromRow)]);
+  }
   // Columns 2.. of `row` := `text`.
   void fillValues(int row, std::string_view text);
 
@@ -329,11 +333,22 @@ class FrameValueTable {
   }
   void makeInputText(Cell& c) const;
   void storeText(Cell* cells, int column, std::string_view text);
-  void checkRow(int row) const;
+  void checkRow(int row) const {
+    if (row < 0 || row >= rowCount()) throwRowOutOfRange();
+  }
+  [[noreturn]] static void throwRowOutOfRange();
   std::uint32_t newBlock();
   std::uint32_t addBlock();
-  void release(std::uint32_t b);
-  void attach(int row, std::uint32_t b);
+  void release(std::uint32_t b) {
+    if (--refs_[b] == 0 && b != kEmptyBlock) freeBlocks_.push_back(b);
+  }
+  void attach(int row, std::uint32_t b) {
+    std::uint32_t& slot = rowBlock_[static_cast<std::size_t>(row)];
+    if (slot == b) return;
+    ++refs_[b];
+    release(slot);
+    slot = b;
+  }
   // The row's block of its own (a copy when it was shared).
   Cell* writableBlock(int row);
 
