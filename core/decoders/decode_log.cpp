@@ -690,6 +690,30 @@ class Run {
       }
       row.putCodeAt(fw.slot, flagCodes_[fw.codes + static_cast<std::uint32_t>(b)]);
     }
+    // Four-byte scales whose window holds four hex pairs: their quick way, as a rule.
+    const char* const lineEnd = line_.data() + line_.size();
+    for (const WideWrite& ww : fill.wideWrites) {
+      const char* const w = lineStart + ww.charOffset;
+      intake::FormulaValue v;
+      bool quick = lineEnd - w >= 11;
+      if (quick) {
+        const int b0 = HexByte(w), b1 = HexByte(w + 3), b2 = HexByte(w + 6), b3 = HexByte(w + 9);
+        quick = (b0 | b1 | b2 | b3) >= 0 &&
+                intake::quickScale32Value(
+                    ww.formula,
+                    static_cast<std::uint32_t>(b0) << 24 | static_cast<std::uint32_t>(b1) << 16 |
+                        static_cast<std::uint32_t>(b2) << 8 | static_cast<std::uint32_t>(b3),
+                    sep_, v);
+      }
+      if (!quick) {
+        if (!FillValueField<true>(row, g, ww.field, headerPos)) return false;
+        continue;
+      }
+      row.set(ww.column, v.text);
+      Memo m;
+      SetNumber(m, v);
+      if (m.numeric) pending_.push_back({g, ww.column, m.number});
+    }
     for (const std::uint16_t i : fill.otherFields)
       if (!FillValueField<true>(row, g, i, headerPos)) return false;
     keys.merge();
@@ -949,6 +973,12 @@ class Run {
     std::uint32_t codes;  // the field's 256 codes in flagCodes_
     std::uint16_t field;
   };
+  struct WideWrite {
+    std::int32_t charOffset;
+    int column;
+    intake::Formula formula;
+    std::uint16_t field;
+  };
   struct GroupFill {
     bool distinctColumns = false;
     std::uint32_t layout = ~0u;  // FrameValueTable::layoutChanges the places are for
@@ -959,6 +989,7 @@ class Run {
     std::vector<InputWrite> inputWrites;
     std::size_t oneByteInputs = 0, highFirstInputs = 0;
     std::vector<FlagWrite> flagWrites;
+    std::vector<WideWrite> wideWrites;
     std::vector<std::uint16_t> otherFields;
   };
 
@@ -971,6 +1002,7 @@ class Run {
     FoldKeyRanges(g);
     fill.inputWrites.clear();
     fill.otherFields.clear();
+    fill.wideWrites.clear();
     fill.flagWrites.clear();
     fill.bitsInOneByte = true;
     fill.flagBytes = pg.flagBytes.size();
@@ -994,6 +1026,8 @@ class Run {
           flagCodes_.push_back(static_cast<unsigned char>(text.view()[0]));
         }
         fill.flagWrites.push_back({f.charOffset, slot, codes, static_cast<std::uint16_t>(i)});
+      } else if (slot >= 0 && intake::formulaFamily(f.formula) == intake::FormulaFamily::Scale32) {
+        fill.wideWrites.push_back({f.charOffset, f.column, f.formula, static_cast<std::uint16_t>(i)});
       } else {
         fill.otherFields.push_back(static_cast<std::uint16_t>(i));
       }

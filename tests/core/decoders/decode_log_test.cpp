@@ -499,9 +499,9 @@ TEST(DecodeLog, KeptResultsAreThePlainRoutinesTexts) {
 }
 
 // Inputs of every kind (one byte unsigned and signed, two bytes in either order,
-// unsigned and signed) keep their texts and extremes through a table whose two-state
-// column turns into full cells part way (a two-character text in it) and through rows
-// held for a missing value.
+// unsigned and signed; four bytes of a scale) keep their texts and extremes through a
+// table whose two-state column turns into full cells part way (a two-character text in
+// it) and through rows held for a missing value.
 TEST(DecodeLog, InputExtremesThroughALayoutChangeAndHeldRows) {
   static constexpr FieldSpec kFields[] = {Value(2, "21010000FI_1", Formula::PidU8Scale10),
                                           Value(3, "21010100FI_1", Formula::PidS8Scale01),
@@ -511,15 +511,16 @@ TEST(DecodeLog, InputExtremesThroughALayoutChangeAndHeldRows) {
                                           Value(7, "21010800FI_1", Formula::PidS16Scale08, 1),
                                           FlagValue(8, "21010A00FI_1", Formula::PidInt05),
                                           Value(9, "21010B00FI_1", Formula::PidInt05),
-                                          Bit(10, "21010908B8_1")};
+                                          Bit(10, "21010908B8_1"),
+                                          Value(11, "21010C00FI_1", Formula::PidU32Scale01)};
   static constexpr HeaderRule kHeaders[] = {Header(G2101, "61 01")};
   const DecoderProfile profile{
-      .name = "DecodeLogTest", .groups = {{{11, kFields}, {2, {}}, {2, {}}, {2, {}}}}, .headers = kHeaders};
+      .name = "DecodeLogTest", .groups = {{{12, kFields}, {2, {}}, {2, {}}, {2, {}}}}, .headers = kHeaders};
   std::uint32_t seed = 11;
   auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
   std::vector<std::string> answers;
   for (int frame = 0; frame < 600; ++frame) {
-    std::vector<int> bytes(14);  // two past the last field: every field reads a whole window
+    std::vector<int> bytes(18);  // two past the last field: every field reads a whole window
     for (int& b : bytes) {
       static constexpr int kPool[] = {0x00, 0x01, 0x7F, 0x80, 0xFF, 0xFE};
       const std::uint32_t pick = next() % 100;
@@ -564,7 +565,7 @@ TEST(DecodeLog, InputExtremesThroughALayoutChangeAndHeldRows) {
     }
     EXPECT_GT(fresh, 400);
     EXPECT_GT(held, skip ? 80 : 20);
-    for (int c : {2, 3, 4, 5, 6, 7, 9}) {
+    for (int c : {2, 3, 4, 5, 6, 7, 9, 11}) {
       SCOPED_TRACE("column " + std::to_string(c));
       bool any = false;
       double lo = 0, hi = 0;
