@@ -622,6 +622,12 @@ class Run {
       for (std::size_t k = 0; k < fill.flagBytes; ++k)
         chars[k] = kBitChars[static_cast<std::uint8_t>(bits[k])];
       const auto* const codes = reinterpret_cast<const unsigned char*>(chars);
+      // Runs of bits in order into columns side by side, eight bytes at a time.
+      for (const BitRun& run : fill.bitRuns) {
+        std::uint64_t word;
+        std::memcpy(&word, codes + run.code, sizeof word);
+        row.putCodesAt(run.slot, word, run.mask);
+      }
       for (const BitWrite& b : fill.bitWrites) row.putCodeAt(b.slot, codes[b.code]);
     } else {
       for (const BitWrite& b : fill.bitWrites) {
@@ -979,11 +985,17 @@ class Run {
     intake::Formula formula;
     std::uint16_t field;
   };
+  struct BitRun {
+    std::int32_t slot;   // the first column's, a one-byte column
+    std::uint32_t code;  // the first field's flag byte * 8 + its bit
+    std::uint64_t mask;  // one 0xFF byte per column of the run
+  };
   struct GroupFill {
     bool distinctColumns = false;
     std::uint32_t layout = ~0u;  // FrameValueTable::layoutChanges the places are for
     bool bitsInOneByte = true;   // every bit field's column is a one-byte column
     std::size_t flagBytes = 0;
+    std::vector<BitRun> bitRuns;  // bitsInOneByte: runs of bit writes, the rest in bitWrites
     std::vector<BitWrite> bitWrites;
     // Inputs of one byte, then of two bytes first byte high, then first byte low.
     std::vector<InputWrite> inputWrites;
@@ -999,6 +1011,7 @@ class Run {
     GroupFill& fill = fills_[g];
     fill.layout = table.layoutChanges();
     fill.bitWrites.clear();
+    fill.bitRuns.clear();
     FoldKeyRanges(g);
     fill.inputWrites.clear();
     fill.otherFields.clear();
@@ -1007,7 +1020,8 @@ class Run {
     fill.bitsInOneByte = true;
     fill.flagBytes = pg.flagBytes.size();
     std::vector<std::size_t> inputs;
-    if (bitChars_.size() < fill.flagBytes) bitChars_.resize(fill.flagBytes);
+    // One more word: a run reads eight bytes from its first bit's.
+    if (bitChars_.size() < fill.flagBytes + 1) bitChars_.resize(fill.flagBytes + 1);
     for (std::size_t i = 0; i < pg.fields.size(); ++i) {
       const PlanField& f = pg.fields[i];
       const std::int32_t slot = table.columnSlot(f.column);
@@ -1030,6 +1044,28 @@ class Run {
         fill.wideWrites.push_back({f.charOffset, f.column, f.formula, static_cast<std::uint16_t>(i)});
       } else {
         fill.otherFields.push_back(static_cast<std::uint16_t>(i));
+      }
+    }
+    // Bits in order whose columns lie side by side (in the row's bytes) form runs of up
+    // to eight, each written as one word where its eight bytes lie in the row.
+    if (fill.bitsInOneByte && !fill.bitWrites.empty()) {
+      std::vector<BitWrite> bits = fill.bitWrites;
+      std::sort(bits.begin(), bits.end(),
+                [](const BitWrite& a, const BitWrite& b) { return a.slot > b.slot; });
+      fill.bitWrites.clear();
+      const int rowBytes = table.rowBytes();
+      for (std::size_t i = 0; i < bits.size();) {
+        std::size_t n = 1;
+        while (i + n < bits.size() && n < 8 &&
+               bits[i + n].slot == bits[i].slot - static_cast<std::int32_t>(n) &&
+               bits[i + n].code == bits[i].code + n)
+          ++n;
+        if (n >= 2 && ~bits[i].slot + 8 <= rowBytes) {
+          fill.bitRuns.push_back({bits[i].slot, bits[i].code, n == 8 ? ~0ull : (1ull << (8 * n)) - 1});
+        } else {
+          for (std::size_t k = 0; k < n; ++k) fill.bitWrites.push_back(bits[i + k]);
+        }
+        i += n;
       }
     }
     // The inputs by their kind, one loop each.

@@ -218,6 +218,8 @@ class FrameValueTable {
   // Counts the changes of where columns live (a new shape, one-byte columns set, the
   // table back to full cells).
   std::uint32_t layoutChanges() const { return layoutChanges_; }
+  // Bytes of a row's value cells, one-byte columns included; valid as columnSlot is.
+  int rowBytes() const { return blockCells_ * static_cast<int>(sizeof(Cell)); }
   // Columns 2.. of `row` := those of `fromRow` (shared until one of them is written).
   void copyValues(int row, int fromRow) {
     checkRow(row);
@@ -261,6 +263,16 @@ class FrameValueTable {
     void putAt(std::int32_t slot, detail::Cell cell) { cells_[slot] = cell; }
     void putCodeAt(std::int32_t slot, unsigned char code) {
       reinterpret_cast<unsigned char*>(cells_)[~slot] = code;
+    }
+    // The codes of one-byte columns at ~slot and the seven bytes after it at once: the
+    // bytes under `mask` from `codes` (lowest byte first), the others kept. The eight
+    // bytes must lie in the row (~slot + 8 <= rowBytes()).
+    void putCodesAt(std::int32_t slot, std::uint64_t codes, std::uint64_t mask) {
+      unsigned char* const at = reinterpret_cast<unsigned char*>(cells_) + ~slot;
+      std::uint64_t word;
+      std::memcpy(&word, at, sizeof word);
+      word = (word & ~mask) | (codes & mask);
+      std::memcpy(at, &word, sizeof word);
     }
     void put(int column, detail::Cell cell) {
       const std::int32_t slot = table_->slots_[static_cast<std::size_t>(column - 2)];

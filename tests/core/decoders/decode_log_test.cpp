@@ -582,6 +582,40 @@ TEST(DecodeLog, InputExtremesThroughALayoutChangeAndHeldRows) {
   }
 }
 
+// Bits in order into columns side by side are written together; a run that starts past
+// the first byte of the row's last cell is written bit by bit, within the row (over
+// more rows than a chunk of rows holds).
+TEST(DecodeLog, BitsInRunsKeepToTheirColumns) {
+  // One-byte columns 3..8 in one cell: a run at its first byte, one at its fourth.
+  static constexpr FieldSpec kFields[] = {Value(2, "21010000FI_1", Formula::PidInt05),
+                                          Bit(3, "21010108B8_1"),
+                                          Bit(4, "21010109B8_1"),
+                                          Bit(5, "2101010DB8_1"),
+                                          Bit(6, "21010208B8_1"),
+                                          Bit(7, "21010209B8_1"),
+                                          Bit(8, "2101020AB8_1")};
+  static constexpr HeaderRule kHeaders[] = {Header(G2101, "61 01")};
+  const DecoderProfile profile{
+      .name = "DecodeLogTest", .groups = {{{9, kFields}, {2, {}}, {2, {}}, {2, {}}}}, .headers = kHeaders};
+  std::vector<std::string> answers;
+  for (int frame = 0; frame < 700; ++frame)
+    answers.push_back(
+        AnswerLine("61 01", Bytes(12, {{0, frame & 255}, {1, (frame * 37) & 255}, {2, (frame * 11) & 255}})));
+  const auto lines = intake::normaliseLog(text::utf8ToCp1251(LogOf(answers)));
+  Loaded l;
+  intake::LoadContext ctx(*l.log, lines, Options("b1797v"));
+  l.outcome = DecodeLog(profile, ctx);
+  ASSERT_TRUE(l.outcome.ok) << l.outcome.failureDetail;
+  ASSERT_EQ(l.rows(), 700);
+  for (int r = 0; r < l.rows(); ++r) {
+    const int b1 = (r * 37) & 255, b2 = (r * 11) & 255;
+    auto bit = [](int b, int k) { return std::string(1, static_cast<char>('0' + ((b >> k) & 1))); };
+    ASSERT_EQ(l.values(0, r), (std::vector<std::string>{std::to_string(r & 255), bit(b1, 0), bit(b1, 1),
+                                                        bit(b1, 5), bit(b2, 0), bit(b2, 1), bit(b2, 2)}))
+        << "row " << r;
+  }
+}
+
 // The sample log of the README loads as a user would load it: every frame fresh for
 // one of the four groups, no value missing once each group has answered.
 TEST(DecodeLog, SampleLogLoadsCompletely) {
