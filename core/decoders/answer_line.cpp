@@ -275,14 +275,19 @@ bool LineHasDoubleBlankOrZeroRun(std::string_view line, std::size_t n) {
   // last step may overlap the one before: a pair seen twice gives the same answer.
   const __m128i blank = _mm_set1_epi8(' ');
   const __m128i zero = _mm_set1_epi8('0');
-  auto step = [&](std::size_t at) {
+  const __m128i bit4 = _mm_set1_epi8(0x10);
+  // A byte that is a blank or a zero (0x20, 0x30) and equals the next one: x | 0x10 is
+  // 0x30 for those two bytes only.
+  auto pairsAt = [&](std::size_t at) {
     const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
     const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at + 1));
-    const __m128i blanks = _mm_cmpeq_epi8(here, blank);
-    const __m128i pairs =
-        _mm_and_si128(_mm_cmpeq_epi8(here, after), _mm_or_si128(blanks, _mm_cmpeq_epi8(here, zero)));
+    return _mm_and_si128(_mm_cmpeq_epi8(here, after), _mm_cmpeq_epi8(_mm_or_si128(here, bit4), zero));
+  };
+  auto step = [&](std::size_t at) {
+    const __m128i pairs = pairsAt(at);
     if (_mm_movemask_epi8(pairs) == 0) return false;
-    if (_mm_movemask_epi8(_mm_and_si128(pairs, blanks)) != 0) return true;
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+    if (_mm_movemask_epi8(_mm_and_si128(pairs, _mm_cmpeq_epi8(here, blank))) != 0) return true;
     auto zeros = static_cast<unsigned>(_mm_movemask_epi8(pairs));
     while (zeros != 0) {
       if (runOfN(at + static_cast<std::size_t>(__builtin_ctz(zeros)))) return true;
@@ -291,6 +296,11 @@ bool LineHasDoubleBlankOrZeroRun(std::string_view line, std::size_t n) {
     return false;
   };
   if (size >= 17) {
+    // Thirty-two pair starts a step while none is found, the usual case.
+    for (; i + 33 <= size; i += 32) {
+      if (_mm_movemask_epi8(_mm_or_si128(pairsAt(i), pairsAt(i + 16))) == 0) continue;
+      if (step(i) || step(i + 16)) return true;
+    }
     for (; i + 17 <= size; i += 16)
       if (step(i)) return true;
     return i + 1 < size && step(size - 17);

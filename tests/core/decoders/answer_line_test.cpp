@@ -81,8 +81,9 @@ TEST(AnswerLine, ZeroRunAndDoubleBlankTestsMatchTheirDefinitions) {
   EXPECT_FALSE(LineHoldsZeroRun("00 0 00", 2));
   EXPECT_TRUE(LineHasDoubleBlank("12345678  "));
   EXPECT_FALSE(LineHasDoubleBlank(" 1 2 3 4 5 6 7 8 9 "));
-  // The one-pass test on runs cut short right before, inside and after a sixteen-byte step.
-  for (std::size_t lead = 0; lead <= 20; ++lead) {
+  // The one-pass test on runs cut short right before, inside and after a sixteen- and a
+  // thirty-two-byte step.
+  for (std::size_t lead = 0; lead <= 40; ++lead) {
     for (std::size_t zeros = 1; zeros <= 8; ++zeros) {
       std::string line(lead, 'A');
       for (std::size_t z = 0; z < zeros; ++z) line += z ? " 00" : "00";
