@@ -54,6 +54,8 @@ struct PlanGroup {
   // Characters a line needs after the header position less one for every value field
   // to find five characters at its place.
   std::size_t reach = 0;
+  // Characters a line needs after the header position less one for every flag byte.
+  std::size_t flagReach = 0;
 };
 
 struct PlanRule {
@@ -172,6 +174,7 @@ Plan MakePlan(const DecoderProfile& p) {
         // Each column converts its own byte; columns sharing a byte share the conversion.
         auto at = std::find(pg.flagBytes.begin(), pg.flagBytes.end(), pf.charOffset);
         if (at == pg.flagBytes.end()) at = pg.flagBytes.insert(pg.flagBytes.end(), pf.charOffset);
+        pg.flagReach = std::max(pg.flagReach, static_cast<std::size_t>(pf.charOffset) + 2);
         pf.bitSlot = static_cast<std::uint16_t>(at - pg.flagBytes.begin());
       } else {
         pf.formula = f.formula;
@@ -559,6 +562,19 @@ class Run {
   void ReadFlagBytes(int g, std::int32_t headerPos) {
     const PlanGroup& pg = plan_.groups[g];
     bool bad = false;
+    if (headerPos >= 1 && static_cast<std::size_t>(headerPos - 1) + pg.flagReach <= line_.size()) {
+      // Every flag byte's two characters in the line (the common case).
+      const char* const lineStart = line_.data() + (headerPos - 1);
+      for (std::size_t i = 0; i < pg.flagBytes.size(); ++i) {
+        const char* const w = lineStart + pg.flagBytes[i];
+        int v = HexByte(w);
+        if (v < 0) v = HexWindowByte(std::string_view(w, 2));
+        bits_[g][i] = static_cast<std::int16_t>(v);
+        bad |= v < 0;
+      }
+      badFlags_ = static_cast<std::uint8_t>(bad ? badFlags_ | 1u << g : badFlags_ & ~(1u << g));
+      return;
+    }
     for (std::size_t i = 0; i < pg.flagBytes.size(); ++i) {
       const std::string_view window = Window(line_, headerPos + pg.flagBytes[i], 2);
       // Two hex digits, the usual case, straight from the table of pairs.
