@@ -313,6 +313,12 @@ class Run {
     for (int g = 0; g < kGroupCount; ++g) log_.GroupColCount[g] = plan_.groups[g].columns;
     ctx_.beginLoad();
     PresetTwoStateColumns();
+    // The rules of active groups as ChooseHeader tests them, in rule order.
+    for (std::size_t i = 0; i < plan_.rules.size(); ++i) {
+      const PlanRule& r = plan_.rules[i];
+      if (log_.groupActive(r.group))
+        activeRules_.push_back({static_cast<std::uint32_t>(i), r.minLength, r.mode, r.maxPos});
+    }
     // Two-state columns only ever show "0", "1" or "---": one byte per row each.
     for (int g = 0; g < kGroupCount; ++g) {
       if (!log_.groupActive(g)) continue;
@@ -416,10 +422,9 @@ class Run {
       // once for the head.
       headerPlaces_.scan(ctx_.headBlock(), head.size());
       Choice best;
-      for (std::size_t i = 0; i < plan_.rules.size(); ++i) {
-        const PlanRule& r = plan_.rules[i];
-        if (!log_.groupActive(r.group) || line.size() < r.minLength || (r.mode >= 0 && r.mode != mode_))
-          continue;
+      for (const ActiveRule& r : activeRules_) {
+        if (line.size() < r.minLength || (r.mode >= 0 && r.mode != mode_)) continue;
+        const std::size_t i = r.rule;
         const std::size_t at = headerPlaces_.find(i, r.maxPos);
         if (at == std::string_view::npos) continue;
         if (!lineTests()) return {};
@@ -1356,6 +1361,13 @@ class Run {
   std::array<bool, kGroupCount> wholeRow_{};
   PendingValues pending_;
   HeaderPlaces headerPlaces_;  // the plan's, with the places of the line in hand
+  struct ActiveRule {
+    std::uint32_t rule;  // index in plan_.rules and headerPlaces_
+    std::size_t minLength;
+    int mode;
+    int maxPos;
+  };
+  std::vector<ActiveRule> activeRules_;
 };
 
 }  // namespace
