@@ -173,6 +173,68 @@ std::size_t FindHeaderAt(std::string_view head, std::uint32_t firstChars, std::s
   return std::string_view::npos;
 }
 
+bool HeaderPlaces::add(std::string_view header) {
+  if (header.empty() || header.size() > 8) return false;
+  // The indexes of the first two characters, new ones added only when both fit.
+  std::size_t count = charCount_;
+  auto indexOf = [&](char c) -> std::size_t {
+    for (std::size_t at = 0; at < count; ++at)
+      if (broadcast_[at][0] == c) return at;
+    if (count == kMaxChars) return kMaxChars;
+    std::memset(broadcast_[count], c, 16);
+    return count++;
+  };
+  const std::size_t first = indexOf(header[0]);
+  const std::size_t second = header.size() >= 2 ? indexOf(header[1]) : kNone;
+  if (first == kMaxChars || second == kMaxChars) return false;
+  charCount_ = count;
+  const Pair pair{static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second), header.size() < 2};
+  std::size_t p = 0;
+  while (p < pairs_.size() && !(pairs_[p].first == pair.first && pairs_[p].second == pair.second &&
+                                pairs_[p].single == pair.single))
+    ++p;
+  if (p == pairs_.size()) {
+    pairs_.push_back(pair);
+    pairPlaces_.push_back(0);
+  }
+  Header h;
+  const ShortHeader word = MakeShortHeader(header);
+  h.word = {word.word, word.mask, word.size};
+  h.pair = static_cast<std::uint8_t>(p);
+  headers_.push_back(h);
+  return true;
+}
+
+void HeaderPlaces::scan(const char* block, std::size_t headSize) {
+  block_ = block;
+  headSize_ = std::min<std::size_t>(headSize, 32);
+  const std::uint32_t inHead = headSize_ == 32 ? ~0u : (1u << headSize_) - 1;
+  std::uint32_t charPlaces[kMaxChars];
+  const std::size_t chars = charCount_;
+#if defined(__SSE2__)
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16));
+  for (std::size_t c = 0; c < chars; ++c) {
+    const __m128i wanted = _mm_load_si128(reinterpret_cast<const __m128i*>(broadcast_[c]));
+    const auto lowPlaces = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, wanted)));
+    const auto highPlaces = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, wanted)));
+    charPlaces[c] = (lowPlaces | highPlaces << 16) & inHead;
+  }
+#else
+  for (std::size_t c = 0; c < chars; ++c) {
+    std::uint32_t places = 0;
+    for (std::size_t i = 0; i < headSize_; ++i)
+      places |= static_cast<std::uint32_t>(block[i] == broadcast_[c][0]) << i;
+    charPlaces[c] = places;
+  }
+#endif
+  for (std::size_t p = 0; p < pairs_.size(); ++p) {
+    const Pair& pair = pairs_[p];
+    pairPlaces_[p] =
+        pair.single ? charPlaces[pair.first] : charPlaces[pair.first] & charPlaces[pair.second] >> 1;
+  }
+}
+
 ShortHeader MakeShortHeader(std::string_view text) {
   ShortHeader h;
   h.size = std::min<std::size_t>(text.size(), 8);
@@ -213,14 +275,19 @@ bool LineHasDoubleBlankOrZeroRun(std::string_view line, std::size_t n) {
   // last step may overlap the one before: a pair seen twice gives the same answer.
   const __m128i blank = _mm_set1_epi8(' ');
   const __m128i zero = _mm_set1_epi8('0');
-  auto step = [&](std::size_t at) {
+  const __m128i bit4 = _mm_set1_epi8(0x10);
+  // A byte that is a blank or a zero (0x20, 0x30) and equals the next one: x | 0x10 is
+  // 0x30 for those two bytes only.
+  auto pairsAt = [&](std::size_t at) {
     const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
     const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at + 1));
-    const __m128i blanks = _mm_cmpeq_epi8(here, blank);
-    const __m128i pairs =
-        _mm_and_si128(_mm_cmpeq_epi8(here, after), _mm_or_si128(blanks, _mm_cmpeq_epi8(here, zero)));
+    return _mm_and_si128(_mm_cmpeq_epi8(here, after), _mm_cmpeq_epi8(_mm_or_si128(here, bit4), zero));
+  };
+  auto step = [&](std::size_t at) {
+    const __m128i pairs = pairsAt(at);
     if (_mm_movemask_epi8(pairs) == 0) return false;
-    if (_mm_movemask_epi8(_mm_and_si128(pairs, blanks)) != 0) return true;
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+    if (_mm_movemask_epi8(_mm_and_si128(pairs, _mm_cmpeq_epi8(here, blank))) != 0) return true;
     auto zeros = static_cast<unsigned>(_mm_movemask_epi8(pairs));
     while (zeros != 0) {
       if (runOfN(at + static_cast<std::size_t>(__builtin_ctz(zeros)))) return true;
@@ -229,6 +296,11 @@ bool LineHasDoubleBlankOrZeroRun(std::string_view line, std::size_t n) {
     return false;
   };
   if (size >= 17) {
+    // Thirty-two pair starts a step while none is found, the usual case.
+    for (; i + 33 <= size; i += 32) {
+      if (_mm_movemask_epi8(_mm_or_si128(pairsAt(i), pairsAt(i + 16))) == 0) continue;
+      if (step(i) || step(i + 16)) return true;
+    }
     for (; i + 17 <= size; i += 16)
       if (step(i)) return true;
     return i + 1 < size && step(size - 17);

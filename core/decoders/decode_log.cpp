@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/decoders/answer_line.h"
 #include "core/intake/formulas.h"
 #include "core/text/cp1251.h"
@@ -50,6 +54,8 @@ struct PlanGroup {
   // Characters a line needs after the header position less one for every value field
   // to find five characters at its place.
   std::size_t reach = 0;
+  // Characters a line needs after the header position less one for every flag byte.
+  std::size_t flagReach = 0;
 };
 
 struct PlanRule {
@@ -81,6 +87,9 @@ struct PlanModeRule {
 struct Plan {
   std::array<PlanGroup, kGroupCount> groups;
   std::vector<PlanRule> rules;
+  // The rules' headers in rule order, when they can be sought together.
+  HeaderPlaces headerPlaces;
+  bool headersTogether = false;
   std::vector<PlanMemoryRead> memoryReads;
   std::vector<PlanModeRule> modeRules;
   // Two-state columns per group with their texts (Windows-1251).
@@ -165,6 +174,7 @@ Plan MakePlan(const DecoderProfile& p) {
         // Each column converts its own byte; columns sharing a byte share the conversion.
         auto at = std::find(pg.flagBytes.begin(), pg.flagBytes.end(), pf.charOffset);
         if (at == pg.flagBytes.end()) at = pg.flagBytes.insert(pg.flagBytes.end(), pf.charOffset);
+        pg.flagReach = std::max(pg.flagReach, static_cast<std::size_t>(pf.charOffset) + 2);
         pf.bitSlot = static_cast<std::uint16_t>(at - pg.flagBytes.begin());
       } else {
         pf.formula = f.formula;
@@ -211,6 +221,8 @@ Plan MakePlan(const DecoderProfile& p) {
     pr.alsoFills = static_cast<std::uint8_t>(r.alsoFills & ~(1u << r.group));
     plan.rules.push_back(std::move(pr));
   }
+  plan.headersTogether = true;
+  for (const PlanRule& pr : plan.rules) plan.headersTogether &= plan.headerPlaces.add(pr.header);
   for (const MemoryReadSpec& m : p.memoryReads) {
     if (m.column < 2 || m.column >= plan.groups[G2103].columns)
       throw std::invalid_argument("memory-read column out of range");
@@ -284,7 +296,8 @@ class Run {
         sep_(ctx.options().decimalSeparator),
         skipBad_(ctx.options().SkipBadFrames),
         mode_(plan.initialMode),
-        plainNumbers_(!(sep_ >= '0' && sep_ <= '9') && sep_ != '-') {
+        plainNumbers_(!(sep_ >= '0' && sep_ <= '9') && sep_ != '-'),
+        headerPlaces_(plan.headerPlaces) {
     for (int g = 0; g < kGroupCount; ++g) {
       bits_[g].resize(plan.groups[g].flagBytes.size());
       memos_[g].resize(plan.groups[g].fields.size());
@@ -300,6 +313,12 @@ class Run {
     for (int g = 0; g < kGroupCount; ++g) log_.GroupColCount[g] = plan_.groups[g].columns;
     ctx_.beginLoad();
     PresetTwoStateColumns();
+    // The rules of active groups as ChooseHeader tests them, in rule order.
+    for (std::size_t i = 0; i < plan_.rules.size(); ++i) {
+      const PlanRule& r = plan_.rules[i];
+      if (log_.groupActive(r.group))
+        activeRules_.push_back({static_cast<std::uint32_t>(i), r.minLength, r.mode, r.maxPos});
+    }
     // Two-state columns only ever show "0", "1" or "---": one byte per row each.
     for (int g = 0; g < kGroupCount; ++g) {
       if (!log_.groupActive(g)) continue;
@@ -398,6 +417,25 @@ class Run {
       return lineOk == 1;
     };
     const std::string_view head = ctx_.lineHead();
+    if (plan_.headersTogether && head.data() == ctx_.headBlock() && head.size() <= 32) {
+      // Every header's first place from the places of the headers' characters, found
+      // once for the head.
+      headerPlaces_.scan(ctx_.headBlock(), head.size());
+      Choice best;
+      for (const ActiveRule& r : activeRules_) {
+        if (line.size() < r.minLength || (r.mode >= 0 && r.mode != mode_)) continue;
+        const std::size_t i = r.rule;
+        const std::size_t at = headerPlaces_.find(i, r.maxPos);
+        if (at == std::string_view::npos) continue;
+        if (!lineTests()) return {};
+        // When several headers qualify, the one that stands first in the line is the
+        // answer's header; rules tried earlier win a tie.
+        const auto pos = static_cast<std::int32_t>(at) + 1;
+        if (best.rule < 0 || pos < best.pos) best = {static_cast<int>(i), pos};
+      }
+      if (best.rule >= 0) best.pos += plan_.rules[static_cast<std::size_t>(best.rule)].shift;
+      return best;
+    }
     // The places of a header's first character, found for the whole head at once and
     // kept while the next rule's header starts with the same character.
     const bool inBlock = head.data() == ctx_.headBlock() && head.size() <= 32;
@@ -459,10 +497,12 @@ class Run {
     const int r = ctx_.LoadedFrameCount++;
     EnsureRows(r + 1);
     ctx_.afterAnswerRow();
+    // Columns 0 and 1 are kept once for every group: written straight into the row heads
+    // (EnsureRows gave the row).
     auto& heads = log_.FrameValueTable[0];
-    heads.setCell(r, 0, raw);
+    log_.rowHeads.setRaw(r, raw);
     const text::DecimalUnits tenths = ctx_.frameTimeTenths();
-    heads.setTimeTenths(r, tenths, sep_);
+    log_.rowHeads.setTimeTenths(r, tenths, sep_);
     // The row's time as a number straight from its tenths; the text is read back only
     // where the two could differ.
     std::optional<double> t = detail::tenthsSeconds(tenths, sep_);
@@ -508,8 +548,9 @@ class Run {
     KeepInputRangesWhenRowMayBeHeld(g, rule.alsoFills);
     const int r = StartRow();
     // The row starts as a repeat of the one before, so that a column no field names
-    // keeps its last value instead of going blank.
-    Repeat(g, r);
+    // keeps its last value instead of going blank; fields that write every column make
+    // the row whole (a held row repeats the one before in every group anyway).
+    if (!wholeRow_[g]) Repeat(g, r);
     if (!FillFields(g, r, headerPos)) return HoldRow(r);
     for (int h = 0; h < kGroupCount; ++h)
       if (h != g && log_.groupActive(h)) Repeat(h, r);
@@ -526,6 +567,19 @@ class Run {
   void ReadFlagBytes(int g, std::int32_t headerPos) {
     const PlanGroup& pg = plan_.groups[g];
     bool bad = false;
+    if (headerPos >= 1 && static_cast<std::size_t>(headerPos - 1) + pg.flagReach <= line_.size()) {
+      // Every flag byte's two characters in the line (the common case).
+      const char* const lineStart = line_.data() + (headerPos - 1);
+      for (std::size_t i = 0; i < pg.flagBytes.size(); ++i) {
+        const char* const w = lineStart + pg.flagBytes[i];
+        int v = HexByte(w);
+        if (v < 0) v = HexWindowByte(std::string_view(w, 2));
+        bits_[g][i] = static_cast<std::int16_t>(v);
+        bad |= v < 0;
+      }
+      badFlags_ = static_cast<std::uint8_t>(bad ? badFlags_ | 1u << g : badFlags_ & ~(1u << g));
+      return;
+    }
     for (std::size_t i = 0; i < pg.flagBytes.size(); ++i) {
       const std::string_view window = Window(line_, headerPos + pg.flagBytes[i], 2);
       // Two hex digits, the usual case, straight from the table of pairs.
@@ -589,6 +643,12 @@ class Run {
       for (std::size_t k = 0; k < fill.flagBytes; ++k)
         chars[k] = kBitChars[static_cast<std::uint8_t>(bits[k])];
       const auto* const codes = reinterpret_cast<const unsigned char*>(chars);
+      // Runs of bits in order into columns side by side, eight bytes at a time.
+      for (const BitRun& run : fill.bitRuns) {
+        std::uint64_t word;
+        std::memcpy(&word, codes + run.code, sizeof word);
+        row.putCodesAt(run.slot, word, run.mask);
+      }
       for (const BitWrite& b : fill.bitWrites) row.putCodeAt(b.slot, codes[b.code]);
     } else {
       for (const BitWrite& b : fill.bitWrites) {
@@ -600,23 +660,52 @@ class Run {
       }
     }
     const char* const lineStart = line_.data() + (headerPos - 1);
-    InputRange* const ranges = ranges_[g].data();
-    for (const InputWrite& in : fill.inputWrites) {
-      const char* const w = lineStart + in.charOffset;
-      const int b0 = HexByte(w), b1 = HexByte(w + 3) & in.secondMask;
-      if ((b0 | b1) < 0) {
-        if (!FillValueField<true>(row, g, in.field, headerPos)) return false;
+    // Inputs of one byte, then of two bytes first byte high, then first byte low; each
+    // input's key into the row's keys (see KeyRanges), an input that is no pair of hex
+    // digits the general way, its keys left out.
+    KeyRanges& keys = keyRanges_[g];
+    std::int16_t* const lowKeys = keys.rowLow.data();
+    std::int16_t* const highKeys = keys.rowHigh.data();
+    const InputWrite* const writes = fill.inputWrites.data();
+    const std::size_t oneByte = fill.oneByteInputs, highFirst = oneByte + fill.highFirstInputs;
+    const std::size_t inputs = fill.inputWrites.size();
+    auto store = [&](std::size_t k, std::uint32_t raw) {
+      const InputWrite& in = writes[k];
+      const auto key = static_cast<std::int16_t>(static_cast<std::uint16_t>(raw ^ in.flip));
+      lowKeys[k] = key;
+      highKeys[k] = key;
+      row.putAt(in.slot, intake::detail::cellOfWord(in.base | raw));
+    };
+    auto general = [&](std::size_t k) {
+      lowKeys[k] = INT16_MAX;
+      highKeys[k] = INT16_MIN;
+      return FillValueField<true>(row, g, writes[k].field, headerPos);
+    };
+    for (std::size_t k = 0; k < oneByte; ++k) {
+      const int b0 = HexByte(lineStart + writes[k].charOffset);
+      if (b0 < 0) {
+        if (!general(k)) return false;
         continue;
       }
-      const auto first = static_cast<std::uint32_t>(b0);
-      const auto second = static_cast<std::uint32_t>(b1);
-      const std::uint32_t raw = first << in.firstShift | second << in.secondShift;
-      const std::int32_t x =
-          static_cast<std::int32_t>(raw ^ in.signBit) - static_cast<std::int32_t>(in.signBit);
-      InputRange& range = ranges[in.field];
-      range.least = x < range.least ? x : range.least;
-      range.greatest = x > range.greatest ? x : range.greatest;
-      row.putAt(in.slot, intake::detail::cellOfWord(in.base | raw));
+      store(k, static_cast<std::uint32_t>(b0));
+    }
+    for (std::size_t k = oneByte; k < highFirst; ++k) {
+      const char* const w = lineStart + writes[k].charOffset;
+      const int b0 = HexByte(w), b1 = HexByte(w + 3);
+      if ((b0 | b1) < 0) {
+        if (!general(k)) return false;
+        continue;
+      }
+      store(k, static_cast<std::uint32_t>(b0 << 8 | b1));
+    }
+    for (std::size_t k = highFirst; k < inputs; ++k) {
+      const char* const w = lineStart + writes[k].charOffset;
+      const int b0 = HexByte(w), b1 = HexByte(w + 3);
+      if ((b0 | b1) < 0) {
+        if (!general(k)) return false;
+        continue;
+      }
+      store(k, static_cast<std::uint32_t>(b1 << 8 | b0));
     }
     // Two-state routines of one byte into two-state columns: the code of the byte's text.
     // Their numbers, 0 and 1, are the column's preset extremes already.
@@ -628,8 +717,33 @@ class Run {
       }
       row.putCodeAt(fw.slot, flagCodes_[fw.codes + static_cast<std::uint32_t>(b)]);
     }
+    // Four-byte scales whose window holds four hex pairs: their quick way, as a rule.
+    const char* const lineEnd = line_.data() + line_.size();
+    for (const WideWrite& ww : fill.wideWrites) {
+      const char* const w = lineStart + ww.charOffset;
+      intake::FormulaValue v;
+      bool quick = lineEnd - w >= 11;
+      if (quick) {
+        const int b0 = HexByte(w), b1 = HexByte(w + 3), b2 = HexByte(w + 6), b3 = HexByte(w + 9);
+        quick = (b0 | b1 | b2 | b3) >= 0 &&
+                intake::quickScale32Value(
+                    ww.formula,
+                    static_cast<std::uint32_t>(b0) << 24 | static_cast<std::uint32_t>(b1) << 16 |
+                        static_cast<std::uint32_t>(b2) << 8 | static_cast<std::uint32_t>(b3),
+                    sep_, v);
+      }
+      if (!quick) {
+        if (!FillValueField<true>(row, g, ww.field, headerPos)) return false;
+        continue;
+      }
+      row.set(ww.column, v.text);
+      Memo m;
+      SetNumber(m, v);
+      if (m.numeric) pending_.push_back({g, ww.column, m.number});
+    }
     for (const std::uint16_t i : fill.otherFields)
       if (!FillValueField<true>(row, g, i, headerPos)) return false;
+    keys.merge();
     return true;
   }
 
@@ -808,6 +922,41 @@ class Run {
     std::int32_t greatest = INT32_MIN;
   };
 
+  // The least and greatest input of each input of FillFieldsByKind, as 16-bit keys that
+  // order as the inputs do: a row stores its keys (the least, left out, as the greatest
+  // key, and the greatest as the least), and a row that is kept merges them eight at a
+  // time.
+  struct KeyRanges {
+    std::vector<std::int16_t> least, greatest;  // per input, eight to a step
+    std::vector<std::int16_t> rowLow, rowHigh;  // the keys of the row in the making
+    void reset(std::size_t inputs) {
+      const std::size_t lanes = (inputs + 7) / 8 * 8;
+      least.assign(lanes, INT16_MAX);
+      greatest.assign(lanes, INT16_MIN);
+      rowLow.assign(lanes, INT16_MAX);
+      rowHigh.assign(lanes, INT16_MIN);
+    }
+    void merge() {
+      const std::size_t lanes = least.size();
+#if defined(__SSE2__)
+      for (std::size_t k = 0; k < lanes; k += 8) {
+        auto at = [](std::vector<std::int16_t>& v, std::size_t i) {
+          return reinterpret_cast<__m128i*>(v.data() + i);
+        };
+        _mm_storeu_si128(at(least, k),
+                         _mm_min_epi16(_mm_loadu_si128(at(least, k)), _mm_loadu_si128(at(rowLow, k))));
+        _mm_storeu_si128(at(greatest, k),
+                         _mm_max_epi16(_mm_loadu_si128(at(greatest, k)), _mm_loadu_si128(at(rowHigh, k))));
+      }
+#else
+      for (std::size_t k = 0; k < lanes; ++k) {
+        least[k] = std::min(least[k], rowLow[k]);
+        greatest[k] = std::max(greatest[k], rowHigh[k]);
+      }
+#endif
+    }
+  };
+
   void PrepareInputCells(int g) {
     const PlanGroup& pg = plan_.groups[g];
     inputCells_[g].assign(pg.fields.size(), InputCells{});
@@ -842,10 +991,7 @@ class Run {
     std::int32_t slot;  // FrameValueTable::columnSlot, a full cell
     std::uint64_t base;
     std::uint32_t signBit;
-    // raw = first << firstShift | (second & secondMask) << secondShift: secondMask is
-    // 0 for a one-byte input, whose second byte text counts for nothing, else -1.
-    std::int32_t secondMask;
-    std::uint8_t firstShift, secondShift;
+    std::uint32_t flip;  // the input's key: raw ^ flip as a 16-bit signed number
     std::uint16_t field;
   };
   struct FlagWrite {
@@ -854,14 +1000,29 @@ class Run {
     std::uint32_t codes;  // the field's 256 codes in flagCodes_
     std::uint16_t field;
   };
+  struct WideWrite {
+    std::int32_t charOffset;
+    int column;
+    intake::Formula formula;
+    std::uint16_t field;
+  };
+  struct BitRun {
+    std::int32_t slot;   // the first column's, a one-byte column
+    std::uint32_t code;  // the first field's flag byte * 8 + its bit
+    std::uint64_t mask;  // one 0xFF byte per column of the run
+  };
   struct GroupFill {
     bool distinctColumns = false;
     std::uint32_t layout = ~0u;  // FrameValueTable::layoutChanges the places are for
     bool bitsInOneByte = true;   // every bit field's column is a one-byte column
     std::size_t flagBytes = 0;
+    std::vector<BitRun> bitRuns;  // bitsInOneByte: runs of bit writes, the rest in bitWrites
     std::vector<BitWrite> bitWrites;
+    // Inputs of one byte, then of two bytes first byte high, then first byte low.
     std::vector<InputWrite> inputWrites;
+    std::size_t oneByteInputs = 0, highFirstInputs = 0;
     std::vector<FlagWrite> flagWrites;
+    std::vector<WideWrite> wideWrites;
     std::vector<std::uint16_t> otherFields;
   };
 
@@ -871,12 +1032,17 @@ class Run {
     GroupFill& fill = fills_[g];
     fill.layout = table.layoutChanges();
     fill.bitWrites.clear();
+    fill.bitRuns.clear();
+    FoldKeyRanges(g);
     fill.inputWrites.clear();
     fill.otherFields.clear();
+    fill.wideWrites.clear();
     fill.flagWrites.clear();
     fill.bitsInOneByte = true;
     fill.flagBytes = pg.flagBytes.size();
-    if (bitChars_.size() < fill.flagBytes) bitChars_.resize(fill.flagBytes);
+    std::vector<std::size_t> inputs;
+    // One more word: a run reads eight bytes from its first bit's.
+    if (bitChars_.size() < fill.flagBytes + 1) bitChars_.resize(fill.flagBytes + 1);
     for (std::size_t i = 0; i < pg.fields.size(); ++i) {
       const PlanField& f = pg.fields[i];
       const std::int32_t slot = table.columnSlot(f.column);
@@ -885,11 +1051,7 @@ class Run {
         fill.bitWrites.push_back({slot, static_cast<std::uint32_t>(f.bitSlot) * 8 + f.bit});
         fill.bitsInOneByte &= slot < 0;
       } else if (in.base != 0 && slot >= 0) {
-        const bool two = f.inputBytes == 2;
-        fill.inputWrites.push_back({f.charOffset, slot, in.base, in.signBit, two ? -1 : 0,
-                                    static_cast<std::uint8_t>(two && !f.littleEndian ? 8 : 0),
-                                    static_cast<std::uint8_t>(two && f.littleEndian ? 8 : 0),
-                                    static_cast<std::uint16_t>(i)});
+        inputs.push_back(i);
       } else if (slot < 0 && f.inputBytes == 1 && intake::isTwoStateFormula(f.formula) &&
                  PresetExtremesAreZeroAndOne(g, f.column)) {
         const auto codes = static_cast<std::uint32_t>(flagCodes_.size());
@@ -899,9 +1061,83 @@ class Run {
           flagCodes_.push_back(static_cast<unsigned char>(text.view()[0]));
         }
         fill.flagWrites.push_back({f.charOffset, slot, codes, static_cast<std::uint16_t>(i)});
+      } else if (slot >= 0 && intake::formulaFamily(f.formula) == intake::FormulaFamily::Scale32) {
+        fill.wideWrites.push_back({f.charOffset, f.column, f.formula, static_cast<std::uint16_t>(i)});
       } else {
         fill.otherFields.push_back(static_cast<std::uint16_t>(i));
       }
+    }
+    // Bits in order whose columns lie side by side (in the row's bytes) form runs of up
+    // to eight, each written as one word where its eight bytes lie in the row.
+    if (fill.bitsInOneByte && !fill.bitWrites.empty()) {
+      std::vector<BitWrite> bits = fill.bitWrites;
+      std::sort(bits.begin(), bits.end(),
+                [](const BitWrite& a, const BitWrite& b) { return a.slot > b.slot; });
+      fill.bitWrites.clear();
+      const int rowBytes = table.rowBytes();
+      for (std::size_t i = 0; i < bits.size();) {
+        std::size_t n = 1;
+        while (i + n < bits.size() && n < 8 &&
+               bits[i + n].slot == bits[i].slot - static_cast<std::int32_t>(n) &&
+               bits[i + n].code == bits[i].code + n)
+          ++n;
+        if (n >= 2 && ~bits[i].slot + 8 <= rowBytes) {
+          fill.bitRuns.push_back({bits[i].slot, bits[i].code, n == 8 ? ~0ull : (1ull << (8 * n)) - 1});
+        } else {
+          for (std::size_t k = 0; k < n; ++k) fill.bitWrites.push_back(bits[i + k]);
+        }
+        i += n;
+      }
+    }
+    // The inputs by their kind, one loop each.
+    for (const int kind : {0, 1, 2}) {
+      for (const std::size_t i : inputs) {
+        const PlanField& f = pg.fields[i];
+        const int fieldKind = f.inputBytes == 1 ? 0 : f.littleEndian ? 2 : 1;
+        if (fieldKind != kind) continue;
+        const InputCells& in = inputCells_[g][i];
+        // The key orders as the signed input does: a one-byte input as it is (unsigned)
+        // or with its top bit flipped (signed); a two-byte one with its top bit flipped
+        // (unsigned) or as it is (signed, read as 16-bit two's complement).
+        const std::uint32_t flip =
+            kind == 0 ? (in.signBit != 0 ? 0x80u : 0u) : (in.signBit != 0 ? 0u : 0x8000u);
+        fill.inputWrites.push_back({f.charOffset, table.columnSlot(f.column), in.base, in.signBit, flip,
+                                    static_cast<std::uint16_t>(i)});
+      }
+      if (kind == 0) fill.oneByteInputs = fill.inputWrites.size();
+      if (kind == 1) fill.highFirstInputs = fill.inputWrites.size() - fill.oneByteInputs;
+    }
+    keyRanges_[g].reset(fill.inputWrites.size());
+    if (rangesKept_ & (1u << g)) keptKeyRanges_[g] = {keyRanges_[g].least, keyRanges_[g].greatest};
+  }
+
+  // The keys' ranges of group g into the ranges of its fields, the keys emptied; the
+  // same for the ranges kept for a row that may be held.
+  void FoldKeyRanges(int g) {
+    const GroupFill& fill = fills_[g];
+    auto fold = [&](const std::vector<std::int16_t>& least, const std::vector<std::int16_t>& greatest,
+                    std::vector<InputRange>& ranges) {
+      for (std::size_t k = 0; k < fill.inputWrites.size() && k < least.size(); ++k) {
+        if (least[k] > greatest[k]) continue;
+        const InputWrite& in = fill.inputWrites[k];
+        InputRange& range = ranges[in.field];
+        for (const std::int16_t key : {least[k], greatest[k]}) {
+          const std::uint32_t raw =
+              (static_cast<std::uint32_t>(static_cast<std::uint16_t>(key)) ^ in.flip) & 0xFFFFu;
+          const std::int32_t x =
+              static_cast<std::int32_t>(raw ^ in.signBit) - static_cast<std::int32_t>(in.signBit);
+          range.least = std::min(range.least, x);
+          range.greatest = std::max(range.greatest, x);
+        }
+      }
+    };
+    KeyRanges& keys = keyRanges_[g];
+    fold(keys.least, keys.greatest, ranges_[g]);
+    keys.reset(fill.inputWrites.size());
+    if (rangesKept_ & (1u << g)) {
+      auto& kept = keptKeyRanges_[g];
+      fold(kept.first, kept.second, keptRanges_[g]);
+      kept = {keys.least, keys.greatest};
     }
   }
 
@@ -920,13 +1156,20 @@ class Run {
     const bool mayHold = skipBad_ || (badFlags_ & groups) != 0;
     if (!mayHold) return;
     for (int c = 0; c < kGroupCount; ++c)
-      if (groups & (1u << c)) keptRanges_[c] = ranges_[c];
+      if (groups & (1u << c)) {
+        keptRanges_[c] = ranges_[c];
+        keptKeyRanges_[c] = {keyRanges_[c].least, keyRanges_[c].greatest};
+      }
     rangesKept_ = groups;
   }
 
   void RestoreInputRanges() {
     for (int c = 0; c < kGroupCount; ++c)
-      if (rangesKept_ & (1u << c)) ranges_[c] = keptRanges_[c];
+      if (rangesKept_ & (1u << c)) {
+        ranges_[c] = keptRanges_[c];
+        keyRanges_[c].least = keptKeyRanges_[c].first;
+        keyRanges_[c].greatest = keptKeyRanges_[c].second;
+      }
     rangesKept_ = 0;
   }
 
@@ -936,6 +1179,7 @@ class Run {
   void StoreInputExtremes() {
     for (int g = 0; g < kGroupCount; ++g) {
       if (!log_.groupActive(g)) continue;
+      FoldKeyRanges(g);
       const PlanGroup& pg = plan_.groups[g];
       for (std::size_t i = 0; i < pg.fields.size(); ++i) {
         const InputRange& in = ranges_[g][i];
@@ -1106,6 +1350,8 @@ class Run {
   std::array<std::vector<InputRange>, kGroupCount> ranges_;      // per group, per field
   // The ranges before the row in the making, for the groups in rangesKept_.
   std::array<std::vector<InputRange>, kGroupCount> keptRanges_;
+  std::array<KeyRanges, kGroupCount> keyRanges_;  // per group, per input of FillFieldsByKind
+  std::array<std::pair<std::vector<std::int16_t>, std::vector<std::int16_t>>, kGroupCount> keptKeyRanges_;
   std::uint8_t rangesKept_ = 0;
   std::uint8_t badFlags_ = 0;  // groups with a bad byte of a bit field in the line
   std::array<GroupFill, kGroupCount> fills_;
@@ -1114,6 +1360,14 @@ class Run {
   // Per group: its fields write every value column of a row.
   std::array<bool, kGroupCount> wholeRow_{};
   PendingValues pending_;
+  HeaderPlaces headerPlaces_;  // the plan's, with the places of the line in hand
+  struct ActiveRule {
+    std::uint32_t rule;  // index in plan_.rules and headerPlaces_
+    std::size_t minLength;
+    int mode;
+    int maxPos;
+  };
+  std::vector<ActiveRule> activeRules_;
 };
 
 }  // namespace

@@ -880,6 +880,68 @@ bool formulaShortValue(Formula f, std::uint32_t raw, char sep, ShortFormulaValue
   return quickValue(kQuickFormulas[static_cast<std::size_t>(f)], raw, sep, out);
 }
 
+namespace {
+// A four-byte scale in integers (see quickScale32Value); ok false when its constants are
+// no integers (divisor, factor), the offset has more places than the text, or a product
+// could leave 62 bits.
+struct Scale32Integers {
+  bool ok = false;
+  std::uint8_t decimals = 0;
+  std::int64_t mul = 0, sub = 0, den = 1;
+};
+
+const std::array<Scale32Integers, kFormulaCount> kScale32Integers = [] {
+  std::array<Scale32Integers, kFormulaCount> t{};
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const Row& r = kRows[i];
+    if (r.family != FormulaFamily::Scale32 || r.decimals > 6) continue;
+    long double pow10 = 1;
+    for (int k = 0; k < r.decimals; ++k) pow10 *= 10;
+    const long double offset = r.offset * pow10;
+    const auto whole = [](long double v) {
+      return v >= 0 && v < 1e15L && v == static_cast<long double>(static_cast<std::int64_t>(v));
+    };
+    const long double roundedOffset = static_cast<long double>(static_cast<std::int64_t>(offset + 0.5L));
+    if (!whole(r.divisor) || r.divisor < 1 || !whole(r.factor) || offset < 0 ||
+        offset - roundedOffset > 1e-9L || roundedOffset - offset > 1e-9L)
+      continue;
+    const long double mul = r.factor * pow10;
+    const long double sub = roundedOffset * r.divisor;
+    if (mul * 4294967295.0L >= 4.6e18L || sub >= 4.6e18L) continue;
+    Scale32Integers& e = t[i];
+    e.ok = true;
+    e.decimals = r.decimals;
+    e.mul = static_cast<std::int64_t>(mul);
+    e.sub = static_cast<std::int64_t>(sub);
+    e.den = static_cast<std::int64_t>(r.divisor);
+  }
+  return t;
+}();
+}  // namespace
+
+bool quickScale32Value(Formula f, std::uint32_t raw, char sep, FormulaValue& out) {
+  const Scale32Integers& e = kScale32Integers[static_cast<std::size_t>(f)];
+  if (!e.ok) return false;
+  const std::int64_t num = static_cast<std::int64_t>(raw) * e.mul - e.sub;
+  const auto a = static_cast<std::uint64_t>(num < 0 ? -num : num);
+  const auto den = static_cast<std::uint64_t>(e.den);
+  std::uint64_t s = a / den;
+  const std::uint64_t twice = 2 * (a - s * den);
+  const std::uint64_t fromHalf = twice > den ? twice - den : den - twice;
+  // Next to half a unit the long double way decides; den < 2^43 keeps the product exact.
+  if (den >= (std::uint64_t{1} << 43) || (fromHalf << 20) <= den) return false;
+  s += static_cast<std::uint64_t>(twice > den);
+  if (s == 0) return false;
+  const detail::FixedPoint fp{s, num < 0};
+  out.text = fp.text(e.decimals, sep);
+  static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  // The number the text spells, as a reader of at most 15 digits makes it.
+  out.hasNumber = s < 1'000'000'000'000'000 && !(sep >= '0' && sep <= '9') && sep != '-';
+  const double magnitude = static_cast<double>(s) / kPow10[e.decimals];
+  out.number = out.hasNumber ? (fp.negative ? -magnitude : magnitude) : 0;
+  return true;
+}
+
 bool formulaFollowsInput(Formula f) {
   const QuickFormula& q = kQuickFormulas[static_cast<std::size_t>(f)];
   const int bytes = formulaInputBytes(f);

@@ -310,6 +310,16 @@ inline bool quickValue(const QuickFormula& f, std::uint32_t raw, char sep, Short
 // quickValue for routine `f`.
 bool formulaShortValue(Formula f, std::uint32_t raw, char sep, ShortFormulaValue& out);
 
+// A four-byte scale (FormulaFamily::Scale32) for its four bytes joined, the first most
+// significant: the text and number applyFormula's way gives for a window of those bytes
+// (each two hexadecimal digits), from exact integers: the value times 10^decimals is
+// (x * factor * 10^decimals - offset * 10^decimals * divisor) / divisor, the constants
+// read as the decimals they are written as. The long double sum of the four terms lands
+// within 1e-11 of a unit of the last place, so the text is the exact value's rounded
+// text except next to half a unit: there (within 2^-20 of it), for results that round
+// to zero, and for any other routine, false.
+bool quickScale32Value(Formula f, std::uint32_t raw, char sep, FormulaValue& out);
+
 // True for a scale or an integer routine of one value of one or two bytes (QuickFormula
 // Fixed or Integer). Each step of such a routine multiplies, adds or divides by a
 // constant and the rounding to its places is monotone, so the number its text spells

@@ -323,9 +323,7 @@ void FrameValueTable::truncateRows(int rows) {
   }
 }
 
-void FrameValueTable::checkRow(int row) const {
-  if (row < 0 || row >= rowCount()) throw std::out_of_range("value table row out of range");
-}
+void FrameValueTable::throwRowOutOfRange() { throw std::out_of_range("value table row out of range"); }
 
 std::uint32_t FrameValueTable::newBlock() {
   if (!freeBlocks_.empty()) {
@@ -345,18 +343,6 @@ std::uint32_t FrameValueTable::addBlock() {
     std::memset(static_cast<void*>(block(b)), 0, static_cast<std::size_t>(blockCells_) * sizeof(Cell));
   refs_.push_back(0);
   return b;
-}
-
-void FrameValueTable::release(std::uint32_t b) {
-  if (--refs_[b] == 0 && b != kEmptyBlock) freeBlocks_.push_back(b);
-}
-
-void FrameValueTable::attach(int row, std::uint32_t b) {
-  std::uint32_t& slot = rowBlock_[static_cast<std::size_t>(row)];
-  if (slot == b) return;
-  ++refs_[b];
-  release(slot);
-  slot = b;
 }
 
 detail::Cell* FrameValueTable::writableBlock(int row) {
@@ -415,12 +401,6 @@ FrameValueTable::RowWriter FrameValueTable::writeWholeRow(int row) {
   // those cells start from zero bytes, so that a block never holds unwritten ones.
   std::fill(cells + fullCells_, cells + blockCells_, Cell{});
   return RowWriter(this, row, cells);
-}
-
-void FrameValueTable::copyValues(int row, int fromRow) {
-  checkRow(row);
-  checkRow(fromRow);
-  attach(row, rowBlock_[static_cast<std::size_t>(fromRow)]);
 }
 
 void FrameValueTable::fillValues(int row, std::string_view text) {

@@ -218,8 +218,14 @@ class FrameValueTable {
   // Counts the changes of where columns live (a new shape, one-byte columns set, the
   // table back to full cells).
   std::uint32_t layoutChanges() const { return layoutChanges_; }
+  // Bytes of a row's value cells, one-byte columns included; valid as columnSlot is.
+  int rowBytes() const { return blockCells_ * static_cast<int>(sizeof(Cell)); }
   // Columns 2.. of `row` := those of `fromRow` (shared until one of them is written).
-  void copyValues(int row, int fromRow);
+  void copyValues(int row, int fromRow) {
+    checkRow(row);
+    checkRow(fromRow);
+    attach(row, rowBlock_[static_cast<std::size_t>(fromRow)]);
+  }
   // Columns 2.. of `row` := `text`.
   void fillValues(int row, std::string_view text);
 
@@ -257,6 +263,16 @@ class FrameValueTable {
     void putAt(std::int32_t slot, detail::Cell cell) { cells_[slot] = cell; }
     void putCodeAt(std::int32_t slot, unsigned char code) {
       reinterpret_cast<unsigned char*>(cells_)[~slot] = code;
+    }
+    // The codes of one-byte columns at ~slot and the seven bytes after it at once: the
+    // bytes under `mask` from `codes` (lowest byte first), the others kept. The eight
+    // bytes must lie in the row (~slot + 8 <= rowBytes()).
+    void putCodesAt(std::int32_t slot, std::uint64_t codes, std::uint64_t mask) {
+      unsigned char* const at = reinterpret_cast<unsigned char*>(cells_) + ~slot;
+      std::uint64_t word;
+      std::memcpy(&word, at, sizeof word);
+      word = (word & ~mask) | (codes & mask);
+      std::memcpy(at, &word, sizeof word);
     }
     void put(int column, detail::Cell cell) {
       const std::int32_t slot = table_->slots_[static_cast<std::size_t>(column - 2)];
@@ -329,11 +345,22 @@ class FrameValueTable {
   }
   void makeInputText(Cell& c) const;
   void storeText(Cell* cells, int column, std::string_view text);
-  void checkRow(int row) const;
+  void checkRow(int row) const {
+    if (row < 0 || row >= rowCount()) throwRowOutOfRange();
+  }
+  [[noreturn]] static void throwRowOutOfRange();
   std::uint32_t newBlock();
   std::uint32_t addBlock();
-  void release(std::uint32_t b);
-  void attach(int row, std::uint32_t b);
+  void release(std::uint32_t b) {
+    if (--refs_[b] == 0 && b != kEmptyBlock) freeBlocks_.push_back(b);
+  }
+  void attach(int row, std::uint32_t b) {
+    std::uint32_t& slot = rowBlock_[static_cast<std::size_t>(row)];
+    if (slot == b) return;
+    ++refs_[b];
+    release(slot);
+    slot = b;
+  }
   // The row's block of its own (a copy when it was shared).
   Cell* writableBlock(int row);
 

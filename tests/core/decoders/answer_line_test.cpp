@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,8 +81,9 @@ TEST(AnswerLine, ZeroRunAndDoubleBlankTestsMatchTheirDefinitions) {
   EXPECT_FALSE(LineHoldsZeroRun("00 0 00", 2));
   EXPECT_TRUE(LineHasDoubleBlank("12345678  "));
   EXPECT_FALSE(LineHasDoubleBlank(" 1 2 3 4 5 6 7 8 9 "));
-  // The one-pass test on runs cut short right before, inside and after a sixteen-byte step.
-  for (std::size_t lead = 0; lead <= 20; ++lead) {
+  // The one-pass test on runs cut short right before, inside and after a sixteen- and a
+  // thirty-two-byte step.
+  for (std::size_t lead = 0; lead <= 40; ++lead) {
     for (std::size_t zeros = 1; zeros <= 8; ++zeros) {
       std::string line(lead, 'A');
       for (std::size_t z = 0; z < zeros; ++z) line += z ? " 00" : "00";
@@ -110,6 +112,9 @@ TEST(AnswerLine, HeaderFoundFromItsFirstCharacterPlacesAsByTheSearch) {
   }
   for (const char* header : {"61 01", "61 0", "1 01 0", "66666", "62 00 01", "1 1 1 1"})
     texts.emplace_back(header);
+  // All of them sought together, as the loop seeks a profile's headers.
+  HeaderPlaces together;
+  for (const std::string& text : texts) ASSERT_TRUE(together.add(text)) << text;
   std::uint32_t seed = 7;
   int found = 0;
   for (std::size_t size = 0; size <= 32; ++size) {
@@ -120,8 +125,10 @@ TEST(AnswerLine, HeaderFoundFromItsFirstCharacterPlacesAsByTheSearch) {
         c = alphabet[(seed >> 16) % alphabet.size()];
       }
       const std::string_view head(block, size);
-      for (const std::string& text : texts) {
+      for (std::size_t t = 0; t < texts.size(); ++t) {
+        const std::string& text = texts[t];
         for (std::size_t i = size; i < 40; ++i) block[i] = text[i % text.size()];
+        together.scan(block, size);
         const std::uint32_t places = HeadPlacesOf(block, size, text[0]);
         // The places where the text's first two characters stand, as the loop narrows them.
         const std::uint32_t pairs =
@@ -134,12 +141,43 @@ TEST(AnswerLine, HeaderFoundFromItsFirstCharacterPlacesAsByTheSearch) {
               << "head \"" << head << "\" text \"" << text << "\" reach " << maxPos << " (pairs)";
           ASSERT_EQ(FindShortHeaderAt(block, size, pairs, MakeShortHeader(text), maxPos), plain)
               << "head \"" << head << "\" text \"" << text << "\" reach " << maxPos << " (word)";
+          ASSERT_EQ(together.find(t, maxPos), plain)
+              << "head \"" << head << "\" text \"" << text << "\" reach " << maxPos << " (together)";
           found += plain != std::string_view::npos;
         }
       }
     }
   }
   EXPECT_GT(found, 10000);
+}
+
+TEST(AnswerLine, HeadersSoughtTogetherRefuseWhatTheirPlacesCannotHold) {
+  HeaderPlaces set;
+  EXPECT_FALSE(set.add(""));
+  EXPECT_FALSE(set.add("123456789"));  // longer than a word
+  EXPECT_TRUE(set.add("12345678"));
+  // Sixteen distinct first characters in all ('1' and '2' above), then no more.
+  for (const char* pair : {"ab", "cd", "ef", "gh", "ij", "kl", "mn"}) EXPECT_TRUE(set.add(pair)) << pair;
+  EXPECT_FALSE(set.add("xy"));
+  EXPECT_FALSE(set.add("ax"));  // one new character too many: refused whole
+  EXPECT_TRUE(set.add("ba"));
+  EXPECT_TRUE(set.add("12x"));  // only the first two characters count
+  ASSERT_EQ(set.size(), 10u);
+  // "12345678" filling the head's last eight places; over a head one shorter, it would
+  // need the byte past the head.
+  char block[40];
+  std::memset(block, '.', sizeof block);
+  std::memcpy(block + 20, "ba", 2);
+  std::memcpy(block + 24, "12345678", 8);
+  set.scan(block, 32);
+  EXPECT_EQ(set.find(0, 40), 24u);
+  EXPECT_EQ(set.find(0, 24), std::string_view::npos);
+  EXPECT_EQ(set.find(0, 25), 24u);
+  EXPECT_EQ(set.find(8, 40), 20u);
+  EXPECT_EQ(set.find(9, 40), std::string_view::npos);
+  set.scan(block, 31);
+  EXPECT_EQ(set.find(0, 40), std::string_view::npos);
+  EXPECT_EQ(set.find(8, 40), 20u);
 }
 
 }  // namespace

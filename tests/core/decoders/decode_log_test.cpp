@@ -498,6 +498,124 @@ TEST(DecodeLog, KeptResultsAreThePlainRoutinesTexts) {
   }
 }
 
+// Inputs of every kind (one byte unsigned and signed, two bytes in either order,
+// unsigned and signed; four bytes of a scale) keep their texts and extremes through a
+// table whose two-state column turns into full cells part way (a two-character text in
+// it) and through rows held for a missing value.
+TEST(DecodeLog, InputExtremesThroughALayoutChangeAndHeldRows) {
+  static constexpr FieldSpec kFields[] = {Value(2, "21010000FI_1", Formula::PidU8Scale10),
+                                          Value(3, "21010100FI_1", Formula::PidS8Scale01),
+                                          Value(4, "21010200FI_1", Formula::PidU16Scale33),
+                                          Value(5, "21010400FI_1", Formula::PidU16Scale31, 1),
+                                          Value(6, "21010600FI_1", Formula::PidS16Scale10),
+                                          Value(7, "21010800FI_1", Formula::PidS16Scale08, 1),
+                                          FlagValue(8, "21010A00FI_1", Formula::PidInt05),
+                                          Value(9, "21010B00FI_1", Formula::PidInt05),
+                                          Bit(10, "21010908B8_1"),
+                                          Value(11, "21010C00FI_1", Formula::PidU32Scale01)};
+  static constexpr HeaderRule kHeaders[] = {Header(G2101, "61 01")};
+  const DecoderProfile profile{
+      .name = "DecodeLogTest", .groups = {{{12, kFields}, {2, {}}, {2, {}}, {2, {}}}}, .headers = kHeaders};
+  std::uint32_t seed = 11;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
+  std::vector<std::string> answers;
+  for (int frame = 0; frame < 600; ++frame) {
+    std::vector<int> bytes(18);  // two past the last field: every field reads a whole window
+    for (int& b : bytes) {
+      static constexpr int kPool[] = {0x00, 0x01, 0x7F, 0x80, 0xFF, 0xFE};
+      const std::uint32_t pick = next() % 100;
+      // The edges only before the layout changes, so that the extremes come from rows
+      // before it.
+      b = frame >= 300 ? static_cast<int>(0x20 + next() % 0x40)
+          : pick < 40  ? kPool[next() % 6]
+                       : static_cast<int>(next() % 256);
+    }
+    bytes[10] = frame < 300 ? static_cast<int>(next() % 10) : 0x0C;  // one character until frame 300
+    if (next() % 8 == 0 || frame == 301) bytes[11] = -1;             // "---": held when skipping bad frames
+    if (next() % 16 == 0) bytes[9] = -1;                             // a bad bit byte: held
+    answers.push_back(AnswerLine("61 01", bytes));
+  }
+  const auto lines = intake::normaliseLog(text::utf8ToCp1251(LogOf(answers)));
+  for (const auto& [sep, skip] : {std::pair{',', true}, std::pair{'.', true}, std::pair{',', false}}) {
+    SCOPED_TRACE(std::string(1, sep) + (skip ? " skipping bad frames" : ""));
+    Loaded l;
+    l.sep = sep;
+    intake::LoadOptions options = Options("b1797v", sep, skip);
+    intake::LoadContext ctx(*l.log, lines, options);
+    l.outcome = DecodeLog(profile, ctx);
+    ASSERT_TRUE(l.outcome.ok) << l.outcome.failureDetail;
+    EXPECT_FALSE(l.log->FrameValueTable[0].isOneByteColumn(8));
+    int fresh = 0, held = 0;
+    for (int r = 0; r < l.rows(); ++r) {
+      if (l.freshGroup(r) != 0) {
+        ++held;
+        continue;
+      }
+      ++fresh;
+      const std::string raw = l.cell(0, r, 0);
+      for (const FieldSpec& f : kFields) {
+        if (f.kind == FieldKind::Bit) continue;
+        const auto offset =
+            static_cast<std::size_t>(std::stoi(std::string(f.code.substr(4, 2)), nullptr, 16));
+        const std::string window = raw.substr(std::min(raw.size(), 3 * offset + 6), 11);
+        ASSERT_EQ(l.cell(0, r, f.column),
+                  intake::applyFormula(f.formula, window, f.byteOrder != 0, sep).view())
+            << "row " << r << " column " << f.column;
+      }
+    }
+    EXPECT_GT(fresh, 400);
+    EXPECT_GT(held, skip ? 80 : 20);
+    for (int c : {2, 3, 4, 5, 6, 7, 9, 11}) {
+      SCOPED_TRACE("column " + std::to_string(c));
+      bool any = false;
+      double lo = 0, hi = 0;
+      for (int r = 0; r < l.rows(); ++r) {
+        const auto v = Number(l.log->FrameValueTable[0].cell(r, c), sep);
+        if (!v) continue;
+        lo = any ? std::min(lo, *v) : *v;
+        hi = any ? std::max(hi, *v) : *v;
+        any = true;
+      }
+      EXPECT_DOUBLE_EQ(l.log->ParamMinTable[0][c], lo);
+      EXPECT_DOUBLE_EQ(l.log->ParamMaxTable[0][c], hi);
+    }
+  }
+}
+
+// Bits in order into columns side by side are written together; a run that starts past
+// the first byte of the row's last cell is written bit by bit, within the row (over
+// more rows than a chunk of rows holds).
+TEST(DecodeLog, BitsInRunsKeepToTheirColumns) {
+  // One-byte columns 3..8 in one cell: a run at its first byte, one at its fourth.
+  static constexpr FieldSpec kFields[] = {Value(2, "21010000FI_1", Formula::PidInt05),
+                                          Bit(3, "21010108B8_1"),
+                                          Bit(4, "21010109B8_1"),
+                                          Bit(5, "2101010DB8_1"),
+                                          Bit(6, "21010208B8_1"),
+                                          Bit(7, "21010209B8_1"),
+                                          Bit(8, "2101020AB8_1")};
+  static constexpr HeaderRule kHeaders[] = {Header(G2101, "61 01")};
+  const DecoderProfile profile{
+      .name = "DecodeLogTest", .groups = {{{9, kFields}, {2, {}}, {2, {}}, {2, {}}}}, .headers = kHeaders};
+  std::vector<std::string> answers;
+  for (int frame = 0; frame < 700; ++frame)
+    answers.push_back(
+        AnswerLine("61 01", Bytes(12, {{0, frame & 255}, {1, (frame * 37) & 255}, {2, (frame * 11) & 255}})));
+  const auto lines = intake::normaliseLog(text::utf8ToCp1251(LogOf(answers)));
+  Loaded l;
+  intake::LoadContext ctx(*l.log, lines, Options("b1797v"));
+  l.outcome = DecodeLog(profile, ctx);
+  ASSERT_TRUE(l.outcome.ok) << l.outcome.failureDetail;
+  ASSERT_EQ(l.rows(), 700);
+  for (int r = 0; r < l.rows(); ++r) {
+    const int b1 = (r * 37) & 255, b2 = (r * 11) & 255;
+    auto bit = [](int b, int k) { return std::string(1, static_cast<char>('0' + ((b >> k) & 1))); };
+    ASSERT_EQ(l.values(0, r), (std::vector<std::string>{std::to_string(r & 255), bit(b1, 0), bit(b1, 1),
+                                                        bit(b1, 5), bit(b2, 0), bit(b2, 1), bit(b2, 2)}))
+        << "row " << r;
+  }
+}
+
 // The sample log of the README loads as a user would load it: every frame fresh for
 // one of the four groups, no value missing once each group has answered.
 TEST(DecodeLog, SampleLogLoadsCompletely) {

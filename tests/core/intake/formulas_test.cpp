@@ -250,6 +250,59 @@ TEST(FormulaValue, AgreesWithTheWindowRoutineOnEveryInput) {
   EXPECT_EQ(formulaInputBytes(Formula::PidRecip02), 2);
 }
 
+TEST(FormulaValue, FourByteScalesQuickWayAgreesWithTheWindowRoutine) {
+  // Every input whose bytes are byte edges, the inputs around each routine's change of
+  // sign, and a wide spread of the rest, against applyFormula over the four byte texts:
+  // the same text and the number it spells, and the quick way deciding most.
+  const char hex[] = "0123456789ABCDEF";
+  static constexpr std::uint32_t kEdges[] = {0x00, 0x01, 0x7F, 0x80, 0xFE, 0xFF};
+  std::vector<std::uint32_t> inputs;
+  for (const std::uint32_t a : kEdges)
+    for (const std::uint32_t b : kEdges)
+      for (const std::uint32_t c : kEdges)
+        for (const std::uint32_t d : kEdges) inputs.push_back(a << 24 | b << 16 | c << 8 | d);
+  for (std::uint32_t x = 8381279 - 3000; x <= 8381279 + 3000; ++x)
+    inputs.push_back(x);  // 2.81 * 298266154 / 100
+  std::uint32_t seed = 5;
+  for (int i = 0; i < 60000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    inputs.push_back(seed >> (seed & 15));  // every magnitude
+  }
+  for (const Formula f : {Formula::PidU32Scale01, Formula::PidU32Scale02, Formula::PidU32Scale03}) {
+    std::size_t quick = 0, checked = 0;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      const std::uint32_t raw = inputs[i];
+      std::string w;
+      for (int k = 3; k >= 0; --k) {
+        const std::uint32_t b = raw >> (8 * k) & 255;
+        w += hex[b >> 4];
+        w += hex[b & 15];
+        if (k) w += ' ';
+      }
+      for (const char sep : {',', '.'}) {
+        if (sep == '.' && i % 5 != 0) continue;
+        ++checked;
+        FormulaValue v;
+        if (!quickScale32Value(f, raw, sep, v)) continue;
+        ++quick;
+        ASSERT_EQ(v.text, applyFormula(f, w, false, sep)) << formulaName(f) << " " << w;
+        const auto plain = PlainNumber(v.text.view(), sep);
+        ASSERT_EQ(v.hasNumber, plain.has_value()) << formulaName(f) << " " << v.text.view();
+        if (plain) ASSERT_EQ(v.number, *plain) << formulaName(f) << " " << v.text.view();
+      }
+    }
+    // Exact halves (one input in 32 of PidU32Scale02) and results that round to zero are left.
+    EXPECT_GT(quick, checked * 9 / 10) << formulaName(f);
+  }
+  // A separator that reads as a digit gives the text only; other routines have no quick way here.
+  FormulaValue v;
+  ASSERT_TRUE(quickScale32Value(Formula::PidU32Scale03, 12345, '5', v));
+  EXPECT_EQ(v.text.view(), "123545");
+  EXPECT_FALSE(v.hasNumber);
+  EXPECT_FALSE(quickScale32Value(Formula::PidU16Scale01, 12345, ',', v));
+  EXPECT_FALSE(quickScale32Value(Formula::PidInt13, 12345, ',', v));
+}
+
 TEST(FormulaValue, DivisionByPowersOfTenByReciprocalIsExactBelowTenMillion) {
   // Every quotient the packed texts use, against the plain division.
   for (int decimals = 0; decimals <= 3; ++decimals) {
