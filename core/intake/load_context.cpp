@@ -32,15 +32,6 @@ constexpr text::DecimalUnits kUnitsPerMs = 1'000'000'000;
 constexpr text::DecimalUnits kUnitsPerTenthSecond = 100 * kUnitsPerMs;
 constexpr text::DecimalUnits kFallbackExchangeUnits = 250 * kUnitsPerMs;
 
-// trim1251 in line: every byte up to 0x20 off both ends.
-inline std::string_view trimmed(std::string_view s) {
-  const char* b = s.data();
-  const char* e = b + s.size();
-  while (b < e && static_cast<unsigned char>(*b) <= 0x20) ++b;
-  while (e > b && static_cast<unsigned char>(e[-1]) <= 0x20) --e;
-  return std::string_view(b, static_cast<std::size_t>(e - b));
-}
-
 [[noreturn]] void timeBeyondRange() { throw std::range_error("a log time cannot be held exactly"); }
 
 text::DecimalUnits checkedAdd(text::DecimalUnits a, text::DecimalUnits b) {
@@ -67,7 +58,7 @@ LoadContext::LoadContext(LoadedLog& log, const NormalisedLog& lines, LoadOptions
 
 std::string_view LoadContext::rawText(std::string_view line) {
   // An answer line's first ":\t" is its keyword's own.
-  if (isAnswerLine(line)) return trimmed(line.substr(kAnswerLineText.size(), 5000));
+  if (isAnswerLine(line)) return text::trim1251(line.substr(kAnswerLineText.size(), 5000));
   const std::size_t p = line.find(":\t");
   if (p == std::string_view::npos) return text::trim1251(line);
   return text::trim1251(line.substr(p + 2, 5000));
@@ -97,7 +88,7 @@ void LoadContext::setFrameTime(text::DecimalUnits units) {
 
 void LoadContext::addExchangeTime(std::string_view line) {
   constexpr std::size_t at = kExchangeLineText.size();  // the time starts at position 15
-  const std::string_view field = trimmed(at < line.size() ? line.substr(at, 8) : std::string_view{});
+  const std::string_view field = text::trim1251(at < line.size() ? line.substr(at, 8) : std::string_view{});
   text::DecimalUnits plain;
   if (text::readPlainDecimal(field, options_.decimalSeparator, kUnitDecimalsOfMs, plain)) {
     setFrameTime(checkedAdd(frameUnits_, plain));
@@ -181,7 +172,7 @@ void LoadContext::makeHead() {
     text::lowerCase1251Block32(LogLine.data(), head_);  // bytes past the head: read, never used
   else
     for (std::size_t i = 0; i < n; ++i) head_[i] = kLower[static_cast<unsigned char>(LogLine[i])];
-  headView_ = trimmed(std::string_view(head_, n));
+  headView_ = text::trim1251(std::string_view(head_, n));
   headMade_ = true;
 }
 

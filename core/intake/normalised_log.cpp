@@ -91,15 +91,6 @@ bool HasWideColon(std::string_view line) {
   return false;
 }
 
-// trim1251 in line: every byte up to 0x20 off both ends.
-inline std::string_view trimmed(std::string_view s) {
-  const char* b = s.data();
-  const char* e = b + s.size();
-  while (b < e && static_cast<unsigned char>(*b) <= 0x20) ++b;
-  while (e > b && static_cast<unsigned char>(e[-1]) <= 0x20) --e;
-  return std::string_view(b, static_cast<std::size_t>(e - b));
-}
-
 // The keywords as raw lines write them: the normalised forms without their last byte,
 // and the first bytes of a total-time line ("Общее вр").
 constexpr std::string_view kAnswerWord = kAnswerLineText.substr(0, kAnswerLineText.size() - 1);
@@ -110,22 +101,22 @@ constexpr std::string_view kTotalPrefix = kTotalLineText.substr(0, 8);
 // A request/answer line in its normalised form, `keyword` then `rest` (both views into
 // `line` or the keyword table); false for a line that is dropped.
 bool requestAnswerLine(std::string_view line, std::string_view& keyword, std::string_view& rest) {
-  line = trimmed(line);
+  line = text::trim1251(line);
   if (line.size() < 6) return false;
   // Every keyword begins with a Cyrillic capital; most lines are answers.
   if (startsWith(line, kAnswerWord)) {
     const bool wide = HasWideColon(line);
     keyword = kAnswerLineText;
-    rest = trimmed(from(line, wide ? 8 : 7));
+    rest = text::trim1251(from(line, wide ? 8 : 7));
   } else if (startsWith(line, kRequestWord)) {
     keyword = kRequestLineText;
-    rest = trimmed(from(line, 8));
+    rest = text::trim1251(from(line, 8));
   } else if (startsWith(line, kExchangeWord)) {
     keyword = {};
     rest = line;
   } else if (startsWith(line, kTotalPrefix)) {
     keyword = kTotalLineText;
-    rest = trimmed(from(line, 25));
+    rest = text::trim1251(from(line, 25));
   } else {
     return false;
   }
@@ -137,13 +128,13 @@ bool requestAnswerLine(std::string_view line, std::string_view& keyword, std::st
 void countAnswer(NormalisedLog& out, std::string_view keyword, std::string_view rest) {
   if (rest.empty() || keyword != kAnswerLineText) return;
   ++out.answerCount;
-  out.answerTextBytes += trimmed(rest.substr(0, 5000)).size();
+  out.answerTextBytes += text::trim1251(rest.substr(0, 5000)).size();
 }
 
 // Adds the line written at [start, end) of `text` to the index: trimmed, as a reader
 // gives it, with its kind.
 void indexLine(NormalisedLog& log, const char* text, std::size_t start, std::size_t end) {
-  const std::string_view line = trimmed(std::string_view(text + start, end - start));
+  const std::string_view line = text::trim1251(std::string_view(text + start, end - start));
   log.lineIndex.emplace_back(static_cast<std::size_t>(line.data() - text), line.size(), lineKindOf(line));
   ++log.lineCount;
 }

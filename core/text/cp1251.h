@@ -32,8 +32,19 @@ void lowerCase1251Block32(const char* block, char* out);
 // Removes every byte <= 0x20 (blanks and control characters) from the given
 // end(s). Log and settings texts are padded with blanks, tabs and line-end remnants
 // alike; 0xA0 (no-break space) is a character and stays.
-std::string_view trim1251(std::string_view s);
-std::string_view trimLeft1251(std::string_view s);
-std::string_view trimRight1251(std::string_view s);
+// Inline: the load trims every line it reads.
+inline std::string_view trimLeft1251(std::string_view s) {
+  const char* b = s.data();
+  const char* const e = b + s.size();
+  while (b < e && static_cast<unsigned char>(*b) <= 0x20) ++b;
+  return std::string_view(b, static_cast<std::size_t>(e - b));
+}
+inline std::string_view trimRight1251(std::string_view s) {
+  const char* const b = s.data();
+  const char* e = b + s.size();
+  while (e > b && static_cast<unsigned char>(e[-1]) <= 0x20) --e;
+  return std::string_view(b, static_cast<std::size_t>(e - b));
+}
+inline std::string_view trim1251(std::string_view s) { return trimRight1251(trimLeft1251(s)); }
 
 }  // namespace korvanta::text

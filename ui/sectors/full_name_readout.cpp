@@ -26,7 +26,7 @@ void FullNameReadout::showPanel(int s, int slot) {
 
 void FullNameReadout::showMultiChartItem(int listIndex) {
   const selection::SectorSelection& sel = assignment_.sector(selection::kMultiChartSector);
-  if (sel.tab < 0 || sel.tab >= profiles::kTabCount) return;
+  if (sel.tab < 0 || sel.tab >= static_cast<int>(profiles::kTabCount)) return;
   const auto& rows = session_.tabs()[static_cast<std::size_t>(sel.tab)];
   if (listIndex < 0 || listIndex >= static_cast<int>(rows.size())) return;
   const auto p = selection::describeParameter(rows[static_cast<std::size_t>(listIndex)], listIndex, sel.tab,

@@ -190,7 +190,9 @@ TEST(LoadStages, FirstPassCountsTheFrameRange) {
       LoadedLog decoded;
       runMiniDecoder(decoded, n, o);
       EXPECT_EQ(decoded.rowCount(), c.frames);
-      if (c.firstRaw) EXPECT_EQ(decoded.FrameValueTable[0].cell(0, 0), c.firstRaw);
+      if (c.firstRaw) {
+        EXPECT_EQ(decoded.FrameValueTable[0].cell(0, 0), c.firstRaw);
+      }
     }
   }
 }

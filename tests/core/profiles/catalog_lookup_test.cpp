@@ -108,7 +108,9 @@ TEST(CatalogLookup, PinnedEntries) {
     EXPECT_EQ(f.groupCode, c.group);
     EXPECT_EQ(f.column, c.column);
     EXPECT_EQ(f.kind, c.kind);
-    if (c.shortName) EXPECT_EQ(text::cp1251ToUtf8(f.shortName), c.shortName);
+    if (c.shortName) {
+      EXPECT_EQ(text::cp1251ToUtf8(f.shortName), c.shortName);
+    }
   }
   // Numbers the lists skip.
   for (std::size_t i = 0; i < CatalogSize("gaz11", "140m11e3"); ++i)
