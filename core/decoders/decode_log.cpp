@@ -137,8 +137,9 @@ constexpr std::array<std::int8_t, 256> kHexDigit = [] {
 inline int HexValue(char c) { return kHexDigit[static_cast<unsigned char>(c)]; }
 
 // Value of a byte text of two hex digits, by the two characters as they lie in memory
-// (the first in the low byte); -1 when either is no hex digit.
-constexpr std::array<std::int16_t, 65536> kHexByte = [] {
+// (the first in the low byte); -1 when either is no hex digit. Made at start-up: too many
+// steps for some compilers to make it while compiling.
+const std::array<std::int16_t, 65536> kHexByte = [] {
   std::array<std::int16_t, 65536> t{};
   for (int i = 0; i < 65536; ++i) {
     const int hi = kHexDigit[static_cast<std::size_t>(i & 255)],

@@ -24,8 +24,6 @@ std::string intText(std::int64_t v) {
   return std::string(buf, r.ptr);
 }
 
-constexpr double kFallbackExchangeMs = 250.0;
-
 // Log times are kept in units of 10^-9 ms: a ms text keeps 9 decimals, a seconds text 12.
 constexpr int kUnitDecimalsOfMs = 9;
 constexpr text::DecimalUnits kUnitsPerMs = 1'000'000'000;
