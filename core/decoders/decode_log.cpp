@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -690,24 +691,21 @@ class Run {
       }
       store(k, static_cast<std::uint32_t>(b0));
     }
-    for (std::size_t k = oneByte; k < highFirst; ++k) {
-      const char* const w = lineStart + writes[k].charOffset;
-      const int b0 = HexByte(w), b1 = HexByte(w + 3);
-      if ((b0 | b1) < 0) {
-        if (!general(k)) return false;
-        continue;
+    // Two-byte inputs, one loop per byte order so that neither tests the order per field.
+    const auto twoBytes = [&](std::size_t from, std::size_t to, auto firstIsHigh) {
+      for (std::size_t k = from; k < to; ++k) {
+        const char* const w = lineStart + writes[k].charOffset;
+        const int b0 = HexByte(w), b1 = HexByte(w + 3);
+        if ((b0 | b1) < 0) {
+          if (!general(k)) return false;
+          continue;
+        }
+        store(k, static_cast<std::uint32_t>(firstIsHigh ? b0 << 8 | b1 : b1 << 8 | b0));
       }
-      store(k, static_cast<std::uint32_t>(b0 << 8 | b1));
-    }
-    for (std::size_t k = highFirst; k < inputs; ++k) {
-      const char* const w = lineStart + writes[k].charOffset;
-      const int b0 = HexByte(w), b1 = HexByte(w + 3);
-      if ((b0 | b1) < 0) {
-        if (!general(k)) return false;
-        continue;
-      }
-      store(k, static_cast<std::uint32_t>(b1 << 8 | b0));
-    }
+      return true;
+    };
+    if (!twoBytes(oneByte, highFirst, std::true_type{}) || !twoBytes(highFirst, inputs, std::false_type{}))
+      return false;
     // Two-state routines of one byte into two-state columns: the code of the byte's text.
     // Their numbers, 0 and 1, are the column's preset extremes already.
     for (const FlagWrite& fw : fill.flagWrites) {

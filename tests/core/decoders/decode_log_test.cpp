@@ -443,6 +443,28 @@ TEST(DecodeLog, NoAnswerLinesGiveNoFramesOutcome) {
 namespace korvanta::decoders {
 namespace {
 
+// Group 2101's value fields of fresh row r read as the routine writes the field's window
+// of the row's raw text: the count of fields checked, -1 after the first that does not.
+template <typename Fields>
+int ExpectValueFieldsAsTheRoutinesWrite(const Loaded& l, int r, const Fields& fields, char sep) {
+  const std::string raw = l.cell(0, r, 0);
+  int checked = 0;
+  for (const FieldSpec& f : fields) {
+    if (f.kind == FieldKind::Bit) continue;
+    const auto offset = static_cast<std::size_t>(std::stoi(std::string(f.code.substr(4, 2)), nullptr, 16));
+    const std::string window = raw.substr(std::min(raw.size(), 3 * offset + 6), 11);
+    const std::string expected(intake::applyFormula(f.formula, window, f.byteOrder != 0, sep).view());
+    if (l.cell(0, r, f.column) != expected) {
+      // The first difference is enough: the rows after it repeat it.
+      ADD_FAILURE() << "row " << r << " column " << f.column << " " << intake::formulaName(f.formula)
+                    << ": \"" << l.cell(0, r, f.column) << "\" instead of \"" << expected << "\"";
+      return -1;
+    }
+    ++checked;
+  }
+  return checked;
+}
+
 // Results kept between frames (per byte value, per field's last input, cells of inputs
 // made into text when read) are the texts the plain routines give for the answer in
 // hand: frames that repeat, change and break their bytes, in both byte orders, with
@@ -476,17 +498,9 @@ TEST(DecodeLog, KeptResultsAreThePlainRoutinesTexts) {
       int checked = 0;
       for (int r = 0; r < l.rows(); ++r) {
         if (l.freshGroup(r) != 0) continue;
-        const std::string raw = l.cell(0, r, 0);
-        for (const FieldSpec& f : p->groups[0].fields) {
-          if (f.kind == FieldKind::Bit) continue;
-          const auto offset =
-              static_cast<std::size_t>(std::stoi(std::string(f.code.substr(4, 2)), nullptr, 16));
-          const std::string window = raw.substr(std::min(raw.size(), 3 * offset + 6), 11);
-          ASSERT_EQ(l.cell(0, r, f.column),
-                    intake::applyFormula(f.formula, window, f.byteOrder != 0, sep).view())
-              << "row " << r << " column " << f.column << " " << intake::formulaName(f.formula);
-          ++checked;
-        }
+        const int fields = ExpectValueFieldsAsTheRoutinesWrite(l, r, p->groups[0].fields, sep);
+        ASSERT_GE(fields, 0);
+        checked += fields;
       }
       EXPECT_GT(checked, skip ? 500 : 5000);
       ExpectExtremesOfShownValues(l, sep, [p](int g, int c) {
@@ -552,16 +566,7 @@ TEST(DecodeLog, InputExtremesThroughALayoutChangeAndHeldRows) {
         continue;
       }
       ++fresh;
-      const std::string raw = l.cell(0, r, 0);
-      for (const FieldSpec& f : kFields) {
-        if (f.kind == FieldKind::Bit) continue;
-        const auto offset =
-            static_cast<std::size_t>(std::stoi(std::string(f.code.substr(4, 2)), nullptr, 16));
-        const std::string window = raw.substr(std::min(raw.size(), 3 * offset + 6), 11);
-        ASSERT_EQ(l.cell(0, r, f.column),
-                  intake::applyFormula(f.formula, window, f.byteOrder != 0, sep).view())
-            << "row " << r << " column " << f.column;
-      }
+      ASSERT_GE(ExpectValueFieldsAsTheRoutinesWrite(l, r, kFields, sep), 0);
     }
     EXPECT_GT(fresh, 400);
     EXPECT_GT(held, skip ? 80 : 20);
