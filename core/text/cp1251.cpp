@@ -187,26 +187,6 @@ constexpr std::array<unsigned char, 256> makeLowerTable() {
 
 constexpr std::array<unsigned char, 256> kLower = makeLowerTable();
 
-#if defined(__SSE2__)
-// lower1251 of the 32 bytes at `block` into two halves, for the bytes whose lower case
-// is regular; returns a mask of the bytes of 0x80..0xBF, whose lower cases are not.
-// Signed bytes: 'A'..'Z' and 0xC0..0xDF (-64..-33) gain 0x20.
-inline std::uint32_t lowerTwoHalves(const char* block, __m128i (&lowered)[2]) {
-  std::uint32_t irregular = 0;
-  for (int half = 0; half < 2; ++half) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * half));
-    const __m128i latin =
-        _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8('A' - 1)), _mm_cmplt_epi8(b, _mm_set1_epi8('Z' + 1)));
-    const __m128i cyrillic =
-        _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8(-65)), _mm_cmplt_epi8(b, _mm_set1_epi8(-32)));
-    irregular |= static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(b, _mm_set1_epi8(-64))))
-                 << (16 * half);
-    lowered[half] = _mm_add_epi8(b, _mm_and_si128(_mm_or_si128(latin, cyrillic), _mm_set1_epi8(0x20)));
-  }
-  return irregular;
-}
-#endif
-
 }  // namespace
 
 std::string cp1251ToUtf8(std::string_view bytes) {
@@ -280,28 +260,21 @@ std::string lowerCase1251(std::string_view s) {
   return out;
 }
 
-void lowerCase1251Block(const char* block, std::size_t n, char* out) {
-  if (n > 32) n = 32;
-#if defined(__SSE2__)
-  // Bytes of 0x80..0xBF go byte by byte.
-  const std::uint32_t inHead = n == 32 ? ~0u : (1u << n) - 1;
-  __m128i lowered[2];
-  const std::uint32_t irregular = lowerTwoHalves(block, lowered);
-  if ((irregular & inHead) == 0) {
-    char all[32];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(all), lowered[0]);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(all + 16), lowered[1]);
-    std::memcpy(out, all, n);
-    return;
-  }
-#endif
-  for (std::size_t i = 0; i < n; ++i) out[i] = lower1251(block[i]);
-}
-
 void lowerCase1251Block32(const char* block, char* out) {
 #if defined(__SSE2__)
+  // Signed bytes: 'A'..'Z' and 0xC0..0xDF (-64..-33) gain 0x20; 0x80..0xBF (-128..-65),
+  // whose lower cases are irregular, send the block byte by byte.
   __m128i lowered[2];
-  const std::uint32_t irregular = lowerTwoHalves(block, lowered);
+  int irregular = 0;
+  for (int half = 0; half < 2; ++half) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * half));
+    const __m128i latin =
+        _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8('A' - 1)), _mm_cmplt_epi8(b, _mm_set1_epi8('Z' + 1)));
+    const __m128i cyrillic =
+        _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8(-65)), _mm_cmplt_epi8(b, _mm_set1_epi8(-32)));
+    irregular |= _mm_movemask_epi8(_mm_cmplt_epi8(b, _mm_set1_epi8(-64)));
+    lowered[half] = _mm_add_epi8(b, _mm_and_si128(_mm_or_si128(latin, cyrillic), _mm_set1_epi8(0x20)));
+  }
   if (irregular == 0) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), lowered[0]);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), lowered[1]);

@@ -21,10 +21,6 @@ std::string utf8ToCp1251(std::string_view utf8);
 // Ј, Ґ, Є, Ї, І, Ѕ). Any other byte is returned unchanged.
 char lower1251(char c);
 std::string lowerCase1251(std::string_view s);
-// lower1251 of the first n (at most 32) of the 32 bytes at `block`, which must all be
-// readable, into out[0..n): made for 32 bytes at once when none of the first n is one
-// of 0x80..0xBF (whose lower cases are irregular), byte by byte otherwise.
-void lowerCase1251Block(const char* block, std::size_t n, char* out);
 // lower1251 of all 32 bytes at `block` into out[0..32), in two steps of sixteen when
 // none of them is one of 0x80..0xBF.
 void lowerCase1251Block32(const char* block, char* out);

@@ -133,26 +133,3 @@ TEST(Cp1251, WholeBlockLowerCaseEqualsTheByteByByteLowerCase) {
     }
   }
 }
-
-TEST(Cp1251, BlockLowerCaseEqualsTheByteByByteLowerCase) {
-  // Every byte value at every place of a head of every length up to 32, the other
-  // places holding a Latin capital, or an irregular capital (0xA8, Ё) past the head's
-  // end, which must not send the head byte by byte nor show in it.
-  for (const unsigned char filler : {static_cast<unsigned char>('A'), static_cast<unsigned char>(0xA8)}) {
-    for (std::size_t n = 0; n <= 32; ++n) {
-      for (int v = 0; v < 256; ++v) {
-        for (std::size_t place = 0; place < 32; ++place) {
-          char block[32];
-          for (std::size_t i = 0; i < 32; ++i) block[i] = static_cast<char>(i < n ? 'A' : filler);
-          block[place] = static_cast<char>(v);
-          char out[32];
-          std::fill(out, out + 32, '#');
-          lowerCase1251Block(block, n, out);
-          for (std::size_t i = 0; i < n; ++i)
-            ASSERT_EQ(out[i], lower1251(block[i])) << "byte " << v << " at " << place << " of " << n;
-          for (std::size_t i = n; i < 32; ++i) ASSERT_EQ(out[i], '#') << "written past the head";
-        }
-      }
-    }
-  }
-}
