@@ -168,6 +168,11 @@ double gaugeFraction(const GaugeRange& range, std::optional<double> value) {
   return (v - range.minimum) / span;
 }
 
+double gaugePosition(const GaugeRange& range, std::optional<double> value) {
+  if (!value || !std::isfinite(*value) || !(range.maximum > range.minimum)) return range.minimum;
+  return std::clamp(*value, range.minimum, range.maximum);
+}
+
 GroupAge groupAge(const intake::LoadedLog& log, int group, int frame, int staleFrames, char sep) {
   GroupAge a;
   double seconds = 0;

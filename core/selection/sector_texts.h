@@ -61,6 +61,10 @@ GaugeRange gaugeRange(const intake::LoadedLog& log, const SectorParameter& p, Ga
 // or no value fills nothing.
 double gaugeFraction(const GaugeRange& range, std::optional<double> value);
 
+// Where the gauge stands in the parameter's own units, as the bar shows it: the
+// value held inside the range; the minimum for no value or an empty range.
+double gaugePosition(const GaugeRange& range, std::optional<double> value);
+
 // The sector header for one frame: frames and time since the sector's group last
 // answered.
 struct GroupAge {

@@ -12,11 +12,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/app/layout.h"
 #include "core/app/settings.h"
 #include "core/intake/log_tables.h"
 #include "core/text/cp1251.h"
+#include "ui/common/shown_text_accessible.h"
 #include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
 #include "ui/settings/settings_binding.h"
@@ -53,11 +55,11 @@ const QString& emptyCaption() {
   return t;
 }
 
-// The accessible face of one painted panel: its short name as the name, its value
-// text as the value, its full name as the description.
-class PanelSlotAccessible : public QAccessibleInterface {
+// One painted part of the sector view as an accessible child: a static text whose
+// shown text is readable through the text interface, placed where it is painted.
+class PaintedPartAccessible : public QAccessibleInterface, public ShownTextInterface {
  public:
-  PanelSlotAccessible(SectorPanelsView* view, int slot) : view_(view), slot_(slot) {}
+  explicit PaintedPartAccessible(SectorPanelsView* view) : view_(view) {}
   bool isValid() const override { return view_ != nullptr; }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return view_->window()->windowHandle(); }
@@ -70,6 +72,29 @@ class PanelSlotAccessible : public QAccessibleInterface {
   QAccessibleInterface* child(int) const override { return nullptr; }
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    const QRect r = localRect();
+    return QRect(view_->mapToGlobal(r.topLeft()), r.size());
+  }
+  QAccessible::Role role() const override { return QAccessible::StaticText; }
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    return t == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+  }
+
+  // The part's area in the view.
+  virtual QRect localRect() const = 0;
+
+ protected:
+  SectorPanelsView* view_;
+};
+
+// One panel: its short name as the name, its full name as the description; the
+// value text it shows through the text interface (and as the value text), and the
+// gauge's place and range through the value interface.
+class PanelSlotAccessible : public PaintedPartAccessible, public QAccessibleValueInterface {
+ public:
+  PanelSlotAccessible(SectorPanelsView* view, int slot) : PaintedPartAccessible(view), slot_(slot) {}
   QString text(QAccessible::Text t) const override {
     if (!view_->slotVisible(slot_)) return {};
     switch (t) {
@@ -83,12 +108,10 @@ class PanelSlotAccessible : public QAccessibleInterface {
         return {};
     }
   }
-  void setText(QAccessible::Text, const QString&) override {}
-  QRect rect() const override {
-    const QRect r = view_->slotRect(slot_);
-    return QRect(view_->mapToGlobal(r.topLeft()), r.size());
+  QString shownText() const override {
+    return view_->slotVisible(slot_) ? view_->slotValueText(slot_) : QString();
   }
-  QAccessible::Role role() const override { return QAccessible::StaticText; }
+  QRect localRect() const override { return view_->slotRect(slot_); }
   QAccessible::State state() const override {
     QAccessible::State s;
     s.invisible = !view_->isVisible() || !view_->slotVisible(slot_);
@@ -96,44 +119,108 @@ class PanelSlotAccessible : public QAccessibleInterface {
     s.readOnly = true;
     return s;
   }
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return PaintedPartAccessible::interface_cast(t);
+  }
+
+  QVariant currentValue() const override { return view_->slotGaugeValue(slot_); }
+  void setCurrentValue(const QVariant&) override {}
+  QVariant maximumValue() const override { return view_->slotGaugeRange(slot_).maximum; }
+  QVariant minimumValue() const override { return view_->slotGaugeRange(slot_).minimum; }
+  QVariant minimumStepSize() const override { return 0.0; }
 
  private:
-  SectorPanelsView* view_;
   int slot_;
 };
 
-// The sector view's interface: the twelve panels first, then its child widgets.
+// A text of the header: the caption, or the stale mark's frame count or age. Read
+// as a label is: the shown text is also its name; the hint over it describes it.
+class HeaderTextAccessible : public PaintedPartAccessible {
+ public:
+  HeaderTextAccessible(SectorPanelsView* view, int child) : PaintedPartAccessible(view), child_(child) {}
+  QString text(QAccessible::Text t) const override {
+    switch (t) {
+      case QAccessible::Name:
+        return shownText();
+      case QAccessible::Description:
+        return child_ == SectorPanelsView::kCaptionChild ? view_->chooseHint() : view_->staleHint();
+      default:
+        return {};
+    }
+  }
+  QString shownText() const override {
+    switch (child_) {
+      case SectorPanelsView::kCaptionChild:
+        return view_->captionText();
+      case SectorPanelsView::kStaleFramesChild:
+        return view_->staleFramesText();
+      default:
+        return view_->staleTimeText();
+    }
+  }
+  QRect localRect() const override {
+    switch (child_) {
+      case SectorPanelsView::kCaptionChild:
+        return view_->captionRect();
+      case SectorPanelsView::kStaleFramesChild:
+        return view_->staleFramesRect();
+      default:
+        return view_->staleTimeRect();
+    }
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    s.invisible = !view_->isVisible() || shownText().isEmpty();
+    s.readOnly = true;
+    return s;
+  }
+
+ private:
+  int child_;
+};
+
+// The sector view's interface: the twelve panels, the three header texts, then its
+// child widgets. The parts are made with it, when a reader first asks for the view.
 class SectorPanelsAccessible : public QAccessibleWidget {
  public:
   explicit SectorPanelsAccessible(SectorPanelsView* view) : QAccessibleWidget(view, QAccessible::Grouping) {
     for (int k = 0; k < selection::kSlotsPerSector; ++k)
       ids_[k] = QAccessible::registerAccessibleInterface(new PanelSlotAccessible(view, k));
+    for (int c = SectorPanelsView::kCaptionChild; c < SectorPanelsView::kPaintedChildren; ++c)
+      ids_[c] = QAccessible::registerAccessibleInterface(new HeaderTextAccessible(view, c));
   }
   ~SectorPanelsAccessible() override {
     for (QAccessible::Id id : ids_) QAccessible::deleteAccessibleInterface(id);
   }
-  int childCount() const override { return selection::kSlotsPerSector + QAccessibleWidget::childCount(); }
+  int childCount() const override { return kParts + QAccessibleWidget::childCount(); }
   QAccessibleInterface* child(int index) const override {
     if (index < 0) return nullptr;
-    if (index < selection::kSlotsPerSector) return QAccessible::accessibleInterface(ids_[index]);
-    return QAccessibleWidget::child(index - selection::kSlotsPerSector);
+    if (index < kParts) return QAccessible::accessibleInterface(ids_[index]);
+    return QAccessibleWidget::child(index - kParts);
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    for (int k = 0; k < selection::kSlotsPerSector; ++k)
+    for (int k = 0; k < kParts; ++k)
       if (QAccessible::accessibleInterface(ids_[k]) == child) return k;
     const int i = QAccessibleWidget::indexOfChild(child);
-    return i < 0 ? -1 : i + selection::kSlotsPerSector;
+    return i < 0 ? -1 : i + kParts;
   }
   QAccessibleInterface* childAt(int x, int y) const override {
     auto* view = static_cast<SectorPanelsView*>(widget());
     const QPoint p = view->mapFromGlobal(QPoint(x, y));
-    for (int k = 0; k < selection::kSlotsPerSector; ++k)
-      if (view->slotVisible(k) && view->slotRect(k).contains(p)) return child(k);
+    if (!view->chooseButton()->geometry().contains(p)) {
+      for (int k = 0; k < kParts; ++k) {
+        QAccessibleInterface* part = child(k);
+        if (!part->state().invisible && static_cast<PaintedPartAccessible*>(part)->localRect().contains(p))
+          return part;
+      }
+    }
     return QAccessibleWidget::childAt(x, y);
   }
 
  private:
-  std::array<QAccessible::Id, selection::kSlotsPerSector> ids_{};
+  static constexpr int kParts = SectorPanelsView::kPaintedChildren;
+  std::array<QAccessible::Id, kParts> ids_{};
 };
 
 QAccessibleInterface* sectorPanelsFactory(const QString&, QObject* object) {
@@ -181,7 +268,11 @@ SectorPanelsView::SectorPanelsView(int sector, LogSession& session, SettingsBind
     if (s == sector_) rebuild();
   });
   connect(&assignment_, &SectorAssignment::highlightChanged, this, [this](int s, int slot) {
-    if (s == sector_ && slot >= 0 && slot < selection::kSlotsPerSector) update(slotRect(slot));
+    if (s != sector_ || slot < 0 || slot >= selection::kSlotsPerSector) return;
+    update(slotRect(slot));
+    QAccessible::State selected;
+    selected.selected = true;
+    announceStateChange(this, slot, selected);
   });
   connect(&session_, &LogSession::frameChanged, this, [this] { refreshFrame(); });
   connect(&settings_, &SettingsBinding::changed, this, [this](app::SettingId id, int) {
@@ -195,6 +286,9 @@ SectorPanelsView::~SectorPanelsView() = default;
 // ---- state ----
 
 void SectorPanelsView::rebuild() {
+  const std::array<Slot, selection::kSlotsPerSector> before = slots_;
+  const Header headerBefore = header_;
+  const QString captionBefore = captionText();
   const selection::SectorSelection& sel = assignment_.sector(sector_);
   caption_ = sel.empty() ? emptyCaption() : fromCp(sel.caption);
   const intake::LoadedLog& log = session_.log();
@@ -210,14 +304,33 @@ void SectorPanelsView::rebuild() {
     slot.fullName = fromCp(p.fullName);
     // A panel filled before any frame exists keeps the empty panel's range.
     if (hasRows) slot.range = selection::gaugeRange(log, p, slot.range);
+    slot.gauge = slot.range.minimum;
   }
   header_ = Header{};
-  refreshFrame();
+  refreshFrame(false);
   updateGeometry();
   update();
+
+  if (!QAccessible::isActive()) return;
+  // Every part the new choice changed, told once.
+  announceTextChange(this, kCaptionChild, captionBefore, captionText());
+  announceTextChange(this, kStaleFramesChild, headerBefore.frames, header_.frames);
+  announceTextChange(this, kStaleTimeChild, headerBefore.time, header_.time);
+  for (int k = 0; k < selection::kSlotsPerSector; ++k) {
+    const Slot& was = before[k];
+    const Slot& is = slots_[k];
+    if (was.visible != is.visible) {
+      QAccessible::State invisible;
+      invisible.invisible = true;
+      announceStateChange(this, k, invisible);
+    }
+    if (was.name != is.name) announceNameChange(this, k);
+    announceTextChange(this, k, was.visible ? was.value : QString(), is.visible ? is.value : QString());
+    if (was.gauge != is.gauge || !(was.range == is.range)) announceValueChange(this, k, is.gauge);
+  }
 }
 
-void SectorPanelsView::refreshFrame() {
+void SectorPanelsView::refreshFrame(bool announce) {
   const selection::SectorSelection& sel = assignment_.sector(sector_);
   lastRepaints_ = 0;
   const int group = sel.empty() ? -1 : selection::tabGroupIndex(sel.tab);
@@ -237,6 +350,10 @@ void SectorPanelsView::refreshFrame() {
     h.time = fromCp(age.timeText);
   }
   if (!(h == header_)) {
+    if (announce && QAccessible::isActive()) {
+      announceTextChange(this, kStaleFramesChild, header_.frames, h.frames);
+      announceTextChange(this, kStaleTimeChild, header_.time, h.time);
+    }
     header_ = h;
     update(headerRect());
     ++lastRepaints_;
@@ -249,21 +366,30 @@ void SectorPanelsView::refreshFrame() {
     Slot& slot = slots_[k];
     const selection::PanelValue v = selection::panelValue(log, sel.parameters[k], frame, sep);
     const double fraction = selection::gaugeFraction(slot.range, v.gaugeValue);
+    const double gauge = selection::gaugePosition(slot.range, v.gaugeValue);
     const int pixels = static_cast<int>(fraction * bar);
     const bool textChanged = v.text != slot.valueBytes;
-    if (!textChanged && pixels == slot.barPixels) {
-      slot.fraction = fraction;
-      continue;
+    slot.fraction = fraction;
+    if (gauge != slot.gauge) {
+      slot.gauge = gauge;
+      if (announce) announceValueChange(this, k, gauge);
     }
+    if (!textChanged && pixels == slot.barPixels) continue;
     if (textChanged) {
       slot.valueBytes = v.text;
-      slot.value = fromCp(v.text);
+      QString before = std::exchange(slot.value, fromCp(v.text));
+      if (announce) announceTextChange(this, k, before, slot.value);
     }
-    slot.fraction = fraction;
     slot.barPixels = pixels;
     update(slotRect(k));
     ++lastRepaints_;
   }
+}
+
+void SectorPanelsView::setWaiting(bool waiting) {
+  const QString before = captionText();
+  waiting_ = waiting;
+  announceTextChange(this, kCaptionChild, before, captionText());
 }
 
 void SectorPanelsView::askForChoice() {
@@ -271,10 +397,10 @@ void SectorPanelsView::askForChoice() {
     if (warn_) warn_(this, QString::fromUtf8("Выберите профиль и загрузите лог."));
     return;
   }
-  waiting_ = true;
+  setWaiting(true);
   repaint(headerRect());
   emit chooseRequested(sector_);
-  waiting_ = false;
+  setWaiting(false);
   update(headerRect());
 }
 
@@ -295,6 +421,21 @@ QRect SectorPanelsView::headerRect() const { return QRect(0, 0, width(), kHeader
 
 QRect SectorPanelsView::staleMarkRect() const {
   return QRect(width() - kMarkWidth - 2, 2, kMarkWidth, kHeaderHeight - 4);
+}
+
+QRect SectorPanelsView::staleFramesRect() const {
+  const QRect mark = staleMarkRect();
+  return QRect(mark.x(), mark.y() + 1, mark.width(), mark.height() / 2);
+}
+
+QRect SectorPanelsView::staleTimeRect() const {
+  const QRect mark = staleMarkRect();
+  const QRect top = staleFramesRect();
+  return QRect(mark.x(), top.bottom(), mark.width(), mark.height() - top.height() - 1);
+}
+
+QRect SectorPanelsView::captionRect() const {
+  return QRect(kCaptionLeft, 0, std::max(0, staleMarkRect().x() - kCaptionLeft - 4), kHeaderHeight);
 }
 
 void SectorPanelsView::setChooseHint(const QString& hint) {
@@ -334,6 +475,7 @@ QColor SectorPanelsView::slotBarColour(int slot) const {
 double SectorPanelsView::slotGaugeFraction(int slot) const {
   return validSlot(slot) ? slots_[slot].fraction : 0;
 }
+double SectorPanelsView::slotGaugeValue(int slot) const { return validSlot(slot) ? slots_[slot].gauge : 0; }
 selection::GaugeRange SectorPanelsView::slotGaugeRange(int slot) const {
   return validSlot(slot) ? slots_[slot].range : selection::GaugeRange{};
 }
@@ -441,14 +583,12 @@ void SectorPanelsView::paintHeader(QPainter& p) {
   if (header_.shown) {
     p.setFont(markFont_);
     p.setPen(fore);
-    const QRect top(mark.x(), mark.y() + 1, mark.width(), mark.height() / 2);
-    const QRect bottom(mark.x(), top.bottom(), mark.width(), mark.height() - top.height() - 1);
-    p.drawText(top, Qt::AlignCenter, header_.frames);
-    p.drawText(bottom, Qt::AlignCenter, header_.time);
+    p.drawText(staleFramesRect(), Qt::AlignCenter, header_.frames);
+    p.drawText(staleTimeRect(), Qt::AlignCenter, header_.time);
   }
   p.setFont(captionFont_);
   p.setPen(fore);
-  const QRect textArea(kCaptionLeft, 0, std::max(0, mark.x() - kCaptionLeft - 4), kHeaderHeight);
+  const QRect textArea = captionRect();
   const QString text = captionText();
   const QFontMetrics fm(captionFont_);
   const QRect need = fm.boundingRect(textArea, Qt::AlignVCenter | Qt::TextWordWrap, text);

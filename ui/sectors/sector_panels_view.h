@@ -8,8 +8,14 @@
 // A click on a panel asks for its full-name read-out (parameterClicked); a
 // double click toggles its highlight. The header or its "..." button asks for
 // the sector's choice (chooseRequested), during which the caption reads
-// "Ожидание выбора пользователя". Each panel's name and value are exposed
-// through the accessibility interface, and through the accessors below.
+// "Ожидание выбора пользователя".
+//
+// What it paints reaches assistive technology as a stock widget's would: each
+// panel is an accessible child (short name, full name as description) whose value
+// text is read through the text interface and whose gauge through the value
+// interface; the header's caption, frame count and age are texts as well. The
+// children are made only when a reader asks for the view, and changes are sent
+// to it only while accessibility is active. The accessors below give the same.
 #include <QColor>
 #include <QFont>
 #include <QRect>
@@ -42,6 +48,12 @@ class SectorPanelsView : public QWidget {
 
   int sector() const { return sector_; }
 
+  // Accessible children: panels 0..11, then the header's texts, then the "..." button.
+  static constexpr int kCaptionChild = selection::kSlotsPerSector;
+  static constexpr int kStaleFramesChild = kCaptionChild + 1;
+  static constexpr int kStaleTimeChild = kCaptionChild + 2;
+  static constexpr int kPaintedChildren = kCaptionChild + 3;
+
   // The message shown when the choice is asked for before a profile is loaded;
   // by default a beep and a warning box.
   void setWarning(std::function<void(QWidget*, const QString&)> warn) { warn_ = std::move(warn); }
@@ -54,8 +66,12 @@ class SectorPanelsView : public QWidget {
   QString staleTimeText() const;
   QToolButton* chooseButton() const { return choose_; }
   QRect headerRect() const;
-  // The stale mark at the header's right end.
+  // The stale mark at the header's right end, with its frame count over its age.
   QRect staleMarkRect() const;
+  QRect staleFramesRect() const;
+  QRect staleTimeRect() const;
+  // Where the caption is written, between the "..." button and the stale mark.
+  QRect captionRect() const;
 
   // Hints over the header: the stale mark's (it names the configured frame count)
   // and the caption's.
@@ -77,6 +93,8 @@ class SectorPanelsView : public QWidget {
   QColor slotBarColour(int slot) const;
   bool slotHighlighted(int slot) const;
   double slotGaugeFraction(int slot) const;
+  // Where the gauge stands, in the parameter's units (its range's minimum when the bar is empty).
+  double slotGaugeValue(int slot) const;
   selection::GaugeRange slotGaugeRange(int slot) const;
 
   // Areas the last frame refresh asked to repaint (header and panels).
@@ -104,6 +122,7 @@ class SectorPanelsView : public QWidget {
     std::string valueBytes;  // the value text as the model gives it, to spot changes cheaply
     QString value = QStringLiteral("---");
     double fraction = 0;
+    double gauge = 0;  // the gauge's place in the parameter's units
     int barPixels = 0;
     selection::GaugeRange range;
     // The name as last laid out, for the width and weight it was laid out at.
@@ -121,7 +140,9 @@ class SectorPanelsView : public QWidget {
   };
 
   void rebuild();
-  void refreshFrame();
+  // Re-reads the current frame; with `announce`, a listening reader hears of each change.
+  void refreshFrame(bool announce = true);
+  void setWaiting(bool waiting);
   void askForChoice();
   int slotAt(const QPoint& p) const;
   int barWidth() const;

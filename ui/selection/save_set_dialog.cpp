@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "core/selection/order_moves.h"
+#include "ui/common/click_on_action.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/selection/item_lists.h"
 #include "ui/selection/selection_dialogs.h"
@@ -44,6 +45,8 @@ SaveSetDialog::SaveSetDialog(const SelectionDialogs& dialogs, QWidget* parent)
     auto* rb = new QRadioButton(box);
     rb->setObjectName(QStringLiteral("RB%1").arg(k));
     rb->setGeometry(15, 25 + 20 * (k - 1), 380, 17);
+    // A click proposes the slot's name: by mouse, by Space, and by the accessibility action alike.
+    clickOnAccessibleAction(rb);
     connect(rb, &QRadioButton::clicked, this, [this, k] { chooseSlot(k); });
     slots_[k - 1] = rb;
   }

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/selection/window_rules.h"
+#include "ui/common/click_on_action.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/selection/item_lists.h"
 #include "ui/views/sector_picture.h"
@@ -175,6 +176,8 @@ void SelectionTabPage::build() {
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     b->setFixedHeight(34);
     b->setIconSize(QSize(16, 16));
+    // A click loads the set: by mouse, by Space, and by the accessibility action alike.
+    clickOnAccessibleAction(b);
     connect(b, &QPushButton::clicked, this, [this, k] { pressSet(k); });
     setButtons_[k - 1] = b;
     sets->addWidget(b);

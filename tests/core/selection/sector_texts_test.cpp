@@ -2,6 +2,8 @@
 // group age of a sector header, chart captions and the full-name read-out.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/selection/sector_texts.h"
 #include "core/text/cp1251.h"
 
@@ -89,8 +91,15 @@ TEST(GaugeTest, RangesAndPlacesStayRightForLargeCountersAndBadExtremes) {
   EXPECT_DOUBLE_EQ(gaugeFraction(big, 1e9), 1.0);  // held inside the range
   EXPECT_DOUBLE_EQ(gaugeFraction(big, -1.0), 0.0);
   EXPECT_DOUBLE_EQ(gaugeFraction(big, std::nullopt), 0.0);
+  // The position read out to assistive technology stands where the bar ends.
+  EXPECT_DOUBLE_EQ(gaugePosition(big, 7e6), 7e6);
+  EXPECT_DOUBLE_EQ(gaugePosition(big, 1e9), 9e6);
+  EXPECT_DOUBLE_EQ(gaugePosition(big, -1.0), 5e6);
+  EXPECT_DOUBLE_EQ(gaugePosition(big, std::nullopt), 5e6);
+  EXPECT_DOUBLE_EQ(gaugePosition(big, std::numeric_limits<double>::quiet_NaN()), 5e6);
   // A column of one value: an empty range fills nothing instead of dividing by zero.
   EXPECT_DOUBLE_EQ(gaugeFraction(gaugeRange(log, param(0, 3)), 7.0), 0.0);
+  EXPECT_DOUBLE_EQ(gaugePosition(gaugeRange(log, param(0, 3)), 7.0), gaugeRange(log, param(0, 3)).minimum);
   // Extremes in the wrong order, or a column without extremes, keep the previous range.
   const GaugeRange previous{1, 2};
   EXPECT_EQ(gaugeRange(log, param(0, 4), previous), previous);

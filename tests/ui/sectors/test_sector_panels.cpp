@@ -1,15 +1,20 @@
 // The parameters page over the sample log: a selection applied to a sector shows
 // the current frame's values, stale groups are coloured after the configured
-// count, and a double-clicked panel stays highlighted through re-applies and a
-// reload of the same profile.
+// count, a double-clicked panel stays highlighted through re-applies and a
+// reload of the same profile, and every painted text and gauge is read through
+// the accessibility interfaces.
 #include <QAccessible>
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numeric>
 
 #include "core/app/settings.h"
 #include "core/intake/log_tables.h"
+#include "core/selection/sector_texts.h"
 #include "core/text/cp1251.h"
 #include "tests/ui/common/sample_session.h"
 #include "ui/common/cp1251_text.h"
@@ -201,6 +206,85 @@ class SectorPanelsTest : public QObject {
     QVERIFY(assignment->sector(2).empty());
     QVERIFY(!v->slotVisible(0));
     QCOMPARE(v->staleMarkColour(), kGray);
+  }
+
+  // Six sectors filled with up to twelve parameters of each tab, read as a screen
+  // reader reads them: each panel's value text through the text interface and its
+  // gauge through the value interface, the header's caption, frame count and age as
+  // texts; after a step, the new ones.
+  void everyPaintedTextAndGaugeIsReadThroughAccessibility() {
+    for (int s = 1; s <= 6; ++s) {
+      // Hexadecimal parameters first, so that every kind of text is met.
+      const auto& list = tabs()[s - 1];
+      std::vector<int> order(list.size());
+      std::iota(order.begin(), order.end(), 0);
+      std::stable_partition(order.begin(), order.end(),
+                            [&](int i) { return list[i].descriptor.find("(hex)") != std::string::npos; });
+      order.resize(std::min<std::size_t>(12, order.size()));
+      apply(s, s - 1, order);
+    }
+    QVERIFY(view(1)->slotVisible(11));
+    const auto& log = session->log();
+    const char sep = session->decimalSeparator();
+    QSet<QString> kinds;  // the kinds of text met: flag, hex, clock, missing
+    QStringList firstFrame, lastFrame;
+    for (int frame : {0, 1500, 1501}) {
+      session->setCurrentFrame(frame);
+      QStringList shown;
+      for (int s = 1; s <= 6; ++s) {
+        SectorPanelsView* v = view(s);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(v);
+        QVERIFY(iface);
+        const auto& sel = assignment->sector(s);
+        for (int k = 0; k < static_cast<int>(sel.parameters.size()); ++k) {
+          const selection::SectorParameter& p = sel.parameters[k];
+          const selection::PanelValue expected = selection::panelValue(log, p, frame, sep);
+          QAccessibleInterface* panel = iface->child(k);
+          QCOMPARE(panel->text(QAccessible::Name), fromCp(p.shortName));
+          QCOMPARE(panel->text(QAccessible::Description), fromCp(p.fullName));
+          QAccessibleTextInterface* text = panel->textInterface();
+          QVERIFY(text);
+          QCOMPARE(text->text(0, text->characterCount()), fromCp(expected.text));
+          QCOMPARE(text->text(0, text->characterCount()), v->slotValueText(k));
+          QAccessibleValueInterface* gauge = panel->valueInterface();
+          QVERIFY(gauge);
+          const selection::GaugeRange range = selection::gaugeRange(log, p);
+          QCOMPARE(gauge->minimumValue().toDouble(), range.minimum);
+          QCOMPARE(gauge->maximumValue().toDouble(), range.maximum);
+          QCOMPARE(gauge->currentValue().toDouble(), selection::gaugePosition(range, expected.gaugeValue));
+          // The value stands where the painted bar ends.
+          const double barEnd = range.minimum + v->slotGaugeFraction(k) * (range.maximum - range.minimum);
+          QVERIFY(std::abs(gauge->currentValue().toDouble() - barEnd) <=
+                  1e-9 * std::max(1.0, std::abs(range.maximum)));
+          shown << text->text(0, -1);
+          if (p.twoState) kinds << "flag";
+          if (p.hex && expected.text != "---") kinds << "hex";
+          if (p.clockTime) kinds << "clock";
+          if (expected.text == "---") kinds << "missing";
+        }
+        for (int k = static_cast<int>(sel.parameters.size()); k < 12; ++k)
+          QVERIFY(iface->child(k)->state().invisible);
+
+        const int group = selection::tabGroupIndex(sel.tab);
+        const auto textOf = [&](int child) {
+          QAccessibleTextInterface* t = iface->child(child)->textInterface();
+          return t ? t->text(0, t->characterCount()) : QString("no text interface");
+        };
+        QCOMPARE(textOf(SectorPanelsView::kCaptionChild), v->captionText());
+        QCOMPARE(textOf(SectorPanelsView::kStaleFramesChild),
+                 QString::number(log.GroupAgeTable[frame][group]) + QString::fromUtf8(" кадр"));
+        QCOMPARE(textOf(SectorPanelsView::kStaleTimeChild), v->staleTimeText());
+        QVERIFY(!v->staleTimeText().isEmpty());
+        // A reader pointing at a panel's value finds that panel.
+        const QPoint valueAt = v->mapToGlobal(v->slotRect(0).topLeft() + QPoint(10, 5));
+        QCOMPARE(iface->childAt(valueAt.x(), valueAt.y()), iface->child(0));
+      }
+      if (frame == 0) firstFrame = shown;
+      lastFrame = shown;
+    }
+    QVERIFY(firstFrame != lastFrame);
+    QVERIFY2(kinds.contains("flag") && kinds.contains("hex"),
+             qPrintable(QStringList(kinds.values()).join(',')));
   }
 
   void chooseButtonAsksForTheSectorsChoiceOnlyWithAProfile() {

@@ -1,6 +1,8 @@
 // The selection window driven by its control names, offscreen: ticks and their
-// order, the twelve-tick limit, set buttons with change marks, saving a set and
-// finding it again after a restart, the CSV question, OK, and the sector chooser.
+// order, the twelve-tick limit, set buttons with change marks (pressed by mouse, by
+// Space or through accessibility alike), saving a set and finding it again after a
+// restart, the CSV question, OK, and the sector chooser.
+#include <QAccessible>
 #include <QApplication>
 #include <QDropEvent>
 #include <QLabel>
@@ -78,6 +80,29 @@ QStringList rowsOf(QAbstractItemView* view) {
 
 QString itemName(QAbstractItemView* list, int row) { return list->model()->index(row, 0).data().toString(); }
 
+// The ways a user presses a button: the mouse, the keyboard's Space, and the action
+// a screen reader or a test robot invokes through accessibility.
+struct PressWay {
+  const char* name;
+  void (*press)(QAbstractButton*);
+};
+void accessibleAction(QAbstractButton* b) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(b);
+  QVERIFY(iface && iface->actionInterface());
+  const QString action = b->isCheckable() ? QAccessibleActionInterface::toggleAction()
+                                          : QAccessibleActionInterface::pressAction();
+  // A disabled button offers no action; invoked anyway, it does nothing, as a click.
+  if (b->isEnabled()) QVERIFY(iface->actionInterface()->actionNames().contains(action));
+  iface->actionInterface()->doAction(action);
+}
+const PressWay kPressWays[] = {
+    // Near the left end: a radio button answers only on its mark and caption.
+    {"mouse",
+     [](QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); }},
+    {"Space", [](QAbstractButton* b) { QTest::keyClick(b, Qt::Key_Space); }},
+    {"accessibility action", accessibleAction},
+};
+
 }  // namespace
 
 class TestSelectionWindow : public QObject {
@@ -90,6 +115,8 @@ class TestSelectionWindow : public QObject {
   void tickOrderSaveAndRestart();
   void thirteenthTickIsRefused();
   void setButtonsMarkAndCancel();
+  void everyWayOfPressingASetButtonLoadsItOnce();
+  void everyWayOfChoosingASaveSlotProposesItsName();
   void dragInTheOrderList();
   void okHandsTheOrderToTheSector();
   void csvSaveAsksFirst();
@@ -238,6 +265,100 @@ void TestSelectionWindow::setButtonsMarkAndCancel() {
   QVERIFY(!b2->isChecked());
   QVERIFY(!b2->property("changeMark").toBool());
   QCOMPARE(tree->model()->rowCount(), 3);
+}
+
+void TestSelectionWindow::everyWayOfPressingASetButtonLoadsItOnce() {
+  QTemporaryDir dir;
+  const QString ini = dir.filePath("Korvanta.ini");
+  std::ofstream(ini.toStdString(), std::ios::binary)
+      << "[" + testing::sampleProfileCode() + "]\r\nN32=ADC\r\n";
+  app::IniFile file(ini.toStdString());
+  LogSession session;
+  QVERIFY(testing::loadSample(session));
+  // What a press leaves: the order list, the pressed set, the buttons down, and how
+  // often the set buttons were drawn anew (once per press).
+  struct Outcome {
+    QStringList order;
+    int activeSet = 0;
+    QList<bool> down;
+    int refreshes = 0;
+    bool operator==(const Outcome& o) const {
+      return order == o.order && activeSet == o.activeSet && down == o.down && refreshes == o.refreshes;
+    }
+  };
+  QList<QList<Outcome>> outcomes;
+  for (const PressWay& way : kPressWays) {
+    Answers answers;
+    SelectionWindow w(&session, nullptr, &file, answers.dialogs());
+    w.applySession();
+    const auto& tab = w.model().tab(3);
+    const std::string numbers = std::string(tab.parameterNumber(2)) + std::string(tab.parameterNumber(0)) +
+                                std::string(tab.parameterNumber(1));
+    QVERIFY(file.writeString(testing::sampleProfileCode(), "B32", numbers));
+    session.finishLoad(session.tabs(), session.tabCaptions(), session.profileCode(), false);
+    w.prepareFor(3, 3, 0);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy refreshes(&w, &SelectionWindow::tabSetsChanged);
+    const auto outcome = [&] {
+      Outcome o{rowsOf(child<QAbstractItemView>(&w, "TrListACP")),
+                w.model().activeSet(3),
+                {},
+                static_cast<int>(refreshes.count())};
+      for (int k = 1; k <= 9; ++k) o.down << child<QPushButton>(&w, QString("BACP_%1").arg(k))->isChecked();
+      refreshes.clear();
+      return o;
+    };
+    // The set is loaded, then its button pressed again, then a button without a set.
+    QList<Outcome> steps;
+    auto* b2 = child<QPushButton>(&w, "BACP_2");
+    b2->setFocus();
+    way.press(b2);
+    steps << outcome();
+    QVERIFY2(steps.back().order.size() == 3 && steps.back().activeSet == 2, way.name);
+    QVERIFY2(steps.back().refreshes == 1, way.name);
+    way.press(b2);
+    steps << outcome();
+    way.press(child<QPushButton>(&w, "BACP_4"));
+    steps << outcome();
+    outcomes << steps;
+    if (outcomes.size() > 1) QVERIFY2(outcomes.back() == outcomes.front(), way.name);
+  }
+}
+
+void TestSelectionWindow::everyWayOfChoosingASaveSlotProposesItsName() {
+  Answers answers;
+  LogSession session;
+  SelectionWindow w(&session, nullptr, nullptr, answers.dialogs());
+  QVERIFY(testing::loadSample(session));
+  w.prepareFor(1, 0, 0);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  clickRow(child<QAbstractItemView>(&w, "ChEbu"), 1);
+  int checked = 0;
+  answers.inDialog = [&](QDialog& d) {
+    d.show();
+    auto* name = child<QLineEdit>(&d, "ENameNab");
+    for (const PressWay& way : kPressWays) {
+      // Another slot, then the chosen one again: each proposes its caption over
+      // whatever was typed, as a click does.
+      for (int slot : {3, 3, 6}) {
+        auto* rb = child<QRadioButton>(&d, QString("RB%1").arg(slot));
+        name->setText("typed");
+        rb->setFocus();
+        way.press(rb);
+        QVERIFY2(rb->isChecked(), way.name);
+        QVERIFY2(rb->font().bold(), way.name);
+        QCOMPARE(name->text(), QString("Набор параметров %1").arg(slot));
+        QVERIFY(!child<QRadioButton>(&d, "RB1")->isChecked());
+        ++checked;
+      }
+      child<QRadioButton>(&d, "RB1")->click();
+    }
+    child<QPushButton>(&d, "ButNo")->click();
+  };
+  child<QToolButton>(&w, "ButSaveEbu")->click();
+  QCOMPARE(checked, 9);
 }
 
 void TestSelectionWindow::dragInTheOrderList() {

@@ -1,0 +1,55 @@
+#pragma once
+// What a painted part gives assistive technology in place of a stock widget's own:
+// a read-only text interface over the text it paints, and the change events a
+// screen reader follows. Events go out only while accessibility is active, so a
+// widget nobody reads pays one flag test per change.
+#include <QAccessible>
+#include <QString>
+
+namespace korvanta::ui {
+
+// A read-only text interface over the text a painted part shows now; offsets count
+// UTF-16 units of that text. There is no caret and no selection.
+class ShownTextInterface : public QAccessibleTextInterface {
+ public:
+  // The text as painted now.
+  virtual QString shownText() const = 0;
+
+  void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int startOffset, int endOffset) const override;
+  int characterCount() const override { return static_cast<int>(shownText().size()); }
+  // Places of single characters are not kept.
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* startOffset, int* endOffset) const override;
+};
+
+// Child `child` of `owner`'s accessible interface now shows `after` instead of `before`.
+void sendTextChange(QObject* owner, int child, const QString& before, const QString& after);
+// Child `child`'s value now stands at `value`.
+void sendValueChange(QObject* owner, int child, double value);
+// Child `child`'s name, or the states in `changed`, are different now.
+void sendNameChange(QObject* owner, int child);
+void sendStateChange(QObject* owner, int child, QAccessible::State changed);
+
+inline void announceTextChange(QObject* owner, int child, const QString& before, const QString& after) {
+  if (QAccessible::isActive() && before != after) sendTextChange(owner, child, before, after);
+}
+inline void announceValueChange(QObject* owner, int child, double value) {
+  if (QAccessible::isActive()) sendValueChange(owner, child, value);
+}
+inline void announceNameChange(QObject* owner, int child) {
+  if (QAccessible::isActive()) sendNameChange(owner, child);
+}
+inline void announceStateChange(QObject* owner, int child, QAccessible::State changed) {
+  if (QAccessible::isActive()) sendStateChange(owner, child, changed);
+}
+
+}  // namespace korvanta::ui
