@@ -313,9 +313,9 @@ void SectorPanelsView::rebuild() {
 
   if (!QAccessible::isActive()) return;
   // Every part the new choice changed, told once.
-  announceTextChange(this, kCaptionChild, captionBefore, captionText());
-  announceTextChange(this, kStaleFramesChild, headerBefore.frames, header_.frames);
-  announceTextChange(this, kStaleTimeChild, headerBefore.time, header_.time);
+  announceHeaderText(kCaptionChild, captionBefore, captionText());
+  announceHeaderText(kStaleFramesChild, headerBefore.frames, header_.frames);
+  announceHeaderText(kStaleTimeChild, headerBefore.time, header_.time);
   for (int k = 0; k < selection::kSlotsPerSector; ++k) {
     const Slot& was = before[k];
     const Slot& is = slots_[k];
@@ -351,8 +351,8 @@ void SectorPanelsView::refreshFrame(bool announce) {
   }
   if (!(h == header_)) {
     if (announce && QAccessible::isActive()) {
-      announceTextChange(this, kStaleFramesChild, header_.frames, h.frames);
-      announceTextChange(this, kStaleTimeChild, header_.time, h.time);
+      announceHeaderText(kStaleFramesChild, header_.frames, h.frames);
+      announceHeaderText(kStaleTimeChild, header_.time, h.time);
     }
     header_ = h;
     update(headerRect());
@@ -389,7 +389,14 @@ void SectorPanelsView::refreshFrame(bool announce) {
 void SectorPanelsView::setWaiting(bool waiting) {
   const QString before = captionText();
   waiting_ = waiting;
-  announceTextChange(this, kCaptionChild, before, captionText());
+  announceHeaderText(kCaptionChild, before, captionText());
+}
+
+void SectorPanelsView::announceHeaderText(int child, const QString& before, const QString& after) {
+  // A header text is read as a label: its text is its name too.
+  if (!QAccessible::isActive() || before == after) return;
+  announceTextChange(this, child, before, after);
+  announceNameChange(this, child);
 }
 
 void SectorPanelsView::askForChoice() {

@@ -143,6 +143,7 @@ class SectorPanelsView : public QWidget {
   // Re-reads the current frame; with `announce`, a listening reader hears of each change.
   void refreshFrame(bool announce = true);
   void setWaiting(bool waiting);
+  void announceHeaderText(int child, const QString& before, const QString& after);
   void askForChoice();
   int slotAt(const QPoint& p) const;
   int barWidth() const;
