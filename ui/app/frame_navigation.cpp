@@ -25,6 +25,9 @@ FrameNavigation::FrameNavigation(LogSession& session, const FrameRowWidgets& wid
   if (w_.track) {
     w_.track->setPageStep(10);
     w_.track->setSingleStep(1);
+    // Down keys go the way the frame numbers run: Page Down ten frames on, Down one on,
+    // Page Up and Up back (Left and Right follow the bar's direction anyway).
+    w_.track->setInvertedControls(true);
     connect(w_.track, &QSlider::valueChanged, this, [this] { trackChange(); });
   }
   if (w_.rawHex)
@@ -49,13 +52,9 @@ int FrameNavigation::currentFrame() const { return session_.currentFrame(); }
 void FrameNavigation::trackChange() {
   if (!frameViewActive_ || !hasRows()) return;
   const double now = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
-  if (gridSyncGuard_) {
-    if (!throttle_.admit(now)) {
-      if (!trailing_.isActive()) trailing_.start(throttle_.retryInMs(now));
-      return;
-    }
-  } else {
-    throttle_.recordDraw(now);
+  if (!throttle_.admit(now)) {
+    if (!trailing_.isActive()) trailing_.start(throttle_.retryInMs(now));
+    return;
   }
   trailing_.stop();
   // The same frame again is drawn again: a move back and forth within the

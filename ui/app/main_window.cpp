@@ -114,6 +114,7 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   frameRow_ = new FrameRow(central);
   v->addWidget(frameRow_);
   setCentralWidget(central);
+  parametersPage_->setFrameTrack(frameRow_->track());
 
   // One full-name line under the pages for the panels and every chart.
   FullNameReadout* readout = parametersPage_->readout();

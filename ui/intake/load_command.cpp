@@ -197,6 +197,7 @@ void LoadCommand::loadClicked() {
     std::error_code ec;
     return std::filesystem::is_regular_file(pathOf(std::string(p)), ec);
   });
+  if (out.releaseFrameSync) parts_.session->releaseFrameSync();
   if (out.logFolderToStore) settings().writeText(app::SettingId::LogFolder, *out.logFolderToStore);
   if (out.next != intake::LoadClickNext::ButtonStates)
     panel_->setFrameTexts(out.firstFrameText, out.lastFrameText);

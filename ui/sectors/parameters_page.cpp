@@ -82,4 +82,9 @@ void ParametersPage::applyHints() {
   for (SectorPanelsView* v : views_) v->setChooseHint(choose);
 }
 
+void ParametersPage::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (frameTrack_ && frameTrack_->isEnabled()) frameTrack_->setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace korvanta::ui

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -24,6 +25,7 @@
 #include "ui/intake/load_command.h"
 #include "ui/intake/log_panel.h"
 #include "ui/intake/profile_chooser_page.h"
+#include "ui/session/frame_sync.h"
 #include "ui/session/log_session.h"
 #include "ui/settings/settings_binding.h"
 #include "ui/tables/table_panel.h"
@@ -169,6 +171,14 @@ void TestLoadCommand::messagesOfTheChecks() {
   QFETCH(QString, message);
   QFETCH(QString, focus);
   Harness h;
+  // The frame-sync button is down before the click.
+  QTemporaryDir syncFolder;
+  FrameSync sync(h.session, syncFolder.path().toStdString());
+  QToolButton syncButton;
+  sync.attachButton(&syncButton);
+  QVERIFY2(sync.isAvailable(), qPrintable(sync.unavailableReason()));
+  syncButton.click();
+  QVERIFY(sync.isOn());
   if (profile) h.chooseProfile("RVazEbu_m797e3", QString());
   h.panel().logPath->setText(path);
   h.panel().firstFrame->setText(first);
@@ -182,6 +192,11 @@ void TestLoadCommand::messagesOfTheChecks() {
   QCOMPARE(h.errors, QStringList{message});
   QCOMPARE(h.beeps, 1);
   if (!focus.isEmpty()) QCOMPARE(h.window.focusWidget()->objectName(), focus);
+  // A click that got past the file check released the sync button, also when a later
+  // check stopped it; a missing file leaves it down.
+  const bool missing = message == QString("Файл не найден.");
+  QCOMPARE(syncButton.isChecked(), missing);
+  QCOMPARE(sync.isOn(), missing);
   // Nothing was loaded, and the button is idle again.
   QCOMPARE(h.log.rowCount(), 0);
   QCOMPARE(h.panel().load->text(),
