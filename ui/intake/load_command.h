@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/app/settings.h"
 #include "core/intake/load_context.h"
@@ -112,6 +113,7 @@ class LoadCommand : public QObject {
   std::array<std::string, 6> tabCaptions_;
   bool profileUnchanged_ = false;
   std::string lastStatus_;
+  std::vector<std::string> notices_;  // Windows-1251, shown once the load is over
   int shownPage_ = -1;  // the page a finished load showed, until reported
   QElapsedTimer paintClock_;
 };
