@@ -43,7 +43,7 @@ class FrameNavigation : public QObject {
   void setFrameViewActive(bool on) { frameViewActive_ = on; }
   bool frameViewActive() const { return frameViewActive_; }
 
-  // TrackChange: the track bar moved (also called directly).
+  // The track bar moved (also called directly): shows its frame, throttled.
   void trackChange();
   // Shows the track bar's frame at once, bypassing the throttle.
   void redrawNow();

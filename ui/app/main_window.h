@@ -104,7 +104,7 @@ class MainWindow : public QMainWindow {
   bool started() const { return started_; }
   bool settingsOpen() const { return settingsStore_.hasFile(); }
 
-  // Lays the pages out for the window's size (FormResize).
+  // Lays the pages out for the window's size.
   void formResize();
 
  protected:

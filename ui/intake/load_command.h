@@ -59,14 +59,14 @@ class LoadCommand : public QObject {
   HelpWindow* helpWindow() const { return help_; }
   UserDialogs& dialogs() { return dialogs_; }
 
-  // BZagrLogTime1Click.
+  // A press of the load button: checks the request, then loads or imports.
   void loadClicked();
   bool loading() const { return loading_; }
 
   // Log panel handlers that involve the profile.
-  void chooseLogFile();   // ButLogTime1Click
-  void logKindChanged();  // RLogDiagClick
-  void logPathChanged();  // ELogTime1Change
+  void chooseLogFile();   // the "..." button: the file dialog
+  void logKindChanged();  // the log kind switched (diagnostic log or CSV file)
+  void logPathChanged();  // the log path edited
   // The load-button rule.
   void applyButtonStates();
 
