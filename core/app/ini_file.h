@@ -14,7 +14,8 @@
 // file stays beside the settings), re-reads the file, applies its one change
 // and replaces the file atomically (temporary file in the same folder, fsync,
 // rename), so two running copies interleave their writes without losing any,
-// and a crash leaves either the old or the new file. Reads take no lock: a reader sees one whole file or the other.
+// and a crash leaves either the old or the new file. Reads take no lock: a reader sees one whole file or the
+// other.
 //
 // One object is meant for one thread (the user-interface thread).
 #include <sys/types.h>

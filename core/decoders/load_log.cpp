@@ -18,8 +18,8 @@ const std::string& NoDecoderMessage() {
 }
 
 std::string LogCutNotice(std::size_t bytesRead, std::uintmax_t fileBytes) {
-  std::string t = "Файл лога больше " + std::to_string(intake::kMaxLogBytes) + " байт: загружены только его первые " +
-                   std::to_string(bytesRead) + " байт";
+  std::string t = "Файл лога больше " + std::to_string(intake::kMaxLogBytes) +
+                  " байт: загружены только его первые " + std::to_string(bytesRead) + " байт";
   if (fileBytes > bytesRead) t += " из " + std::to_string(fileBytes);
   t += ".\r\nКадры из остальной части файла не загружены.";
   return text::utf8ToCp1251(t);
@@ -77,7 +77,8 @@ DecodeOutcome LoadLogFile(const std::filesystem::path& path, intake::LoadOptions
   // The lines are dropped after the load: their memory goes back while the tables grow.
   options.releaseDecodedLines = true;
   DecodeOutcome out = DecodeNormalisedLog(lines, std::move(options), log, std::move(progress));
-  if (out.ok && read.cut) out.notices.insert(out.notices.begin(), LogCutNotice(read.bytesRead, read.fileBytes));
+  if (out.ok && read.cut)
+    out.notices.insert(out.notices.begin(), LogCutNotice(read.bytesRead, read.fileBytes));
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/app/frame_navigation.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -25,9 +26,7 @@ FrameNavigation::FrameNavigation(LogSession& session, const FrameRowWidgets& wid
   if (w_.track) {
     w_.track->setPageStep(10);
     w_.track->setSingleStep(1);
-    // Down keys go the way the frame numbers run: Page Down ten frames on, Down one on,
-    // Page Up and Up back (Left and Right follow the bar's direction anyway).
-    w_.track->setInvertedControls(true);
+    w_.track->installEventFilter(this);
     connect(w_.track, &QSlider::valueChanged, this, [this] { trackChange(); });
   }
   if (w_.rawHex)
@@ -43,6 +42,38 @@ FrameNavigation::FrameNavigation(LogSession& session, const FrameRowWidgets& wid
     setRedrawIntervalUnits(settings->value(app::SettingId::RedrawInterval));
     settings->onChange(app::SettingId::RedrawInterval, this, [this](int v) { setRedrawIntervalUnits(v); });
   }
+}
+
+// The down keys go the way the frame numbers run: Page Down ten frames on and Down one
+// on, Page Up and Up back (Left and Right follow the bar's direction as they are).
+bool FrameNavigation::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == w_.track && e->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(e);
+    QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+    if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+      switch (key->key()) {
+        case Qt::Key_PageDown:
+          action = QAbstractSlider::SliderPageStepAdd;
+          break;
+        case Qt::Key_PageUp:
+          action = QAbstractSlider::SliderPageStepSub;
+          break;
+        case Qt::Key_Down:
+          action = QAbstractSlider::SliderSingleStepAdd;
+          break;
+        case Qt::Key_Up:
+          action = QAbstractSlider::SliderSingleStepSub;
+          break;
+        default:
+          break;
+      }
+    }
+    if (action != QAbstractSlider::SliderNoAction) {
+      w_.track->triggerAction(action);
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, e);
 }
 
 bool FrameNavigation::hasRows() const { return session_.log().rowCount() > 0; }

@@ -53,6 +53,8 @@ class FrameNavigation : public QObject {
   int redrawCount() const { return redraws_; }
   const FrameRowWidgets& widgets() const { return w_; }
 
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
  private:
   void draw(int frame);
   void clearRow();

@@ -11,7 +11,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
-#include <QWindow>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
@@ -20,6 +19,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "core/app/ini_file.h"
 #include "core/app/layout.h"
@@ -453,10 +453,10 @@ QRect MainWindow::applyWindowGeometry() {
 // put the inner corner there (the title bar then lies above the place, or above the
 // screen): the native window is asked to keep its frame's corner at the place instead.
 void MainWindow::placeFrameCorner(const QPoint& corner) {
-  if (QWindow* native = windowHandle())
-    native->setFramePosition(corner);
-  else
-    move(corner);
+  move(corner);
+  // Asked after the move, so that the widget and its native window agree on the place
+  // when the window is first shown.
+  if (QWindow* native = windowHandle()) native->setFramePosition(corner);
 }
 
 void MainWindow::storeWindowGeometry() {

@@ -114,7 +114,7 @@ class LoadCommand : public QObject {
   bool profileUnchanged_ = false;
   std::string lastStatus_;
   std::vector<std::string> notices_;  // Windows-1251, shown once the load is over
-  int shownPage_ = -1;  // the page a finished load showed, until reported
+  int shownPage_ = -1;                // the page a finished load showed, until reported
   QElapsedTimer paintClock_;
 };
 

@@ -33,7 +33,8 @@ class LoadNoticesTest : public ::testing::Test {
     std::ofstream(path_, std::ios::binary).write(raw.data(), static_cast<std::streamsize>(raw.size()));
     return path_;
   }
-  fs::path path_ = fs::temp_directory_path() / ("korvanta_notice_test_" + std::to_string(::getpid()) + ".log");
+  fs::path path_ =
+      fs::temp_directory_path() / ("korvanta_notice_test_" + std::to_string(::getpid()) + ".log");
 };
 
 TEST_F(LoadNoticesTest, ALogOverTheLimitLoadsItsHeadAndSaysHowMuch) {
@@ -61,7 +62,7 @@ TEST_F(LoadNoticesTest, NoAnswerOfTheProfileKeepsTheFramesAndSaysSo) {
   EXPECT_TRUE(good.notices.empty());
 
   // An engine log read as a power-steering unit's: every answer is a frame, none is its.
-  const DecodeOutcome bad = LoadLogFile(DataDir() / "vaz" / "b797.log", Options("kaluga"), wrong);
+  const DecodeOutcome bad = LoadLogFile(DataDir() / "vaz" / "b797.log", Options("mando"), wrong);
   ASSERT_TRUE(bad.ok);
   EXPECT_EQ(wrong.rowCount(), right.rowCount());
   EXPECT_EQ(bad.answeredFrameCount, 0);
@@ -72,8 +73,10 @@ TEST_F(LoadNoticesTest, NoAnswerOfTheProfileKeepsTheFramesAndSaysSo) {
 TEST(LoadNotices, ReadsSayWhetherTheFileWasCut) {
   // Both ways through the file: a request/answer log is normalised step by step, a
   // send/receive log is read whole first.
-  const fs::path path = fs::temp_directory_path() / ("korvanta_cut_test_" + std::to_string(::getpid()) + ".log");
-  for (const std::string& line : {text::utf8ToCp1251("Ответ: 61 01 02 03\r\n"), std::string("receive: 61 01\r\n")}) {
+  const fs::path path =
+      fs::temp_directory_path() / ("korvanta_cut_test_" + std::to_string(::getpid()) + ".log");
+  for (const std::string& line :
+       {text::utf8ToCp1251("Ответ: 61 01 02 03\r\n"), std::string("receive: 61 01\r\n")}) {
     std::string raw;
     while (raw.size() < 4000) raw += line;
     std::ofstream(path, std::ios::binary).write(raw.data(), static_cast<std::streamsize>(raw.size()));

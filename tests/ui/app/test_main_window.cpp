@@ -391,7 +391,7 @@ class MainWindowTest : public QObject {
     w.loadCommand()->panel()->logPath->setFocus();
     QVERIFY(w.focusWidget() != track);
     w.pageAll()->setCurrentIndex(1);
-    QCOMPARE(w.focusWidget(), track);
+    QTRY_COMPARE(w.focusWidget(), track);
     QCOMPARE(track->value(), 0);
     const struct {
       Qt::Key key;

@@ -303,7 +303,7 @@ void TestLoadCommand::vanishedFileEndsIdleWithErrorBox() {
 // user should know comes in a warning once the load is over.
 void TestLoadCommand::loadsThatTellSomethingKeepTheirFrames() {
   Harness h;
-  h.chooseProfile("RVazEmur_Kaluga", data("vaz/b797.log"));
+  h.chooseProfile("RVazEmur_Mando", data("vaz/b797.log"));
   QSignalSpy done(h.cmd.get(), &LoadCommand::loadFinished);
   h.panel().load->click();
   QCOMPARE(done.count(), 1);
@@ -335,9 +335,10 @@ void TestLoadCommand::loadsThatTellSomethingKeepTheirFrames() {
   QVERIFY(h.errors.isEmpty());
   QVERIFY(h.log.rowCount() > 1000);
   QCOMPARE(h.warnings.size(), 1);
-  QVERIFY2(h.warnings[0].startsWith("Файл лога больше 10000000 байт: загружены только его первые 10000000 байт "
-                                    "из 10500000."),
-           qPrintable(h.warnings[0]));
+  QVERIFY2(
+      h.warnings[0].startsWith("Файл лога больше 10000000 байт: загружены только его первые 10000000 байт "
+                               "из 10500000."),
+      qPrintable(h.warnings[0]));
 }
 
 // Linux file names are UTF-8: a folder named with letters that Windows-1251 lacks must

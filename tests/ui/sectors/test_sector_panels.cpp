@@ -106,9 +106,8 @@ class SectorPanelsTest : public QObject {
         QCOMPARE(v->slotValueText(k), fromCp(text::trim1251(log.FrameValueTable[0].cell(frame, p.column))));
         // The bar stands where the value lies between the column's extremes over the log.
         const double lo = log.ParamMinTable[p.group][p.column], hi = log.ParamMaxTable[p.group][p.column];
-        const auto value =
-            text::parseReal(text::trim1251(log.FrameValueTable[p.group].cell(frame, p.column)),
-                            session->decimalSeparator());
+        const auto value = text::parseReal(text::trim1251(log.FrameValueTable[p.group].cell(frame, p.column)),
+                                           session->decimalSeparator());
         QVERIFY(value && hi > lo);
         const double expected = (static_cast<double>(*value) - lo) / (hi - lo);
         QVERIFY2(qAbs(v->slotGaugeFraction(k) - expected) < 1e-3,
