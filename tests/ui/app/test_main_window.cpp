@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -226,6 +227,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(r.find<QLabel>("LPar222")->text(), QString("55"));
     r.find<QComboBox>("Combo08")->setCurrentIndex(3);
     QCOMPARE(r.value("Param08"), QString("3"));
+    // The writes leave nothing beside the settings file.
+    QCOMPARE(QDir(r.dir.path()).entryList(QDir::Files), QStringList{"Korvanta.ini"});
     r.find<QSpinBox>("Spin31")->setValue(35);
     QCOMPARE(r.value("Param31"), QString("35"));
     QVERIFY(
