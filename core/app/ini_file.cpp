@@ -354,13 +354,6 @@ bool IniFile::deleteKey(std::string_view section, std::string_view key) {
 }
 
 bool IniFile::modify(const std::function<bool(std::vector<Line>&)>& change) {
-  // The lock lives beside the file, not on it: the file's inode is replaced by every write.
-  const std::string lockPath = path_.string() + ".lock";
-  const Fd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
-  if (lock.get() < 0) return false;
-  while (::flock(lock.get(), LOCK_EX) != 0)
-    if (errno != EINTR) return false;
-
   // A symbolic link (a settings file kept elsewhere) stays a link: write its target.
   fs::path target = path_;
   std::error_code ec;
@@ -368,6 +361,14 @@ bool IniFile::modify(const std::function<bool(std::vector<Line>&)>& change) {
     target = fs::weakly_canonical(path_, ec);
     if (ec) return false;
   }
+
+  // Writers take turns on a lock of the target's folder itself: the file's inode is
+  // replaced by every write, and a lock file of its own would stay beside it.
+  const fs::path folder = target.parent_path();
+  const Fd lock(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (lock.get() < 0) return false;
+  while (::flock(lock.get(), LOCK_EX) != 0)
+    if (errno != EINTR) return false;
 
   removeStaleTemporaries(target);
 

@@ -10,11 +10,12 @@
 // garbage lines, lines before the first section and the order of everything
 // are kept as they are. With a section or key given twice, the first counts.
 //
-// Every write locks a sibling file "<name>.lock" (flock), re-reads the file,
-// applies its one change and replaces the file atomically (temporary file in
-// the same folder, fsync, rename), so two running copies interleave their
-// writes without losing any, and a crash leaves either the old or the new
-// file. Reads take no lock: a reader sees one whole file or the other.
+// Every write locks the file's folder (flock on the folder itself, so no lock
+// file stays beside the settings), re-reads the file, applies its one change
+// and replaces the file atomically (temporary file in the same folder, fsync,
+// rename), so two running copies interleave their writes without losing any,
+// and a crash leaves either the old or the new file. Reads take no lock: a reader sees one whole file or the
+// other.
 //
 // One object is meant for one thread (the user-interface thread).
 #include <sys/types.h>

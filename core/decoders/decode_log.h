@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/decoders/decoder_profile.h"
 #include "core/intake/load_context.h"
@@ -43,6 +44,12 @@ struct DecodeOutcome {
   std::array<std::string, 6> tabCaptions;
   // What went wrong, for the trace file (not for the user).
   std::string failureDetail;
+  // Frames in which an answer of one of the profile's groups was found (its header, or
+  // a memory-read record); 0 when no answer in the range matched the profile.
+  std::int32_t answeredFrameCount = 0;
+  // Windows-1251 texts to tell the user after a successful load, which goes on
+  // regardless: the log was cut at the read limit, no answer matched the profile.
+  std::vector<std::string> notices;
 };
 
 // The fatal-load message, Windows-1251.

@@ -1,5 +1,7 @@
 #include "core/decoders/load_log.h"
 
+#include <algorithm>
+
 #include "core/decoders/decoder_registry.h"
 #include "core/profiles/profile_codes.h"
 #include "core/text/cp1251.h"
@@ -15,6 +17,34 @@ const std::string& NoDecoderMessage() {
   return m;
 }
 
+std::string LogCutNotice(std::size_t bytesRead, std::uintmax_t fileBytes) {
+  std::string t = "Файл лога больше " + std::to_string(intake::kMaxLogBytes) +
+                  " байт: загружены только его первые " + std::to_string(bytesRead) + " байт";
+  if (fileBytes > bytesRead) t += " из " + std::to_string(fileBytes);
+  t += ".\r\nКадры из остальной части файла не загружены.";
+  return text::utf8ToCp1251(t);
+}
+
+const std::string& NoProfileAnswerNotice() {
+  static const std::string m = text::utf8ToCp1251(
+      "Ни в одном ответе загруженного диапазона не найден заголовок группы параметров "
+      "выбранного профиля: все значения кадров показаны как \"---\".\r\n"
+      "Возможно, лог не соответствует выбранному профилю.");
+  return m;
+}
+
+std::int32_t AnsweredFrameCount(const intake::LoadedLog& log) {
+  const std::size_t rows = std::min(log.GroupAgeTable.size(), static_cast<std::size_t>(log.rowCount()));
+  std::int32_t n = 0;
+  for (std::size_t r = 0; r < rows; ++r)
+    for (const std::int32_t age : log.GroupAgeTable[r])
+      if (age == 0) {
+        ++n;
+        break;
+      }
+  return n;
+}
+
 DecodeOutcome DecodeNormalisedLog(const intake::NormalisedLog& lines, intake::LoadOptions options,
                                   intake::LoadedLog& log, intake::ProgressSink progress) {
   const DecoderProfile* profile = DecoderProfileForCode(options.ProfileCode);
@@ -26,7 +56,12 @@ DecodeOutcome DecodeNormalisedLog(const intake::NormalisedLog& lines, intake::Lo
     return out;
   }
   intake::LoadContext ctx(log, lines, LoadOptionsFor(*profile, std::move(options)), std::move(progress));
-  return DecodeLog(*profile, ctx);
+  DecodeOutcome out = DecodeLog(*profile, ctx);
+  if (out.ok) {
+    out.answeredFrameCount = AnsweredFrameCount(log);
+    if (out.answeredFrameCount == 0) out.notices.push_back(NoProfileAnswerNotice());
+  }
+  return out;
 }
 
 DecodeOutcome LoadLogFile(const std::filesystem::path& path, intake::LoadOptions options,
@@ -41,7 +76,10 @@ DecodeOutcome LoadLogFile(const std::filesystem::path& path, intake::LoadOptions
   const intake::NormalisedLog lines = std::move(read.log);
   // The lines are dropped after the load: their memory goes back while the tables grow.
   options.releaseDecodedLines = true;
-  return DecodeNormalisedLog(lines, std::move(options), log, std::move(progress));
+  DecodeOutcome out = DecodeNormalisedLog(lines, std::move(options), log, std::move(progress));
+  if (out.ok && read.cut)
+    out.notices.insert(out.notices.begin(), LogCutNotice(read.bytesRead, read.fileBytes));
+  return out;
 }
 
 }  // namespace korvanta::decoders

@@ -107,6 +107,7 @@ LoadRequestOutcome checkLoadRequest(const LoadRequestFields& f,
 
   if (text::trim1251(f.logPath).empty() || !fileExists || !fileExists(f.logPath))
     return fail(o, msg.fileNotFound, FocusField::None, LoadClickNext::ButtonStates);
+  o.releaseFrameSync = true;
 
   // The log's folder is remembered before the frame fields are checked, so it is kept
   // even when the click stops there.

@@ -8,7 +8,8 @@
 // at its last '/'), call
 // checkLoadRequest, write firstFrameText/lastFrameText back into the frame fields, store
 // logFolderToStore under Param03 when it has a value (also when the click then stops),
-// beep and show `message` when it is not empty, focus `focus`, then act on `next`.
+// switch the frame sync off when releaseFrameSync is set, beep and show `message` when
+// it is not empty, focus `focus`, then act on `next`.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -46,6 +47,9 @@ struct LoadRequestOutcome {
   bool beep = false;
   FocusField focus = FocusField::None;
   LoadClickNext next = LoadClickNext::Stop;
+  // The click got past the file check: the frame sync with other running copies is
+  // switched off, also when a later check stops the click.
+  bool releaseFrameSync = false;
 
   // Values, valid as far as the checks got.
   bool SkipBadFrames = false;

@@ -239,6 +239,7 @@ LogFileRead readFileHead(const std::filesystem::path& path, std::size_t maxBytes
   }
   r.bytes.resize(got);
   if (r.bytes.capacity() - got > 4096) r.bytes.shrink_to_fit();
+  r.cut = got == limit && in.peek() != std::ifstream::traits_type::eof();
   r.ok = true;
   return r;
 }
@@ -580,6 +581,9 @@ class StepLineWriter {
 NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size_t maxBytes,
                                     std::size_t stepBytes) {
   // Anything but a plain request/answer read goes the whole-file way, with its errors.
+  std::error_code sizeError;
+  const std::uintmax_t fileSize = std::filesystem::file_size(path, sizeError);
+  const std::uintmax_t knownSize = sizeError ? 0 : fileSize;
   auto whole = [&] {
     NormalisedLogRead r;
     LogFileRead read = readFileHead(path, maxBytes);
@@ -587,6 +591,9 @@ NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size
       r.errorText = std::move(read.errorText);
       return r;
     }
+    r.cut = read.cut || read.bytes.size() > kMaxLogBytes;
+    r.bytesRead = std::min(read.bytes.size(), kMaxLogBytes);
+    r.fileBytes = knownSize;
     r.log = normaliseLogInPlace(std::move(read.bytes));
     r.ok = true;
     return r;
@@ -594,8 +601,6 @@ NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size
   const std::size_t limit = std::min(std::max<std::size_t>(maxBytes, 1), kMaxLogBytes);
   std::ifstream in(path, std::ios::binary);
   if (!in) return whole();
-  std::error_code sizeError;
-  const std::uintmax_t fileSize = std::filesystem::file_size(path, sizeError);
   const std::size_t expected = !sizeError && fileSize < limit ? static_cast<std::size_t>(fileSize) : limit;
 
   // The unread rest of the current step is [0, filled) of `step`.
@@ -660,6 +665,9 @@ NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size
   }
   writer.finish();
   out.answersCounted = true;
+  r.cut = taken == limit && in.peek() != std::ifstream::traits_type::eof();
+  r.bytesRead = taken;
+  r.fileBytes = knownSize;
   r.ok = true;
   return r;
 }

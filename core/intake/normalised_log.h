@@ -18,7 +18,8 @@
 
 namespace korvanta::intake {
 
-// Only this many bytes of a log are read; the rest is ignored without a message.
+// Only this many bytes of a log are read; the rest is ignored (the read says it was
+// cut, and the load tells the user).
 inline constexpr std::size_t kMaxLogBytes = 10'000'000;
 
 // Keyword texts as Windows-1251 bytes (the rows of the keyword table that intake reads).
@@ -88,6 +89,7 @@ struct LogFileRead {
   bool ok = false;
   std::string bytes;      // the first kMaxLogBytes bytes at most
   std::string errorText;  // Windows-1251, for the error box, when !ok
+  bool cut = false;       // the file holds more bytes than were read
 };
 // Reads the head of a log file; never writes anything.
 LogFileRead readLogFile(const std::filesystem::path& path);
@@ -138,6 +140,11 @@ struct NormalisedLogRead {
   bool ok = false;
   std::string errorText;  // Windows-1251, for the error box, when !ok
   NormalisedLog log;
+  // The file holds more bytes than the read limit: only `bytesRead` of its `fileBytes`
+  // (0 when its size is unknown) were normalised.
+  bool cut = false;
+  std::size_t bytesRead = 0;
+  std::uintmax_t fileBytes = 0;
 };
 inline constexpr std::size_t kReadStepBytes = std::size_t{1} << 18;
 // The lines of normaliseLog(readFileHead(path, maxBytes).bytes), and its errors, read

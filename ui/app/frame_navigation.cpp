@@ -1,5 +1,6 @@
 #include "ui/app/frame_navigation.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -25,6 +26,7 @@ FrameNavigation::FrameNavigation(LogSession& session, const FrameRowWidgets& wid
   if (w_.track) {
     w_.track->setPageStep(10);
     w_.track->setSingleStep(1);
+    w_.track->installEventFilter(this);
     connect(w_.track, &QSlider::valueChanged, this, [this] { trackChange(); });
   }
   if (w_.rawHex)
@@ -42,6 +44,38 @@ FrameNavigation::FrameNavigation(LogSession& session, const FrameRowWidgets& wid
   }
 }
 
+// The down keys go the way the frame numbers run: Page Down ten frames on and Down one
+// on, Page Up and Up back (Left and Right follow the bar's direction as they are).
+bool FrameNavigation::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == w_.track && e->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(e);
+    QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+    if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+      switch (key->key()) {
+        case Qt::Key_PageDown:
+          action = QAbstractSlider::SliderPageStepAdd;
+          break;
+        case Qt::Key_PageUp:
+          action = QAbstractSlider::SliderPageStepSub;
+          break;
+        case Qt::Key_Down:
+          action = QAbstractSlider::SliderSingleStepAdd;
+          break;
+        case Qt::Key_Up:
+          action = QAbstractSlider::SliderSingleStepSub;
+          break;
+        default:
+          break;
+      }
+    }
+    if (action != QAbstractSlider::SliderNoAction) {
+      w_.track->triggerAction(action);
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, e);
+}
+
 bool FrameNavigation::hasRows() const { return session_.log().rowCount() > 0; }
 
 int FrameNavigation::currentFrame() const { return session_.currentFrame(); }
@@ -49,13 +83,9 @@ int FrameNavigation::currentFrame() const { return session_.currentFrame(); }
 void FrameNavigation::trackChange() {
   if (!frameViewActive_ || !hasRows()) return;
   const double now = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
-  if (gridSyncGuard_) {
-    if (!throttle_.admit(now)) {
-      if (!trailing_.isActive()) trailing_.start(throttle_.retryInMs(now));
-      return;
-    }
-  } else {
-    throttle_.recordDraw(now);
+  if (!throttle_.admit(now)) {
+    if (!trailing_.isActive()) trailing_.start(throttle_.retryInMs(now));
+    return;
   }
   trailing_.stop();
   // The same frame again is drawn again: a move back and forth within the

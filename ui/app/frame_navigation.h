@@ -5,6 +5,8 @@
 // Track bar moves are throttled by the configured interval on a monotonic clock;
 // a move that falls inside the interval is passed on by one trailing step once
 // the interval has passed, so the views never stay on an older frame than the bar.
+// Only the bar's moves are throttled: a sector being rebuilt draws the current frame
+// itself, at once, when the sector assignment reports it changed.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -38,12 +40,10 @@ class FrameNavigation : public QObject {
                   QObject* parent = nullptr);
 
   void setRedrawIntervalUnits(int units) { throttle_.setIntervalUnits(units); }
-  // Cleared while a sector is rebuilt: then every move passes at once.
-  void setGridSyncGuard(bool on) { gridSyncGuard_ = on; }
   void setFrameViewActive(bool on) { frameViewActive_ = on; }
   bool frameViewActive() const { return frameViewActive_; }
 
-  // TrackChange: the track bar moved (also called directly).
+  // The track bar moved (also called directly): shows its frame, throttled.
   void trackChange();
   // Shows the track bar's frame at once, bypassing the throttle.
   void redrawNow();
@@ -53,6 +53,8 @@ class FrameNavigation : public QObject {
   int redrawCount() const { return redraws_; }
   const FrameRowWidgets& widgets() const { return w_; }
 
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
  private:
   void draw(int frame);
   void clearRow();
@@ -61,7 +63,6 @@ class FrameNavigation : public QObject {
 
   LogSession& session_;
   FrameRowWidgets w_;
-  bool gridSyncGuard_ = true;
   bool frameViewActive_ = false;
   int redraws_ = 0;
   tables::RedrawThrottle throttle_;

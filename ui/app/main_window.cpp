@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "core/app/ini_file.h"
 #include "core/app/layout.h"
@@ -114,6 +115,7 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   frameRow_ = new FrameRow(central);
   v->addWidget(frameRow_);
   setCentralWidget(central);
+  parametersPage_->setFrameTrack(frameRow_->track());
 
   // One full-name line under the pages for the panels and every chart.
   FullNameReadout* readout = parametersPage_->readout();
@@ -218,8 +220,9 @@ void MainWindow::startUp() {
   pageAll_->setCurrentIndex(0);
   navigation_->setFrameViewActive(false);
 
-  applyWindowGeometry();
-  selectionWindow_->placeOver(geometry());
+  // The window system may report the new place later: the selection window is placed
+  // by the place asked for.
+  selectionWindow_->placeOver(applyWindowGeometry());
   QApplication::processEvents();
   layoutReady_ = true;
 
@@ -412,7 +415,7 @@ bool MainWindow::remembersWindowPlace() const {
   return binding_->flag(SettingId::RememberWindowPlace) && settingsStore_.hasFile();
 }
 
-void MainWindow::applyWindowGeometry() {
+QRect MainWindow::applyWindowGeometry() {
   const QRect screen = screenArea();
   layout::Rect r;
   if (remembersWindowPlace()) {
@@ -439,15 +442,29 @@ void MainWindow::applyWindowGeometry() {
     r.left += screen.x();
     r.top += screen.y();
   }
-  move(r.left, r.top);
-  resize(std::max(r.width, minimumWidth()), std::max(r.height, minimumHeight()));
+  const QSize size(std::max(r.width, minimumWidth()), std::max(r.height, minimumHeight()));
+  resize(size);
+  placeFrameCorner(QPoint(r.left, r.top));
+  return QRect(QPoint(r.left, r.top), size);
+}
+
+// Left and Top are the outer corner of the window, its frame included. Before the
+// window manager has framed the window its frame is not known, and a plain move would
+// put the inner corner there (the title bar then lies above the place, or above the
+// screen): the native window is asked to keep its frame's corner at the place instead.
+void MainWindow::placeFrameCorner(const QPoint& corner) {
+  move(corner);
+  // Asked after the move, so that the widget and its native window agree on the place
+  // when the window is first shown.
+  if (QWindow* native = windowHandle()) native->setFramePosition(corner);
 }
 
 void MainWindow::storeWindowGeometry() {
   if (!remembersWindowPlace()) return;
+  const QPoint corner = frameGeometry().topLeft();
   // The first failing write ends the sequence; the close goes on regardless.
-  if (!settingsStore_.writeInt(SettingId::WindowLeft, x())) return;
-  if (!settingsStore_.writeInt(SettingId::WindowTop, y())) return;
+  if (!settingsStore_.writeInt(SettingId::WindowLeft, corner.x())) return;
+  if (!settingsStore_.writeInt(SettingId::WindowTop, corner.y())) return;
   if (!settingsStore_.writeInt(SettingId::WindowHeight, height())) return;
   settingsStore_.writeInt(SettingId::WindowWidth, width());
 }

@@ -104,7 +104,7 @@ class MainWindow : public QMainWindow {
   bool started() const { return started_; }
   bool settingsOpen() const { return settingsStore_.hasFile(); }
 
-  // Lays the pages out for the window's size (FormResize).
+  // Lays the pages out for the window's size.
   void formResize();
 
  protected:
@@ -118,8 +118,10 @@ class MainWindow : public QMainWindow {
   void openSettingsFile();
   app::SettingContext settingContext() const;
   void applyHints();
-  void applyWindowGeometry();
+  // Places and sizes the window as remembered or by default; returns the place asked for.
+  QRect applyWindowGeometry();
   void storeWindowGeometry();
+  void placeFrameCorner(const QPoint& corner);
   bool remembersWindowPlace() const;
   QRect screenArea() const;
   void warnUser(const QString& text);

@@ -182,12 +182,17 @@ void LoadCommand::progress(std::int64_t done, std::int64_t total) {
 void LoadCommand::beginLoad() { parts_.session->beginLoad(); }
 
 void LoadCommand::finishLoad(bool ok) {
-  if (!ok) parts_.session->log().clear();
+  if (!ok) {
+    parts_.session->log().clear();
+    // No log is loaded: the caption names none, as at start.
+    if (parts_.window) parts_.window->setWindowTitle(QString::fromUtf8(startCaption().c_str()));
+  }
   parts_.session->finishLoad(tabs_, tabCaptions_, chooser_->chooser().ProfileCode(), ok && profileUnchanged_);
 }
 
 void LoadCommand::loadClicked() {
   if (loading_) return;
+  notices_.clear();
   auto& ch = chooser_->chooser();
   const bool storeFolder = settings().readBool(app::SettingId::RememberLogFolder).value_or(false);
   const intake::LoadRequestFields fields =
@@ -197,6 +202,7 @@ void LoadCommand::loadClicked() {
     std::error_code ec;
     return std::filesystem::is_regular_file(pathOf(std::string(p)), ec);
   });
+  if (out.releaseFrameSync) parts_.session->releaseFrameSync();
   if (out.logFolderToStore) settings().writeText(app::SettingId::LogFolder, *out.logFolderToStore);
   if (out.next != intake::LoadClickNext::ButtonStates)
     panel_->setFrameTexts(out.firstFrameText, out.lastFrameText);
@@ -238,6 +244,9 @@ void LoadCommand::loadClicked() {
   if (!ok && lastStatus_.empty()) lastStatus_ = fatalMark();
   ending(!ok);
   setBusy(false);
+  // What the load has to tell comes once it is over: it never holds the load up.
+  for (const std::string& notice : std::exchange(notices_, {}))
+    if (dialogs_.warning) dialogs_.warning(parts_.window, fromCp(notice));
   emit loadFinished(ok);
   reportShownPage();
 }
@@ -289,6 +298,7 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
     tabCaptions_ = result.tabCaptions;
     if (result.ok) {
       ok = true;
+      notices_ = result.notices;
       if (settings().readBool(app::SettingId::SmoothValues).value_or(false)) {
         panel_->setStageCaption(QStringLiteral("Аппроксимация..."));
         intake::InterpolateStaleRuns(parts_.session->log(), parts_.session->decimalSeparator(),

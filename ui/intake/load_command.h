@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/app/settings.h"
 #include "core/intake/load_context.h"
@@ -58,14 +59,14 @@ class LoadCommand : public QObject {
   HelpWindow* helpWindow() const { return help_; }
   UserDialogs& dialogs() { return dialogs_; }
 
-  // BZagrLogTime1Click.
+  // A press of the load button: checks the request, then loads or imports.
   void loadClicked();
   bool loading() const { return loading_; }
 
   // Log panel handlers that involve the profile.
-  void chooseLogFile();   // ButLogTime1Click
-  void logKindChanged();  // RLogDiagClick
-  void logPathChanged();  // ELogTime1Change
+  void chooseLogFile();   // the "..." button: the file dialog
+  void logKindChanged();  // the log kind switched (diagnostic log or CSV file)
+  void logPathChanged();  // the log path edited
   // The load-button rule.
   void applyButtonStates();
 
@@ -112,7 +113,8 @@ class LoadCommand : public QObject {
   std::array<std::string, 6> tabCaptions_;
   bool profileUnchanged_ = false;
   std::string lastStatus_;
-  int shownPage_ = -1;  // the page a finished load showed, until reported
+  std::vector<std::string> notices_;  // Windows-1251, shown once the load is over
+  int shownPage_ = -1;                // the page a finished load showed, until reported
   QElapsedTimer paintClock_;
 };
 

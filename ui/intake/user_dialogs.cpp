@@ -11,6 +11,9 @@ UserDialogs UserDialogs::standard() {
   d.error = [](QWidget* parent, const QString& text) {
     QMessageBox::critical(parent, QApplication::applicationName(), text, QMessageBox::Ok);
   };
+  d.warning = [](QWidget* parent, const QString& text) {
+    QMessageBox::warning(parent, QApplication::applicationName(), text, QMessageBox::Ok);
+  };
   d.beep = [] { QApplication::beep(); };
   d.openFile = [](QWidget* parent, const QString& title, const QString& folder, const QString& filter,
                   int filterIndex) {

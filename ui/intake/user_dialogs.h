@@ -12,6 +12,8 @@ namespace korvanta::ui {
 struct UserDialogs {
   // A modal error box with one OK button.
   std::function<void(QWidget* parent, const QString& text)> error;
+  // A modal warning box with one OK button: what a finished load has to tell.
+  std::function<void(QWidget* parent, const QString& text)> warning;
   std::function<void()> beep;
   // The open dialog: title, initial folder, filter, 1-based filter index; "" = cancelled.
   std::function<QString(QWidget* parent, const QString& title, const QString& folder, const QString& filter,

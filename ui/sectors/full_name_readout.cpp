@@ -2,7 +2,7 @@
 
 #include "core/selection/sector_model.h"
 #include "core/selection/sector_texts.h"
-#include "core/text/cp1251.h"
+#include "ui/common/cp1251_text.h"
 #include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
 
@@ -36,7 +36,7 @@ void FullNameReadout::showMultiChartItem(int listIndex) {
 
 void FullNameReadout::showParameter(const selection::SectorParameter& p) {
   const auto extremes = selection::extremeTexts(session_.log(), p, session_.decimalSeparator());
-  setText(QString::fromStdString(text::cp1251ToUtf8(selection::fullNameReadout(p.fullName, extremes))));
+  setText(fromCp(selection::fullNameReadout(p.fullName, extremes)));
 }
 
 }  // namespace korvanta::ui

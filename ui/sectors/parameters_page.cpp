@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/selection/sector_selection.h"
@@ -80,6 +81,15 @@ void ParametersPage::applyHints() {
       "Выбор набора отображаемых параметров. Надпись подсвечивается голубым,\r\nесли просматриваемый кадр "
       "соответствует выбранной группе параметров."));
   for (SectorPanelsView* v : views_) v->setChooseHint(choose);
+}
+
+void ParametersPage::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  // After the tab switch has ended: a page control that held the focus on the page it
+  // left hands it to the first control of this one once the page is shown.
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible() && frameTrack_ && frameTrack_->isEnabled()) frameTrack_->setFocus(Qt::OtherFocusReason);
+  });
 }
 
 }  // namespace korvanta::ui

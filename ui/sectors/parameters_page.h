@@ -7,7 +7,9 @@
 // The page lays itself out: the side columns take the width and the upper sectors
 // the height that the window's rule gives (fitToWindow); the centre column takes
 // the rest. The read-out stands under the sectors until the window moves it into
-// its frame row.
+// its frame row. Shown, the page gives the frame track bar the keyboard focus (when it
+// is enabled), so the arrow keys step the frames.
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -36,6 +38,11 @@ class ParametersPage : public QWidget {
   // The side columns' width and the upper sectors' height.
   void fitToWindow(int sideColumnWidth, int upperSectorHeight);
   void applyHints();
+  // The frame track bar that takes the focus when the page is shown.
+  void setFrameTrack(QWidget* track) { frameTrack_ = track; }
+
+ protected:
+  void showEvent(QShowEvent* e) override;
 
  signals:
   void chooseRequested(int sector);
@@ -45,6 +52,7 @@ class ParametersPage : public QWidget {
   std::array<QScrollArea*, 6> boxes_{};
   std::array<SectorPanelsView*, 6> views_{};
   FullNameReadout* readout_;
+  QPointer<QWidget> frameTrack_;
 };
 
 }  // namespace korvanta::ui

@@ -17,7 +17,7 @@
 #include "core/app/layout.h"
 #include "core/app/settings.h"
 #include "core/intake/log_tables.h"
-#include "core/text/cp1251.h"
+#include "ui/common/cp1251_text.h"
 #include "ui/common/shown_text_accessible.h"
 #include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
@@ -26,8 +26,6 @@
 namespace korvanta::ui {
 
 namespace {
-
-QString fromCp(std::string_view s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
 
 namespace colour {
 const QColor silver{192, 192, 192};

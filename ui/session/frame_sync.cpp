@@ -56,6 +56,7 @@ FrameSync::FrameSync(LogSession& session, const std::filesystem::path& folder, Q
   // Every load starts with the sync off, in this copy only.
   connect(&session_, &LogSession::cleared, this, [this] { setOn(false); });
   connect(&session_, &LogSession::loaded, this, [this] { setOn(false); });
+  connect(&session_, &LogSession::frameSyncReleased, this, [this] { setOn(false); });
 }
 
 FrameSync::~FrameSync() = default;

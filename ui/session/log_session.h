@@ -88,6 +88,9 @@ class LogSession : public QObject {
   void beginLoad();
   // The views empty themselves (cleared()) without a load; the log stays.
   void clearViews();
+  // A load click got past its file check: the frame sync with other running copies
+  // goes off (frameSyncReleased()), whether or not the click then loads.
+  void releaseFrameSync() { emit frameSyncReleased(); }
   void finishLoad(const profiles::TabDescriptors& tabs,
                   const std::array<std::string, profiles::kTabCount>& captions,
                   const std::string& profileCode, bool profileUnchanged);
@@ -97,6 +100,7 @@ class LogSession : public QObject {
   void loaded();
   void frameChanged(int frame, korvanta::ui::FrameOrigin origin);
   void frameWindowChanged(int first, int width);
+  void frameSyncReleased();
 
  private:
   std::unique_ptr<intake::LoadedLog> log_;

@@ -30,7 +30,7 @@ class SettingsPage : public QWidget {
  public:
   SettingsPage(LogSession& session, SettingsBinding& settings, QWidget* parent = nullptr);
 
-  // While off, a control's change takes effect but is not stored (SettingsUpdating).
+  // While off, a control's change takes effect but is not stored.
   void setStoring(bool on) { storing_ = on; }
   bool storing() const { return storing_; }
 

@@ -22,13 +22,11 @@ class IniFileTest : public SettingsFileTest {
  protected:
   IniFileTest() : SettingsFileTest("ini") {}
 
-  // Files in the folder other than the settings file and its lock.
+  // Files in the folder other than the settings file (a lock file included).
   int strayFiles() const {
     int n = 0;
-    for (const auto& e : fs::directory_iterator(dir_)) {
-      const auto name = e.path().filename().string();
-      if (name != "Korvanta.ini" && name != "Korvanta.ini.lock") ++n;
-    }
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename() != "Korvanta.ini") ++n;
     return n;
   }
 };

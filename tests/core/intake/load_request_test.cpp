@@ -99,6 +99,9 @@ TEST(LoadRequest, MessagesFocusAndHowTheClickGoesOn) {
     EXPECT_EQ(o.beep, *c.message != 0);
     EXPECT_EQ(o.focus, c.focus);
     EXPECT_EQ(o.next, c.next);
+    // Every click that gets past the file check switches the frame sync off, also the
+    // ones a later check stops.
+    EXPECT_EQ(o.releaseFrameSync, c.next != LoadClickNext::ButtonStates);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,7 +25,6 @@
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"
-#include "ui/common/colours.h"
 #include "ui/intake/load_command.h"
 #include "ui/intake/log_panel.h"
 #include "ui/intake/profile_chooser_page.h"
@@ -40,7 +40,6 @@ using korvanta::app::SettingId;
 using korvanta::ui::ChartView;
 using korvanta::ui::MainWindow;
 using korvanta::ui::StartUpOptions;
-namespace colours = korvanta::ui::colours;
 
 namespace {
 
@@ -169,8 +168,16 @@ class MainWindowTest : public QObject {
     QCOMPARE(r.find<QLabel>("LGraf1Top")->text(),
              QString::fromUtf8("верхний ряд: Не выбрано / Не выбрано / Не выбрано"));
     QVERIFY(!r.find<QSlider>("Track")->isEnabled());
-    QCOMPARE(colours::chartPalette[12], QColor(192, 192, 192));
-    QCOMPARE(colours::cursorLine, QColor(0, 0, 128));
+    // Column charts: values red, the frame cursor navy.
+    ChartView* column = r.find<ChartView>("Crt1_6_11");
+    QCOMPARE(column->series(int(korvanta::ui::ColumnSeries::Values)).colour(), QColor(255, 0, 0));
+    QCOMPARE(column->series(int(korvanta::ui::ColumnSeries::FrameCursor)).colour(), QColor(0, 0, 128));
+    // The multi-chart: the cursor navy, its twelve parameters red, green, ... lime.
+    ChartView* multi = r.find<ChartView>("Crt2");
+    QCOMPARE(multi->series(0).colour(), QColor(0, 0, 128));
+    QCOMPARE(multi->series(1).colour(), QColor(255, 0, 0));
+    QCOMPARE(multi->series(2).colour(), QColor(0, 128, 0));
+    QCOMPARE(multi->series(12).colour(), QColor(0, 255, 0));
     // One full-name line, in the frame row under the pages.
     QCOMPARE(w.findChildren<QLabel*>("LFullNameParam").size(), 1);
     QCOMPARE(r.find<QLabel>("LFullNameParam")->parentWidget(), r.find<QWidget>("PTrack"));
@@ -220,6 +227,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(r.find<QLabel>("LPar222")->text(), QString("55"));
     r.find<QComboBox>("Combo08")->setCurrentIndex(3);
     QCOMPARE(r.value("Param08"), QString("3"));
+    // The writes leave nothing beside the settings file.
+    QCOMPARE(QDir(r.dir.path()).entryList(QDir::Files), QStringList{"Korvanta.ini"});
     r.find<QSpinBox>("Spin31")->setValue(35);
     QCOMPARE(r.value("Param31"), QString("35"));
     QVERIFY(
@@ -348,17 +357,21 @@ class MainWindowTest : public QObject {
     QCOMPARE(sec.usedSlots(), 4);
     auto* bar = r.find<QSlider>("TrackGr1TopH");
     const int avail = sec.viewport()->height();
-    const int fitted = qRound(double(avail - 8) / 4) - 1;
     row.setResizePending(false);
     row.fitChartHeights();
-    const int h = std::clamp(fitted, bar->minimum(), bar->maximum());
-    QCOMPARE(sec.panel(0)->height(), h);
-    QCOMPARE(sec.panel(3)->y(), 3 * (h + 1));
+    const int h = sec.panel(0)->height();
+    QVERIFY2(h > bar->minimum() && h < 250, qPrintable(QString::number(h)));
     QCOMPARE(bar->value(), h);
+    // The four charts, one pixel apart, fill the column but for the 2 pixels per chart the
+    // rule leaves (give or take the rounding of one chart's height).
+    QCOMPARE(sec.panel(3)->y(), 3 * (h + 1));
+    const int stackEnd = sec.panel(3)->y() + h;
+    QVERIFY2(stackEnd >= avail - 8 - 3 && stackEnd <= avail - 8 + 1,
+             qPrintable(QString("%1 in %2").arg(stackEnd).arg(avail)));
     // With a resize pending the bar's height stands when the fit is lower.
     bar->setValue(250);  // runs the bar's own handler, which sets the flag
     QVERIFY(row.resizePending());
-    if (fitted < 250) QCOMPARE(sec.panel(0)->height(), 250);
+    QCOMPARE(sec.panel(0)->height(), 250);
     // The frame window moves every chart in use, cursor at the current frame.
     sec.showFrame();
     ChartView* c = sec.panel(0)->chart();
@@ -369,6 +382,30 @@ class MainWindowTest : public QObject {
     QCOMPARE(c->series(cursor).count(), 2);
     QCOMPARE(c->series(cursor).xValue(0), 0.0);
     QCOMPARE(sec.panel(5)->chart()->series(cursor).count(), 0);  // panels without a parameter are not touched
+  }
+
+  // Showing "Параметры" hands the frame track bar the focus; its keys go the way the
+  // frame numbers run: Page Down and Down forward, Page Up and Up back.
+  void parametersPageFocusesTheTrackAndKeysRunWithTheFrames() {
+    Run r;
+    MainWindow& w = r.startWithSample();
+    auto* track = r.find<QSlider>("Track");
+    w.pageAll()->setCurrentIndex(0);
+    w.loadCommand()->panel()->logPath->setFocus();
+    QVERIFY(w.focusWidget() != track);
+    w.pageAll()->setCurrentIndex(1);
+    QTRY_COMPARE(w.focusWidget(), track);
+    QCOMPARE(track->value(), 0);
+    const struct {
+      Qt::Key key;
+      int frame;
+    } steps[] = {{Qt::Key_PageDown, 10}, {Qt::Key_Down, 11}, {Qt::Key_Right, 12},
+                 {Qt::Key_PageUp, 2},    {Qt::Key_Up, 1},    {Qt::Key_Left, 0}};
+    for (const auto& s : steps) {
+      QTest::keyClick(track, s.key);
+      QCOMPARE(track->value(), s.frame);
+    }
+    QTRY_COMPARE(w.session().currentFrame(), 0);
   }
 
   void layoutFollowsTheWindow() {
@@ -408,7 +445,10 @@ class MainWindowTest : public QObject {
     QVERIFY(!w.close());
     QVERIFY(w.isVisible());
     QCOMPARE(r.questions, QStringList{QString::fromUtf8("Действительно закончить работу с программой?")});
-    // The geometry was stored before the question.
+    // The geometry was stored before the question, Left and Top as the outer corner.
+    QCOMPARE(r.value("Param14"), QString::number(w.frameGeometry().x()));
+    QCOMPARE(r.value("Param15"), QString::number(w.frameGeometry().y()));
+    QCOMPARE(w.frameGeometry().topLeft(), QPoint(20, 30));
     QCOMPARE(r.value("Param16"), QString::number(w.height()));
     QCOMPARE(r.value("Param17"), QString("900"));
     r.answer = QMessageBox::Yes;
@@ -458,6 +498,8 @@ class MainWindowTest : public QObject {
       r.writeIni("[Params]\r\nParam13=1\r\n" + c.keys);
       MainWindow& w = r.start();
       QCOMPARE(QRect(w.pos(), w.size()), c.expected);
+      // Left and Top are the outer corner of the window.
+      QCOMPARE(w.frameGeometry().topLeft(), c.expected.topLeft());
     }
     // A few pixels off is left off (a maximised window's frame sits there).
     Run r;

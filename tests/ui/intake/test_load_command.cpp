@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -24,6 +25,7 @@
 #include "ui/intake/load_command.h"
 #include "ui/intake/log_panel.h"
 #include "ui/intake/profile_chooser_page.h"
+#include "ui/session/frame_sync.h"
 #include "ui/session/log_session.h"
 #include "ui/settings/settings_binding.h"
 #include "ui/tables/table_panel.h"
@@ -50,6 +52,7 @@ struct Harness {
   TablePanel* table = nullptr;
   std::unique_ptr<LoadCommand> cmd;
   QStringList errors;
+  QStringList warnings;
   int beeps = 0;
   QString nextFile;  // what the file dialog answers
   int dialogs = 0;
@@ -71,6 +74,7 @@ struct Harness {
 
     UserDialogs d;
     d.error = [this](QWidget*, const QString& t) { errors << t; };
+    d.warning = [this](QWidget*, const QString& t) { warnings << t; };
     d.beep = [this] { ++beeps; };
     d.openFile = [this](QWidget*, const QString&, const QString&, const QString&, int) {
       ++dialogs;
@@ -105,6 +109,7 @@ class TestLoadCommand : public QObject {
   void messagesOfTheChecks();
   void goodLoadThenStepFrames();
   void vanishedFileEndsIdleWithErrorBox();
+  void loadsThatTellSomethingKeepTheirFrames();
   void pathOutsideTheCodePageLoads();
   void csvLoadsAndBrowses();
   void trackChangeWithoutRowsDoesNothing();
@@ -169,6 +174,14 @@ void TestLoadCommand::messagesOfTheChecks() {
   QFETCH(QString, message);
   QFETCH(QString, focus);
   Harness h;
+  // The frame-sync button is down before the click.
+  QTemporaryDir syncFolder;
+  FrameSync sync(h.session, syncFolder.path().toStdString());
+  QToolButton syncButton;
+  sync.attachButton(&syncButton);
+  QVERIFY2(sync.isAvailable(), qPrintable(sync.unavailableReason()));
+  syncButton.click();
+  QVERIFY(sync.isOn());
   if (profile) h.chooseProfile("RVazEbu_m797e3", QString());
   h.panel().logPath->setText(path);
   h.panel().firstFrame->setText(first);
@@ -182,6 +195,11 @@ void TestLoadCommand::messagesOfTheChecks() {
   QCOMPARE(h.errors, QStringList{message});
   QCOMPARE(h.beeps, 1);
   if (!focus.isEmpty()) QCOMPARE(h.window.focusWidget()->objectName(), focus);
+  // A click that got past the file check released the sync button, also when a later
+  // check stopped it; a missing file leaves it down.
+  const bool missing = message == QString("Файл не найден.");
+  QCOMPARE(syncButton.isChecked(), missing);
+  QCOMPARE(sync.isOn(), missing);
   // Nothing was loaded, and the button is idle again.
   QCOMPARE(h.log.rowCount(), 0);
   QCOMPARE(h.panel().load->text(),
@@ -277,6 +295,50 @@ void TestLoadCommand::vanishedFileEndsIdleWithErrorBox() {
   QCOMPARE(h.log.rowCount(), 0);
   QCOMPARE(h.table->model().rowCount(), 0);
   QVERIFY(!h.nav->frameViewActive());
+  // The caption names no log, as at start.
+  QCOMPARE(h.window.windowTitle(), QString("Korvanta, v.1.5.4. Выберите профиль."));
+}
+
+// A log of the wrong profile and a log over the read limit load their frames; what the
+// user should know comes in a warning once the load is over.
+void TestLoadCommand::loadsThatTellSomethingKeepTheirFrames() {
+  Harness h;
+  h.chooseProfile("RVazEmur_Mando", data("vaz/b797.log"));
+  QSignalSpy done(h.cmd.get(), &LoadCommand::loadFinished);
+  h.panel().load->click();
+  QCOMPARE(done.count(), 1);
+  QVERIFY(done.at(0).at(0).toBool());
+  QVERIFY(h.errors.isEmpty());
+  QVERIFY(h.log.rowCount() > 3);
+  QCOMPARE(h.warnings.size(), 1);
+  QVERIFY2(h.warnings[0].contains("не найден заголовок группы параметров выбранного профиля"),
+           qPrintable(h.warnings[0]));
+  QVERIFY(h.window.windowTitle().endsWith("b797.log."));
+
+  // The right profile over a log of 10.5 MB: the first 10,000,000 bytes are loaded.
+  QTemporaryDir dir;
+  const QString big = dir.filePath("big.log");
+  {
+    QFile in(data("vaz/b797.log"));
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray one = in.readAll();
+    QByteArray all;
+    while (all.size() < 10'500'000) all += one;
+    all.truncate(10'500'000);
+    QFile out(big);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(all);
+  }
+  h.warnings.clear();
+  h.chooseProfile("RVazEbu_m797e3", big);
+  h.panel().load->click();
+  QVERIFY(h.errors.isEmpty());
+  QVERIFY(h.log.rowCount() > 1000);
+  QCOMPARE(h.warnings.size(), 1);
+  QVERIFY2(
+      h.warnings[0].startsWith("Файл лога больше 10000000 байт: загружены только его первые 10000000 байт "
+                               "из 10500000."),
+      qPrintable(h.warnings[0]));
 }
 
 // Linux file names are UTF-8: a folder named with letters that Windows-1251 lacks must

@@ -16,6 +16,7 @@
 #include "core/intake/log_tables.h"
 #include "core/selection/sector_texts.h"
 #include "core/text/cp1251.h"
+#include "core/text/numbers.h"
 #include "tests/ui/common/sample_session.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/sectors/full_name_readout.h"
@@ -108,7 +109,14 @@ class SectorPanelsTest : public QObject {
         const auto& p = sel.parameters[k];
         QCOMPARE(v->slotNameText(k), fromCp(p.shortName));
         QCOMPARE(v->slotValueText(k), fromCp(text::trim1251(log.FrameValueTable[0].cell(frame, p.column))));
-        QVERIFY(v->slotGaugeFraction(k) >= 0.0 && v->slotGaugeFraction(k) <= 1.0);
+        // The bar stands where the value lies between the column's extremes over the log.
+        const double lo = log.ParamMinTable[p.group][p.column], hi = log.ParamMaxTable[p.group][p.column];
+        const auto value = text::parseReal(text::trim1251(log.FrameValueTable[p.group].cell(frame, p.column)),
+                                           session->decimalSeparator());
+        QVERIFY(value && hi > lo);
+        const double expected = (static_cast<double>(*value) - lo) / (hi - lo);
+        QVERIFY2(qAbs(v->slotGaugeFraction(k) - expected) < 1e-3,
+                 qPrintable(QString("%1 against %2").arg(v->slotGaugeFraction(k)).arg(expected)));
       }
       // The flag shows its column's text for the frame's state.
       const auto& f = assignment->sector(3).parameters[0];
