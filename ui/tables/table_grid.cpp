@@ -1,0 +1,381 @@
+#include "ui/tables/table_grid.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTextLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+#include "core/tables/table_columns.h"
+#include "ui/common/scoped_flag.h"
+#include "ui/tables/table_model.h"
+
+namespace korvanta::ui {
+
+namespace {
+constexpr int kRowHeight = 18;
+constexpr int kHeaderHeight = 65;
+constexpr int kFrameColumnWidth = 82;
+constexpr int kSmallestTitlePoints = 6;
+const QColor kNavy(0, 0, 128);
+const QColor kGridLine(160, 160, 160);
+
+// A title broken between words into lines of at most `width`; false when a word is
+// wider than that.
+bool wrapTitle(const QString& text, const QFont& font, double width, QStringList* lines) {
+  QTextLayout layout(text, font);
+  QTextOption option(Qt::AlignHCenter);
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  const QFontMetricsF fm(font);
+  bool fits = true;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    const QString part = text.mid(line.textStart(), line.textLength()).trimmed();
+    if (fm.horizontalAdvance(part) > width + 0.5) fits = false;
+    lines->push_back(part);
+  }
+  layout.endLayout();
+  return fits;
+}
+}  // namespace
+
+// --- TableHeaderView ---------------------------------------------------------------------
+
+TableHeaderView::TableHeaderView(Qt::Orientation orientation, QWidget* parent)
+    : QHeaderView(orientation, parent) {
+  setSectionResizeMode(QHeaderView::Fixed);
+  setHighlightSections(false);
+  setMinimumSectionSize(1);
+  setSectionsMovable(false);
+  if (orientation == Qt::Horizontal) {
+    connect(this, &QHeaderView::sectionResized, this, [this] { forgetTitles(); });
+    connect(this, &QHeaderView::sectionCountChanged, this, [this] { forgetTitles(); });
+  }
+}
+
+void TableHeaderView::setModel(QAbstractItemModel* model) {
+  for (const QMetaObject::Connection& c : modelLinks_) disconnect(c);
+  modelLinks_.clear();
+  QHeaderView::setModel(model);
+  forgetTitles();
+  if (!model || orientation() != Qt::Horizontal) return;
+  modelLinks_.push_back(connect(model, &QAbstractItemModel::modelReset, this, [this] { forgetTitles(); }));
+  modelLinks_.push_back(
+      connect(model, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o, int, int) {
+        if (o == Qt::Horizontal) forgetTitles();
+      }));
+}
+
+void TableHeaderView::forgetTitles() const {
+  fontKnown_ = false;
+  titles_.clear();
+}
+
+void TableHeaderView::resizeEvent(QResizeEvent* e) {
+  forgetTitles();
+  QHeaderView::resizeEvent(e);
+}
+
+void TableHeaderView::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::FontChange) forgetTitles();
+  QHeaderView::changeEvent(e);
+}
+
+int TableHeaderView::titleWidth(int logicalIndex) const { return sectionSize(logicalIndex) - 4; }
+
+QFont TableHeaderView::titleFont() const {
+  if (fontKnown_) return titleFont_;
+  QFont f = font();
+  const double room = height() - 2;
+  const int sections = model() ? count() : 0;
+  for (int size = std::max(kSmallestTitlePoints, font().pointSize());; --size) {
+    f.setPointSize(size);
+    const double lineHeight = QFontMetricsF(f).lineSpacing();
+    bool fits = true;
+    for (int i = 0; i < sections && fits; ++i) {
+      const QString text = model()->headerData(i, orientation(), Qt::DisplayRole).toString();
+      if (text.isEmpty()) continue;
+      QStringList lines;
+      fits = wrapTitle(text, f, titleWidth(i), &lines) &&
+             lineHeight * static_cast<double>(lines.size()) <= room;
+    }
+    if (fits || size <= kSmallestTitlePoints) {
+      lineHeight_ = lineHeight;
+      break;
+    }
+  }
+  titleFont_ = f;
+  fontKnown_ = true;
+  return titleFont_;
+}
+
+const TableHeaderView::TitleLayout& TableHeaderView::titleLayout(int logicalIndex) const {
+  const QFont f = titleFont();
+  auto it = titles_.find(logicalIndex);
+  if (it != titles_.end()) return *it;
+  TitleLayout t;
+  QStringList lines;
+  wrapTitle(model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString(), f,
+            titleWidth(logicalIndex), &lines);
+  const QFontMetricsF fm(f);
+  for (const QString& line : lines) {
+    QStaticText part(line);
+    part.setTextFormat(Qt::PlainText);
+    part.prepare(QTransform(), f);
+    t.lines.push_back(std::move(part));
+    t.lineWidths.push_back(fm.horizontalAdvance(line));
+  }
+  return *titles_.insert(logicalIndex, std::move(t));
+}
+
+QStringList TableHeaderView::titleLines(int logicalIndex) const {
+  QStringList out;
+  for (const QStaticText& line : titleLayout(logicalIndex).lines) out << line.text();
+  return out;
+}
+
+void TableHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+  if (!rect.isValid() || !model()) return;
+  painter->save();
+  const QString text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+  if (orientation() == Qt::Horizontal) {
+    const QColor bg =
+        model()->headerData(logicalIndex, orientation(), Qt::BackgroundRole).value<QBrush>().color();
+    const QColor fg =
+        model()->headerData(logicalIndex, orientation(), Qt::ForegroundRole).value<QBrush>().color();
+    painter->fillRect(rect, bg);
+    painter->setPen(QColor(64, 64, 64));
+    painter->drawRect(rect.adjusted(0, 0, -1, -1));
+    if (!text.isEmpty()) {
+      const QRect area = rect.adjusted(2, 1, -2, -1);
+      const TitleLayout& t = titleLayout(logicalIndex);
+      painter->setClipRect(area);
+      painter->setPen(fg);
+      painter->setFont(titleFont_);
+      const double height = lineHeight_ * static_cast<double>(t.lines.size());
+      double y = area.top() + (area.height() - height) / 2;
+      for (std::size_t i = 0; i < t.lines.size(); ++i, y += lineHeight_)
+        painter->drawStaticText(QPointF(area.left() + (area.width() - t.lineWidths[i]) / 2, y), t.lines[i]);
+    }
+  } else {
+    const auto* view = qobject_cast<const QTableView*>(parentWidget());
+    const bool current = view && view->currentIndex().row() == logicalIndex;
+    painter->fillRect(rect, current ? palette().color(QPalette::Highlight) : QColor(Qt::white));
+    painter->setPen(kGridLine);
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    const auto* m = qobject_cast<const TableModel*>(model());
+    QFont f = font();
+    f.setBold(m && m->framesShown());
+    painter->setFont(f);
+    painter->setPen(current ? palette().color(QPalette::HighlightedText) : kNavy);
+    painter->drawText(rect, Qt::AlignCenter, text);
+  }
+  painter->restore();
+}
+
+// --- CellPainter ---------------------------------------------------------------------------
+
+
+void CellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const {
+  constexpr auto kStyled = QStyle::State_Selected | QStyle::State_HasFocus;
+  if ((option.state & kStyled) || !index.isValid()) {
+    QStyledItemDelegate::paint(painter, option, index);
+    return;
+  }
+  const QString text = index.data(Qt::DisplayRole).toString();
+  if (text.isEmpty()) return;  // an unselected empty cell shows nothing
+  const QWidget* widget = option.widget;
+  const QStyle* style = widget ? widget->style() : QApplication::style();
+  // The same text area and colour the style gives a cell's text.
+  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+  const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
+  const QStaticText& t = laidOut(text, option.font);
+  const QSizeF size = t.size();
+  if (size.width() > area.width()) {
+    QStyledItemDelegate::paint(painter, option, index);  // elided by the style
+    return;
+  }
+  QPalette::ColorGroup group = (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+  if (group == QPalette::Normal && !(option.state & QStyle::State_Active)) group = QPalette::Inactive;
+  painter->save();
+  painter->setClipRect(option.rect);
+  painter->setFont(option.font);
+  painter->setPen(option.palette.color(group, QPalette::Text));
+  painter->drawStaticText(QPointF(area.left() + (area.width() - size.width()) / 2,
+                                  area.top() + (area.height() - static_cast<int>(size.height())) / 2),
+                          t);
+  painter->restore();
+}
+
+const QStaticText& CellPainter::laidOut(const QString& text, const QFont& font) const {
+  // A font change (the bold values setting) lays every text out again; the store is
+  // bounded by starting over when it grows past a few pages of distinct values.
+  if (font != textFont_ || texts_.size() > 8192) {
+    texts_.clear();
+    textFont_ = font;
+  }
+  auto it = texts_.find(text);
+  if (it == texts_.end()) {
+    QStaticText t(text);
+    t.setTextFormat(Qt::PlainText);
+    t.prepare(QTransform(), font);
+    it = texts_.insert(text, t);
+  }
+  return *it;
+}
+
+
+// --- TableGrid ---------------------------------------------------------------------------
+
+namespace {
+// A scroll bar over tens of thousands of rows: a step of one row rarely moves its handle
+// by a pixel, and then nothing of it is painted again.
+class RowScrollBar : public QScrollBar {
+ public:
+  explicit RowScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
+
+ protected:
+  void sliderChange(SliderChange change) override {
+    if (change == SliderValueChange) {
+      const QRect handle = handleRect();
+      if (handle == shownHandle_ && handle.isValid()) return;
+      shownHandle_ = handle;
+    }
+    QScrollBar::sliderChange(change);
+  }
+  void paintEvent(QPaintEvent* e) override {
+    shownHandle_ = handleRect();
+    QScrollBar::paintEvent(e);
+  }
+
+ private:
+  QRect handleRect() const {
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    return style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this);
+  }
+  QRect shownHandle_;
+};
+}  // namespace
+
+TableGrid::TableGrid(QWidget* parent) : QTableView(parent) {
+  setVerticalScrollBar(new RowScrollBar(this));
+  setHorizontalHeader(new TableHeaderView(Qt::Horizontal, this));
+  setVerticalHeader(new TableHeaderView(Qt::Vertical, this));
+  setCornerButtonEnabled(false);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setWordWrap(false);
+  setItemDelegate(new CellPainter(this));
+  // The scroll bars paint their whole area: a moved bar repaints itself alone, not the
+  // panels behind it.
+  for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) bar->setAutoFillBackground(true);
+  QHeaderView* v = verticalHeader();
+  v->setDefaultSectionSize(kRowHeight);
+  v->setFixedWidth(kFrameColumnWidth);
+  v->setVisible(true);
+  QHeaderView* h = horizontalHeader();
+  h->setFixedHeight(kHeaderHeight);
+  h->setDefaultSectionSize(tables::kColumnWidthDefault);
+  QFont hf = h->font();
+  hf.setPointSize(8);
+  h->setFont(hf);
+  h->setVisible(true);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int top) {
+    if (codeScrolls_) return;
+    centredRow_ = -1;
+    emit rowsScrolled(top);
+  });
+}
+
+void TableGrid::setCornerWidget(QWidget* w) {
+  corner_ = w;
+  if (corner_) {
+    corner_->setParent(this);
+    updateGeometries();
+  }
+}
+
+int TableGrid::visibleRowCount() const {
+  return std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+}
+
+int TableGrid::centringRowCount() const {
+  const int height = this->height() - 2 * frameWidth() - horizontalHeader()->height();
+  return std::max(1, height / std::max(1, verticalHeader()->defaultSectionSize()));
+}
+
+int TableGrid::topRow() const { return verticalScrollBar()->value(); }
+
+void TableGrid::centreOn(int row) {
+  const int rows = model() ? model()->rowCount() : 0;
+  if (row < 0 || row >= rows) return;
+  centredRow_ = row;
+  const ScopedFlag quiet(codeScrolls_, true);
+  verticalScrollBar()->setValue(tables::CentredTopRow(row, centringRowCount(), rows));
+}
+
+void TableGrid::scrollToTop(int top) {
+  centredRow_ = -1;
+  const ScopedFlag quiet(codeScrolls_, true);
+  verticalScrollBar()->setValue(top);
+}
+
+void TableGrid::wheelEvent(QWheelEvent* e) {
+  // One row per notch; the selected cell stays where it is.
+  wheelRest_ += e->angleDelta().y();
+  const int notches = wheelRest_ / 120;
+  wheelRest_ -= notches * 120;
+  if (notches != 0) verticalScrollBar()->setValue(verticalScrollBar()->value() - notches);
+  e->accept();
+}
+
+void TableGrid::updateGeometries() {
+  const int before = visibleRowCount();
+  const int top = topRow();
+  {
+    // The bar's range follows the new size; that is no scroll of the user's.
+    const ScopedFlag quiet(codeScrolls_, true);
+    QTableView::updateGeometries();
+  }
+  if (corner_) {
+    corner_->setGeometry(frameWidth(), frameWidth(), verticalHeader()->width(), horizontalHeader()->height());
+    corner_->raise();
+  }
+  keepCurrentRowShown(top, before);
+}
+
+// A row the frame centred stays in the middle at the grid's new size (the first layout
+// of a page shown for the first time included); a current row that was in view stays in
+// view when the grid shrinks.
+void TableGrid::keepCurrentRowShown(int oldTop, int oldVisible) {
+  const int rows = model() ? model()->rowCount() : 0;
+  const int row = currentIndex().row();
+  if (rows == 0 || row < 0) return;
+  const ScopedFlag quiet(codeScrolls_, true);
+  if (row == centredRow_) {
+    verticalScrollBar()->setValue(tables::CentredTopRow(row, centringRowCount(), rows));
+    return;
+  }
+  const int visible = visibleRowCount();
+  if (row < oldTop || row >= oldTop + oldVisible) return;  // scrolled away by the user
+  if (row < topRow()) {
+    verticalScrollBar()->setValue(row);
+  } else if (row >= topRow() + visible) {
+    verticalScrollBar()->setValue(row - visible + 1);
+  }
+}
+
+}  // namespace korvanta::ui
