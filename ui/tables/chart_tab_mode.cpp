@@ -12,7 +12,8 @@ ChartTabMode::ChartTabMode(int table, LogSession& session, Hooks hooks, QWidget*
     : QObject(parent), session_(session), hooks_(std::move(hooks)) {
   box_ = new QComboBox(parent);
   box_->setObjectName(QStringLiteral("ComboTbl0%1").arg(table));
-  box_->addItems({QStringLiteral("Параметры - как на графиках"), QStringLiteral("Произвольный набор параметров")});
+  box_->addItems(
+      {QStringLiteral("Параметры - как на графиках"), QStringLiteral("Произвольный набор параметров")});
   change_ = new QPushButton(QStringLiteral("Изменить"), parent);
   change_->setObjectName(QStringLiteral("BTbl0%1").arg(table));
   connect(box_, &QComboBox::currentIndexChanged, this, [this] {

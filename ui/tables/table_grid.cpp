@@ -2,17 +2,20 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QTextLayout>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
 
 #include "core/tables/table_columns.h"
 #include "ui/common/scoped_flag.h"
+#include "ui/common/widgets.h"
 #include "ui/tables/table_model.h"
 
 namespace korvanta::ui {
@@ -25,23 +28,23 @@ constexpr int kSmallestTitlePoints = 6;
 const QColor kNavy(0, 0, 128);
 const QColor kGridLine(160, 160, 160);
 
-// A title broken between words into lines of at most `width`; false when a word is
-// wider than that.
+// A title broken at its blanks into lines of at most `width`, as many words on a line
+// as fit; false when a word alone is wider than that.
 bool wrapTitle(const QString& text, const QFont& font, double width, QStringList* lines) {
-  QTextLayout layout(text, font);
-  QTextOption option(Qt::AlignHCenter);
-  option.setWrapMode(QTextOption::WordWrap);
-  layout.setTextOption(option);
   const QFontMetricsF fm(font);
   bool fits = true;
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(width);
-    const QString part = text.mid(line.textStart(), line.textLength()).trimmed();
-    if (fm.horizontalAdvance(part) > width + 0.5) fits = false;
-    lines->push_back(part);
+  QString line;
+  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    if (fm.horizontalAdvance(word) > width + 0.5) fits = false;
+    const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+    if (!line.isEmpty() && fm.horizontalAdvance(longer) > width + 0.5) {
+      lines->push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
   }
-  layout.endLayout();
+  if (!line.isEmpty()) lines->push_back(line);
   return fits;
 }
 }  // namespace
@@ -103,8 +106,8 @@ QFont TableHeaderView::titleFont() const {
       const QString text = model()->headerData(i, orientation(), Qt::DisplayRole).toString();
       if (text.isEmpty()) continue;
       QStringList lines;
-      fits = wrapTitle(text, f, titleWidth(i), &lines) &&
-             lineHeight * static_cast<double>(lines.size()) <= room;
+      fits =
+          wrapTitle(text, f, titleWidth(i), &lines) && lineHeight * static_cast<double>(lines.size()) <= room;
     }
     if (fits || size <= kSmallestTitlePoints) {
       lineHeight_ = lineHeight;
@@ -183,7 +186,6 @@ void TableHeaderView::paintSection(QPainter* painter, const QRect& rect, int log
 
 // --- CellPainter ---------------------------------------------------------------------------
 
-
 void CellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const {
   constexpr auto kStyled = QStyle::State_Selected | QStyle::State_HasFocus;
@@ -232,7 +234,6 @@ const QStaticText& CellPainter::laidOut(const QString& text, const QFont& font) 
   }
   return *it;
 }
-
 
 // --- TableGrid ---------------------------------------------------------------------------
 
@@ -293,6 +294,8 @@ TableGrid::TableGrid(QWidget* parent) : QTableView(parent) {
   hf.setPointSize(8);
   h->setFont(hf);
   h->setVisible(true);
+  v->viewport()->installEventFilter(this);
+  h->viewport()->installEventFilter(this);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int top) {
     if (codeScrolls_) return;
     centredRow_ = -1;
@@ -300,12 +303,27 @@ TableGrid::TableGrid(QWidget* parent) : QTableView(parent) {
   });
 }
 
-void TableGrid::setCornerWidget(QWidget* w) {
-  corner_ = w;
-  if (corner_) {
-    corner_->setParent(this);
-    updateGeometries();
-  }
+void TableGrid::makeCorner(const QString& cornerName, const QString& framesName, const QString& timeName) {
+  corner_ = new QWidget(this);
+  corner_->setObjectName(cornerName);
+  paintWindow(corner_, QColor(240, 240, 240), Qt::black);
+  auto* ch = new QVBoxLayout(corner_);
+  ch->setContentsMargins(4, 2, 2, 2);
+  byFrame_ = new QRadioButton(QStringLiteral("кадры"), corner_);
+  byFrame_->setObjectName(framesName);
+  byFrame_->setChecked(true);
+  byTime_ = new QRadioButton(QStringLiteral("время"), corner_);
+  byTime_->setObjectName(timeName);
+  ch->addWidget(byFrame_);
+  ch->addWidget(byTime_);
+  updateGeometries();
+}
+
+void TableGrid::setColumnWidths(int width, int parameterCount) {
+  if (parameterCount == 0) return;
+  horizontalHeader()->setDefaultSectionSize(tables::ClampColumnWidth(width));
+  horizontalHeader()->resizeSection(parameterCount, tables::kSpacerColumnWidth);
+  horizontalScrollBar()->setValue(0);
 }
 
 int TableGrid::visibleRowCount() const {
@@ -333,17 +351,58 @@ void TableGrid::scrollToTop(int top) {
   verticalScrollBar()->setValue(top);
 }
 
+int TableGrid::notchesOf(QWheelEvent* e, int& rest) {
+  rest += e->angleDelta().y();
+  const int notches = rest / 120;
+  rest -= notches * 120;
+  return notches;
+}
+
 void TableGrid::wheelEvent(QWheelEvent* e) {
   // One row per notch; the selected cell stays where it is.
-  wheelRest_ += e->angleDelta().y();
-  const int notches = wheelRest_ / 120;
-  wheelRest_ -= notches * 120;
+  const int notches = notchesOf(e, wheelRest_);
   if (notches != 0) verticalScrollBar()->setValue(verticalScrollBar()->value() - notches);
   e->accept();
 }
 
+// The current row moves by `notches` and the table scrolls with it, so the row stays
+// under the pointer; it is selected as the user selects.
+void TableGrid::stepRows(int notches) {
+  const int rows = model() ? model()->rowCount() : 0;
+  const int columns = model() ? model()->columnCount() : 0;
+  const int row = currentIndex().row();
+  if (rows == 0 || columns < 2) return;
+  const int next = tables::BoundedRow(row < 0 ? 0 : row + notches, rows);
+  if (next == row) return;
+  int top = std::clamp(topRow() + (next - std::max(row, 0)), 0, rows - 1);
+  if (next < top || next >= top + visibleRowCount())
+    top = tables::CentredTopRow(next, visibleRowCount(), rows);
+  scrollToTop(top);
+  const int column = std::clamp(currentIndex().column(), 0, columns - 2);
+  selectionModel()->setCurrentIndex(model()->index(next, column), QItemSelectionModel::ClearAndSelect);
+}
+
+bool TableGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == verticalHeader()->viewport() && event->type() == QEvent::Wheel) {
+    const int notches = notchesOf(static_cast<QWheelEvent*>(event), frameWheelRest_);
+    if (notches != 0) stepRows(-notches);
+    return true;
+  }
+  if (watched == horizontalHeader()->viewport()) {
+    const auto type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) return true;
+    if (type == QEvent::MouseButtonRelease) {
+      auto* me = static_cast<QMouseEvent*>(event);
+      if (me->button() == Qt::LeftButton)
+        emit titleClicked(horizontalHeader()->logicalIndexAt(me->position().toPoint()));
+      return true;
+    }
+  }
+  return QTableView::eventFilter(watched, event);
+}
+
 void TableGrid::updateGeometries() {
-  const int before = visibleRowCount();
+  const int before = shownRows_;
   const int top = topRow();
   {
     // The bar's range follows the new size; that is no scroll of the user's.
@@ -355,6 +414,7 @@ void TableGrid::updateGeometries() {
     corner_->raise();
   }
   keepCurrentRowShown(top, before);
+  shownRows_ = visibleRowCount();
 }
 
 // A row the frame centred stays in the middle at the grid's new size (the first layout

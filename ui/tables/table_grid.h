@@ -13,6 +13,8 @@
 
 #include <vector>
 
+class QRadioButton;
+
 namespace korvanta::ui {
 
 // Column titles and the frame column.
@@ -67,14 +69,21 @@ class CellPainter : public QStyledItemDelegate {
 };
 
 // The view: the wheel over the values scrolls one row per notch and leaves the
-// selection; the corner above the frame column holds the frames/time radio pair.
+// selection; the wheel over the frame column moves the current row one per notch, the
+// table scrolling with it; a left click on a title selects nothing and is reported. The
+// corner above the frame column holds the frames/time radio pair.
 class TableGrid : public QTableView {
   Q_OBJECT
  public:
   explicit TableGrid(QWidget* parent = nullptr);
   TableHeaderView* titles() const { return static_cast<TableHeaderView*>(horizontalHeader()); }
   TableHeaderView* frameColumn() const { return static_cast<TableHeaderView*>(verticalHeader()); }
-  void setCornerWidget(QWidget* w);
+  // The corner with the radio pair "кадры" (checked) and "время", named as given.
+  void makeCorner(const QString& cornerName, const QString& framesName, const QString& timeName);
+  QRadioButton* framesRadio() const { return byFrame_; }
+  QRadioButton* timeRadio() const { return byTime_; }
+  // Every parameter column `width` wide, the spacer after them 17; back at the first column.
+  void setColumnWidths(int width, int parameterCount);
   int visibleRowCount() const;
   int topRow() const;
 
@@ -91,17 +100,26 @@ class TableGrid : public QTableView {
  signals:
   // The user scrolled the rows (wheel, scroll bar, keys).
   void rowsScrolled(int topRow);
+  // A left click on the title of `column` (the spacer's included).
+  void titleClicked(int column);
 
  protected:
   void wheelEvent(QWheelEvent* e) override;
   void updateGeometries() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void keepCurrentRowShown(int oldTop, int oldVisible);
+  void stepRows(int notches);
+  static int notchesOf(QWheelEvent* e, int& rest);
 
   QWidget* corner_ = nullptr;
+  QRadioButton* byFrame_ = nullptr;
+  QRadioButton* byTime_ = nullptr;
   int wheelRest_ = 0;
+  int frameWheelRest_ = 0;
   int centredRow_ = -1;       // the row kept in the middle, -1 none
+  int shownRows_ = 0;         // whole rows the viewport held at the last layout
   bool codeScrolls_ = false;  // the rows are scrolled by code: nobody is told
 };
 

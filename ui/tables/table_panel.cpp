@@ -112,26 +112,17 @@ void TablePanel::buildWidgets() {
   grid_->verticalHeader()->setObjectName(id_.name("GTblL1_%1", "GTbl0%1L", "GTblL_All"));
   grid_->horizontalHeader()->setObjectName(id_.name("STblZag1_%1", "STbl0%1Zag", "STblZag_All"));
   grid_->setModel(&model_);
-  auto* corner = new QWidget;
-  corner->setObjectName(id_.name("PTblZagL1_%1", "PTbl0%1ZagL", "PTblZagL_All"));
-  paintWindow(corner, QColor(240, 240, 240), Qt::black);
-  auto* ch = new QVBoxLayout(corner);
-  ch->setContentsMargins(4, 2, 2, 2);
-  byFrame_ = new QRadioButton(QStringLiteral("кадры"), corner);
-  byFrame_->setObjectName(id_.name("RBKadr1_%1", "RBKadr0%1", "RBKadr_All"));
-  byFrame_->setChecked(true);
-  byTime_ = new QRadioButton(QStringLiteral("время"), corner);
-  byTime_->setObjectName(id_.name("RBTime1_%1", "RBTime0%1", "RBTime_All"));
-  ch->addWidget(byFrame_);
-  ch->addWidget(byTime_);
-  grid_->setCornerWidget(corner);
+  grid_->makeCorner(id_.name("PTblZagL1_%1", "PTbl0%1ZagL", "PTblZagL_All"),
+                    id_.name("RBKadr1_%1", "RBKadr0%1", "RBKadr_All"),
+                    id_.name("RBTime1_%1", "RBTime0%1", "RBTime_All"));
+  byFrame_ = grid_->framesRadio();
+  byTime_ = grid_->timeRadio();
   tl->addWidget(grid_);
   v->addWidget(table_, 1);
   v->addStretch(0);
   table_->hide();
 
-  grid_->verticalHeader()->viewport()->installEventFilter(this);
-  grid_->horizontalHeader()->viewport()->installEventFilter(this);
+  connect(grid_, &TableGrid::titleClicked, this, &TablePanel::headerClicked);
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TablePanel::onCurrentChanged);
   connect(grid_, &TableGrid::rowsScrolled, this, [this](int top) {
     if (!moving_) emit topRowScrolled(top);
@@ -218,14 +209,7 @@ void TablePanel::showColumns(std::vector<tables::TableColumn> columns, const std
   refreshAt(row);
 }
 
-void TablePanel::applyWidths() {
-  if (model_.parameterCount() == 0) return;
-  const int w = tables::ClampColumnWidth(widthBar_->value());
-  QHeaderView* h = grid_->horizontalHeader();
-  h->setDefaultSectionSize(w);
-  h->resizeSection(model_.parameterCount(), tables::kSpacerColumnWidth);
-  grid_->horizontalScrollBar()->setValue(0);
-}
+void TablePanel::applyWidths() { grid_->setColumnWidths(widthBar_->value(), model_.parameterCount()); }
 
 void TablePanel::selectRow(int row, bool centre) {
   row = tables::BoundedRow(row, model_.rowCount());
@@ -317,22 +301,6 @@ void TablePanel::onCurrentChanged(const QModelIndex& current, const QModelIndex&
   emit rowChosen(row, topRow());
 }
 
-void TablePanel::stepByWheel(int notches) {
-  const int rows = model_.rowCount();
-  const int row = currentRow();
-  if (rows == 0) return;
-  const int next = tables::BoundedRow(row < 0 ? 0 : row + notches, rows);
-  if (next == row) return;
-  // The row moves and the table scrolls with it, so the row stays under the pointer.
-  int top = std::clamp(topRow() + (next - std::max(row, 0)), 0, rows - 1);
-  if (next < top || next >= top + grid_->visibleRowCount())
-    top = tables::CentredTopRow(next, grid_->visibleRowCount(), rows);
-  alignTop(top);
-  // Selected as the user selects: the frame moves when the table is synced.
-  const int column = std::clamp(grid_->currentIndex().column(), 0, model_.parameterCount() - 1);
-  grid_->selectionModel()->setCurrentIndex(model_.index(next, column), QItemSelectionModel::ClearAndSelect);
-}
-
 void TablePanel::headerClicked(int column) {
   if (column < 0 || column >= model_.parameterCount()) return;  // the spacer has no highlight
   const int row = std::max(0, currentRow());
@@ -386,29 +354,6 @@ void TablePanel::mouseReleaseEvent(QMouseEvent* e) {
     return;
   }
   QWidget::mouseReleaseEvent(e);
-}
-
-bool TablePanel::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid_->verticalHeader()->viewport() && event->type() == QEvent::Wheel) {
-    // The wheel over the frame column steps the frames, one per notch.
-    wheelRest_ += static_cast<QWheelEvent*>(event)->angleDelta().y();
-    const int notches = wheelRest_ / 120;
-    wheelRest_ -= notches * 120;
-    if (notches != 0) stepByWheel(-notches);
-    return true;
-  }
-  if (watched == grid_->horizontalHeader()->viewport()) {
-    // A left click on a header cell toggles its highlight; it selects no column.
-    const auto type = event->type();
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) return true;
-    if (type == QEvent::MouseButtonRelease) {
-      auto* me = static_cast<QMouseEvent*>(event);
-      if (me->button() == Qt::LeftButton)
-        headerClicked(grid_->horizontalHeader()->logicalIndexAt(me->position().toPoint()));
-      return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace korvanta::ui

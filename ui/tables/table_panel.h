@@ -122,9 +122,7 @@ class TablePanel : public QWidget {
   void selectRow(int row, bool centre);
   void refreshAt(int row);
   void headerClicked(int column);
-  void stepByWheel(int notches);
   void warn(const QString& text);
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
   TableId id_;
   LogSession& session_;
@@ -145,7 +143,6 @@ class TablePanel : public QWidget {
   int keptRow_ = -1;       // the row a rebuild selects again
   bool moving_ = false;    // rows or scroll moved by code: nothing is sent on
   bool choosing_ = false;  // this table moved the frame: it keeps its own scroll
-  int wheelRest_ = 0;
 };
 
 }  // namespace korvanta::ui
