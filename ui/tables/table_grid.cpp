@@ -337,12 +337,21 @@ int TableGrid::centringRowCount() const {
 
 int TableGrid::topRow() const { return verticalScrollBar()->value(); }
 
+// Centred by the grid's whole height, and at the end of the log no further than that
+// height allows, so tables side by side stand alike; the row itself always in view.
+int TableGrid::centredTop(int row) const {
+  const int rows = model() ? model()->rowCount() : 0;
+  const int n = centringRowCount();
+  const int top = std::min(tables::CentredTopRow(row, n, rows), std::max(0, rows - n));
+  return std::max(top, row - visibleRowCount() + 1);
+}
+
 void TableGrid::centreOn(int row) {
   const int rows = model() ? model()->rowCount() : 0;
   if (row < 0 || row >= rows) return;
   centredRow_ = row;
   const ScopedFlag quiet(codeScrolls_, true);
-  verticalScrollBar()->setValue(tables::CentredTopRow(row, centringRowCount(), rows));
+  verticalScrollBar()->setValue(centredTop(row));
 }
 
 void TableGrid::scrollToTop(int top) {
@@ -426,7 +435,7 @@ void TableGrid::keepCurrentRowShown(int oldTop, int oldVisible) {
   if (rows == 0 || row < 0) return;
   const ScopedFlag quiet(codeScrolls_, true);
   if (row == centredRow_) {
-    verticalScrollBar()->setValue(tables::CentredTopRow(row, centringRowCount(), rows));
+    verticalScrollBar()->setValue(centredTop(row));
     return;
   }
   const int visible = visibleRowCount();

@@ -110,6 +110,7 @@ class TableGrid : public QTableView {
 
  private:
   void keepCurrentRowShown(int oldTop, int oldVisible);
+  int centredTop(int row) const;
   void stepRows(int notches);
   static int notchesOf(QWheelEvent* e, int& rest);
 

@@ -493,12 +493,16 @@ void TestTablePanel::siblingsWithAndWithoutSidewaysScrollShowTheSameFirstRow() {
   // Heights a row apart: the row counts of the two tables differ in evenness at some.
   for (int height : {700, 709, 718, 727}) {
     page.resize(1200, height);
-    for (int frame : {1500, 37, 2001}) {
+    for (int frame : {1500, 37, 2001, 2990}) {
       session.setCurrentFrame(frame);
       QApplication::processEvents();
       QCOMPARE(page.table(0)->topRow(), page.table(1)->topRow());
       QVERIFY(rowShown(page.table(0), frame));
     }
+    // The last row: in view in both, whatever their first rows.
+    session.setCurrentFrame(2999);
+    QVERIFY(rowShown(page.table(0), 2999));
+    QVERIFY(rowShown(page.table(1), 2999));
   }
 }
 
