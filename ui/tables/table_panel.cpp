@@ -51,11 +51,7 @@ void TablePanel::buildWidgets() {
   sync_->setChecked(true);
   auto* widthLabel = new QLabel(QStringLiteral("ширина колонок: "), this);
   widthLabel->setObjectName(id_.name("LTbl1_%1", "LPar28_%1", "LTbl_All"));
-  widthBar_ = new QSlider(Qt::Horizontal, this);
-  widthBar_->setObjectName(id_.name("TrackTbl1_%1", "TrackPar28_%1", "TrackTbl_All"));
-  widthBar_->setRange(tables::kColumnWidthMin, tables::kColumnWidthMax);
-  widthBar_->setPageStep(tables::kColumnWidthPage);
-  widthBar_->setValue(tables::kColumnWidthDefault);
+  widthBar_ = widthSlider(this, id_.name("TrackTbl1_%1", "TrackPar28_%1", "TrackTbl_All"));
   widthBar_->setMinimumWidth(30);
   auto widthRow = [&] {
     auto* wh = new QHBoxLayout;
@@ -115,8 +111,6 @@ void TablePanel::buildWidgets() {
   grid_->makeCorner(id_.name("PTblZagL1_%1", "PTbl0%1ZagL", "PTblZagL_All"),
                     id_.name("RBKadr1_%1", "RBKadr0%1", "RBKadr_All"),
                     id_.name("RBTime1_%1", "RBTime0%1", "RBTime_All"));
-  byFrame_ = grid_->framesRadio();
-  byTime_ = grid_->timeRadio();
   tl->addWidget(grid_);
   v->addWidget(table_, 1);
   v->addStretch(0);
@@ -129,7 +123,7 @@ void TablePanel::buildWidgets() {
   });
   // Every position the bar passes is applied, so the widths end where the drag ends.
   connect(widthBar_, &QSlider::valueChanged, this, [this] { applyWidths(); });
-  connect(byFrame_, &QRadioButton::toggled, this, [this](bool on) { model_.setFramesShown(on); });
+  connect(grid_->framesRadio(), &QRadioButton::toggled, this, [this](bool on) { model_.setFramesShown(on); });
   // A sync box switched on or off: the current frame is shown again everywhere, so the
   // table takes its row (or lets it go) at once.
   for (QCheckBox* box : {sync_, verticalSync_})
@@ -145,31 +139,9 @@ void TablePanel::applyHints() {
 
 bool TablePanel::syncOn() const { return sync_->isEnabled() && sync_->isChecked(); }
 
-int TablePanel::currentRow() const { return grid_->currentIndex().row(); }
-
-void TablePanel::setModeQuietly(int mode) {
-  if (mode_) mode_->setModeQuietly(mode);
-}
-
-void TablePanel::setTitle(const QString& caption) {
-  if (title_) title_->setCaption(caption);
-}
-
 void TablePanel::setColumns(std::vector<tables::ColumnRef> columns) {
   sectorColumns_ = std::move(columns);
   showColumns(tables::SectorTableColumns(session_.log(), sectorColumns_));
-}
-
-void TablePanel::setChartSource(int tab, std::vector<int> listIndices, std::vector<bool> highlighted) {
-  if (mode_) mode_->setChartSource(tab, std::move(listIndices), std::move(highlighted));
-}
-
-void TablePanel::setFreeSet(int tab, std::vector<int> listIndices) {
-  if (mode_) mode_->setFreeSet(tab, std::move(listIndices));
-}
-
-void TablePanel::rebuild() {
-  if (mode_) mode_->rebuild();
 }
 
 void TablePanel::warn(const QString& text) {
@@ -201,9 +173,9 @@ void TablePanel::showColumns(std::vector<tables::TableColumn> columns, const std
   }
   selectRow(row, true);
   if (highlights.size() == static_cast<std::size_t>(model_.parameterCount())) {
-    const int stale = settings_.value(app::SettingId::StaleFrameCount);
     for (std::size_t k = 0; k < highlights.size(); ++k)
-      model_.setHighlighted(static_cast<int>(k), highlights[k], row, stale);
+      model_.setHighlighted(static_cast<int>(k), highlights[k], row,
+                            settings_.value(app::SettingId::StaleFrameCount));
     grid_->horizontalHeader()->viewport()->update();
   }
   refreshAt(row);

@@ -47,20 +47,30 @@ class TablePanel : public QWidget {
   // choice); an empty list empties the table. Kept across a load of the same profile.
   void setColumns(std::vector<tables::ColumnRef> columns);
   // Caption of the sector's title ("       Выбор набора отображаемых параметров" when empty).
-  void setTitle(const QString& caption);
+  void setTitle(const QString& caption) {
+    if (title_) title_->setCaption(caption);
+  }
 
   // --- chart-tab tables ---
   // The parameters of the chart sector the table mirrors in the mode "Параметры - как на
   // графиках": a tab and indices into its list, with the chart list's highlights.
-  void setChartSource(int tab, std::vector<int> listIndices, std::vector<bool> highlighted = {});
+  void setChartSource(int tab, std::vector<int> listIndices, std::vector<bool> highlighted = {}) {
+    if (mode_) mode_->setChartSource(tab, std::move(listIndices), std::move(highlighted));
+  }
   // The free set of the mode "Произвольный набор параметров" (empty: none chosen yet).
-  void setFreeSet(int tab, std::vector<int> listIndices);
+  void setFreeSet(int tab, std::vector<int> listIndices) {
+    if (mode_) mode_->setFreeSet(tab, std::move(listIndices));
+  }
   bool hasFreeSet() const { return mode_ && mode_->hasFreeSet(); }
   // 0 charts mode, 1 free mode; the box changed from code does not rebuild.
   int mode() const { return mode_ ? mode_->mode() : 0; }
-  void setModeQuietly(int mode);
+  void setModeQuietly(int mode) {
+    if (mode_) mode_->setModeQuietly(mode);
+  }
   // Rebuilds the table from its mode box (the combo's change and the load call it).
-  void rebuild();
+  void rebuild() {
+    if (mode_) mode_->rebuild();
+  }
 
   // What the table asks of the user; by default a beep and a warning box.
   void setWarning(std::function<void(const QString&)> warn) { warn_ = std::move(warn); }
@@ -70,7 +80,7 @@ class TablePanel : public QWidget {
   void setHighlighted(int column, bool on);
   bool isHighlighted(int column) const { return model_.highlighted(column); }
   bool syncOn() const;
-  int currentRow() const;
+  int currentRow() const { return grid_->currentIndex().row(); }
   int topRow() const { return grid_->topRow(); }
   int visibleRowCount() const { return grid_->visibleRowCount(); }
   // Selects `row` and makes `top` the first visible row, as a sibling table asks;
@@ -89,8 +99,8 @@ class TablePanel : public QWidget {
   QLabel* ageLabel() const { return title_ ? title_->ageLabel() : nullptr; }
   QLabel* timeLabel() const { return title_ ? title_->timeLabel() : nullptr; }
   QWidget* agePanel() const { return title_ ? title_->agePanel() : nullptr; }
-  QRadioButton* framesRadio() const { return byFrame_; }
-  QRadioButton* timeRadio() const { return byTime_; }
+  QRadioButton* framesRadio() const { return grid_->framesRadio(); }
+  QRadioButton* timeRadio() const { return grid_->timeRadio(); }
 
  signals:
   // A header cell was clicked and its column is now (un)highlighted; the sector and
@@ -133,8 +143,6 @@ class TablePanel : public QWidget {
   QCheckBox* sync_ = nullptr;
   QCheckBox* verticalSync_ = nullptr;
   QSlider* widthBar_ = nullptr;
-  QRadioButton* byFrame_ = nullptr;
-  QRadioButton* byTime_ = nullptr;
   SectorTableTitle* title_ = nullptr;  // sector tables
   ChartTabMode* mode_ = nullptr;       // chart-tab tables
   std::function<void(const QString&)> warn_;
