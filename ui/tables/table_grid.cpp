@@ -268,7 +268,7 @@ class RowScrollBar : public QScrollBar {
 };
 }  // namespace
 
-TableGrid::TableGrid(QWidget* parent) : QTableView(parent) {
+TableGrid::TableGrid(const TableId& id, QWidget* parent) : QTableView(parent) {
   setVerticalScrollBar(new RowScrollBar(this));
   setHorizontalHeader(new TableHeaderView(Qt::Horizontal, this));
   setVerticalHeader(new TableHeaderView(Qt::Vertical, this));
@@ -294,6 +294,10 @@ TableGrid::TableGrid(QWidget* parent) : QTableView(parent) {
   hf.setPointSize(8);
   h->setFont(hf);
   h->setVisible(true);
+  setObjectName(id.name("GTbl1_%1", "GTbl0%1", "GTbl_All"));
+  v->setObjectName(id.name("GTblL1_%1", "GTbl0%1L", "GTblL_All"));
+  h->setObjectName(id.name("STblZag1_%1", "STbl0%1Zag", "STblZag_All"));
+  makeCorner(id);
   v->viewport()->installEventFilter(this);
   h->viewport()->installEventFilter(this);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int top) {
@@ -303,20 +307,30 @@ TableGrid::TableGrid(QWidget* parent) : QTableView(parent) {
   });
 }
 
-void TableGrid::makeCorner(const QString& cornerName, const QString& framesName, const QString& timeName) {
+// The corner with the radio pair "кадры" (checked) and "время".
+void TableGrid::makeCorner(const TableId& id) {
   corner_ = new QWidget(this);
-  corner_->setObjectName(cornerName);
+  corner_->setObjectName(id.name("PTblZagL1_%1", "PTbl0%1ZagL", "PTblZagL_All"));
   paintWindow(corner_, QColor(240, 240, 240), Qt::black);
   auto* ch = new QVBoxLayout(corner_);
   ch->setContentsMargins(4, 2, 2, 2);
   byFrame_ = new QRadioButton(QStringLiteral("кадры"), corner_);
-  byFrame_->setObjectName(framesName);
+  byFrame_->setObjectName(id.name("RBKadr1_%1", "RBKadr0%1", "RBKadr_All"));
   byFrame_->setChecked(true);
   byTime_ = new QRadioButton(QStringLiteral("время"), corner_);
-  byTime_->setObjectName(timeName);
+  byTime_->setObjectName(id.name("RBTime1_%1", "RBTime0%1", "RBTime_All"));
   ch->addWidget(byFrame_);
   ch->addWidget(byTime_);
   updateGeometries();
+}
+
+void TableGrid::setBoldValues(bool bold) {
+  QFont f = font();
+  f.setBold(bold);
+  setFont(f);
+  QFont hf = horizontalHeader()->font();
+  hf.setBold(false);
+  horizontalHeader()->setFont(hf);
 }
 
 void TableGrid::setColumnWidths(int width, int parameterCount) {

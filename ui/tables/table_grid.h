@@ -13,6 +13,8 @@
 
 #include <vector>
 
+#include "ui/tables/table_id.h"
+
 class QRadioButton;
 
 namespace korvanta::ui {
@@ -75,13 +77,14 @@ class CellPainter : public QStyledItemDelegate {
 class TableGrid : public QTableView {
   Q_OBJECT
  public:
-  explicit TableGrid(QWidget* parent = nullptr);
+  // Named, with its frame column, titles and corner, after the table `id`.
+  explicit TableGrid(const TableId& id, QWidget* parent = nullptr);
   TableHeaderView* titles() const { return static_cast<TableHeaderView*>(horizontalHeader()); }
   TableHeaderView* frameColumn() const { return static_cast<TableHeaderView*>(verticalHeader()); }
-  // The corner with the radio pair "кадры" (checked) and "время", named as given.
-  void makeCorner(const QString& cornerName, const QString& framesName, const QString& timeName);
   QRadioButton* framesRadio() const { return byFrame_; }
   QRadioButton* timeRadio() const { return byTime_; }
+  // Values in bold or plain; the titles keep their own plain font.
+  void setBoldValues(bool bold);
   // Every parameter column `width` wide, the spacer after them 17; back at the first column.
   void setColumnWidths(int width, int parameterCount);
   int visibleRowCount() const;
@@ -109,6 +112,7 @@ class TableGrid : public QTableView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void makeCorner(const TableId& id);
   void keepCurrentRowShown(int oldTop, int oldVisible);
   int centredTop(int row) const;
   void stepRows(int notches);

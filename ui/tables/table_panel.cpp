@@ -103,14 +103,8 @@ void TablePanel::buildWidgets() {
   table_->setObjectName(id_.name("PTbl1_%1", "PTbl0%1", "PTbl_All"));
   auto* tl = new QVBoxLayout(table_);
   tl->setContentsMargins(0, 0, 0, 0);
-  grid_ = new TableGrid(table_);
-  grid_->setObjectName(id_.name("GTbl1_%1", "GTbl0%1", "GTbl_All"));
-  grid_->verticalHeader()->setObjectName(id_.name("GTblL1_%1", "GTbl0%1L", "GTblL_All"));
-  grid_->horizontalHeader()->setObjectName(id_.name("STblZag1_%1", "STbl0%1Zag", "STblZag_All"));
+  grid_ = new TableGrid(id_, table_);
   grid_->setModel(&model_);
-  grid_->makeCorner(id_.name("PTblZagL1_%1", "PTbl0%1ZagL", "PTblZagL_All"),
-                    id_.name("RBKadr1_%1", "RBKadr0%1", "RBKadr_All"),
-                    id_.name("RBTime1_%1", "RBTime0%1", "RBTime_All"));
   tl->addWidget(grid_);
   v->addWidget(table_, 1);
   v->addStretch(0);
@@ -295,16 +289,9 @@ void TablePanel::setHighlighted(int column, bool on) {
 
 void TablePanel::onSetting(int id) {
   switch (static_cast<app::SettingId>(id)) {
-    case app::SettingId::BoldTableValues: {
-      QFont f = grid_->font();
-      f.setBold(settings_.flag(app::SettingId::BoldTableValues));
-      grid_->setFont(f);
-      // The header keeps its own small font.
-      QFont hf = grid_->horizontalHeader()->font();
-      hf.setBold(false);
-      grid_->horizontalHeader()->setFont(hf);
+    case app::SettingId::BoldTableValues:
+      grid_->setBoldValues(settings_.flag(app::SettingId::BoldTableValues));
       break;
-    }
     case app::SettingId::TablePageHints:
       model_.setHintsShown(settings_.flag(app::SettingId::TablePageHints));
       if (verticalSync_)
