@@ -68,7 +68,7 @@ void SectorTableTitle::setCaption(const QString& caption) {
   caption_->setText(caption.isEmpty() ? emptySectorCaption() : caption);
 }
 
-void SectorTableTitle::show(const tables::SectorTitle& t) {
+void SectorTableTitle::showAge(const tables::SectorTitle& t) {
   if (t == shown_) return;
   const bool recoloured = t.font != shown_.font || t.panel != shown_.panel || shown_.ageText.empty();
   shown_ = t;

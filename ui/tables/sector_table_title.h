@@ -27,7 +27,7 @@ class SectorTableTitle : public QWidget {
   void setCaption(const QString& caption);
   // Shows the age and time of a row and their colours; nothing is painted again when
   // the row shows what is shown.
-  void show(const tables::SectorTitle& title);
+  void showAge(const tables::SectorTitle& title);
   void clear();
   // Asks for the sector's choice, or warns when no log is loaded.
   void askForChoice();

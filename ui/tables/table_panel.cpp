@@ -211,8 +211,8 @@ void TablePanel::refreshAt(int row) {
   // Only the header cells whose colour changed are painted again.
   for (int c : model_.recolour(row, stale)) grid_->titles()->repaintSection(c);
   if (title_)
-    title_->show(tables::SectorTitleAt(session_.log(), row, model_.columns().front().group, stale,
-                                       session_.decimalSeparator()));
+    title_->showAge(tables::SectorTitleAt(session_.log(), row, model_.columns().front().group, stale,
+                                          session_.decimalSeparator()));
 }
 
 void TablePanel::onCleared() {
