@@ -1,5 +1,7 @@
 #include "core/tables/general_table.h"
 
+#include <optional>
+
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
 #include "core/text/time_text.h"
@@ -10,10 +12,57 @@ namespace {
 constexpr std::string_view kMissing = "---";
 }
 
-std::string HexCellText(std::string_view value) {
-  const auto v = text::parseInt(text::trim1251(value));
-  if (!v) return std::string(kMissing);
-  auto u = static_cast<std::uint32_t>(static_cast<std::int32_t>(*v));
+namespace {
+// An integer text read into 64 bits: ' '* [+|-] (digits | '$' hexdigits | ('0x'|'0X')
+// hexdigits). Decimal values must fit the signed range; hexadecimal ones take at most
+// 64 bits as two's complement, then the sign applies.
+std::optional<std::uint64_t> parseInt64Bits(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int base = 10;
+  if (i < text.size() && text[i] == '$') {
+    base = 16;
+    ++i;
+  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  }
+  if (i == text.size()) return std::nullopt;
+  std::uint64_t u = 0;
+  const std::uint64_t limit = base == 16 ? ~std::uint64_t{0}
+                              : negative ? std::uint64_t{1} << 63
+                                         : (std::uint64_t{1} << 63) - 1;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    int d = -1;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    if (d < 0) return std::nullopt;
+    if (u > (limit - static_cast<std::uint64_t>(d)) / static_cast<std::uint64_t>(base)) return std::nullopt;
+    u = u * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
+  }
+  return negative ? ~u + 1 : u;
+}
+}  // namespace
+
+std::string HexCellText(std::string_view value, HexWidth width) {
+  std::uint64_t u = 0;
+  const std::string_view trimmed = text::trim1251(value);
+  if (width == HexWidth::Bits64) {
+    const auto v = parseInt64Bits(trimmed);
+    if (!v) return std::string(kMissing);
+    u = *v;
+  } else {
+    const auto v = text::parseInt(trimmed);
+    if (!v) return std::string(kMissing);
+    u = static_cast<std::uint32_t>(static_cast<std::int32_t>(*v));
+  }
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string out;
   do {

@@ -11,10 +11,16 @@
 
 namespace korvanta::tables {
 
+// How wide the integer of a hexadecimal cell is read: the general and chart-tab tables
+// and the read-outs take a 32-bit integer, the sector tables a 64-bit one.
+enum class HexWidth { Bits32, Bits64 };
+
 // The value read as an integer and written in upper-case hexadecimal with at least
-// four digits ("171" -> "00AB"); "---" when it is no integer. Negative values are
-// written as their 32-bit two's complement, as the value's integer type holds them.
-std::string HexCellText(std::string_view value);
+// four digits ("171" -> "00AB"); "---" when it is no integer of that width. Negative
+// values are written as their two's complement of that width ("-1" -> "FFFFFFFF" in
+// 32 bits, sixteen F in 64). Both widths read decimal digits, or hexadecimal after "$"
+// or "0x", after leading blanks and an optional sign.
+std::string HexCellText(std::string_view value, HexWidth width = HexWidth::Bits32);
 
 // Whether a column header asks for hexadecimal cells.
 bool HeaderIsHex(std::string_view header);

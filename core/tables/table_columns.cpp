@@ -35,6 +35,7 @@ std::vector<TableColumn> SectorTableColumns(const intake::LoadedLog& log,
     TableColumn t;
     t.group = ref.group;
     t.column = ref.column;
+    t.hexWidth = HexWidth::Bits64;
     for (int c = 0; c + 1 < cols.columnCount(); ++c) {
       if (cols.GridColGroup[c] == ref.group && cols.GridColColumn[c] == ref.column) {
         t.header = cols.GridColHeaders[c];
@@ -101,7 +102,7 @@ std::string TableCellText(const intake::LoadedLog& log, const TableColumn& colum
     const auto& texts = log.FlagTextTable[column.group].rows[state];
     return static_cast<std::size_t>(column.column) < texts.size() ? texts[column.column] : std::string(v);
   }
-  if (column.hex) return HexCellText(v);
+  if (column.hex) return HexCellText(v, column.hexWidth);
   return std::string(v);
 }
 
@@ -114,6 +115,23 @@ int CentredTopRow(int row, int visibleRows, int rows) {
   const int half = std::max(visibleRows, 0) / 2;
   const int top = std::min(row - half, rows - 1 - half);
   return std::max(top, 0);
+}
+
+namespace {
+constexpr std::string_view kCaptionIndent = "       ";  // seven blanks
+}
+
+std::string SectorTableCaption(std::string_view tabCaption) {
+  const std::string_view t = text::trim1251(tabCaption);
+  if (t.empty())
+    return std::string(kCaptionIndent) + text::utf8ToCp1251("Выбор набора отображаемых параметров");
+  return std::string(kCaptionIndent) + std::string(t);
+}
+
+const std::string& SectorTableWaitingCaption() {
+  static const std::string c =
+      std::string(kCaptionIndent) + text::utf8ToCp1251("Ожидание выбора пользователя");
+  return c;
 }
 
 SectorTitle SectorTitleAt(const intake::LoadedLog& log, int row, int group, int staleFrames,

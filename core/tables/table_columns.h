@@ -7,6 +7,7 @@
 // Texts are Windows-1251.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/intake/log_tables.h"
@@ -26,11 +27,12 @@ int ClampColumnWidth(int width);
 
 // One parameter column of a table.
 struct TableColumn {
-  int group = -1;         // 0..3 (2101, 2102, 2103, 2107); -1: reads nothing
-  int column = -1;        // column of the group's FrameValueTable (2..); -1: reads nothing
-  std::string header;     // short name with unit
-  bool twoState = false;  // shows the group's flag texts
-  bool hex = false;       // the header holds "(hex)": integers shown in hexadecimal
+  int group = -1;                        // 0..3 (2101, 2102, 2103, 2107); -1: reads nothing
+  int column = -1;                       // column of the group's FrameValueTable (2..); -1: reads nothing
+  std::string header;                    // short name with unit
+  bool twoState = false;                 // shows the group's flag texts
+  bool hex = false;                      // the header holds "(hex)": integers shown in hexadecimal
+  HexWidth hexWidth = HexWidth::Bits32;  // 64 bits in the sector tables
   friend bool operator==(const TableColumn&, const TableColumn&) = default;
 };
 
@@ -47,7 +49,8 @@ std::vector<TableColumn> GeneralTableColumnList(const intake::LoadedLog& log);
 
 // Columns of a sector table: each reference resolved against the general table's
 // columns of the loaded log for its header and kind. A reference the log does not have
-// still makes a column (its cells are empty), so the columns keep their places.
+// still makes a column (its cells are empty), so the columns keep their places. Their
+// "(hex)" cells read 64-bit integers.
 std::vector<TableColumn> SectorTableColumns(const intake::LoadedLog& log, const std::vector<ColumnRef>& refs);
 
 // Request group read by a group tab: tabs 0-2 group 2101, 3 2103, 4 2102, 5 2107; -1
@@ -62,7 +65,7 @@ std::vector<TableColumn> ChartTabColumns(const profiles::TabDescriptors& tabs, i
                                          const std::vector<int>& listIndices);
 
 // Cell of a column at `row`: "---" stays; a two-state column shows its flag text for
-// "0" or "1"; a "(hex)" column shows HexCellText; any other value unchanged. Empty for a
+// "0" or "1"; a "(hex)" column shows HexCellText of its width; any other value unchanged. Empty for a
 // row or column outside the tables.
 std::string TableCellText(const intake::LoadedLog& log, const TableColumn& column, int row);
 
@@ -71,6 +74,13 @@ int BoundedRow(int frame, int rows);
 
 // The top row that centres `row` among `visibleRows` rows of a table of `rows` rows.
 int CentredTopRow(int row, int visibleRows, int rows);
+
+// Caption of a sector table's title: seven blanks, then the trimmed caption of the tab
+// the sector shows, or "Выбор набора отображаемых параметров" for a sector that shows
+// nothing (an empty caption).
+std::string SectorTableCaption(std::string_view tabCaption);
+// The caption while the sector's choice is open: "       Ожидание выбора пользователя".
+const std::string& SectorTableWaitingCaption();
 
 // Title of a sector table at a row: the age of the sector's group ("<a> кадр"), the
 // time since its last fresh answer as a clock text, the title's font (aqua when fresh,

@@ -66,7 +66,7 @@ void TableRoutes::fillSectorTable(int s) {
   columns.reserve(sel.parameters.size());
   for (const selection::SectorParameter& p : sel.parameters) columns.push_back({p.group, p.column});
   table->setColumns(std::move(columns));
-  table->setTitle(sel.empty() ? QString() : fromCp(sel.caption));
+  table->setTitle(fromCp(tables::SectorTableCaption(sel.empty() ? std::string() : sel.caption)));
   for (int k = 0; k < static_cast<int>(sel.parameters.size()); ++k)
     if (sectors_.highlighted(s, k)) table->setHighlighted(k, true);
 }

@@ -53,7 +53,7 @@ QWidget* staleMark(QWidget* parent, const QString& name, QLabel** frames, QLabel
     l->setAlignment(Qt::AlignCenter);
     v->addWidget(l);
   }
-  m->setFixedWidth(75);
+  m->setFixedWidth(kStaleMarkWidth);
   return m;
 }
 

@@ -15,6 +15,10 @@ namespace korvanta::ui {
 // kept for when hints are switched on again).
 inline constexpr const char* kShowHint = "showHint";
 
+// The one width of every stale-count mark (PNoIzm1_1..9, PNoIzmTbl1_1..6): room for
+// its frame count and time read-outs.
+inline constexpr int kStaleMarkWidth = 75;
+
 // The caption of a sector that shows nothing yet.
 QString emptySectorCaption();
 

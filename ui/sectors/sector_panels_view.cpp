@@ -19,6 +19,7 @@
 #include "core/intake/log_tables.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/shown_text_accessible.h"
+#include "ui/common/widgets.h"
 #include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
 #include "ui/settings/settings_binding.h"
@@ -45,7 +46,7 @@ constexpr int kValueLeft = 2;
 constexpr int kValueWidth = 72;
 constexpr int kBevelX = 78;
 constexpr int kGaugeLeft = 83;
-constexpr int kMarkWidth = 75;
+constexpr int kMarkWidth = kStaleMarkWidth;
 constexpr int kCaptionLeft = 30;  // right of the "..." button
 
 const QString& emptyCaption() {

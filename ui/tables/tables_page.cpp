@@ -50,15 +50,7 @@ void SectorTablesPage::setSideColumnWidth(int width) {
 }
 
 void SectorTablesPage::applyHints() {
-  const QString choose = hintForDisplay(utf8(
-      "Выбор набора отображаемых параметров. Надпись подсвечивается голубым,\r\nесли просматриваемый кадр "
-      "соответствует выбранной группе параметров."));
-  const QString vertical = hintForDisplay(utf8(
-      "Синхронизация вертикальной прокрутки таблиц на этой\r\nвкладке, у которых выбрана эта настройка."));
-  for (TablePanel* t : tables_) {
-    if (QWidget* title = t->titleLabel()) title->setToolTip(choose);
-    if (QWidget* box = t->verticalSyncBox()) box->setToolTip(vertical);
-  }
+  for (TablePanel* t : tables_) t->applyHints();
 }
 
 void SectorTablesPage::align(int from, int row, int top, bool rowChosen) {

@@ -50,6 +50,33 @@ TEST_F(TwoGroups, EveryKindOfTableReadsTheSameCells) {
   EXPECT_EQ(TableCellText(log, general[0], -1), "");
 }
 
+// Sector tables read "(hex)" values as 64-bit integers; the chart-tab tables keep 32.
+TEST_F(TwoGroups, SectorTablesShowHexValuesBeyondThirtyTwoBits) {
+  const auto sector = SectorTableColumns(log, {{0, 4}});
+  const auto chart = ChartTabColumns(tabs, 2, {2});
+  struct Case {
+    const char* value;
+    const char* sectorCell;
+    const char* chartCell;
+  } cases[] = {
+      {"65536", "10000", "10000"},
+      {"2147483647", "7FFFFFFF", "7FFFFFFF"},
+      {"2147483648", "80000000", "---"},
+      {"4294967296", "100000000", "---"},
+      {"9223372036854775807", "7FFFFFFFFFFFFFFF", "---"},
+      {"9223372036854775808", "---", "---"},
+      {"-1", "FFFFFFFFFFFFFFFF", "FFFFFFFF"},
+      {"-9223372036854775808", "8000000000000000", "---"},
+      {"$FFFFFFFFFF", "FFFFFFFFFF", "---"},
+      {"12.5", "---", "---"},
+  };
+  for (const auto& c : cases) {
+    log.FrameValueTable[0].setCell(0, 4, c.value);
+    EXPECT_EQ(TableCellText(log, sector[0], 0), c.sectorCell) << c.value;
+    EXPECT_EQ(TableCellText(log, chart[0], 0), c.chartCell) << c.value;
+  }
+}
+
 TEST_F(TwoGroups, UnreadableColumnsKeepTheirPlaceAndTheOthersFill) {
   const auto chart = ChartTabColumns(tabs, 5, {1, 0, 9});
   ASSERT_EQ(chart.size(), 3u);
@@ -87,6 +114,13 @@ TEST_F(TwoGroups, SectorTitleFollowsTheGroupAge) {
   EXPECT_EQ(stale.panel, kHeaderPurple);
   EXPECT_EQ(SectorTitleAt(log, 1, 0, 20, ',').panel, kHeaderGray);
   EXPECT_EQ(SectorTitleAt(log, 7, 0, 20, ',').ageText, cp("0 кадр"));  // outside: no read
+}
+
+TEST(SectorTableCaption, SevenBlanksBeforeTheTabOrTheEmptySectorText) {
+  EXPECT_EQ(SectorTableCaption(cp("Осн. парам. ЭБУ")), cp("       Осн. парам. ЭБУ"));
+  EXPECT_EQ(SectorTableCaption(cp("  АЦП  ")), cp("       АЦП"));
+  EXPECT_EQ(SectorTableCaption(""), cp("       Выбор набора отображаемых параметров"));
+  EXPECT_EQ(SectorTableWaitingCaption(), cp("       Ожидание выбора пользователя"));
 }
 
 }  // namespace

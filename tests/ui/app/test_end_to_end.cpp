@@ -158,7 +158,9 @@ void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
   QCOMPARE(table->grid()->objectName(), QString("GTbl1_1"));
   QCOMPARE(column->usedSlots(), 3);
   QCOMPARE(table->model().parameterCount(), 3);
-  QCOMPARE(table->titleLabel()->text(), panels->captionText());
+  // The table's title is the sector's caption after seven blanks.
+  QCOMPARE(panels->captionText(), QString("Осн. парам. ЭБУ"));
+  QCOMPARE(table->titleLabel()->text(), QString("       Осн. парам. ЭБУ"));
 
   // Each view shows the parameter's value text of the frame the track bar stands on.
   const intake::LoadedLog& log = w.session().log();

@@ -11,11 +11,16 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
 #include "core/intake/log_tables.h"
+#include "core/text/cp1251.h"
 #include "tests/ui/tables/session_fixture.h"
+#include "ui/app/table_routes.h"
+#include "ui/common/widgets.h"
+#include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
 #include "ui/settings/settings_binding.h"
 #include "ui/tables/table_panel.h"
@@ -73,7 +78,22 @@ class TestTablePanel : public QObject {
   void chartTabModesAndTheirFallbacks();
   void newLoadStartsAtTheFirstColumnAndWidthBarSetsEveryColumn();
   void siblingsFollowOnlyWhenPaired();
+  void sectorTitleAsksForTheChoiceOnlyOnceALogIsLoaded();
+  void staleMarkAndSyncBoxHints();
+  void sectorTableShowsHexValuesBeyondThirtyTwoBits();
+  void firstShowPlacesTheRowAsAFrameStepDoes();
+  void siblingsWithAndWithoutSidewaysScrollShowTheSameFirstRow();
+  void currentRowStaysInViewWhenTheWindowShrinks();
+  void titlesBreakBetweenWordsInOneFont();
 };
+
+namespace {
+// Whether the row stands in the grid's viewport, whole.
+bool rowShown(TablePanel* t, int row) {
+  TableGrid* g = t->grid();
+  return g->viewport()->rect().contains(g->visualRect(g->model()->index(row, 0)));
+}
+}  // namespace
 
 void TestTablePanel::frameColumnBesideItsRowsAtTheEndOfALongLog_data() {
   QTest::addColumn<int>("rowHeight");
@@ -331,6 +351,207 @@ void TestTablePanel::siblingsFollowOnlyWhenPaired() {
   // Scrolling one scrolls its paired sibling.
   wheel(page.table(0)->grid()->viewport(), -4);
   QCOMPARE(page.table(1)->topRow(), page.table(0)->topRow());
+}
+
+// A click on a sector table's title, or on its column beside the controls, warns before
+// any load and opens nothing; once a log is loaded it opens the sector's choice, the
+// title waiting meanwhile, and shows the chosen tab after seven blanks.
+void TestTablePanel::sectorTitleAsksForTheChoiceOnlyOnceALogIsLoaded() {
+  LogSession session;
+  SettingsBinding settings(nullptr);
+  SectorAssignment sectors(session);
+  SectorTablesPage upper(0, session, settings);
+  SectorTablesPage lower(1, session, settings);
+  TableRoutes::Views views;
+  views.sectorTables = {&upper, &lower};
+  QList<int> asked;
+  QStringList waiting;
+  std::function<void(int)> onChoice;
+  TableRoutes routes(sectors, views, [&](int s) {
+    asked << s;
+    waiting << upper.table(1)->titleLabel()->text();
+    if (onChoice) onChoice(s);
+  });
+  QStringList warnings;
+  for (int c = 0; c < 3; ++c) upper.table(c)->setWarning([&](const QString& t) { warnings << t; });
+  upper.resize(1200, 600);
+  upper.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&upper));
+  TablePanel* table = upper.table(1);
+  QLabel* title = table->titleLabel();
+  QCOMPARE(title->objectName(), QString("PScrTbl1_2"));
+  QCOMPARE(title->text(), QString("       Выбор набора отображаемых параметров"));
+
+  // The empty part of the column, below the table's controls.
+  QWidget* below = upper.column(1)->childAt(upper.column(1)->width() / 2, 400);
+  QCOMPARE(below, static_cast<QWidget*>(table));
+  QTest::mouseClick(title, Qt::LeftButton);
+  QTest::mouseClick(below, Qt::LeftButton, Qt::NoModifier, below->mapFrom(upper.column(1), QPoint(5, 400)));
+  QCOMPARE(warnings, QStringList({"Выберите профиль и загрузите лог.", "Выберите профиль и загрузите лог."}));
+  QVERIFY(asked.isEmpty());
+
+  QVERIFY(testing::loadSample(session));
+  const QString tab0 = QString::fromStdString(text::cp1251ToUtf8(session.tabCaptions()[0])).trimmed();
+  QVERIFY(!tab0.isEmpty());
+  // Cancelled: the caption it had comes back.
+  QTest::mouseClick(title, Qt::LeftButton);
+  QCOMPARE(asked, QList<int>{2});
+  QCOMPARE(waiting, QStringList{"       Ожидание выбора пользователя"});
+  QCOMPARE(title->text(), QString("       Выбор набора отображаемых параметров"));
+  // Chosen: seven blanks and the tab's caption, also through a click on the column.
+  onChoice = [&](int s) { sectors.apply(s, 0, 0, {true, true}, {1, 0}); };
+  QTest::mouseClick(below, Qt::LeftButton, Qt::NoModifier, below->mapFrom(upper.column(1), QPoint(5, 400)));
+  QCOMPARE(asked, QList<int>({2, 2}));
+  QCOMPARE(title->text(), "       " + tab0);
+  QCOMPARE(table->model().parameterCount(), 2);
+  QCOMPARE(warnings.size(), 2);
+  sectors.clear(2);
+  QCOMPARE(title->text(), QString("       Выбор набора отображаемых параметров"));
+}
+
+void TestTablePanel::staleMarkAndSyncBoxHints() {
+  LogSession session;
+  SettingsBinding settings(nullptr);
+  SectorTablesPage lower(1, session, settings);
+  TablePanel* table = lower.table(2);
+  QWidget* mark = table->agePanel();
+  QCOMPARE(mark->objectName(), QString("PNoIzmTbl1_6"));
+  QCOMPARE(mark->width(), kStaleMarkWidth);
+  settings.set(app::SettingId::StaleFrameCount, 7, false);
+  QVERIFY(mark->toolTip().startsWith(
+      "Для таблицы (не для графиков).\nКоличество кадров и времени, когда в логе нет\n"));
+  QVERIFY(mark->toolTip().contains("Окрашивается фиолетовым после 7 таких кадров."));
+  // The vertical sync box shows its hint while the tables' hints are on.
+  QCheckBox* vertical = table->verticalSyncBox();
+  QCOMPARE(vertical->objectName(), QString("CVertTbl1_6"));
+  QVERIFY(vertical->toolTip().startsWith("Синхронизация вертикальной прокрутки таблиц на этой\n"));
+  settings.setFlag(app::SettingId::TablePageHints, false, false);
+  QCOMPARE(vertical->property(kShowHint).toBool(), false);
+  settings.setFlag(app::SettingId::TablePageHints, true, false);
+  QCOMPARE(vertical->property(kShowHint).toBool(), true);
+}
+
+void TestTablePanel::sectorTableShowsHexValuesBeyondThirtyTwoBits() {
+  LogSession session;
+  SettingsBinding settings(nullptr);
+  TablePanel sector(TableKind::Sector, 1, session, settings);
+  testing::FillNumberedLog(session, 4, 2);
+  intake::LoadedLog& log = session.log();
+  log.generalColumns.GridColHeaders[1] = "K (hex)";
+  const char* values[] = {"255", "4294967296", "-1", "12.5"};
+  for (int r = 0; r < 4; ++r) log.FrameValueTable[0].setCell(r, 3, values[r]);
+  sector.setColumns({{0, 3}});
+  const QStringList want = {"00FF", "100000000", "FFFFFFFFFFFFFFFF", "---"};
+  for (int r = 0; r < 4; ++r) QCOMPARE(sector.model().index(r, 0).data().toString(), want[r]);
+}
+
+// A page shown for the first time after the frame moved: the current row stands where
+// a frame step puts it, in the middle of the rows shown.
+void TestTablePanel::firstShowPlacesTheRowAsAFrameStepDoes() {
+  LogSession session;
+  SettingsBinding settings(nullptr);
+  QTabWidget pages;
+  pages.addTab(new QWidget, "first");
+  auto* page = new SectorTablesPage(0, session, settings);
+  pages.addTab(page, "tables");
+  pages.resize(1200, 800);
+  pages.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&pages));
+  testing::FillNumberedLog(session, 2000, 4);
+  page->table(0)->setColumns({{0, 2}});
+  session.setCurrentFrame(900);
+  QApplication::processEvents();
+  pages.setCurrentIndex(1);
+  QApplication::processEvents();
+  TablePanel* t = page->table(0);
+  QCOMPARE(t->currentRow(), 900);
+  const int top = t->topRow();
+  QVERIFY(t->visibleRowCount() > 10);
+  QVERIFY(std::abs(900 - (top + t->visibleRowCount() / 2)) <= 1);
+  session.setCurrentFrame(901);
+  session.setCurrentFrame(900);
+  QCOMPARE(t->topRow(), top);
+}
+
+// Two sibling tables side by side follow the frame to the same first row, also when
+// one of them scrolls sideways and so shows a row fewer.
+void TestTablePanel::siblingsWithAndWithoutSidewaysScrollShowTheSameFirstRow() {
+  LogSession session;
+  SettingsBinding settings(nullptr);
+  SectorTablesPage page(0, session, settings);
+  page.resize(1200, 700);
+  page.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&page));
+  testing::FillNumberedLog(session, 3000, 12);
+  std::vector<tables::ColumnRef> wide;
+  for (int c = 0; c < 12; ++c) wide.push_back({0, 2 + c});
+  page.table(0)->setColumns(wide);
+  page.table(1)->setColumns({{0, 2}});
+  QApplication::processEvents();
+  QVERIFY(page.table(0)->grid()->horizontalScrollBar()->isVisible());
+  QVERIFY(!page.table(1)->grid()->horizontalScrollBar()->isVisible());
+  // Heights a row apart: the row counts of the two tables differ in evenness at some.
+  for (int height : {700, 709, 718, 727}) {
+    page.resize(1200, height);
+    for (int frame : {1500, 37, 2001, 2990}) {
+      session.setCurrentFrame(frame);
+      QApplication::processEvents();
+      QCOMPARE(page.table(0)->topRow(), page.table(1)->topRow());
+      QVERIFY(rowShown(page.table(0), frame));
+    }
+    // The last row: in view in both, whatever their first rows.
+    session.setCurrentFrame(2999);
+    QVERIFY(rowShown(page.table(0), 2999));
+    QVERIFY(rowShown(page.table(1), 2999));
+  }
+}
+
+void TestTablePanel::currentRowStaysInViewWhenTheWindowShrinks() {
+  OneTable w(TableKind::General, 0);
+  QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+  testing::FillNumberedLog(w.session, 1000, 5);
+  // A row centred by the frame, and one chosen at the bottom of the view.
+  w.session.setCurrentFrame(500);
+  QApplication::processEvents();
+  w.window.resize(900, 300);
+  QApplication::processEvents();
+  QVERIFY(rowShown(w.table, 500));
+  w.window.resize(900, 600);
+  QApplication::processEvents();
+  const int bottom = w.table->topRow() + w.table->visibleRowCount() - 1;
+  clickCell(w.table, bottom, 1);
+  QCOMPARE(w.session.currentFrame(), bottom);
+  w.window.resize(900, 250);
+  QApplication::processEvents();
+  QVERIFY(rowShown(w.table, bottom));
+}
+
+// Every title is broken only between its words, and all are drawn in one font that
+// fits the header: the sample log's titles at every width of the bar.
+void TestTablePanel::titlesBreakBetweenWordsInOneFont() {
+  OneTable w(TableKind::General, 0);
+  QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+  QVERIFY(testing::loadSample(w.session));
+  TableHeaderView* titles = w.table->grid()->titles();
+  for (int width : {70, 30, 110}) {
+    w.table->widthBar()->setValue(width);
+    const QFont font = titles->titleFont();
+    QVERIFY(font.pointSize() <= titles->font().pointSize());
+    QVERIFY(font.pointSize() >= 6);
+    if (width == 30) QCOMPARE(font.pointSize(), 6);
+    const QFontMetricsF fm(font);
+    for (int c = 0; c < w.table->model().parameterCount(); ++c) {
+      const QString text = w.table->model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+      const QStringList lines = titles->titleLines(c);
+      QCOMPARE(lines.join(' '), text.simplified());
+      const QStringList words = text.simplified().split(' ');
+      for (const QString& line : lines)
+        for (const QString& part : line.split(' '))
+          QVERIFY2(words.contains(part), qPrintable(text + " / " + line));
+      // At the narrowest columns some titles cannot fit even the smallest font; they are cut.
+      if (width > 30) QVERIFY2(fm.lineSpacing() * lines.size() <= titles->height(), qPrintable(text));
+    }
+  }
 }
 
 QTEST_MAIN(TestTablePanel)

@@ -48,14 +48,25 @@ class TableScreenshots : public QObject {
       page->table(s % 3)->setColumns(sectors[static_cast<std::size_t>(s)]);
       page->table(s % 3)->setTitle(QString("Сектор %1").arg(s + 1));
     }
-    session.setCurrentFrame(session.frameCount() - 5);
-    general->table()->grid()->horizontalHeader();
+    const int frame = session.frameCount() - 5;
+    session.setCurrentFrame(frame);
     const QString dir = qEnvironmentVariable("KORVANTA_SCREENSHOT_DIR");
     const char* names[] = {"tables-upper", "tables-lower", "general-table"};
     for (int i = 0; i < 3; ++i) {
       pages.setCurrentIndex(i);
       QApplication::processEvents();
       QTest::qWait(50);
+      // Every table of a page shown for the first time stands on the current frame, in view.
+      std::vector<TablePanel*> shown = {general->table()};
+      if (i < 2) {
+        SectorTablesPage* page = i == 0 ? upper : lower;
+        shown = {page->table(0), page->table(1), page->table(2)};
+      }
+      for (TablePanel* t : shown) {
+        QCOMPARE(t->currentRow(), frame);
+        TableGrid* g = t->grid();
+        QVERIFY(g->viewport()->rect().contains(g->visualRect(g->model()->index(frame, 0))));
+      }
       const QPixmap pix = pages.grab();
       QVERIFY(!pix.isNull());
       if (!dir.isEmpty()) {

@@ -1,0 +1,117 @@
+#include "ui/tables/sector_table_title.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "ui/common/cp1251_text.h"
+#include "ui/common/widgets.h"
+#include "ui/session/log_session.h"
+#include "ui/settings/settings_binding.h"
+
+namespace korvanta::ui {
+
+namespace {
+QColor toQt(tables::Rgb c) { return QColor(c.r, c.g, c.b); }
+}  // namespace
+
+SectorTableTitle::SectorTableTitle(int sector, LogSession& session, SettingsBinding& settings,
+                                   QWidget* parent)
+    : QWidget(parent), session_(session), settings_(settings) {
+  const QString n = QString::number(sector);
+  setObjectName(QStringLiteral("PScrTbl1_%1Box").arg(n));
+  paintWindow(this, toQt(tables::kHeaderGray), Qt::white);
+  setFixedHeight(37);
+  auto* th = new QHBoxLayout(this);
+  th->setContentsMargins(2, 2, 2, 2);
+  caption_ = new QLabel(emptySectorCaption(), this);
+  caption_->setObjectName(QStringLiteral("PScrTbl1_%1").arg(n));
+  QFont tf = caption_->font();
+  tf.setBold(true);
+  caption_->setFont(tf);
+  caption_->setWordWrap(true);
+  caption_->setMinimumWidth(10);
+  caption_->setCursor(Qt::PointingHandCursor);
+  paintWindow(caption_, toQt(tables::kHeaderGray), Qt::white);
+  caption_->installEventFilter(this);
+  agePanel_ = new QWidget(this);
+  agePanel_->setObjectName(QStringLiteral("PNoIzmTbl1_%1").arg(n));
+  agePanel_->setFixedWidth(kStaleMarkWidth);
+  paintWindow(agePanel_, toQt(tables::kHeaderGray), Qt::white);
+  auto* av = new QVBoxLayout(agePanel_);
+  av->setContentsMargins(2, 0, 2, 0);
+  av->setSpacing(0);
+  ageLabel_ = new QLabel(agePanel_);
+  ageLabel_->setObjectName(QStringLiteral("LKadrTbl1_%1").arg(n));
+  timeLabel_ = new QLabel(agePanel_);
+  timeLabel_->setObjectName(QStringLiteral("LTimTbl1_%1").arg(n));
+  for (QLabel* l : {ageLabel_, timeLabel_}) {
+    l->setAlignment(Qt::AlignCenter);
+    av->addWidget(l);
+  }
+  th->addWidget(caption_, 1);
+  th->addWidget(agePanel_);
+  applyHints();
+  settings_.onChange(app::SettingId::StaleFrameCount, this, [this](int) { applyHints(); });
+}
+
+void SectorTableTitle::applyHints() {
+  caption_->setToolTip(hintForDisplay(utf8(
+      "Выбор набора отображаемых параметров. Надпись подсвечивается голубым,\r\nесли просматриваемый кадр "
+      "соответствует выбранной группе параметров.")));
+  agePanel_->setToolTip(hintForDisplay(utf8("Для таблицы (не для графиков).\r\n") +
+                                       staleHintText(settings_.value(app::SettingId::StaleFrameCount))));
+}
+
+void SectorTableTitle::setCaption(const QString& caption) {
+  caption_->setText(caption.isEmpty() ? emptySectorCaption() : caption);
+}
+
+void SectorTableTitle::showAge(const tables::SectorTitle& t) {
+  if (t == shown_) return;
+  const bool recoloured = t.font != shown_.font || t.panel != shown_.panel || shown_.ageText.empty();
+  shown_ = t;
+  ageLabel_->setText(fromCp(t.ageText));
+  timeLabel_->setText(fromCp(t.timeText));
+  if (!recoloured) return;
+  const QColor font = toQt(t.font);
+  for (QWidget* w : {static_cast<QWidget*>(caption_), static_cast<QWidget*>(ageLabel_),
+                     static_cast<QWidget*>(timeLabel_)}) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, font);
+    w->setPalette(p);
+  }
+  paintWindow(agePanel_, toQt(t.panel), font);
+}
+
+void SectorTableTitle::clear() {
+  shown_ = {};
+  ageLabel_->clear();
+  timeLabel_->clear();
+}
+
+void SectorTableTitle::askForChoice() {
+  if (session_.profileCode().empty()) {
+    if (warn_) warn_(utf8("Выберите профиль и загрузите лог."));
+    return;
+  }
+  // The caption waits while the choice is open; a choice made sets the sector's new
+  // caption, anything else gives the old one back.
+  const QString before = caption_->text();
+  const QString waiting = fromCp(tables::SectorTableWaitingCaption());
+  caption_->setText(waiting);
+  caption_->repaint();
+  emit chooseRequested();
+  if (caption_->text() == waiting) caption_->setText(before);
+}
+
+bool SectorTableTitle::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == caption_ && event->type() == QEvent::MouseButtonRelease) {
+    askForChoice();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace korvanta::ui

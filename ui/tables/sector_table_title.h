@@ -1,0 +1,58 @@
+#pragma once
+// The title strip of a sector table ("PScrTbl1_s" with its age panel "PNoIzmTbl1_s"):
+// the sector's caption, seven blanks and its tab's caption, and the age and time of the
+// sector's group at the table's current row, coloured as the sector's panels are. A
+// click on the caption asks for the sector's choice; before a log is loaded it warns
+// instead, and while the choice is open the caption reads "       Ожидание выбора
+// пользователя".
+#include <QWidget>
+
+#include <functional>
+
+#include "core/tables/table_columns.h"
+
+class QLabel;
+
+namespace korvanta::ui {
+
+class LogSession;
+class SettingsBinding;
+
+class SectorTableTitle : public QWidget {
+  Q_OBJECT
+ public:
+  SectorTableTitle(int sector, LogSession& session, SettingsBinding& settings, QWidget* parent);
+
+  // The caption as shown ("       Выбор набора отображаемых параметров" when empty).
+  void setCaption(const QString& caption);
+  // Shows the age and time of a row and their colours; nothing is painted again when
+  // the row shows what is shown.
+  void showAge(const tables::SectorTitle& title);
+  void clear();
+  // Asks for the sector's choice, or warns when no log is loaded.
+  void askForChoice();
+  void setWarning(std::function<void(const QString&)> warn) { warn_ = std::move(warn); }
+  void applyHints();
+
+  QLabel* caption() const { return caption_; }
+  QWidget* agePanel() const { return agePanel_; }
+  QLabel* ageLabel() const { return ageLabel_; }
+  QLabel* timeLabel() const { return timeLabel_; }
+
+ signals:
+  void chooseRequested();
+
+ private:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  LogSession& session_;
+  SettingsBinding& settings_;
+  QLabel* caption_ = nullptr;
+  QWidget* agePanel_ = nullptr;
+  QLabel* ageLabel_ = nullptr;
+  QLabel* timeLabel_ = nullptr;
+  std::function<void(const QString&)> warn_;
+  tables::SectorTitle shown_;
+};
+
+}  // namespace korvanta::ui
