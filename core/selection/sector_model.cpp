@@ -158,6 +158,8 @@ void SectorModel::clear(int s, bool keepChoice) {
 
 void SectorModel::reset() {
   sectors_.fill(SectorSelection{});
+  // No mark of the former profile may light a parameter of the next one.
+  memory_ = HighlightMemory{};
   for (auto& h : highlights_) h.fill(false);
   lastTab_ = 0;
 }

@@ -5,12 +5,10 @@
 // frame or of none shows no error.
 #include <QApplication>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -18,6 +16,7 @@
 
 #include "core/tables/chart_readout.h"
 #include "tests/ui/chart_fixture.h"
+#include "ui/charts/chart_chooser.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_group_link.h"
 #include "ui/charts/chart_row_page.h"
@@ -240,12 +239,14 @@ class ChartPagesTest : public QObject {
     QCOMPARE(page->boundSector(), 2);
     QVERIFY(page->chooser()->isVisible());
     QVERIFY(!page->column(0)->isVisible() && page->column(1)->isVisible());
-    QListWidget* list = page->chooserList();
-    QCOMPARE(list->count(), int(f.session.tabs()[0].size()));
-    QCOMPARE(page->orderTree()->topLevelItemCount(), 3);
+    ChartChooser* group = page->chartGroup();
+    auto ticked = [&](int i) { return group->edit().items().ticked(i); };
+    auto nodes = [&] { return page->orderTree()->model()->rowCount(); };
+    QCOMPARE(page->chooserList()->model()->rowCount(), int(f.session.tabs()[0].size()));
+    QCOMPARE(nodes(), 3);
 
     // A tick on the chooser: applied to sector 2 at once and handed back in order.
-    list->item(items[3])->setCheckState(Qt::Checked);
+    group->toggle(items[3]);
     QCOMPARE(edits.size(), 1u);
     QCOMPARE(edits[0].sector, 2);
     QCOMPARE(edits[0].tab, 0);
@@ -253,23 +254,25 @@ class ChartPagesTest : public QObject {
     QVERIFY(edits[0].ticks[items[3]]);
     QCOMPARE(page->column(1)->usedSlots(), 4);
     QCOMPARE(f.sectors.sector(2).parameters[3].listIndex, items[3]);
-    // The chooser the user edits is not rebuilt by the apply it caused.
-    QCOMPARE(page->orderTree()->topLevelItemCount(), 4);
+    QCOMPARE(nodes(), 4);
+    QCOMPARE(page->orderTree()->currentIndex().row(), 3);
     // A drop moves node 3 before node 1; unticking removes exactly its node.
     page->moveNode(3, 1);
     QCOMPARE(edits.back().order, (std::vector<int>{items[0], items[3], items[1], items[2]}));
-    list->item(items[1])->setCheckState(Qt::Unchecked);
+    group->toggle(items[1]);
     QCOMPARE(edits.back().order, (std::vector<int>{items[0], items[3], items[2]}));
     QCOMPARE(page->column(1)->usedSlots(), 3);
 
     // A thirteenth tick is refused with a warning.
-    for (int i = 4; i < 13; ++i) list->item(items[i])->setCheckState(Qt::Checked);
+    for (int i = 4; i < 13; ++i) group->toggle(items[i]);
     QCOMPARE(f.sectors.sector(2).parameters.size(), 12u);
     QVERIFY(a.warnings.isEmpty());
-    list->item(items[13])->setCheckState(Qt::Checked);
+    const std::size_t handedBack = edits.size();
+    group->toggle(items[13]);
     QCOMPARE(a.beeps, 1);
     QCOMPARE(a.warnings.size(), 1);
-    QCOMPARE(list->item(items[13])->checkState(), Qt::Unchecked);
+    QVERIFY(!ticked(items[13]));
+    QCOMPARE(edits.size(), handedBack);
     QCOMPARE(f.sectors.sector(2).parameters.size(), 12u);
 
     // Back from the selection window: a set applied there, its buttons' state.
@@ -281,9 +284,9 @@ class ChartPagesTest : public QObject {
     page->setButtons()->button(3)->click();
     QCOMPARE(page->setButtons()->pressed(), 3);
     QCOMPARE(page->setButtons()->button(3)->text(), QString::fromUtf8("Прогрев"));
-    QCOMPARE(page->orderTree()->topLevelItemCount(), 2);
-    QCOMPARE(list->item(items[5])->checkState(), Qt::Checked);
-    QCOMPARE(list->item(items[0])->checkState(), Qt::Unchecked);
+    QCOMPARE(nodes(), 2);
+    QVERIFY(ticked(items[5]));
+    QVERIFY(!ticked(items[0]));
     QCOMPARE(f.sectors.sector(2).set, 3);
     // The set's parameters changed in the selection window: no set is shown any more.
     sets.buttons[2].hint = "A\r\nC";
@@ -292,8 +295,8 @@ class ChartPagesTest : public QObject {
     QCOMPARE(f.sectors.sector(2).set, 0);
 
     // Unticking everything empties the sector and asks for a new choice.
-    list->item(items[5])->setCheckState(Qt::Unchecked);
-    list->item(items[6])->setCheckState(Qt::Unchecked);
+    group->toggle(items[5]);
+    group->toggle(items[6]);
     QCOMPARE(chooses, 1);
     QVERIFY(f.sectors.sector(2).parameters.empty());
   }

@@ -10,7 +10,7 @@
 
 #include "core/selection/order_moves.h"
 #include "ui/common/cp1251_text.h"
-#include "ui/selection/item_lists.h"
+#include "ui/views/item_lists.h"
 #include "ui/selection/selection_dialogs.h"
 
 namespace korvanta::ui {

@@ -10,7 +10,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -240,10 +239,11 @@ void EndToEndTest::chartGroupEditsReachTheSelectionWindow() {
   child<QToolButton>(&w, "ButScroll1_1")->click();
   w.pageAll()->setCurrentIndex(2);
   QApplication::processEvents();
-  auto* checks = child<QListWidget>(&w, "ChParGr1Top");
+  auto* checks = child<QAbstractItemView>(&w, "ChParGr1Top");
   QCOMPARE(w.chartRow(0)->boundSector(), 1);
-  QCOMPARE(checks->item(4)->checkState(), Qt::Checked);
-  checks->item(4)->setCheckState(Qt::Unchecked);
+  QCOMPARE(checks->model()->index(4, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+  clickRow(checks, 4);
+  QCOMPARE(checks->model()->index(4, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
   QCOMPARE(w.sectors().sector(1).order, (std::vector<int>{1, 2}));
   QCOMPARE(w.chartRow(0)->column(0)->usedSlots(), 2);
   QCOMPARE(w.tablesPage(0)->table(0)->model().parameterCount(), 2);

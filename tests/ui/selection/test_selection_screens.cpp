@@ -15,7 +15,7 @@
 #include "core/app/ini_file.h"
 #include "tests/ui/common/sample_session.h"
 #include "ui/app/look.h"
-#include "ui/selection/item_lists.h"
+#include "ui/views/item_lists.h"
 #include "ui/selection/save_set_dialog.h"
 #include "ui/selection/selection_tab_page.h"
 #include "ui/selection/selection_window.h"
