@@ -169,7 +169,9 @@ ChartChooser::ChartChooser(Kind kind, const QString& family, LogSession& session
   v->addWidget(strip);
   v->addWidget(orderPanel_);
 
-  sets_ = new SetButtonsPage(family);
+  // Ours until the owner adds it to its page control.
+  sets_ = new SetButtonsPage(family, this);
+  sets_->hide();
   connect(sets_, &SetButtonsPage::setClicked, this, [this](int n) {
     if (edit_.sector() > 0 && edit_.tab() >= 0) emit link_.setRequested(edit_.sector(), edit_.tab(), n);
   });
@@ -184,8 +186,6 @@ ChartChooser::~ChartChooser() {
   // The views go after the edit model they read; they must not read it meanwhile.
   list_->setModel(nullptr);
   order_->setModel(nullptr);
-  // The set page belongs to its owner's page control once added; unowned it goes with us.
-  if (!sets_->parent()) delete sets_;
 }
 
 QString ChartChooser::pressedHint() const {
@@ -324,18 +324,12 @@ void ChartChooser::save() {
 }
 
 void ChartChooser::selectParameter(int item) {
-  if (item >= 0 && item < edit_.itemCount()) {
-    const QModelIndex i = list_->model()->index(item, 0);
-    list_->setCurrentIndex(i);
-    list_->scrollTo(i);
-  }
   const int pos = edit_.positionOf(item);
   if (pos >= 0) {
     const QModelIndex i = order_->model()->index(pos, 0);
     order_->setCurrentIndex(i);
+    order_->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     order_->scrollTo(i);
-  } else {
-    order_->clearSelection();
   }
 }
 

@@ -70,7 +70,7 @@ class ChartChooser : public QWidget {
   void toggle(int item);
   void moveSelected(int step);  // -1 up, +1 down
   void drop(int from, int to);  // the node at `from` dropped on the node at `to`
-  // Selects `item` in the order list (when shown) and in the parameter list.
+  // Selects `item` in the order list when it is shown there.
   void selectParameter(int item);
   void applyHints(bool on);
 

@@ -275,6 +275,8 @@ void ChartRowPage::layOutRow() {
 
   const bool wasSingle = chooser_->isVisibleTo(this);
   for (int c = 0; c < 3; ++c) columns_[c]->setVisible(used[c]);
+  usedColumns_ = n >= 2 ? used : std::array<bool, 3>{};
+  sizeColumns();
   const bool single = n <= 1;
   chooser_->setVisible(single);
   rowPicture_->show(row_, code);
@@ -298,6 +300,25 @@ void ChartRowPage::layOutRow() {
   rowCaption();
   fitChartHeights();
   showChooserGroupAge();
+}
+
+// Two columns: the first takes (W - 10) / 2 pixels; three: the outer ones (W - 16) / 3
+// each; the last column in use fills the rest. One column sits beside the chooser.
+void ChartRowPage::sizeColumns() {
+  const int w = width();
+  const int n = static_cast<int>(std::count(usedColumns_.begin(), usedColumns_.end(), true));
+  for (ChartColumn* c : columns_) {
+    c->setMinimumWidth(100);
+    c->setMaximumWidth(QWIDGETSIZE_MAX);
+  }
+  if (n == 3) {
+    const int side = std::max(100, (w - 16) / 3);
+    columns_[0]->setFixedWidth(side);
+    columns_[2]->setFixedWidth(side);
+  } else if (n == 2) {
+    const int first = int(std::find(usedColumns_.begin(), usedColumns_.end(), true) - usedColumns_.begin());
+    columns_[first]->setFixedWidth(std::max(100, (w - 10) / 2));
+  }
 }
 
 void ChartRowPage::showChooserGroupAge() {
@@ -347,9 +368,18 @@ void ChartRowPage::toggleNodeHighlight(int node) {
 }
 
 void ChartRowPage::selectParameterInOrder(int sector, int slot) {
-  if (sector != boundSector_ || !chooser_->isVisibleTo(this)) return;
+  // A parameter of any sector: the first node of the same full name, when the chooser
+  // is open; no such node leaves the selection as it is.
+  if (!chooser_->isVisibleTo(this)) return;
   const auto& params = sectors_.sector(sector).parameters;
-  if (slot >= 0 && slot < static_cast<int>(params.size())) group_->selectParameter(params[slot].listIndex);
+  if (slot < 0 || slot >= static_cast<int>(params.size())) return;
+  const std::string_view name = text::trim1251(params[slot].fullName);
+  const selection::SectorEdit& edit = group_->edit();
+  for (int item : edit.order())
+    if (edit.items().fullName(item) == name) {
+      group_->selectParameter(item);
+      return;
+    }
 }
 
 void ChartRowPage::selectOrderNode(int node) {
@@ -543,6 +573,7 @@ void ChartRowPage::showEvent(QShowEvent* e) {
 
 void ChartRowPage::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
+  sizeColumns();
   resizePending_ = true;
   fitChartHeights();
 }

@@ -106,8 +106,9 @@ class ChartRowPage : public QWidget {
   void moveSelectedNode(int step);     // -1 up, +1 down
   void moveNode(int from, int to);     // a drop of node `from` on node `to`
   void toggleNodeHighlight(int node);  // double click on a node
-  // A parameter clicked on a chart or its caption (panel `slot` of `sector`): it is
-  // selected in the chooser's lists while the chooser shows that sector.
+  // A parameter clicked on a panel, a chart or a chart caption (panel `slot` of any
+  // `sector`): while the chooser is open, the first node of its order tree with the
+  // same full name is selected; without one the selection stays.
   void selectParameterInOrder(int sector, int slot);
   // A click in column `node` of the chart tab's table while it follows the charts.
   void selectOrderNode(int node);
@@ -134,6 +135,7 @@ class ChartRowPage : public QWidget {
   void sendToMultiChart(int sector);
   bool requireLog();
   void rowCaption();
+  void sizeColumns();
 
   int row_;
   LogSession& session_;
@@ -167,6 +169,7 @@ class ChartRowPage : public QWidget {
   int cursorFrame_ = 0;
   int splitLeft_ = 0;           // the single column's width the user left
   int activeColumnSector_ = 0;  // the picture cell clicked last
+  std::array<bool, 3> usedColumns_{};  // the columns of a two- or three-column row
   bool resizePending_ = true;  // the charts keep the height the user set
   bool settingBar_ = false;
 };

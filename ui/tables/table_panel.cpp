@@ -571,6 +571,9 @@ void TablePanel::buildWidgets() {
   grid_->verticalHeader()->viewport()->installEventFilter(this);
   grid_->horizontalHeader()->viewport()->installEventFilter(this);
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TablePanel::onCurrentChanged);
+  connect(grid_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+    if (mode_ && mode() == 0 && i.isValid()) emit chartColumnClicked(i.column());
+  });
   connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int top) {
     if (!moving_) emit topRowScrolled(top);
   });
