@@ -119,6 +119,7 @@ class EndToEndTest : public QObject {
   void logKindSwitchForgetsTheChoices();
   void multiChartGoesToAColumnThroughTheSectorChooser();
   void chartGroupSavesAndLoadsASet();
+  void removedColumnReopensWithItsTicksAndOrder();
   void tablesAskForTheirOwnChoices();
 };
 
@@ -375,6 +376,54 @@ void EndToEndTest::chartGroupSavesAndLoadsASet() {
   QCOMPARE(w.sectors().sector(1).order, (std::vector<int>{4, 1}));
   QCOMPARE(w.sectors().sector(1).set, 3);
   QCOMPARE(w.chartRow(0)->column(0)->usedSlots(), 2);
+
+  // A tick on the chart group while the set is down: the edit goes into that set, which
+  // stays down, marked as changed here and in the selection window.
+  clickRow(child<QAbstractItemView>(&w, "ChParGr1Top"), 6);
+  QCOMPARE(w.sectors().sector(1).order, (std::vector<int>{4, 1, 6}));
+  QVERIFY(groupButton->isChecked());
+  QCOMPARE(w.sectors().sector(1).set, 3);
+  QCOMPARE(groupButton->text(), QString::fromUtf8("Прогрев *"));
+  QCOMPARE(w.selectionWindow()->model().tab(0).downSet(), 3);
+  QVERIFY(w.selectionWindow()->model().tab(0).button(3).marked);
+}
+
+// "Убрать" on a column keeps the sector's ticks and order: its next choice opens on them
+// with no set button down.
+void EndToEndTest::removedColumnReopensWithItsTicksAndOrder() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  std::vector<int> rows;
+  p.inSelectionWindow = [&](QDialog& d) {
+    auto* list = child<QAbstractItemView>(&d, "ChEbu");
+    child<QPushButton>(&d, "ButEbuUnCheck")->click();
+    for (int r : rows) clickRow(list, r);
+    child<QPushButton>(&d, "ButEbuOk")->click();
+  };
+  rows = {5, 2, 7};
+  child<QToolButton>(&w, "ButScroll1_1")->click();
+  rows = {1};
+  child<QToolButton>(&w, "ButScroll1_2")->click();
+  QCOMPARE(w.chartRow(0)->rowCode(), QString("110"));
+  w.pageAll()->setCurrentIndex(5);
+  w.chartRow(0)->removeColumn(1);
+  QCOMPARE(w.pageAll()->currentIndex(), 2);
+  QCOMPARE(w.chartRow(0)->rowCode(), QString("010"));
+  QVERIFY(w.sectors().sector(1).parameters.empty());
+
+  std::vector<int> shownOrder;
+  int downSet = -1, ticks = 0;
+  p.inSelectionWindow = [&](QDialog&) {
+    const selection::TabSelection& tab = w.selectionWindow()->model().tab(0);
+    shownOrder = tab.order();
+    downSet = tab.downSet();
+    ticks = tab.tickCount();
+  };
+  child<QToolButton>(&w, "ButScroll1_1")->click();
+  QCOMPARE(shownOrder, (std::vector<int>{5, 2, 7}));
+  QCOMPARE(ticks, 3);
+  QCOMPARE(downSet, 0);
 }
 
 // A sector table's title opens the choice of its sector; a chart-tab table's "Изменить"
