@@ -597,6 +597,36 @@ class ChartPagesTest : public QObject {
     QCOMPARE(a.beeps, 1);
   }
 
+  void clickedParametersAreSelectedInTheOpenOrderLists() {
+    ChartFixture f;
+    QVERIFY(f.load());
+    ChartGroupLink link;
+    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, &link));
+    QVERIFY(page);
+    auto* multi = new MultiChartPage(f.session, f.settings, f.sectors, &link);
+    f.window.layout()->addWidget(multi);
+    const auto items = f.measured(0, 5);
+    f.fill(2, 0, {items[0], items[1], items[2]});
+    f.fill(5, 0, {items[3], items[2]});
+    auto selected = [&] { return page->orderTree()->currentIndex().row(); };
+    page->selectParameterInOrder(2, 1);
+    QCOMPARE(selected(), 1);
+    // A panel of another sector: the node of the same full name.
+    page->selectParameterInOrder(5, 1);
+    QCOMPARE(selected(), 2);
+    // A parameter the tree does not hold leaves the selection alone.
+    page->selectParameterInOrder(5, 0);
+    QCOMPARE(selected(), 2);
+    // A click in column C of the chart tab's table: node C.
+    page->selectOrderNode(0);
+    QCOMPARE(selected(), 0);
+    page->selectOrderNode(7);
+    QCOMPARE(selected(), 0);
+    f.fill(7, 0, {items[4], items[1]});
+    multi->selectOrderNode(1);
+    QCOMPARE(multi->chosenList()->currentIndex().row(), 1);
+  }
+
   void chooserHeaderShowsTheAgeOfTheGroupOfItsSector() {
     ChartFixture f;
     QVERIFY(f.load());
