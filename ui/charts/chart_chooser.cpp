@@ -196,8 +196,8 @@ QString ChartChooser::pressedHint() const {
 void ChartChooser::bind(int sector) {
   const selection::SectorSelection& sel = sectors_.sector(sector);
   const int keepRow = sector == edit_.sector() && order_ ? order_->currentIndex().row() : -1;
-  const bool haveTab = sector > 0 && !sel.empty() && sel.tab >= 0 && sel.tab < selection::kTabCount &&
-                       session_.hasFrames();
+  const bool haveTab =
+      sector > 0 && !sel.empty() && sel.tab >= 0 && sel.tab < selection::kTabCount && session_.hasFrames();
   if (sector == 0) {
     edit_.unbind();
   } else {
@@ -244,7 +244,6 @@ void ChartChooser::valuesChanged() {
 void ChartChooser::marksChanged() {
   if (orderModel_) orderModel_->reload();
   if (chosenModel_) chosenModel_->reload();
-  if (order_->currentIndex().row() < 0) return;
 }
 
 void ChartChooser::toggle(int item) {
@@ -339,9 +338,9 @@ void ChartChooser::applyHints(bool on) {
         hintForDisplay(u("Порядок отображения выбранных параметров.\r\nПосле клика на параметре перемещайте "
                          "его синими стрелками или мышью.\r\nДвойной клик для подсветки/снятия.")));
   } else {
-    order_->setToolTip(hintForDisplay(
-        u("Соответствие цвета графика выбранному параметру.\r\nПорядок чередования цветов не может быть "
-          "изменён,\r\nно можно перемещать параметры мышью.\r\nДвойной клик для изменения толщины графика.")));
+    order_->setToolTip(hintForDisplay(u(
+        "Соответствие цвета графика выбранному параметру.\r\nПорядок чередования цветов не может быть "
+        "изменён,\r\nно можно перемещать параметры мышью.\r\nДвойной клик для изменения толщины графика.")));
   }
   order_->setProperty(kShowHint, on);
 }

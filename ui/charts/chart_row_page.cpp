@@ -1,5 +1,6 @@
 #include "ui/charts/chart_row_page.h"
 
+#include <QAbstractItemView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -10,7 +11,6 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
-#include <QAbstractItemView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -123,8 +123,7 @@ ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settin
   connect(&session_, &LogSession::frameChanged, this, [this] { showChooserGroupAge(); });
   settings_.onChange(app::SettingId::ChartHeightMin, this, [this](int p) { minimumHeightChanged(p); });
   settings_.onChange(app::SettingId::ChartHeightMax, this, [this](int p) { maximumHeightChanged(p); });
-  settings_.onChange(app::SettingId::ChartPageHints, this,
-                     [this](int v) { group_->applyHints(v != 0); });
+  settings_.onChange(app::SettingId::ChartPageHints, this, [this](int v) { group_->applyHints(v != 0); });
   layOutRow();
 }
 
@@ -141,7 +140,7 @@ void ChartRowPage::maximumHeightChanged(int p) {
 
 void ChartRowPage::reset() {
   chooserPages_->setCurrentIndex(0);
-  group_->bind(0);
+  group_->setButtons()->reset();
 }
 
 void ChartRowPage::applyHints() {
@@ -296,6 +295,9 @@ void ChartRowPage::layOutRow() {
     if (w - w1 < kChooserRoom) w1 = w - kChooserRoom;
     if (w1 > 0 && (!wasSingle || rebind)) split_->setSizes({w1, std::max(1, w - w1 - split_->handleWidth())});
     group_->bind(s);
+  } else {
+    // A hidden chooser edits nothing and follows no set.
+    group_->bind(0);
   }
   rowCaption();
   fitChartHeights();

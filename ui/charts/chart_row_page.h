@@ -167,10 +167,10 @@ class ChartRowPage : public QWidget {
   int boundTab_ = 0;
   QString rowCode_;
   int cursorFrame_ = 0;
-  int splitLeft_ = 0;           // the single column's width the user left
-  int activeColumnSector_ = 0;  // the picture cell clicked last
+  int splitLeft_ = 0;                  // the single column's width the user left
+  int activeColumnSector_ = 0;         // the picture cell clicked last
   std::array<bool, 3> usedColumns_{};  // the columns of a two- or three-column row
-  bool resizePending_ = true;  // the charts keep the height the user set
+  bool resizePending_ = true;          // the charts keep the height the user set
   bool settingBar_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/charts/multi_chart_page.h"
 
+#include <QAbstractItemView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -7,7 +8,6 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QAbstractItemView>
 #include <QVBoxLayout>
 
 #include <algorithm>

@@ -53,12 +53,12 @@ class MultiChartPage : public QWidget {
   ChartSeries& valueSeries(int position) { return chart_->series(int(MultiSeries::ValuesFirst) + position); }
   ChartSeries& frameCursor() { return chart_->series(int(MultiSeries::FrameCursor)); }
   ChartSeries& mouseLine() { return chart_->series(int(MultiSeries::MouseLine)); }
-  QAbstractItemView* parameterList() const;           // LVParGr2
-  QAbstractItemView* chosenList() const;              // LVListGr2
+  QAbstractItemView* parameterList() const;  // LVParGr2
+  QAbstractItemView* chosenList() const;     // LVListGr2
   ChartChooser* chartGroup() const { return group_; }
   QTabWidget* chooserPages() const { return pages_; }  // PageParGr2: "Таблица" is added by its owner
   SetButtonsPage* setButtons() const;
-  QLabel* caption() const { return caption_; }         // LGr2
+  QLabel* caption() const { return caption_; }                                 // LGr2
   FrameWindowBar* widthBar() const { return widthBar_; }                       // TrackGr2W
   QSplitter* split() const { return split_; }                                  // SplitGr2
   PaintedText* frameReadout() const { return frameReadout_; }                  // LG2_kadr
@@ -141,7 +141,7 @@ class MultiChartPage : public QWidget {
   GroupStaleMark* stale_ = nullptr;     // PNoIzm1_7 with LKadr1_7 and LTim1_7
   FrameWindowBar* widthBar_ = nullptr;  // TrackGr2W
   QTabWidget* pages_ = nullptr;         // PageParGr2
-  ChartChooser* group_ = nullptr;        // TabParGr2 with LVParGr2 and LVListGr2, and TabFixGr2
+  ChartChooser* group_ = nullptr;       // TabParGr2 with LVParGr2 and LVListGr2, and TabFixGr2
 
   std::vector<Item> items_;                   // every item of the sector's tab
   std::vector<int> positions_;                // list index per chart position

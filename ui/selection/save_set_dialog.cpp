@@ -10,8 +10,8 @@
 
 #include "core/selection/order_moves.h"
 #include "ui/common/cp1251_text.h"
-#include "ui/views/item_lists.h"
 #include "ui/selection/selection_dialogs.h"
+#include "ui/views/item_lists.h"
 
 namespace korvanta::ui {
 
