@@ -251,8 +251,17 @@ void EndToEndTest::chartGroupEditsReachTheSelectionWindow() {
   const selection::TabSelection& tab = w.selectionWindow()->model().tab(0);
   QCOMPARE(tab.order(), (std::vector<int>{1, 2}));
   QVERIFY(!tab.ticked(4));
-  // The chart tab's table follows the charts.
-  QCOMPARE(w.chartTable(1)->model().parameterCount(), 2);
+  // The chart tab's table follows the charts; a click in its column 1 selects node 1.
+  TablePanel* table = w.chartTable(1);
+  QCOMPARE(table->model().parameterCount(), 2);
+  w.chartRow(0)->chooserPages()->setCurrentIndex(w.chartRow(0)->chooserPages()->count() - 1);
+  QApplication::processEvents();
+  w.chartRow(0)->selectOrderNode(0);
+  QCOMPARE(w.chartRow(0)->orderTree()->currentIndex().row(), 0);
+  QAbstractItemView* grid = table->grid();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    grid->visualRect(grid->model()->index(3, 1)).center());
+  QCOMPARE(w.chartRow(0)->orderTree()->currentIndex().row(), 1);
 }
 
 // With "offer the choice when the page is empty" on, a load that shows the empty
