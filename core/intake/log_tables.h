@@ -91,6 +91,12 @@ inline Cell inputCell(Formula formula, std::uint32_t raw, char sep) {
   return cellOfWord(inputCellBase(formula, sep) | (raw & 0xFFFF));
 }
 
+// Whether a cell's word holds a routine's input, and what inputCell put there.
+inline bool isInputCell(std::uint64_t word) { return word >> 56 == Cell::kFromInput; }
+inline std::uint32_t inputOfCell(std::uint64_t word) { return static_cast<std::uint32_t>(word & 0xFFFF); }
+inline Formula formulaOfCell(std::uint64_t word) { return static_cast<Formula>(word >> 16 & 0xFF); }
+inline char separatorOfCell(std::uint64_t word) { return static_cast<char>(word >> 24 & 0xFF); }
+
 // The cell of a text that fits inline (at most Cell::kInline bytes).
 constexpr Cell inlineCell(std::string_view text) {
   Cell c;
@@ -202,6 +208,15 @@ class FrameValueTable {
 
   // An empty text outside the table.
   std::string_view cell(int row, int column) const;
+  // A value cell (column 2..) as it is kept, for a reader that wants its number: the
+  // cell's word (detail::cellWord) while it still holds its routine's input
+  // (detail::isInputCell), its text otherwise; the cell is left as it is. Outside the
+  // table: an empty text.
+  struct StoredValue {
+    std::uint64_t inputWord = 0;  // non-zero: the cell holds its input
+    std::string_view text;
+  };
+  StoredValue storedValue(int row, int column) const;
   // Writes outside the table throw std::out_of_range (a decoder's fatal path takes it).
   void setCell(int row, int column, std::string_view text);
   // Column 1 of `row` := text::tenthsText(tenths, sep) (see RowHeadTexts::setTimeTenths).
