@@ -12,7 +12,13 @@
 //
 // Without DISPLAY the program starts an Xvfb of its own (1920 x 1080) and stops it at
 // the end; without Xvfb it says so and ends. Each family runs in a fresh process (this
-// program again with --family <n>), so that each peak is that family's own.
+// program again with --family <n>), so that each peak is that family's own. An argument
+// runs only the families whose name holds it ("me1797").
+//
+// For profiling one part, KORVANTA_PERF_CONTROL=<control fifo>,<ack fifo> of
+//   perf record -D -1 --control fifo:<control fifo>,<ack fifo> -g -- bench_ui_window me1797
+// enables perf only around the part KORVANTA_PERF_PART names: "reload", or a page's
+// index in PageAll (1..7), whose steps are then the only ones taken.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -90,6 +96,41 @@ constexpr std::array<Page, 7> kPages{{
     {7, "Общая таблица"},
 }};
 
+// perf record's control, when the profile is to cover one part only.
+class PerfControl {
+ public:
+  PerfControl() {
+    const char* fifos = std::getenv("KORVANTA_PERF_CONTROL");
+    const char* part = std::getenv("KORVANTA_PERF_PART");
+    if (part) part_ = part;
+    if (!fifos) return;
+    const std::string both = fifos;
+    const std::size_t comma = both.find(',');
+    if (comma == std::string::npos) return;
+    control_ = std::fopen(both.substr(0, comma).c_str(), "w");
+    ack_ = std::fopen(both.substr(comma + 1).c_str(), "r");
+  }
+  ~PerfControl() {
+    if (control_) std::fclose(control_);
+    if (ack_) std::fclose(ack_);
+  }
+  // Whether part `name` is run (every part when none is named).
+  bool runs(const std::string& name) const { return part_.empty() || part_ == name; }
+  bool profiles(const std::string& name) const { return part_ == name; }
+  void set(bool on) {
+    if (!control_ || !ack_) return;
+    std::fputs(on ? "enable\n" : "disable\n", control_);
+    std::fflush(control_);
+    char line[16];
+    if (!std::fgets(line, sizeof line, ack_)) std::fprintf(stderr, "perf gave no ack\n");
+  }
+
+ private:
+  std::string part_;
+  std::FILE* control_ = nullptr;
+  std::FILE* ack_ = nullptr;
+};
+
 double msSince(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
@@ -143,6 +184,7 @@ int fillEverySector(MainWindow& w) {
 }
 
 int runFamily(const Family& f) {
+  PerfControl perf;
   QTemporaryDir dir;
   const QString logPath = dir.filePath(QString::fromLatin1(f.name) + ".log");
   {
@@ -211,10 +253,12 @@ int runFamily(const Family& f) {
   // The reload of the same log with the same profile: every choice is applied again.
   w.pageAll()->setCurrentIndex(0);
   paintAndFlush();
+  if (perf.profiles("reload")) perf.set(true);
   t0 = Clock::now();
   load->click();
   paintAndFlush();
   const double reloadMs = msSince(t0);
+  if (perf.profiles("reload")) perf.set(false);
   if (!w.session().hasFrames() || !errors.isEmpty()) {
     std::fprintf(stderr, "%s: reload failed: %s\n", f.name, qPrintable(errors.join(" | ")));
     return 1;
@@ -234,11 +278,14 @@ int runFamily(const Family& f) {
   std::printf("  %-18s %8s %8s %8s  (target: mean and p90 <= %.0f ms)\n", "page", "median", "mean", "p90",
               kStepTargetMs);
   for (const Page& p : kPages) {
+    const std::string part = std::to_string(p.index);
+    if (!perf.runs(part)) continue;
     w.pageAll()->setCurrentIndex(p.index);
     track->setValue(start);
     paintAndFlush();
     std::vector<double> steps;
     steps.reserve(kStepsPerPage);
+    if (perf.profiles(part)) perf.set(true);
     for (int i = 0; i < kStepsPerPage; ++i) {
       const int before = w.session().currentFrame();
       const auto s0 = Clock::now();
@@ -254,6 +301,7 @@ int runFamily(const Family& f) {
         return 1;
       }
     }
+    if (perf.profiles(part)) perf.set(false);
     start += kStepsPerPage + 50;
     const bench::StepFigures fig = bench::stepFigures(steps);
     const bool met = fig.mean <= kStepTargetMs && fig.p90 <= kStepTargetMs;

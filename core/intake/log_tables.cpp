@@ -366,14 +366,6 @@ std::string_view FrameValueTable::cell(int row, int column) const {
   return blockText(block(rowBlock_[static_cast<std::size_t>(row)]), column);
 }
 
-FrameValueTable::StoredValue FrameValueTable::storedValue(int row, int column) const {
-  if (row < 0 || row >= rowCount() || column < 2 || column >= columns_) return {};
-  Cell* const cells = block(rowBlock_[static_cast<std::size_t>(row)]);
-  const std::int32_t slot = slots_[static_cast<std::size_t>(column - 2)];
-  if (slot >= 0 && cells[slot].size == Cell::kFromInput) return {detail::cellWord(cells[slot]), {}};
-  return {0, blockText(cells, column)};
-}
-
 void FrameValueTable::setTimeTenths(int row, text::DecimalUnits tenths, char sep) {
   checkRow(row);
   if (columns_ < 2) throw std::out_of_range("value table column out of range");

@@ -216,7 +216,14 @@ class FrameValueTable {
     std::uint64_t inputWord = 0;  // non-zero: the cell holds its input
     std::string_view text;
   };
-  StoredValue storedValue(int row, int column) const;
+  // Inline: a chart reads whole columns through it.
+  StoredValue storedValue(int row, int column) const {
+    if (row < 0 || row >= rowCount() || column < 2 || column >= columns_) return {};
+    Cell* const cells = block(rowBlock_[static_cast<std::size_t>(row)]);
+    const std::int32_t slot = slots_[static_cast<std::size_t>(column - 2)];
+    if (slot >= 0 && cells[slot].size == Cell::kFromInput) return {detail::cellWord(cells[slot]), {}};
+    return {0, blockText(cells, column)};
+  }
   // Writes outside the table throw std::out_of_range (a decoder's fatal path takes it).
   void setCell(int row, int column, std::string_view text);
   // Column 1 of `row` := text::tenthsText(tenths, sep) (see RowHeadTexts::setTimeTenths).
