@@ -210,10 +210,11 @@ class FrameValueTable {
   std::string_view cell(int row, int column) const;
   // A value cell (column 2..) as it is kept, for a reader that wants its number: the
   // cell's word (detail::cellWord) while it still holds its routine's input
-  // (detail::isInputCell), its text otherwise; the cell is left as it is. Outside the
-  // table: an empty text.
+  // (detail::isInputCell), the code of a one-byte column (see oneByteText), or else its
+  // text; the cell is left as it is. Outside the table: an empty text.
   struct StoredValue {
     std::uint64_t inputWord = 0;  // non-zero: the cell holds its input
+    int code = -1;                // >= 0: the code of a one-byte column
     std::string_view text;
   };
   // Inline: a chart reads whole columns through it.
@@ -221,9 +222,15 @@ class FrameValueTable {
     if (row < 0 || row >= rowCount() || column < 2 || column >= columns_) return {};
     Cell* const cells = block(rowBlock_[static_cast<std::size_t>(row)]);
     const std::int32_t slot = slots_[static_cast<std::size_t>(column - 2)];
-    if (slot >= 0 && cells[slot].size == Cell::kFromInput) return {detail::cellWord(cells[slot]), {}};
-    return {0, blockText(cells, column)};
+    if (slot < 0) return {0, reinterpret_cast<const unsigned char*>(cells)[~slot], {}};
+    if (cells[slot].size == Cell::kFromInput) return {detail::cellWord(cells[slot]), -1, {}};
+    return {0, -1, cellText(cells[slot])};
   }
+  // Rows whose value cells are one shared set (a row that repeats the row before, until
+  // one of them is written) give the same number here; any row in the table.
+  std::uint32_t valueCellsOf(int row) const { return rowBlock_[static_cast<std::size_t>(row)]; }
+  // The text of a one-byte column's code: 0 empty, 1 "---", otherwise the one character.
+  static std::string_view oneByteText(unsigned char code);
   // Writes outside the table throw std::out_of_range (a decoder's fatal path takes it).
   void setCell(int row, int column, std::string_view text);
   // Column 1 of `row` := text::tenthsText(tenths, sep) (see RowHeadTexts::setTimeTenths).
@@ -343,7 +350,6 @@ class FrameValueTable {
     return -1;
   }
   static int oneByteCode(std::string_view text);
-  static std::string_view oneByteText(unsigned char code);
   // Every column back to full cells.
   void widenAll();
   // Cells of a block: full ones, then the one-byte columns eight to a cell.

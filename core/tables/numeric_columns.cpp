@@ -1,5 +1,6 @@
 #include "core/tables/numeric_columns.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -74,26 +75,46 @@ std::span<const float> NumericColumns::column(int group, int column) {
   if (!read[column]) {
     const int rows = table.rowCount();
     out.resize(rows);
-    // Repeated rows share their cells; the cell of the row before is compared first.
+    // Repeated rows share their cells: a row with the cells of the row before is skipped,
+    // and otherwise the cell of the row before is compared first.
+    std::uint32_t lastCells = 0;
     std::uint64_t lastWord = 0;
+    int lastCode = -1;
     std::string_view last;
     float lastValue = 0;
     bool have = false;
+    std::array<float, 256> byCode{};
+    std::array<bool, 256> codeKnown{};
     for (int r = 0; r < rows; ++r) {
+      const std::uint32_t cells = table.valueCellsOf(r);
+      if (have && cells == lastCells) {
+        out[r] = lastValue;
+        continue;
+      }
+      lastCells = cells;
       const intake::FrameValueTable::StoredValue v = table.storedValue(r, column);
-      if (v.inputWord != 0) {
-        if (!have || v.inputWord != lastWord) {
-          lastValue = inputNumber(v.inputWord);
-          lastWord = v.inputWord;
-          last = {};
-          have = true;
+      if (v.code >= 0) {
+        const auto code = static_cast<std::size_t>(v.code);
+        if (!codeKnown[code]) {
+          byCode[code] = CellNumber(intake::FrameValueTable::oneByteText(static_cast<unsigned char>(code)), sep_);
+          codeKnown[code] = true;
         }
-      } else if (!have || lastWord != 0 || v.text.data() != last.data() || v.text.size() != last.size()) {
-        if (!have || lastWord != 0 || v.text != last) lastValue = CellNumber(v.text, sep_);
+        lastValue = byCode[code];
+        lastCode = v.code;
+        lastWord = 0;
+      } else if (v.inputWord != 0) {
+        if (!have || v.inputWord != lastWord) lastValue = inputNumber(v.inputWord);
+        lastWord = v.inputWord;
+        lastCode = -1;
+      } else {
+        if (!have || lastWord != 0 || lastCode >= 0 || v.text.data() != last.data() ||
+            v.text.size() != last.size())
+          if (!have || lastWord != 0 || lastCode >= 0 || v.text != last) lastValue = CellNumber(v.text, sep_);
         last = v.text;
         lastWord = 0;
-        have = true;
+        lastCode = -1;
       }
+      have = true;
       out[r] = lastValue;
     }
     read[column] = true;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "core/intake/formulas.h"
@@ -108,15 +109,26 @@ TEST(NumericColumns, InputCellsReadAsTheirTexts) {
   t.copyValues(7, 0);
   // Row 5's cells read as texts before the chart reads them; the rows that share them too.
   (void)t.cell(5, 2);
+  // Group 2102: a two-state column kept in one byte per row.
+  log.GroupColCount[1] = 3;
+  intake::FrameValueTable& flags = log.FrameValueTable[1];
+  flags.setShape(8, 3);
+  flags.setOneByteColumns({2});
+  const char* codes[] = {"1", "0", "---", "", "7", "1"};
+  for (int r = 0; r < 6; ++r) flags.setCell(r, 2, codes[r]);
+  flags.copyValues(6, 0);
+  flags.copyValues(7, 2);
+  ASSERT_TRUE(flags.isOneByteColumn(2));
   NumericColumns cols;
   cols.reset(&log, ',');
-  for (const int c : {2, 3}) {
-    const std::vector<float> got(cols.column(0, c).begin(), cols.column(0, c).end());
+  for (const auto [g, c] : {std::pair{0, 2}, std::pair{0, 3}, std::pair{1, 2}}) {
+    const intake::FrameValueTable& table = log.FrameValueTable[static_cast<std::size_t>(g)];
+    const std::vector<float> got(cols.column(g, c).begin(), cols.column(g, c).end());
     ASSERT_EQ(got.size(), 8u);
     for (int r = 0; r < 8; ++r)
       EXPECT_EQ(std::bit_cast<std::uint32_t>(got[static_cast<std::size_t>(r)]),
-                std::bit_cast<std::uint32_t>(CellNumber(t.cell(r, c), ',')))
-          << "row " << r << " column " << c << " " << t.cell(r, c);
+                std::bit_cast<std::uint32_t>(CellNumber(table.cell(r, c), ',')))
+          << "group " << g << " row " << r << " column " << c << " " << table.cell(r, c);
   }
 }
 
