@@ -190,7 +190,8 @@ int runFamily(const Family& f) {
   {
     const std::string raw = bench::generateLog(f.layout(), intake::kMaxLogBytes);
     QFile file(logPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(raw.data(), qint64(raw.size())) != qint64(raw.size())) {
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(raw.data(), qint64(raw.size())) != qint64(raw.size())) {
       std::fprintf(stderr, "cannot write %s\n", qPrintable(logPath));
       return 1;
     }
@@ -266,8 +267,8 @@ int runFamily(const Family& f) {
   w.frameNavigation()->setRedrawIntervalUnits(0);
 
   const int frames = w.session().frameCount();
-  std::printf("== %s: %d frames, %d parameters chosen in sectors 1..7, window %dx%d\n", f.name, frames, chosen,
-              w.width(), w.height());
+  std::printf("== %s: %d frames, %d parameters chosen in sectors 1..7, window %dx%d\n", f.name, frames,
+              chosen, w.width(), w.height());
   std::printf("  first load, press to first frame  %7.1f ms\n", firstMs);
   std::printf("  reload with every view full       %7.1f ms  (target <= %.0f)%s\n", reloadMs, kReloadTargetMs,
               reloadMs <= kReloadTargetMs ? "" : "  MISSED");
@@ -342,8 +343,8 @@ struct OwnXServer {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args{xvfb,        "-displayfd", fd,         "-screen", "0",
-                                  "1920x1080x24", "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> args{xvfb,           "-displayfd", fd,    "-screen", "0",
+                                  "1920x1080x24", "-nolisten",  "tcp", "-noreset"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

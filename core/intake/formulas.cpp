@@ -978,7 +978,8 @@ bool formulaInputNumber(Formula f, std::uint32_t raw, long double& number) {
   // A scale: the digits its text writes, as valueOfInput rounds them.
   const QuickFormula& e = kQuickFormulas[static_cast<std::size_t>(f)];
   detail::FixedPoint fp;
-  if (!detail::exactFixedPoint(e, x, fp) && !detail::fixedPoint(evalOps(r, static_cast<long double>(x)), r.decimals, fp))
+  if (!detail::exactFixedPoint(e, x, fp) &&
+      !detail::fixedPoint(evalOps(r, static_cast<long double>(x)), r.decimals, fp))
     return false;
   // Both the digits (below 2^64) and the powers of ten up to 10^19 are exact long
   // doubles, so the one division rounds as parseReal's reading of the text does.

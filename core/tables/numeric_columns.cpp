@@ -96,7 +96,8 @@ std::span<const float> NumericColumns::column(int group, int column) {
       if (v.code >= 0) {
         const auto code = static_cast<std::size_t>(v.code);
         if (!codeKnown[code]) {
-          byCode[code] = CellNumber(intake::FrameValueTable::oneByteText(static_cast<unsigned char>(code)), sep_);
+          byCode[code] =
+              CellNumber(intake::FrameValueTable::oneByteText(static_cast<unsigned char>(code)), sep_);
           codeKnown[code] = true;
         }
         lastValue = byCode[code];

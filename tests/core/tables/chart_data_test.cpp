@@ -64,7 +64,8 @@ TEST(InputCellNumber, IsTheNumberOfTheTextForEveryRoutineAndInput) {
       for (const char sep : {',', '.'}) {
         const intake::ValueText text = intake::formulaValue(f, raw, sep).text;
         const float want = CellNumber(text.view(), sep);
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(InputCellNumber(f, raw, sep, sep)), std::bit_cast<std::uint32_t>(want))
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(InputCellNumber(f, raw, sep, sep)),
+                  std::bit_cast<std::uint32_t>(want))
             << intake::formulaName(f) << " " << raw << " " << text.view();
       }
     }
