@@ -9,6 +9,8 @@
 //   - the time from the press of the load button to the first frame on screen, for
 //     the first load and for a reload of the same log with every view full;
 //   - the peak resident size of the process.
+// Beside each page's figures it prints how many widgets a step repaints (paint events
+// per step), which tells what a step redraws.
 //
 // Without DISPLAY the program starts an Xvfb of its own (1920 x 1080) and stops it at
 // the end; without Xvfb it says so and ends. Each family runs in a fresh process (this
@@ -145,6 +147,16 @@ T* child(QObject* parent, const char* name) {
   return w;
 }
 
+// Counts the paint events every widget gets.
+class PaintCounter : public QObject {
+ public:
+  long count = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
 // Posted events handled (the repaints among them) and the X server caught up with
 // what was sent to it, the painted pixels included.
 void paintAndFlush() {
@@ -276,8 +288,10 @@ int runFamily(const Family& f) {
   auto* track = child<QSlider>(&w, "Track");
   int start = std::min(1000, frames / 4);
   bool allMet = reloadMs <= kReloadTargetMs;
-  std::printf("  %-18s %8s %8s %8s  (target: mean and p90 <= %.0f ms)\n", "page", "median", "mean", "p90",
-              kStepTargetMs);
+  PaintCounter paints;
+  QApplication::instance()->installEventFilter(&paints);
+  std::printf("  %-18s %8s %8s %8s %7s  (target: mean and p90 <= %.0f ms)\n", "page", "median", "mean", "p90",
+              "paints", kStepTargetMs);
   for (const Page& p : kPages) {
     const std::string part = std::to_string(p.index);
     if (!perf.runs(part)) continue;
@@ -287,6 +301,7 @@ int runFamily(const Family& f) {
     std::vector<double> steps;
     steps.reserve(kStepsPerPage);
     if (perf.profiles(part)) perf.set(true);
+    paints.count = 0;
     for (int i = 0; i < kStepsPerPage; ++i) {
       const int before = w.session().currentFrame();
       const auto s0 = Clock::now();
@@ -309,8 +324,9 @@ int runFamily(const Family& f) {
     allMet = allMet && met;
     // Cyrillic names take two bytes a letter: padded by their letters.
     const QString name = QString::fromUtf8(p.name);
-    std::printf("  %s%*s %8.2f %8.2f %8.2f%s\n", p.name, std::max(0, 18 - static_cast<int>(name.size())), "",
-                fig.median, fig.mean, fig.p90, met ? "" : "  MISSED");
+    std::printf("  %s%*s %8.2f %8.2f %8.2f %7.1f%s\n", p.name,
+                std::max(0, 18 - static_cast<int>(name.size())), "", fig.median, fig.mean, fig.p90,
+                static_cast<double>(paints.count) / kStepsPerPage, met ? "" : "  MISSED");
   }
   const double peakMb = static_cast<double>(bench::peakRssKb()) / 1024.0;
   allMet = allMet && peakMb <= kPeakTargetMb;
