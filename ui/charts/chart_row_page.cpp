@@ -103,6 +103,7 @@ ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settin
     ch->addWidget(col, 1);
     connect(col, &ChartColumn::chartMoved, this, &ChartRowPage::chartMoved);
     connect(col, &ChartColumn::chartPressed, this, &ChartRowPage::chartPressed);
+    connect(col, &ChartColumn::captionClicked, this, &ChartRowPage::parameterClicked);
     connect(col, &ChartColumn::chartLeft, this, [this] {
       hideReadouts();
       focusFrameTrack(this);
@@ -599,7 +600,7 @@ void ChartRowPage::chartMoved(int sector, int slot, int x) {
   ChartColumn* col = columnOf(sector);
   if (!col || slot >= col->usedSlots()) return;
   ChartView* chart = col->panel(slot)->chart();
-  const int strip = chart->leftAxis().labelsVisible() ? chart->leftAxis().labelsSize() : 0;
+  const int strip = chart->leftAxis().labelsVisible() ? chart->plotRect().left() : 0;
   const int f = tables::FrameAtChartX(chart->bottomAxis().minimum(), chart->bottomAxis().maximum(), x,
                                       chart->width(), strip, session_.frameCount());
   if (f < 0) return;
@@ -627,7 +628,7 @@ void ChartRowPage::chartPressed(int sector, int slot, int x, Qt::MouseButton b) 
   if (!col || slot >= col->usedSlots()) return;
   emit parameterClicked(sector, slot);
   ChartView* chart = col->panel(slot)->chart();
-  const int strip = chart->leftAxis().labelsVisible() ? chart->leftAxis().labelsSize() : 0;
+  const int strip = chart->leftAxis().labelsVisible() ? chart->plotRect().left() : 0;
   const int f = tables::FrameAtChartX(chart->bottomAxis().minimum(), chart->bottomAxis().maximum(), x,
                                       chart->width(), strip, session_.frameCount());
   if (f >= 0) session_.setCurrentFrame(f);

@@ -1,6 +1,8 @@
 #include "ui/charts/painted_text.h"
 
 #include <QEvent>
+#include <QMouseEvent>
+#include <QMetaMethod>
 #include <QPainter>
 
 namespace korvanta::ui {
@@ -27,6 +29,12 @@ void PaintedText::setBackColour(const QColor& c) {
 void PaintedText::setTextColour(const QColor& c) {
   if (c == fore_) return;
   fore_ = c;
+  update();
+}
+
+void PaintedText::setOutlineColour(const QColor& c) {
+  if (c == outline_) return;
+  outline_ = c;
   update();
 }
 
@@ -65,6 +73,27 @@ QSize PaintedText::sizeHint() const {
   return {fm.horizontalAdvance(text_) + (sunken_ ? 8 : 4), fm.height() + 2};
 }
 
+// A left click (press and release on the strip) and a left double click; a strip that
+// nobody listens to lets the mouse pass to what holds it.
+void PaintedText::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) &&
+      isSignalConnected(QMetaMethod::fromSignal(&PaintedText::clicked))) {
+    emit clicked();
+    e->accept();
+    return;
+  }
+  QWidget::mouseReleaseEvent(e);
+}
+
+void PaintedText::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && isSignalConnected(QMetaMethod::fromSignal(&PaintedText::doubleClicked))) {
+    emit doubleClicked();
+    e->accept();
+    return;
+  }
+  QWidget::mouseDoubleClickEvent(e);
+}
+
 void PaintedText::changeEvent(QEvent* e) {
   if (e->type() == QEvent::FontChange && autoWidth_) fitWidth();
   QWidget::changeEvent(e);
@@ -85,10 +114,17 @@ void PaintedText::paintEvent(QPaintEvent*) {
   } else {
     r.adjust(2, 0, -2, 0);
   }
-  p.setPen(fore_);
   p.setFont(font());
   const QString shown = elide_ ? QFontMetrics(font()).elidedText(text_, Qt::ElideRight, r.width()) : text_;
-  p.drawText(r, int(align_) | Qt::TextSingleLine, shown);
+  const int flags = int(align_) | Qt::TextSingleLine;
+  if (outline_.isValid()) {
+    p.setPen(outline_);
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (dx != 0 || dy != 0) p.drawText(r.translated(dx, dy), flags, shown);
+  }
+  p.setPen(fore_);
+  p.drawText(r, flags, shown);
 }
 
 }  // namespace korvanta::ui

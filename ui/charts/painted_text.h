@@ -20,6 +20,10 @@ class PaintedText : public QWidget {
   void setBackColour(const QColor& c);
   QColor textColour() const { return fore_; }
   void setTextColour(const QColor& c);
+  // A one-pixel ring of this colour around every letter, so that a light text reads
+  // on a light ground; invalid: none.
+  QColor outlineColour() const { return outline_; }
+  void setOutlineColour(const QColor& c);
   // See-through: only the text is drawn over what lies below.
   bool transparent() const { return transparent_; }
   void setTransparent(bool on);
@@ -35,15 +39,22 @@ class PaintedText : public QWidget {
 
   QSize sizeHint() const override;
 
+ signals:
+  void clicked();
+  void doubleClicked();
+
  protected:
   void paintEvent(QPaintEvent*) override;
   void changeEvent(QEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:
   void fitWidth();
   QString text_;
   QColor back_{192, 192, 192};
   QColor fore_{0, 0, 0};
+  QColor outline_;
   bool transparent_ = false;
   bool sunken_ = false;
   bool autoWidth_ = false;
