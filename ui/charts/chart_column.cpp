@@ -178,7 +178,8 @@ void ChartColumn::recolourMouseLines() {
 }
 
 int ChartColumn::valueLeftEdge(int slot) const {
-  return settings_.flag(app::SettingId::LeftAxisValues) ? panels_.at(slot)->chart()->plotRect().left() + 4 : 2;
+  return settings_.flag(app::SettingId::LeftAxisValues) ? panels_.at(slot)->chart()->plotRect().left() + 4
+                                                        : 2;
 }
 
 void ChartColumn::setChartHeight(int h) {
@@ -273,8 +274,9 @@ void ChartColumn::showFrame() {
     if (sel.groupCode == intake::kGroupCodes[i]) group = i;
   bool fresh = false, stale = false;
   if (group >= 0 && frame >= 0 && frame < static_cast<int>(session_.log().GroupAgeTable.size())) {
-    const selection::GroupAge age = selection::groupAge(
-        session_.log(), group, frame, settings_.value(app::SettingId::StaleFrameCount), session_.decimalSeparator());
+    const selection::GroupAge age =
+        selection::groupAge(session_.log(), group, frame, settings_.value(app::SettingId::StaleFrameCount),
+                            session_.decimalSeparator());
     fresh = age.fresh;
     stale = age.stale;
   }
@@ -318,7 +320,8 @@ void ChartColumn::showReadout(int slot, int cursorFrame) {
   PaintedText* r = p->readout();
   r->setText(
       fromCp(tables::ParameterValueText(session_.log(), par.group, cursorFrame, par.column, shapeOf(par))));
-  r->move(tables::ReadoutLeft(cursorFrame, session_.currentFrame(), p->chart()->width(), valueLeftEdge(slot)), 5);
+  r->move(tables::ReadoutLeft(cursorFrame, session_.currentFrame(), p->chart()->width(), valueLeftEdge(slot)),
+          5);
   r->show();
   r->raise();
 }

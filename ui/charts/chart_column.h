@@ -4,9 +4,9 @@
 // in the sector's freshness colour), the value box ST1_s_nn (the value at the current
 // frame, purple while the sector is stale), the painted chart Crt1_s_nn and the
 // cursor read-out LG1_s_nn on the chart. A click on the caption or the value box asks
-// for the parameter's full-name read-out; a double click toggles its highlight. A filled panel's value series draws from the
-// session's shared numeric column of its parameter; the frame cursor and the mouse
-// line are series of their own.
+// for the parameter's full-name read-out; a double click toggles its highlight. A filled panel's value series
+// draws from the session's shared numeric column of its parameter; the frame cursor and the mouse line are
+// series of their own.
 //
 // The column shows what the sector assignment holds for its sector and follows the
 // session's frame and frame window. Mouse work that spans the columns of a row (the

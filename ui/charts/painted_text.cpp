@@ -1,8 +1,8 @@
 #include "ui/charts/painted_text.h"
 
 #include <QEvent>
-#include <QMouseEvent>
 #include <QMetaMethod>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace korvanta::ui {
@@ -86,7 +86,8 @@ void PaintedText::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void PaintedText::mouseDoubleClickEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton && isSignalConnected(QMetaMethod::fromSignal(&PaintedText::doubleClicked))) {
+  if (e->button() == Qt::LeftButton &&
+      isSignalConnected(QMetaMethod::fromSignal(&PaintedText::doubleClicked))) {
     emit doubleClicked();
     e->accept();
     return;

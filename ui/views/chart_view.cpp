@@ -377,8 +377,9 @@ int ChartView::leftStripWidth(int plotHeight) const {
     const int valueHeight = plotHeight - 2 * valueInset(plotHeight);
     const QLocale locale;
     const double step = tickStep(hi - lo, valueHeight, std::max(25, fm.height() + 4));
-    forEachTick(lo, hi, step,
-                [&](double v) { c.width = std::max(c.width, fm.horizontalAdvance(leftLabelText(locale, v))); });
+    forEachTick(lo, hi, step, [&](double v) {
+      c.width = std::max(c.width, fm.horizontalAdvance(leftLabelText(locale, v)));
+    });
     if (c.width > 0) c.width += 6;
   }
   return std::max(l.labelsSize(), c.width);
