@@ -274,11 +274,9 @@ void ChartColumn::showFrame() {
     if (sel.groupCode == intake::kGroupCodes[i]) group = i;
   bool fresh = false, stale = false;
   if (group >= 0 && frame >= 0 && frame < static_cast<int>(session_.log().GroupAgeTable.size())) {
-    const selection::GroupAge age =
-        selection::groupAge(session_.log(), group, frame, settings_.value(app::SettingId::StaleFrameCount),
-                            session_.decimalSeparator());
-    fresh = age.fresh;
-    stale = age.stale;
+    const int age = session_.log().GroupAgeTable[frame][group];
+    fresh = age == 0;
+    stale = age > settings_.value(app::SettingId::StaleFrameCount);
   }
   const QColor captionFore = fresh ? colours::aqua : QColor(Qt::white);
   for (int n = 0; n < used_; ++n) {
@@ -303,7 +301,12 @@ void ChartColumn::showFrameOn(int slot, int frame) {
     cap.value = std::move(value);
     cap.shown = true;
     const std::string_view trimmed = text::trim1251(cap.value);
-    p->caption()->setText(fromCp(selection::chartCaption(trimmed, cap.extremes, cap.shortName)));
+    // The caption's tail (range and name) stays laid out; only the value in front is new.
+    if (cap.tail.isEmpty()) {
+      const std::string whole = selection::chartCaption(trimmed, cap.extremes, cap.shortName);
+      cap.tail = fromCp(std::string_view(whole).substr(trimmed.size()));
+    }
+    p->caption()->setTextParts(fromCp(trimmed), cap.tail);
     p->valueBox()->setText(fromCp(selection::chartValueBox(trimmed)));
   }
   ChartSeries& cursor = p->series(ColumnSeries::FrameCursor);

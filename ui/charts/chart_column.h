@@ -116,6 +116,7 @@ class ChartColumn : public QScrollArea {
     std::optional<selection::ExtremeTexts> extremes;
     std::string shortName;
     std::string value;
+    QString tail;  // five blanks, "<min...max> name"
     bool shown = false;
   };
   std::array<CaptionParts, 12> captions_{};

@@ -191,6 +191,8 @@ QWidget* ChartRowPage::buildHeader() {
           [this](int r, int c, const QPoint& pos) { pictureCellClicked(r, c, false, pos); });
   caption_ = new QLabel(head);
   caption_->setObjectName("LGraf1" + tb);
+  // A long row caption gives way to the size bars, so the "Масштаб" bar is never cut.
+  caption_->setMinimumWidth(10);
   caption_->installEventFilter(this);
   auto* sizePanel = sizePanel_ = new QWidget(head);
   sizePanel->setObjectName("PGr1" + tb + "WH");

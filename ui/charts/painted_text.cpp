@@ -13,11 +13,45 @@ PaintedText::PaintedText(QWidget* parent, const QString& name) : QWidget(parent)
 }
 
 void PaintedText::setText(const QString& text) {
-  if (text == text_) return;
+  if (text == text_ && leadLength_ < 0) return;
+  leadWidth_ = 0;
+  leadLength_ = -1;
+  tail_ = QStaticText();
   text_ = text;
+  elidedWidth_ = -1;
   setAccessibleName(text);
   if (autoWidth_) fitWidth();
   update();
+}
+
+void PaintedText::setTextParts(const QString& lead, const QString& tail) {
+  if (leadLength_ == lead.size() && text_.size() == lead.size() + tail.size() && text_.startsWith(lead) &&
+      text_.endsWith(tail))
+    return;
+  const bool sameTail = leadLength_ >= 0 && tail_.text() == tail;
+  if (!sameTail) {
+    tail_ = QStaticText(tail);
+    tail_.setTextFormat(Qt::PlainText);
+    tail_.setPerformanceHint(QStaticText::AggressiveCaching);
+  }
+  const int oldLeadWidth = leadWidth_;
+  leadLength_ = static_cast<int>(lead.size());
+  leadWidth_ = QFontMetrics(font()).horizontalAdvance(lead);
+  text_ = lead + tail;
+  elidedWidth_ = -1;
+  setAccessibleName(text_);
+  if (autoWidth_) fitWidth();
+  // A lead as wide as the one before leaves the tail where it stands: only the lead
+  // is painted again (digits are equally wide, so most new values cost this little).
+  const QRect area = textArea();
+  if (sameTail && oldLeadWidth == leadWidth_ && leadWidth_ + tail_.size().width() <= area.width())
+    update(QRect(0, 0, area.left() + leadWidth_ + 1, height()));
+  else
+    update();
+}
+
+QRect PaintedText::textArea() const {
+  return sunken_ ? rect().adjusted(3, 1, -3, -1) : rect().adjusted(2, 0, -2, 0);
 }
 
 void PaintedText::setBackColour(const QColor& c) {
@@ -96,28 +130,44 @@ void PaintedText::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void PaintedText::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::FontChange && autoWidth_) fitWidth();
+  if (e->type() == QEvent::FontChange) {
+    elidedWidth_ = -1;
+    if (leadLength_ >= 0) leadWidth_ = QFontMetrics(font()).horizontalAdvance(text_.left(leadLength_));
+    if (autoWidth_) fitWidth();
+  }
   QWidget::changeEvent(e);
 }
 
-void PaintedText::paintEvent(QPaintEvent*) {
+void PaintedText::paintEvent(QPaintEvent* e) {
   QPainter p(this);
-  if (!transparent_) p.fillRect(rect(), back_);
-  QRect r = rect();
+  if (!transparent_) p.fillRect(e->rect(), back_);
+  const QRect r = textArea();
   if (sunken_) {
+    const QRect b = rect();
     p.setPen(QColor(128, 128, 128));
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.drawLine(b.topLeft(), b.topRight());
+    p.drawLine(b.topLeft(), b.bottomLeft());
     p.setPen(Qt::white);
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-    r.adjust(3, 1, -3, -1);
-  } else {
-    r.adjust(2, 0, -2, 0);
+    p.drawLine(b.bottomLeft(), b.bottomRight());
+    p.drawLine(b.topRight(), b.bottomRight());
   }
   p.setFont(font());
-  const QString shown = elide_ ? QFontMetrics(font()).elidedText(text_, Qt::ElideRight, r.width()) : text_;
   const int flags = int(align_) | Qt::TextSingleLine;
+  if (leadLength_ >= 0 && !outline_.isValid() && (align_ & Qt::AlignLeft) &&
+      leadWidth_ + tail_.size().width() <= r.width()) {
+    // The lead, then the laid-out tail right after it, while the whole fits.
+    p.setPen(fore_);
+    p.drawText(r, flags, text_.left(leadLength_));
+    const int tailLeft = r.left() + leadWidth_;
+    if (e->rect().right() >= tailLeft)
+      p.drawStaticText(tailLeft, r.top() + (r.height() - QFontMetrics(font()).height()) / 2, tail_);
+    return;
+  }
+  if (elide_ && elidedWidth_ != r.width()) {
+    elidedText_ = QFontMetrics(font()).elidedText(text_, Qt::ElideRight, r.width());
+    elidedWidth_ = r.width();
+  }
+  const QString& shown = elide_ ? elidedText_ : text_;
   if (outline_.isValid()) {
     p.setPen(outline_);
     for (int dx = -1; dx <= 1; ++dx)

@@ -3,6 +3,7 @@
 // painted in one call, repainted only when its text or look changes, and named to
 // accessibility by its text, so 72 of them cost no layout work per frame.
 #include <QColor>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
@@ -15,6 +16,9 @@ class PaintedText : public QWidget {
 
   QString text() const { return text_; }
   void setText(const QString& text);
+  // The text as a changing lead and a steady tail: the tail is laid out once, so a new
+  // lead costs only its own few letters.
+  void setTextParts(const QString& lead, const QString& tail);
 
   QColor backColour() const { return back_; }
   void setBackColour(const QColor& c);
@@ -44,13 +48,15 @@ class PaintedText : public QWidget {
   void doubleClicked();
 
  protected:
-  void paintEvent(QPaintEvent*) override;
+  void paintEvent(QPaintEvent* e) override;
   void changeEvent(QEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:
   void fitWidth();
+  // Where the text goes: inside the sunken frame, or 2 pixels in from each side.
+  QRect textArea() const;
   QString text_;
   QColor back_{192, 192, 192};
   QColor fore_{0, 0, 0};
@@ -60,6 +66,12 @@ class PaintedText : public QWidget {
   bool autoWidth_ = false;
   bool elide_ = false;
   Qt::Alignment align_ = Qt::AlignLeft | Qt::AlignVCenter;
+  // The elided text for the width it was made for.
+  QString elidedText_;
+  int elidedWidth_ = -1;
+  int leadLength_ = -1;  // letters of the lead; -1: the text is one part
+  int leadWidth_ = 0;    // its width in pixels
+  QStaticText tail_;
 };
 
 }  // namespace korvanta::ui

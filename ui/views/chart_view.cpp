@@ -365,14 +365,12 @@ QRect ChartView::valueRect() const {
 int ChartView::leftStripWidth(int plotHeight) const {
   const ChartAxis& l = axis(AxisSide::Left);
   const double lo = l.minimum(), hi = l.maximum();
-  const QFontMetrics fm = fontMetrics();
-  const qint64 fontKey = (qint64(fm.height()) << 32) | qint64(fm.averageCharWidth());
   LabelWidth& c = labelWidth_;
-  if (c.lo != lo || c.hi != hi || c.plotHeight != plotHeight || c.fontKey != fontKey) {
+  if (c.lo != lo || c.hi != hi || c.plotHeight != plotHeight) {
+    const QFontMetrics fm = fontMetrics();
     c.lo = lo;
     c.hi = hi;
     c.plotHeight = plotHeight;
-    c.fontKey = fontKey;
     c.width = 0;
     const int valueHeight = plotHeight - 2 * valueInset(plotHeight);
     const QLocale locale;
@@ -514,6 +512,12 @@ void ChartView::paintChart(QPainter& p) const {
   p.setPen(QColor(64, 64, 64));
   p.drawLine(plot.left(), plot.top(), plot.left(), plot.bottom());
   p.drawLine(plot.left(), plot.bottom(), plot.right(), plot.bottom());
+}
+
+void ChartView::changeEvent(QEvent* e) {
+  // Labels in another font are measured again.
+  if (e->type() == QEvent::FontChange) labelWidth_.plotHeight = -1;
+  QWidget::changeEvent(e);
 }
 
 void ChartView::paintEvent(QPaintEvent*) {

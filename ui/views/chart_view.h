@@ -207,6 +207,7 @@ class ChartView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void changeEvent(QEvent* e) override;
   void mousePressEvent(QMouseEvent*) override;
   void mouseMoveEvent(QMouseEvent*) override;
 
@@ -240,7 +241,6 @@ class ChartView : public QWidget {
   struct LabelWidth {
     double lo = 0, hi = 0;
     int plotHeight = -1;
-    qint64 fontKey = 0;
     int width = 0;
   };
   mutable LabelWidth labelWidth_;
