@@ -18,6 +18,9 @@ void PaintedText::setText(const QString& text) {
   leadLength_ = -1;
   tail_ = QStaticText();
   text_ = text;
+  textWidth_ = -1;
+  tailText_.clear();
+  tailRoom_ = -1;
   elidedWidth_ = -1;
   setAccessibleName(text);
   if (autoWidth_) fitWidth();
@@ -28,26 +31,48 @@ void PaintedText::setTextParts(const QString& lead, const QString& tail) {
   if (leadLength_ == lead.size() && text_.size() == lead.size() + tail.size() && text_.startsWith(lead) &&
       text_.endsWith(tail))
     return;
-  const bool sameTail = leadLength_ >= 0 && tail_.text() == tail;
+  const bool sameTail = leadLength_ >= 0 && tailText_ == tail;
   if (!sameTail) {
-    tail_ = QStaticText(tail);
-    tail_.setTextFormat(Qt::PlainText);
-    tail_.setPerformanceHint(QStaticText::AggressiveCaching);
+    tailText_ = tail;
+    tailRoom_ = -1;
   }
   const int oldLeadWidth = leadWidth_;
   leadLength_ = static_cast<int>(lead.size());
-  leadWidth_ = QFontMetrics(font()).horizontalAdvance(lead);
+  leadWidth_ = advanceOf(lead);
   text_ = lead + tail;
+  textWidth_ = -1;
   elidedWidth_ = -1;
   setAccessibleName(text_);
   if (autoWidth_) fitWidth();
   // A lead as wide as the one before leaves the tail where it stands: only the lead
   // is painted again (digits are equally wide, so most new values cost this little).
-  const QRect area = textArea();
-  if (sameTail && oldLeadWidth == leadWidth_ && leadWidth_ + tail_.size().width() <= area.width())
-    update(QRect(0, 0, area.left() + leadWidth_ + 1, height()));
+  if (sameTail && oldLeadWidth == leadWidth_)
+    update(QRect(0, 0, textArea().left() + leadWidth_ + 1, height()));
   else
     update();
+}
+
+// The tail as it fits the room after the lead (ending in "…" when it does not), laid
+// out once for that room.
+const QStaticText& PaintedText::tailFor(int room) {
+  if (room != tailRoom_) {
+    tailRoom_ = room;
+    const QFontMetrics fm(font());
+    tail_ = QStaticText(elide_ ? fm.elidedText(tailText_, Qt::ElideRight, room) : tailText_);
+    tail_.setTextFormat(Qt::PlainText);
+    tail_.setPerformanceHint(QStaticText::AggressiveCaching);
+    tail_.prepare(QTransform(), font());
+  }
+  return tail_;
+}
+
+// The width of a short text letter by letter, from the font's cache of advances: no
+// shaping, which a value of digits and signs does not need.
+int PaintedText::advanceOf(const QString& s) const {
+  const QFontMetrics fm(font());
+  int w = 0;
+  for (QChar c : s) w += fm.horizontalAdvance(c);
+  return w;
 }
 
 QRect PaintedText::textArea() const {
@@ -132,7 +157,9 @@ void PaintedText::mouseDoubleClickEvent(QMouseEvent* e) {
 void PaintedText::changeEvent(QEvent* e) {
   if (e->type() == QEvent::FontChange) {
     elidedWidth_ = -1;
-    if (leadLength_ >= 0) leadWidth_ = QFontMetrics(font()).horizontalAdvance(text_.left(leadLength_));
+    textWidth_ = -1;
+    tailRoom_ = -1;
+    if (leadLength_ >= 0) leadWidth_ = advanceOf(text_.left(leadLength_));
     if (autoWidth_) fitWidth();
   }
   QWidget::changeEvent(e);
@@ -143,24 +170,35 @@ void PaintedText::paintEvent(QPaintEvent* e) {
   if (!transparent_) p.fillRect(e->rect(), back_);
   const QRect r = textArea();
   if (sunken_) {
-    const QRect b = rect();
-    p.setPen(QColor(128, 128, 128));
-    p.drawLine(b.topLeft(), b.topRight());
-    p.drawLine(b.topLeft(), b.bottomLeft());
-    p.setPen(Qt::white);
-    p.drawLine(b.bottomLeft(), b.bottomRight());
-    p.drawLine(b.topRight(), b.bottomRight());
+    // One-pixel edges as rectangles: cheaper than lines for the raster engine.
+    const int w = width(), h = height();
+    const QColor shade(128, 128, 128);
+    p.fillRect(0, 0, w, 1, shade);
+    p.fillRect(0, 0, 1, h, shade);
+    p.fillRect(0, h - 1, w, 1, Qt::white);
+    p.fillRect(w - 1, 0, 1, h, Qt::white);
   }
   p.setFont(font());
   const int flags = int(align_) | Qt::TextSingleLine;
-  if (leadLength_ >= 0 && !outline_.isValid() && (align_ & Qt::AlignLeft) &&
-      leadWidth_ + tail_.size().width() <= r.width()) {
-    // The lead, then the laid-out tail right after it, while the whole fits.
+  if (leadLength_ >= 0 && !outline_.isValid() && (align_ & Qt::AlignLeft) && leadWidth_ < r.width()) {
+    // The lead on the baseline (no line layout), then the laid-out tail right after it.
+    const QFontMetrics fm(font());
+    const int top = r.top() + (r.height() - fm.height()) / 2;
     p.setPen(fore_);
-    p.drawText(r, flags, text_.left(leadLength_));
+    p.drawText(QPoint(r.left(), top + fm.ascent()), text_.left(leadLength_));
     const int tailLeft = r.left() + leadWidth_;
-    if (e->rect().right() >= tailLeft)
-      p.drawStaticText(tailLeft, r.top() + (r.height() - QFontMetrics(font()).height()) / 2, tail_);
+    if (e->rect().right() >= tailLeft) p.drawStaticText(tailLeft, top, tailFor(r.right() + 1 - tailLeft));
+    return;
+  }
+  if (textWidth_ < 0) textWidth_ = advanceOf(text_);
+  if (textWidth_ <= r.width() && outline_.isValid() == false) {
+    // A text that fits goes on its baseline: no line layout for a value of a few letters.
+    const QFontMetrics fm(font());
+    int x = r.left();
+    if (align_ & Qt::AlignRight) x = r.right() + 1 - textWidth_;
+    if (align_ & Qt::AlignHCenter) x = r.left() + (r.width() - textWidth_) / 2;
+    p.setPen(fore_);
+    p.drawText(QPoint(x, r.top() + (r.height() - fm.height()) / 2 + fm.ascent()), text_);
     return;
   }
   if (elide_ && elidedWidth_ != r.width()) {

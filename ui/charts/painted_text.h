@@ -57,6 +57,8 @@ class PaintedText : public QWidget {
   void fitWidth();
   // Where the text goes: inside the sunken frame, or 2 pixels in from each side.
   QRect textArea() const;
+  int advanceOf(const QString& s) const;
+  const QStaticText& tailFor(int room);
   QString text_;
   QColor back_{192, 192, 192};
   QColor fore_{0, 0, 0};
@@ -71,7 +73,10 @@ class PaintedText : public QWidget {
   int elidedWidth_ = -1;
   int leadLength_ = -1;  // letters of the lead; -1: the text is one part
   int leadWidth_ = 0;    // its width in pixels
-  QStaticText tail_;
+  int textWidth_ = -1;   // the whole text's width; -1: not measured yet
+  QString tailText_;
+  QStaticText tail_;  // the tail as laid out for `tailRoom_` pixels
+  int tailRoom_ = -1;
 };
 
 }  // namespace korvanta::ui
