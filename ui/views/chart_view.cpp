@@ -86,11 +86,16 @@ bool ChartAxis::setMaximum(double v) {
 }
 
 void ChartAxis::setMinMax(double minimum, double maximum) {
+  if (!automaticMin_ && !automaticMax_ && min_ == minimum && max_ == maximum) return;
   automaticMin_ = automaticMax_ = false;
-  if (!setMaximum(maximum) || !setMinimum(minimum)) {
-    setMinimum(minimum);
-    setMaximum(maximum);
+  // The same refusals as the single setters, with one repaint for both limits.
+  auto setMax = [this](double v) { return v >= min_ ? (max_ = v, true) : false; };
+  auto setMin = [this](double v) { return v <= max_ ? (min_ = v, true) : false; };
+  if (!setMax(maximum) || !setMin(minimum)) {
+    setMin(minimum);
+    setMax(maximum);
   }
+  owner_->update();
 }
 
 void ChartAxis::setAutomatic(bool on) {
@@ -414,10 +419,22 @@ void ChartView::paintGrid(QPainter& p, const QRect& plot, bool horizontal, bool 
   if (vertical && b.gridVisible()) {
     const double lo = b.minimum(), hi = b.maximum();
     const double step = tickStep(hi - lo, plot.width(), 50);
-    p.setPen(b.gridPen());
+    // One dotted column, drawn once for the plot's height and colours and blitted at
+    // every tick: the ticks move with every frame step, the column does not change.
+    VerticalGridLine& c = verticalGridLine_;
+    if (c.height != plot.height() || c.back != back_.rgba() || c.pen != b.gridPen()) {
+      c.height = plot.height();
+      c.back = back_.rgba();
+      c.pen = b.gridPen();
+      c.image = QImage(1, std::max(1, plot.height()), QImage::Format_ARGB32_Premultiplied);
+      c.image.fill(back_);
+      QPainter ip(&c.image);
+      ip.setPen(c.pen);
+      ip.drawLine(0, 0, 0, plot.height() - 1);
+    }
     forEachTick(lo, hi, step, [&](double v) {
       const int x = toPixel(plot.left() + (v - lo) * (plot.width() - 1) / (hi - lo));
-      p.drawLine(x, plot.top(), x, plot.bottom());
+      p.drawImage(x, plot.top(), c.image);
     });
   }
 }

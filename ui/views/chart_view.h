@@ -237,6 +237,14 @@ class ChartView : public QWidget {
     QPen pen;
   };
   mutable Background background_;
+  // The dotted vertical grid line, drawn once per plot height and colours.
+  struct VerticalGridLine {
+    QImage image;
+    int height = -1;
+    QRgb back = 0;
+    QPen pen;
+  };
+  mutable VerticalGridLine verticalGridLine_;
   // The widest left-axis label for one value range and plot height.
   struct LabelWidth {
     double lo = 0, hi = 0;
