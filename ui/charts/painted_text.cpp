@@ -167,17 +167,26 @@ void PaintedText::changeEvent(QEvent* e) {
 
 void PaintedText::paintEvent(QPaintEvent* e) {
   QPainter p(this);
-  if (!transparent_) p.fillRect(e->rect(), back_);
-  const QRect r = textArea();
   if (sunken_) {
-    // One-pixel edges as rectangles: cheaper than lines for the raster engine.
-    const int w = width(), h = height();
-    const QColor shade(128, 128, 128);
-    p.fillRect(0, 0, w, 1, shade);
-    p.fillRect(0, 0, 1, h, shade);
-    p.fillRect(0, h - 1, w, 1, Qt::white);
-    p.fillRect(w - 1, 0, 1, h, Qt::white);
+    // The ground with its sunken frame is drawn once per size and colour and then
+    // copied: one painter call instead of five on every new value.
+    if (ground_.size() != size() || ground_.pixelColor(1, 1) != back_) {
+      ground_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+      ground_.fill(back_);
+      QPainter gp(&ground_);
+      const QRect b = ground_.rect();
+      gp.setPen(QColor(128, 128, 128));
+      gp.drawLine(b.topLeft(), b.topRight());
+      gp.drawLine(b.topLeft(), b.bottomLeft());
+      gp.setPen(Qt::white);
+      gp.drawLine(b.bottomLeft(), b.bottomRight());
+      gp.drawLine(b.topRight(), b.bottomRight());
+    }
+    p.drawImage(e->rect().topLeft(), ground_, e->rect());
+  } else if (!transparent_) {
+    p.fillRect(e->rect(), back_);
   }
+  const QRect r = textArea();
   p.setFont(font());
   const int flags = int(align_) | Qt::TextSingleLine;
   if (leadLength_ >= 0 && !outline_.isValid() && (align_ & Qt::AlignLeft) && leadWidth_ < r.width()) {
@@ -191,7 +200,7 @@ void PaintedText::paintEvent(QPaintEvent* e) {
     return;
   }
   if (textWidth_ < 0) textWidth_ = advanceOf(text_);
-  if (textWidth_ <= r.width() && outline_.isValid() == false) {
+  if (textWidth_ <= r.width() && !outline_.isValid()) {
     // A text that fits goes on its baseline: no line layout for a value of a few letters.
     const QFontMetrics fm(font());
     int x = r.left();

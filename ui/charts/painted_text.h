@@ -3,6 +3,7 @@
 // painted in one call, repainted only when its text or look changes, and named to
 // accessibility by its text, so 72 of them cost no layout work per frame.
 #include <QColor>
+#include <QImage>
 #include <QStaticText>
 #include <QString>
 #include <QWidget>
@@ -74,6 +75,7 @@ class PaintedText : public QWidget {
   int leadLength_ = -1;  // letters of the lead; -1: the text is one part
   int leadWidth_ = 0;    // its width in pixels
   int textWidth_ = -1;   // the whole text's width; -1: not measured yet
+  QImage ground_;        // the sunken strip's ground and frame
   QString tailText_;
   QStaticText tail_;  // the tail as laid out for `tailRoom_` pixels
   int tailRoom_ = -1;
