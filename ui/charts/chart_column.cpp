@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <cmath>
@@ -355,6 +356,11 @@ bool ChartColumn::readoutVisible(int slot) const { return panels_.at(slot)->read
 
 void ChartColumn::contextMenuEvent(QContextMenuEvent* e) {
   emit menuWanted(sector_, e->globalPos());
+  e->accept();
+}
+
+void ChartColumn::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) emit chooseRequested(sector_);
   e->accept();
 }
 

@@ -94,10 +94,13 @@ class ChartColumn : public QScrollArea {
   // A click on the caption or the value box of a slot.
   void captionClicked(int sector, int slot);
   void menuWanted(int sector, const QPoint& globalPos);
+  // A left click on the column box outside its chart slots: choose the sector's parameters.
+  void chooseRequested(int sector);
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:

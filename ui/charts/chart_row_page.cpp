@@ -86,6 +86,9 @@ ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settin
       hideReadouts();
       focusFrameTrack(this);
     });
+    connect(col, &ChartColumn::chooseRequested, this, [this](int s) {
+      if (requireLog()) emit link_->chooseRequested(s);
+    });
     connect(col, &ChartColumn::menuWanted, this, [this](int s, const QPoint& pos) {
       if (QMenu* m = columnMenu(s)) m->exec(pos);
     });

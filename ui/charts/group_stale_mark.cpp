@@ -24,6 +24,7 @@ GroupStaleMark::GroupStaleMark(int index, LogSession& session, SettingsBinding& 
     : QWidget(parent), session_(session), settings_(settings) {
   const QString n = QString::number(index);
   setObjectName("PNoIzm1_" + n);
+  setFixedWidth(kStaleMarkWidth);
   paintWindow(this, colours::gray, Qt::white);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(4, 0, 4, 0);
