@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 namespace korvanta::ui {
@@ -42,6 +43,12 @@ void focusFrameTrack(QWidget* w) {
   if (!top) return;
   auto* track = top->findChild<QWidget*>(QStringLiteral("Track"));
   if (track && track->isEnabled() && track->isVisible()) track->setFocus(Qt::OtherFocusReason);
+}
+
+void focusFrameTrackOnceShown(QWidget* w) {
+  QTimer::singleShot(0, w, [w] {
+    if (w->isVisible()) focusFrameTrack(w);
+  });
 }
 
 QColor mouseLineColour(bool horizontalGrid, bool verticalGrid, bool leftAxisValues) {
