@@ -46,8 +46,9 @@ void focusFrameTrack(QWidget* w) {
 }
 
 void focusFrameTrackOnceShown(QWidget* w) {
+  // Not while a modal window opened in the meantime holds the user.
   QTimer::singleShot(0, w, [w] {
-    if (w->isVisible()) focusFrameTrack(w);
+    if (w->isVisible() && !QApplication::activeModalWidget()) focusFrameTrack(w);
   });
 }
 
