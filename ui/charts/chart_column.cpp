@@ -16,9 +16,9 @@
 #include "core/text/time_text.h"
 #include "ui/charts/chart_look.h"
 #include "ui/charts/painted_text.h"
-#include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/sector_assignment.h"
+#include "ui/session/settings_binding.h"
 
 namespace korvanta::ui {
 

@@ -30,9 +30,9 @@
 #include "ui/charts/set_buttons_page.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/widgets.h"
-#include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/sector_assignment.h"
+#include "ui/session/settings_binding.h"
 #include "ui/views/sector_picture.h"
 
 namespace korvanta::ui {

@@ -31,11 +31,11 @@
 #include "ui/common/cp1251_text.h"
 #include "ui/intake/load_command.h"
 #include "ui/sectors/parameters_page.h"
-#include "ui/sectors/sector_assignment.h"
 #include "ui/sectors/sector_panels_view.h"
 #include "ui/selection/sector_chooser.h"
 #include "ui/selection/selection_window.h"
 #include "ui/session/log_session.h"
+#include "ui/session/sector_assignment.h"
 #include "ui/tables/table_panel.h"
 #include "ui/tables/tables_page.h"
 

@@ -19,7 +19,7 @@
 #include "ui/selection/save_set_dialog.h"
 #include "ui/selection/selection_tab_page.h"
 #include "ui/selection/selection_window.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/settings_binding.h"
 
 using namespace korvanta;
 using namespace korvanta::ui;
