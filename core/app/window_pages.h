@@ -27,8 +27,12 @@ constexpr WindowPage pageAt(int index) {
 }
 
 // The chart page (upper or lower row) and the sector table page of chart/table row 0 or 1.
-constexpr WindowPage chartsPageOfRow(int row) { return row == 0 ? WindowPage::UpperCharts : WindowPage::LowerCharts; }
-constexpr WindowPage tablesPageOfRow(int row) { return row == 0 ? WindowPage::UpperTables : WindowPage::LowerTables; }
+constexpr WindowPage chartsPageOfRow(int row) {
+  return row == 0 ? WindowPage::UpperCharts : WindowPage::LowerCharts;
+}
+constexpr WindowPage tablesPageOfRow(int row) {
+  return row == 0 ? WindowPage::UpperTables : WindowPage::LowerTables;
+}
 
 // The page a load shows for the "tab after load" item: 0 "Параметры" .. 6 the general
 // table, in tab order; any other item shows "Параметры".
