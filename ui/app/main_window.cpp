@@ -7,17 +7,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QSlider>
-#include <QSpinBox>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -35,7 +30,6 @@
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/frame_window_bar.h"
 #include "ui/charts/multi_chart_page.h"
-#include "ui/charts/set_buttons_page.h"
 #include "ui/common/focus_wheel.h"
 #include "ui/common/scroll_box.h"
 #include "ui/common/widgets.h"
@@ -329,29 +323,6 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
 
 void MainWindow::installFocusAndWheel() {
   new HintRule(this);
-  // Chart groups: leaving the charts for them hides the read-outs first.
-  focus_ = new FocusWheel(this);
-  auto group = [&](QWidget* list, SetButtonsPage* sets, std::function<void()> hide) {
-    const auto& buttons = sets->buttons();
-    FocusMember l;
-    l.box = list;
-    l.target = list;
-    l.toFrameRow = false;
-    l.fallback = frameRow_->rawLine();
-    l.before = hide;
-    focus_->add(std::move(l));
-    FocusMember s;
-    s.box = sets->box();
-    s.scroller = sets->box();
-    s.target = sets->box();
-    s.fallback = frameRow_->rawLine();
-    s.before = hide;
-    focus_->add(std::move(s), std::vector<QWidget*>(buttons.begin(), buttons.end()));
-  };
-  for (ChartRowPage* r : chartRows_) group(r->chooserList(), r->setButtons(), [r] { r->hideReadouts(); });
-  group(multiChartPage_->parameterList(), multiChartPage_->setButtons(),
-        [this] { multiChartPage_->hideReadouts(); });
-
   // Every page has joined its own controls; those that hand the focus to the frame
   // row learn where it is.
   for (FocusWheel* family : findChildren<FocusWheel*>())

@@ -64,8 +64,8 @@ SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& se
   connect(&link_, &ChartGroupLink::discardRequested, this,
           [this](int, int tab) { window_.page(tab)->cancelChanges(); });
   connect(&link_, &ChartGroupLink::sectorChooserRequested, this, &SelectionRoutes::openSectorChooser);
-  connect(&link_, &ChartGroupLink::pageRequested, this, [this](int page) {
-    if (views_.pageAll) views_.pageAll->setCurrentIndex(page);
+  connect(&link_, &ChartGroupLink::pageRequested, this, [this](app::WindowPage page) {
+    if (views_.pageAll) views_.pageAll->setCurrentIndex(app::pageIndex(page));
   });
 
   for (int t = 0; t < 3; ++t)

@@ -203,6 +203,8 @@ QWidget* MultiChartPage::buildChooser() {
   pages_->setObjectName("PageParGr2");
   group_ = new ChartChooser(ChartChooser::Kind::MultiChart, "Gr2", session_, settings_, sectors_, *link_);
   group_->setDialogs(dialogs_);
+  // Leaving the chart for the chooser hides its read-outs first.
+  connect(group_, &ChartChooser::pointerArrived, this, &MultiChartPage::hideReadouts);
   group_->itemCell = [this](int row, int column, int role) -> QVariant {
     if (role == Qt::DisplayRole) return parameterText(row, column);
     if (role == Qt::DecorationRole && column == 0) {

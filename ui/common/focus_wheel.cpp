@@ -62,8 +62,8 @@ bool FocusWheel::memberEvent(const FocusMember& m, QEvent* e) {
     case QEvent::MouseMove: {
       if (m.skip && m.skip()) return false;
       if (m.before) m.before();
-      QWidget* target = m.toFrameRow ? track_.data() : m.target;
-      QWidget* fallback = m.toFrameRow ? rawLine_.data() : m.fallback;
+      QWidget* target = m.toFrameTrack ? track_.data() : m.target;
+      QWidget* fallback = m.toFrameTrack || m.fallbackToRawLine ? rawLine_.data() : m.fallback;
       if (target && target->isVisible() && target->isEnabled()) target->setFocus(Qt::MouseFocusReason);
       if ((!target || !target->hasFocus()) && fallback && fallback->isVisible())
         fallback->setFocus(Qt::MouseFocusReason);

@@ -130,7 +130,7 @@ ProfileChooserPage::ProfileChooserPage(QWidget* parent) : QWidget(parent) {
   for (QScrollArea* box : unitScrolls_) focus_->addScrollBox(box);
   FocusMember m;
   m.box = country_;
-  m.toFrameRow = true;
+  m.toFrameTrack = true;
   focus_->add(std::move(m), std::vector<QWidget*>(makerTabs_.begin(), makerTabs_.end()));
 }
 
