@@ -2,18 +2,25 @@
 // alone, with just a session and the settings binding, already gives the focus to
 // the box under the mouse (also over the box's captions) and scrolls it by two single
 // steps per wheel notch, while an unfocused track bar on it leaves its value alone.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest>
 
 #include "ui/about/about_page.h"
+#include "ui/charts/chart_row_page.h"
+#include "ui/charts/set_buttons_page.h"
 #include "ui/common/focus_wheel.h"
 #include "ui/session/log_session.h"
+#include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
 #include "ui/settings/settings_page.h"
 
@@ -73,6 +80,35 @@ class FocusWheelTest : public QObject {
     QCOMPARE(bar->value(), 0);
     QVERIFY(page.focusFamily()->watches(child<QScrollArea>(&page, "SNastr0")->viewport()));
     QVERIFY(page.focusFamily()->watches(child<QScrollArea>(&page, "SNastr2")->viewport()));
+  }
+
+  // A chart row's chooser: its parameter list takes the focus under the mouse; over a
+  // set button whose box cannot take it (its page not shown) the focus goes to the
+  // frame row's raw line, once the window has told the family where that is.
+  void chartChooserJoinsItsListAndSetButtons() {
+    LogSession session;
+    SettingsBinding settings(nullptr);
+    SectorAssignment sectors(session);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* page = new ChartRowPage(0, session, settings, sectors, nullptr, &window);
+    auto* rawLine = new QLineEdit(&window);
+    layout->addWidget(page);
+    layout->addWidget(rawLine);
+    window.resize(1000, 600);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const QList<FocusWheel*> families = page->findChildren<FocusWheel*>();
+    QVERIFY(!families.isEmpty());
+    for (FocusWheel* f : families) f->setFrameRow(nullptr, rawLine);
+
+    page->chooserPages()->setCurrentIndex(0);
+    QApplication::processEvents();
+    enter(page->chooserList());
+    QVERIFY(page->chooserList()->hasFocus());
+    enter(page->setButtons()->buttons()[0]);
+    QVERIFY(rawLine->hasFocus());
   }
 
   void aboutPageJoinsItsSections() {
