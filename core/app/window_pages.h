@@ -21,17 +21,9 @@ inline constexpr int kWindowPageCount = 10;
 // The page's place among the window's tabs.
 constexpr int pageIndex(WindowPage page) { return static_cast<int>(page); }
 
-// The page at tab `index`; indexes outside the tabs give the first page.
-constexpr WindowPage pageAt(int index) {
-  return index >= 0 && index < kWindowPageCount ? static_cast<WindowPage>(index) : WindowPage::LoadLog;
-}
-
-// The chart page (upper or lower row) and the sector table page of chart/table row 0 or 1.
+// The charts page of chart row 0 (upper) or 1 (lower).
 constexpr WindowPage chartsPageOfRow(int row) {
   return row == 0 ? WindowPage::UpperCharts : WindowPage::LowerCharts;
-}
-constexpr WindowPage tablesPageOfRow(int row) {
-  return row == 0 ? WindowPage::UpperTables : WindowPage::LowerTables;
 }
 
 // The page a load shows for the "tab after load" item: 0 "Параметры" .. 6 the general

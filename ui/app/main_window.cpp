@@ -114,6 +114,7 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   addPage(WindowPage::GeneralTable, generalTablePage_, "Общая таблица");
   addPage(WindowPage::Settings, settingsPage_, "Настройки");
   addPage(WindowPage::About, aboutPage_, "О программе");
+  Q_ASSERT(pageAll_->count() == app::kWindowPageCount);
   v->addWidget(pageAll_, 1);
   frameRow_ = new FrameRow(central);
   v->addWidget(frameRow_);
@@ -155,7 +156,7 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
     csvExport_->run();
   });
 
-  installFocusAndWheel();
+  composeFocusFamilies();
   connect(pageAll_, &QTabWidget::currentChanged, this, [this] { formResize(); });
   const layout::Rect r = layout::kBuiltInWindow;
   move(r.left, r.top);
@@ -319,9 +320,9 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
   formResize();
 }
 
-// ---- focus and wheel ----
+// ---- hints and focus ----
 
-void MainWindow::installFocusAndWheel() {
+void MainWindow::composeFocusFamilies() {
   new HintRule(this);
   // Every page has joined its own controls; those that hand the focus to the frame
   // row learn where it is.

@@ -112,7 +112,7 @@ class MainWindow : public QMainWindow {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
-  void installFocusAndWheel();
+  void composeFocusFamilies();
   void buildSelectionWindow();
   void openSettingsFile();
   app::SettingContext settingContext() const;
