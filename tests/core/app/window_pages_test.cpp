@@ -13,8 +13,8 @@ TEST(WindowPages, TabAfterLoadItemsNameThePagesInTabOrder) {
     WindowPage page;
   };
   const Case cases[] = {
-      {0, WindowPage::Parameters},   {1, WindowPage::UpperCharts}, {3, WindowPage::MultiChart},
-      {4, WindowPage::UpperTables},  {6, WindowPage::GeneralTable}, {7, WindowPage::Parameters},
+      {0, WindowPage::Parameters},  {1, WindowPage::UpperCharts},  {3, WindowPage::MultiChart},
+      {4, WindowPage::UpperTables}, {6, WindowPage::GeneralTable}, {7, WindowPage::Parameters},
       {-1, WindowPage::Parameters},
   };
   for (const Case& c : cases) EXPECT_EQ(pageAfterLoad(c.item), c.page) << c.item;
