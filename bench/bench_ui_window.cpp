@@ -53,8 +53,8 @@
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/multi_chart_page.h"
 #include "ui/intake/load_command.h"
-#include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
+#include "ui/session/sector_assignment.h"
 #include "ui/tables/table_panel.h"
 
 extern char** environ;

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "core/app/layout.h"
+#include "ui/common/focus_wheel.h"
 #include "ui/common/widgets.h"
 
 namespace korvanta::ui {
@@ -35,6 +36,14 @@ FrameRow::FrameRow(QWidget* parent) : QWidget(parent) {
   rawLine_->setReadOnly(true);
   paint(rawLine_, QColor(212, 212, 212), Qt::black);
   rawLine_->setToolTip(utf8("Строка из лога, соответствующая кадру"));
+
+  // Over the row and its labels the track bar takes the focus, once a log has enabled it.
+  focus_ = new FocusWheel(this);
+  FocusMember m;
+  m.box = this;
+  m.target = track_;
+  m.skip = [this] { return !track_->isEnabled(); };
+  focus_->add(std::move(m), {frameLabel_, timeLabel_});
 }
 
 void FrameRow::setFullName(QLabel* readout) {

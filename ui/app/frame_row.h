@@ -16,6 +16,8 @@ class QToolButton;
 
 namespace korvanta::ui {
 
+class FocusWheel;
+
 class FrameRow : public QWidget {
   Q_OBJECT
  public:
@@ -39,6 +41,7 @@ class FrameRow : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
+  FocusWheel* focus_ = nullptr;
   void place();
 
   QSlider* track_ = nullptr;           // Track

@@ -20,9 +20,9 @@
 #include "ui/common/cp1251_text.h"
 #include "ui/common/shown_text_accessible.h"
 #include "ui/common/widgets.h"
-#include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/sector_assignment.h"
+#include "ui/session/settings_binding.h"
 
 namespace korvanta::ui {
 
@@ -386,9 +386,15 @@ void SectorPanelsView::refreshFrame(bool announce) {
 }
 
 void SectorPanelsView::setWaiting(bool waiting) {
+  if (waiting == waiting_) return;
   const QString before = captionText();
   waiting_ = waiting;
   announceHeaderText(kCaptionChild, before, captionText());
+  // The waiting text is painted at once: the selection window runs modally next.
+  if (waiting)
+    repaint(headerRect());
+  else
+    update(headerRect());
 }
 
 void SectorPanelsView::announceHeaderText(int child, const QString& before, const QString& after) {
@@ -404,10 +410,8 @@ void SectorPanelsView::askForChoice() {
     return;
   }
   setWaiting(true);
-  repaint(headerRect());
   emit chooseRequested(sector_);
   setWaiting(false);
-  update(headerRect());
 }
 
 // ---- accessors ----

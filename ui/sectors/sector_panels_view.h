@@ -100,6 +100,10 @@ class SectorPanelsView : public QWidget {
   // Areas the last frame refresh asked to repaint (header and panels).
   int lastRefreshRepaints() const { return lastRepaints_; }
 
+  // While the sector's choice is open, from wherever it was asked for, the caption
+  // reads "Ожидание выбора пользователя".
+  void setWaiting(bool waiting);
+
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
@@ -142,7 +146,6 @@ class SectorPanelsView : public QWidget {
   void rebuild();
   // Re-reads the current frame; with `announce`, a listening reader hears of each change.
   void refreshFrame(bool announce = true);
-  void setWaiting(bool waiting);
   void announceHeaderText(int child, const QString& before, const QString& after);
   void askForChoice();
   int slotAt(const QPoint& p) const;

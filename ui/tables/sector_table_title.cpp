@@ -8,7 +8,7 @@
 #include "ui/common/cp1251_text.h"
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/settings_binding.h"
 
 namespace korvanta::ui {
 
@@ -96,14 +96,24 @@ void SectorTableTitle::askForChoice() {
     if (warn_) warn_(utf8("Выберите профиль и загрузите лог."));
     return;
   }
-  // The caption waits while the choice is open; a choice made sets the sector's new
-  // caption, anything else gives the old one back.
-  const QString before = caption_->text();
-  const QString waiting = fromCp(tables::SectorTableWaitingCaption());
-  caption_->setText(waiting);
-  caption_->repaint();
+  setWaiting(true);
   emit chooseRequested();
-  if (caption_->text() == waiting) caption_->setText(before);
+  setWaiting(false);
+}
+
+void SectorTableTitle::setWaiting(bool waiting) {
+  const QString waitingText = fromCp(tables::SectorTableWaitingCaption());
+  const bool shown = caption_->text() == waitingText;
+  if (waiting) {
+    if (shown) return;
+    beforeWaiting_ = caption_->text();
+    caption_->setText(waitingText);
+    // Painted now: the selection window runs modally next.
+    caption_->repaint();
+  } else if (shown) {
+    // A choice made has set the sector's new caption instead.
+    caption_->setText(beforeWaiting_);
+  }
 }
 
 bool SectorTableTitle::eventFilter(QObject* watched, QEvent* event) {
