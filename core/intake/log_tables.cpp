@@ -22,21 +22,13 @@ void TextArena::store(Cell& cell, std::string_view text) {
   const auto offset = static_cast<std::uint32_t>(bytes_.size());
   const auto size = static_cast<std::uint32_t>(text.size());
   bytes_.append(text);
-  std::memcpy(cell.bytes, &offset, 4);
-  cell.bytes[4] = static_cast<char>(size & 0xFF);
-  cell.bytes[5] = static_cast<char>((size >> 8) & 0xFF);
-  cell.bytes[6] = static_cast<char>((size >> 16) & 0xFF);
-  cell.size = Cell::kInArena;
+  cell = spanCell(offset, size, Cell::kInArena);
 }
 
 std::string_view TextArena::view(const Cell& cell) const {
   if (cell.size != Cell::kInArena) return {cell.bytes, cell.size};
-  std::uint32_t offset = 0;
-  std::memcpy(&offset, cell.bytes, 4);
-  const std::uint32_t size = static_cast<std::uint8_t>(cell.bytes[4]) |
-                             (static_cast<std::uint32_t>(static_cast<std::uint8_t>(cell.bytes[5])) << 8) |
-                             (static_cast<std::uint32_t>(static_cast<std::uint8_t>(cell.bytes[6])) << 16);
-  return std::string_view(bytes_).substr(offset, size);
+  const CellSpan s = cellSpan(cell);
+  return std::string_view(bytes_).substr(s.offset, s.size);
 }
 
 void StableTexts::store(Cell& cell, std::string_view text) {
@@ -51,20 +43,12 @@ void StableTexts::store(Cell& cell, std::string_view text) {
   const auto size = static_cast<std::uint32_t>(text.size());
   std::memcpy(chunks_.back().get() + used_, text.data(), text.size());
   used_ += text.size();
-  std::memcpy(cell.bytes, &offset, 4);
-  cell.bytes[4] = static_cast<char>(size & 0xFF);
-  cell.bytes[5] = static_cast<char>((size >> 8) & 0xFF);
-  cell.bytes[6] = static_cast<char>((size >> 16) & 0xFF);
-  cell.size = Cell::kInStore;
+  cell = spanCell(offset, size, Cell::kInStore);
 }
 
 std::string_view StableTexts::view(const Cell& cell) const {
-  std::uint32_t offset = 0;
-  std::memcpy(&offset, cell.bytes, 4);
-  const std::uint32_t size = static_cast<std::uint8_t>(cell.bytes[4]) |
-                             (static_cast<std::uint32_t>(static_cast<std::uint8_t>(cell.bytes[5])) << 8) |
-                             (static_cast<std::uint32_t>(static_cast<std::uint8_t>(cell.bytes[6])) << 16);
-  return {chunks_[offset / kChunkBytes].get() + offset % kChunkBytes, size};
+  const CellSpan s = cellSpan(cell);
+  return {chunks_[s.offset / kChunkBytes].get() + s.offset % kChunkBytes, s.size};
 }
 
 }  // namespace detail
@@ -76,9 +60,11 @@ void RowHeadTexts::clear() {
   raw_.shrink_to_fit();
   rawBytes_.clear();
   rawBytes_.shrink_to_fit();
+  rawShared_ = false;
   time_.clear();
   time_.shrink_to_fit();
   arenaTimes_.clear();
+  madeTimes_.clear();
 }
 
 void RowHeadTexts::ensureRows(int rows) {
@@ -97,7 +83,7 @@ void RowHeadTexts::setRaw(int row, std::string_view text) {
   Span& s = raw_[static_cast<std::size_t>(row)];
   // A rewrite of the same or a shorter text reuses its bytes (the decoders write a
   // row's raw text once; the copies into the other groups write the same text).
-  if (text.size() <= s.size) {
+  if (text.size() <= s.size && !rawShared_) {
     if (raw(row) == text) return;
     std::memcpy(rawBytes_.data() + s.offset, text.data(), text.size());
     s.size = static_cast<std::uint32_t>(text.size());
@@ -110,15 +96,8 @@ void RowHeadTexts::setRaw(int row, std::string_view text) {
   rawBytes_.append(text);
 }
 
-namespace {
-// Tenths whose text (at most six digits, the separator and a sign) fits a cell.
-constexpr text::DecimalUnits kLeastInlineTenths = -99999;
-constexpr text::DecimalUnits kMostInlineTenths = 999999;
-}  // namespace
-
 void RowHeadTexts::setTimeTenths(int row, text::DecimalUnits tenths, char sep) {
-  if (tenths < kLeastInlineTenths || tenths > kMostInlineTenths)
-    return setTime(row, text::tenthsText(tenths, sep));
+  if (tenths < INT32_MIN || tenths > INT32_MAX) return setTime(row, text::tenthsText(tenths, sep));
   detail::Cell& c = time_[static_cast<std::size_t>(row)];
   const auto t = static_cast<std::int32_t>(tenths);
   std::memcpy(c.bytes, &t, 4);
@@ -126,15 +105,20 @@ void RowHeadTexts::setTimeTenths(int row, text::DecimalUnits tenths, char sep) {
   c.size = detail::Cell::kFromTenths;
 }
 
-void RowHeadTexts::makeTimeText(detail::Cell& c) {
+void RowHeadTexts::makeTimeText(detail::Cell& c) const {
   std::int32_t t = 0;
   std::memcpy(&t, c.bytes, 4);
-  c = detail::inlineCell(text::tenthsText(t, c.bytes[4]));
+  const std::string made = text::tenthsText(t, c.bytes[4]);
+  if (made.size() <= detail::Cell::kInline) {
+    c = detail::inlineCell(made);
+  } else {
+    madeTimes_.store(c, made);
+  }
 }
 
 std::size_t RowHeadTexts::memoryBytes() const {
   return raw_.capacity() * sizeof(Span) + rawBytes_.capacity() + time_.capacity() * sizeof(detail::Cell) +
-         arenaTimes_.bytes();
+         arenaTimes_.bytes() + madeTimes_.bytes();
 }
 
 // --- FrameValueTable ---------------------------------------------------------
@@ -324,6 +308,12 @@ void FrameValueTable::truncateRows(int rows) {
 }
 
 void FrameValueTable::throwRowOutOfRange() { throw std::out_of_range("value table row out of range"); }
+
+void FrameValueTable::reserveBlocks(int rows) {
+  const auto blocks = static_cast<std::size_t>(std::max(rows, 0)) + 1;
+  refs_.reserve(blocks);
+  chunks_.reserve((blocks + kChunkBlocks - 1) / kChunkBlocks);
+}
 
 std::uint32_t FrameValueTable::newBlock() {
   if (!freeBlocks_.empty()) {

@@ -256,8 +256,14 @@ char lower1251(char c) { return static_cast<char>(kLower[static_cast<unsigned ch
 
 std::string lowerCase1251(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = lower1251(c);
+  lowerCase1251InPlace(out);
   return out;
+}
+
+void lowerCase1251InPlace(std::string& s) {
+  std::size_t i = 0;
+  for (; i + 32 <= s.size(); i += 32) lowerCase1251Block32(s.data() + i, s.data() + i);
+  for (; i < s.size(); ++i) s[i] = lower1251(s[i]);
 }
 
 void lowerCase1251Block32(const char* block, char* out) {

@@ -21,6 +21,8 @@ std::string utf8ToCp1251(std::string_view utf8);
 // Ј, Ґ, Є, Ї, І, Ѕ). Any other byte is returned unchanged.
 char lower1251(char c);
 std::string lowerCase1251(std::string_view s);
+// lower1251 of every byte of `s`, in place.
+void lowerCase1251InPlace(std::string& s);
 // lower1251 of all 32 bytes at `block` into out[0..32), in two steps of sixteen when
 // none of them is one of 0x80..0xBF.
 void lowerCase1251Block32(const char* block, char* out);
