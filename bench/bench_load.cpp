@@ -17,11 +17,17 @@
 // table view or an export would: read_ms (median), again_ms for a second read of the
 // same cells, all texts by then, cells, and tablesMB after the reads.
 //
+// BM_CsvImport/<shape> imports a CSV file of 10,000,000 bytes (an export of the 10 MB
+// ME17.9.7 log, 115 columns; "time;value" with a decimal comma; "1;2" on every line):
+// ratio to the same floor (target: at most 10) and the peak resident size of a fresh
+// process (target: 10 x the file's size + 15 MB), each printed beside its target.
+//
 // The fresh processes are this program started again with
 //   bench_load --load-once <profile key> <log path>
-// which loads once and prints "<ms> <peak resident kB>". For profiling by hand,
+// which loads once and prints "<ms> <peak resident kB>" (bench_load --import-once <CSV
+// path> for an import). For profiling by hand,
 //   bench_load --write-logs <folder>
-// writes the four logs there as <family>.log.
+// writes the four logs there as <family>.log and the CSV files as <shape>.csv.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -42,7 +48,10 @@
 #include "core/decoders/load_log.h"
 #include "core/intake/load_context.h"
 #include "core/intake/normalised_log.h"
+#include "core/profiles/csv_import.h"
+#include "core/profiles/profile_application.h"
 #include "core/profiles/profile_codes.h"
+#include "core/tables/csv_export.h"
 
 extern char** environ;
 
@@ -149,17 +158,18 @@ double floorMs(const std::filesystem::path& path) {
   return median(times);
 }
 
-// A fresh process's first load: its time and the process's peak resident size.
-bool loadInFreshProcess(const Family& f, const std::filesystem::path& path, double& ms, double& rssMb) {
+// This program started again with `mode` and its arguments: the time it prints and its
+// peak resident size.
+bool runFreshProcess(const std::vector<std::string>& args, double& ms, double& rssMb) {
   int fds[2];
   if (pipe(fds) != 0) return false;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
-  const std::string pathText = path.string();
-  std::vector<char*> argv{const_cast<char*>(g_self.c_str()), const_cast<char*>("--load-once"),
-                          const_cast<char*>(f.profileKey), const_cast<char*>(pathText.c_str()), nullptr};
+  std::vector<char*> argv{const_cast<char*>(g_self.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, g_self.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -180,6 +190,11 @@ bool loadInFreshProcess(const Family& f, const std::filesystem::path& path, doub
     return false;
   rssMb = static_cast<double>(kb) / 1024.0;
   return true;
+}
+
+// A fresh process's first load: its time and the process's peak resident size.
+bool loadInFreshProcess(const Family& f, const std::filesystem::path& path, double& ms, double& rssMb) {
+  return runFreshProcess({"--load-once", f.profileKey, path.string()}, ms, rssMb);
 }
 
 int loadOnce(const char* profileKey, const char* path) {
@@ -285,6 +300,146 @@ void BM_FirstRead(benchmark::State& state) {
   state.SetLabel(f.name);
 }
 
+// --- CSV import --------------------------------------------------------------------
+
+// The text cut after its last line end within `limit` bytes.
+std::string cutToLimit(std::string text, std::size_t limit) {
+  if (text.size() > limit) text.resize(text.rfind('\n', limit - 1) + 1);
+  return text;
+}
+
+// The program's own export (tab separator) of the 10 MB ME17.9.7 log: every parameter of
+// the four groups, 115 columns.
+std::string exportedLogCsv() {
+  const std::string code = profiles::MakeProfileCode("b1797v");
+  const profiles::TabDescriptors tabs = profiles::ApplyProfile("vaz", code).tabs;
+  intake::LoadOptions o = optionsFor("b1797v");
+  const auto rows = [&](std::size_t tab) {
+    std::vector<std::string> v;
+    for (const auto& r : tabs[tab]) v.push_back(r.descriptor);
+    return v;
+  };
+  o.gridDescriptors[0] = tabs[2].empty() ? rows(0) : rows(2);
+  o.gridDescriptors[1] = rows(4);
+  o.gridDescriptors[2] = rows(3);
+  o.gridDescriptors[3] = rows(5);
+  intake::LoadedLog log;
+  decoders::DecodeNormalisedLog(intake::normaliseLog(bench::generateLog(bench::me1797Layout(), intake::kMaxLogBytes)),
+                                o, log);
+  return cutToLimit(tables::CsvExportText(log, tabs, '\t'), profiles::kMaxCsvBytes);
+}
+
+// "time;value": seconds in tenths and a value of two decimals, both with a decimal comma.
+std::string timeValueCsv() {
+  std::string text = "time;value\r\n";
+  char line[64];
+  for (long k = 0; text.size() < profiles::kMaxCsvBytes; ++k) {
+    const long v = (k * 7919) % 100000;
+    const int n = std::snprintf(line, sizeof line, "%ld,%ld;%ld,%02ld\r\n", k / 10, k % 10, v / 100, v % 100);
+    text.append(line, static_cast<std::size_t>(n));
+  }
+  return cutToLimit(std::move(text), profiles::kMaxCsvBytes);
+}
+
+// "1;2" on every line: the most rows a file of the largest size can hold.
+std::string onesCsv() {
+  std::string text;
+  text.reserve(profiles::kMaxCsvBytes);
+  while (text.size() + 5 <= profiles::kMaxCsvBytes) text += "1;2\r\n";
+  return text;
+}
+
+struct CsvShape {
+  const char* name;
+  std::string (*make)();
+};
+constexpr std::array<CsvShape, 3> kCsvShapes{{
+    {"export_115_columns", exportedLogCsv},
+    {"time_value_decimal_comma", timeValueCsv},
+    {"ones_1;2", onesCsv},
+}};
+
+const std::filesystem::path& csvPath(std::size_t shape) {
+  static std::array<std::filesystem::path, kCsvShapes.size()> paths;
+  std::filesystem::path& p = paths[shape];
+  if (p.empty()) {
+    p = std::filesystem::temp_directory_path() /
+        ("korvanta_bench_csv_" + std::to_string(shape) + "_" + std::to_string(getpid()) + ".csv");
+    const std::string text = kCsvShapes[shape].make();
+    std::ofstream(p, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+  return p;
+}
+
+void removeCsvFiles() {
+  for (std::size_t i = 0; i < kCsvShapes.size(); ++i) {
+    std::error_code ec;
+    std::filesystem::remove(std::filesystem::temp_directory_path() / ("korvanta_bench_csv_" + std::to_string(i) +
+                                                                      "_" + std::to_string(getpid()) + ".csv"),
+                            ec);
+  }
+}
+
+int importOnce(const char* path) {
+  intake::LoadedLog log;
+  const auto t0 = Clock::now();
+  const profiles::CsvImportResult r = profiles::ImportCsvFile(path, {}, log);
+  const double ms = msSince(t0);
+  if (r.outcome != profiles::CsvImportOutcome::Imported) return 1;
+  std::printf("%.3f %ld\n", ms, peakRssKb());
+  return 0;
+}
+
+// BM_CsvImport/<shape> prints per shape:
+//   steady_ms   the median import (page cache warm); floor_ms the read-and-split floor
+//   ratio       steady_ms / floor_ms, and ratioLimit 10, its target
+//   peakRSS_MB  the peak resident size of a fresh process that imports the file once
+//   rssLimit_MB 10 x the file's size + 15 MB, the target for peakRSS_MB
+//   rows, columns, tablesMB what the import leaves
+void BM_CsvImport(benchmark::State& state) {
+  const std::size_t shape = static_cast<std::size_t>(state.range(0));
+  const std::filesystem::path& path = csvPath(shape);
+  const double bytes = static_cast<double>(std::filesystem::file_size(path));
+  std::vector<double> firstRss;
+  for (int i = 0; i < 3; ++i) {
+    double ms = 0, rss = 0;
+    if (!runFreshProcess({"--import-once", path.string()}, ms, rss)) {
+      state.SkipWithError("the fresh-process import failed");
+      return;
+    }
+    firstRss.push_back(rss);
+  }
+  const double floor = floorMs(path);
+  intake::LoadedLog log;
+  std::vector<double> times;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    const profiles::CsvImportResult r = profiles::ImportCsvFile(path, {}, log);
+    const double ms = msSince(t0);
+    state.SetIterationTime(ms / 1000.0);
+    times.push_back(ms);
+    if (r.outcome != profiles::CsvImportOutcome::Imported) {
+      state.SkipWithError("import failed");
+      break;
+    }
+  }
+  const double steady = median(times);
+  state.counters["steady_ms"] = steady;
+  state.counters["floor_ms"] = floor;
+  state.counters["ratio"] = steady / floor;
+  state.counters["ratioLimit"] = 10;
+  state.counters["peakRSS_MB"] = median(firstRss);
+  state.counters["rssLimit_MB"] = 10 * bytes / (1024.0 * 1024.0) + 15;
+  state.counters["rows"] = static_cast<double>(log.rowCount());
+  state.counters["columns"] = static_cast<double>(log.GroupColCount[0] - 2);
+  state.counters["tablesMB"] = static_cast<double>(log.memoryBytes()) / (1024.0 * 1024.0);
+  state.SetLabel(kCsvShapes[shape].name);
+}
+
+void csvShapeArgs(benchmark::internal::Benchmark* b) {
+  for (std::size_t i = 0; i < kCsvShapes.size(); ++i) b->Arg(static_cast<int>(i));
+}
+
 void familyArgs(benchmark::internal::Benchmark* b) {
   for (std::size_t i = 0; i < kFamilies.size(); ++i) b->Arg(static_cast<int>(i));
 }
@@ -292,6 +447,7 @@ void familyArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ReadAndSplit)->Apply(familyArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Apply(familyArgs)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstRead)->Apply(familyArgs)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CsvImport)->Apply(csvShapeArgs)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -302,17 +458,25 @@ int writeLogs(const char* folder) {
     out.write(raw.data(), static_cast<std::streamsize>(raw.size()));
     if (!out) return 1;
   }
+  for (const CsvShape& shape : kCsvShapes) {
+    const std::string text = shape.make();
+    std::ofstream out(std::filesystem::path(folder) / (std::string(shape.name) + ".csv"), std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out) return 1;
+  }
   return 0;
 }
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--load-once") == 0) return loadOnce(argv[2], argv[3]);
   if (argc == 3 && std::strcmp(argv[1], "--write-logs") == 0) return writeLogs(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--import-once") == 0) return importOnce(argv[2]);
   g_self = std::filesystem::read_symlink("/proc/self/exe").string();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   removeLogs();
+  removeCsvFiles();
   return 0;
 }

@@ -300,6 +300,20 @@ class FrameValueTable {
     return valueColumns() > 0 ? block(rowBlock_[static_cast<std::size_t>(row)]) : nullptr;
   }
 
+  // Calls f(cell, text) once for the cell of full column `column` (2..) in every block
+  // of cells that rows use, the shared block of empty texts aside; f may rewrite the
+  // cell, which every row that shares the block then shows.
+  template <typename F>
+  void rewriteColumnCells(int column, F&& f) {
+    const std::int32_t slot = slots_[static_cast<std::size_t>(column - 2)];
+    if (slot < 0) return;
+    for (std::uint32_t b = kEmptyBlock + 1; b < refs_.size(); ++b) {
+      if (refs_[b] == 0) continue;
+      Cell& c = block(b)[slot];
+      f(c, cellText(c));
+    }
+  }
+
   // Writes the value columns (2..) of one row in bulk: the row gets cells of its own
   // once (copied from the row it repeats), after which each write is a plain store.
   // Columns are not checked. A writer stays valid until the table is next changed by

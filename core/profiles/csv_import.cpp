@@ -1,6 +1,7 @@
 #include "core/profiles/csv_import.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -56,21 +57,30 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
 
 bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
-// The word rules that give a two-state column its display texts.
-void LearnFlagTexts(csv::CsvColumn& col, std::string_view value, bool lastField) {
+enum class FlagWord : std::uint8_t { Off, On, Other };
+
+// Whether a value names the off state ("нет", "вык", ...), the on state, or neither.
+FlagWord ClassifyFlagWord(std::string_view value) {
   auto any = [&value](const auto& words) {
     for (const std::string& w : words)
       if (Contains(value, w)) return true;
     return false;
   };
-  if (any(T().offWords)) {
+  if (any(T().offWords)) return FlagWord::Off;
+  if (any(T().onWords)) return FlagWord::On;
+  return FlagWord::Other;
+}
+
+// The word rules that give a two-state column its display texts.
+void LearnFlagTexts(csv::CsvColumn& col, std::string_view value, bool lastField, FlagWord word) {
+  if (word == FlagWord::Off) {
     if (col.zeroText.empty()) {
       col.zeroText = value;
     } else if (detail::Trim(col.zeroText) != value) {
       col.oneText = std::string(detail::Trim(col.zeroText));
       col.zeroText = value;
     }
-  } else if (any(T().onWords)) {
+  } else if (word == FlagWord::On) {
     if (col.oneText.empty()) {
       col.oneText = value;
     } else if (detail::Trim(col.oneText) != value) {
@@ -238,72 +248,111 @@ constexpr long double kPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,
                                         1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
                                         1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
 
-// The number of a text as text::parseReal reads it. The common "-12,5" is read here:
-// its digits make an integer of at most 19 digits, exact in a long double, and one
-// division by an exact power of ten gives the nearest long double, as parseReal does.
-std::optional<long double> ReadNumber(std::string_view t, char sep) {
-  if (sep == '.' || sep == ',') {
-    std::size_t i = 0;
-    const bool negative = !t.empty() && t[0] == '-';
-    if (negative) i = 1;
-    std::uint64_t mantissa = 0;
-    int digits = 0, decimals = -1;
-    bool plain = true;
-    for (; i < t.size(); ++i) {
-      const char c = t[i];
-      if (c >= '0' && c <= '9') {
-        if (digits == 19) {
-          plain = false;
-          break;
-        }
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-        ++digits;
-        if (decimals >= 0) ++decimals;
-      } else if (c == sep && decimals < 0) {
-        decimals = 0;
-      } else {
-        plain = false;
-        break;
-      }
-    }
-    if (plain && digits > 0) {
-      long double v = static_cast<long double>(mantissa);
-      if (decimals > 0) v /= kPowersOfTen[decimals];
-      return negative ? -v : v;
+// What one pass over a value's bytes learns: whether it is numeric, whether a point or
+// comma must become the decimal separator, and for the common "-12,5" the number: its
+// digits make an integer of at most 19 digits, exact in a long double, and one division
+// by an exact power of ten gives the nearest long double, as text::parseReal does.
+struct ValueScan {
+  bool numeric = true;
+  bool rewrite = false;
+  bool plain = false;  // `number` holds the value
+  long double number = 0;
+};
+
+ValueScan ScanValue(std::string_view t, char decimal) {
+  ValueScan v;
+  bool plain = decimal == '.' || decimal == ',';
+  const bool negative = !t.empty() && t[0] == '-';
+  std::uint64_t mantissa = 0;
+  int digits = 0, decimals = -1;
+  for (std::size_t i = negative ? 1 : 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      ++digits;
+      if (decimals >= 0) ++decimals;
+    } else if (c < ',' || c > '9') {
+      v.numeric = false;
+      return v;
+    } else if (c == '.' || c == ',') {
+      v.rewrite |= c != decimal;
+      if (decimals >= 0) plain = false;
+      decimals = 0;
+    } else {  // a minus after the first byte, or a slash
+      plain = false;
     }
   }
-  return text::parseReal(t, sep);
+  if (plain && digits > 0 && digits <= 19) {
+    v.plain = true;
+    v.number = static_cast<long double>(mantissa);
+    if (decimals > 0) v.number /= kPowersOfTen[decimals];
+    if (negative) v.number = -v.number;
+  }
+  return v;
 }
 
-// The cell of a value whose text is `size` bytes at `offset` of the kept text.
-intake::detail::Cell PieceCell(std::string_view piece, std::size_t offset, intake::FrameValueTable& table) {
-  if (piece.size() <= intake::detail::Cell::kInline) return intake::detail::inlineCell(piece);
+// The number of a text as text::parseReal reads it.
+std::optional<long double> ReadNumber(std::string_view t, char decimal) {
+  const ValueScan v = ScanValue(t, decimal);
+  if (v.plain && !v.rewrite) return v.number;
+  return text::parseReal(t, decimal);
+}
+
+// The cell of a value whose text is the piece `piece` of the kept text, which ends at
+// `textEnd`: held in the cell when it fits, otherwise a reference into the text.
+intake::detail::Cell PieceCell(std::string_view piece, std::size_t offset, const char* textEnd,
+                               intake::FrameValueTable& table) {
+  using intake::detail::Cell;
+  if (piece.size() <= Cell::kInline) {
+    if constexpr (std::endian::native == std::endian::little) {
+      if (piece.data() + sizeof(std::uint64_t) <= textEnd) {
+        // One load of eight bytes, those beyond the text cleared, the size in the top byte.
+        std::uint64_t w;
+        std::memcpy(&w, piece.data(), sizeof w);
+        w &= (std::uint64_t{1} << (8 * piece.size())) - 1;
+        return intake::detail::cellOfWord(w | static_cast<std::uint64_t>(piece.size()) << 56);
+      }
+    }
+    return intake::detail::inlineCell(piece);
+  }
   if (offset + piece.size() <= UINT32_MAX && piece.size() <= 0xFFFFFF)
     return intake::detail::rawTextCell(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(piece.size()));
   return table.keepText(piece);
 }
 
+// The last flag word seen in a column, by its cell.
+struct FlagMemo {
+  std::uint64_t cell = ~std::uint64_t{0};
+  FlagWord word = FlagWord::Other;
+};
+
 }  // namespace
 
 CsvValue ReadValue(std::string_view field, char decimalSeparator, std::string& rewrittenText) {
   CsvValue v;
-  bool rewrite = false;
-  for (char c : field) {
-    if (c < ',' || c > '9') return v;
-    rewrite |= (c == '.' || c == ',') && c != decimalSeparator;
-  }
+  const ValueScan scan = ScanValue(field, decimalSeparator);
+  if (!scan.numeric) return v;
   v.numeric = true;
-  std::string_view text = field;
-  if (rewrite) {
-    rewrittenText.assign(field);
-    for (char& c : rewrittenText)
-      if (c == '.' || c == ',') c = decimalSeparator;
-    text = detail::Trim(rewrittenText);
-    if (text.size() != rewrittenText.size()) rewrittenText.assign(std::string(text));
-    text = rewrittenText;
-    v.rewritten = true;
+  if (!scan.rewrite) {
+    if (scan.plain) {
+      v.number = static_cast<double>(scan.number);
+    } else if (const auto x = text::parseReal(field, decimalSeparator)) {
+      v.number = static_cast<double>(*x);
+    }
+    return v;
   }
-  if (const auto x = ReadNumber(text, decimalSeparator)) v.number = static_cast<double>(*x);
+  rewrittenText.assign(field);
+  for (char& c : rewrittenText)
+    if (c == '.' || c == ',') c = decimalSeparator;
+  const std::string_view trimmed = detail::Trim(rewrittenText);
+  if (trimmed.size() != rewrittenText.size()) rewrittenText.assign(std::string(trimmed));
+  v.rewritten = true;
+  // The points and commas are the separator now: the scan's number is the text's.
+  if (scan.plain && decimalSeparator != ' ') {
+    v.number = static_cast<double>(scan.number);
+  } else if (const auto x = text::parseReal(rewrittenText, decimalSeparator)) {
+    v.number = static_cast<double>(*x);
+  }
   return v;
 }
 
@@ -313,17 +362,18 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
   using intake::detail::Cell;
   const char sep = header.separator;
   const char decimal = options.decimalSeparator;
-  const int colCount = header.tableColumns();
-  const auto values = static_cast<std::size_t>(colCount - 2);
-  const int timeColumn = header.timeIndex >= 0 ? header.timeIndex + 2 : -1;
+  const std::size_t values = columns.size();
+  const std::size_t timeIndex = header.timeIndex >= 0 ? static_cast<std::size_t>(header.timeIndex) : values;
   intake::FrameValueTable& table = log.FrameValueTable[0];
-  auto& minTable = log.ParamMinTable[0];
-  auto& maxTable = log.ParamMaxTable[0];
+  double* const minTable = log.ParamMinTable[0].data() + 2;
+  double* const maxTable = log.ParamMaxTable[0].data() + 2;
   const Cell dashes = intake::detail::inlineCell("---");
+  const char* const textEnd = text.data() + text.size();
 
   const std::int64_t progressTotal = static_cast<std::int64_t>(range.dataLines) + 2;
   const std::int64_t progressStep = progressTotal / 200 + 1;
   std::vector<Cell> cells(values);
+  std::vector<FlagMemo> flagMemo(values);
   std::string rewritten;
   LineCursor lines(text);
   std::string_view line;
@@ -339,62 +389,67 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
 
     // Bytes up to 0x20 trimmed at both ends, a tab separator kept: a tab-separated row
     // that begins with an empty cell (as the export writes it) keeps its first field.
-    std::size_t b = 0, e = line.size();
+    const char* p = line.data();
+    const char* end = p + line.size();
     auto blank = [sep](char c) { return static_cast<unsigned char>(c) <= 0x20 && c != sep; };
-    while (b < e && blank(line[b])) ++b;
-    while (e > b && blank(line[e - 1])) --e;
-    line = line.substr(b, e - b);
-    lineOffset += b;
-    log.rowHeads.setRawAt(row, lineOffset, line.size());
+    while (p < end && blank(*p)) ++p;
+    while (end > p && blank(end[-1])) --end;
+    log.rowHeads.setRawAt(row, static_cast<std::size_t>(p - text.data()), static_cast<std::size_t>(end - p));
 
     // Fields: at each separator and after the last character; an empty line has one.
     bool timeRead = false;
-    std::size_t fieldStart = 0;
     std::size_t c = 0;
     for (;; ++c) {
-      const std::size_t end = std::min(line.find(sep, fieldStart), line.size());
-      const bool lastField = end == line.size();
+      const void* found = std::memchr(p, sep, static_cast<std::size_t>(end - p));
+      const char* fieldEnd = found ? static_cast<const char*>(found) : end;
       if (c < values) {
-        std::string_view field = line.substr(fieldStart, end - fieldStart);
-        const std::string_view trimmed = detail::Trim(field);
-        const std::size_t offset = lineOffset + fieldStart + static_cast<std::size_t>(trimmed.data() - field.data());
-        field = trimmed;
+        const char* b = p;
+        const char* e = fieldEnd;
+        while (b < e && static_cast<unsigned char>(*b) <= 0x20) ++b;
+        while (e > b && static_cast<unsigned char>(e[-1]) <= 0x20) --e;
+        const std::string_view field(b, static_cast<std::size_t>(e - b));
         Cell cell = dashes;
         if (!field.empty() && field != "---") {
           const CsvValue v = ReadValue(field, decimal, rewritten);
           if (v.numeric) {
             if (!v.rewritten) {
-              cell = PieceCell(field, offset, table);
+              cell = PieceCell(field, static_cast<std::size_t>(b - text.data()), textEnd, table);
             } else if (rewritten.size() <= Cell::kInline) {
               cell = intake::detail::inlineCell(rewritten);
             } else {
               cell = table.keepText(rewritten);
             }
             if (v.number) {
-              double& mn = minTable[c + 2];
-              double& mx = maxTable[c + 2];
-              if (*v.number < mn) mn = *v.number;
-              if (*v.number > mx) mx = *v.number;
+              if (*v.number < minTable[c]) minTable[c] = *v.number;
+              if (*v.number > maxTable[c]) maxTable[c] = *v.number;
             }
-            if (static_cast<int>(c) + 2 == timeColumn) timeRead = v.number.has_value();
+            if (c == timeIndex) timeRead = v.number.has_value();
           } else {
-            cell = PieceCell(field, offset, table);
+            cell = PieceCell(field, static_cast<std::size_t>(b - text.data()), textEnd, table);
             CsvColumn& col = columns[c];
             col.kind = '1';
-            LearnFlagTexts(col, field, lastField);
-            if (static_cast<int>(c) + 2 == timeColumn) timeRead = text::parseReal(field, decimal).has_value();
+            FlagMemo& memo = flagMemo[c];
+            const std::uint64_t word = intake::detail::cellWord(cell);
+            if (memo.cell != word || cell.size > Cell::kInline) {
+              memo.cell = word;
+              memo.word = ClassifyFlagWord(field);
+            }
+            LearnFlagTexts(col, field, found == nullptr, memo.word);
+            if (c == timeIndex) timeRead = text::parseReal(field, decimal).has_value();
           }
         }
         cells[c] = cell;
       }
-      if (lastField) break;
-      fieldStart = end + 1;
+      if (!found) break;
+      p = fieldEnd + 1;
     }
     for (++c; c < values; ++c) cells[c] = Cell{};
-    if (timeColumn >= 0 && !timeRead) throw ImportFailure();
+    if (timeIndex < values && !timeRead) throw ImportFailure();
 
     // A row of the same cells as the row before shares its cells.
-    if (row > 0 && std::memcmp(cells.data(), table.rowCells(row - 1), values * sizeof(Cell)) == 0) {
+    const Cell* before = row > 0 ? table.rowCells(row - 1) : nullptr;
+    if (before && intake::detail::cellWord(before[0]) == intake::detail::cellWord(cells[0]) &&
+        std::memcmp(cells.data(), before, values * sizeof(Cell)) == 0) {
       table.copyValues(row, row - 1);
     } else {
       intake::FrameValueTable::RowWriter w = table.writeWholeRow(row);
@@ -464,15 +519,17 @@ int MapTwoStateColumns(const std::vector<CsvColumn>& columns, intake::LoadedLog&
     maxTable[static_cast<std::size_t>(c)] = 1;
     const std::string_view zero = detail::Trim(col.zeroText);
     const std::string_view one = detail::Trim(col.oneText);
-    for (int k = 0; k < table.rowCount(); ++k) {
-      const std::string_view cell = detail::Trim(table.cell(k, c));
-      if (cell.empty()) continue;
-      if (cell == zero) {
-        table.setCell(k, c, "0");
-      } else if (cell == one) {
-        table.setCell(k, c, "1");
+    const intake::detail::Cell zeroCell = intake::detail::inlineCell("0");
+    const intake::detail::Cell oneCell = intake::detail::inlineCell("1");
+    table.rewriteColumnCells(c, [&](intake::detail::Cell& cell, std::string_view text) {
+      const std::string_view trimmed = detail::Trim(text);
+      if (trimmed.empty()) return;
+      if (trimmed == zero) {
+        cell = zeroCell;
+      } else if (trimmed == one) {
+        cell = oneCell;
       }
-    }
+    });
     log.FlagTextTable[0].rows[0][static_cast<std::size_t>(c)] = col.zeroText;
     log.FlagTextTable[0].rows[1][static_cast<std::size_t>(c)] = col.oneText;
   }
