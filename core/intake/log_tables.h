@@ -300,19 +300,18 @@ class FrameValueTable {
     return valueColumns() > 0 ? block(rowBlock_[static_cast<std::size_t>(row)]) : nullptr;
   }
 
-  // Calls f(cell, text) once for the cell of full column `column` (2..) in every block
-  // of cells that rows use, the shared block of empty texts aside; f may rewrite the
-  // cell, which every row that shares the block then shows.
+  // Calls f(cells) once for the cells of every block that rows use (the row's value
+  // columns in order), the shared block of empty texts aside; f may rewrite them, and
+  // every row that shares the block then shows them. Only for a table without one-byte
+  // columns (none is called otherwise).
   template <typename F>
-  void rewriteColumnCells(int column, F&& f) {
-    const std::int32_t slot = slots_[static_cast<std::size_t>(column - 2)];
-    if (slot < 0) return;
-    for (std::uint32_t b = kEmptyBlock + 1; b < refs_.size(); ++b) {
-      if (refs_[b] == 0) continue;
-      Cell& c = block(b)[slot];
-      f(c, cellText(c));
-    }
+  void rewriteBlocks(F&& f) {
+    if (oneByteColumns_) return;
+    for (std::uint32_t b = kEmptyBlock + 1; b < refs_.size(); ++b)
+      if (refs_[b] != 0) f(block(b));
   }
+  // The text of a cell of this table (from rowCells or rewriteBlocks).
+  std::string_view cellTextOf(detail::Cell& c) const { return cellText(c); }
 
   // Writes the value columns (2..) of one row in bulk: the row gets cells of its own
   // once (copied from the row it repeats), after which each write is a plain store.

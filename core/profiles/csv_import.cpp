@@ -147,16 +147,11 @@ namespace csv {
 
 bool LineCursor::next(std::string_view& line, std::size_t& offset) {
   if (at_ >= text_.size()) return false;
-  const char* const begin = text_.data();
-  const char* const end = begin + text_.size();
-  const char* p = begin + at_;
-  const char* e = p;
-  while (e < end && *e != '\n' && *e != '\r') ++e;
+  const std::size_t e = text::findLineEnd(text_, at_);
   offset = at_;
-  line = std::string_view(p, static_cast<std::size_t>(e - p));
-  std::size_t next = static_cast<std::size_t>(e - begin);
-  if (e < end) next += (*e == '\r' && e + 1 < end && e[1] == '\n') ? 2 : 1;
-  at_ = next;
+  line = text_.substr(at_, e - at_);
+  at_ = e;
+  if (e < text_.size()) at_ += (text_[e] == '\r' && e + 1 < text_.size() && text_[e + 1] == '\n') ? 2 : 1;
   return true;
 }
 
@@ -489,7 +484,8 @@ void WriteFrameTimes(const CsvHeader& header, const CsvImportOptions& options, i
     if (ms == std::floor(ms) && std::fabs(ms) < 1e15) {
       // Whole milliseconds: the text with one decimal is the tenths rounded a half away
       // from zero, kept as a number until read.
-      const text::DecimalUnits tenths = text::divideRoundingHalfAway(static_cast<std::int64_t>(ms), 100);
+      const text::DecimalUnits tenths = ms >= 0 ? text::divideRoundingHalfAwayBy<100>(static_cast<std::int64_t>(ms))
+                                                    : text::divideRoundingHalfAway(static_cast<std::int64_t>(ms), 100);
       table.setTimeTenths(k, tenths, decimal);
       seconds = static_cast<long double>(tenths) / 10;
     } else {
@@ -509,6 +505,29 @@ int MapTwoStateColumns(const std::vector<CsvColumn>& columns, intake::LoadedLog&
   intake::FrameValueTable& table = log.FrameValueTable[0];
   auto& minTable = log.ParamMinTable[0];
   auto& maxTable = log.ParamMaxTable[0];
+  struct TwoState {
+    std::size_t slot;  // the column's cell in a row's cells
+    std::string_view zero, one;
+  };
+  std::vector<TwoState> twoStates;
+  for (std::size_t n = 0; n < columns.size(); ++n)
+    if (columns[n].kind == '1')
+      twoStates.push_back({n, detail::Trim(columns[n].zeroText), detail::Trim(columns[n].oneText)});
+  const intake::detail::Cell zeroCell = intake::detail::inlineCell("0");
+  const intake::detail::Cell oneCell = intake::detail::inlineCell("1");
+  table.rewriteBlocks([&](intake::detail::Cell* cells) {
+    for (const TwoState& t : twoStates) {
+      intake::detail::Cell& cell = cells[t.slot];
+      const std::string_view trimmed = detail::Trim(table.cellTextOf(cell));
+      if (trimmed.empty()) continue;
+      if (trimmed == t.zero) {
+        cell = zeroCell;
+      } else if (trimmed == t.one) {
+        cell = oneCell;
+      }
+    }
+  });
+
   int twoState = 0;
   for (std::size_t n = 0; n < columns.size(); ++n) {
     const CsvColumn& col = columns[n];
@@ -517,19 +536,6 @@ int MapTwoStateColumns(const std::vector<CsvColumn>& columns, intake::LoadedLog&
     const int c = static_cast<int>(n) + 2;
     minTable[static_cast<std::size_t>(c)] = 0;
     maxTable[static_cast<std::size_t>(c)] = 1;
-    const std::string_view zero = detail::Trim(col.zeroText);
-    const std::string_view one = detail::Trim(col.oneText);
-    const intake::detail::Cell zeroCell = intake::detail::inlineCell("0");
-    const intake::detail::Cell oneCell = intake::detail::inlineCell("1");
-    table.rewriteColumnCells(c, [&](intake::detail::Cell& cell, std::string_view text) {
-      const std::string_view trimmed = detail::Trim(text);
-      if (trimmed.empty()) return;
-      if (trimmed == zero) {
-        cell = zeroCell;
-      } else if (trimmed == one) {
-        cell = oneCell;
-      }
-    });
     log.FlagTextTable[0].rows[0][static_cast<std::size_t>(c)] = col.zeroText;
     log.FlagTextTable[0].rows[1][static_cast<std::size_t>(c)] = col.oneText;
   }

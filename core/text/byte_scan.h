@@ -10,8 +10,13 @@ namespace korvanta::text {
 // Line ends of `text`: each LF, each CR LF pair and each lone CR counts once.
 std::size_t countLineBreaks(std::string_view text);
 
+// Where the line that starts at `from` ends: the offset of the first LF or CR at or
+// after `from`, or text.size() when there is none.
+std::size_t findLineEnd(std::string_view text, std::size_t from);
+
 namespace portable {
 std::size_t countLineBreaks(std::string_view text);
+std::size_t findLineEnd(std::string_view text, std::size_t from);
 }  // namespace portable
 
 }  // namespace korvanta::text
