@@ -12,14 +12,12 @@
 #include <type_traits>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "core/decoders/answer_line.h"
 #include "core/intake/formulas.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
+#include "core/text/vector_routines.h"
 
 namespace korvanta::decoders {
 namespace {
@@ -937,22 +935,7 @@ class Run {
     }
     void merge() {
       const std::size_t lanes = least.size();
-#if defined(__SSE2__)
-      for (std::size_t k = 0; k < lanes; k += 8) {
-        auto at = [](std::vector<std::int16_t>& v, std::size_t i) {
-          return reinterpret_cast<__m128i*>(v.data() + i);
-        };
-        _mm_storeu_si128(at(least, k),
-                         _mm_min_epi16(_mm_loadu_si128(at(least, k)), _mm_loadu_si128(at(rowLow, k))));
-        _mm_storeu_si128(at(greatest, k),
-                         _mm_max_epi16(_mm_loadu_si128(at(greatest, k)), _mm_loadu_si128(at(rowHigh, k))));
-      }
-#else
-      for (std::size_t k = 0; k < lanes; ++k) {
-        least[k] = std::min(least[k], rowLow[k]);
-        greatest[k] = std::max(greatest[k], rowHigh[k]);
-      }
-#endif
+      text::mergeLeastAndGreatest(least.data(), greatest.data(), rowLow.data(), rowHigh.data(), lanes);
     }
   };
 

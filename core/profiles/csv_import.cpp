@@ -10,9 +10,9 @@
 
 #include "core/profiles/csv_import_steps.h"
 #include "core/profiles/text_util.h"
-#include "core/text/byte_scan.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
+#include "core/text/vector_routines.h"
 
 namespace korvanta::profiles {
 namespace {

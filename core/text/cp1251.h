@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/text/vector_routines.h"  // lowerCase1251Block32
+
 namespace korvanta::text {
 
 // Every byte maps to one code point; 0x98, which Windows-1251 leaves
@@ -23,9 +25,6 @@ char lower1251(char c);
 std::string lowerCase1251(std::string_view s);
 // lower1251 of every byte of `s`, in place.
 void lowerCase1251InPlace(std::string& s);
-// lower1251 of all 32 bytes at `block` into out[0..32), in two steps of sixteen when
-// none of them is one of 0x80..0xBF.
-void lowerCase1251Block32(const char* block, char* out);
 
 // Removes every byte <= 0x20 (blanks and control characters) from the given
 // end(s). Log and settings texts are padded with blanks, tabs and line-end remnants
