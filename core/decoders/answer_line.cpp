@@ -4,28 +4,12 @@
 #include <bit>
 #include <cstring>
 
+#include "core/text/cp1251.h"
+#include "core/text/numbers.h"
 #include "core/text/vector_routines.h"
 
 
 namespace korvanta::decoders {
-namespace {
-
-// Trims every byte up to 0x20 at either end: blanks, tabs and line-end remnants.
-std::string_view TrimControl(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 0x20) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 0x20) --e;
-  return s.substr(b, e - b);
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
 
 std::string MakeZeroRunPattern(std::int32_t lineLength) {
   if (lineLength <= 18) return "00";
@@ -42,14 +26,14 @@ std::string MakeZeroRunPattern(std::int32_t lineLength) {
 int HexWindowByte(std::string_view window) {
   // Two hexadecimal digits, the usual case, without the trimming.
   if (window.size() == 2) {
-    const int hi = HexDigit(window[0]), lo = HexDigit(window[1]);
+    const int hi = text::hexDigitValue(window[0]), lo = text::hexDigitValue(window[1]);
     if ((hi | lo) >= 0) return hi * 16 + lo;
   }
-  const std::string_view t = TrimControl(window);
+  const std::string_view t = text::trim1251(window);
   if (t.empty() || t.size() > 2) return -1;
   int v = 0;
   for (char c : t) {
-    const int d = HexDigit(c);
+    const int d = text::hexDigitValue(c);
     if (d < 0) return -1;
     v = v * 16 + d;
   }

@@ -107,33 +107,15 @@ struct Plan {
 };
 
 int HexPair(std::string_view code, std::size_t i) {
-  auto digit = [](char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  const int hi = i < code.size() ? digit(code[i]) : -1;
-  const int lo = i + 1 < code.size() ? digit(code[i + 1]) : -1;
+  const int hi = i < code.size() ? text::hexDigitValue(code[i]) : -1;
+  const int lo = i + 1 < code.size() ? text::hexDigitValue(code[i + 1]) : -1;
   if (hi < 0 || lo < 0) throw FieldCodeError("field code \"" + std::string(code) + "\" is not hexadecimal");
   return hi * 16 + lo;
 }
 
 std::string Cp(std::string_view utf8) { return text::utf8ToCp1251(utf8); }
 
-// Value of a hex digit, -1 for any other byte.
-constexpr std::array<std::int8_t, 256> kHexDigit = [] {
-  std::array<std::int8_t, 256> t{};
-  for (int i = 0; i < 256; ++i) {
-    t[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(i >= '0' && i <= '9'   ? i - '0'
-                                                              : i >= 'a' && i <= 'f' ? i - 'a' + 10
-                                                              : i >= 'A' && i <= 'F' ? i - 'A' + 10
-                                                                                     : -1);
-  }
-  return t;
-}();
-
-inline int HexValue(char c) { return kHexDigit[static_cast<unsigned char>(c)]; }
+inline int HexValue(char c) { return text::hexDigitValue(c); }
 
 // Value of a byte text of two hex digits, by the two characters as they lie in memory
 // (the first in the low byte); -1 when either is no hex digit. Made at start-up: too many
@@ -141,8 +123,8 @@ inline int HexValue(char c) { return kHexDigit[static_cast<unsigned char>(c)]; }
 const std::array<std::int16_t, 65536> kHexByte = [] {
   std::array<std::int16_t, 65536> t{};
   for (int i = 0; i < 65536; ++i) {
-    const int hi = kHexDigit[static_cast<std::size_t>(i & 255)],
-              lo = kHexDigit[static_cast<std::size_t>(i >> 8)];
+    const int hi = text::kHexDigitValues[static_cast<std::size_t>(i & 255)],
+              lo = text::kHexDigitValues[static_cast<std::size_t>(i >> 8)];
     t[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(hi < 0 || lo < 0 ? -1 : hi * 16 + lo);
   }
   return t;

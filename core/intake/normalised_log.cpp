@@ -636,10 +636,7 @@ std::string_view LineReader::nextInText() {
   const char* lineEnd = nl ? static_cast<const char*>(nl) : end_;
   const char* b = pos_;
   pos_ = nl ? lineEnd + 1 : end_;
-  // trim1251, in line: every byte up to 0x20 off both ends.
-  while (b < lineEnd && static_cast<unsigned char>(*b) <= 0x20) ++b;
-  while (lineEnd > b && static_cast<unsigned char>(lineEnd[-1]) <= 0x20) --lineEnd;
-  const std::string_view line(b, static_cast<std::size_t>(lineEnd - b));
+  const std::string_view line = text::trim1251(std::string_view(b, static_cast<std::size_t>(lineEnd - b)));
   kind_ = lineKindOf(line);
   return line;
 }

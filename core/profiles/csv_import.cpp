@@ -398,11 +398,8 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
       const void* found = std::memchr(p, sep, static_cast<std::size_t>(end - p));
       const char* fieldEnd = found ? static_cast<const char*>(found) : end;
       if (c < values) {
-        const char* b = p;
-        const char* e = fieldEnd;
-        while (b < e && static_cast<unsigned char>(*b) <= 0x20) ++b;
-        while (e > b && static_cast<unsigned char>(e[-1]) <= 0x20) --e;
-        const std::string_view field(b, static_cast<std::size_t>(e - b));
+        const std::string_view field = text::trim1251(std::string_view(p, static_cast<std::size_t>(fieldEnd - p)));
+        const char* const b = field.data();
         Cell cell = dashes;
         if (!field.empty() && field != "---") {
           const CsvValue v = ReadValue(field, decimal, rewritten);

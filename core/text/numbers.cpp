@@ -123,13 +123,6 @@ void incrementDigits(std::string& d) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 std::string formatFixed(long double value, int decimals, char sep) {
@@ -308,7 +301,7 @@ std::optional<std::int64_t> parseInt(std::string_view text) {
   if (hex) {
     std::uint64_t u = 0;
     for (; i < text.size(); ++i) {
-      const int d = hexDigit(text[i]);
+      const int d = hexDigitValue(text[i]);
       if (d < 0) return std::nullopt;
       u = u * 16 + static_cast<unsigned>(d);
       if (u > 0xFFFFFFFFu) return std::nullopt;
