@@ -391,6 +391,19 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
     while (end > p && blank(end[-1])) --end;
     log.rowHeads.setRawAt(row, static_cast<std::size_t>(p - text.data()), static_cast<std::size_t>(end - p));
 
+    // A piece of the text equal to the same column's piece in the row before is that
+    // row's cell, so that rows alike share their cells.
+    const Cell* const before = row > 0 ? table.rowCells(row - 1) : nullptr;
+    auto piece = [&](std::string_view field, std::size_t c) {
+      const Cell cell = PieceCell(field, static_cast<std::size_t>(field.data() - text.data()), textEnd, table);
+      if (before && cell.size == Cell::kInRawText && before[c].size == Cell::kInRawText) {
+        const intake::detail::CellSpan was = intake::detail::cellSpan(before[c]);
+        if (was.size == field.size() && std::memcmp(text.data() + was.offset, field.data(), field.size()) == 0)
+          return before[c];
+      }
+      return cell;
+    };
+
     // Fields: at each separator and after the last character; an empty line has one.
     bool timeRead = false;
     std::size_t c = 0;
@@ -399,13 +412,12 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
       const char* fieldEnd = found ? static_cast<const char*>(found) : end;
       if (c < values) {
         const std::string_view field = text::trim1251(std::string_view(p, static_cast<std::size_t>(fieldEnd - p)));
-        const char* const b = field.data();
         Cell cell = dashes;
         if (!field.empty() && field != "---") {
           const CsvValue v = ReadValue(field, decimal, rewritten);
           if (v.numeric) {
             if (!v.rewritten) {
-              cell = PieceCell(field, static_cast<std::size_t>(b - text.data()), textEnd, table);
+              cell = piece(field, c);
             } else if (rewritten.size() <= Cell::kInline) {
               cell = intake::detail::inlineCell(rewritten);
             } else {
@@ -417,7 +429,7 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
             }
             if (c == timeIndex) timeRead = v.number.has_value();
           } else {
-            cell = PieceCell(field, static_cast<std::size_t>(b - text.data()), textEnd, table);
+            cell = piece(field, c);
             CsvColumn& col = columns[c];
             col.kind = '1';
             FlagMemo& memo = flagMemo[c];
@@ -439,7 +451,6 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
     if (timeIndex < values && !timeRead) throw ImportFailure();
 
     // A row of the same cells as the row before shares its cells.
-    const Cell* before = row > 0 ? table.rowCells(row - 1) : nullptr;
     if (before && intake::detail::cellWord(before[0]) == intake::detail::cellWord(cells[0]) &&
         std::memcmp(cells.data(), before, values * sizeof(Cell)) == 0) {
       table.copyValues(row, row - 1);
