@@ -189,6 +189,12 @@ bool LineHasDoubleBlankOrZeroRun(std::string_view line, std::size_t n) {
     return false;
   };
   if (size >= 17) {
+    // Thirty-two pair starts a step while none is found, the usual case.
+    for (; i + 33 <= size; i += 32) {
+      const text::PairPlaces a = text::blankAndZeroPairs16(s + i), b = text::blankAndZeroPairs16(s + i + 16);
+      if ((a.blanks | a.zeros | b.blanks | b.zeros) == 0) continue;
+      if (step(i) || step(i + 16)) return true;
+    }
     for (; i + 17 <= size; i += 16)
       if (step(i)) return true;
     return i + 1 < size && step(size - 17);
