@@ -145,6 +145,16 @@ void FrameValueTable::clear() {
   refs_.shrink_to_fit();
   freeBlocks_.clear();
   freeBlocks_.shrink_to_fit();
+  shortRows_ = false;
+  shortAt_.clear();
+  shortAt_.shrink_to_fit();
+  widths_.clear();
+  widths_.shrink_to_fit();
+  shortChunks_.clear();
+  shortChunks_.shrink_to_fit();
+  shortChunkCells_ = 0;
+  shortUsed_ = 0;
+  shortAllocated_ = 0;
   arena_.clear();
   madeTexts_.clear();
   madeTextSlots_.reset();
@@ -166,7 +176,7 @@ void FrameValueTable::setShape(int rows, int columns) {
 void FrameValueTable::setOneByteColumns(const std::vector<int>& columns) {
   // Only while every row still shows the empty block, whose cells are all zero bytes
   // in either layout.
-  if (refs_.size() != 1 || columns.empty()) return;
+  if (refs_.size() != 1 || columns.empty() || shortRows_) return;
   std::vector<bool> oneByte(static_cast<std::size_t>(valueColumns()), false);
   for (int c : columns)
     if (c >= 2 && c < columns_) oneByte[static_cast<std::size_t>(c - 2)] = true;
@@ -238,8 +248,9 @@ void FrameValueTable::makeInputText(Cell& c) const {
   slot.cell = c;
 }
 
-std::string_view FrameValueTable::blockText(Cell* cells, int column) const {
+std::string_view FrameValueTable::blockText(Cell* cells, int width, int column) const {
   const std::int32_t slot = slots_[static_cast<std::size_t>(column - 2)];
+  if (slot >= width) return {};
   if (slot >= 0) return cellText(cells[slot]);
   return oneByteText(reinterpret_cast<const unsigned char*>(cells)[~slot]);
 }
@@ -313,9 +324,60 @@ void FrameValueTable::reserveBlocks(int rows) {
   const auto blocks = static_cast<std::size_t>(std::max(rows, 0)) + 1;
   refs_.reserve(blocks);
   chunks_.reserve((blocks + kChunkBlocks - 1) / kChunkBlocks);
+  if (shortRows_) {
+    shortAt_.reserve(blocks);
+    widths_.reserve(blocks);
+  }
+}
+
+void FrameValueTable::setShortRows() {
+  // Only while every row still shows the empty block.
+  if (refs_.size() != 1 || oneByteColumns_ || shortRows_) return;
+  shortRows_ = true;
+  chunks_.clear();
+  shortAt_.assign(1, nullptr);
+  widths_.assign(1, 0);
+  shortAt_.reserve(refs_.capacity());
+  widths_.reserve(refs_.capacity());
+}
+
+std::uint32_t FrameValueTable::addShortBlock(int width) {
+  const auto cells = static_cast<std::size_t>(std::max(width, 0));
+  if (shortChunks_.empty() || shortUsed_ + cells > shortChunkCells_) {
+    // Chunks from 4096 cells, doubling up to 65536: a small table stays small.
+    shortChunkCells_ = std::max<std::size_t>(cells, std::size_t{4096} << std::min<std::size_t>(shortChunks_.size(), 4));
+    shortChunks_.push_back(newChunk(shortChunkCells_));
+    shortAllocated_ += shortChunkCells_;
+    shortUsed_ = 0;
+  }
+  Cell* const at = shortChunks_.back().get() + shortUsed_;
+  shortUsed_ += cells;
+  std::fill(at, at + cells, Cell{});
+  const auto b = static_cast<std::uint32_t>(refs_.size());
+  shortAt_.push_back(at);
+  widths_.push_back(static_cast<std::uint32_t>(cells));
+  refs_.push_back(0);
+  return b;
+}
+
+FrameValueTable::RowWriter FrameValueTable::writeShortRow(int row, int count) {
+  checkRow(row);
+  count = std::clamp(count, 0, valueColumns());
+  if (!shortRows_) {
+    RowWriter w = writeWholeRow(row);
+    if (w.cells_) std::fill(w.cells_ + count, w.cells_ + fullCells_, Cell{});
+    return w;
+  }
+  std::uint32_t& b = rowBlock_[static_cast<std::size_t>(row)];
+  const std::uint32_t fresh = addShortBlock(count);
+  ++refs_[fresh];
+  release(b);
+  b = fresh;
+  return RowWriter(this, row, block(fresh));
 }
 
 std::uint32_t FrameValueTable::newBlock() {
+  if (shortRows_) return addShortBlock(blockCells_);  // freed blocks may be narrower
   if (!freeBlocks_.empty()) {
     const std::uint32_t b = freeBlocks_.back();
     freeBlocks_.pop_back();
@@ -337,10 +399,11 @@ std::uint32_t FrameValueTable::addBlock() {
 
 detail::Cell* FrameValueTable::writableBlock(int row) {
   std::uint32_t b = rowBlock_[static_cast<std::size_t>(row)];
-  if (b == kEmptyBlock || refs_[b] > 1) {
-    // Shared with other rows (or the empty block): this row gets a copy of its own.
+  if (b == kEmptyBlock || refs_[b] > 1 || blockWidth(b) < blockCells_) {
+    // Shared with other rows (or the empty block), or a short row: this row gets a
+    // whole copy of its own.
     const std::uint32_t copy = newBlock();
-    std::copy_n(block(b), blockCells_, block(copy));
+    std::copy_n(block(b), blockWidth(b), block(copy));  // a short row's other cells are empty
     ++refs_[copy];
     release(b);
     rowBlock_[static_cast<std::size_t>(row)] = copy;
@@ -353,7 +416,8 @@ std::string_view FrameValueTable::cell(int row, int column) const {
   if (row < 0 || row >= rowCount() || column < 0 || column >= columns_) return {};
   if (column == 0) return heads_->raw(row);
   if (column == 1) return heads_->time(row);
-  return blockText(block(rowBlock_[static_cast<std::size_t>(row)]), column);
+  const std::uint32_t b = rowBlock_[static_cast<std::size_t>(row)];
+  return blockText(block(b), blockWidth(b), column);
 }
 
 void FrameValueTable::setTimeTenths(int row, text::DecimalUnits tenths, char sep) {
@@ -381,7 +445,7 @@ FrameValueTable::RowWriter FrameValueTable::writeWholeRow(int row) {
   checkRow(row);
   if (valueColumns() == 0) return RowWriter(this, row, nullptr);
   std::uint32_t& b = rowBlock_[static_cast<std::size_t>(row)];
-  if (b != kEmptyBlock && refs_[b] == 1) return RowWriter(this, row, block(b));
+  if (b != kEmptyBlock && refs_[b] == 1 && blockWidth(b) == blockCells_) return RowWriter(this, row, block(b));
   const std::uint32_t fresh = newBlock();
   ++refs_[fresh];
   release(b);
@@ -400,7 +464,7 @@ void FrameValueTable::fillValues(int row, std::string_view text) {
   // Rows filled with one text share one block: the first row of a load fills every
   // group that did not answer with "---".
   const std::uint32_t b = rowBlock_[static_cast<std::size_t>(row)];
-  if (b != kEmptyBlock && refs_[b] == 1) {
+  if (b != kEmptyBlock && refs_[b] == 1 && blockWidth(b) == blockCells_) {
     for (int c = 2; c < columns_; ++c) storeText(block(b), c, text);
     return;
   }
@@ -415,7 +479,8 @@ std::size_t FrameValueTable::memoryBytes() const {
   return rowBlock_.capacity() * 4 + chunks_.size() * kChunkBlocks * blockCells_ * sizeof(Cell) +
          chunks_.capacity() * sizeof(chunks_[0]) + refs_.capacity() * 4 + freeBlocks_.capacity() * 4 +
          arena_.bytes() + madeTexts_.bytes() + (madeTextSlots_ ? kMadeTextSlots * sizeof(MadeText) : 0) +
-         (ownHeads_ ? ownHeads_->memoryBytes() : 0);
+         (ownHeads_ ? ownHeads_->memoryBytes() : 0) + shortAllocated_ * sizeof(Cell) +
+         shortAt_.capacity() * sizeof(Cell*) + widths_.capacity() * 4;
 }
 
 // --- GeneralTableColumns / LoadedLog ----------------------------------------

@@ -286,6 +286,15 @@ class FrameValueTable {
 
   // Room for `rows` rows of cells of their own, when the load knows them beforehand.
   void reserveBlocks(int rows);
+  // Right after setShape: rows written by writeShortRow keep only the cells up to their
+  // last written column, the rest reading as empty texts, so that a short row under a
+  // wide header takes no more than it holds (a CSV import). Any other write gives the
+  // row all its cells first.
+  void setShortRows();
+  // Writes the first `count` value columns (2 .. count + 1) of `row`, the others empty;
+  // the writer writes each of them.
+  class RowWriter;
+  RowWriter writeShortRow(int row, int count);
   // Keeps `text` in the table's store of texts and returns its cell, which put() may
   // write into any row for as long as the table is not cleared.
   detail::Cell keepText(std::string_view text) {
@@ -294,21 +303,25 @@ class FrameValueTable {
     return c;
   }
   // The cells of `row`'s value columns (2..) in column order, when no column is kept
-  // in one byte; nullptr for a table without value columns.
+  // in one byte: rowCellCount of them (fewer than the columns for a short row).
   const detail::Cell* rowCells(int row) const {
     checkRow(row);
     return valueColumns() > 0 ? block(rowBlock_[static_cast<std::size_t>(row)]) : nullptr;
   }
+  int rowCellCount(int row) const {
+    checkRow(row);
+    return valueColumns() > 0 ? blockWidth(rowBlock_[static_cast<std::size_t>(row)]) : 0;
+  }
 
-  // Calls f(cells) once for the cells of every block that rows use (the row's value
-  // columns in order), the shared block of empty texts aside; f may rewrite them, and
-  // every row that shares the block then shows them. Only for a table without one-byte
-  // columns (none is called otherwise).
+  // Calls f(cells, count) once for the cells of every block that rows use (the row's
+  // first `count` value columns in order), the shared block of empty texts aside; f may
+  // rewrite them, and every row that shares the block then shows them. Only for a table
+  // without one-byte columns (none is called otherwise).
   template <typename F>
   void rewriteBlocks(F&& f) {
     if (oneByteColumns_) return;
     for (std::uint32_t b = kEmptyBlock + 1; b < refs_.size(); ++b)
-      if (refs_[b] != 0) f(block(b));
+      if (refs_[b] != 0) f(block(b), blockWidth(b));
   }
   // The text of a cell of this table (from rowCells or rewriteBlocks).
   std::string_view cellTextOf(detail::Cell& c) const { return cellText(c); }
@@ -418,9 +431,13 @@ class FrameValueTable {
   int valueColumns() const { return columns_ > 2 ? columns_ - 2 : 0; }
   // Reading may turn a cell that holds its input into its text, in place.
   Cell* block(std::uint32_t b) const {
+    if (shortRows_) return shortAt_[b];
     return chunks_[b >> kChunkShift].get() + std::size_t(b & kChunkMask) * blockCells_;
   }
-  std::string_view blockText(Cell* cells, int column) const;
+  // Cells a block holds: all but in a short row.
+  int blockWidth(std::uint32_t b) const { return shortRows_ ? static_cast<int>(widths_[b]) : blockCells_; }
+  std::uint32_t addShortBlock(int width);
+  std::string_view blockText(Cell* cells, int width, int column) const;
   // The text of a full cell, made first when the cell holds its input.
   std::string_view cellText(Cell& c) const {
     if (c.size == Cell::kFromInput) makeInputText(c);
@@ -472,6 +489,13 @@ class FrameValueTable {
   std::vector<Chunk> chunks_;        // kChunkBlocks blocks of blockCells_ cells each
   std::vector<std::uint32_t> refs_;  // per block: rows that use it
   std::vector<std::uint32_t> freeBlocks_;
+  // With short rows (setShortRows) every block lives in shortChunks_, of its own width.
+  bool shortRows_ = false;
+  std::vector<Cell*> shortAt_;
+  std::vector<std::uint32_t> widths_;
+  std::vector<Chunk> shortChunks_;
+  std::size_t shortChunkCells_ = 0, shortUsed_ = 0;  // of the last chunk
+  std::size_t shortAllocated_ = 0;                    // cells of all chunks
   detail::TextArena arena_;
   // Texts longer than a cell made on reading, and the last few of them by the cell they
   // were made from, so that rows of one value share one text.

@@ -394,9 +394,10 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
     // A piece of the text equal to the same column's piece in the row before is that
     // row's cell, so that rows alike share their cells.
     const Cell* const before = row > 0 ? table.rowCells(row - 1) : nullptr;
+    const std::size_t beforeCount = row > 0 ? static_cast<std::size_t>(table.rowCellCount(row - 1)) : 0;
     auto piece = [&](std::string_view field, std::size_t c) {
       const Cell cell = PieceCell(field, static_cast<std::size_t>(field.data() - text.data()), textEnd, table);
-      if (before && cell.size == Cell::kInRawText && before[c].size == Cell::kInRawText) {
+      if (c < beforeCount && cell.size == Cell::kInRawText && before[c].size == Cell::kInRawText) {
         const intake::detail::CellSpan was = intake::detail::cellSpan(before[c]);
         if (was.size == field.size() && std::memcmp(text.data() + was.offset, field.data(), field.size()) == 0)
           return before[c];
@@ -447,16 +448,17 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
       if (!found) break;
       p = fieldEnd + 1;
     }
-    for (++c; c < values; ++c) cells[c] = Cell{};
+    // The row's cells end at its last field; those after it are empty.
+    const std::size_t count = std::min(c + 1, values);
     if (timeIndex < values && !timeRead) throw ImportFailure();
 
     // A row of the same cells as the row before shares its cells.
-    if (before && intake::detail::cellWord(before[0]) == intake::detail::cellWord(cells[0]) &&
-        std::memcmp(cells.data(), before, values * sizeof(Cell)) == 0) {
+    if (before && count == beforeCount && intake::detail::cellWord(before[0]) == intake::detail::cellWord(cells[0]) &&
+        std::memcmp(cells.data(), before, count * sizeof(Cell)) == 0) {
       table.copyValues(row, row - 1);
     } else {
-      intake::FrameValueTable::RowWriter w = table.writeWholeRow(row);
-      for (std::size_t k = 0; k < values; ++k) w.putAt(static_cast<std::int32_t>(k), cells[k]);
+      intake::FrameValueTable::RowWriter w = table.writeShortRow(row, static_cast<int>(count));
+      for (std::size_t k = 0; k < count; ++k) w.putAt(static_cast<std::int32_t>(k), cells[k]);
     }
     ++row;
   }
@@ -523,8 +525,9 @@ int MapTwoStateColumns(const std::vector<CsvColumn>& columns, intake::LoadedLog&
       twoStates.push_back({n, detail::Trim(columns[n].zeroText), detail::Trim(columns[n].oneText)});
   const intake::detail::Cell zeroCell = intake::detail::inlineCell("0");
   const intake::detail::Cell oneCell = intake::detail::inlineCell("1");
-  table.rewriteBlocks([&](intake::detail::Cell* cells) {
+  table.rewriteBlocks([&](intake::detail::Cell* cells, int count) {
     for (const TwoState& t : twoStates) {
+      if (t.slot >= static_cast<std::size_t>(count)) continue;
       intake::detail::Cell& cell = cells[t.slot];
       const std::string_view trimmed = detail::Trim(table.cellTextOf(cell));
       if (trimmed.empty()) continue;
@@ -618,6 +621,7 @@ CsvImportResult ImportKeptBytes(std::string bytes, const CsvImportOptions& optio
 
     intake::FrameValueTable& table = log.FrameValueTable[0];
     table.setShape(range.count, colCount);
+    table.setShortRows();
     table.reserveBlocks(range.count);
     log.FlagTextTable[0].rows[0].assign(static_cast<std::size_t>(colCount), std::string());
     log.FlagTextTable[0].rows[1].assign(static_cast<std::size_t>(colCount), std::string());

@@ -143,5 +143,20 @@ TEST(CsvSteps, CellsArePiecesOfTheKeptFile) {
   EXPECT_EQ(log.GroupAgeTable[2], (std::array<std::int32_t, 4>{0, 0, 0, 0}));
 }
 
+// A wide header over many short rows, each unlike the one before: the tables hold what
+// the rows hold, not a cell for every column of every row.
+TEST(CsvSteps, ShortRowsUnderAWideHeaderStaySmall) {
+  std::string csv = "c0";
+  for (int i = 1; i < 999; ++i) csv += ";c" + std::to_string(i);
+  csv += "\n";
+  for (int r = 0; r < 20000; ++r) csv += std::to_string(r) + "\n";
+  intake::LoadedLog log;
+  const CsvImportResult r = ImportCsvText(csv, {}, log);
+  ASSERT_EQ(r.outcome, CsvImportOutcome::Imported);
+  EXPECT_EQ(log.FrameValueTable[0].cell(19999, 2), "19999");
+  EXPECT_EQ(log.FrameValueTable[0].cell(19999, 3), "");
+  EXPECT_LT(log.memoryBytes(), 10 * csv.size() + (1u << 20));
+}
+
 }  // namespace
 }  // namespace korvanta::profiles::csv
