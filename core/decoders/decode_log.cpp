@@ -14,6 +14,7 @@
 
 
 #include "core/decoders/answer_line.h"
+#include "core/decoders/row_fill.h"
 #include "core/intake/formulas.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
@@ -599,7 +600,7 @@ class Run {
       if (f.isBit) {
         const int v = bits[f.bitSlot];
         if (v < 0) return false;
-        row.put(f.column, kBitCells[(v >> f.bit) & 1]);
+        row.put(f.column, row_fill::kBitCells[(v >> f.bit) & 1]);
         continue;
       }
       if (!FillValueField<kWholeLine>(row, g, i, headerPos)) return false;
@@ -623,7 +624,7 @@ class Run {
       // The eight bit texts of each flag byte at once, then one byte per bit field.
       std::uint64_t* const chars = bitChars_.data();
       for (std::size_t k = 0; k < fill.flagBytes; ++k)
-        chars[k] = kBitChars[static_cast<std::uint8_t>(bits[k])];
+        chars[k] = row_fill::kBitChars[static_cast<std::uint8_t>(bits[k])];
       const auto* const codes = reinterpret_cast<const unsigned char*>(chars);
       // Runs of bits in order into columns side by side, eight bytes at a time.
       for (const BitRun& run : fill.bitRuns) {
@@ -638,7 +639,7 @@ class Run {
         if (b.slot < 0)
           row.putCodeAt(b.slot, code);
         else
-          row.putAt(b.slot, kBitCells[code - '0']);
+          row.putAt(b.slot, row_fill::kBitCells[code - '0']);
       }
     }
     const char* const lineStart = line_.data() + (headerPos - 1);
@@ -656,7 +657,7 @@ class Run {
       const auto key = static_cast<std::int16_t>(static_cast<std::uint16_t>(raw ^ in.flip));
       lowKeys[k] = key;
       highKeys[k] = key;
-      row.putAt(in.slot, intake::detail::cellOfWord(in.base | raw));
+      row.putAt(in.slot, row_fill::inputCell(in.base, raw));
     };
     auto general = [&](std::size_t k) {
       lowKeys[k] = INT16_MAX;
@@ -760,7 +761,7 @@ class Run {
         InputRange& range = ranges_[g][i];
         range.least = x < range.least ? x : range.least;
         range.greatest = x > range.greatest ? x : range.greatest;
-        row.put(f.column, intake::detail::cellOfWord(in.base | raw));
+        row.put(f.column, row_fill::inputCell(in.base, raw));
         return true;
       }
     }
@@ -790,7 +791,7 @@ class Run {
           intake::ShortFormulaValue sv;
           m.raw = raw;
           if (intake::quickValue(f.quick, raw, sep, sv)) {
-            m.cell = ShortCell(sv);
+            m.cell = row_fill::shortValueCell(sv);
             row.put(f.column, m.cell);
             SetShortNumber(m, sv);
           } else {
@@ -936,7 +937,7 @@ class Run {
       for (const auto& fc : plan_.flagColumns) twoState |= fc.group == g && fc.column == f.column;
       if (twoState) continue;
       InputCells& in = inputCells_[g][i];
-      in.base = intake::detail::inputCellBase(f.formula, sep_);
+      in.base = row_fill::inputCellBase(f.formula, sep_);
       in.signBit = f.quick.signBits == 8 ? 0x80u : f.quick.signBits == 16 ? 0x8000u : 0;
     }
     wholeRow_[g] = std::all_of(written.begin() + 2, written.end(), [](bool b) { return b; });
@@ -1232,13 +1233,6 @@ class Run {
     out.number = n.value_or(0);
   }
 
-  // A packed result of at most 7 characters as a table cell: the characters in its
-  // low bytes, the size in the top one.
-  static intake::detail::Cell ShortCell(const intake::ShortFormulaValue& v) {
-    static_assert(sizeof(intake::detail::Cell) == 8 && offsetof(intake::detail::Cell, size) == 7);
-    return intake::detail::cellOfWord(v.chars | static_cast<std::uint64_t>(v.size) << 56);
-  }
-
   template <typename Result>
   void SetShortNumber(Result& out, const intake::ShortFormulaValue& v) const {
     if (plainNumbers_) {
@@ -1254,7 +1248,7 @@ class Run {
   // The result of a one-byte routine for a byte value.
   struct CachedValue {
     intake::ValueText text;
-    intake::detail::Cell cell;  // the text as a cell, when it fits one
+    row_fill::Cell cell;  // the text as a cell, when it fits one
     bool inlineText = false;
     double number = 0;
     bool numeric = false;
@@ -1266,8 +1260,7 @@ class Run {
     if (!c.filled) {
       const intake::FormulaValue v = intake::formulaValue(f.formula, byte, sep_);
       c.text = v.text;
-      c.inlineText = v.text.size() <= intake::detail::Cell::kInline;
-      if (c.inlineText) c.cell = intake::detail::inlineCell(v.text);
+      c.inlineText = row_fill::textCell(v.text.view(), c.cell);
       SetNumber(c, v);
       c.filled = true;
     }
@@ -1278,20 +1271,10 @@ class Run {
   // field's table.
   struct Memo {
     std::uint32_t raw = ~0u;
-    intake::detail::Cell cell;
+    row_fill::Cell cell;
     double number = 0;
     bool numeric = false;
   };
-
-  static constexpr intake::detail::Cell kBitCells[2] = {intake::detail::inlineCell("0"),
-                                                        intake::detail::inlineCell("1")};
-  // Per byte value: the texts of its eight bits ('0' or '1'), bit k in byte k.
-  static constexpr std::array<std::uint64_t, 256> kBitChars = [] {
-    std::array<std::uint64_t, 256> t{};
-    for (unsigned v = 0; v < 256; ++v)
-      for (unsigned k = 0; k < 8; ++k) t[v] |= static_cast<std::uint64_t>('0' + ((v >> k) & 1)) << (8 * k);
-    return t;
-  }();
 
   const Plan& plan_;
   LoadContext& ctx_;

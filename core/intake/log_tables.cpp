@@ -324,10 +324,6 @@ void FrameValueTable::reserveBlocks(int rows) {
   const auto blocks = static_cast<std::size_t>(std::max(rows, 0)) + 1;
   refs_.reserve(blocks);
   chunks_.reserve((blocks + kChunkBlocks - 1) / kChunkBlocks);
-  if (shortRows_) {
-    shortAt_.reserve(blocks);
-    widths_.reserve(blocks);
-  }
 }
 
 void FrameValueTable::setShortRows() {
@@ -337,11 +333,9 @@ void FrameValueTable::setShortRows() {
   chunks_.clear();
   shortAt_.assign(1, nullptr);
   widths_.assign(1, 0);
-  shortAt_.reserve(refs_.capacity());
-  widths_.reserve(refs_.capacity());
 }
 
-std::uint32_t FrameValueTable::addShortBlock(int width) {
+std::uint32_t FrameValueTable::addShortBlock(int width, bool zeroed) {
   const auto cells = static_cast<std::size_t>(std::max(width, 0));
   if (shortChunks_.empty() || shortUsed_ + cells > shortChunkCells_) {
     // Chunks from 4096 cells, doubling up to 65536: a small table stays small.
@@ -352,7 +346,8 @@ std::uint32_t FrameValueTable::addShortBlock(int width) {
   }
   Cell* const at = shortChunks_.back().get() + shortUsed_;
   shortUsed_ += cells;
-  std::fill(at, at + cells, Cell{});
+  // Written whole before read: by writeShortRow's writer, or copied and filled.
+  if (zeroed) std::fill(at, at + cells, Cell{});
   const auto b = static_cast<std::uint32_t>(refs_.size());
   shortAt_.push_back(at);
   widths_.push_back(static_cast<std::uint32_t>(cells));
@@ -369,7 +364,7 @@ FrameValueTable::RowWriter FrameValueTable::writeShortRow(int row, int count) {
     return w;
   }
   std::uint32_t& b = rowBlock_[static_cast<std::size_t>(row)];
-  const std::uint32_t fresh = addShortBlock(count);
+  const std::uint32_t fresh = addShortBlock(count, false);
   ++refs_[fresh];
   release(b);
   b = fresh;
@@ -377,7 +372,7 @@ FrameValueTable::RowWriter FrameValueTable::writeShortRow(int row, int count) {
 }
 
 std::uint32_t FrameValueTable::newBlock() {
-  if (shortRows_) return addShortBlock(blockCells_);  // freed blocks may be narrower
+  if (shortRows_) return addShortBlock(blockCells_, true);  // freed blocks may be narrower
   if (!freeBlocks_.empty()) {
     const std::uint32_t b = freeBlocks_.back();
     freeBlocks_.pop_back();
