@@ -324,8 +324,8 @@ std::string exportedLogCsv() {
   o.gridDescriptors[2] = rows(3);
   o.gridDescriptors[3] = rows(5);
   intake::LoadedLog log;
-  decoders::DecodeNormalisedLog(intake::normaliseLog(bench::generateLog(bench::me1797Layout(), intake::kMaxLogBytes)),
-                                o, log);
+  decoders::DecodeNormalisedLog(
+      intake::normaliseLog(bench::generateLog(bench::me1797Layout(), intake::kMaxLogBytes)), o, log);
   return cutToLimit(tables::CsvExportText(log, tabs, '\t'), profiles::kMaxCsvBytes);
 }
 
@@ -374,9 +374,10 @@ const std::filesystem::path& csvPath(std::size_t shape) {
 void removeCsvFiles() {
   for (std::size_t i = 0; i < kCsvShapes.size(); ++i) {
     std::error_code ec;
-    std::filesystem::remove(std::filesystem::temp_directory_path() / ("korvanta_bench_csv_" + std::to_string(i) +
-                                                                      "_" + std::to_string(getpid()) + ".csv"),
-                            ec);
+    std::filesystem::remove(
+        std::filesystem::temp_directory_path() /
+            ("korvanta_bench_csv_" + std::to_string(i) + "_" + std::to_string(getpid()) + ".csv"),
+        ec);
   }
 }
 

@@ -6,7 +6,6 @@
 
 namespace korvanta {
 
-
 std::string shortVersion() {
   std::string_view v = kVersionText;
   const auto at = v.find("от");

@@ -8,7 +8,6 @@
 #include "core/text/numbers.h"
 #include "core/text/vector_routines.h"
 
-
 namespace korvanta::decoders {
 
 std::string MakeZeroRunPattern(std::int32_t lineLength) {
@@ -40,9 +39,7 @@ int HexWindowByte(std::string_view window) {
   return v;
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // True when `line` holds n zero bytes in a row ("00 00 ... 00"), that is the zero-run
 // pattern of n bytes, anywhere; n = 0 is the empty pattern, which no line holds.
@@ -136,7 +133,8 @@ void HeaderPlaces::scan(const char* block, std::size_t headSize) {
   headSize_ = std::min<std::size_t>(headSize, 32);
   std::uint32_t charPlaces[kMaxChars];
   const std::size_t chars = charCount_;
-  for (std::size_t c = 0; c < chars; ++c) charPlaces[c] = text::placesOf32(block, headSize_, broadcast_[c][0]);
+  for (std::size_t c = 0; c < chars; ++c)
+    charPlaces[c] = text::placesOf32(block, headSize_, broadcast_[c][0]);
   for (std::size_t p = 0; p < pairs_.size(); ++p) {
     const Pair& pair = pairs_[p];
     pairPlaces_[p] =
@@ -157,7 +155,9 @@ ShortHeader MakeShortHeader(std::string_view text) {
   return h;
 }
 
-bool LineHasDoubleBlank(std::string_view line) { return text::findBytePair(line, ' ', 0) != std::string_view::npos; }
+bool LineHasDoubleBlank(std::string_view line) {
+  return text::findBytePair(line, ' ', 0) != std::string_view::npos;
+}
 
 bool LineHasDoubleBlankOrZeroRun(std::string_view line, std::size_t n) {
   const char* const s = line.data();

@@ -12,7 +12,6 @@
 #include <type_traits>
 #include <vector>
 
-
 #include "core/decoders/answer_line.h"
 #include "core/decoders/row_fill.h"
 #include "core/intake/formulas.h"

@@ -47,6 +47,8 @@ inline bool textCell(std::string_view text, Cell& cell) {
 inline std::uint64_t inputCellBase(intake::Formula formula, char sep) {
   return intake::detail::inputCellBase(formula, sep);
 }
-inline Cell inputCell(std::uint64_t base, std::uint32_t raw) { return intake::detail::cellOfWord(base | raw); }
+inline Cell inputCell(std::uint64_t base, std::uint32_t raw) {
+  return intake::detail::cellOfWord(base | raw);
+}
 
 }  // namespace korvanta::decoders::row_fill

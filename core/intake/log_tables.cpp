@@ -339,7 +339,8 @@ std::uint32_t FrameValueTable::addShortBlock(int width, bool zeroed) {
   const auto cells = static_cast<std::size_t>(std::max(width, 0));
   if (shortChunks_.empty() || shortUsed_ + cells > shortChunkCells_) {
     // Chunks from 4096 cells, doubling up to 65536: a small table stays small.
-    shortChunkCells_ = std::max<std::size_t>(cells, std::size_t{4096} << std::min<std::size_t>(shortChunks_.size(), 4));
+    shortChunkCells_ =
+        std::max<std::size_t>(cells, std::size_t{4096} << std::min<std::size_t>(shortChunks_.size(), 4));
     shortChunks_.push_back(newChunk(shortChunkCells_));
     shortAllocated_ += shortChunkCells_;
     shortUsed_ = 0;
@@ -440,7 +441,8 @@ FrameValueTable::RowWriter FrameValueTable::writeWholeRow(int row) {
   checkRow(row);
   if (valueColumns() == 0) return RowWriter(this, row, nullptr);
   std::uint32_t& b = rowBlock_[static_cast<std::size_t>(row)];
-  if (b != kEmptyBlock && refs_[b] == 1 && blockWidth(b) == blockCells_) return RowWriter(this, row, block(b));
+  if (b != kEmptyBlock && refs_[b] == 1 && blockWidth(b) == blockCells_)
+    return RowWriter(this, row, block(b));
   const std::uint32_t fresh = newBlock();
   ++refs_[fresh];
   release(b);

@@ -188,7 +188,8 @@ class RowHeadTexts {
   std::string_view keptRawText() const { return rawBytes_; }
   // The raw text of `row` := `size` bytes at `offset` of the kept text.
   void setRawAt(int row, std::size_t offset, std::size_t size) {
-    raw_[static_cast<std::size_t>(row)] = {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(size)};
+    raw_[static_cast<std::size_t>(row)] = {static_cast<std::uint32_t>(offset),
+                                           static_cast<std::uint32_t>(size)};
   }
   // The text of a detail::rawTextCell.
   std::string_view rawText(const detail::Cell& c) const {
@@ -495,7 +496,7 @@ class FrameValueTable {
   std::vector<std::uint32_t> widths_;
   std::vector<Chunk> shortChunks_;
   std::size_t shortChunkCells_ = 0, shortUsed_ = 0;  // of the last chunk
-  std::size_t shortAllocated_ = 0;                    // cells of all chunks
+  std::size_t shortAllocated_ = 0;                   // cells of all chunks
   detail::TextArena arena_;
   // Texts longer than a cell made on reading, and the last few of them by the cell they
   // were made from, so that rows of one value share one text.

@@ -12,7 +12,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-
 namespace korvanta::intake {
 
 namespace {

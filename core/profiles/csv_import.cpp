@@ -230,7 +230,8 @@ FrameRange RangeOfFrames(std::size_t dataLines, const CsvImportOptions& options)
   FrameRange r;
   r.dataLines = dataLines;
   const std::int64_t first = std::max<std::int64_t>(options.LoadFromFrame, 0);
-  const std::int64_t last = std::min<std::int64_t>(options.LoadToFrame, static_cast<std::int64_t>(dataLines) - 1);
+  const std::int64_t last =
+      std::min<std::int64_t>(options.LoadToFrame, static_cast<std::int64_t>(dataLines) - 1);
   r.first = first;
   r.count = last >= first ? static_cast<std::int32_t>(last - first + 1) : 0;
   return r;
@@ -239,9 +240,8 @@ FrameRange RangeOfFrames(std::size_t dataLines, const CsvImportOptions& options)
 namespace {
 
 // Powers of ten a 64-bit long double holds exactly.
-constexpr long double kPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                                        1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                                        1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
+constexpr long double kPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                        1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
 
 // What one pass over a value's bytes learns: whether it is numeric, whether a point or
 // comma must become the decimal separator, and for the common "-12,5" the number: its
@@ -311,7 +311,8 @@ intake::detail::Cell PieceCell(std::string_view piece, std::size_t offset, const
     return intake::detail::inlineCell(piece);
   }
   if (offset + piece.size() <= UINT32_MAX && piece.size() <= 0xFFFFFF)
-    return intake::detail::rawTextCell(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(piece.size()));
+    return intake::detail::rawTextCell(static_cast<std::uint32_t>(offset),
+                                       static_cast<std::uint32_t>(piece.size()));
   return table.keepText(piece);
 }
 
@@ -396,10 +397,12 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
     const Cell* const before = row > 0 ? table.rowCells(row - 1) : nullptr;
     const std::size_t beforeCount = row > 0 ? static_cast<std::size_t>(table.rowCellCount(row - 1)) : 0;
     auto piece = [&](std::string_view field, std::size_t c) {
-      const Cell cell = PieceCell(field, static_cast<std::size_t>(field.data() - text.data()), textEnd, table);
+      const Cell cell =
+          PieceCell(field, static_cast<std::size_t>(field.data() - text.data()), textEnd, table);
       if (c < beforeCount && cell.size == Cell::kInRawText && before[c].size == Cell::kInRawText) {
         const intake::detail::CellSpan was = intake::detail::cellSpan(before[c]);
-        if (was.size == field.size() && std::memcmp(text.data() + was.offset, field.data(), field.size()) == 0)
+        if (was.size == field.size() &&
+            std::memcmp(text.data() + was.offset, field.data(), field.size()) == 0)
           return before[c];
       }
       return cell;
@@ -412,7 +415,8 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
       const void* found = std::memchr(p, sep, static_cast<std::size_t>(end - p));
       const char* fieldEnd = found ? static_cast<const char*>(found) : end;
       if (c < values) {
-        const std::string_view field = text::trim1251(std::string_view(p, static_cast<std::size_t>(fieldEnd - p)));
+        const std::string_view field =
+            text::trim1251(std::string_view(p, static_cast<std::size_t>(fieldEnd - p)));
         Cell cell = dashes;
         if (!field.empty() && field != "---") {
           const CsvValue v = ReadValue(field, decimal, rewritten);
@@ -453,7 +457,8 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
     if (timeIndex < values && !timeRead) throw ImportFailure();
 
     // A row of the same cells as the row before shares its cells.
-    if (before && count == beforeCount && intake::detail::cellWord(before[0]) == intake::detail::cellWord(cells[0]) &&
+    if (before && count == beforeCount &&
+        intake::detail::cellWord(before[0]) == intake::detail::cellWord(cells[0]) &&
         std::memcmp(cells.data(), before, count * sizeof(Cell)) == 0) {
       table.copyValues(row, row - 1);
     } else {
@@ -494,8 +499,9 @@ void WriteFrameTimes(const CsvHeader& header, const CsvImportOptions& options, i
     if (ms == std::floor(ms) && std::fabs(ms) < 1e15) {
       // Whole milliseconds: the text with one decimal is the tenths rounded a half away
       // from zero, kept as a number until read.
-      const text::DecimalUnits tenths = ms >= 0 ? text::divideRoundingHalfAwayBy<100>(static_cast<std::int64_t>(ms))
-                                                    : text::divideRoundingHalfAway(static_cast<std::int64_t>(ms), 100);
+      const text::DecimalUnits tenths =
+          ms >= 0 ? text::divideRoundingHalfAwayBy<100>(static_cast<std::int64_t>(ms))
+                  : text::divideRoundingHalfAway(static_cast<std::int64_t>(ms), 100);
       table.setTimeTenths(k, tenths, decimal);
       seconds = static_cast<long double>(tenths) / 10;
     } else {

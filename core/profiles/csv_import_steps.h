@@ -60,7 +60,7 @@ FrameRange RangeOfFrames(std::size_t dataLines, const CsvImportOptions& options)
 // A value of a data line as the table keeps it: its text (a number's "." and ","
 // made the decimal separator), and the number it reads as, if any.
 struct CsvValue {
-  bool numeric = false;   // digits, signs, points, commas and slashes only
+  bool numeric = false;    // digits, signs, points, commas and slashes only
   bool rewritten = false;  // the text differs from the file's (a separator replaced)
   std::optional<double> number;
 };

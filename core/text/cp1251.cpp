@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-
 namespace korvanta::text {
 
 namespace {
@@ -262,6 +261,5 @@ void lowerCase1251InPlace(std::string& s) {
   for (; i + 32 <= s.size(); i += 32) lowerCase1251Block32(s.data() + i, s.data() + i);
   for (; i < s.size(); ++i) s[i] = lower1251(s[i]);
 }
-
 
 }  // namespace korvanta::text

@@ -6,7 +6,6 @@
 
 #include "core/text/cp1251.h"
 
-
 namespace korvanta::text {
 
 namespace portable {
@@ -96,13 +95,16 @@ std::size_t countLineBreaks(std::string_view text) {
               static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
   }
   // The rest, with the byte before it so that a pair across the edge is seen.
-  return breaks + portable::countLineBreaks(text.substr(i - 1)) - (text[i - 1] == '\n' || text[i - 1] == '\r');
+  return breaks + portable::countLineBreaks(text.substr(i - 1)) -
+         (text[i - 1] == '\n' || text[i - 1] == '\r');
 }
 
 void mergeLeastAndGreatest(std::int16_t* least, std::int16_t* greatest, const std::int16_t* low,
                            const std::int16_t* high, std::size_t lanes) {
   std::size_t k = 0;
-  auto at = [](auto* v, std::size_t i) { return reinterpret_cast<__m128i*>(const_cast<std::int16_t*>(v + i)); };
+  auto at = [](auto* v, std::size_t i) {
+    return reinterpret_cast<__m128i*>(const_cast<std::int16_t*>(v + i));
+  };
   for (; k + 8 <= lanes; k += 8) {
     _mm_storeu_si128(at(least, k), _mm_min_epi16(_mm_loadu_si128(at(least, k)), _mm_loadu_si128(at(low, k))));
     _mm_storeu_si128(at(greatest, k),

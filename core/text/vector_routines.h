@@ -91,8 +91,9 @@ inline std::size_t findBytePair(std::string_view text, char c, std::size_t from)
   const char* s = text.data();
   const __m128i wanted = _mm_set1_epi8(c);
   for (; from + 17 <= text.size(); from += 16) {
-    const std::uint32_t pairs = vector::maskOf(
-        _mm_and_si128(_mm_cmpeq_epi8(vector::load16(s + from), wanted), _mm_cmpeq_epi8(vector::load16(s + from + 1), wanted)));
+    const std::uint32_t pairs =
+        vector::maskOf(_mm_and_si128(_mm_cmpeq_epi8(vector::load16(s + from), wanted),
+                                     _mm_cmpeq_epi8(vector::load16(s + from + 1), wanted)));
     if (pairs) return from + static_cast<std::size_t>(std::countr_zero(pairs));
   }
 #endif

@@ -54,8 +54,14 @@ TEST(CsvSteps, RangeOfFrames) {
     std::int64_t first;
     std::int32_t count;
   } cases[] = {
-      {5, 0, intake::kOpenEndFrame, 0, 5}, {5, 1, 2, 1, 2}, {5, 4, 9, 4, 1}, {5, 5, 9, 5, 0},
-      {5, -3, 1, 0, 2},                    {5, 3, 2, 3, 0}, {0, 0, 9, 0, 0}, {5, 0, -1, 0, 0},
+      {5, 0, intake::kOpenEndFrame, 0, 5},
+      {5, 1, 2, 1, 2},
+      {5, 4, 9, 4, 1},
+      {5, 5, 9, 5, 0},
+      {5, -3, 1, 0, 2},
+      {5, 3, 2, 3, 0},
+      {0, 0, 9, 0, 0},
+      {5, 0, -1, 0, 0},
   };
   for (const Case& c : cases) {
     CsvImportOptions o;
@@ -70,9 +76,27 @@ TEST(CsvSteps, RangeOfFrames) {
 // The quick number of every value equals parseReal's of the text as the table keeps it.
 TEST(CsvSteps, ValuesReadAsParseRealReadsThem) {
   std::mt19937 rng(679102);
-  std::vector<std::string> texts = {"0",    "-0",   "5,",    ",5",   "-,5",  "1,2,3", "1-2",  "1/2", "-",
-                                    ",",    ".",    "007",   "1.5",  "-1.5", "1e5",   "+1",   "да",  "12 3",
-                                    "9999999999999999999", "99999999999999999999", "0,1000000000000000000001"};
+  std::vector<std::string> texts = {"0",
+                                    "-0",
+                                    "5,",
+                                    ",5",
+                                    "-,5",
+                                    "1,2,3",
+                                    "1-2",
+                                    "1/2",
+                                    "-",
+                                    ",",
+                                    ".",
+                                    "007",
+                                    "1.5",
+                                    "-1.5",
+                                    "1e5",
+                                    "+1",
+                                    "да",
+                                    "12 3",
+                                    "9999999999999999999",
+                                    "99999999999999999999",
+                                    "0,1000000000000000000001"};
   for (int i = 0; i < 20000; ++i) {
     std::string t;
     if (rng() % 4 == 0) t += '-';
@@ -103,8 +127,8 @@ TEST(CsvSteps, ValuesReadAsParseRealReadsThem) {
 // Times of whole milliseconds are kept as tenths: the same texts as formatFixed gives.
 TEST(CsvSteps, FrameTimesMatchTheirFixedText) {
   std::string csv = text::utf8ToCp1251("a;Время\n");
-  std::vector<std::string> times = {"0,05", "0,15", "1,25", "-0,05", "-0,04", "12,345", "0,0049", "0,00051",
-                                    "99999,95", "123456789,25"};
+  std::vector<std::string> times = {"0,05",   "0,15",   "1,25",    "-0,05",    "-0,04",
+                                    "12,345", "0,0049", "0,00051", "99999,95", "123456789,25"};
   for (const std::string& t : times) csv += "1;" + t + "\n";
   intake::LoadedLog log;
   const CsvImportResult r = ImportCsvText(csv, {}, log);

@@ -30,7 +30,8 @@ TEST(VectorRoutines, LineEndsMatchThePortableOnes) {
       const char* end = t.data() + t.size();
       for (std::size_t from = 0; from <= size; ++from) {
         ASSERT_EQ(findLineEnd(t.data() + from, end), portable::findLineEnd(t.data() + from, end));
-        ASSERT_EQ(findLineEndOrColon(t.data() + from, end), portable::findLineEndOrColon(t.data() + from, end));
+        ASSERT_EQ(findLineEndOrColon(t.data() + from, end),
+                  portable::findLineEndOrColon(t.data() + from, end));
       }
     }
   }
