@@ -101,28 +101,29 @@ intake::LoadOptions optionsFor(const char* profileKey) {
   return o;
 }
 
-// The family's 10 MB log, written once per run into the temporary folder.
-const std::filesystem::path& logPath(std::size_t family) {
-  static std::array<std::filesystem::path, kFamilies.size()> paths;
-  std::filesystem::path& p = paths[family];
-  if (p.empty()) {
-    const Family& f = kFamilies[family];
-    p = std::filesystem::temp_directory_path() /
-        ("korvanta_bench_load_" + std::string(f.name) + "_" + std::to_string(getpid()) + ".log");
-    const std::string raw = bench::generateLog(f.layout(), intake::kMaxLogBytes);
-    std::ofstream(p, std::ios::binary).write(raw.data(), static_cast<std::streamsize>(raw.size()));
-  }
-  return p;
+// A file of this run in the temporary folder: korvanta_bench_load_<name>_<pid>.
+std::filesystem::path benchFile(const std::string& name) {
+  return std::filesystem::temp_directory_path() /
+         ("korvanta_bench_load_" + name + "_" + std::to_string(getpid()));
 }
 
-void removeLogs() {
-  for (std::size_t i = 0; i < kFamilies.size(); ++i) {
-    std::error_code ec;
-    std::filesystem::remove(
-        std::filesystem::temp_directory_path() / ("korvanta_bench_load_" + std::string(kFamilies[i].name) +
-                                                  "_" + std::to_string(getpid()) + ".log"),
-        ec);
+// The file `name` holding what `make` gives, written on the first call.
+template <typename Make>
+const std::filesystem::path& writtenOnce(std::filesystem::path& path, const std::string& name, Make&& make) {
+  if (path.empty()) {
+    path = benchFile(name);
+    const std::string text = make();
+    std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
   }
+  return path;
+}
+
+// The family's 10 MB log, written once per run.
+const std::filesystem::path& logPath(std::size_t family) {
+  static std::array<std::filesystem::path, kFamilies.size()> paths;
+  const Family& f = kFamilies[family];
+  return writtenOnce(paths[family], std::string(f.name) + ".log",
+                     [&f] { return bench::generateLog(f.layout(), intake::kMaxLogBytes); });
 }
 
 // The floor: the whole file read into memory and split into lines (LF, with a CR
@@ -192,9 +193,34 @@ bool runFreshProcess(const std::vector<std::string>& args, double& ms, double& r
   return true;
 }
 
-// A fresh process's first load: its time and the process's peak resident size.
-bool loadInFreshProcess(const Family& f, const std::filesystem::path& path, double& ms, double& rssMb) {
-  return runFreshProcess({"--load-once", f.profileKey, path.string()}, ms, rssMb);
+// `runs` fresh processes: the time each prints and its peak resident size.
+bool runFreshProcesses(const std::vector<std::string>& args, int runs, std::vector<double>& ms,
+                       std::vector<double>& rssMb) {
+  for (int i = 0; i < runs; ++i) {
+    double m = 0, rss = 0;
+    if (!runFreshProcess(args, m, rss)) return false;
+    ms.push_back(m);
+    rssMb.push_back(rss);
+  }
+  return true;
+}
+
+// Times `run` (which answers whether it succeeded) once per iteration; the median time.
+template <typename Run>
+double medianIteration(benchmark::State& state, Run&& run, const char* failure) {
+  std::vector<double> times;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    const bool ok = run();
+    const double ms = msSince(t0);
+    state.SetIterationTime(ms / 1000.0);
+    times.push_back(ms);
+    if (!ok) {
+      state.SkipWithError(failure);
+      break;
+    }
+  }
+  return median(times);
 }
 
 int loadOnce(const char* profileKey, const char* path) {
@@ -223,31 +249,15 @@ void BM_Load(benchmark::State& state) {
   const double bytes = static_cast<double>(std::filesystem::file_size(path));
 
   std::vector<double> firstMs, firstRss;
-  for (int i = 0; i < 5; ++i) {
-    double ms = 0, rss = 0;
-    if (!loadInFreshProcess(f, path, ms, rss)) {
-      state.SkipWithError("the fresh-process load failed");
-      return;
-    }
-    firstMs.push_back(ms);
-    firstRss.push_back(rss);
+  if (!runFreshProcesses({"--load-once", f.profileKey, path.string()}, 5, firstMs, firstRss)) {
+    state.SkipWithError("the fresh-process load failed");
+    return;
   }
   const double floor = floorMs(path);
 
   intake::LoadedLog log;
-  std::vector<double> times;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    const decoders::DecodeOutcome out = decoders::LoadLogFile(path, optionsFor(f.profileKey), log);
-    const double ms = msSince(t0);
-    state.SetIterationTime(ms / 1000.0);
-    times.push_back(ms);
-    if (!out.ok) {
-      state.SkipWithError("load failed");
-      break;
-    }
-  }
-  const double steady = median(times);
+  const double steady = medianIteration(
+      state, [&] { return decoders::LoadLogFile(path, optionsFor(f.profileKey), log).ok; }, "load failed");
   state.SetBytesProcessed(static_cast<std::int64_t>(static_cast<double>(state.iterations()) * bytes));
   state.counters["MB/s"] = bytes / 1e6 / (steady / 1000.0);
   state.counters["steady_ms"] = steady;
@@ -311,21 +321,9 @@ std::string cutToLimit(std::string text, std::size_t limit) {
 // The program's own export (tab separator) of the 10 MB ME17.9.7 log: every parameter of
 // the four groups, 115 columns.
 std::string exportedLogCsv() {
-  const std::string code = profiles::MakeProfileCode("b1797v");
-  const profiles::TabDescriptors tabs = profiles::ApplyProfile("vaz", code).tabs;
-  intake::LoadOptions o = optionsFor("b1797v");
-  const auto rows = [&](std::size_t tab) {
-    std::vector<std::string> v;
-    for (const auto& r : tabs[tab]) v.push_back(r.descriptor);
-    return v;
-  };
-  o.gridDescriptors[0] = tabs[2].empty() ? rows(0) : rows(2);
-  o.gridDescriptors[1] = rows(4);
-  o.gridDescriptors[2] = rows(3);
-  o.gridDescriptors[3] = rows(5);
   intake::LoadedLog log;
-  decoders::DecodeNormalisedLog(
-      intake::normaliseLog(bench::generateLog(bench::me1797Layout(), intake::kMaxLogBytes)), o, log);
+  const profiles::TabDescriptors tabs = bench::decodeWithEveryTab(
+      "b1797v", bench::generateLog(bench::me1797Layout(), intake::kMaxLogBytes), log);
   return cutToLimit(tables::CsvExportText(log, tabs, '\t'), profiles::kMaxCsvBytes);
 }
 
@@ -361,24 +359,15 @@ constexpr std::array<CsvShape, 3> kCsvShapes{{
 
 const std::filesystem::path& csvPath(std::size_t shape) {
   static std::array<std::filesystem::path, kCsvShapes.size()> paths;
-  std::filesystem::path& p = paths[shape];
-  if (p.empty()) {
-    p = std::filesystem::temp_directory_path() /
-        ("korvanta_bench_csv_" + std::to_string(shape) + "_" + std::to_string(getpid()) + ".csv");
-    const std::string text = kCsvShapes[shape].make();
-    std::ofstream(p, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
-  }
-  return p;
+  return writtenOnce(paths[shape], std::to_string(shape) + ".csv", kCsvShapes[shape].make);
 }
 
-void removeCsvFiles() {
-  for (std::size_t i = 0; i < kCsvShapes.size(); ++i) {
-    std::error_code ec;
-    std::filesystem::remove(
-        std::filesystem::temp_directory_path() /
-            ("korvanta_bench_csv_" + std::to_string(i) + "_" + std::to_string(getpid()) + ".csv"),
-        ec);
-  }
+// Removes the files of this run.
+void removeBenchFiles() {
+  std::error_code ec;
+  for (const Family& f : kFamilies) std::filesystem::remove(benchFile(std::string(f.name) + ".log"), ec);
+  for (std::size_t i = 0; i < kCsvShapes.size(); ++i)
+    std::filesystem::remove(benchFile(std::to_string(i) + ".csv"), ec);
 }
 
 int importOnce(const char* path) {
@@ -401,30 +390,17 @@ void BM_CsvImport(benchmark::State& state) {
   const std::size_t shape = static_cast<std::size_t>(state.range(0));
   const std::filesystem::path& path = csvPath(shape);
   const double bytes = static_cast<double>(std::filesystem::file_size(path));
-  std::vector<double> firstRss;
-  for (int i = 0; i < 3; ++i) {
-    double ms = 0, rss = 0;
-    if (!runFreshProcess({"--import-once", path.string()}, ms, rss)) {
-      state.SkipWithError("the fresh-process import failed");
-      return;
-    }
-    firstRss.push_back(rss);
+  std::vector<double> firstMs, firstRss;
+  if (!runFreshProcesses({"--import-once", path.string()}, 3, firstMs, firstRss)) {
+    state.SkipWithError("the fresh-process import failed");
+    return;
   }
   const double floor = floorMs(path);
   intake::LoadedLog log;
-  std::vector<double> times;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    const profiles::CsvImportResult r = profiles::ImportCsvFile(path, {}, log);
-    const double ms = msSince(t0);
-    state.SetIterationTime(ms / 1000.0);
-    times.push_back(ms);
-    if (r.outcome != profiles::CsvImportOutcome::Imported) {
-      state.SkipWithError("import failed");
-      break;
-    }
-  }
-  const double steady = median(times);
+  const double steady = medianIteration(
+      state,
+      [&] { return profiles::ImportCsvFile(path, {}, log).outcome == profiles::CsvImportOutcome::Imported; },
+      "import failed");
   state.counters["steady_ms"] = steady;
   state.counters["floor_ms"] = floor;
   state.counters["ratio"] = steady / floor;
@@ -477,7 +453,6 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  removeLogs();
-  removeCsvFiles();
+  removeBenchFiles();
   return 0;
 }
