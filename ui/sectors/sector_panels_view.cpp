@@ -611,8 +611,9 @@ void SectorPanelsView::PreparedTexts::drawCentred(QPainter& p, const QRect& box,
     it = entries_.insert(text, std::move(e));
   }
   p.setFont(font_);
-  p.drawStaticText(QPointF(box.x() + (box.width() - it->advance) / 2, box.y() + (box.height() - lineHeight_) / 2),
-                   it->layout);
+  p.drawStaticText(
+      QPointF(box.x() + (box.width() - it->advance) / 2, box.y() + (box.height() - lineHeight_) / 2),
+      it->layout);
 }
 
 void SectorPanelsView::paintEvent(QPaintEvent* e) {
