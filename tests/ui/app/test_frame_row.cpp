@@ -8,6 +8,8 @@
 #include <QSlider>
 #include <QtTest>
 
+#include <algorithm>
+
 #include "ui/app/frame_row.h"
 
 using namespace korvanta::ui;
