@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QToolButton>
 
 #include <algorithm>
@@ -13,9 +15,43 @@
 
 namespace korvanta::ui {
 
+namespace {
+// The frame track bar over tens of thousands of frames: a step of one frame rarely moves
+// its handle by a pixel, and then nothing of it is painted again.
+class FrameTrackBar : public QSlider {
+ public:
+  explicit FrameTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+
+ protected:
+  void sliderChange(SliderChange change) override {
+    if (change == SliderValueChange) {
+      const QRect handle = handleRect();
+      if (handle == shownHandle_ && handle.isValid()) return;
+      shownHandle_ = handle;
+    }
+    QSlider::sliderChange(change);
+  }
+  void paintEvent(QPaintEvent* e) override {
+    shownHandle_ = handleRect();
+    QSlider::paintEvent(e);
+  }
+
+ private:
+  QRect handleRect() const {
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    return style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+  }
+  QRect shownHandle_;
+};
+}  // namespace
+
 FrameRow::FrameRow(QWidget* parent) : QWidget(parent) {
   setObjectName("PTrack");
   setFixedHeight(74);
+  // The row paints its own background: the read-outs and the bar, painted again at every
+  // frame, repaint the row alone and not the window behind it.
+  setAutoFillBackground(true);
   syncButton_ = named(new QToolButton(this), "ButExpImp");
   syncButton_->setGeometry(4, 4, 30, 22);
   rawHex_ = named(new QRadioButton("hex", this), "RStrLogHex");
@@ -24,7 +60,7 @@ FrameRow::FrameRow(QWidget* parent) : QWidget(parent) {
   rawHex_->setGeometry(4, 28, 72, 20);
   rawChar_->setGeometry(4, 50, 72, 20);
   for (QRadioButton* r : {rawHex_, rawChar_}) r->setToolTip(utf8("Формат отображения строки из лога"));
-  track_ = named(new QSlider(Qt::Horizontal, this), "Track");
+  track_ = named(new FrameTrackBar(this), "Track");
   track_->setPageStep(10);
   track_->setRange(0, 0);
   track_->setEnabled(false);
