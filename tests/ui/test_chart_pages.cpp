@@ -25,6 +25,7 @@
 #include "ui/charts/painted_text.h"
 #include "ui/charts/set_buttons_page.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/widgets.h"
 
 using namespace korvanta;
 using namespace korvanta::ui;
@@ -72,6 +73,34 @@ Page* showPage(ChartFixture& f, Page* page) {
 class ChartPagesTest : public QObject {
   Q_OBJECT
  private slots:
+  void aClickOnAColumnBoxOutsideItsSlotsAsksForTheChoiceOnceALogIsLoaded() {
+    ChartFixture f;
+    Answers a;
+    auto* page = showPage(f, new ChartRowPage(1, f.session, f.settings, f.sectors));
+    QVERIFY(page);
+    page->setDialogs(a.dialogs());
+    QList<int> asked;
+    connect(&page->link(), &ChartGroupLink::chooseRequested, [&](int s) { asked << s; });
+    auto clickBox = [&](int c) {
+      ChartColumn* col = page->column(c);
+      QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), col->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(col->viewport(), &e);
+    };
+    clickBox(0);
+    QCOMPARE(a.warnings, QStringList{noLogMessage()});
+    QVERIFY(asked.isEmpty());
+    QVERIFY(f.load());
+    a.warnings.clear();
+    clickBox(0);
+    QVERIFY(a.warnings.isEmpty());
+    QCOMPARE(asked, QList<int>{4});
+    // The row's stale mark is as wide as every other one.
+    auto* mark = page->findChild<QWidget*>("PNoIzm1_9");
+    QVERIFY(mark);
+    QCOMPARE(mark->width(), kStaleMarkWidth);
+  }
+
   void pressOnAChartMovesTheFrameToTheFrameUnderThePointer() {
     ChartFixture f;
     QVERIFY(f.load());

@@ -81,9 +81,13 @@ ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settin
     ch->addWidget(col, 1);
     connect(col, &ChartColumn::chartMoved, this, &ChartRowPage::chartMoved);
     connect(col, &ChartColumn::chartPressed, this, &ChartRowPage::chartPressed);
+    connect(col, &ChartColumn::captionClicked, this, &ChartRowPage::parameterClicked);
     connect(col, &ChartColumn::chartLeft, this, [this] {
       hideReadouts();
       focusFrameTrack(this);
+    });
+    connect(col, &ChartColumn::chooseRequested, this, [this](int s) {
+      if (requireLog()) emit link_->chooseRequested(s);
     });
     connect(col, &ChartColumn::menuWanted, this, [this](int s, const QPoint& pos) {
       if (QMenu* m = columnMenu(s)) m->exec(pos);
@@ -163,6 +167,8 @@ QWidget* ChartRowPage::buildHeader() {
           [this](int r, int c, const QPoint& pos) { pictureCellClicked(r, c, false, pos); });
   caption_ = new QLabel(head);
   caption_->setObjectName("LGraf1" + tb);
+  // A long row caption gives way to the size bars, so the "Масштаб" bar is never cut.
+  caption_->setMinimumWidth(10);
   caption_->installEventFilter(this);
   auto* sizePanel = sizePanel_ = new QWidget(head);
   sizePanel->setObjectName("PGr1" + tb + "WH");
@@ -416,7 +422,7 @@ void ChartRowPage::chartMoved(int sector, int slot, int x) {
   ChartColumn* col = columnOf(sector);
   if (!col || slot >= col->usedSlots()) return;
   ChartView* chart = col->panel(slot)->chart();
-  const int strip = chart->leftAxis().labelsVisible() ? chart->leftAxis().labelsSize() : 0;
+  const int strip = chart->leftAxis().labelsVisible() ? chart->plotRect().left() : 0;
   const int f = tables::FrameAtChartX(chart->bottomAxis().minimum(), chart->bottomAxis().maximum(), x,
                                       chart->width(), strip, session_.frameCount());
   if (f < 0) return;
@@ -444,7 +450,7 @@ void ChartRowPage::chartPressed(int sector, int slot, int x, Qt::MouseButton b) 
   if (!col || slot >= col->usedSlots()) return;
   emit parameterClicked(sector, slot);
   ChartView* chart = col->panel(slot)->chart();
-  const int strip = chart->leftAxis().labelsVisible() ? chart->leftAxis().labelsSize() : 0;
+  const int strip = chart->leftAxis().labelsVisible() ? chart->plotRect().left() : 0;
   const int f = tables::FrameAtChartX(chart->bottomAxis().minimum(), chart->bottomAxis().maximum(), x,
                                       chart->width(), strip, session_.frameCount());
   if (f >= 0) session_.setCurrentFrame(f);

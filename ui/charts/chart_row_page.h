@@ -116,8 +116,8 @@ class ChartRowPage : public QWidget {
   void removeColumn(int sector);
 
  signals:
-  // A left press on a chart: the parameter's full name and range belong in the
-  // window's full-name line.
+  // A left press on a chart, or a click on a chart's caption or value box: the
+  // parameter's full name and range belong in the window's full-name line.
   void parameterClicked(int sector, int slot);
 
  protected:

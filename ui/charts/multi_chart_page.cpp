@@ -125,6 +125,8 @@ MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, S
     readouts_[k]->setFont(mono);
     readouts_[k]->setTransparent(true);
     readouts_[k]->setTextColour(colours::chartPalette[k]);
+    // Yellow, aqua, lime and silver letters on the white chart get a dark ring.
+    if (lightColour(colours::chartPalette[k])) readouts_[k]->setOutlineColour(QColor(64, 64, 64));
     readouts_[k]->setAutoWidth(true);
     readouts_[k]->hide();
   }
@@ -145,13 +147,26 @@ MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, S
   connect(&settings_, &SettingsBinding::changed, this, [this](app::SettingId id) {
     using S = app::SettingId;
     if (id == S::StaleFrameCount) showFrame();
+    if (id == S::TransparentReadouts) applyReadoutLook();
     if (id == S::HorizontalGrid || id == S::VerticalGrid || id == S::BottomAxisValues) applyLook();
     // As on the column charts, only a grid box recolours the mouse line.
     if (id == S::HorizontalGrid || id == S::VerticalGrid) recolourMouseLine();
   });
   applyLook();
+  applyReadoutLook();
   recolourMouseLine();
   rebuild();
+}
+
+// The read-outs are see-through or on the chart's own white, as the settings say.
+void MultiChartPage::applyReadoutLook() {
+  const bool transparent = settings_.flag(app::SettingId::TransparentReadouts);
+  frameReadout_->setTransparent(transparent);
+  frameReadout_->setBackColour(chart_->backColour());
+  for (PaintedText* r : readouts_) {
+    r->setTransparent(transparent);
+    r->setBackColour(chart_->backColour());
+  }
 }
 
 MultiChartPage::~MultiChartPage() = default;
@@ -482,6 +497,8 @@ void MultiChartPage::pointerMoved(int x) {
   if (line) {
     mouseLine().addXY(f, chart_->leftAxis().minimum());
     mouseLine().addXY(f, chart_->leftAxis().maximum());
+    // Drawn now, as the mouse moves, not at the next frame step.
+    mouseLine().refresh();
   }
   focusFrameTrack(this);
 }
@@ -500,15 +517,21 @@ void MultiChartPage::applyLook() {
 
 void MultiChartPage::recolourMouseLine() {
   using S = app::SettingId;
-  mouseLine().setColour(mouseLineColour(settings_.flag(S::HorizontalGrid), settings_.flag(S::VerticalGrid),
-                                        settings_.flag(S::LeftAxisValues)));
+  const QColor c = mouseLineColour(settings_.flag(S::HorizontalGrid), settings_.flag(S::VerticalGrid),
+                                   settings_.flag(S::LeftAxisValues));
+  mouseLine().setColour(c);
+  // A light dotted line runs over a solid black one, so that it shows on the white chart.
+  mouseLine().setUnderlayColour(c.lightness() > 128 ? QColor(Qt::black) : QColor());
 }
 
 void MultiChartPage::hideReadouts() {
   redrawPending_ = true;
   frameReadout_->hide();
   for (PaintedText* r : readouts_) r->hide();
-  if (settings_.flag(app::SettingId::ChartCursorLine)) mouseLine().clear();
+  if (settings_.flag(app::SettingId::ChartCursorLine) && !mouseLine().empty()) {
+    mouseLine().clear();
+    mouseLine().refresh();
+  }
 }
 
 void MultiChartPage::applyHints() {

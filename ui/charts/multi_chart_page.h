@@ -89,6 +89,7 @@ class MultiChartPage : public QWidget {
   void applyHints();
   // Grid lines and bottom-axis values from the chart settings.
   void applyLook();
+  void applyReadoutLook();
   void recolourMouseLine();
   int cursorFrame() const { return cursorFrame_; }
 

@@ -27,6 +27,7 @@
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/painted_text.h"
+#include "ui/common/colours.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/intake/load_command.h"
 #include "ui/sectors/parameters_page.h"
@@ -200,6 +201,27 @@ void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
   QVERIFY(!table->isHighlighted(1));
   QVERIFY(!w.sectors().highlighted(1, 1));
   QVERIFY(!panels->slotHighlighted(1));
+
+  // On the chart tab a click on a chart's caption gives the full-name read-out, and a
+  // double click on the caption or the value box toggles the highlight on the chart,
+  // the panel and the table header alike.
+  w.pageAll()->setCurrentWidget(w.chartRow(0));
+  QApplication::processEvents();
+  ChartPanel* chartPanel = column->panel(2);
+  auto* fullName = child<QLabel>(&w, "LFullNameParam");
+  fullName->clear();
+  QTest::mouseClick(chartPanel->caption(), Qt::LeftButton);
+  QVERIFY(fullName->text().startsWith("   " + fromCp(sel.parameters[2].fullName)));
+  for (PaintedText* t : {chartPanel->caption(), chartPanel->valueBox()}) {
+    QTest::mouseDClick(t, Qt::LeftButton);
+    QVERIFY(panels->slotHighlighted(2));
+    QVERIFY(table->isHighlighted(2));
+    QCOMPARE(chartPanel->chart()->backColour(), colours::infoBk);
+    QTest::mouseDClick(t, Qt::LeftButton);
+    QVERIFY(!panels->slotHighlighted(2));
+    QVERIFY(!table->isHighlighted(2));
+    QCOMPARE(chartPanel->chart()->backColour(), colours::silver);
+  }
 
   // The same choice on the chart tab's table, which follows the upper charts.
   TablePanel* chartTable = w.chartTable(1);
