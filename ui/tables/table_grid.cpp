@@ -195,9 +195,9 @@ void TableHeaderView::paintFrameSection(QPainter* painter, const QRect& rect, in
   painter->setPen(current ? palette().color(QPalette::HighlightedText) : kNavy);
   painter->setClipRect(rect);
   // Centred as a text drawn into the row's rectangle is.
-  painter->drawStaticText(QPointF(rect.x() + (rect.width() - size.width()) / 2,
-                                  rect.y() + (rect.height() - size.height()) / 2),
-                          t);
+  painter->drawStaticText(
+      QPointF(rect.x() + (rect.width() - size.width()) / 2, rect.y() + (rect.height() - size.height()) / 2),
+      t);
 }
 
 const QStaticText& TableHeaderView::laidOutFrameText(const QString& text, const QFont& font) const {

@@ -67,8 +67,8 @@ void TestTableStepPainting::frameStepPaintsOnlyWhatChanged() {
     TableGrid* g = t->grid();
     for (const QWidget* w : {g->viewport(), g->frameColumn()->viewport(), g->titles()->viewport(),
                              static_cast<QWidget*>(g->verticalScrollBar()), t->agePanel(),
-                             static_cast<QWidget*>(t->titleLabel()),
-                             static_cast<QWidget*>(t->ageLabel()), static_cast<QWidget*>(t->timeLabel())})
+                             static_cast<QWidget*>(t->titleLabel()), static_cast<QWidget*>(t->ageLabel()),
+                             static_cast<QWidget*>(t->timeLabel())})
       mayPaint.insert(w);
   }
   session.setCurrentFrame(100);
