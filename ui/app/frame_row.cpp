@@ -60,6 +60,9 @@ class FrameTrackBar : public QSlider {
 FrameRow::FrameRow(QWidget* parent) : QWidget(parent) {
   setObjectName("PTrack");
   setFixedHeight(74);
+  // The row paints its own background: the read-outs and the bar, painted again at every
+  // frame, repaint the row alone and not the window behind it.
+  setAutoFillBackground(true);
   syncButton_ = named(new QToolButton(this), "ButExpImp");
   syncButton_->setGeometry(4, 4, 30, 22);
   rawHex_ = named(new QRadioButton("hex", this), "RStrLogHex");
