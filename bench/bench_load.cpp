@@ -258,8 +258,8 @@ void BM_Load(benchmark::State& state) {
   intake::LoadedLog log;
   double floor = 0;
   const double steady = medianIteration(
-      state, [&] { return decoders::LoadLogFile(path, optionsFor(f.profileKey), log).ok; }, "load failed", &path,
-      &floor);
+      state, [&] { return decoders::LoadLogFile(path, optionsFor(f.profileKey), log).ok; }, "load failed",
+      &path, &floor);
   state.SetBytesProcessed(static_cast<std::int64_t>(static_cast<double>(state.iterations()) * bytes));
   state.counters["MB/s"] = bytes / 1e6 / (steady / 1000.0);
   state.counters["steady_ms"] = steady;
