@@ -1,7 +1,7 @@
 #include "ui/charts/group_stale_mark.h"
 
-#include <QVBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include "core/intake/log_tables.h"
 #include "core/text/time_text.h"
