@@ -69,9 +69,11 @@ ChartPanel::ChartPanel(int sector, int slot, QWidget* parent) : QWidget(parent) 
   cursor.setPenWidth(2);
   cursor.setHorizontalAxis(AxisSide::Top);
   cursor.setVerticalAxis(AxisSide::Right);
+  cursor.setOverlay(true);
   ChartSeries& mouse = chart_->addSeries();  // ColumnSeries::MouseLine
   mouse.setColour(Qt::black);
   mouse.setPenStyle(Qt::DotLine);
+  mouse.setOverlay(true);
   readout_ = new PaintedText(chart_, "LG1_" + id);
   QFont rf("Tahoma");
   rf.setBold(true);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace korvanta::ui {
@@ -112,18 +113,22 @@ void ChartAxis::setAutomaticMaximum(bool on) {
 }
 void ChartAxis::setLabelsVisible(bool on) {
   labels_ = on;
+  owner_->contentChanged();
   owner_->update();
 }
 void ChartAxis::setLabelsSize(int px) {
   labelsSize_ = std::max(0, px);
+  owner_->contentChanged();
   owner_->update();
 }
 void ChartAxis::setGridVisible(bool on) {
   grid_ = on;
+  owner_->contentChanged();
   owner_->update();
 }
 void ChartAxis::setGridPen(const QPen& pen) {
   gridPen_ = pen;
+  owner_->contentChanged();
   owner_->update();
 }
 
@@ -150,10 +155,16 @@ void ChartSeries::setSource(const SeriesSource& source) {
   }
   minX_ = 0;
   maxX_ = n > 0 ? n - 1 : 0;
+  changed();
   owner_->update();
 }
 
+void ChartSeries::changed() {
+  if (!overlay_) owner_->contentChanged();
+}
+
 void ChartSeries::clear() {
+  changed();
   source_ = {};
   hasSource_ = false;
   xs_.clear();
@@ -171,6 +182,7 @@ void ChartSeries::reserve(int n) {
 
 void ChartSeries::addXY(double x, double y, const QString& label, const QColor& colour) {
   if (hasSource_) clear();
+  changed();
   const int i = count();
   if (i == 0) {
     minX_ = maxX_ = x;
@@ -207,68 +219,138 @@ QColor ChartSeries::pointColour(int i) const {
 
 void ChartSeries::setColour(const QColor& c) {
   colour_ = c;
+  changed();
   owner_->update();
 }
 void ChartSeries::setPenWidth(int w) {
   penWidth_ = std::max(1, w);
+  changed();
   owner_->update();
 }
 void ChartSeries::setPenStyle(Qt::PenStyle s) {
   penStyle_ = s;
+  changed();
   owner_->update();
 }
 void ChartSeries::setUnderlayColour(const QColor& c) {
   underlay_ = c;
+  changed();
   owner_->update();
 }
 void ChartSeries::setVisible(bool on) {
   visible_ = on;
+  changed();
+  owner_->update();
+}
+void ChartSeries::setOverlay(bool on) {
+  // Moving in or out of the kept picture changes it either way.
+  owner_->contentChanged();
+  overlay_ = on;
   owner_->update();
 }
 void ChartSeries::setHorizontalAxis(AxisSide s) {
   if (s == AxisSide::Bottom || s == AxisSide::Top) hAxis_ = s;
+  changed();
 }
 void ChartSeries::setVerticalAxis(AxisSide s) {
   if (s == AxisSide::Left || s == AxisSide::Right) vAxis_ = s;
+  changed();
 }
 void ChartSeries::refresh() { owner_->update(); }
 
-void ChartSeries::paint(QPainter& p, const ChartView& chart) const {
-  if (!visible_ || empty()) return;
-  const QRect plot = chart.valueRect();
-  if (plot.width() <= 0 || plot.height() <= 0) return;
+// Where a series' points fall for the current axis windows.
+struct ChartSeries::Mapping {
+  QRect plot;  // the value area
+  double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  double sx = 0, sy = 0, midY = 0;
+  double origin = 0;  // round(x0 * sx): the column of the window's start
+  bool valid = false;
+  // Kept series lie on whole pixels counted from x = 0, so that a moved window
+  // shifts them alike; overlay series are placed from the window's start.
+  bool whole = true;
+  int px(double x) const {
+    return whole ? toPixel(plot.left() + (std::round(x * sx) - origin))
+                 : toPixel(plot.left() + (x - x0) * sx);
+  }
+  int py(double y) const { return sy > 0 ? toPixel(plot.bottom() - (y - y0) * sy) : toPixel(midY); }
+};
+
+ChartSeries::Mapping ChartSeries::mapping(const ChartView& chart) const {
+  Mapping m;
+  m.plot = chart.valueRect();
+  if (!visible_ || empty() || m.plot.width() <= 0 || m.plot.height() <= 0) return m;
   const ChartAxis& ha = chart.axis(hAxis_);
   const ChartAxis& va = chart.axis(vAxis_);
-  const double x0 = ha.minimum(), x1 = ha.maximum();
-  const double y0 = va.minimum(), y1 = va.maximum();
-  if (x1 < x0 || y1 < y0) return;
-  const double sx = x1 > x0 ? (plot.width() - 1) / (x1 - x0) : 0.0;
-  const double sy = y1 > y0 ? (plot.height() - 1) / (y1 - y0) : 0.0;
-  const double midY = plot.top() + (plot.height() - 1) / 2.0;
-  auto px = [&](double x) { return toPixel(plot.left() + (x - x0) * sx); };
-  auto py = [&](double y) { return sy > 0 ? toPixel(plot.bottom() - (y - y0) * sy) : toPixel(midY); };
+  m.x0 = ha.minimum();
+  m.x1 = ha.maximum();
+  m.y0 = va.minimum();
+  m.y1 = va.maximum();
+  if (m.x1 < m.x0 || m.y1 < m.y0) return m;
+  m.sx = m.x1 > m.x0 ? (m.plot.width() - 1) / (m.x1 - m.x0) : 0.0;
+  m.sy = m.y1 > m.y0 ? (m.plot.height() - 1) / (m.y1 - m.y0) : 0.0;
+  m.midY = m.plot.top() + (m.plot.height() - 1) / 2.0;
+  m.origin = std::round(m.x0 * m.sx);
+  m.whole = !overlay_;
+  m.valid = true;
+  return m;
+}
 
-  // Points inside the window, with one neighbour on each side so that the
-  // lines run on to the plot's edges.
+bool ChartSeries::thinned(const Mapping& m) const {
+  if (!m.valid || !(sortedX_ || hasSource_)) return false;
+  // Points inside the window, with one neighbour on each side.
   int lo = 0, hi = count();
   if (hasSource_) {
-    // x is the index itself.
-    lo = int(std::clamp(std::ceil(x0), 0.0, double(hi)));
-    hi = int(std::clamp(std::floor(x1) + 1, 0.0, double(hi)));
-    lo = std::max(0, lo - 1);
-    hi = std::min(count(), hi + 1);
-  } else if (sortedX_) {
-    lo = int(std::lower_bound(xs_.begin(), xs_.end(), x0) - xs_.begin());
-    hi = int(std::upper_bound(xs_.begin(), xs_.end(), x1) - xs_.begin());
-    lo = std::max(0, lo - 1);
-    hi = std::min(count(), hi + 1);
+    lo = int(std::clamp(std::ceil(m.x0), 0.0, double(hi)));
+    hi = int(std::clamp(std::floor(m.x1) + 1, 0.0, double(hi)));
+  } else {
+    lo = int(std::lower_bound(xs_.begin(), xs_.end(), m.x0) - xs_.begin());
+    hi = int(std::upper_bound(xs_.begin(), xs_.end(), m.x1) - xs_.begin());
   }
+  lo = std::max(0, lo - 1);
+  hi = std::min(count(), hi + 1);
+  return (hi - lo) > 2 * m.plot.width();
+}
+
+int ChartSeries::firstIndexFrom(const Mapping& m, int x) const {
+  if (!(sortedX_ || hasSource_)) return 0;
+  int a = 0, b = count();
+  while (a < b) {
+    const int mid = a + (b - a) / 2;
+    if (m.px(xValue(mid)) < x)
+      a = mid + 1;
+    else
+      b = mid;
+  }
+  return a;
+}
+
+int ChartSeries::endIndexUpTo(const Mapping& m, int x) const {
+  if (!(sortedX_ || hasSource_)) return count();
+  int a = 0, b = count();
+  while (a < b) {
+    const int mid = a + (b - a) / 2;
+    if (m.px(xValue(mid)) <= x)
+      a = mid + 1;
+    else
+      b = mid;
+  }
+  return a;
+}
+
+void ChartSeries::paint(QPainter& p, const Mapping& m, int fromX, int toX) const {
+  if (!m.valid) return;
+  // The points at the columns asked for and at two more columns on each side, whole,
+  // and one neighbour beyond: the lines run on past the edges, and every joint that
+  // can touch the columns asked for (where a line turns, a pixel may be added next to
+  // the corner) is drawn with both its lines, as a whole repaint draws it.
+  const int lo = std::max(0, firstIndexFrom(m, fromX - 2) - 1);
+  const int hi = std::min(count(), endIndexUpTo(m, toX + 2) + 1);
   auto xAt = [&](int i) { return hasSource_ ? double(i) : xs_[i]; };
   auto yAt = [&](int i) { return hasSource_ ? source_.y(source_.values[i]) : ys_[i]; };
   if (hi - lo < 1) return;
 
   QPen pen(colour_, penWidth_ > 1 ? penWidth_ : 0, penStyle_);
-  const bool thin = (sortedX_ || hasSource_) && (hi - lo) > 2 * plot.width();
+  const bool thin = thinned(m);
 
   // Each colour run is drawn on its own, starting from the last point of the
   // run before it so that the line stays joined.
@@ -285,11 +367,11 @@ void ChartSeries::paint(QPainter& p, const ChartView& chart) const {
     std::vector<QPoint>& pts = pointBuffer();
     if (!thin) {
       pts.reserve(b - a);
-      for (int i = a; i < b; ++i) pts.emplace_back(px(xAt(i)), py(yAt(i)));
+      for (int i = a; i < b; ++i) pts.emplace_back(m.px(xAt(i)), m.py(yAt(i)));
     } else {
       // One column per pixel: its first, lowest, highest and last value.
-      int col = px(xAt(a));
-      int first = py(yAt(a)), last = first, top = first, bottom = first;
+      int col = m.px(xAt(a));
+      int first = m.py(yAt(a)), last = first, top = first, bottom = first;
       auto flush = [&] {
         pts.emplace_back(col, first);
         pts.emplace_back(col, top);
@@ -297,8 +379,8 @@ void ChartSeries::paint(QPainter& p, const ChartView& chart) const {
         pts.emplace_back(col, last);
       };
       for (int i = a + 1; i < b; ++i) {
-        const int c = px(xAt(i));
-        const int y = py(yAt(i));
+        const int c = m.px(xAt(i));
+        const int y = m.py(yAt(i));
         if (c != col) {
           flush();
           col = c;
@@ -333,19 +415,25 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent) {
 
 ChartView::~ChartView() = default;
 
+void ChartView::contentChanged() { ++version_; }
+
 ChartSeries& ChartView::addSeries() {
   series_.emplace_back(new ChartSeries(this));
+  contentChanged();
   update();
   return *series_.back();
 }
 
 void ChartView::removeAllSeries() {
   series_.clear();
+  contentChanged();
   update();
 }
 
 void ChartView::setBackColour(const QColor& c) {
+  if (c == back_) return;
   back_ = c;
+  contentChanged();
   update();
 }
 
@@ -432,8 +520,10 @@ void ChartView::paintGrid(QPainter& p, const QRect& plot, bool horizontal, bool 
       ip.setPen(c.pen);
       ip.drawLine(0, 0, 0, plot.height() - 1);
     }
+    const double sx = (plot.width() - 1) / (hi - lo);
+    const double origin = std::round(lo * sx);
     forEachTick(lo, hi, step, [&](double v) {
-      const int x = toPixel(plot.left() + (v - lo) * (plot.width() - 1) / (hi - lo));
+      const int x = toPixel(plot.left() + (std::round(v * sx) - origin));
       p.drawImage(x, plot.top(), c.image);
     });
   }
@@ -459,8 +549,10 @@ void ChartView::paintLabels(QPainter& p, const QRect& plot, bool left, bool bott
   if (bottom && b.labelsVisible() && plot.bottom() < height() - 2) {
     const double lo = b.minimum(), hi = b.maximum();
     const double step = tickStep(hi - lo, plot.width(), 50);
+    const double sx = (plot.width() - 1) / (hi - lo);
+    const double origin = std::round(lo * sx);
     forEachTick(lo, hi, step, [&](double v) {
-      const int x = toPixel(plot.left() + (v - lo) * (plot.width() - 1) / (hi - lo));
+      const int x = toPixel(plot.left() + (std::round(v * sx) - origin));
       const QRect r(x - 30, plot.bottom() + 1, 60, height() - plot.bottom() - 1);
       p.drawText(r, Qt::AlignHCenter | Qt::AlignTop, locale.toString(v, 'g', 8));
     });
@@ -513,18 +605,186 @@ void ChartView::paintBackground(QPainter& p, const QRect& plot) const {
   }
 }
 
+int ChartView::cachedSeriesCount() const {
+  int n = 0;
+  while (n < seriesCount() && !series_[n]->overlay_) ++n;
+  return n;
+}
+
+// Columns fromX..toX of the plot drawn again in the kept picture: background,
+// vertical grid and the kept series, clipped to those columns. Lines are drawn in the
+// same picture as a whole repaint draws them, so their pixels inside the columns are
+// the same.
+void ChartView::paintPictureColumns(QPainter& p, const QRect& plot, int fromX, int toX) const {
+  const QRect r(fromX, plot.top(), toX - fromX + 1, plot.height());
+  p.setClipRect(r);
+  paintBackground(p, plot);
+  paintGrid(p, plot, false, true);
+  const int cached = cachedSeriesCount();
+  for (int i = 0; i < cached; ++i) series_[i]->paint(p, series_[i]->mapping(*this), fromX, toX);
+  p.setClipping(false);
+}
+
+void ChartView::updatePicture(const QRect& plot) const {
+  Picture& pic = picture_;
+  const int cached = cachedSeriesCount();
+  double lo[4], hi[4];
+  for (int a = 0; a < 4; ++a) {
+    lo[a] = axes_[a]->minimum();
+    hi[a] = axes_[a]->maximum();
+  }
+  std::vector<bool> thin(cached);
+  bool shiftable = true;
+  bool onTop = false;
+  for (int i = 0; i < cached; ++i) {
+    const ChartSeries& s = *series_[i];
+    thin[i] = s.thinned(s.mapping(*this));
+    if (!s.visible_ || s.empty()) continue;
+    onTop = onTop || s.hAxis_ == AxisSide::Top;
+    // Dashes start anew with every line, wide pens are outlines: only thin solid
+    // lines over a growing x are drawn the same when shifted.
+    if (!(s.hasSource_ || s.sortedX_) || s.penStyle_ != Qt::SolidLine || s.penWidth_ > 1) shiftable = false;
+    // The horizontal grid's dots stay where they are while the lines move: a shifted
+    // row tells the lines from the grid by colour (see below).
+    auto likeGround = [&](QRgb c) {
+      return qAlpha(c) != 0 && (c == back_.rgba() || c == axes_[0]->gridPen_.color().rgba());
+    };
+    if (likeGround(s.colour_.rgba())) shiftable = false;
+    for (const auto& run : s.colourRuns_)
+      if (likeGround(run.second)) shiftable = false;
+  }
+  const int left = int(AxisSide::Left), right = int(AxisSide::Right);
+  const int bottom = int(AxisSide::Bottom), top = int(AxisSide::Top);
+  const bool kept = !pic.image.isNull() && pic.image.size() == size() && pic.version == version_ &&
+                    pic.plot == plot && pic.series == cached && pic.thin == thin &&
+                    pic.axisLo[left] == lo[left] && pic.axisHi[left] == hi[left] &&
+                    pic.axisLo[right] == lo[right] && pic.axisHi[right] == hi[right];
+  const bool sameWindow = pic.axisLo[bottom] == lo[bottom] && pic.axisHi[bottom] == hi[bottom] &&
+                          (!onTop || (pic.axisLo[top] == lo[top] && pic.axisHi[top] == hi[top]));
+  if (kept && sameWindow) return;
+
+  // The whole pixels a moved window shifts the picture by, when both horizontal axes
+  // (the top one only while a kept series uses it) move alike at the same scale.
+  const int width = plot.width();
+  auto pixelShift = [&](int a, bool& ok) {
+    const double span = hi[a] - lo[a];
+    if (span != pic.axisHi[a] - pic.axisLo[a] || !(span > 0)) {
+      ok = false;
+      return 0;
+    }
+    const double sx = (width - 1) / span;
+    const double d = std::round(lo[a] * sx) - std::round(pic.axisLo[a] * sx);
+    if (std::abs(d) >= width) ok = false;
+    return ok ? int(d) : 0;
+  };
+  bool shift = kept && shiftable;
+  int d = 0;
+  if (shift) d = pixelShift(bottom, shift);
+  if (shift && onTop) shift = pixelShift(top, shift) == d;
+
+  for (int a = 0; a < 4; ++a) {
+    pic.axisLo[a] = lo[a];
+    pic.axisHi[a] = hi[a];
+  }
+  pic.version = version_;
+  pic.plot = plot;
+  pic.series = cached;
+  pic.thin = std::move(thin);
+
+  const int L = plot.left(), R = plot.right();
+  // Columns drawn again at the left edge (up to leftEnd) and at the right edge (from
+  // rightStart): what came into view, and the line pieces that were cut at the
+  // picture's edge before and lie inside it now (up to the first point within).
+  int leftEnd = L - 1, rightStart = R + 1;
+  if (shift && d != 0) {
+    const int enteredLeft = std::max(0, -d), enteredRight = std::max(0, d);
+    leftEnd = L + enteredLeft - 1;
+    rightStart = R - enteredRight + 1;
+    for (int i = 0; i < cached; ++i) {
+      const ChartSeries& s = *series_[i];
+      if (!s.visible_ || s.empty()) continue;
+      const ChartSeries::Mapping m = s.mapping(*this);
+      if (!m.valid) continue;
+      // A line cut at the picture's edge is drawn a little otherwise up to the
+      // corner after the cut and next to that corner.
+      const int first = s.firstIndexFrom(m, L + enteredLeft) + 1;
+      leftEnd = std::max(leftEnd, first < s.count() ? m.px(s.xValue(first)) + 2 : R);
+      const int end = s.endIndexUpTo(m, R - enteredRight) - 1;
+      rightStart = std::min(rightStart, end > 0 ? m.px(s.xValue(end - 1)) - 2 : L);
+    }
+    if (leftEnd + 1 >= rightStart) shift = false;
+  }
+  if (!shift) {
+    if (pic.image.size() != size()) pic.image = QImage(size(), QImage::Format_RGB32);
+    QPainter ip(&pic.image);
+    ip.setFont(font());
+    paintBackground(ip, plot);
+    paintGrid(ip, plot, false, true);
+    ip.setClipRect(plot);
+    for (int i = 0; i < cached; ++i) series_[i]->paint(ip, series_[i]->mapping(*this), L, R);
+    return;
+  }
+  if (d != 0) {
+    const int keep = width - std::abs(d);
+    for (int y = plot.top(); y <= plot.bottom(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(pic.image.scanLine(y));
+      if (d > 0)
+        std::memmove(line + L, line + L + d, keep * sizeof(QRgb));
+      else
+        std::memmove(line + L - d, line + L, keep * sizeof(QRgb));
+    }
+  }
+  // The dots of the horizontal grid rows keep their place: in the shifted part of a
+  // grid row every pixel that shows the dot pattern as it was moved shows the pattern
+  // in place again; pixels of a line (never of the ground's colours) and of the
+  // vertical grid's columns (which moved with the lines) stay.
+  const Background& ground = background_;
+  if (d != 0 && !ground.gridLine.isNull() && ground.gridLine.width() == width) {
+    std::vector<bool> tickColumn(width, false);
+    const ChartAxis& b = axis(AxisSide::Bottom);
+    if (b.gridVisible()) {
+      const double blo = b.minimum(), bhi = b.maximum();
+      const double step = tickStep(bhi - blo, width, 50);
+      const double sx = (width - 1) / (bhi - blo);
+      const double origin = std::round(blo * sx);
+      forEachTick(blo, bhi, step, [&](double v) {
+        const int x = toPixel(std::round(v * sx) - origin);
+        if (x >= 0 && x < width) tickColumn[x] = true;
+      });
+    }
+    const auto* dots = reinterpret_cast<const QRgb*>(ground.gridLine.constScanLine(0));
+    const ChartAxis& l = axis(AxisSide::Left);
+    const double llo = l.minimum(), lhi = l.maximum();
+    const int m = valueInset(plot.height());
+    const QRect vr = plot.adjusted(0, m, 0, -m);
+    const int from = std::max(0, -d), to = width - std::max(0, d);
+    forEachTick(llo, lhi, tickStep(lhi - llo, vr.height(), 25), [&](double v) {
+      const int y = toPixel(vr.bottom() - (v - llo) * (vr.height() - 1) / (lhi - llo));
+      if (y < 0 || y >= pic.image.height()) return;
+      auto* line = reinterpret_cast<QRgb*>(pic.image.scanLine(y)) + L;
+      for (int x = from; x < to; ++x)
+        if (!tickColumn[x] && line[x] == dots[x + d]) line[x] = dots[x];
+    });
+  }
+  QPainter ip(&pic.image);
+  ip.setFont(font());
+  if (leftEnd >= L) paintPictureColumns(ip, plot, L, leftEnd);
+  if (rightStart <= R) paintPictureColumns(ip, plot, rightStart, R);
+}
+
 void ChartView::paintChart(QPainter& p) const {
   const QRect plot = plotRect();
   if (plot.width() <= 1 || plot.height() <= 1 || width() > 8192 || height() > 8192) {
     p.fillRect(rect(), back_);
     return;
   }
-  paintBackground(p, plot);
-  paintGrid(p, plot, false, true);
+  updatePicture(plot);
+  p.drawImage(0, 0, picture_.image);
   paintLabels(p, plot, false, true);
   p.save();
   p.setClipRect(plot);
-  for (const auto& s : series_) s->paint(p, *this);
+  for (int i = cachedSeriesCount(); i < seriesCount(); ++i)
+    series_[i]->paint(p, series_[i]->mapping(*this), plot.left(), plot.right());
   p.restore();
   p.setPen(QColor(64, 64, 64));
   p.drawLine(plot.left(), plot.top(), plot.left(), plot.bottom());
@@ -533,7 +793,10 @@ void ChartView::paintChart(QPainter& p) const {
 
 void ChartView::changeEvent(QEvent* e) {
   // Labels in another font are measured again.
-  if (e->type() == QEvent::FontChange) labelWidth_.plotHeight = -1;
+  if (e->type() == QEvent::FontChange) {
+    labelWidth_.plotHeight = -1;
+    contentChanged();
+  }
   QWidget::changeEvent(e);
 }
 

@@ -5,6 +5,15 @@
 // binary search while x grows), and thins them to one column per pixel when
 // the window holds more points than pixels, so moving the window is cheap
 // whatever the log's length.
+//
+// The chart keeps its picture between paints: the background, grids, left labels
+// and the series drawn before the first overlay series. When only the horizontal
+// window moves, the kept picture is shifted by whole pixels and only the strips
+// that came into view are drawn again; a point x lies at column
+// round(x * scale) - round(start * scale) from the plot's left edge, so that a moved
+// window shifts every point by the same whole number of pixels. Overlay series (the
+// frame cursor, the mouse line) are drawn over the kept picture on every paint and
+// placed from the window's start, (x - start) * scale.
 #include <QColor>
 #include <QImage>
 #include <QPen>
@@ -125,6 +134,10 @@ class ChartSeries {
   void setUnderlayColour(const QColor& c);
   bool isVisible() const { return visible_; }
   void setVisible(bool on);
+  // A line that moves on its own (the frame cursor, the mouse line): drawn over the
+  // kept picture on every paint, so that its changes redraw nothing else.
+  bool overlay() const { return overlay_; }
+  void setOverlay(bool on);
 
   AxisSide horizontalAxis() const { return hAxis_; }
   AxisSide verticalAxis() const { return vAxis_; }
@@ -144,7 +157,18 @@ class ChartSeries {
   friend class ChartView;
   friend class ChartAxis;
   explicit ChartSeries(ChartView* owner) : owner_(owner) {}
-  void paint(QPainter& p, const ChartView& chart) const;
+  struct Mapping;
+  Mapping mapping(const ChartView& chart) const;
+  // Draws the points that reach columns `fromX`..`toX` of the value area (clipped by
+  // the caller).
+  void paint(QPainter& p, const Mapping& m, int fromX, int toX) const;
+  // Whether the series draws one column per pixel in its window.
+  bool thinned(const Mapping& m) const;
+  // Indices of the first point at a column >= x and one past the last at a column <= x.
+  int firstIndexFrom(const Mapping& m, int x) const;
+  int endIndexUpTo(const Mapping& m, int x) const;
+  // A change to what the kept picture shows.
+  void changed();
 
   ChartView* owner_;
   std::vector<double> xs_;
@@ -161,6 +185,7 @@ class ChartSeries {
   Qt::PenStyle penStyle_ = Qt::SolidLine;
   QColor underlay_;
   bool visible_ = true;
+  bool overlay_ = false;
   AxisSide hAxis_ = AxisSide::Bottom;
   AxisSide vAxis_ = AxisSide::Left;
 };
@@ -215,13 +240,21 @@ class ChartView : public QWidget {
   friend class ChartAxis;
   friend class ChartSeries;
   void paintGrid(QPainter& p, const QRect& plot, bool horizontal, bool vertical) const;
-  void paintBackground(QPainter& p, const QRect& plot) const;
   void paintLabels(QPainter& p, const QRect& plot, bool left, bool bottom) const;
   int leftStripWidth(int plotHeight) const;
+  void contentChanged();
+  // Brings the kept picture up to date for `plot`: shifted, partly or wholly redrawn.
+  void updatePicture(const QRect& plot) const;
+  void paintPictureColumns(QPainter& p, const QRect& plot, int fromX, int toX) const;
+  void paintBackground(QPainter& p, const QRect& plot) const;
+  int cachedSeriesCount() const;
 
   std::vector<std::unique_ptr<ChartSeries>> series_;
   std::unique_ptr<ChartAxis> axes_[4];
   QColor back_ = QColor(192, 192, 192);
+  // Bumped by every change to what the kept picture shows other than the axis
+  // windows (which are compared by value).
+  quint64 version_ = 0;
   // What stays while only the frame window moves, painted again when the size,
   // the colour or the value range changes: one dotted horizontal grid line (blitted
   // at every tick) and the strip of left-axis labels.
@@ -237,6 +270,18 @@ class ChartView : public QWidget {
     QPen pen;
   };
   mutable Background background_;
+  // The kept picture: the background, the vertical grid and the series before the first
+  // overlay series, for the axis windows it was drawn with.
+  struct Picture {
+    QImage image;
+    QRect plot;
+    quint64 version = ~quint64(0);
+    int series = 0;
+    double axisLo[4] = {0, 0, 0, 0};
+    double axisHi[4] = {0, 0, 0, 0};
+    std::vector<bool> thin;
+  };
+  mutable Picture picture_;
   // The dotted vertical grid line, drawn once per plot height and colours.
   struct VerticalGridLine {
     QImage image;

@@ -3,10 +3,15 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 #include "ui/views/chart_view.h"
 
 using korvanta::ui::AxisSide;
 using korvanta::ui::ChartView;
+using korvanta::ui::SeriesSource;
 
 namespace {
 
@@ -29,6 +34,52 @@ int countColour(const QImage& img, QRgb colour) {
     for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == colour;
   return n;
 }
+
+// A chart as the chart pages build it: values from a shared column, a frame cursor
+// and a dotted mouse line over them, both drawn on top.
+struct WindowChart {
+  std::vector<float> values;
+  ChartView view;
+  WindowChart(const std::vector<float>& v, QSize size, bool labels) : values(v) {
+    view.resize(size);
+    view.setBackColour(QColor(192, 192, 192));
+    view.leftAxis().setLabelsVisible(labels);
+    view.leftAxis().setLabelsSize(28);
+    view.leftAxis().setGridVisible(true);
+    view.bottomAxis().setGridVisible(true);
+    view.bottomAxis().setLabelsVisible(labels);
+    view.leftAxis().setAutomatic(false);
+    view.leftAxis().setMinMax(-50, 150);  // values beyond it cross the plot's edges
+    auto& series = view.addSeries();
+    series.setColour(Qt::red);
+    SeriesSource src;
+    src.values = values;
+    src.missingY = -20;
+    series.setSource(src);
+    auto& cursor = view.addSeries();
+    cursor.setColour(QColor(0, 0, 128));
+    cursor.setPenWidth(2);
+    cursor.setHorizontalAxis(AxisSide::Top);
+    cursor.setVerticalAxis(AxisSide::Right);
+    cursor.setOverlay(true);
+    auto& mouse = view.addSeries();
+    mouse.setPenStyle(Qt::DotLine);
+    mouse.setUnderlayColour(Qt::black);
+    mouse.setColour(Qt::white);
+    mouse.setOverlay(true);
+  }
+  void showWindow(int start, int width) {
+    view.bottomAxis().setMinMax(start, start + width);
+    view.topAxis().setMinMax(start, start + width);
+    const int frame = start + width / 2;
+    for (int k : {1, 2}) {
+      auto& s = view.series(k);
+      s.clear();
+      s.addXY(k == 1 ? frame : frame + 3, view.leftAxis().minimum());
+      s.addXY(k == 1 ? frame : frame + 3, view.leftAxis().maximum());
+    }
+  }
+};
 
 }  // namespace
 
@@ -214,6 +265,63 @@ class ChartViewTest : public QObject {
     const QString widest = QLocale().toString(3000.0, 'g', 6);
     QVERIFY(plot.left() >= v.fontMetrics().horizontalAdvance(widest));
     QVERIFY(plot.left() > 28);
+  }
+
+  // Steps of the frame window shift the kept picture and draw only what came into
+  // view: every step must show the pixels a chart drawing that window afresh shows.
+  void shiftedWindowDrawsAsAWholeRepaint_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<int>("chartWidth");
+    QTest::addColumn<bool>("labels");
+    QTest::addColumn<QList<int>>("steps");
+    const QList<int> steps{1, 1, 1, 2, 5, -1, -3, 1, 40, -7, 1};
+    QTest::newRow("dense, one column per pixel") << 50000 << 3000 << 300 << true << steps;
+    QTest::newRow("dense, no labels") << 50000 << 1001 << 257 << false << steps;
+    QTest::newRow("sparse, long lines past the edges") << 2000 << 17 << 311 << false << steps;
+    QTest::newRow("sparse with labels") << 2000 << 60 << 250 << true << steps;
+    QTest::newRow("about one point per pixel") << 5000 << 333 << 301 << true << steps;
+    QTest::newRow("window past the log's end") << 500 << 120 << 200 << true << QList<int>{1, 1, 30, 1, 1, -2};
+    QList<int> walk;
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 150; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const int r = int(seed >> 16) % 10;
+      walk << (r < 6 ? 1 : r < 8 ? -1 : r - 5);
+    }
+    QTest::newRow("random walk, sparse") << 3000 << 45 << 333 << true << walk;
+    QTest::newRow("random walk, dense") << 50000 << 2500 << 419 << false << walk;
+  }
+  void shiftedWindowDrawsAsAWholeRepaint() {
+    QFETCH(int, points);
+    QFETCH(int, windowWidth);
+    QFETCH(int, chartWidth);
+    QFETCH(bool, labels);
+    QFETCH(QList<int>, steps);
+    // Jumps, gaps and values far outside the axis range.
+    std::vector<float> values(points);
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < points; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const int r = int(seed >> 16) % 1000;
+      values[i] = r < 20   ? std::numeric_limits<float>::quiet_NaN()
+                  : r < 60 ? float(r * 10 - 300)
+                           : float(r % 100);
+    }
+    const QSize size(chartWidth, 137);
+    WindowChart stepped(values, size, labels);
+    int start = points - windowWidth - 200 > 0 ? points / 3 : points - windowWidth - 20;
+    stepped.showWindow(start, windowWidth);
+    paintOf(stepped.view);
+    for (int step : steps) {
+      start += step;
+      stepped.showWindow(start, windowWidth);
+      WindowChart fresh(values, size, labels);
+      fresh.showWindow(start, windowWidth);
+      const QImage got = paintOf(stepped.view);
+      const QImage want = paintOf(fresh.view);
+      QVERIFY2(got == want, qPrintable(QString("window start %1").arg(start)));
+    }
   }
 };
 
