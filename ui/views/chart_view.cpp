@@ -47,6 +47,21 @@ std::vector<QPoint>& pointBuffer() {
   return buf;
 }
 
+// Spare columns of a kept picture, on both sides together.
+constexpr int kPictureSlack = 256;
+
+// Canvases the size of a chart, where its columns are drawn before they go into its
+// picture: lines drawn on a canvas of one size come out the same at the same place
+// (a line running off the canvas is cut at its edges), whatever else was drawn there.
+QImage& canvasOf(QSize size) {
+  static std::vector<QImage> canvases;
+  for (QImage& c : canvases)
+    if (c.size() == size) return c;
+  if (canvases.size() >= 8) canvases.erase(canvases.begin());
+  canvases.emplace_back(size, QImage::Format_RGB32);
+  return canvases.back();
+}
+
 }  // namespace
 
 // ---- ChartAxis ----
@@ -616,13 +631,31 @@ int ChartView::cachedSeriesCount() const {
 // same picture as a whole repaint draws them, so their pixels inside the columns are
 // the same.
 void ChartView::paintPictureColumns(QPainter& p, const QRect& plot, int fromX, int toX) const {
-  const QRect r(fromX, plot.top(), toX - fromX + 1, plot.height());
+  const QRect r(fromX, 0, toX - fromX + 1, height());
   p.setClipRect(r);
   paintBackground(p, plot);
   paintGrid(p, plot, false, true);
+  p.setClipRect(r & plot);
   const int cached = cachedSeriesCount();
   for (int i = 0; i < cached; ++i) series_[i]->paint(p, series_[i]->mapping(*this), fromX, toX);
   p.setClipping(false);
+}
+
+void ChartView::drawPictureColumns(const QRect& plot, int fromX, int toX) const {
+  fromX = std::max(0, fromX);
+  toX = std::min(width() - 1, toX);
+  if (toX < fromX) return;
+  QImage& canvas = canvasOf(size());
+  {
+    QPainter ip(&canvas);
+    ip.setFont(font());
+    paintPictureColumns(ip, plot, fromX, toX);
+  }
+  Picture& pic = picture_;
+  const std::size_t bytes = std::size_t(toX - fromX + 1) * sizeof(QRgb);
+  for (int y = 0; y < height(); ++y)
+    std::memcpy(reinterpret_cast<QRgb*>(pic.image.scanLine(y)) + pic.offset + fromX,
+                reinterpret_cast<const QRgb*>(canvas.constScanLine(y)) + fromX, bytes);
 }
 
 void ChartView::updatePicture(const QRect& plot) const {
@@ -714,25 +747,25 @@ void ChartView::updatePicture(const QRect& plot) const {
     }
     if (leftEnd + 1 >= rightStart) shift = false;
   }
-  if (!shift) {
-    if (pic.image.size() != size()) pic.image = QImage(size(), QImage::Format_RGB32);
-    QPainter ip(&pic.image);
-    ip.setFont(font());
-    paintBackground(ip, plot);
-    paintGrid(ip, plot, false, true);
-    ip.setClipRect(plot);
-    for (int i = 0; i < cached; ++i) series_[i]->paint(ip, series_[i]->mapping(*this), L, R);
+  const QSize stored(this->width() + kPictureSlack, height());
+  if (!shift || pic.image.size() != stored) {
+    if (pic.image.size() != stored) pic.image = QImage(stored, QImage::Format_RGB32);
+    pic.offset = kPictureSlack / 2;
+    drawPictureColumns(plot, 0, this->width() - 1);
     return;
   }
-  if (d != 0) {
-    const int keep = width - std::abs(d);
-    for (int y = plot.top(); y <= plot.bottom(); ++y) {
+  // The shift: the offset moves by d; when it runs out of room the columns that stay
+  // are moved back to the middle.
+  if (pic.offset + d < 0 || pic.offset + d > kPictureSlack) {
+    const int keepFrom = L + std::max(0, -d), keep = width - std::abs(d);
+    const int middle = kPictureSlack / 2;
+    for (int y = 0; y < height(); ++y) {
       auto* line = reinterpret_cast<QRgb*>(pic.image.scanLine(y));
-      if (d > 0)
-        std::memmove(line + L, line + L + d, keep * sizeof(QRgb));
-      else
-        std::memmove(line + L - d, line + L, keep * sizeof(QRgb));
+      std::memmove(line + middle + keepFrom, line + pic.offset + d + keepFrom, keep * sizeof(QRgb));
     }
+    pic.offset = middle;
+  } else {
+    pic.offset += d;
   }
   // The dots of the horizontal grid rows keep their place: in the shifted part of a
   // grid row every pixel that shows the dot pattern as it was moved shows the pattern
@@ -761,15 +794,14 @@ void ChartView::updatePicture(const QRect& plot) const {
     forEachTick(llo, lhi, tickStep(lhi - llo, vr.height(), 25), [&](double v) {
       const int y = toPixel(vr.bottom() - (v - llo) * (vr.height() - 1) / (lhi - llo));
       if (y < 0 || y >= pic.image.height()) return;
-      auto* line = reinterpret_cast<QRgb*>(pic.image.scanLine(y)) + L;
+      auto* line = reinterpret_cast<QRgb*>(pic.image.scanLine(y)) + pic.offset + L;
       for (int x = from; x < to; ++x)
         if (!tickColumn[x] && line[x] == dots[x + d]) line[x] = dots[x];
     });
   }
-  QPainter ip(&pic.image);
-  ip.setFont(font());
-  if (leftEnd >= L) paintPictureColumns(ip, plot, L, leftEnd);
-  if (rightStart <= R) paintPictureColumns(ip, plot, rightStart, R);
+  // The left-axis labels stay where they are: drawn again with the left edge.
+  drawPictureColumns(plot, 0, leftEnd);
+  if (rightStart <= R) drawPictureColumns(plot, rightStart, R);
 }
 
 void ChartView::paintChart(QPainter& p) const {
@@ -779,7 +811,7 @@ void ChartView::paintChart(QPainter& p) const {
     return;
   }
   updatePicture(plot);
-  p.drawImage(0, 0, picture_.image);
+  p.drawImage(QPoint(0, 0), picture_.image, QRect(picture_.offset, 0, width(), height()));
   paintLabels(p, plot, false, true);
   p.save();
   p.setClipRect(plot);

@@ -246,6 +246,8 @@ class ChartView : public QWidget {
   // Brings the kept picture up to date for `plot`: shifted, partly or wholly redrawn.
   void updatePicture(const QRect& plot) const;
   void paintPictureColumns(QPainter& p, const QRect& plot, int fromX, int toX) const;
+  // Draws columns fromX..toX as a whole repaint draws them and puts them in the picture.
+  void drawPictureColumns(const QRect& plot, int fromX, int toX) const;
   void paintBackground(QPainter& p, const QRect& plot) const;
   int cachedSeriesCount() const;
 
@@ -272,8 +274,11 @@ class ChartView : public QWidget {
   mutable Background background_;
   // The kept picture: the background, the vertical grid and the series before the first
   // overlay series, for the axis windows it was drawn with.
+  // It is stored with room to spare on both sides: column x of the chart is column
+  // x + offset of the image, so that a shift mostly moves the offset, not the pixels.
   struct Picture {
     QImage image;
+    int offset = 0;
     QRect plot;
     quint64 version = ~quint64(0);
     int series = 0;
