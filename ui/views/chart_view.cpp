@@ -688,10 +688,11 @@ void ChartView::updatePicture(const QRect& plot) const {
   }
   const int left = int(AxisSide::Left), right = int(AxisSide::Right);
   const int bottom = int(AxisSide::Bottom), top = int(AxisSide::Top);
-  const bool kept = !pic.image.isNull() && pic.image.size() == size() && pic.version == version_ &&
-                    pic.plot == plot && pic.series == cached && pic.thin == thin &&
-                    pic.axisLo[left] == lo[left] && pic.axisHi[left] == hi[left] &&
-                    pic.axisLo[right] == lo[right] && pic.axisHi[right] == hi[right];
+  const QSize stored(this->width() + kPictureSlack, height());
+  const bool kept = pic.image.size() == stored && pic.version == version_ && pic.plot == plot &&
+                    pic.series == cached && pic.thin == thin && pic.axisLo[left] == lo[left] &&
+                    pic.axisHi[left] == hi[left] && pic.axisLo[right] == lo[right] &&
+                    pic.axisHi[right] == hi[right];
   const bool sameWindow = pic.axisLo[bottom] == lo[bottom] && pic.axisHi[bottom] == hi[bottom] &&
                           (!onTop || (pic.axisLo[top] == lo[top] && pic.axisHi[top] == hi[top]));
   if (kept && sameWindow) return;
@@ -747,7 +748,6 @@ void ChartView::updatePicture(const QRect& plot) const {
     }
     if (leftEnd + 1 >= rightStart) shift = false;
   }
-  const QSize stored(this->width() + kPictureSlack, height());
   if (!shift || pic.image.size() != stored) {
     if (pic.image.size() != stored) pic.image = QImage(stored, QImage::Format_RGB32);
     pic.offset = kPictureSlack / 2;

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -322,6 +324,27 @@ class ChartViewTest : public QObject {
       const QImage want = paintOf(fresh.view);
       QVERIFY2(got == want, qPrintable(QString("window start %1").arg(start)));
     }
+  }
+
+  // The kept picture is shifted, not drawn again: values changed behind the chart's
+  // back show only in the columns a step brings into view.
+  void aStepDrawsOnlyWhatCameIntoView() {
+    std::vector<float> values(1000, 50.0f);
+    WindowChart chart(values, QSize(201, 137), false);
+    chart.showWindow(100, 200);
+    paintOf(chart.view);
+    std::fill(chart.values.begin(), chart.values.end(), 120.0f);
+    chart.showWindow(101, 200);
+    const QImage img = paintOf(chart.view);
+    const QRect plot = chart.view.valueRect();
+    auto yOf = [&](double v) {
+      return int(std::lround(plot.bottom() - (v + 50) * (plot.height() - 1) / 200));
+    };
+    const int oldY = yOf(50), newY = yOf(120);
+    const QRgb red = qRgb(255, 0, 0);
+    QCOMPARE(img.pixel(plot.left() + 20, oldY), red);
+    QVERIFY(img.pixel(plot.left() + 20, newY) != red);
+    QCOMPARE(img.pixel(plot.right() - 1, newY), red);
   }
 };
 
