@@ -162,11 +162,41 @@ void ChartSeries::setSource(const SeriesSource& source) {
   hasSource_ = true;
   colourRuns_.emplace_back(0, QRgb(0));
   const int n = count();
-  for (int i = 0; i < n; ++i) {
-    const double y = yValue(i);
-    if (i == 0) minY_ = maxY_ = y;
-    minY_ = std::min(minY_, y);
-    maxY_ = std::max(maxY_, y);
+  // The range of the drawn values from the range of the numbers: y grows (or falls)
+  // with the number, so the lowest and highest numbers give the extreme y; missing
+  // values and texts that were no numbers add their fixed y when any occurs.
+  bool missing = false, notNumber = false, zero = false, nonZero = false, numbers = false;
+  float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+  for (const float v : source_.values) {
+    if (std::isnan(v)) {
+      missing = true;
+    } else if (v == -std::numeric_limits<float>::infinity()) {
+      notNumber = true;
+    } else {
+      lo = v < lo ? v : lo;
+      hi = v > hi ? v : hi;
+      numbers = true;
+    }
+  }
+  std::vector<double> ys;
+  if (source_.steps) {
+    // Steps: a value other than 0 (an infinity included) at stepY, 0 and missing at missingY.
+    zero = missing || (numbers && lo <= 0.0f && hi >= 0.0f &&
+                       std::find(source_.values.begin(), source_.values.end(), 0.0f) != source_.values.end());
+    nonZero = notNumber || (numbers && (lo != 0.0f || hi != 0.0f));
+    if (zero) ys.push_back(source_.missingY);
+    if (nonZero) ys.push_back(source_.stepY);
+  } else {
+    if (missing) ys.push_back(source_.missingY);
+    if (notNumber) ys.push_back(source_.notNumberY);
+    if (numbers) {
+      ys.push_back(source_.y(lo));
+      ys.push_back(source_.y(hi));
+    }
+  }
+  if (n > 0 && !ys.empty()) {
+    minY_ = *std::min_element(ys.begin(), ys.end());
+    maxY_ = *std::max_element(ys.begin(), ys.end());
   }
   minX_ = 0;
   maxX_ = n > 0 ? n - 1 : 0;

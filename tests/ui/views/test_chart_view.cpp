@@ -326,6 +326,37 @@ class ChartViewTest : public QObject {
     }
   }
 
+  // A shared column's range: the extreme numbers and, when they occur, the fixed
+  // places of missing values, texts that were no number, and steps.
+  void sourceRangeMatchesEveryValue() {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float notNumber = -std::numeric_limits<float>::infinity();
+    const std::vector<std::vector<float>> columns{{3, -2, 7}, {nan, 5, 5}, {notNumber, 1, 2}, {0, 0, 0},
+                                                  {nan, nan}, {0, 4, nan}, {notNumber},       {-0.0f, 2}};
+    for (bool steps : {false, true})
+      for (double scale : {1.0, 0.001, -2.0})
+        for (const auto& values : columns) {
+          ChartView v;
+          auto& s = v.addSeries();
+          SeriesSource src;
+          src.values = values;
+          src.scale = scale;
+          src.offset = 10;
+          src.missingY = -5;
+          src.notNumberY = -9;
+          src.steps = steps;
+          src.stepY = 40;
+          s.setSource(src);
+          double lo = src.y(values[0]), hi = lo;
+          for (float x : values) {
+            lo = std::min(lo, src.y(x));
+            hi = std::max(hi, src.y(x));
+          }
+          QCOMPARE(s.minY(), lo);
+          QCOMPARE(s.maxY(), hi);
+        }
+  }
+
   // The kept picture is shifted, not drawn again: values changed behind the chart's
   // back show only in the columns a step brings into view.
   void aStepDrawsOnlyWhatCameIntoView() {
