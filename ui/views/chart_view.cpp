@@ -650,24 +650,28 @@ void ChartView::paintBackground(QPainter& p, const QRect& plot) const {
   }
 }
 
-int ChartView::cachedSeriesCount() const {
-  int n = 0;
-  while (n < seriesCount() && !series_[n]->overlay_) ++n;
-  return n;
+int ChartView::lastKeptSeries() const {
+  int last = -1;
+  for (int i = 0; i < seriesCount(); ++i)
+    if (!series_[i]->overlay_) last = i;
+  return last;
 }
 
 // Columns fromX..toX of the plot drawn again in the kept picture: background,
 // vertical grid and the kept series, clipped to those columns. Lines are drawn in the
 // same picture as a whole repaint draws them, so their pixels inside the columns are
 // the same.
-void ChartView::paintPictureColumns(QPainter& p, const QRect& plot, int fromX, int toX) const {
+void ChartView::paintPictureColumns(QPainter& p, const QRect& plot, int fromX, int toX, int upTo,
+                                    bool withOverlays) const {
   const QRect r(fromX, 0, toX - fromX + 1, height());
   p.setClipRect(r);
   paintBackground(p, plot);
   paintGrid(p, plot, false, true);
   p.setClipRect(r & plot);
-  const int cached = cachedSeriesCount();
-  for (int i = 0; i < cached; ++i) series_[i]->paint(p, series_[i]->mapping(*this), fromX, toX);
+  for (int i = 0; i <= std::min(upTo, seriesCount() - 1); ++i) {
+    const ChartSeries& s = *series_[i];
+    if (!s.overlay_ || withOverlays) s.paint(p, s.mapping(*this), fromX, toX);
+  }
   p.setClipping(false);
 }
 
@@ -679,7 +683,7 @@ void ChartView::drawPictureColumns(const QRect& plot, int fromX, int toX) const 
   {
     QPainter ip(&canvas);
     ip.setFont(font());
-    paintPictureColumns(ip, plot, fromX, toX);
+    paintPictureColumns(ip, plot, fromX, toX, seriesCount() - 1, false);
   }
   Picture& pic = picture_;
   const std::size_t bytes = std::size_t(toX - fromX + 1) * sizeof(QRgb);
@@ -690,7 +694,7 @@ void ChartView::drawPictureColumns(const QRect& plot, int fromX, int toX) const 
 
 void ChartView::updatePicture(const QRect& plot) const {
   Picture& pic = picture_;
-  const int cached = cachedSeriesCount();
+  const int cached = seriesCount();
   double lo[4], hi[4];
   for (int a = 0; a < 4; ++a) {
     lo[a] = axes_[a]->minimum();
@@ -701,6 +705,7 @@ void ChartView::updatePicture(const QRect& plot) const {
   bool onTop = false;
   for (int i = 0; i < cached; ++i) {
     const ChartSeries& s = *series_[i];
+    if (s.overlay_) continue;
     thin[i] = s.thinned(s.mapping(*this));
     if (!s.visible_ || s.empty()) continue;
     onTop = onTop || s.hAxis_ == AxisSide::Top;
@@ -766,7 +771,7 @@ void ChartView::updatePicture(const QRect& plot) const {
     rightStart = R - enteredRight + 1;
     for (int i = 0; i < cached; ++i) {
       const ChartSeries& s = *series_[i];
-      if (!s.visible_ || s.empty()) continue;
+      if (s.overlay_ || !s.visible_ || s.empty()) continue;
       const ChartSeries::Mapping m = s.mapping(*this);
       if (!m.valid) continue;
       // A line cut at the picture's edge is drawn a little otherwise up to the
@@ -842,10 +847,34 @@ void ChartView::paintChart(QPainter& p) const {
   }
   updatePicture(plot);
   p.drawImage(QPoint(0, 0), picture_.image, QRect(picture_.offset, 0, width(), height()));
+  // An overlay series under a kept one: its columns drawn again with every series in
+  // order.
+  const int lastKept = lastKeptSeries();
+  for (int i = 0; i < lastKept; ++i) {
+    const ChartSeries& s = *series_[i];
+    if (!s.overlay_ || !s.visible_ || s.empty()) continue;
+    const ChartSeries::Mapping m = s.mapping(*this);
+    if (!m.valid) continue;
+    int a = std::numeric_limits<int>::max(), b = std::numeric_limits<int>::min();
+    for (int k = 0; k < s.count(); ++k) {
+      a = std::min(a, m.px(s.xValue(k)));
+      b = std::max(b, m.px(s.xValue(k)));
+    }
+    a = std::max(0, a - s.penWidth_ - 2);
+    b = std::min(width() - 1, b + s.penWidth_ + 2);
+    if (a > b) continue;
+    QImage& canvas = canvasOf(size());
+    {
+      QPainter ip(&canvas);
+      ip.setFont(font());
+      paintPictureColumns(ip, plot, a, b, lastKept, true);
+    }
+    p.drawImage(QPoint(a, 0), canvas, QRect(a, 0, b - a + 1, height()));
+  }
   paintLabels(p, plot, false, true);
   p.save();
   p.setClipRect(plot);
-  for (int i = cachedSeriesCount(); i < seriesCount(); ++i)
+  for (int i = std::max(0, lastKept + 1); i < seriesCount(); ++i)
     series_[i]->paint(p, series_[i]->mapping(*this), plot.left(), plot.right());
   p.restore();
   p.setPen(QColor(64, 64, 64));

@@ -7,13 +7,13 @@
 // whatever the log's length.
 //
 // The chart keeps its picture between paints: the background, grids, left labels
-// and the series drawn before the first overlay series. When only the horizontal
-// window moves, the kept picture is shifted by whole pixels and only the strips
-// that came into view are drawn again; a point x lies at column
+// and every series but the overlay ones. When only the horizontal window moves, the
+// kept picture is shifted by whole pixels and only the strips that came into view are
+// drawn again; a point x of a kept series lies at column
 // round(x * scale) - round(start * scale) from the plot's left edge, so that a moved
 // window shifts every point by the same whole number of pixels. Overlay series (the
-// frame cursor, the mouse line) are drawn over the kept picture on every paint and
-// placed from the window's start, (x - start) * scale.
+// frame cursor, the mouse line) are placed from the window's start,
+// (x - start) * scale, and drawn on every paint in their place among the series.
 #include <QColor>
 #include <QImage>
 #include <QPen>
@@ -134,8 +134,9 @@ class ChartSeries {
   void setUnderlayColour(const QColor& c);
   bool isVisible() const { return visible_; }
   void setVisible(bool on);
-  // A line that moves on its own (the frame cursor, the mouse line): drawn over the
-  // kept picture on every paint, so that its changes redraw nothing else.
+  // A line that moves on its own (the frame cursor, the mouse line): drawn on every
+  // paint (under a kept series: with the columns it covers drawn again), so that its
+  // changes redraw nothing else.
   bool overlay() const { return overlay_; }
   void setOverlay(bool on);
 
@@ -245,11 +246,15 @@ class ChartView : public QWidget {
   void contentChanged();
   // Brings the kept picture up to date for `plot`: shifted, partly or wholly redrawn.
   void updatePicture(const QRect& plot) const;
-  void paintPictureColumns(QPainter& p, const QRect& plot, int fromX, int toX) const;
+  // Background, vertical grid and series 0..upTo (overlays among them only
+  // `withOverlays`), clipped to columns fromX..toX.
+  void paintPictureColumns(QPainter& p, const QRect& plot, int fromX, int toX, int upTo,
+                           bool withOverlays) const;
   // Draws columns fromX..toX as a whole repaint draws them and puts them in the picture.
   void drawPictureColumns(const QRect& plot, int fromX, int toX) const;
   void paintBackground(QPainter& p, const QRect& plot) const;
-  int cachedSeriesCount() const;
+  // The last series that is no overlay, -1 for none.
+  int lastKeptSeries() const;
 
   std::vector<std::unique_ptr<ChartSeries>> series_;
   std::unique_ptr<ChartAxis> axes_[4];
@@ -272,8 +277,8 @@ class ChartView : public QWidget {
     QPen pen;
   };
   mutable Background background_;
-  // The kept picture: the background, the vertical grid and the series before the first
-  // overlay series, for the axis windows it was drawn with.
+  // The kept picture: the background, the vertical grid and the series that are no
+  // overlay, for the axis windows it was drawn with.
   // It is stored with room to spare on both sides: column x of the chart is column
   // x + offset of the image, so that a shift mostly moves the offset, not the pixels.
   struct Picture {

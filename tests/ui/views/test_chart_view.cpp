@@ -38,11 +38,14 @@ int countColour(const QImage& img, QRgb colour) {
 }
 
 // A chart as the chart pages build it: values from a shared column, a frame cursor
-// and a dotted mouse line over them, both drawn on top.
+// and a dotted mouse line over them, both drawn on top (or, as on the multi-chart,
+// the cursor first, under the values).
 struct WindowChart {
   std::vector<float> values;
   ChartView view;
-  WindowChart(const std::vector<float>& v, QSize size, bool labels) : values(v) {
+  int valuesAt = 0, cursorAt = 1;
+  WindowChart(const std::vector<float>& v, QSize size, bool labels, bool cursorUnder = false) : values(v) {
+    if (cursorUnder) std::swap(valuesAt, cursorAt);
     view.resize(size);
     view.setBackColour(QColor(192, 192, 192));
     view.leftAxis().setLabelsVisible(labels);
@@ -52,13 +55,15 @@ struct WindowChart {
     view.bottomAxis().setLabelsVisible(labels);
     view.leftAxis().setAutomatic(false);
     view.leftAxis().setMinMax(-50, 150);  // values beyond it cross the plot's edges
-    auto& series = view.addSeries();
+    view.addSeries();
+    view.addSeries();
+    auto& series = view.series(valuesAt);
     series.setColour(Qt::red);
     SeriesSource src;
     src.values = values;
     src.missingY = -20;
     series.setSource(src);
-    auto& cursor = view.addSeries();
+    auto& cursor = view.series(cursorAt);
     cursor.setColour(QColor(0, 0, 128));
     cursor.setPenWidth(2);
     cursor.setHorizontalAxis(AxisSide::Top);
@@ -74,11 +79,11 @@ struct WindowChart {
     view.bottomAxis().setMinMax(start, start + width);
     view.topAxis().setMinMax(start, start + width);
     const int frame = start + width / 2;
-    for (int k : {1, 2}) {
+    for (int k : {cursorAt, 2}) {
       auto& s = view.series(k);
       s.clear();
-      s.addXY(k == 1 ? frame : frame + 3, view.leftAxis().minimum());
-      s.addXY(k == 1 ? frame : frame + 3, view.leftAxis().maximum());
+      s.addXY(k == cursorAt ? frame : frame + 3, view.leftAxis().minimum());
+      s.addXY(k == cursorAt ? frame : frame + 3, view.leftAxis().maximum());
     }
   }
 };
@@ -277,13 +282,15 @@ class ChartViewTest : public QObject {
     QTest::addColumn<int>("chartWidth");
     QTest::addColumn<bool>("labels");
     QTest::addColumn<QList<int>>("steps");
+    QTest::addColumn<bool>("cursorUnder");
     const QList<int> steps{1, 1, 1, 2, 5, -1, -3, 1, 40, -7, 1};
-    QTest::newRow("dense, one column per pixel") << 50000 << 3000 << 300 << true << steps;
-    QTest::newRow("dense, no labels") << 50000 << 1001 << 257 << false << steps;
-    QTest::newRow("sparse, long lines past the edges") << 2000 << 17 << 311 << false << steps;
-    QTest::newRow("sparse with labels") << 2000 << 60 << 250 << true << steps;
-    QTest::newRow("about one point per pixel") << 5000 << 333 << 301 << true << steps;
-    QTest::newRow("window past the log's end") << 500 << 120 << 200 << true << QList<int>{1, 1, 30, 1, 1, -2};
+    QTest::newRow("dense, one column per pixel") << 50000 << 3000 << 300 << true << steps << false;
+    QTest::newRow("dense, no labels") << 50000 << 1001 << 257 << false << steps << false;
+    QTest::newRow("sparse, long lines past the edges") << 2000 << 17 << 311 << false << steps << false;
+    QTest::newRow("sparse with labels") << 2000 << 60 << 250 << true << steps << false;
+    QTest::newRow("about one point per pixel") << 5000 << 333 << 301 << true << steps << false;
+    QTest::newRow("window past the log's end")
+        << 500 << 120 << 200 << true << QList<int>{1, 1, 30, 1, 1, -2} << false;
     QList<int> walk;
     std::uint32_t seed = 7;
     for (int i = 0; i < 150; ++i) {
@@ -291,8 +298,10 @@ class ChartViewTest : public QObject {
       const int r = int(seed >> 16) % 10;
       walk << (r < 6 ? 1 : r < 8 ? -1 : r - 5);
     }
-    QTest::newRow("random walk, sparse") << 3000 << 45 << 333 << true << walk;
-    QTest::newRow("random walk, dense") << 50000 << 2500 << 419 << false << walk;
+    QTest::newRow("random walk, sparse") << 3000 << 45 << 333 << true << walk << false;
+    QTest::newRow("random walk, dense") << 50000 << 2500 << 419 << false << walk << false;
+    QTest::newRow("cursor under the values") << 50000 << 1500 << 300 << true << walk << true;
+    QTest::newRow("cursor under sparse values") << 3000 << 40 << 280 << false << walk << true;
   }
   void shiftedWindowDrawsAsAWholeRepaint() {
     QFETCH(int, points);
@@ -300,6 +309,7 @@ class ChartViewTest : public QObject {
     QFETCH(int, chartWidth);
     QFETCH(bool, labels);
     QFETCH(QList<int>, steps);
+    QFETCH(bool, cursorUnder);
     // Jumps, gaps and values far outside the axis range.
     std::vector<float> values(points);
     std::uint32_t seed = 12345;
@@ -311,14 +321,14 @@ class ChartViewTest : public QObject {
                            : float(r % 100);
     }
     const QSize size(chartWidth, 137);
-    WindowChart stepped(values, size, labels);
+    WindowChart stepped(values, size, labels, cursorUnder);
     int start = points - windowWidth - 200 > 0 ? points / 3 : points - windowWidth - 20;
     stepped.showWindow(start, windowWidth);
     paintOf(stepped.view);
     for (int step : steps) {
       start += step;
       stepped.showWindow(start, windowWidth);
-      WindowChart fresh(values, size, labels);
+      WindowChart fresh(values, size, labels, cursorUnder);
       fresh.showWindow(start, windowWidth);
       const QImage got = paintOf(stepped.view);
       const QImage want = paintOf(fresh.view);
