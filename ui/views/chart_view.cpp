@@ -675,18 +675,72 @@ void ChartView::paintPictureColumns(QPainter& p, const QRect& plot, int fromX, i
   p.setClipping(false);
 }
 
+std::vector<int> ChartView::horizontalGridRows(const QRect& plot) const {
+  std::vector<int> rows;
+  const ChartAxis& l = axis(AxisSide::Left);
+  if (!l.gridVisible()) return rows;
+  const double lo = l.minimum(), hi = l.maximum();
+  const int m = valueInset(plot.height());
+  const QRect vr = plot.adjusted(0, m, 0, -m);
+  forEachTick(lo, hi, tickStep(hi - lo, vr.height(), 25), [&](double v) {
+    const int y = toPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo));
+    if (y >= plot.top() && y <= plot.bottom()) rows.push_back(y);
+  });
+  return rows;
+}
+
 void ChartView::drawPictureColumns(const QRect& plot, int fromX, int toX) const {
   fromX = std::max(0, fromX);
   toX = std::min(width() - 1, toX);
   if (toX < fromX) return;
   QImage& canvas = canvasOf(size());
+  const QRect r(fromX, 0, toX - fromX + 1, height());
   {
     QPainter ip(&canvas);
     ip.setFont(font());
-    paintPictureColumns(ip, plot, fromX, toX, seriesCount() - 1, false);
+    ip.setClipRect(r);
+    paintBackground(ip, plot);
+    paintGrid(ip, plot, false, true);
   }
+  // The horizontal grid rows are marked in a colour no line has before the lines are
+  // drawn: what stays marked is ground, which gets its pixels back, and the picture
+  // remembers which pixels of those rows the lines cover.
   Picture& pic = picture_;
-  const std::size_t bytes = std::size_t(toX - fromX + 1) * sizeof(QRgb);
+  const int n = toX - fromX + 1;
+  QRgb mark = qRgb(1, 254, 3);
+  for (QRgb candidate : {qRgb(1, 254, 3), qRgb(254, 3, 1), qRgb(3, 1, 254)}) {
+    bool used = false;
+    for (const auto& sp : series_) {
+      used = used || sp->colour_.rgb() == candidate;
+      for (const auto& run : sp->colourRuns_) used = used || (run.second | 0xff000000u) == candidate;
+    }
+    if (!used) {
+      mark = candidate;
+      break;
+    }
+  }
+  std::vector<QRgb> ground(pic.gridRows.size() * n);
+  for (std::size_t k = 0; k < pic.gridRows.size(); ++k) {
+    auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(pic.gridRows[k])) + fromX;
+    std::copy(line, line + n, ground.begin() + k * n);
+    std::fill(line, line + n, mark);
+  }
+  {
+    QPainter ip(&canvas);
+    ip.setClipRect(r & plot);
+    for (const auto& sp : series_)
+      if (!sp->overlay_) sp->paint(ip, sp->mapping(*this), fromX, toX);
+  }
+  const int stride = pic.image.width();
+  for (std::size_t k = 0; k < pic.gridRows.size(); ++k) {
+    auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(pic.gridRows[k])) + fromX;
+    std::uint8_t* covered = pic.covered.data() + k * stride + pic.offset + fromX;
+    for (int x = 0; x < n; ++x) {
+      covered[x] = line[x] != mark;
+      if (!covered[x]) line[x] = ground[k * n + x];
+    }
+  }
+  const std::size_t bytes = std::size_t(n) * sizeof(QRgb);
   for (int y = 0; y < height(); ++y)
     std::memcpy(reinterpret_cast<QRgb*>(pic.image.scanLine(y)) + pic.offset + fromX,
                 reinterpret_cast<const QRgb*>(canvas.constScanLine(y)) + fromX, bytes);
@@ -712,14 +766,6 @@ void ChartView::updatePicture(const QRect& plot) const {
     // Dashes start anew with every line, wide pens are outlines: only thin solid
     // lines over a growing x are drawn the same when shifted.
     if (!(s.hasSource_ || s.sortedX_) || s.penStyle_ != Qt::SolidLine || s.penWidth_ > 1) shiftable = false;
-    // The horizontal grid's dots stay where they are while the lines move: a shifted
-    // row tells the lines from the grid by colour (see below).
-    auto likeGround = [&](QRgb c) {
-      return qAlpha(c) != 0 && (c == back_.rgba() || c == axes_[0]->gridPen_.color().rgba());
-    };
-    if (likeGround(s.colour_.rgba())) shiftable = false;
-    for (const auto& run : s.colourRuns_)
-      if (likeGround(run.second)) shiftable = false;
   }
   const int left = int(AxisSide::Left), right = int(AxisSide::Right);
   const int bottom = int(AxisSide::Bottom), top = int(AxisSide::Top);
@@ -786,6 +832,8 @@ void ChartView::updatePicture(const QRect& plot) const {
   if (!shift || pic.image.size() != stored) {
     if (pic.image.size() != stored) pic.image = QImage(stored, QImage::Format_RGB32);
     pic.offset = kPictureSlack / 2;
+    pic.gridRows = horizontalGridRows(plot);
+    pic.covered.assign(pic.gridRows.size() * stored.width(), 0);
     drawPictureColumns(plot, 0, this->width() - 1);
     return;
   }
@@ -798,14 +846,17 @@ void ChartView::updatePicture(const QRect& plot) const {
       auto* line = reinterpret_cast<QRgb*>(pic.image.scanLine(y));
       std::memmove(line + middle + keepFrom, line + pic.offset + d + keepFrom, keep * sizeof(QRgb));
     }
+    for (std::size_t k = 0; k < pic.gridRows.size(); ++k) {
+      std::uint8_t* covered = pic.covered.data() + k * stored.width();
+      std::memmove(covered + middle + keepFrom, covered + pic.offset + d + keepFrom, keep);
+    }
     pic.offset = middle;
   } else {
     pic.offset += d;
   }
   // The dots of the horizontal grid rows keep their place: in the shifted part of a
-  // grid row every pixel that shows the dot pattern as it was moved shows the pattern
-  // in place again; pixels of a line (never of the ground's colours) and of the
-  // vertical grid's columns (which moved with the lines) stay.
+  // grid row every pixel no line covers shows the dots in place again; the vertical
+  // grid's columns moved with the lines and stay.
   const Background& ground = background_;
   if (d != 0 && !ground.gridLine.isNull() && ground.gridLine.width() == width) {
     std::vector<bool> tickColumn(width, false);
@@ -821,18 +872,13 @@ void ChartView::updatePicture(const QRect& plot) const {
       });
     }
     const auto* dots = reinterpret_cast<const QRgb*>(ground.gridLine.constScanLine(0));
-    const ChartAxis& l = axis(AxisSide::Left);
-    const double llo = l.minimum(), lhi = l.maximum();
-    const int m = valueInset(plot.height());
-    const QRect vr = plot.adjusted(0, m, 0, -m);
     const int from = std::max(0, -d), to = width - std::max(0, d);
-    forEachTick(llo, lhi, tickStep(lhi - llo, vr.height(), 25), [&](double v) {
-      const int y = toPixel(vr.bottom() - (v - llo) * (vr.height() - 1) / (lhi - llo));
-      if (y < 0 || y >= pic.image.height()) return;
-      auto* line = reinterpret_cast<QRgb*>(pic.image.scanLine(y)) + pic.offset + L;
+    for (std::size_t k = 0; k < pic.gridRows.size(); ++k) {
+      auto* line = reinterpret_cast<QRgb*>(pic.image.scanLine(pic.gridRows[k])) + pic.offset + L;
+      const std::uint8_t* covered = pic.covered.data() + k * stored.width() + pic.offset + L;
       for (int x = from; x < to; ++x)
-        if (!tickColumn[x] && line[x] == dots[x + d]) line[x] = dots[x];
-    });
+        if (!tickColumn[x] && !covered[x]) line[x] = dots[x];
+    }
   }
   // The left-axis labels stay where they are: drawn again with the left edge.
   drawPictureColumns(plot, 0, leftEnd);

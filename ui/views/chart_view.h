@@ -20,6 +20,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <utility>
@@ -253,6 +254,7 @@ class ChartView : public QWidget {
   // Draws columns fromX..toX as a whole repaint draws them and puts them in the picture.
   void drawPictureColumns(const QRect& plot, int fromX, int toX) const;
   void paintBackground(QPainter& p, const QRect& plot) const;
+  std::vector<int> horizontalGridRows(const QRect& plot) const;
   // The last series that is no overlay, -1 for none.
   int lastKeptSeries() const;
 
@@ -290,6 +292,9 @@ class ChartView : public QWidget {
     double axisLo[4] = {0, 0, 0, 0};
     double axisHi[4] = {0, 0, 0, 0};
     std::vector<bool> thin;
+    // The horizontal grid rows, and for each the stored columns a line covers.
+    std::vector<int> gridRows;
+    std::vector<std::uint8_t> covered;
   };
   mutable Picture picture_;
   // The dotted vertical grid line, drawn once per plot height and colours.

@@ -44,7 +44,9 @@ struct WindowChart {
   std::vector<float> values;
   ChartView view;
   int valuesAt = 0, cursorAt = 1;
-  WindowChart(const std::vector<float>& v, QSize size, bool labels, bool cursorUnder = false) : values(v) {
+  WindowChart(const std::vector<float>& v, QSize size, bool labels, bool cursorUnder = false,
+              QColor lineColour = Qt::red)
+      : values(v) {
     if (cursorUnder) std::swap(valuesAt, cursorAt);
     view.resize(size);
     view.setBackColour(QColor(192, 192, 192));
@@ -58,7 +60,7 @@ struct WindowChart {
     view.addSeries();
     view.addSeries();
     auto& series = view.series(valuesAt);
-    series.setColour(Qt::red);
+    series.setColour(lineColour);
     SeriesSource src;
     src.values = values;
     src.missingY = -20;
@@ -283,14 +285,18 @@ class ChartViewTest : public QObject {
     QTest::addColumn<bool>("labels");
     QTest::addColumn<QList<int>>("steps");
     QTest::addColumn<bool>("cursorUnder");
+    QTest::addColumn<QColor>("lineColour");
     const QList<int> steps{1, 1, 1, 2, 5, -1, -3, 1, 40, -7, 1};
-    QTest::newRow("dense, one column per pixel") << 50000 << 3000 << 300 << true << steps << false;
-    QTest::newRow("dense, no labels") << 50000 << 1001 << 257 << false << steps << false;
-    QTest::newRow("sparse, long lines past the edges") << 2000 << 17 << 311 << false << steps << false;
-    QTest::newRow("sparse with labels") << 2000 << 60 << 250 << true << steps << false;
-    QTest::newRow("about one point per pixel") << 5000 << 333 << 301 << true << steps << false;
+    QTest::newRow("dense, one column per pixel")
+        << 50000 << 3000 << 300 << true << steps << false << QColor(Qt::red);
+    QTest::newRow("dense, no labels") << 50000 << 1001 << 257 << false << steps << false << QColor(Qt::red);
+    QTest::newRow("sparse, long lines past the edges")
+        << 2000 << 17 << 311 << false << steps << false << QColor(Qt::red);
+    QTest::newRow("sparse with labels") << 2000 << 60 << 250 << true << steps << false << QColor(Qt::red);
+    QTest::newRow("about one point per pixel")
+        << 5000 << 333 << 301 << true << steps << false << QColor(Qt::red);
     QTest::newRow("window past the log's end")
-        << 500 << 120 << 200 << true << QList<int>{1, 1, 30, 1, 1, -2} << false;
+        << 500 << 120 << 200 << true << QList<int>{1, 1, 30, 1, 1, -2} << false << QColor(Qt::red);
     QList<int> walk;
     std::uint32_t seed = 7;
     for (int i = 0; i < 150; ++i) {
@@ -298,10 +304,16 @@ class ChartViewTest : public QObject {
       const int r = int(seed >> 16) % 10;
       walk << (r < 6 ? 1 : r < 8 ? -1 : r - 5);
     }
-    QTest::newRow("random walk, sparse") << 3000 << 45 << 333 << true << walk << false;
-    QTest::newRow("random walk, dense") << 50000 << 2500 << 419 << false << walk << false;
-    QTest::newRow("cursor under the values") << 50000 << 1500 << 300 << true << walk << true;
-    QTest::newRow("cursor under sparse values") << 3000 << 40 << 280 << false << walk << true;
+    QTest::newRow("random walk, sparse") << 3000 << 45 << 333 << true << walk << false << QColor(Qt::red);
+    QTest::newRow("random walk, dense") << 50000 << 2500 << 419 << false << walk << false << QColor(Qt::red);
+    QTest::newRow("cursor under the values")
+        << 50000 << 1500 << 300 << true << walk << true << QColor(Qt::red);
+    QTest::newRow("cursor under sparse values")
+        << 3000 << 40 << 280 << false << walk << true << QColor(Qt::red);
+    // Lines in the grid's and the background's colours over the dotted rows.
+    QTest::newRow("grey line") << 3000 << 45 << 333 << true << walk << false << QColor(128, 128, 128);
+    QTest::newRow("background-coloured line")
+        << 50000 << 1500 << 300 << true << walk << true << QColor(192, 192, 192);
   }
   void shiftedWindowDrawsAsAWholeRepaint() {
     QFETCH(int, points);
@@ -310,6 +322,7 @@ class ChartViewTest : public QObject {
     QFETCH(bool, labels);
     QFETCH(QList<int>, steps);
     QFETCH(bool, cursorUnder);
+    QFETCH(QColor, lineColour);
     // Jumps, gaps and values far outside the axis range.
     std::vector<float> values(points);
     std::uint32_t seed = 12345;
@@ -321,14 +334,14 @@ class ChartViewTest : public QObject {
                            : float(r % 100);
     }
     const QSize size(chartWidth, 137);
-    WindowChart stepped(values, size, labels, cursorUnder);
+    WindowChart stepped(values, size, labels, cursorUnder, lineColour);
     int start = points - windowWidth - 200 > 0 ? points / 3 : points - windowWidth - 20;
     stepped.showWindow(start, windowWidth);
     paintOf(stepped.view);
     for (int step : steps) {
       start += step;
       stepped.showWindow(start, windowWidth);
-      WindowChart fresh(values, size, labels, cursorUnder);
+      WindowChart fresh(values, size, labels, cursorUnder, lineColour);
       fresh.showWindow(start, windowWidth);
       const QImage got = paintOf(stepped.view);
       const QImage want = paintOf(fresh.view);
