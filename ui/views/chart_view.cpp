@@ -48,7 +48,7 @@ std::vector<QPoint>& pointBuffer() {
 }
 
 // Spare columns of a kept picture, on both sides together.
-constexpr int kPictureSlack = 256;
+constexpr int kPictureSlack = 128;
 
 // Canvases the size of a chart, where its columns are drawn before they go into its
 // picture: lines drawn on a canvas of one size come out the same at the same place
@@ -741,9 +741,10 @@ void ChartView::drawPictureColumns(const QRect& plot, int fromX, int toX) const 
     }
   }
   const std::size_t bytes = std::size_t(n) * sizeof(QRgb);
+  uchar* to = pic.image.bits() + (pic.offset + fromX) * sizeof(QRgb);
+  const uchar* from = canvas.constBits() + fromX * sizeof(QRgb);
   for (int y = 0; y < height(); ++y)
-    std::memcpy(reinterpret_cast<QRgb*>(pic.image.scanLine(y)) + pic.offset + fromX,
-                reinterpret_cast<const QRgb*>(canvas.constScanLine(y)) + fromX, bytes);
+    std::memcpy(to + y * pic.image.bytesPerLine(), from + y * canvas.bytesPerLine(), bytes);
 }
 
 void ChartView::updatePicture(const QRect& plot) const {
@@ -842,8 +843,9 @@ void ChartView::updatePicture(const QRect& plot) const {
   if (pic.offset + d < 0 || pic.offset + d > kPictureSlack) {
     const int keepFrom = L + std::max(0, -d), keep = width - std::abs(d);
     const int middle = kPictureSlack / 2;
+    uchar* bits = pic.image.bits();
     for (int y = 0; y < height(); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(pic.image.scanLine(y));
+      auto* line = reinterpret_cast<QRgb*>(bits + y * pic.image.bytesPerLine());
       std::memmove(line + middle + keepFrom, line + pic.offset + d + keepFrom, keep * sizeof(QRgb));
     }
     for (std::size_t k = 0; k < pic.gridRows.size(); ++k) {
@@ -935,6 +937,12 @@ void ChartView::changeEvent(QEvent* e) {
     contentChanged();
   }
   QWidget::changeEvent(e);
+}
+
+void ChartView::hideEvent(QHideEvent* e) {
+  // A chart out of sight keeps no picture; it draws a whole one when it shows again.
+  picture_ = Picture();
+  QWidget::hideEvent(e);
 }
 
 void ChartView::paintEvent(QPaintEvent*) {

@@ -235,6 +235,7 @@ class ChartView : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override;
   void changeEvent(QEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
   void mousePressEvent(QMouseEvent*) override;
   void mouseMoveEvent(QMouseEvent*) override;
 
