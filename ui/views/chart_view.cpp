@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -839,10 +840,12 @@ void ChartView::updatePicture(const QRect& plot) const {
     return;
   }
   // The shift: the offset moves by d; when it runs out of room the columns that stay
-  // are moved back to the middle.
+  // are moved back to the side the window comes from.
   if (pic.offset + d < 0 || pic.offset + d > kPictureSlack) {
     const int keepFrom = L + std::max(0, -d), keep = width - std::abs(d);
-    const int middle = kPictureSlack / 2;
+    // The room left is where the window keeps going: a window moving on to later
+    // frames starts again from the first spare column, one moving back from the last.
+    const int middle = d > 0 ? 0 : kPictureSlack;
     uchar* bits = pic.image.bits();
     for (int y = 0; y < height(); ++y) {
       auto* line = reinterpret_cast<QRgb*>(bits + y * pic.image.bytesPerLine());
@@ -894,7 +897,22 @@ void ChartView::paintChart(QPainter& p) const {
     return;
   }
   updatePicture(plot);
-  p.drawImage(QPoint(0, 0), picture_.image, QRect(picture_.offset, 0, width(), height()));
+  // The picture's pixels are opaque: onto a premultiplied image they are copied as
+  // they are, not blended.
+  const QImage& pic = picture_.image;
+  const QRect stored(picture_.offset, 0, width(), height());
+  QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+  if (device && device->devType() == QInternal::Image &&
+      static_cast<QImage*>(device)->format() == QImage::Format_ARGB32_Premultiplied) {
+    const QImage same(pic.constBits(), pic.width(), pic.height(), pic.bytesPerLine(),
+                      QImage::Format_ARGB32_Premultiplied);
+    const QPainter::CompositionMode mode = p.compositionMode();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(0, 0), same, stored);
+    p.setCompositionMode(mode);
+  } else {
+    p.drawImage(QPoint(0, 0), pic, stored);
+  }
   // An overlay series under a kept one: its columns drawn again with every series in
   // order.
   const int lastKept = lastKeptSeries();
