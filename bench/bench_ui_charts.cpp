@@ -51,13 +51,15 @@ constexpr int kMoves = 1000;
 
 const QColor kCursorColour(0, 0, 128);
 
-// The frame cursor series: a thick navy line on the top and right axes.
+// The frame cursor series: a thick navy line on the top and right axes, drawn over
+// the kept picture as the chart pages draw it.
 void addFrameCursor(ChartView& v) {
   auto& cursor = v.addSeries();
   cursor.setColour(kCursorColour);
   cursor.setPenWidth(2);
   cursor.setHorizontalAxis(AxisSide::Top);
   cursor.setVerticalAxis(AxisSide::Right);
+  cursor.setOverlay(true);
 }
 
 // What moving the current frame does to every chart (series 1 is its cursor, drawn in
@@ -100,6 +102,7 @@ struct Charts {
       auto& mouse = v->addSeries();
       mouse.setColour(Qt::black);
       mouse.setPenStyle(Qt::DotLine);
+      mouse.setOverlay(true);
       views.push_back(std::move(v));
     }
   }
@@ -171,7 +174,7 @@ struct SharedCharts {
       src.values = columns[c];
       v->addSeries().setSource(src);
       addFrameCursor(*v);
-      v->addSeries();
+      v->addSeries().setOverlay(true);
       views.push_back(std::move(v));
     }
   }

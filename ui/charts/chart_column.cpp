@@ -70,9 +70,11 @@ ChartPanel::ChartPanel(int sector, int slot, QWidget* parent) : QWidget(parent) 
   cursor.setPenWidth(2);
   cursor.setHorizontalAxis(AxisSide::Top);
   cursor.setVerticalAxis(AxisSide::Right);
+  cursor.setOverlay(true);
   ChartSeries& mouse = chart_->addSeries();  // ColumnSeries::MouseLine
   mouse.setColour(Qt::black);
   mouse.setPenStyle(Qt::DotLine);
+  mouse.setOverlay(true);
   readout_ = new PaintedText(chart_, "LG1_" + id);
   QFont rf("Tahoma");
   rf.setBold(true);
@@ -231,13 +233,9 @@ void ChartColumn::refill() {
     }
     // A hexadecimal parameter draws in thousands and always from 0.
     if (par.hex) mn = 0;
-    SeriesSource src;
-    src.values = session_.numericColumns().column(par.group, par.column);
-    src.scale = par.hex ? 0.001 : 1.0;
     // Drawn in the numbers' own precision, so that a gap at the minimum of a constant
     // parameter does not open a range of rounding error.
-    src.missingY = src.notNumberY = static_cast<float>(mn);
-    values.setSource(src);
+    minimums_[n] = static_cast<float>(mn);
     ChartView* c = p->chart();
     for (ChartAxis* a : {&c->leftAxis(), &c->rightAxis()}) {
       if (par.twoState) {
@@ -253,8 +251,34 @@ void ChartColumn::refill() {
     applyHighlight(n);
     p->show();
   }
+  // The charts of a column out of sight (another page shown) take their numbers when
+  // the column shows.
+  sourcesPending_ = used_ > 0;
+  if (isVisible() || !window()->isVisible()) fillSources();
   placePanels();
   showFrame();
+}
+
+void ChartColumn::fillSources() {
+  if (!sourcesPending_) return;
+  sourcesPending_ = false;
+  const selection::SectorSelection& sel = sectors_.sector(sector_);
+  for (int n = 0; n < used_; ++n) {
+    const selection::SectorParameter& par = sel.parameters[n];
+    SeriesSource src;
+    src.values = session_.numericColumns().column(par.group, par.column);
+    src.scale = par.hex ? 0.001 : 1.0;
+    src.missingY = src.notNumberY = minimums_[n];
+    panels_[n]->series(ColumnSeries::Values).setSource(src);
+  }
+}
+
+void ChartColumn::showEvent(QShowEvent* e) {
+  QScrollArea::showEvent(e);
+  if (sourcesPending_) {
+    fillSources();
+    showFrame();
+  }
 }
 
 void ChartColumn::applyHighlight(int slot) {

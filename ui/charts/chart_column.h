@@ -99,12 +99,15 @@ class ChartColumn : public QScrollArea {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void placePanels();
+  // The value series of the panels in use take their numbers.
+  void fillSources();
   void showFrameOn(int slot, int frame);
   void applyHighlight(int slot);
   int sector_;
@@ -124,6 +127,9 @@ class ChartColumn : public QScrollArea {
   };
   std::array<CaptionParts, 12> captions_{};
   int chartHeight_ = 137;
+  // Where missing values and texts that are no number draw, per slot.
+  std::array<float, 12> minimums_{};
+  bool sourcesPending_ = false;
 };
 
 }  // namespace korvanta::ui

@@ -2,10 +2,12 @@
 
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace korvanta::ui {
@@ -44,6 +46,21 @@ std::vector<QPoint>& pointBuffer() {
   static std::vector<QPoint> buf;
   buf.clear();
   return buf;
+}
+
+// Spare columns of a kept picture, on both sides together.
+constexpr int kPictureSlack = 128;
+
+// Canvases the size of a chart, where its columns are drawn before they go into its
+// picture: lines drawn on a canvas of one size come out the same at the same place
+// (a line running off the canvas is cut at its edges), whatever else was drawn there.
+QImage& canvasOf(QSize size) {
+  static std::vector<QImage> canvases;
+  for (QImage& c : canvases)
+    if (c.size() == size) return c;
+  if (canvases.size() >= 8) canvases.erase(canvases.begin());
+  canvases.emplace_back(size, QImage::Format_RGB32);
+  return canvases.back();
 }
 
 }  // namespace
@@ -112,18 +129,22 @@ void ChartAxis::setAutomaticMaximum(bool on) {
 }
 void ChartAxis::setLabelsVisible(bool on) {
   labels_ = on;
+  owner_->contentChanged();
   owner_->update();
 }
 void ChartAxis::setLabelsSize(int px) {
   labelsSize_ = std::max(0, px);
+  owner_->contentChanged();
   owner_->update();
 }
 void ChartAxis::setGridVisible(bool on) {
   grid_ = on;
+  owner_->contentChanged();
   owner_->update();
 }
 void ChartAxis::setGridPen(const QPen& pen) {
   gridPen_ = pen;
+  owner_->contentChanged();
   owner_->update();
 }
 
@@ -142,18 +163,54 @@ void ChartSeries::setSource(const SeriesSource& source) {
   hasSource_ = true;
   colourRuns_.emplace_back(0, QRgb(0));
   const int n = count();
-  for (int i = 0; i < n; ++i) {
-    const double y = yValue(i);
-    if (i == 0) minY_ = maxY_ = y;
-    minY_ = std::min(minY_, y);
-    maxY_ = std::max(maxY_, y);
+  // The range of the drawn values from the range of the numbers: y grows (or falls)
+  // with the number, so the lowest and highest numbers give the extreme y; missing
+  // values and texts that were no numbers add their fixed y when any occurs.
+  bool missing = false, notNumber = false, zero = false, nonZero = false, numbers = false;
+  float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+  for (const float v : source_.values) {
+    if (std::isnan(v)) {
+      missing = true;
+    } else if (v == -std::numeric_limits<float>::infinity()) {
+      notNumber = true;
+    } else {
+      lo = v < lo ? v : lo;
+      hi = v > hi ? v : hi;
+      numbers = true;
+    }
+  }
+  std::vector<double> ys;
+  if (source_.steps) {
+    // Steps: a value other than 0 (an infinity included) at stepY, 0 and missing at missingY.
+    zero = missing || (numbers && lo <= 0.0f && hi >= 0.0f &&
+                       std::find(source_.values.begin(), source_.values.end(), 0.0f) != source_.values.end());
+    nonZero = notNumber || (numbers && (lo != 0.0f || hi != 0.0f));
+    if (zero) ys.push_back(source_.missingY);
+    if (nonZero) ys.push_back(source_.stepY);
+  } else {
+    if (missing) ys.push_back(source_.missingY);
+    if (notNumber) ys.push_back(source_.notNumberY);
+    if (numbers) {
+      ys.push_back(source_.y(lo));
+      ys.push_back(source_.y(hi));
+    }
+  }
+  if (n > 0 && !ys.empty()) {
+    minY_ = *std::min_element(ys.begin(), ys.end());
+    maxY_ = *std::max_element(ys.begin(), ys.end());
   }
   minX_ = 0;
   maxX_ = n > 0 ? n - 1 : 0;
+  changed();
   owner_->update();
 }
 
+void ChartSeries::changed() {
+  if (!overlay_) owner_->contentChanged();
+}
+
 void ChartSeries::clear() {
+  changed();
   source_ = {};
   hasSource_ = false;
   xs_.clear();
@@ -171,6 +228,7 @@ void ChartSeries::reserve(int n) {
 
 void ChartSeries::addXY(double x, double y, const QString& label, const QColor& colour) {
   if (hasSource_) clear();
+  changed();
   const int i = count();
   if (i == 0) {
     minX_ = maxX_ = x;
@@ -207,68 +265,138 @@ QColor ChartSeries::pointColour(int i) const {
 
 void ChartSeries::setColour(const QColor& c) {
   colour_ = c;
+  changed();
   owner_->update();
 }
 void ChartSeries::setPenWidth(int w) {
   penWidth_ = std::max(1, w);
+  changed();
   owner_->update();
 }
 void ChartSeries::setPenStyle(Qt::PenStyle s) {
   penStyle_ = s;
+  changed();
   owner_->update();
 }
 void ChartSeries::setUnderlayColour(const QColor& c) {
   underlay_ = c;
+  changed();
   owner_->update();
 }
 void ChartSeries::setVisible(bool on) {
   visible_ = on;
+  changed();
+  owner_->update();
+}
+void ChartSeries::setOverlay(bool on) {
+  // Moving in or out of the kept picture changes it either way.
+  owner_->contentChanged();
+  overlay_ = on;
   owner_->update();
 }
 void ChartSeries::setHorizontalAxis(AxisSide s) {
   if (s == AxisSide::Bottom || s == AxisSide::Top) hAxis_ = s;
+  changed();
 }
 void ChartSeries::setVerticalAxis(AxisSide s) {
   if (s == AxisSide::Left || s == AxisSide::Right) vAxis_ = s;
+  changed();
 }
 void ChartSeries::refresh() { owner_->update(); }
 
-void ChartSeries::paint(QPainter& p, const ChartView& chart) const {
-  if (!visible_ || empty()) return;
-  const QRect plot = chart.valueRect();
-  if (plot.width() <= 0 || plot.height() <= 0) return;
+// Where a series' points fall for the current axis windows.
+struct ChartSeries::Mapping {
+  QRect plot;  // the value area
+  double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  double sx = 0, sy = 0, midY = 0;
+  double origin = 0;  // round(x0 * sx): the column of the window's start
+  bool valid = false;
+  // Kept series lie on whole pixels counted from x = 0, so that a moved window
+  // shifts them alike; overlay series are placed from the window's start.
+  bool whole = true;
+  int px(double x) const {
+    return whole ? toPixel(plot.left() + (std::round(x * sx) - origin))
+                 : toPixel(plot.left() + (x - x0) * sx);
+  }
+  int py(double y) const { return sy > 0 ? toPixel(plot.bottom() - (y - y0) * sy) : toPixel(midY); }
+};
+
+ChartSeries::Mapping ChartSeries::mapping(const ChartView& chart) const {
+  Mapping m;
+  m.plot = chart.valueRect();
+  if (!visible_ || empty() || m.plot.width() <= 0 || m.plot.height() <= 0) return m;
   const ChartAxis& ha = chart.axis(hAxis_);
   const ChartAxis& va = chart.axis(vAxis_);
-  const double x0 = ha.minimum(), x1 = ha.maximum();
-  const double y0 = va.minimum(), y1 = va.maximum();
-  if (x1 < x0 || y1 < y0) return;
-  const double sx = x1 > x0 ? (plot.width() - 1) / (x1 - x0) : 0.0;
-  const double sy = y1 > y0 ? (plot.height() - 1) / (y1 - y0) : 0.0;
-  const double midY = plot.top() + (plot.height() - 1) / 2.0;
-  auto px = [&](double x) { return toPixel(plot.left() + (x - x0) * sx); };
-  auto py = [&](double y) { return sy > 0 ? toPixel(plot.bottom() - (y - y0) * sy) : toPixel(midY); };
+  m.x0 = ha.minimum();
+  m.x1 = ha.maximum();
+  m.y0 = va.minimum();
+  m.y1 = va.maximum();
+  if (m.x1 < m.x0 || m.y1 < m.y0) return m;
+  m.sx = m.x1 > m.x0 ? (m.plot.width() - 1) / (m.x1 - m.x0) : 0.0;
+  m.sy = m.y1 > m.y0 ? (m.plot.height() - 1) / (m.y1 - m.y0) : 0.0;
+  m.midY = m.plot.top() + (m.plot.height() - 1) / 2.0;
+  m.origin = std::round(m.x0 * m.sx);
+  m.whole = !overlay_;
+  m.valid = true;
+  return m;
+}
 
-  // Points inside the window, with one neighbour on each side so that the
-  // lines run on to the plot's edges.
+bool ChartSeries::thinned(const Mapping& m) const {
+  if (!m.valid || !(sortedX_ || hasSource_)) return false;
+  // Points inside the window, with one neighbour on each side.
   int lo = 0, hi = count();
   if (hasSource_) {
-    // x is the index itself.
-    lo = int(std::clamp(std::ceil(x0), 0.0, double(hi)));
-    hi = int(std::clamp(std::floor(x1) + 1, 0.0, double(hi)));
-    lo = std::max(0, lo - 1);
-    hi = std::min(count(), hi + 1);
-  } else if (sortedX_) {
-    lo = int(std::lower_bound(xs_.begin(), xs_.end(), x0) - xs_.begin());
-    hi = int(std::upper_bound(xs_.begin(), xs_.end(), x1) - xs_.begin());
-    lo = std::max(0, lo - 1);
-    hi = std::min(count(), hi + 1);
+    lo = int(std::clamp(std::ceil(m.x0), 0.0, double(hi)));
+    hi = int(std::clamp(std::floor(m.x1) + 1, 0.0, double(hi)));
+  } else {
+    lo = int(std::lower_bound(xs_.begin(), xs_.end(), m.x0) - xs_.begin());
+    hi = int(std::upper_bound(xs_.begin(), xs_.end(), m.x1) - xs_.begin());
   }
+  lo = std::max(0, lo - 1);
+  hi = std::min(count(), hi + 1);
+  return (hi - lo) > 2 * m.plot.width();
+}
+
+int ChartSeries::firstIndexFrom(const Mapping& m, int x) const {
+  if (!(sortedX_ || hasSource_)) return 0;
+  int a = 0, b = count();
+  while (a < b) {
+    const int mid = a + (b - a) / 2;
+    if (m.px(xValue(mid)) < x)
+      a = mid + 1;
+    else
+      b = mid;
+  }
+  return a;
+}
+
+int ChartSeries::endIndexUpTo(const Mapping& m, int x) const {
+  if (!(sortedX_ || hasSource_)) return count();
+  int a = 0, b = count();
+  while (a < b) {
+    const int mid = a + (b - a) / 2;
+    if (m.px(xValue(mid)) <= x)
+      a = mid + 1;
+    else
+      b = mid;
+  }
+  return a;
+}
+
+void ChartSeries::paint(QPainter& p, const Mapping& m, int fromX, int toX) const {
+  if (!m.valid) return;
+  // The points at the columns asked for and at two more columns on each side, whole,
+  // and one neighbour beyond: the lines run on past the edges, and every joint that
+  // can touch the columns asked for (where a line turns, a pixel may be added next to
+  // the corner) is drawn with both its lines, as a whole repaint draws it.
+  const int lo = std::max(0, firstIndexFrom(m, fromX - 2) - 1);
+  const int hi = std::min(count(), endIndexUpTo(m, toX + 2) + 1);
   auto xAt = [&](int i) { return hasSource_ ? double(i) : xs_[i]; };
   auto yAt = [&](int i) { return hasSource_ ? source_.y(source_.values[i]) : ys_[i]; };
   if (hi - lo < 1) return;
 
   QPen pen(colour_, penWidth_ > 1 ? penWidth_ : 0, penStyle_);
-  const bool thin = (sortedX_ || hasSource_) && (hi - lo) > 2 * plot.width();
+  const bool thin = thinned(m);
 
   // Each colour run is drawn on its own, starting from the last point of the
   // run before it so that the line stays joined.
@@ -285,11 +413,11 @@ void ChartSeries::paint(QPainter& p, const ChartView& chart) const {
     std::vector<QPoint>& pts = pointBuffer();
     if (!thin) {
       pts.reserve(b - a);
-      for (int i = a; i < b; ++i) pts.emplace_back(px(xAt(i)), py(yAt(i)));
+      for (int i = a; i < b; ++i) pts.emplace_back(m.px(xAt(i)), m.py(yAt(i)));
     } else {
       // One column per pixel: its first, lowest, highest and last value.
-      int col = px(xAt(a));
-      int first = py(yAt(a)), last = first, top = first, bottom = first;
+      int col = m.px(xAt(a));
+      int first = m.py(yAt(a)), last = first, top = first, bottom = first;
       auto flush = [&] {
         pts.emplace_back(col, first);
         pts.emplace_back(col, top);
@@ -297,8 +425,8 @@ void ChartSeries::paint(QPainter& p, const ChartView& chart) const {
         pts.emplace_back(col, last);
       };
       for (int i = a + 1; i < b; ++i) {
-        const int c = px(xAt(i));
-        const int y = py(yAt(i));
+        const int c = m.px(xAt(i));
+        const int y = m.py(yAt(i));
         if (c != col) {
           flush();
           col = c;
@@ -333,19 +461,25 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent) {
 
 ChartView::~ChartView() = default;
 
+void ChartView::contentChanged() { ++version_; }
+
 ChartSeries& ChartView::addSeries() {
   series_.emplace_back(new ChartSeries(this));
+  contentChanged();
   update();
   return *series_.back();
 }
 
 void ChartView::removeAllSeries() {
   series_.clear();
+  contentChanged();
   update();
 }
 
 void ChartView::setBackColour(const QColor& c) {
+  if (c == back_) return;
   back_ = c;
+  contentChanged();
   update();
 }
 
@@ -432,8 +566,10 @@ void ChartView::paintGrid(QPainter& p, const QRect& plot, bool horizontal, bool 
       ip.setPen(c.pen);
       ip.drawLine(0, 0, 0, plot.height() - 1);
     }
+    const double sx = (plot.width() - 1) / (hi - lo);
+    const double origin = std::round(lo * sx);
     forEachTick(lo, hi, step, [&](double v) {
-      const int x = toPixel(plot.left() + (v - lo) * (plot.width() - 1) / (hi - lo));
+      const int x = toPixel(plot.left() + (std::round(v * sx) - origin));
       p.drawImage(x, plot.top(), c.image);
     });
   }
@@ -459,8 +595,10 @@ void ChartView::paintLabels(QPainter& p, const QRect& plot, bool left, bool bott
   if (bottom && b.labelsVisible() && plot.bottom() < height() - 2) {
     const double lo = b.minimum(), hi = b.maximum();
     const double step = tickStep(hi - lo, plot.width(), 50);
+    const double sx = (plot.width() - 1) / (hi - lo);
+    const double origin = std::round(lo * sx);
     forEachTick(lo, hi, step, [&](double v) {
-      const int x = toPixel(plot.left() + (v - lo) * (plot.width() - 1) / (hi - lo));
+      const int x = toPixel(plot.left() + (std::round(v * sx) - origin));
       const QRect r(x - 30, plot.bottom() + 1, 60, height() - plot.bottom() - 1);
       p.drawText(r, Qt::AlignHCenter | Qt::AlignTop, locale.toString(v, 'g', 8));
     });
@@ -513,18 +651,297 @@ void ChartView::paintBackground(QPainter& p, const QRect& plot) const {
   }
 }
 
+int ChartView::lastKeptSeries() const {
+  int last = -1;
+  for (int i = 0; i < seriesCount(); ++i)
+    if (!series_[i]->overlay_) last = i;
+  return last;
+}
+
+// Columns fromX..toX of the plot drawn again in the kept picture: background,
+// vertical grid and the kept series, clipped to those columns. Lines are drawn in the
+// same picture as a whole repaint draws them, so their pixels inside the columns are
+// the same.
+void ChartView::paintPictureColumns(QPainter& p, const QRect& plot, int fromX, int toX, int upTo,
+                                    bool withOverlays) const {
+  const QRect r(fromX, 0, toX - fromX + 1, height());
+  p.setClipRect(r);
+  paintBackground(p, plot);
+  paintGrid(p, plot, false, true);
+  p.setClipRect(r & plot);
+  for (int i = 0; i <= std::min(upTo, seriesCount() - 1); ++i) {
+    const ChartSeries& s = *series_[i];
+    if (!s.overlay_ || withOverlays) s.paint(p, s.mapping(*this), fromX, toX);
+  }
+  p.setClipping(false);
+}
+
+std::vector<int> ChartView::horizontalGridRows(const QRect& plot) const {
+  std::vector<int> rows;
+  const ChartAxis& l = axis(AxisSide::Left);
+  if (!l.gridVisible()) return rows;
+  const double lo = l.minimum(), hi = l.maximum();
+  const int m = valueInset(plot.height());
+  const QRect vr = plot.adjusted(0, m, 0, -m);
+  forEachTick(lo, hi, tickStep(hi - lo, vr.height(), 25), [&](double v) {
+    const int y = toPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo));
+    if (y >= plot.top() && y <= plot.bottom()) rows.push_back(y);
+  });
+  return rows;
+}
+
+void ChartView::drawPictureColumns(const QRect& plot, int fromX, int toX) const {
+  fromX = std::max(0, fromX);
+  toX = std::min(width() - 1, toX);
+  if (toX < fromX) return;
+  QImage& canvas = canvasOf(size());
+  const QRect r(fromX, 0, toX - fromX + 1, height());
+  {
+    QPainter ip(&canvas);
+    ip.setFont(font());
+    ip.setClipRect(r);
+    paintBackground(ip, plot);
+    paintGrid(ip, plot, false, true);
+  }
+  // The horizontal grid rows are marked in a colour no line has before the lines are
+  // drawn: what stays marked is ground, which gets its pixels back, and the picture
+  // remembers which pixels of those rows the lines cover.
+  Picture& pic = picture_;
+  const int n = toX - fromX + 1;
+  QRgb mark = qRgb(1, 254, 3);
+  for (QRgb candidate : {qRgb(1, 254, 3), qRgb(254, 3, 1), qRgb(3, 1, 254)}) {
+    bool used = false;
+    for (const auto& sp : series_) {
+      used = used || sp->colour_.rgb() == candidate;
+      for (const auto& run : sp->colourRuns_) used = used || (run.second | 0xff000000u) == candidate;
+    }
+    if (!used) {
+      mark = candidate;
+      break;
+    }
+  }
+  std::vector<QRgb> ground(pic.gridRows.size() * n);
+  for (std::size_t k = 0; k < pic.gridRows.size(); ++k) {
+    auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(pic.gridRows[k])) + fromX;
+    std::copy(line, line + n, ground.begin() + k * n);
+    std::fill(line, line + n, mark);
+  }
+  {
+    QPainter ip(&canvas);
+    ip.setClipRect(r & plot);
+    for (const auto& sp : series_)
+      if (!sp->overlay_) sp->paint(ip, sp->mapping(*this), fromX, toX);
+  }
+  const int stride = pic.image.width();
+  for (std::size_t k = 0; k < pic.gridRows.size(); ++k) {
+    auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(pic.gridRows[k])) + fromX;
+    std::uint8_t* covered = pic.covered.data() + k * stride + pic.offset + fromX;
+    for (int x = 0; x < n; ++x) {
+      covered[x] = line[x] != mark;
+      if (!covered[x]) line[x] = ground[k * n + x];
+    }
+  }
+  const std::size_t bytes = std::size_t(n) * sizeof(QRgb);
+  uchar* to = pic.image.bits() + (pic.offset + fromX) * sizeof(QRgb);
+  const uchar* from = canvas.constBits() + fromX * sizeof(QRgb);
+  for (int y = 0; y < height(); ++y)
+    std::memcpy(to + y * pic.image.bytesPerLine(), from + y * canvas.bytesPerLine(), bytes);
+}
+
+void ChartView::updatePicture(const QRect& plot) const {
+  Picture& pic = picture_;
+  const int cached = seriesCount();
+  double lo[4], hi[4];
+  for (int a = 0; a < 4; ++a) {
+    lo[a] = axes_[a]->minimum();
+    hi[a] = axes_[a]->maximum();
+  }
+  std::vector<bool> thin(cached);
+  bool shiftable = true;
+  bool onTop = false;
+  for (int i = 0; i < cached; ++i) {
+    const ChartSeries& s = *series_[i];
+    if (s.overlay_) continue;
+    thin[i] = s.thinned(s.mapping(*this));
+    if (!s.visible_ || s.empty()) continue;
+    onTop = onTop || s.hAxis_ == AxisSide::Top;
+    // Dashes start anew with every line, wide pens are outlines: only thin solid
+    // lines over a growing x are drawn the same when shifted.
+    if (!(s.hasSource_ || s.sortedX_) || s.penStyle_ != Qt::SolidLine || s.penWidth_ > 1) shiftable = false;
+  }
+  const int left = int(AxisSide::Left), right = int(AxisSide::Right);
+  const int bottom = int(AxisSide::Bottom), top = int(AxisSide::Top);
+  const QSize stored(this->width() + kPictureSlack, height());
+  const bool kept = pic.image.size() == stored && pic.version == version_ && pic.plot == plot &&
+                    pic.series == cached && pic.thin == thin && pic.axisLo[left] == lo[left] &&
+                    pic.axisHi[left] == hi[left] && pic.axisLo[right] == lo[right] &&
+                    pic.axisHi[right] == hi[right];
+  const bool sameWindow = pic.axisLo[bottom] == lo[bottom] && pic.axisHi[bottom] == hi[bottom] &&
+                          (!onTop || (pic.axisLo[top] == lo[top] && pic.axisHi[top] == hi[top]));
+  if (kept && sameWindow) return;
+
+  // The whole pixels a moved window shifts the picture by, when both horizontal axes
+  // (the top one only while a kept series uses it) move alike at the same scale.
+  const int width = plot.width();
+  auto pixelShift = [&](int a, bool& ok) {
+    const double span = hi[a] - lo[a];
+    if (span != pic.axisHi[a] - pic.axisLo[a] || !(span > 0)) {
+      ok = false;
+      return 0;
+    }
+    const double sx = (width - 1) / span;
+    const double d = std::round(lo[a] * sx) - std::round(pic.axisLo[a] * sx);
+    if (std::abs(d) >= width) ok = false;
+    return ok ? int(d) : 0;
+  };
+  bool shift = kept && shiftable;
+  int d = 0;
+  if (shift) d = pixelShift(bottom, shift);
+  if (shift && onTop) shift = pixelShift(top, shift) == d;
+
+  for (int a = 0; a < 4; ++a) {
+    pic.axisLo[a] = lo[a];
+    pic.axisHi[a] = hi[a];
+  }
+  pic.version = version_;
+  pic.plot = plot;
+  pic.series = cached;
+  pic.thin = std::move(thin);
+
+  const int L = plot.left(), R = plot.right();
+  // Columns drawn again at the left edge (up to leftEnd) and at the right edge (from
+  // rightStart): what came into view, and the line pieces that were cut at the
+  // picture's edge before and lie inside it now (up to the first point within).
+  int leftEnd = L - 1, rightStart = R + 1;
+  if (shift && d != 0) {
+    const int enteredLeft = std::max(0, -d), enteredRight = std::max(0, d);
+    leftEnd = L + enteredLeft - 1;
+    rightStart = R - enteredRight + 1;
+    for (int i = 0; i < cached; ++i) {
+      const ChartSeries& s = *series_[i];
+      if (s.overlay_ || !s.visible_ || s.empty()) continue;
+      const ChartSeries::Mapping m = s.mapping(*this);
+      if (!m.valid) continue;
+      // A line cut at the picture's edge is drawn a little otherwise up to the
+      // corner after the cut and next to that corner.
+      const int first = s.firstIndexFrom(m, L + enteredLeft) + 1;
+      leftEnd = std::max(leftEnd, first < s.count() ? m.px(s.xValue(first)) + 2 : R);
+      const int end = s.endIndexUpTo(m, R - enteredRight) - 1;
+      rightStart = std::min(rightStart, end > 0 ? m.px(s.xValue(end - 1)) - 2 : L);
+    }
+    if (leftEnd + 1 >= rightStart) shift = false;
+  }
+  if (!shift || pic.image.size() != stored) {
+    if (pic.image.size() != stored) pic.image = QImage(stored, QImage::Format_RGB32);
+    pic.offset = kPictureSlack / 2;
+    pic.gridRows = horizontalGridRows(plot);
+    pic.covered.assign(pic.gridRows.size() * stored.width(), 0);
+    drawPictureColumns(plot, 0, this->width() - 1);
+    return;
+  }
+  // The shift: the offset moves by d; when it runs out of room the columns that stay
+  // are moved back to the side the window comes from.
+  if (pic.offset + d < 0 || pic.offset + d > kPictureSlack) {
+    const int keepFrom = L + std::max(0, -d), keep = width - std::abs(d);
+    // The room left is where the window keeps going: a window moving on to later
+    // frames starts again from the first spare column, one moving back from the last.
+    const int middle = d > 0 ? 0 : kPictureSlack;
+    uchar* bits = pic.image.bits();
+    for (int y = 0; y < height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(bits + y * pic.image.bytesPerLine());
+      std::memmove(line + middle + keepFrom, line + pic.offset + d + keepFrom, keep * sizeof(QRgb));
+    }
+    for (std::size_t k = 0; k < pic.gridRows.size(); ++k) {
+      std::uint8_t* covered = pic.covered.data() + k * stored.width();
+      std::memmove(covered + middle + keepFrom, covered + pic.offset + d + keepFrom, keep);
+    }
+    pic.offset = middle;
+  } else {
+    pic.offset += d;
+  }
+  // The dots of the horizontal grid rows keep their place: in the shifted part of a
+  // grid row every pixel no line covers shows the dots in place again; the vertical
+  // grid's columns moved with the lines and stay.
+  const Background& ground = background_;
+  if (d != 0 && !ground.gridLine.isNull() && ground.gridLine.width() == width) {
+    std::vector<bool> tickColumn(width, false);
+    const ChartAxis& b = axis(AxisSide::Bottom);
+    if (b.gridVisible()) {
+      const double blo = b.minimum(), bhi = b.maximum();
+      const double step = tickStep(bhi - blo, width, 50);
+      const double sx = (width - 1) / (bhi - blo);
+      const double origin = std::round(blo * sx);
+      forEachTick(blo, bhi, step, [&](double v) {
+        const int x = toPixel(std::round(v * sx) - origin);
+        if (x >= 0 && x < width) tickColumn[x] = true;
+      });
+    }
+    const auto* dots = reinterpret_cast<const QRgb*>(ground.gridLine.constScanLine(0));
+    const int from = std::max(0, -d), to = width - std::max(0, d);
+    for (std::size_t k = 0; k < pic.gridRows.size(); ++k) {
+      auto* line = reinterpret_cast<QRgb*>(pic.image.scanLine(pic.gridRows[k])) + pic.offset + L;
+      const std::uint8_t* covered = pic.covered.data() + k * stored.width() + pic.offset + L;
+      for (int x = from; x < to; ++x)
+        if (!tickColumn[x] && !covered[x]) line[x] = dots[x];
+    }
+  }
+  // The left-axis labels stay where they are: drawn again with the left edge.
+  drawPictureColumns(plot, 0, leftEnd);
+  if (rightStart <= R) drawPictureColumns(plot, rightStart, R);
+}
+
 void ChartView::paintChart(QPainter& p) const {
   const QRect plot = plotRect();
   if (plot.width() <= 1 || plot.height() <= 1 || width() > 8192 || height() > 8192) {
     p.fillRect(rect(), back_);
     return;
   }
-  paintBackground(p, plot);
-  paintGrid(p, plot, false, true);
+  updatePicture(plot);
+  // The picture's pixels are opaque: onto a premultiplied image they are copied as
+  // they are, not blended.
+  const QImage& pic = picture_.image;
+  const QRect stored(picture_.offset, 0, width(), height());
+  QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+  if (device && device->devType() == QInternal::Image &&
+      static_cast<QImage*>(device)->format() == QImage::Format_ARGB32_Premultiplied) {
+    const QImage same(pic.constBits(), pic.width(), pic.height(), pic.bytesPerLine(),
+                      QImage::Format_ARGB32_Premultiplied);
+    const QPainter::CompositionMode mode = p.compositionMode();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(0, 0), same, stored);
+    p.setCompositionMode(mode);
+  } else {
+    p.drawImage(QPoint(0, 0), pic, stored);
+  }
+  // An overlay series under a kept one: its columns drawn again with every series in
+  // order.
+  const int lastKept = lastKeptSeries();
+  for (int i = 0; i < lastKept; ++i) {
+    const ChartSeries& s = *series_[i];
+    if (!s.overlay_ || !s.visible_ || s.empty()) continue;
+    const ChartSeries::Mapping m = s.mapping(*this);
+    if (!m.valid) continue;
+    int a = std::numeric_limits<int>::max(), b = std::numeric_limits<int>::min();
+    for (int k = 0; k < s.count(); ++k) {
+      a = std::min(a, m.px(s.xValue(k)));
+      b = std::max(b, m.px(s.xValue(k)));
+    }
+    a = std::max(0, a - s.penWidth_ - 2);
+    b = std::min(width() - 1, b + s.penWidth_ + 2);
+    if (a > b) continue;
+    QImage& canvas = canvasOf(size());
+    {
+      QPainter ip(&canvas);
+      ip.setFont(font());
+      paintPictureColumns(ip, plot, a, b, lastKept, true);
+    }
+    p.drawImage(QPoint(a, 0), canvas, QRect(a, 0, b - a + 1, height()));
+  }
   paintLabels(p, plot, false, true);
   p.save();
   p.setClipRect(plot);
-  for (const auto& s : series_) s->paint(p, *this);
+  for (int i = std::max(0, lastKept + 1); i < seriesCount(); ++i)
+    series_[i]->paint(p, series_[i]->mapping(*this), plot.left(), plot.right());
   p.restore();
   p.setPen(QColor(64, 64, 64));
   p.drawLine(plot.left(), plot.top(), plot.left(), plot.bottom());
@@ -533,8 +950,17 @@ void ChartView::paintChart(QPainter& p) const {
 
 void ChartView::changeEvent(QEvent* e) {
   // Labels in another font are measured again.
-  if (e->type() == QEvent::FontChange) labelWidth_.plotHeight = -1;
+  if (e->type() == QEvent::FontChange) {
+    labelWidth_.plotHeight = -1;
+    contentChanged();
+  }
   QWidget::changeEvent(e);
+}
+
+void ChartView::hideEvent(QHideEvent* e) {
+  // A chart out of sight keeps no picture; it draws a whole one when it shows again.
+  picture_ = Picture();
+  QWidget::hideEvent(e);
 }
 
 void ChartView::paintEvent(QPaintEvent*) {

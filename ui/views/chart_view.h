@@ -5,12 +5,22 @@
 // binary search while x grows), and thins them to one column per pixel when
 // the window holds more points than pixels, so moving the window is cheap
 // whatever the log's length.
+//
+// The chart keeps its picture between paints: the background, grids, left labels
+// and every series but the overlay ones. When only the horizontal window moves, the
+// kept picture is shifted by whole pixels and only the strips that came into view are
+// drawn again; a point x of a kept series lies at column
+// round(x * scale) - round(start * scale) from the plot's left edge, so that a moved
+// window shifts every point by the same whole number of pixels. Overlay series (the
+// frame cursor, the mouse line) are placed from the window's start,
+// (x - start) * scale, and drawn on every paint in their place among the series.
 #include <QColor>
 #include <QImage>
 #include <QPen>
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <utility>
@@ -125,6 +135,11 @@ class ChartSeries {
   void setUnderlayColour(const QColor& c);
   bool isVisible() const { return visible_; }
   void setVisible(bool on);
+  // A line that moves on its own (the frame cursor, the mouse line): drawn on every
+  // paint (under a kept series: with the columns it covers drawn again), so that its
+  // changes redraw nothing else.
+  bool overlay() const { return overlay_; }
+  void setOverlay(bool on);
 
   AxisSide horizontalAxis() const { return hAxis_; }
   AxisSide verticalAxis() const { return vAxis_; }
@@ -144,7 +159,18 @@ class ChartSeries {
   friend class ChartView;
   friend class ChartAxis;
   explicit ChartSeries(ChartView* owner) : owner_(owner) {}
-  void paint(QPainter& p, const ChartView& chart) const;
+  struct Mapping;
+  Mapping mapping(const ChartView& chart) const;
+  // Draws the points that reach columns `fromX`..`toX` of the value area (clipped by
+  // the caller).
+  void paint(QPainter& p, const Mapping& m, int fromX, int toX) const;
+  // Whether the series draws one column per pixel in its window.
+  bool thinned(const Mapping& m) const;
+  // Indices of the first point at a column >= x and one past the last at a column <= x.
+  int firstIndexFrom(const Mapping& m, int x) const;
+  int endIndexUpTo(const Mapping& m, int x) const;
+  // A change to what the kept picture shows.
+  void changed();
 
   ChartView* owner_;
   std::vector<double> xs_;
@@ -161,6 +187,7 @@ class ChartSeries {
   Qt::PenStyle penStyle_ = Qt::SolidLine;
   QColor underlay_;
   bool visible_ = true;
+  bool overlay_ = false;
   AxisSide hAxis_ = AxisSide::Bottom;
   AxisSide vAxis_ = AxisSide::Left;
 };
@@ -208,6 +235,7 @@ class ChartView : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override;
   void changeEvent(QEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
   void mousePressEvent(QMouseEvent*) override;
   void mouseMoveEvent(QMouseEvent*) override;
 
@@ -215,13 +243,28 @@ class ChartView : public QWidget {
   friend class ChartAxis;
   friend class ChartSeries;
   void paintGrid(QPainter& p, const QRect& plot, bool horizontal, bool vertical) const;
-  void paintBackground(QPainter& p, const QRect& plot) const;
   void paintLabels(QPainter& p, const QRect& plot, bool left, bool bottom) const;
   int leftStripWidth(int plotHeight) const;
+  void contentChanged();
+  // Brings the kept picture up to date for `plot`: shifted, partly or wholly redrawn.
+  void updatePicture(const QRect& plot) const;
+  // Background, vertical grid and series 0..upTo (overlays among them only
+  // `withOverlays`), clipped to columns fromX..toX.
+  void paintPictureColumns(QPainter& p, const QRect& plot, int fromX, int toX, int upTo,
+                           bool withOverlays) const;
+  // Draws columns fromX..toX as a whole repaint draws them and puts them in the picture.
+  void drawPictureColumns(const QRect& plot, int fromX, int toX) const;
+  void paintBackground(QPainter& p, const QRect& plot) const;
+  std::vector<int> horizontalGridRows(const QRect& plot) const;
+  // The last series that is no overlay, -1 for none.
+  int lastKeptSeries() const;
 
   std::vector<std::unique_ptr<ChartSeries>> series_;
   std::unique_ptr<ChartAxis> axes_[4];
   QColor back_ = QColor(192, 192, 192);
+  // Bumped by every change to what the kept picture shows other than the axis
+  // windows (which are compared by value).
+  quint64 version_ = 0;
   // What stays while only the frame window moves, painted again when the size,
   // the colour or the value range changes: one dotted horizontal grid line (blitted
   // at every tick) and the strip of left-axis labels.
@@ -237,6 +280,24 @@ class ChartView : public QWidget {
     QPen pen;
   };
   mutable Background background_;
+  // The kept picture: the background, the vertical grid and the series that are no
+  // overlay, for the axis windows it was drawn with.
+  // It is stored with room to spare on both sides: column x of the chart is column
+  // x + offset of the image, so that a shift mostly moves the offset, not the pixels.
+  struct Picture {
+    QImage image;
+    int offset = 0;
+    QRect plot;
+    quint64 version = ~quint64(0);
+    int series = 0;
+    double axisLo[4] = {0, 0, 0, 0};
+    double axisHi[4] = {0, 0, 0, 0};
+    std::vector<bool> thin;
+    // The horizontal grid rows, and for each the stored columns a line covers.
+    std::vector<int> gridRows;
+    std::vector<std::uint8_t> covered;
+  };
+  mutable Picture picture_;
   // The dotted vertical grid line, drawn once per plot height and colours.
   struct VerticalGridLine {
     QImage image;

@@ -3,10 +3,17 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 #include "ui/views/chart_view.h"
 
 using korvanta::ui::AxisSide;
 using korvanta::ui::ChartView;
+using korvanta::ui::SeriesSource;
 
 namespace {
 
@@ -29,6 +36,59 @@ int countColour(const QImage& img, QRgb colour) {
     for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == colour;
   return n;
 }
+
+// A chart as the chart pages build it: values from a shared column, a frame cursor
+// and a dotted mouse line over them, both drawn on top (or, as on the multi-chart,
+// the cursor first, under the values).
+struct WindowChart {
+  std::vector<float> values;
+  ChartView view;
+  int valuesAt = 0, cursorAt = 1;
+  WindowChart(const std::vector<float>& v, QSize size, bool labels, bool cursorUnder = false,
+              QColor lineColour = Qt::red)
+      : values(v) {
+    if (cursorUnder) std::swap(valuesAt, cursorAt);
+    view.resize(size);
+    view.setBackColour(QColor(192, 192, 192));
+    view.leftAxis().setLabelsVisible(labels);
+    view.leftAxis().setLabelsSize(28);
+    view.leftAxis().setGridVisible(true);
+    view.bottomAxis().setGridVisible(true);
+    view.bottomAxis().setLabelsVisible(labels);
+    view.leftAxis().setAutomatic(false);
+    view.leftAxis().setMinMax(-50, 150);  // values beyond it cross the plot's edges
+    view.addSeries();
+    view.addSeries();
+    auto& series = view.series(valuesAt);
+    series.setColour(lineColour);
+    SeriesSource src;
+    src.values = values;
+    src.missingY = -20;
+    series.setSource(src);
+    auto& cursor = view.series(cursorAt);
+    cursor.setColour(QColor(0, 0, 128));
+    cursor.setPenWidth(2);
+    cursor.setHorizontalAxis(AxisSide::Top);
+    cursor.setVerticalAxis(AxisSide::Right);
+    cursor.setOverlay(true);
+    auto& mouse = view.addSeries();
+    mouse.setPenStyle(Qt::DotLine);
+    mouse.setUnderlayColour(Qt::black);
+    mouse.setColour(Qt::white);
+    mouse.setOverlay(true);
+  }
+  void showWindow(int start, int width) {
+    view.bottomAxis().setMinMax(start, start + width);
+    view.topAxis().setMinMax(start, start + width);
+    const int frame = start + width / 2;
+    for (int k : {cursorAt, 2}) {
+      auto& s = view.series(k);
+      s.clear();
+      s.addXY(k == cursorAt ? frame : frame + 3, view.leftAxis().minimum());
+      s.addXY(k == cursorAt ? frame : frame + 3, view.leftAxis().maximum());
+    }
+  }
+};
 
 }  // namespace
 
@@ -214,6 +274,131 @@ class ChartViewTest : public QObject {
     const QString widest = QLocale().toString(3000.0, 'g', 6);
     QVERIFY(plot.left() >= v.fontMetrics().horizontalAdvance(widest));
     QVERIFY(plot.left() > 28);
+  }
+
+  // Steps of the frame window shift the kept picture and draw only what came into
+  // view: every step must show the pixels a chart drawing that window afresh shows.
+  void shiftedWindowDrawsAsAWholeRepaint_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<int>("chartWidth");
+    QTest::addColumn<bool>("labels");
+    QTest::addColumn<QList<int>>("steps");
+    QTest::addColumn<bool>("cursorUnder");
+    QTest::addColumn<QColor>("lineColour");
+    const QList<int> steps{1, 1, 1, 2, 5, -1, -3, 1, 40, -7, 1};
+    QTest::newRow("dense, one column per pixel")
+        << 50000 << 3000 << 300 << true << steps << false << QColor(Qt::red);
+    QTest::newRow("dense, no labels") << 50000 << 1001 << 257 << false << steps << false << QColor(Qt::red);
+    QTest::newRow("sparse, long lines past the edges")
+        << 2000 << 17 << 311 << false << steps << false << QColor(Qt::red);
+    QTest::newRow("sparse with labels") << 2000 << 60 << 250 << true << steps << false << QColor(Qt::red);
+    QTest::newRow("about one point per pixel")
+        << 5000 << 333 << 301 << true << steps << false << QColor(Qt::red);
+    QTest::newRow("window past the log's end")
+        << 500 << 120 << 200 << true << QList<int>{1, 1, 30, 1, 1, -2} << false << QColor(Qt::red);
+    QList<int> walk;
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 150; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const int r = int(seed >> 16) % 10;
+      walk << (r < 6 ? 1 : r < 8 ? -1 : r - 5);
+    }
+    QTest::newRow("random walk, sparse") << 3000 << 45 << 333 << true << walk << false << QColor(Qt::red);
+    QTest::newRow("random walk, dense") << 50000 << 2500 << 419 << false << walk << false << QColor(Qt::red);
+    QTest::newRow("cursor under the values")
+        << 50000 << 1500 << 300 << true << walk << true << QColor(Qt::red);
+    QTest::newRow("cursor under sparse values")
+        << 3000 << 40 << 280 << false << walk << true << QColor(Qt::red);
+    // Lines in the grid's and the background's colours over the dotted rows.
+    QTest::newRow("grey line") << 3000 << 45 << 333 << true << walk << false << QColor(128, 128, 128);
+    QTest::newRow("background-coloured line")
+        << 50000 << 1500 << 300 << true << walk << true << QColor(192, 192, 192);
+  }
+  void shiftedWindowDrawsAsAWholeRepaint() {
+    QFETCH(int, points);
+    QFETCH(int, windowWidth);
+    QFETCH(int, chartWidth);
+    QFETCH(bool, labels);
+    QFETCH(QList<int>, steps);
+    QFETCH(bool, cursorUnder);
+    QFETCH(QColor, lineColour);
+    // Jumps, gaps and values far outside the axis range.
+    std::vector<float> values(points);
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < points; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const int r = int(seed >> 16) % 1000;
+      values[i] = r < 20   ? std::numeric_limits<float>::quiet_NaN()
+                  : r < 60 ? float(r * 10 - 300)
+                           : float(r % 100);
+    }
+    const QSize size(chartWidth, 137);
+    WindowChart stepped(values, size, labels, cursorUnder, lineColour);
+    int start = points - windowWidth - 200 > 0 ? points / 3 : points - windowWidth - 20;
+    stepped.showWindow(start, windowWidth);
+    paintOf(stepped.view);
+    for (int step : steps) {
+      start += step;
+      stepped.showWindow(start, windowWidth);
+      WindowChart fresh(values, size, labels, cursorUnder, lineColour);
+      fresh.showWindow(start, windowWidth);
+      const QImage got = paintOf(stepped.view);
+      const QImage want = paintOf(fresh.view);
+      QVERIFY2(got == want, qPrintable(QString("window start %1").arg(start)));
+    }
+  }
+
+  // A shared column's range: the extreme numbers and, when they occur, the fixed
+  // places of missing values, texts that were no number, and steps.
+  void sourceRangeMatchesEveryValue() {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float notNumber = -std::numeric_limits<float>::infinity();
+    const std::vector<std::vector<float>> columns{{3, -2, 7}, {nan, 5, 5}, {notNumber, 1, 2}, {0, 0, 0},
+                                                  {nan, nan}, {0, 4, nan}, {notNumber},       {-0.0f, 2}};
+    for (bool steps : {false, true})
+      for (double scale : {1.0, 0.001, -2.0})
+        for (const auto& values : columns) {
+          ChartView v;
+          auto& s = v.addSeries();
+          SeriesSource src;
+          src.values = values;
+          src.scale = scale;
+          src.offset = 10;
+          src.missingY = -5;
+          src.notNumberY = -9;
+          src.steps = steps;
+          src.stepY = 40;
+          s.setSource(src);
+          double lo = src.y(values[0]), hi = lo;
+          for (float x : values) {
+            lo = std::min(lo, src.y(x));
+            hi = std::max(hi, src.y(x));
+          }
+          QCOMPARE(s.minY(), lo);
+          QCOMPARE(s.maxY(), hi);
+        }
+  }
+
+  // The kept picture is shifted, not drawn again: values changed behind the chart's
+  // back show only in the columns a step brings into view.
+  void aStepDrawsOnlyWhatCameIntoView() {
+    std::vector<float> values(1000, 50.0f);
+    WindowChart chart(values, QSize(201, 137), false);
+    chart.showWindow(100, 200);
+    paintOf(chart.view);
+    std::fill(chart.values.begin(), chart.values.end(), 120.0f);
+    chart.showWindow(101, 200);
+    const QImage img = paintOf(chart.view);
+    const QRect plot = chart.view.valueRect();
+    auto yOf = [&](double v) {
+      return int(std::lround(plot.bottom() - (v + 50) * (plot.height() - 1) / 200));
+    };
+    const int oldY = yOf(50), newY = yOf(120);
+    const QRgb red = qRgb(255, 0, 0);
+    QCOMPARE(img.pixel(plot.left() + 20, oldY), red);
+    QVERIFY(img.pixel(plot.left() + 20, newY) != red);
+    QCOMPARE(img.pixel(plot.right() - 1, newY), red);
   }
 };
 
