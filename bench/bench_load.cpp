@@ -1,12 +1,13 @@
 // Load speed and memory per decoder family: LoadLogFile on a 10 MB log of a VAZ unit
 // (ME17.9.7, b1797v), a VAZ K-line unit (M1.5.4, b154r), a climate unit (panas) and a
 // GAZ unit (M11E3, m11e3), each against the floor of reading the same file and
-// splitting it into lines, measured in the same run.
+// splitting it into lines, timed in turn with the loads (one floor after each load, the
+// same file), so that both meet the same state of the machine.
 //
 // BM_Load/<family> prints per family:
 //   MB/s        the steady load (median of the iterations, page cache warm)
 //   steady_ms   that median time; floor_ms the median read-and-split time
-//   ratio       steady_ms / floor_ms (target: at most 10)
+//   ratio       steady_ms / floor_ms (ratio_target: at most 8)
 //   first_ms    the first load in a fresh process (median of five processes)
 //   peakRSS_MB  the peak resident size of such a process, the load included
 //   rssLimit_MB 2.5 x the log's size + 15 MB, the target for peakRSS_MB
@@ -63,6 +64,8 @@ constexpr std::array<Family, 4> kFamilies{{
     {"climate_panas", "panas", bench::climatePanasLayout},
     {"gaz_m11e3", "m11e3", bench::gazM11e3Layout},
 }};
+
+constexpr double kRatioTarget = 8;  // the steady load against its read-and-split floor
 
 std::string g_self;  // this program, for the fresh processes
 
@@ -139,16 +142,6 @@ std::size_t readAndSplit(const std::filesystem::path& path) {
   return lines.size();
 }
 
-double floorMs(const std::filesystem::path& path) {
-  std::vector<double> times;
-  for (int i = 0; i < 15; ++i) {
-    const auto t0 = Clock::now();
-    benchmark::DoNotOptimize(readAndSplit(path));
-    times.push_back(msSince(t0));
-  }
-  return median(times);
-}
-
 // A fresh process's first load: its time and the process's peak resident size.
 bool loadInFreshProcess(const Family& f, const std::filesystem::path& path, double& ms, double& rssMb) {
   int fds[2];
@@ -217,10 +210,8 @@ void BM_Load(benchmark::State& state) {
     firstMs.push_back(ms);
     firstRss.push_back(rss);
   }
-  const double floor = floorMs(path);
-
   intake::LoadedLog log;
-  std::vector<double> times;
+  std::vector<double> times, floors;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     const decoders::DecodeOutcome out = decoders::LoadLogFile(path, optionsFor(f.profileKey), log);
@@ -231,13 +222,19 @@ void BM_Load(benchmark::State& state) {
       state.SkipWithError("load failed");
       break;
     }
+    // The floor right after each load, outside the timed part.
+    const auto f0 = Clock::now();
+    benchmark::DoNotOptimize(readAndSplit(path));
+    floors.push_back(msSince(f0));
   }
   const double steady = median(times);
+  const double floor = median(floors);
   state.SetBytesProcessed(static_cast<std::int64_t>(static_cast<double>(state.iterations()) * bytes));
   state.counters["MB/s"] = bytes / 1e6 / (steady / 1000.0);
   state.counters["steady_ms"] = steady;
   state.counters["floor_ms"] = floor;
   state.counters["ratio"] = steady / floor;
+  state.counters["ratio_target"] = kRatioTarget;
   state.counters["first_ms"] = median(firstMs);
   state.counters["peakRSS_MB"] = median(firstRss);
   state.counters["rssLimit_MB"] = 2.5 * bytes / (1024.0 * 1024.0) + 15;

@@ -208,24 +208,36 @@ void BM_FrameStepAllChartPages(benchmark::State& state) {
     window.resize(3000, 1000);
     window.show();
     QApplication::processEvents();
-    // Six sectors of twelve and the multi-chart of twelve, from every tab.
-    auto fill = [&](int s, int tab, int first) {
+    // Six sectors of twelve and the multi-chart of twelve (72 column charts), each from a
+    // tab that holds twelve, in turn; a second round over a tab takes its next twelve.
+    std::vector<int> fullTabs;
+    for (int t = 0; t < int(session.tabs().size()); ++t)
+      if (session.tabs()[t].size() >= 12) fullTabs.push_back(t);
+    if (fullTabs.empty()) {
+      state.SkipWithError("no tab of twelve parameters");
+      return;
+    }
+    for (int s = 1; s <= 7; ++s) {
+      const int round = (s - 1) / int(fullTabs.size());
+      const int tab = fullTabs[(s - 1) % fullTabs.size()];
       const auto& rows = session.tabs()[tab];
+      const int first = 12 * (round + 1) <= int(rows.size()) ? 12 * round : 0;
       std::vector<bool> ticks(rows.size(), false);
       std::vector<int> order;
-      for (int i = first; i < int(rows.size()) && order.size() < 12; ++i) {
+      for (int i = first; i < first + 12; ++i) {
         ticks[i] = true;
         order.push_back(i);
       }
       sectors.apply(s, tab, 0, ticks, order);
-    };
-    const int tabs[6] = {0, 1, 3, 4, 5, 2};
-    for (int s = 1; s <= 6; ++s) fill(s, tabs[s - 1], s == 6 ? 12 : 0);
-    fill(7, 0, 0);
+    }
     QApplication::processEvents();
     int charts = 0;
     for (auto* row : {upper, lower})
       for (int c = 0; c < 3; ++c) charts += row->column(c)->usedSlots();
+    if (charts != 72) {
+      state.SkipWithError("not every column chart is filled");
+      return;
+    }
 
     std::vector<double> steps;
     steps.reserve(1000);
@@ -243,7 +255,7 @@ void BM_FrameStepAllChartPages(benchmark::State& state) {
     state.counters["step_p90_ms"] = p90;
     state.counters["peak_rss_mb"] = rss / 1024.0;
     std::printf(
-        "frames %d  column charts %d + multi-chart %d series  step median %.2f ms  mean %.2f ms  "
+        "frames %d  column charts %d of 72 + multi-chart %d series  step median %.2f ms  mean %.2f ms  "
         "p90 %.2f ms (target <= 5)  numeric columns %.1f MB  peak RSS %.0f MB (target <= 250)\n",
         session.frameCount(), charts, multi->shownCount(), median, mean, p90,
         session.numericColumns().memoryBytes() / 1048576.0, rss / 1024.0);

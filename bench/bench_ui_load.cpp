@@ -89,7 +89,7 @@ void BM_LoadAndStep(benchmark::State& state) {
     state.counters["step_median_ms"] = median;
     state.counters["peak_rss_mb"] = rss / 1024.0;
     std::printf(
-        "frames %d  load %.0f ms (target <= 1500)  step median %.2f ms (target <= 5)  peak RSS %.0f MB "
+        "frames %d  load %.0f ms (target <= 150)  step median %.2f ms (target <= 5)  peak RSS %.0f MB "
         "(target <= 250)\n",
         log.rowCount(), loadMs, median, rss / 1024.0);
   }

@@ -966,4 +966,30 @@ bool detail::scaleValue(Formula f, std::uint32_t raw, long double& value, int& d
   return true;
 }
 
+bool formulaInputNumber(Formula f, std::uint32_t raw, long double& number) {
+  if (!formulaFollowsInput(f)) return false;
+  const Row& r = kRows[static_cast<std::size_t>(f)];
+  const std::int32_t x = signedInput(r.input, static_cast<std::int32_t>(raw));
+  if (r.family == FormulaFamily::Integer) {
+    // The integer text's digits, exact in a long double.
+    number = static_cast<long double>(static_cast<std::int64_t>(x) * r.mul - r.sub);
+    return true;
+  }
+  // A scale: the digits its text writes, as valueOfInput rounds them.
+  const QuickFormula& e = kQuickFormulas[static_cast<std::size_t>(f)];
+  detail::FixedPoint fp;
+  if (!detail::exactFixedPoint(e, x, fp) &&
+      !detail::fixedPoint(evalOps(r, static_cast<long double>(x)), r.decimals, fp))
+    return false;
+  // Both the digits (below 2^64) and the powers of ten up to 10^19 are exact long
+  // doubles, so the one division rounds as parseReal's reading of the text does.
+  static constexpr long double kPow10[20] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                             1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                             1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
+  if (r.decimals > 19) return false;
+  const long double magnitude = static_cast<long double>(fp.scaled) / kPow10[r.decimals];
+  number = fp.negative ? -magnitude : magnitude;
+  return true;
+}
+
 }  // namespace korvanta::intake

@@ -330,6 +330,14 @@ bool quickScale32Value(Formula f, std::uint32_t raw, char sep, FormulaValue& out
 // text (detail::inputCell).
 bool formulaFollowsInput(Formula f);
 
+// The number formulaValue(f, raw, sep)'s text spells, as text::parseReal reads that text
+// (the long double nearest to the decimal, whatever the separator), made from the input
+// without writing the text: a fixed-point result is its rounded digits over a power of
+// ten, one correctly rounded division. For a routine formulaFollowsInput accepts; false
+// for any other, and for results only text::formatFixed's exact way writes (the text
+// must be read then).
+bool formulaInputNumber(Formula f, std::uint32_t raw, long double& number);
+
 #define KORVANTA_FORMULA_FN(name)                                               \
   inline ValueText name(std::string_view window, bool littleEndian, char sep) { \
     return applyFormula(Formula::name, window, littleEndian, sep);              \

@@ -91,6 +91,12 @@ inline Cell inputCell(Formula formula, std::uint32_t raw, char sep) {
   return cellOfWord(inputCellBase(formula, sep) | (raw & 0xFFFF));
 }
 
+// Whether a cell's word holds a routine's input, and what inputCell put there.
+inline bool isInputCell(std::uint64_t word) { return word >> 56 == Cell::kFromInput; }
+inline std::uint32_t inputOfCell(std::uint64_t word) { return static_cast<std::uint32_t>(word & 0xFFFF); }
+inline Formula formulaOfCell(std::uint64_t word) { return static_cast<Formula>(word >> 16 & 0xFF); }
+inline char separatorOfCell(std::uint64_t word) { return static_cast<char>(word >> 24 & 0xFF); }
+
 // The cell of a text that fits inline (at most Cell::kInline bytes).
 constexpr Cell inlineCell(std::string_view text) {
   Cell c;
@@ -202,6 +208,29 @@ class FrameValueTable {
 
   // An empty text outside the table.
   std::string_view cell(int row, int column) const;
+  // A value cell (column 2..) as it is kept, for a reader that wants its number: the
+  // cell's word (detail::cellWord) while it still holds its routine's input
+  // (detail::isInputCell), the code of a one-byte column (see oneByteText), or else its
+  // text; the cell is left as it is. Outside the table: an empty text.
+  struct StoredValue {
+    std::uint64_t inputWord = 0;  // non-zero: the cell holds its input
+    int code = -1;                // >= 0: the code of a one-byte column
+    std::string_view text;
+  };
+  // Inline: a chart reads whole columns through it.
+  StoredValue storedValue(int row, int column) const {
+    if (row < 0 || row >= rowCount() || column < 2 || column >= columns_) return {};
+    Cell* const cells = block(rowBlock_[static_cast<std::size_t>(row)]);
+    const std::int32_t slot = slots_[static_cast<std::size_t>(column - 2)];
+    if (slot < 0) return {0, reinterpret_cast<const unsigned char*>(cells)[~slot], {}};
+    if (cells[slot].size == Cell::kFromInput) return {detail::cellWord(cells[slot]), -1, {}};
+    return {0, -1, cellText(cells[slot])};
+  }
+  // Rows whose value cells are one shared set (a row that repeats the row before, until
+  // one of them is written) give the same number here; any row in the table.
+  std::uint32_t valueCellsOf(int row) const { return rowBlock_[static_cast<std::size_t>(row)]; }
+  // The text of a one-byte column's code: 0 empty, 1 "---", otherwise the one character.
+  static std::string_view oneByteText(unsigned char code);
   // Writes outside the table throw std::out_of_range (a decoder's fatal path takes it).
   void setCell(int row, int column, std::string_view text);
   // Column 1 of `row` := text::tenthsText(tenths, sep) (see RowHeadTexts::setTimeTenths).
@@ -321,7 +350,6 @@ class FrameValueTable {
     return -1;
   }
   static int oneByteCode(std::string_view text);
-  static std::string_view oneByteText(unsigned char code);
   // Every column back to full cells.
   void widenAll();
   // Cells of a block: full ones, then the one-byte columns eight to a cell.

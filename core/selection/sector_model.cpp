@@ -140,12 +140,17 @@ void SectorModel::apply(int s, SectorSelection plan, bool recordHighlights) {
   sectors_[s - 1] = std::move(plan);
 }
 
-void SectorModel::clear(int s) {
+void SectorModel::clear(int s, bool keepChoice) {
   if (s < 1 || s > kSectorCount) return;
   SectorSelection& sel = sectors_[s - 1];
   SectorSelection kept;
   kept.tab = sel.tab;
-  kept.set = sel.set;
+  if (keepChoice) {
+    kept.ticks = std::move(sel.ticks);
+    kept.order = std::move(sel.order);
+  } else {
+    kept.set = sel.set;
+  }
   sel = std::move(kept);
   if (isPanelSector(s)) highlights_[s - 1].fill(false);
   lastTab_ = 0;
@@ -153,6 +158,8 @@ void SectorModel::clear(int s) {
 
 void SectorModel::reset() {
   sectors_.fill(SectorSelection{});
+  // No mark of the former profile may light a parameter of the next one.
+  memory_ = HighlightMemory{};
   for (auto& h : highlights_) h.fill(false);
   lastTab_ = 0;
 }

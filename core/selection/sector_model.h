@@ -99,8 +99,10 @@ class SectorModel {
   // plan whose mark is in the memory is highlighted again.
   void apply(int s, SectorSelection plan, bool recordHighlights = true);
   // Empties sector s; it keeps the tab and set it showed last, so that its choice
-  // reopens on them.
-  void clear(int s);
+  // reopens on them. `keepChoice` (a column removed from its row): the sector keeps
+  // its tab, ticks and order but no set, so that its next choice shows the same
+  // parameters in the same order with no set button down.
+  void clear(int s, bool keepChoice = false);
   // Every sector empty, tabs and sets forgotten (a new profile).
   void reset();
 

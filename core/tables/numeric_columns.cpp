@@ -1,5 +1,6 @@
 #include "core/tables/numeric_columns.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -8,15 +9,41 @@
 
 namespace korvanta::tables {
 
+namespace {
+// A number read from a text as a chart keeps it: clamped to the float range.
+float chartNumber(long double v) {
+  constexpr long double kMax = std::numeric_limits<float>::max();
+  if (v > kMax) return std::numeric_limits<float>::max();
+  if (v < -kMax) return -std::numeric_limits<float>::max();
+  return static_cast<float>(v);
+}
+}  // namespace
+
 float CellNumber(std::string_view text, char decimalSeparator) {
   const std::string_view t = text::trim1251(text);
   if (t == "---") return std::numeric_limits<float>::quiet_NaN();
   const auto v = text::parseReal(t, decimalSeparator);
   if (!v) return -std::numeric_limits<float>::infinity();
-  constexpr long double kMax = std::numeric_limits<float>::max();
-  if (*v > kMax) return std::numeric_limits<float>::max();
-  if (*v < -kMax) return -std::numeric_limits<float>::max();
-  return static_cast<float>(*v);
+  return chartNumber(*v);
+}
+
+float InputCellNumber(intake::Formula formula, std::uint32_t raw, char cellSeparator, char decimalSeparator) {
+  long double v = 0;
+  // A text written with another separator reads otherwise (or not at all): read it.
+  if (cellSeparator != decimalSeparator || !intake::formulaInputNumber(formula, raw, v))
+    return CellNumber(intake::formulaValue(formula, raw, cellSeparator).text.view(), decimalSeparator);
+  return chartNumber(v);
+}
+
+float NumericColumns::inputNumber(std::uint64_t word) {
+  if (known_.empty()) known_.resize(kKnownInputs);
+  KnownInput& k = known_[(word ^ word >> 13 ^ word >> 24) % kKnownInputs];
+  if (k.word != word) {
+    k.word = word;
+    k.number = InputCellNumber(intake::detail::formulaOfCell(word), intake::detail::inputOfCell(word),
+                               intake::detail::separatorOfCell(word), sep_);
+  }
+  return k.number;
 }
 
 bool CellIsMissing(float v) { return std::isnan(v); }
@@ -30,6 +57,8 @@ void NumericColumns::reset(const intake::LoadedLog* log, char decimalSeparator) 
     g.shrink_to_fit();
   }
   for (auto& r : read_) r.clear();
+  // The numbers known by word depend on the separator.
+  known_.clear();
 }
 
 std::span<const float> NumericColumns::column(int group, int column) {
@@ -46,17 +75,47 @@ std::span<const float> NumericColumns::column(int group, int column) {
   if (!read[column]) {
     const int rows = table.rowCount();
     out.resize(rows);
-    // Repeated rows share their texts; the text of the row before is compared first.
+    // Repeated rows share their cells: a row with the cells of the row before is skipped,
+    // and otherwise the cell of the row before is compared first.
+    std::uint32_t lastCells = 0;
+    std::uint64_t lastWord = 0;
+    int lastCode = -1;
     std::string_view last;
     float lastValue = 0;
     bool have = false;
+    std::array<float, 256> byCode{};
+    std::array<bool, 256> codeKnown{};
     for (int r = 0; r < rows; ++r) {
-      const std::string_view cell = table.cell(r, column);
-      if (!have || cell.data() != last.data() || cell.size() != last.size()) {
-        if (!have || cell != last) lastValue = CellNumber(cell, sep_);
-        last = cell;
-        have = true;
+      const std::uint32_t cells = table.valueCellsOf(r);
+      if (have && cells == lastCells) {
+        out[r] = lastValue;
+        continue;
       }
+      lastCells = cells;
+      const intake::FrameValueTable::StoredValue v = table.storedValue(r, column);
+      if (v.code >= 0) {
+        const auto code = static_cast<std::size_t>(v.code);
+        if (!codeKnown[code]) {
+          byCode[code] =
+              CellNumber(intake::FrameValueTable::oneByteText(static_cast<unsigned char>(code)), sep_);
+          codeKnown[code] = true;
+        }
+        lastValue = byCode[code];
+        lastCode = v.code;
+        lastWord = 0;
+      } else if (v.inputWord != 0) {
+        if (!have || v.inputWord != lastWord) lastValue = inputNumber(v.inputWord);
+        lastWord = v.inputWord;
+        lastCode = -1;
+      } else {
+        if (!have || lastWord != 0 || lastCode >= 0 || v.text.data() != last.data() ||
+            v.text.size() != last.size())
+          if (!have || lastWord != 0 || lastCode >= 0 || v.text != last) lastValue = CellNumber(v.text, sep_);
+        last = v.text;
+        lastWord = 0;
+        lastCode = -1;
+      }
+      have = true;
       out[r] = lastValue;
     }
     read[column] = true;

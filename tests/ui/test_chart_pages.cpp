@@ -5,19 +5,19 @@
 // frame or of none shows no error.
 #include <QApplication>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
 #include <cmath>
 
+#include "core/app/settings.h"
 #include "core/tables/chart_readout.h"
 #include "tests/ui/chart_fixture.h"
+#include "ui/charts/chart_chooser.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_group_link.h"
 #include "ui/charts/chart_row_page.h"
@@ -25,6 +25,7 @@
 #include "ui/charts/painted_text.h"
 #include "ui/charts/set_buttons_page.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/widgets.h"
 
 using namespace korvanta;
 using namespace korvanta::ui;
@@ -72,6 +73,34 @@ Page* showPage(ChartFixture& f, Page* page) {
 class ChartPagesTest : public QObject {
   Q_OBJECT
  private slots:
+  void aClickOnAColumnBoxOutsideItsSlotsAsksForTheChoiceOnceALogIsLoaded() {
+    ChartFixture f;
+    Answers a;
+    auto* page = showPage(f, new ChartRowPage(1, f.session, f.settings, f.sectors));
+    QVERIFY(page);
+    page->setDialogs(a.dialogs());
+    QList<int> asked;
+    connect(&page->link(), &ChartGroupLink::chooseRequested, [&](int s) { asked << s; });
+    auto clickBox = [&](int c) {
+      ChartColumn* col = page->column(c);
+      QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), col->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(col->viewport(), &e);
+    };
+    clickBox(0);
+    QCOMPARE(a.warnings, QStringList{noLogMessage()});
+    QVERIFY(asked.isEmpty());
+    QVERIFY(f.load());
+    a.warnings.clear();
+    clickBox(0);
+    QVERIFY(a.warnings.isEmpty());
+    QCOMPARE(asked, QList<int>{4});
+    // The row's stale mark is as wide as every other one.
+    auto* mark = page->findChild<QWidget*>("PNoIzm1_9");
+    QVERIFY(mark);
+    QCOMPARE(mark->width(), kStaleMarkWidth);
+  }
+
   void pressOnAChartMovesTheFrameToTheFrameUnderThePointer() {
     ChartFixture f;
     QVERIFY(f.load());
@@ -240,12 +269,14 @@ class ChartPagesTest : public QObject {
     QCOMPARE(page->boundSector(), 2);
     QVERIFY(page->chooser()->isVisible());
     QVERIFY(!page->column(0)->isVisible() && page->column(1)->isVisible());
-    QListWidget* list = page->chooserList();
-    QCOMPARE(list->count(), int(f.session.tabs()[0].size()));
-    QCOMPARE(page->orderTree()->topLevelItemCount(), 3);
+    ChartChooser* group = page->chartGroup();
+    auto ticked = [&](int i) { return group->edit().items().ticked(i); };
+    auto nodes = [&] { return page->orderTree()->model()->rowCount(); };
+    QCOMPARE(page->chooserList()->model()->rowCount(), int(f.session.tabs()[0].size()));
+    QCOMPARE(nodes(), 3);
 
     // A tick on the chooser: applied to sector 2 at once and handed back in order.
-    list->item(items[3])->setCheckState(Qt::Checked);
+    group->toggle(items[3]);
     QCOMPARE(edits.size(), 1u);
     QCOMPARE(edits[0].sector, 2);
     QCOMPARE(edits[0].tab, 0);
@@ -253,23 +284,25 @@ class ChartPagesTest : public QObject {
     QVERIFY(edits[0].ticks[items[3]]);
     QCOMPARE(page->column(1)->usedSlots(), 4);
     QCOMPARE(f.sectors.sector(2).parameters[3].listIndex, items[3]);
-    // The chooser the user edits is not rebuilt by the apply it caused.
-    QCOMPARE(page->orderTree()->topLevelItemCount(), 4);
+    QCOMPARE(nodes(), 4);
+    QCOMPARE(page->orderTree()->currentIndex().row(), 3);
     // A drop moves node 3 before node 1; unticking removes exactly its node.
     page->moveNode(3, 1);
     QCOMPARE(edits.back().order, (std::vector<int>{items[0], items[3], items[1], items[2]}));
-    list->item(items[1])->setCheckState(Qt::Unchecked);
+    group->toggle(items[1]);
     QCOMPARE(edits.back().order, (std::vector<int>{items[0], items[3], items[2]}));
     QCOMPARE(page->column(1)->usedSlots(), 3);
 
     // A thirteenth tick is refused with a warning.
-    for (int i = 4; i < 13; ++i) list->item(items[i])->setCheckState(Qt::Checked);
+    for (int i = 4; i < 13; ++i) group->toggle(items[i]);
     QCOMPARE(f.sectors.sector(2).parameters.size(), 12u);
     QVERIFY(a.warnings.isEmpty());
-    list->item(items[13])->setCheckState(Qt::Checked);
+    const std::size_t handedBack = edits.size();
+    group->toggle(items[13]);
     QCOMPARE(a.beeps, 1);
     QCOMPARE(a.warnings.size(), 1);
-    QCOMPARE(list->item(items[13])->checkState(), Qt::Unchecked);
+    QVERIFY(!ticked(items[13]));
+    QCOMPARE(edits.size(), handedBack);
     QCOMPARE(f.sectors.sector(2).parameters.size(), 12u);
 
     // Back from the selection window: a set applied there, its buttons' state.
@@ -281,9 +314,9 @@ class ChartPagesTest : public QObject {
     page->setButtons()->button(3)->click();
     QCOMPARE(page->setButtons()->pressed(), 3);
     QCOMPARE(page->setButtons()->button(3)->text(), QString::fromUtf8("Прогрев"));
-    QCOMPARE(page->orderTree()->topLevelItemCount(), 2);
-    QCOMPARE(list->item(items[5])->checkState(), Qt::Checked);
-    QCOMPARE(list->item(items[0])->checkState(), Qt::Unchecked);
+    QCOMPARE(nodes(), 2);
+    QVERIFY(ticked(items[5]));
+    QVERIFY(!ticked(items[0]));
     QCOMPARE(f.sectors.sector(2).set, 3);
     // The set's parameters changed in the selection window: no set is shown any more.
     sets.buttons[2].hint = "A\r\nC";
@@ -292,8 +325,8 @@ class ChartPagesTest : public QObject {
     QCOMPARE(f.sectors.sector(2).set, 0);
 
     // Unticking everything empties the sector and asks for a new choice.
-    list->item(items[5])->setCheckState(Qt::Unchecked);
-    list->item(items[6])->setCheckState(Qt::Unchecked);
+    group->toggle(items[5]);
+    group->toggle(items[6]);
     QCOMPARE(chooses, 1);
     QVERIFY(f.sectors.sector(2).parameters.empty());
   }
@@ -424,6 +457,203 @@ class ChartPagesTest : public QObject {
     // A click picks the frame.
     mouse(chart, QEvent::MouseButtonPress, chart->width() - 1, Qt::LeftButton);
     QCOMPARE(f.session.currentFrame(), 800);
+  }
+
+  void pressedSetStaysThroughTheGroupsOwnEditAndComesUpElsewhere() {
+    ChartFixture f;
+    QVERIFY(f.load());
+    ChartGroupLink link;
+    auto* multi = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, &link));
+    QVERIFY(multi);
+    auto* row = new ChartRowPage(0, f.session, f.settings, f.sectors, &link);
+    f.window.layout()->addWidget(row);
+    row->show();
+    const auto items = f.measured(0, 5);
+    ChartGroupLink::TabSets sets = ChartGroupLink::designSets();
+    sets.buttons[1].hint = "A\nB";
+    sets.buttons[1].enabled = true;
+    link.setTabSets(0, sets);
+    // The selection window's part: the edit goes into the down set, whose hint changes.
+    QObject::connect(&link, &ChartGroupLink::editHandedBack, [&](int, int, int set, auto&, auto& order) {
+      if (set != 2) return;
+      sets.buttons[1].hint = QString("edited %1").arg(order.size());
+      sets.buttons[1].changed = true;
+      link.setTabSets(0, sets);
+    });
+    f.fill(7, 0, {items[0], items[1]}, 2);
+    f.fill(1, 0, {items[0], items[1]}, 2);
+    QCOMPARE(multi->setButtons()->pressed(), 2);
+    QCOMPARE(row->setButtons()->pressed(), 2);
+
+    multi->toggleTick(items[2]);
+    QCOMPARE(f.sectors.sector(7).order, (std::vector<int>{items[0], items[1], items[2]}));
+    QCOMPARE(multi->setButtons()->pressed(), 2);
+    QCOMPARE(f.sectors.sector(7).set, 2);
+    QVERIFY(multi->setButtons()->button(2)->text().endsWith(" *"));
+    // The row's group shows the same set, now changed elsewhere: it comes up.
+    QCOMPARE(row->setButtons()->pressed(), 0);
+    QCOMPARE(f.sectors.sector(1).set, 0);
+    QCOMPARE(f.sectors.sector(1).order, (std::vector<int>{items[0], items[1]}));
+
+    // A move on the multi-chart keeps it down as well.
+    multi->moveChosen(2, 0);
+    QCOMPARE(f.sectors.sector(7).order, (std::vector<int>{items[2], items[0], items[1]}));
+    QCOMPARE(multi->setButtons()->pressed(), 2);
+  }
+
+  void multiChartMarksFollowTheHighlightMemory() {
+    ChartFixture f;
+    QVERIFY(f.load());
+    ChartGroupLink link;
+    auto* page = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, &link));
+    QVERIFY(page);
+    auto* count = page->findChild<QLabel*>("LKolChTabParGr2");
+    QVERIFY(count);
+    QCOMPARE(count->text(), QString());  // an empty sector shows no count
+    const auto items = f.measured(0, 3);
+    // Panel sector 1 shows items[1] highlighted when it is filled again: recorded.
+    f.fill(1, 0, {items[0], items[1]});
+    f.sectors.toggleHighlight(1, 1);
+    f.fill(1, 0, {items[1], items[0]});
+    QVERIFY(f.sectors.highlighted(1, 0));
+    f.fill(7, 0, {items[0], items[1], items[2]});
+    QCOMPARE(count->text(), QString::fromUtf8("Выбрано: 3 из 12"));
+    QVERIFY(!page->highlighted(0));
+    QVERIFY(page->highlighted(1));
+    QCOMPARE(page->valueSeries(1).penWidth(), 2);
+    // Switched off on the panel: off here too; and on again.
+    f.sectors.toggleHighlight(1, 0);
+    QVERIFY(!page->highlighted(1));
+    QCOMPARE(page->valueSeries(1).penWidth(), 1);
+    f.sectors.toggleHighlight(1, 0);
+    QVERIFY(page->highlighted(1));
+    // A new recording replaces the old marks.
+    f.sectors.toggleHighlight(1, 0);
+    f.fill(1, 0, {items[2]});
+    f.fill(7, 0, {items[0], items[1], items[2]});
+    QVERIFY(!page->highlighted(1));
+    // A load of another profile forgets every sector and every mark.
+    f.sectors.toggleHighlight(1, 0);
+    f.fill(1, 0, {items[2]});
+    f.fill(7, 0, {items[2]});
+    QVERIFY(page->highlighted(0));
+    f.sectors.reset();
+    QCOMPARE(count->text(), QString());
+    f.fill(7, 0, {items[2]});
+    QVERIFY(!page->highlighted(0));
+  }
+
+  void multiChartHeaderWaitsWhileTheChoiceIsOpen() {
+    ChartFixture f;
+    QVERIFY(f.load());
+    ChartGroupLink link;
+    auto* page = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, &link));
+    QVERIFY(page);
+    const auto items = f.measured(0, 2);
+    f.fill(7, 0, items);
+    const QString caption = page->caption()->text();
+    QString seen;
+    bool apply = false;
+    QObject::connect(&link, &ChartGroupLink::chooseRequested, [&](int s) {
+      QCOMPARE(s, 7);
+      seen = page->caption()->text();
+      if (apply) f.fill(7, 1, f.measured(1, 1));
+    });
+    page->choose();
+    QCOMPARE(seen, QString::fromUtf8("Ожидание выбора пользователя"));
+    QCOMPARE(page->caption()->text(), caption);  // cancelled: the caption comes back
+    apply = true;
+    page->choose();
+    QVERIFY(page->caption()->text() != caption);
+    QVERIFY(page->caption()->text() != seen);
+  }
+
+  void chooserListsTakeTheirHeightsFromTheListRule() {
+    ChartFixture f;
+    QVERIFY(f.load());
+    ChartGroupLink link;
+    auto* multi = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, &link));
+    QVERIFY(multi);
+    auto* row = new ChartRowPage(0, f.session, f.settings, f.sectors, &link);
+    f.window.layout()->addWidget(row);
+    auto* rowPanel = row->findChild<QWidget*>("PTrButListGr1Top");
+    auto* multiPanel = multi->findChild<QWidget*>("PTrButListGr2");
+    QVERIFY(rowPanel && multiPanel);
+    const auto items = f.measured(0, 6);
+    f.fill(1, 0, items);
+    f.fill(7, 0, items);
+    QCOMPARE(rowPanel->height(), 19 * 6 + 19);
+    QCOMPARE(multiPanel->height(), 18 * 6 + 3);
+    f.settings.setFlag(app::SettingId::FixedSelectionListHeight, true, false);
+    QCOMPARE(rowPanel->height(), 95);
+    QCOMPARE(multiPanel->height(), 80);
+    f.settings.setFlag(app::SettingId::FixedSelectionListHeight, false, false);
+    f.fill(1, 0, {items[0], items[1]});
+    QCOMPARE(rowPanel->height(), 95);
+  }
+
+  void rowEdgesAskNothingWithoutALogAndDropEmptyColumns() {
+    ChartFixture f;
+    QVERIFY(f.load());
+    ChartGroupLink link;
+    auto* page = showPage(f, new ChartRowPage(1, f.session, f.settings, f.sectors, &link));
+    QVERIFY(page);
+    Answers a;
+    page->setDialogs(a.dialogs());
+    const auto items = f.measured(0, 3);
+    // Two columns in use, one of them empty: it is cleared (keeping its ticks and order).
+    f.fill(4, 0, items);
+    f.fill(5, 0, {});
+    QCOMPARE(page->rowCode(), QString("100"));
+    QVERIFY(f.sectors.sector(5).empty());
+    // Two and three columns take the set widths of the window.
+    f.fill(6, 0, items);
+    QCOMPARE(page->rowCode(), QString("101"));
+    QCOMPARE(page->column(0)->width(), (page->width() - 10) / 2);
+    f.fill(5, 0, items);
+    QCOMPARE(page->column(0)->width(), (page->width() - 16) / 3);
+    QCOMPARE(page->column(2)->width(), (page->width() - 16) / 3);
+
+    // Without a log a click on the other row's half of the picture changes nothing.
+    ChartFixture none;
+    ChartGroupLink noLink;
+    ChartRowPage lower(1, none.session, none.settings, none.sectors, &noLink);
+    lower.setDialogs(a.dialogs());
+    int pages = 0;
+    QObject::connect(&noLink, &ChartGroupLink::pageRequested, [&](int) { ++pages; });
+    lower.pictureCellClicked(0, 1, false, {});
+    QCOMPARE(pages, 0);
+    QCOMPARE(a.beeps, 1);
+  }
+
+  void clickedParametersAreSelectedInTheOpenOrderLists() {
+    ChartFixture f;
+    QVERIFY(f.load());
+    ChartGroupLink link;
+    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, &link));
+    QVERIFY(page);
+    auto* multi = new MultiChartPage(f.session, f.settings, f.sectors, &link);
+    f.window.layout()->addWidget(multi);
+    const auto items = f.measured(0, 5);
+    f.fill(2, 0, {items[0], items[1], items[2]});
+    f.fill(5, 0, {items[3], items[2]});
+    auto selected = [&] { return page->orderTree()->currentIndex().row(); };
+    page->selectParameterInOrder(2, 1);
+    QCOMPARE(selected(), 1);
+    // A panel of another sector: the node of the same full name.
+    page->selectParameterInOrder(5, 1);
+    QCOMPARE(selected(), 2);
+    // A parameter the tree does not hold leaves the selection alone.
+    page->selectParameterInOrder(5, 0);
+    QCOMPARE(selected(), 2);
+    // A click in column C of the chart tab's table: node C.
+    page->selectOrderNode(0);
+    QCOMPARE(selected(), 0);
+    page->selectOrderNode(7);
+    QCOMPARE(selected(), 0);
+    f.fill(7, 0, {items[4], items[1]});
+    multi->selectOrderNode(1);
+    QCOMPARE(multi->chosenList()->currentIndex().row(), 1);
   }
 
   void chooserHeaderShowsTheAgeOfTheGroupOfItsSector() {

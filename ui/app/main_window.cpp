@@ -120,8 +120,11 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   // One full-name line under the pages for the panels and every chart.
   FullNameReadout* readout = parametersPage_->readout();
   frameRow_->setFullName(readout);
-  for (ChartRowPage* r : chartRows_)
+  for (ChartRowPage* r : chartRows_) {
     connect(r, &ChartRowPage::parameterClicked, readout, &FullNameReadout::showPanel);
+    // A panel's read-out selects the parameter in both chart tabs' open order trees.
+    connect(readout, &FullNameReadout::panelShown, r, &ChartRowPage::selectParameterInOrder);
+  }
   connect(multiChartPage_, &MultiChartPage::parameterClicked, readout, &FullNameReadout::showMultiChartItem);
 
   TableRoutes::Views tableViews;

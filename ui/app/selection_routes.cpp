@@ -165,7 +165,8 @@ void SelectionRoutes::openSectorChooser(bool sendMultiChart) {
       openChoice(answer.sector);
       break;
     case ChooserAnswer::Remove:
-      sectors_.clear(answer.sector);
+      showChartPageOf(answer.sector);
+      sectors_.clear(answer.sector, true);
       break;
     case ChooserAnswer::Send:
       sendMultiChartTo(answer.sector);

@@ -28,9 +28,18 @@ TableRoutes::TableRoutes(SectorAssignment& sectors, Views views, std::function<v
     });
   }
   for (int t = 0; t < 3; ++t)
-    if (TablePanel* table = views_.chartTables[t])
+    if (TablePanel* table = views_.chartTables[t]) {
       connect(table, &TablePanel::headerToggled, this,
               [this, t](int column, bool on) { chartTableHeaderToggled(t, column, on); });
+      // A value cell clicked in the charts mode selects the chart group's entry of its column.
+      connect(table, &TablePanel::chartColumnClicked, this, [this, t](int column) {
+        if (t < 2) {
+          if (ChartRowPage* row = views_.chartRows[static_cast<std::size_t>(t)]) row->selectOrderNode(column);
+        } else if (views_.multiChart) {
+          views_.multiChart->selectOrderNode(column);
+        }
+      });
+    }
   if (views_.multiChart)
     connect(views_.multiChart, &MultiChartPage::highlightToggled, this, [this] { followCharts(2); });
 }

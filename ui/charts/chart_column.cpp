@@ -2,12 +2,14 @@
 
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <cmath>
 
 #include "core/app/layout.h"
 #include "core/intake/log_tables.h"
+#include "core/selection/sector_texts.h"
 #include "core/tables/chart_readout.h"
 #include "core/tables/general_table.h"
 #include "core/tables/numeric_columns.h"
@@ -16,6 +18,7 @@
 #include "core/text/time_text.h"
 #include "ui/charts/chart_look.h"
 #include "ui/charts/painted_text.h"
+#include "ui/common/widgets.h"
 #include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
 #include "ui/settings/settings_binding.h"
@@ -33,18 +36,9 @@ constexpr int kAxisLabelStrip = 28;
 
 tables::ValueShape shapeOf(const selection::SectorParameter& p) { return {p.twoState, p.hex, p.clockTime}; }
 
-// An extreme of the caption: hexadecimal, a clock text or a general real.
-QString extremeText(double v, const selection::SectorParameter& p, char sep) {
-  if (p.hex) {
-    const double r = std::nearbyint(v);
-    if (std::isfinite(r) && std::fabs(r) < 4294967296.0)
-      return fromCp(tables::HexCellText(std::to_string(static_cast<long long>(r))));
-  }
-  if (p.clockTime && std::isfinite(v) && v >= 0 && v < 4294967296.0)
-    return fromCp(text::secondsToHms(static_cast<std::uint32_t>(std::llround(v))));
-  QString t = QString::number(v, 'g', 15);
-  if (sep != '.') t.replace('.', QChar(sep));
-  return t;
+const QString& captionHint() {
+  static const QString hint = QString::fromUtf8("Двойной клик для подсветки/снятия");
+  return hint;
 }
 
 }  // namespace
@@ -117,6 +111,17 @@ ChartColumn::ChartColumn(int sector, LogSession& session, SettingsBinding& setti
     connect(chart, &ChartView::mousePressed, this,
             [this, n](int x, int, Qt::MouseButton b) { emit chartPressed(sector_, n, x, b); });
     connect(chart, &ChartView::mouseMoved, this, [this, n](int x, int) { emit chartMoved(sector_, n, x); });
+    // The caption and the value box answer clicks as the slot's panel does.
+    for (PaintedText* t : {p->caption(), p->valueBox()}) {
+      connect(t, &PaintedText::clicked, this, [this, n] {
+        if (n < used_) emit captionClicked(sector_, n);
+      });
+      connect(t, &PaintedText::doubleClicked, this, [this, n] {
+        if (n < used_) sectors_.toggleHighlight(sector_, n);
+      });
+    }
+    p->caption()->setToolTip(captionHint());
+    p->caption()->setProperty(kShowHint, settings_.flag(app::SettingId::ChartPageHints));
     panels_[n] = p;
   }
   setWidget(content_);
@@ -135,6 +140,9 @@ ChartColumn::ChartColumn(int sector, LogSession& session, SettingsBinding& setti
   connect(&session_, &LogSession::loaded, this, [this] { refill(); });
   connect(&settings_, &SettingsBinding::changed, this, [this](app::SettingId id) {
     using S = app::SettingId;
+    if (id == S::ChartPageHints)
+      for (ChartPanel* p : panels_) p->caption()->setProperty(kShowHint, settings_.flag(id));
+    if (id == S::StaleFrameCount) showFrame();
     if (id == S::LeftAxisValues || id == S::HorizontalGrid || id == S::BottomAxisValues ||
         id == S::VerticalGrid || id == S::TransparentReadouts)
       applyLook();
@@ -161,11 +169,18 @@ void ChartColumn::recolourMouseLines() {
   using S = app::SettingId;
   const QColor mouse = mouseLineColour(settings_.flag(S::HorizontalGrid), settings_.flag(S::VerticalGrid),
                                        settings_.flag(S::LeftAxisValues));
-  for (ChartPanel* p : panels_) p->series(ColumnSeries::MouseLine).setColour(mouse);
+  // A silver line over a silver chart runs over a solid black one, so that it shows
+  // on every grid setting.
+  const QColor under = mouse.lightness() > 128 ? QColor(Qt::black) : QColor();
+  for (ChartPanel* p : panels_) {
+    p->series(ColumnSeries::MouseLine).setColour(mouse);
+    p->series(ColumnSeries::MouseLine).setUnderlayColour(under);
+  }
 }
 
-int ChartColumn::valueLeftEdge() const {
-  return settings_.flag(app::SettingId::LeftAxisValues) ? kAxisLabelStrip + 4 : 2;
+int ChartColumn::valueLeftEdge(int slot) const {
+  return settings_.flag(app::SettingId::LeftAxisValues) ? panels_.at(slot)->chart()->plotRect().left() + 4
+                                                        : 2;
 }
 
 void ChartColumn::setChartHeight(int h) {
@@ -199,6 +214,7 @@ void ChartColumn::refill() {
     p->series(ColumnSeries::FrameCursor).clear();
     p->series(ColumnSeries::MouseLine).clear();
     p->readout()->hide();
+    captions_[n] = {};
     if (n >= used_) {
       p->caption()->setText(QString());
       p->valueBox()->setText(QString());
@@ -208,12 +224,10 @@ void ChartColumn::refill() {
       continue;
     }
     const selection::SectorParameter& par = sel.parameters[n];
-    double mn = 0, mx = 0;
+    double mn = 0;
     if (par.group >= 0 && par.group < intake::kGroupCount) {
       const auto& mins = log.ParamMinTable[par.group];
-      const auto& maxs = log.ParamMaxTable[par.group];
       if (par.column >= 0 && par.column < static_cast<int>(mins.size())) mn = mins[par.column];
-      if (par.column >= 0 && par.column < static_cast<int>(maxs.size())) mx = maxs[par.column];
     }
     // A hexadecimal parameter draws in thousands and always from 0.
     if (par.hex) mn = 0;
@@ -232,10 +246,10 @@ void ChartColumn::refill() {
         a->setAutomatic(true);
       }
     }
-    const char sep = session_.decimalSeparator();
-    p->caption()->setText(" <" + extremeText(mn, par, sep) + "..." + extremeText(mx, par, sep) + "> " +
-                          fromCp(text::trim1251(par.shortName)));
-    p->caption()->setToolTip(fromCp(par.fullName));
+    CaptionParts& cap = captions_[n];
+    cap.extremes = selection::extremeTexts(log, par, session_.decimalSeparator(), true);
+    cap.shortName = par.shortName;
+    p->caption()->setText(fromCp(selection::chartCaption({}, cap.extremes, cap.shortName)));
     applyHighlight(n);
     p->show();
   }
@@ -254,19 +268,48 @@ void ChartColumn::showFrame() {
   if (used_ == 0) return;
   const int frame = session_.currentFrame();
   const layout::FrameWindow w = layout::frameWindowAround(frame, session_.frameWindowWidth());
+  // The sector's freshness (caption font) and staleness (value boxes) for the frame.
+  const selection::SectorSelection& sel = sectors_.sector(sector_);
+  int group = -1;
+  for (int i = 0; i < intake::kGroupCount; ++i)
+    if (sel.groupCode == intake::kGroupCodes[i]) group = i;
+  bool fresh = false, stale = false;
+  if (group >= 0 && frame >= 0 && frame < static_cast<int>(session_.log().GroupAgeTable.size())) {
+    const int age = session_.log().GroupAgeTable[frame][group];
+    fresh = age == 0;
+    stale = age > settings_.value(app::SettingId::StaleFrameCount);
+  }
+  const QColor captionFore = fresh ? colours::aqua : QColor(Qt::white);
   for (int n = 0; n < used_; ++n) {
-    ChartView* c = panels_[n]->chart();
+    ChartPanel* p = panels_[n];
+    ChartView* c = p->chart();
     c->bottomAxis().setMinMax(w.start, w.end);
     c->topAxis().setMinMax(w.start, w.end);
     showFrameOn(n, frame);
+    p->caption()->setTextColour(captionFore);
+    p->valueBox()->setBackColour(stale ? colours::purple : colours::infoBk);
+    p->valueBox()->setTextColour(stale ? QColor(Qt::white) : colours::navy);
   }
 }
 
 void ChartColumn::showFrameOn(int slot, int frame) {
   ChartPanel* p = panels_[slot];
   const selection::SectorParameter& par = sectors_.sector(sector_).parameters[slot];
-  p->valueBox()->setText(
-      fromCp(tables::ParameterValueText(session_.log(), par.group, frame, par.column, shapeOf(par))));
+  // The caption and the value box are written again only when the value text changes.
+  CaptionParts& cap = captions_[slot];
+  std::string value = selection::panelValue(session_.log(), par, frame, session_.decimalSeparator()).text;
+  if (!cap.shown || value != cap.value) {
+    cap.value = std::move(value);
+    cap.shown = true;
+    const std::string_view trimmed = text::trim1251(cap.value);
+    // The caption's tail (range and name) stays laid out; only the value in front is new.
+    if (cap.tail.isEmpty()) {
+      const std::string whole = selection::chartCaption(trimmed, cap.extremes, cap.shortName);
+      cap.tail = fromCp(std::string_view(whole).substr(trimmed.size()));
+    }
+    p->caption()->setTextParts(fromCp(trimmed), cap.tail);
+    p->valueBox()->setText(fromCp(selection::chartValueBox(trimmed)));
+  }
   ChartSeries& cursor = p->series(ColumnSeries::FrameCursor);
   cursor.clear();
   const double lo = p->chart()->leftAxis().minimum(), hi = p->chart()->leftAxis().maximum();
@@ -281,7 +324,8 @@ void ChartColumn::showReadout(int slot, int cursorFrame) {
   PaintedText* r = p->readout();
   r->setText(
       fromCp(tables::ParameterValueText(session_.log(), par.group, cursorFrame, par.column, shapeOf(par))));
-  r->move(tables::ReadoutLeft(cursorFrame, session_.currentFrame(), p->chart()->width(), valueLeftEdge()), 5);
+  r->move(tables::ReadoutLeft(cursorFrame, session_.currentFrame(), p->chart()->width(), valueLeftEdge(slot)),
+          5);
   r->show();
   r->raise();
 }
@@ -294,12 +338,17 @@ void ChartColumn::drawMouseLine(int slot, int cursorFrame) {
   line.clear();
   line.addXY(cursorFrame, lo);
   line.addXY(cursorFrame, hi);
+  // Drawn now, as the mouse moves, not at the next frame step.
+  line.refresh();
 }
 
 void ChartColumn::hideReadouts(bool lines) {
   for (ChartPanel* p : panels_) {
     p->readout()->hide();
-    if (lines && !p->series(ColumnSeries::MouseLine).empty()) p->series(ColumnSeries::MouseLine).clear();
+    if (lines && !p->series(ColumnSeries::MouseLine).empty()) {
+      p->series(ColumnSeries::MouseLine).clear();
+      p->series(ColumnSeries::MouseLine).refresh();
+    }
   }
 }
 
@@ -307,6 +356,11 @@ bool ChartColumn::readoutVisible(int slot) const { return panels_.at(slot)->read
 
 void ChartColumn::contextMenuEvent(QContextMenuEvent* e) {
   emit menuWanted(sector_, e->globalPos());
+  e->accept();
+}
+
+void ChartColumn::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) emit chooseRequested(sector_);
   e->accept();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // One chart column: the twelve chart panels of a display sector (1..6) on its chart
-// tab. Each panel PG1_s_nn holds its caption SG1_s_nn (" <min...max> name"), the value
-// box ST1_s_nn (the value at the current frame), the painted chart Crt1_s_nn and the
-// cursor read-out LG1_s_nn on the chart. A filled panel's value series draws from the
-// session's shared numeric column of its parameter; the frame cursor and the mouse
-// line are series of their own.
+// tab. Each panel PG1_s_nn holds its caption SG1_s_nn ("value     <min...max> name",
+// in the sector's freshness colour), the value box ST1_s_nn (the value at the current
+// frame, purple while the sector is stale), the painted chart Crt1_s_nn and the
+// cursor read-out LG1_s_nn on the chart. A click on the caption or the value box asks
+// for the parameter's full-name read-out; a double click toggles its highlight. A filled panel's value series
+// draws from the session's shared numeric column of its parameter; the frame cursor and the mouse line are
+// series of their own.
 //
 // The column shows what the sector assignment holds for its sector and follows the
 // session's frame and frame window. Mouse work that spans the columns of a row (the
@@ -13,6 +15,10 @@
 #include <QScrollArea>
 
 #include <array>
+#include <optional>
+#include <string>
+
+#include "core/selection/sector_texts.h"
 
 #include "ui/views/chart_view.h"
 
@@ -77,18 +83,24 @@ class ChartColumn : public QScrollArea {
   void hideReadouts(bool lines);
   bool readoutVisible(int slot) const;
 
-  // Left edge of the value area (after the left-axis labels when they show).
-  int valueLeftEdge() const;
+  // Left edge of the value area of a slot's chart (after the left-axis labels when
+  // they show).
+  int valueLeftEdge(int slot) const;
 
  signals:
   void chartPressed(int sector, int slot, int x, Qt::MouseButton button);
   void chartMoved(int sector, int slot, int x);
   void chartLeft(int sector, int slot);
+  // A click on the caption or the value box of a slot.
+  void captionClicked(int sector, int slot);
   void menuWanted(int sector, const QPoint& globalPos);
+  // A left click on the column box outside its chart slots: choose the sector's parameters.
+  void chooseRequested(int sector);
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
@@ -102,6 +114,15 @@ class ChartColumn : public QScrollArea {
   QWidget* content_;
   std::array<ChartPanel*, 12> panels_{};
   int used_ = 0;
+  // What a slot's caption is built from, and the value text it shows now.
+  struct CaptionParts {
+    std::optional<selection::ExtremeTexts> extremes;
+    std::string shortName;
+    std::string value;
+    QString tail;  // five blanks, "<min...max> name"
+    bool shown = false;
+  };
+  std::array<CaptionParts, 12> captions_{};
   int chartHeight_ = 137;
 };
 

@@ -4,8 +4,9 @@
 //
 // A chart group shows one sector's selection as a copy of a selection window tab: the
 // tab's items with the sector's ticks, the sector's order and the tab's nine set
-// buttons. Ticks and order edited on a chart group are applied by the page itself
-// through SectorAssignment::apply and then handed back here (editHandedBack), so that
+// buttons. Ticks and order edited on a chart group are applied by its chooser
+// (ChartChooser) through SectorAssignment::apply and then handed back here
+// (editHandedBack), so that
 // the selection window's tab shows the same ticks, order and pressed set and marks a
 // changed set. Everything that needs the stored sets or the window itself (a set
 // button, save, discard, "Снять отметки", a new choice, the sector chooser) is asked

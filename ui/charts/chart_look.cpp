@@ -50,3 +50,13 @@ QColor mouseLineColour(bool horizontalGrid, bool verticalGrid, bool leftAxisValu
 }
 
 }  // namespace korvanta::ui
+
+namespace korvanta::ui {
+
+// Relative luminance in the sRGB weights, without the gamma step: enough to part the
+// palette's light colours from its dark ones.
+bool lightColour(const QColor& c) {
+  return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF() > 0.5;
+}
+
+}  // namespace korvanta::ui

@@ -16,6 +16,9 @@ namespace korvanta::ui {
 // vertical ones only, next to the left-axis values), silver over a grid.
 QColor mouseLineColour(bool horizontalGrid, bool verticalGrid, bool leftAxisValues);
 
+// A colour too light to be read on white (yellow, aqua, lime, silver).
+bool lightColour(const QColor& c);
+
 // Warnings and the beep of the chart pages; tests answer them without a modal loop.
 struct ChartDialogs {
   std::function<void(QWidget* parent, const QString& text)> warn;

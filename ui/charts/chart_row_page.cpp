@@ -1,8 +1,8 @@
 #include "ui/charts/chart_row_page.h"
 
+#include <QAbstractItemView>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,8 +11,6 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -22,6 +20,7 @@
 #include "core/profiles/profile_codes.h"
 #include "core/tables/chart_readout.h"
 #include "core/text/cp1251.h"
+#include "ui/charts/chart_chooser.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_group_link.h"
 #include "ui/charts/frame_window_bar.h"
@@ -48,27 +47,6 @@ constexpr int kChooserRoom = 340;
 // The header text of a sector: its tab caption, or the prompt to choose.
 QString sectorTitle(const selection::SectorSelection& sel) {
   return sel.empty() ? kEmptyPrompt : fromCp(text::trim1251(sel.caption));
-}
-
-// The mark of a highlighted parameter in the order tree (a yellow tick), or none.
-const QIcon& highlightIcon(bool on) {
-  static const std::array<QIcon, 2> icons = [] {
-    std::array<QIcon, 2> out;
-    for (int k = 0; k < 2; ++k) {
-      QPixmap pm(16, 16);
-      pm.fill(Qt::transparent);
-      if (k == 1) {
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(255, 255, 0), 3));
-        p.drawLine(3, 8, 7, 12);
-        p.drawLine(7, 12, 13, 3);
-      }
-      out[k] = QIcon(pm);
-    }
-    return out;
-  }();
-  return icons[on ? 1 : 0];
 }
 
 }  // namespace
@@ -103,9 +81,13 @@ ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settin
     ch->addWidget(col, 1);
     connect(col, &ChartColumn::chartMoved, this, &ChartRowPage::chartMoved);
     connect(col, &ChartColumn::chartPressed, this, &ChartRowPage::chartPressed);
+    connect(col, &ChartColumn::captionClicked, this, &ChartRowPage::parameterClicked);
     connect(col, &ChartColumn::chartLeft, this, [this] {
       hideReadouts();
       focusFrameTrack(this);
+    });
+    connect(col, &ChartColumn::chooseRequested, this, [this](int s) {
+      if (requireLog()) emit link_->chooseRequested(s);
     });
     connect(col, &ChartColumn::menuWanted, this, [this](int s, const QPoint& pos) {
       if (QMenu* m = columnMenu(s)) m->exec(pos);
@@ -133,21 +115,19 @@ ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settin
     if (s >= firstSector() && s < firstSector() + 3) layOutRow();
   });
   connect(&sectors_, &SectorAssignment::highlightChanged, this, [this](int s) {
-    if (s == boundSector_) fillChooser(false);
+    if (s == boundSector_) group_->marksChanged();
   });
-  connect(link_, &ChartGroupLink::tabSetsChanged, this, &ChartRowPage::setsChanged);
   connect(&session_, &LogSession::cleared, this, [this] {
     boundSector_ = 0;
     boundTab_ = 0;
-    sets_->reset();
+    group_->bind(0);
     layOutRow();
   });
   connect(&session_, &LogSession::loaded, this, [this] { layOutRow(); });
   connect(&session_, &LogSession::frameChanged, this, [this] { showChooserGroupAge(); });
   settings_.onChange(app::SettingId::ChartHeightMin, this, [this](int p) { minimumHeightChanged(p); });
   settings_.onChange(app::SettingId::ChartHeightMax, this, [this](int p) { maximumHeightChanged(p); });
-  settings_.onChange(app::SettingId::ChartPageHints, this,
-                     [this](int v) { order_->setProperty(kShowHint, v != 0); });
+  settings_.onChange(app::SettingId::ChartPageHints, this, [this](int v) { group_->applyHints(v != 0); });
   layOutRow();
 }
 
@@ -164,17 +144,14 @@ void ChartRowPage::maximumHeightChanged(int p) {
 
 void ChartRowPage::reset() {
   chooserPages_->setCurrentIndex(0);
-  sets_->reset();
+  group_->setButtons()->reset();
 }
 
 void ChartRowPage::applyHints() {
   chooserHeader_->setToolTip(hintForDisplay(
       u("Выбор набора отображаемых параметров. Надпись подсвечивается голубым,\r\nесли просматриваемый кадр "
         "соответствует выбранной группе параметров.")));
-  order_->setToolTip(
-      hintForDisplay(u("Порядок отображения выбранных параметров.\r\nПосле клика на параметре перемещайте "
-                       "его синими стрелками или "
-                       "мышью.\r\nДвойной клик для подсветки/снятия.")));
+  group_->applyHints(settings_.flag(app::SettingId::ChartPageHints));
 }
 
 QWidget* ChartRowPage::buildHeader() {
@@ -190,6 +167,8 @@ QWidget* ChartRowPage::buildHeader() {
           [this](int r, int c, const QPoint& pos) { pictureCellClicked(r, c, false, pos); });
   caption_ = new QLabel(head);
   caption_->setObjectName("LGraf1" + tb);
+  // A long row caption gives way to the size bars, so the "Масштаб" bar is never cut.
+  caption_->setMinimumWidth(10);
   caption_->installEventFilter(this);
   auto* sizePanel = sizePanel_ = new QWidget(head);
   sizePanel->setObjectName("PGr1" + tb + "WH");
@@ -259,75 +238,12 @@ QWidget* ChartRowPage::buildChooser() {
 
   chooserPages_ = new QTabWidget(chooser_);
   chooserPages_->setObjectName("PageParGr1" + tb);
-  auto* p0 = new QWidget;
-  p0->setObjectName("TabParGr1" + tb);
-  auto* v0 = new QVBoxLayout(p0);
-  v0->setContentsMargins(2, 2, 2, 2);
-  checks_ = new QListWidget(p0);
-  checks_->setObjectName("ChParGr1" + tb);
-  connect(checks_, &QListWidget::itemChanged, this, &ChartRowPage::ticksEdited);
-  // One click anywhere on a row toggles it once: a click on the box has already
-  // toggled it through itemChanged.
-  connect(checks_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    if (std::exchange(toggledByCheck_, false)) return;
-    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    toggledByCheck_ = false;
-  });
-  auto* strip = new QWidget(p0);
-  strip->setObjectName("PButTabParGr1" + tb);
-  auto* sh = new QHBoxLayout(strip);
-  sh->setContentsMargins(0, 0, 0, 0);
-  uncheck_ = new QPushButton(u("Снять отметки"), strip);
-  uncheck_->setObjectName("ButTabParUnChGr1" + tb);
-  uncheck_->setEnabled(false);
-  connect(uncheck_, &QPushButton::clicked, this, [this] {
-    if (boundSector_ > 0) emit link_->uncheckRequested(boundSector_, boundTab_);
-  });
-  count_ = new QLabel(strip);
-  count_->setObjectName("LKolChTabParGr1" + tb);
-  QFont cf = count_->font();
-  cf.setBold(true);
-  count_->setFont(cf);
-  sh->addWidget(uncheck_);
-  sh->addWidget(count_, 1);
-  auto* orderPanel = new QWidget(p0);
-  orderPanel->setObjectName("PTrButListGr1" + tb);
-  auto* ov = new QHBoxLayout(orderPanel);
-  ov->setContentsMargins(0, 0, 0, 0);
-  order_ = new QTreeWidget(orderPanel);
-  order_->setObjectName("TrListGr1" + tb);
-  order_->setHeaderHidden(true);
-  order_->setRootIsDecorated(false);
-  order_->setSelectionMode(QAbstractItemView::SingleSelection);
-  order_->viewport()->installEventFilter(this);
-  connect(order_, &QTreeWidget::itemDoubleClicked, this,
-          [this](QTreeWidgetItem* item) { toggleNodeHighlight(order_->indexOfTopLevelItem(item)); });
-  auto* arrows = new QVBoxLayout;
-  auto* up = new QToolButton(orderPanel);
-  up->setObjectName("ButUpGr1" + tb);
-  up->setArrowType(Qt::UpArrow);
-  auto* down = new QToolButton(orderPanel);
-  down->setObjectName("ButDownGr1" + tb);
-  down->setArrowType(Qt::DownArrow);
-  connect(up, &QToolButton::clicked, this, [this] { moveSelectedNode(-1); });
-  connect(down, &QToolButton::clicked, this, [this] { moveSelectedNode(+1); });
-  arrows->addWidget(up);
-  arrows->addWidget(down);
-  arrows->addStretch(1);
-  ov->addWidget(order_, 1);
-  ov->addLayout(arrows);
-  v0->addWidget(checks_, 3);
-  v0->addWidget(strip);
-  v0->addWidget(orderPanel, 2);
-  chooserPages_->addTab(p0, u("Параметры"));
-
-  sets_ = new SetButtonsPage("Gr1" + tb);
-  chooserPages_->addTab(sets_, u("Наборы"));
-  connect(sets_, &SetButtonsPage::setClicked, this, [this](int n) {
-    if (boundSector_ > 0) emit link_->setRequested(boundSector_, boundTab_, n);
-  });
-  connect(sets_, &SetButtonsPage::discardClicked, this, &ChartRowPage::discard);
-  connect(sets_, &SetButtonsPage::saveClicked, this, &ChartRowPage::save);
+  group_ = new ChartChooser(ChartChooser::Kind::ChartRow, "Gr1" + tb, session_, settings_, sectors_, *link_);
+  group_->setDialogs(dialogs_);
+  chooserPages_->addTab(group_, u("Параметры"));
+  chooserPages_->addTab(group_->setButtons(), u("Наборы"));
+  connect(group_, &ChartChooser::nodeDoubleClicked, this, &ChartRowPage::toggleNodeHighlight);
+  group_->applyHints(settings_.flag(app::SettingId::ChartPageHints));
   v->addWidget(chooserPages_, 1);
   return chooser_;
 }
@@ -351,7 +267,12 @@ void ChartRowPage::layOutRow() {
   for (int c = 0; c < 3; ++c) n += used[c] = !sectors_.sector(firstSector() + c).empty();
   if (n >= 2)
     for (int c = 0; c < 3; ++c)
-      if (used[c] && sectors_.sector(firstSector() + c).parameters.empty()) used[c] = false, --n;
+      if (used[c] && sectors_.sector(firstSector() + c).parameters.empty()) {
+        // A column that shows nothing gives its place up and is cleared, keeping its
+        // ticks and order; the clear lays the row out again.
+        sectors_.clear(firstSector() + c, true);
+        return;
+      }
   QString code;
   for (bool b : used) code += b ? '1' : '0';
   rowCode_ = code;
@@ -359,6 +280,8 @@ void ChartRowPage::layOutRow() {
 
   const bool wasSingle = chooser_->isVisibleTo(this);
   for (int c = 0; c < 3; ++c) columns_[c]->setVisible(used[c]);
+  usedColumns_ = n >= 2 ? used : std::array<bool, 3>{};
+  sizeColumns();
   const bool single = n <= 1;
   chooser_->setVisible(single);
   rowPicture_->show(row_, code);
@@ -377,11 +300,33 @@ void ChartRowPage::layOutRow() {
     int w1 = wasSingle && splitLeft_ > 0 ? splitLeft_ : w - kSizePanelWidth - 16;
     if (w - w1 < kChooserRoom) w1 = w - kChooserRoom;
     if (w1 > 0 && (!wasSingle || rebind)) split_->setSizes({w1, std::max(1, w - w1 - split_->handleWidth())});
-    fillChooser(!writingBack_);
+    group_->bind(s);
+  } else {
+    // A hidden chooser edits nothing and follows no set.
+    group_->bind(0);
   }
   rowCaption();
   fitChartHeights();
   showChooserGroupAge();
+}
+
+// Two columns: the first takes (W - 10) / 2 pixels; three: the outer ones (W - 16) / 3
+// each; the last column in use fills the rest. One column sits beside the chooser.
+void ChartRowPage::sizeColumns() {
+  const int w = width();
+  const int n = static_cast<int>(std::count(usedColumns_.begin(), usedColumns_.end(), true));
+  for (ChartColumn* c : columns_) {
+    c->setMinimumWidth(100);
+    c->setMaximumWidth(QWIDGETSIZE_MAX);
+  }
+  if (n == 3) {
+    const int side = std::max(100, (w - 16) / 3);
+    columns_[0]->setFixedWidth(side);
+    columns_[2]->setFixedWidth(side);
+  } else if (n == 2) {
+    const int first = int(std::find(usedColumns_.begin(), usedColumns_.end(), true) - usedColumns_.begin());
+    columns_[first]->setFixedWidth(std::max(100, (w - 10) / 2));
+  }
 }
 
 void ChartRowPage::showChooserGroupAge() {
@@ -404,173 +349,51 @@ void ChartRowPage::rowCaption() {
   caption_->setText(t);
 }
 
-void ChartRowPage::fillChooser(bool rebuildLists) {
-  const selection::SectorSelection& sel = sectors_.sector(boundSector_);
-  const auto& rows = session_.tabs()[std::clamp(boundTab_, 0, 5)];
-  const bool haveTab = !sel.empty() && sel.tab >= 0 && session_.hasFrames();
-  {
-    const bool was = std::exchange(filling_, true);
-    if (rebuildLists) {
-      checks_->clear();
-      order_->clear();
-      if (haveTab) {
-        for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-          auto* item = new QListWidgetItem(fromCp(rows[i].fullName), checks_);
-          item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-          item->setCheckState(i < static_cast<int>(sel.ticks.size()) && sel.ticks[i] ? Qt::Checked
-                                                                                     : Qt::Unchecked);
-        }
-        for (int i : sel.order)
-          if (i >= 0 && i < static_cast<int>(rows.size()) && i < static_cast<int>(sel.ticks.size()) &&
-              sel.ticks[i])
-            new QTreeWidgetItem(order_, {fromCp(text::trim1251(rows[i].fullName))});
-      }
-    }
-    // Marks: node k shows the highlight of the panel at slot k (which follows the
-    // parameter's column, wherever it stands).
-    for (int k = 0; k < order_->topLevelItemCount(); ++k)
-      order_->topLevelItem(k)->setIcon(0, highlightIcon(sectors_.highlighted(boundSector_, k)));
-    filling_ = was;
-  }
-  int ticked = 0;
-  for (int i = 0; i < checks_->count(); ++i) ticked += checks_->item(i)->checkState() == Qt::Checked;
-  count_->setText(checks_->count() ? u("Выбрано: %1 из 12").arg(ticked) : QString());
-  uncheck_->setEnabled(ticked > 0);
-  copySetButtons();
-  if (!writingBack_) sets_->press(haveTab ? sel.set : 0);
-  if (checks_->count() == 0) {
-    sets_->saveButton()->setEnabled(false);
-    sets_->discardButton()->setEnabled(false);
-  }
-}
-
-void ChartRowPage::copySetButtons() {
-  if (boundSector_ == 0 || sectors_.sector(boundSector_).empty()) return;
-  sets_->copyFrom(link_->tabSets(boundTab_), true);
-}
-
-void ChartRowPage::setsChanged(int tab) {
-  if (!chooser_->isVisibleTo(this) || boundSector_ == 0 || tab != boundTab_) return;
-  const selection::SectorSelection& sel = sectors_.sector(boundSector_);
-  if (sel.empty()) return;
-  if (!sets_->pressedSetChangedBy(link_->tabSets(tab))) return;
-  // The set under the pressed button changed: the sector no longer shows a set.
-  sets_->release();
-  if (sel.set != 0) {
-    const bool was = std::exchange(writingBack_, true);
-    sectors_.apply(boundSector_, sel.tab, 0, sel.ticks, sel.order);
-    writingBack_ = was;
-  }
-}
-
-void ChartRowPage::ticksEdited(QListWidgetItem* item) {
-  if (filling_) return;
-  toggledByCheck_ = true;
-  int ticked = 0;
-  for (int i = 0; i < checks_->count(); ++i) ticked += checks_->item(i)->checkState() == Qt::Checked;
-  if (ticked > selection::kSlotsPerSector) {
-    // A thirteenth tick is taken back; the unchanged selection is applied again.
-    {
-      const bool was = std::exchange(filling_, true);
-      item->setCheckState(Qt::Unchecked);
-      filling_ = was;
-    }
-    --ticked;
-    if (dialogs_.beep) dialogs_.beep();
-    if (dialogs_.warn) dialogs_.warn(this, tooManyParametersMessage());
-  } else {
-    // Nodes of unticked items go; new ticks join at the end of the order.
-    const bool was = std::exchange(filling_, true);
-    for (int k = order_->topLevelItemCount() - 1; k >= 0; --k) {
-      const QString name = order_->topLevelItem(k)->text(0);
-      bool keep = false;
-      for (int i = 0; i < checks_->count(); ++i)
-        if (checks_->item(i)->text().trimmed() == name) {
-          keep = checks_->item(i)->checkState() == Qt::Checked;
-          break;
-        }
-      if (!keep) delete order_->takeTopLevelItem(k);
-    }
-    for (int i = 0; i < checks_->count(); ++i) {
-      if (checks_->item(i)->checkState() != Qt::Checked) continue;
-      const QString name = checks_->item(i)->text().trimmed();
-      if (order_->topLevelItemCount() < 12 && order_->findItems(name, Qt::MatchExactly).isEmpty())
-        new QTreeWidgetItem(order_, {name});
-    }
-    if (order_->topLevelItemCount() > 0)
-      order_->setCurrentItem(order_->topLevelItem(order_->topLevelItemCount() - 1));
-    filling_ = was;
-    count_->setText(u("Выбрано: %1 из 12").arg(ticked));
-  }
-  uncheck_->setEnabled(ticked > 0);
-  resizePending_ = false;
-  handBack();
-}
-
-void ChartRowPage::handBack() {
-  if (writingBack_ || boundSector_ == 0) return;
-  const selection::SectorSelection& sel = sectors_.sector(boundSector_);
-  if (sel.tab < 0) return;
-  std::vector<bool> ticks(checks_->count());
-  for (int i = 0; i < checks_->count(); ++i) ticks[i] = checks_->item(i)->checkState() == Qt::Checked;
-  std::vector<int> order;
-  for (int k = 0; k < order_->topLevelItemCount(); ++k) {
-    const QString name = order_->topLevelItem(k)->text(0);
-    for (int i = 0; i < checks_->count(); ++i)
-      if (ticks[i] && checks_->item(i)->text().trimmed() == name) {
-        order.push_back(i);
-        break;
-      }
-  }
-  const int sector = boundSector_, tab = sel.tab, set = sets_->pressed();
-  {
-    // The layout that the apply causes keeps the lists the user is editing.
-    const bool was = std::exchange(writingBack_, true);
-    sectors_.apply(sector, tab, set, ticks, order);
-    writingBack_ = was;
-  }
-  emit link_->editHandedBack(sector, tab, set, ticks, order);
-  if (order.empty()) {
-    // Nothing left to show: the choice opens again for the sector.
-    fillChooser(true);
-    emit link_->chooseRequested(sector);
-  }
-}
+QAbstractItemView* ChartRowPage::chooserList() const { return group_->parameterList(); }
+QAbstractItemView* ChartRowPage::orderTree() const { return group_->orderList(); }
+SetButtonsPage* ChartRowPage::setButtons() const { return group_->setButtons(); }
 
 void ChartRowPage::moveSelectedNode(int step) {
-  const int n = order_->topLevelItemCount();
-  if (n == 0) return;
-  const int i = order_->currentItem() ? order_->indexOfTopLevelItem(order_->currentItem()) : -1;
-  if (i >= 0 && i + step >= 0 && i + step < n) {
-    QTreeWidgetItem* item = order_->takeTopLevelItem(i);
-    order_->insertTopLevelItem(i + step, item);
-    order_->setCurrentItem(item);
-  }
   resizePending_ = true;
-  handBack();
-  order_->setFocus();
+  group_->moveSelected(step);
 }
 
 void ChartRowPage::moveNode(int from, int to) {
-  const int n = order_->topLevelItemCount();
-  if (from < 0 || from >= n || to < 0 || to >= n || from == to) return;
-  // The dragged node takes the target's place; the others keep their order.
-  QTreeWidgetItem* item = order_->takeTopLevelItem(from);
-  order_->insertTopLevelItem(to, item);
-  order_->setCurrentItem(item);
   resizePending_ = true;
-  handBack();
+  group_->drop(from, to);
 }
 
+// Node k shows list item order[k]; its panel is the one that shows that item.
 void ChartRowPage::toggleNodeHighlight(int node) {
-  if (node < 0 || node >= order_->topLevelItemCount() || boundSector_ == 0) return;
-  const QString name = order_->topLevelItem(node)->text(0);
+  const auto& order = group_->edit().order();
+  if (node < 0 || node >= static_cast<int>(order.size()) || boundSector_ == 0) return;
   const auto& params = sectors_.sector(boundSector_).parameters;
   for (int k = 0; k < static_cast<int>(params.size()); ++k)
-    if (fromCp(text::trim1251(params[k].fullName)) == name) {
+    if (params[k].listIndex == order[node]) {
       sectors_.toggleHighlight(boundSector_, k);
       return;
     }
+}
+
+void ChartRowPage::selectParameterInOrder(int sector, int slot) {
+  // A parameter of any sector: the first node of the same full name, when the chooser
+  // is open; no such node leaves the selection as it is.
+  if (!chooser_->isVisibleTo(this)) return;
+  const auto& params = sectors_.sector(sector).parameters;
+  if (slot < 0 || slot >= static_cast<int>(params.size())) return;
+  const std::string_view name = text::trim1251(params[slot].fullName);
+  const selection::SectorEdit& edit = group_->edit();
+  for (int item : edit.order())
+    if (edit.items().fullName(item) == name) {
+      group_->selectParameter(item);
+      return;
+    }
+}
+
+void ChartRowPage::selectOrderNode(int node) {
+  const auto& order = group_->edit().order();
+  if (!chooser_->isVisibleTo(this) || node < 0 || node >= static_cast<int>(order.size())) return;
+  group_->selectParameter(order[node]);
 }
 
 void ChartRowPage::fitChartHeights() {
@@ -599,7 +422,7 @@ void ChartRowPage::chartMoved(int sector, int slot, int x) {
   ChartColumn* col = columnOf(sector);
   if (!col || slot >= col->usedSlots()) return;
   ChartView* chart = col->panel(slot)->chart();
-  const int strip = chart->leftAxis().labelsVisible() ? chart->leftAxis().labelsSize() : 0;
+  const int strip = chart->leftAxis().labelsVisible() ? chart->plotRect().left() : 0;
   const int f = tables::FrameAtChartX(chart->bottomAxis().minimum(), chart->bottomAxis().maximum(), x,
                                       chart->width(), strip, session_.frameCount());
   if (f < 0) return;
@@ -627,7 +450,7 @@ void ChartRowPage::chartPressed(int sector, int slot, int x, Qt::MouseButton b) 
   if (!col || slot >= col->usedSlots()) return;
   emit parameterClicked(sector, slot);
   ChartView* chart = col->panel(slot)->chart();
-  const int strip = chart->leftAxis().labelsVisible() ? chart->leftAxis().labelsSize() : 0;
+  const int strip = chart->leftAxis().labelsVisible() ? chart->plotRect().left() : 0;
   const int f = tables::FrameAtChartX(chart->bottomAxis().minimum(), chart->bottomAxis().maximum(), x,
                                       chart->width(), strip, session_.frameCount());
   if (f >= 0) session_.setCurrentFrame(f);
@@ -693,7 +516,13 @@ QMenu* ChartRowPage::columnMenu(int sector) {
 
 void ChartRowPage::removeColumn(int sector) {
   resizePending_ = false;
-  sectors_.clear(sector);
+  emit link_->pageRequested(row_ == 0 ? 2 : 3);
+  sectors_.clear(sector, true);
+}
+
+void ChartRowPage::setDialogs(ChartDialogs d) {
+  dialogs_ = std::move(d);
+  group_->setDialogs(dialogs_);
 }
 
 void ChartRowPage::sendToMultiChart(int sector) {
@@ -705,6 +534,7 @@ void ChartRowPage::sendToMultiChart(int sector) {
 
 void ChartRowPage::pictureCellClicked(int pictureRow, int column, bool chooserPicture,
                                       const QPoint& globalPos) {
+  if (!requireLog()) return;
   if (pictureRow != row_) {
     emit link_->pageRequested(pictureRow == 0 ? 2 : 3);
     if (partner_) partner_->pictureCellClicked(pictureRow, column, chooserPicture, globalPos);
@@ -741,25 +571,6 @@ void ChartRowPage::pictureCellClicked(int pictureRow, int column, bool chooserPi
   if (!globalPos.isNull()) pictureMenu_->exec(globalPos);
 }
 
-void ChartRowPage::discard() {
-  if (boundSector_ == 0) return;
-  // The tab's stored sets come back; the chooser's ticks stay what the sector shows
-  // (the pressed set is kept only while its parameters are unchanged, see setsChanged).
-  emit link_->discardRequested(boundSector_, boundTab_);
-  if (checks_->count() > 0) handBack();
-}
-
-void ChartRowPage::save() {
-  if (boundSector_ == 0 || sectors_.sector(boundSector_).empty()) {
-    sets_->saveButton()->setEnabled(false);
-    return;
-  }
-  if (session_.profileCode() == profiles::kCsvProfileCode && dialogs_.ask &&
-      !dialogs_.ask(this, csvSaveQuestion()))
-    return;
-  emit link_->saveRequested(boundSector_, boundTab_);
-}
-
 void ChartRowPage::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   // The charts move to the frame window once the page has been painted.
@@ -770,25 +581,12 @@ void ChartRowPage::showEvent(QShowEvent* e) {
 
 void ChartRowPage::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
+  sizeColumns();
   resizePending_ = true;
   fitChartHeights();
 }
 
 bool ChartRowPage::eventFilter(QObject* watched, QEvent* e) {
-  if (order_ && watched == order_->viewport()) {
-    if (e->type() == QEvent::MouseButtonPress) {
-      auto* me = static_cast<QMouseEvent*>(e);
-      QTreeWidgetItem* it = order_->itemAt(me->position().toPoint());
-      dragNode_ = it ? order_->indexOfTopLevelItem(it) : -1;
-    } else if (e->type() == QEvent::MouseButtonRelease && dragNode_ >= 0) {
-      auto* me = static_cast<QMouseEvent*>(e);
-      QTreeWidgetItem* it = order_->itemAt(me->position().toPoint());
-      const int to = it ? order_->indexOfTopLevelItem(it) : -1;
-      const int from = std::exchange(dragNode_, -1);
-      if (to >= 0 && to != from) moveNode(from, to);
-    }
-    return false;
-  }
   if (e->type() == QEvent::MouseButtonPress) {
     // A click on the chart tab's header or the chooser's caption: the sector chooser.
     if (requireLog()) emit link_->sectorChooserRequested(false);

@@ -17,20 +17,18 @@
 
 #include "ui/charts/chart_look.h"
 
+class QAbstractItemView;
 class QLabel;
-class QListWidget;
-class QListWidgetItem;
 class QMenu;
 class QPushButton;
 class QSlider;
 class QSplitter;
 class QTabWidget;
 class QTimer;
-class QToolButton;
-class QTreeWidget;
 
 namespace korvanta::ui {
 
+class ChartChooser;
 class ChartColumn;
 class ChartGroupLink;
 class FrameWindowBar;
@@ -53,7 +51,7 @@ class ChartRowPage : public QWidget {
   ChartColumn* column(int c) const { return columns_.at(c); }  // 0 left, 1 centre, 2 right
   ChartColumn* columnOf(int sector) const;
   ChartGroupLink& link() const { return *link_; }
-  void setDialogs(ChartDialogs d) { dialogs_ = std::move(d); }
+  void setDialogs(ChartDialogs d);
   // The other chart tab, which a picture click on its half of the picture reaches.
   void setPartnerRow(ChartRowPage* other) { partner_ = other; }
 
@@ -61,9 +59,10 @@ class ChartRowPage : public QWidget {
   // "Таблица" is added here by its owner.
   QTabWidget* chooserPages() const { return chooserPages_; }
   QWidget* chooser() const { return chooser_; }
-  QListWidget* chooserList() const { return checks_; }
-  QTreeWidget* orderTree() const { return order_; }
-  SetButtonsPage* setButtons() const { return sets_; }
+  ChartChooser* chartGroup() const { return group_; }
+  QAbstractItemView* chooserList() const;  // ChParGr1Top
+  QAbstractItemView* orderTree() const;    // TrListGr1Top
+  SetButtonsPage* setButtons() const;
   QSlider* heightBar() const { return heightBar_; }       // TrackGr1TopH
   FrameWindowBar* widthBar() const { return widthBar_; }  // TrackGr1TopW
   QSplitter* split() const { return split_; }             // SplitGr1Top
@@ -107,10 +106,18 @@ class ChartRowPage : public QWidget {
   void moveSelectedNode(int step);     // -1 up, +1 down
   void moveNode(int from, int to);     // a drop of node `from` on node `to`
   void toggleNodeHighlight(int node);  // double click on a node
+  // A parameter clicked on a panel, a chart or a chart caption (panel `slot` of any
+  // `sector`): while the chooser is open, the first node of its order tree with the
+  // same full name is selected; without one the selection stays.
+  void selectParameterInOrder(int sector, int slot);
+  // A click in column `node` of the chart tab's table while it follows the charts.
+  void selectOrderNode(int node);
+  // Removes a column from its row: the sector keeps its ticks and order, no set.
+  void removeColumn(int sector);
 
  signals:
-  // A left press on a chart: the parameter's full name and range belong in the
-  // window's full-name line.
+  // A left press on a chart, or a click on a chart's caption or value box: the
+  // parameter's full name and range belong in the window's full-name line.
   void parameterClicked(int sector, int slot);
 
  protected:
@@ -121,21 +128,14 @@ class ChartRowPage : public QWidget {
  private:
   QWidget* buildHeader();
   QWidget* buildChooser();
-  void fillChooser(bool rebuildLists);
-  void copySetButtons();
-  void ticksEdited(QListWidgetItem* item);
-  void handBack();
   void minimumHeightChanged(int p);
   void maximumHeightChanged(int p);
   void chartMoved(int sector, int slot, int x);
   void chartPressed(int sector, int slot, int x, Qt::MouseButton b);
-  void removeColumn(int sector);
   void sendToMultiChart(int sector);
   bool requireLog();
   void rowCaption();
-  void setsChanged(int tab);
-  void discard();
-  void save();
+  void sizeColumns();
 
   int row_;
   LogSession& session_;
@@ -158,11 +158,7 @@ class ChartRowPage : public QWidget {
   QLabel* chooserHeader_ = nullptr;          // PanImgGr1Top
   GroupStaleMark* chooserStale_ = nullptr;   // PNoIzm1_8 (upper row) or PNoIzm1_9 (lower)
   QTabWidget* chooserPages_ = nullptr;       // PageParGr1Top
-  QListWidget* checks_ = nullptr;            // ChParGr1Top
-  QPushButton* uncheck_ = nullptr;           // ButTabParUnChGr1Top
-  QLabel* count_ = nullptr;                  // LKolChTabParGr1Top
-  QTreeWidget* order_ = nullptr;             // TrListGr1Top
-  SetButtonsPage* sets_ = nullptr;           // TabFixGr1Top
+  ChartChooser* group_ = nullptr;            // TabParGr1Top and TabFixGr1Top
   std::array<QMenu*, 3> menus_{};            // PMnGr1Top_L/_C/_R
   QMenu* pictureMenu_ = nullptr;             // PMnImgGraf1
   QTimer* tmr1_ = nullptr;                   // Tmr1
@@ -171,13 +167,10 @@ class ChartRowPage : public QWidget {
   int boundTab_ = 0;
   QString rowCode_;
   int cursorFrame_ = 0;
-  int splitLeft_ = 0;           // the single column's width the user left
-  int activeColumnSector_ = 0;  // the picture cell clicked last
-  int dragNode_ = -1;
-  bool filling_ = false;      // the chooser is being filled: its events are not edits
-  bool writingBack_ = false;  // an edit is being applied: the layout keeps the chooser
-  bool toggledByCheck_ = false;
-  bool resizePending_ = true;  // the charts keep the height the user set
+  int splitLeft_ = 0;                  // the single column's width the user left
+  int activeColumnSector_ = 0;         // the picture cell clicked last
+  std::array<bool, 3> usedColumns_{};  // the columns of a two- or three-column row
+  bool resizePending_ = true;          // the charts keep the height the user set
   bool settingBar_ = false;
 };
 

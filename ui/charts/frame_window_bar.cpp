@@ -11,22 +11,52 @@ namespace korvanta::ui {
 
 namespace {
 constexpr int kBuiltInUpper = 600;
+
+// The width bars alive, so that a new width limit reaches the bars of one session
+// together.
+std::vector<FrameWindowBar*>& liveBars() {
+  static std::vector<FrameWindowBar*> bars;
+  return bars;
 }
+
+// Set while the start-up scales the bars: the limit it shows bounds nothing by itself.
+bool scalingAtStart = false;
+}  // namespace
 
 FrameWindowBar::FrameWindowBar(const QString& name, LogSession& session, SettingsBinding& settings,
                                QWidget* parent)
     : QSlider(Qt::Horizontal, parent), session_(session), settings_(settings) {
   setObjectName(name);
+  liveBars().push_back(this);
   placeBounds();
   follow(session_.frameWindowWidth());
   connect(this, &QSlider::valueChanged, this, &FrameWindowBar::moved);
   connect(&session_, &LogSession::frameWindowChanged, this, [this](int, int width) { follow(width); });
   connect(&settings_, &SettingsBinding::changed, this, [this](app::SettingId id) {
-    if (id == app::SettingId::ChartWidthLimit) {
-      placeBounds();
-      follow(session_.frameWindowWidth());
-    }
+    if (id == app::SettingId::ChartWidthLimit) limitChanged(settings_.value(id));
   });
+}
+
+FrameWindowBar::~FrameWindowBar() { std::erase(liveBars(), this); }
+
+// The first bar of the session to hear of the limit bounds them all: each takes the
+// limit as its upper bound (a position beyond it comes down to it), then the width
+// is read from this bar and stored while the user keeps it; the session's new window
+// puts the others where this one stands. The others find their bound in place.
+void FrameWindowBar::limitChanged(int limit) {
+  const int upper = limit > 0 ? limit : kBuiltInUpper;
+  if (scalingAtStart || maximum() == upper) return;
+  for (FrameWindowBar* b : liveBars()) {
+    if (&b->session_ != &session_) continue;
+    b->following_ = true;
+    b->setRange(std::min(b->minimum(), upper), upper);
+    b->following_ = false;
+  }
+  const int width = std::max(1, layout::frameWindowWidth(minimum(), maximum(), value()));
+  settings_.set(app::SettingId::FrameWindowWidth, width, settings_.flag(app::SettingId::RememberChartWidth));
+  session_.setFrameWindow(layout::frameWindowAround(session_.currentFrame(), width).start, width);
+  for (FrameWindowBar* b : liveBars())
+    if (&b->session_ == &session_ && b != this) b->follow(width);
 }
 
 void FrameWindowBar::scaleAtStart(const std::vector<FrameWindowBar*>& bars, LogSession& session,
@@ -34,6 +64,10 @@ void FrameWindowBar::scaleAtStart(const std::vector<FrameWindowBar*>& bars, LogS
                                   const std::function<void(int id, int value)>& showQuietly) {
   using app::SettingId;
   if (bars.empty()) return;
+  struct Scaling {
+    Scaling() { scalingAtStart = true; }
+    ~Scaling() { scalingAtStart = false; }
+  } scaling;
   int width = 200;
   auto bound = [&bars](int lower, int upper) {
     if (lower > upper) return;

@@ -24,6 +24,7 @@ GroupStaleMark::GroupStaleMark(int index, LogSession& session, SettingsBinding& 
     : QWidget(parent), session_(session), settings_(settings) {
   const QString n = QString::number(index);
   setObjectName("PNoIzm1_" + n);
+  setFixedWidth(kStaleMarkWidth);
   paintWindow(this, colours::gray, Qt::white);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(4, 0, 4, 0);
@@ -33,15 +34,14 @@ GroupStaleMark::GroupStaleMark(int index, LogSession& session, SettingsBinding& 
   time_->setObjectName("LTim1_" + n);
   row->addWidget(frames_);
   row->addWidget(time_);
-  // The hint follows the stale count; the chart pages' hint switch shows or hides it.
+  // The hint follows the stale count; it stays whatever the chart pages' hint switch
+  // says, which rules the captions and the chooser lists only.
   auto hint = [this](int staleFrames) {
     setToolTip(
         hintForDisplay(QString::fromUtf8("Для графиков (не для таблицы).\r\n") + staleHintText(staleFrames)));
   };
   hint(settings.value(app::SettingId::StaleFrameCount));
   settings.onChange(app::SettingId::StaleFrameCount, this, hint);
-  setProperty(kShowHint, settings.flag(app::SettingId::ChartPageHints));
-  settings.onChange(app::SettingId::ChartPageHints, this, [this](int v) { setProperty(kShowHint, v != 0); });
 }
 
 void GroupStaleMark::setBack(const QColor& c) {

@@ -1,15 +1,13 @@
 #include "ui/charts/multi_chart_page.h"
 
+#include <QAbstractItemView>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,9 +18,8 @@
 #include "core/tables/chart_readout.h"
 #include "core/tables/numeric_columns.h"
 #include "core/text/cp1251.h"
-#include "core/text/numbers.h"
 #include "core/text/time_text.h"
-#include "ui/charts/callback_list_model.h"
+#include "ui/charts/chart_chooser.h"
 #include "ui/charts/chart_group_link.h"
 #include "ui/charts/frame_window_bar.h"
 #include "ui/charts/group_stale_mark.h"
@@ -43,7 +40,6 @@ QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 const QString kEmptyPrompt = u("Выбор набора отображаемых параметров");
 constexpr int kSector = selection::kMultiChartSector;
 constexpr int kChooserRoom = 340;  // the chooser side's least width, the splitter handle included
-constexpr int kTabGroup[6] = {0, 0, 0, 2, 1, 3};
 
 // The colour swatch of a chart position (0..11); any other position is blank. Made
 // once: the lists ask for them on every repaint.
@@ -64,41 +60,6 @@ const QIcon& swatch(int position) {
     return out;
   }();
   return icons[position >= 0 && position < 12 ? position : 12];
-}
-
-QTreeView* listView(QWidget* parent, const QString& name, int firstWidth) {
-  auto* v = new QTreeView(parent);
-  v->setObjectName(name);
-  v->setHeaderHidden(true);
-  v->setRootIsDecorated(false);
-  v->setSelectionBehavior(QAbstractItemView::SelectRows);
-  v->setSelectionMode(QAbstractItemView::SingleSelection);
-  v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  v->setUniformRowHeights(true);
-  v->header()->setStretchLastSection(true);
-  v->header()->setDefaultSectionSize(firstWidth);
-  return v;
-}
-
-// The descriptor's kind, short name, column and group ("kNNNshort name$column~group").
-void readDescriptor(std::string_view d, int tab, std::string& shortName, int& group, int& column,
-                    bool& twoState) {
-  group = kTabGroup[std::clamp(tab, 0, 5)];
-  twoState = !d.empty() && d[0] != '0';
-  const auto dollar = d.find('$');
-  const auto tilde = d.find('~');
-  if (dollar == std::string_view::npos) {
-    shortName = std::string(d.size() > 4 ? d.substr(4) : std::string_view());
-    return;
-  }
-  shortName = std::string(d.substr(std::min<std::size_t>(4, dollar), dollar >= 4 ? dollar - 4 : 0));
-  if (tilde != std::string_view::npos && tilde > dollar) {
-    if (const auto c = text::parseInt(d.substr(dollar + 1, tilde - dollar - 1)))
-      column = static_cast<int>(*c);
-    const std::string_view code = text::trim1251(d.substr(tilde + 1));
-    for (int g = 0; g < intake::kGroupCount; ++g)
-      if (code == intake::kGroupCodes[g]) group = g;
-  }
 }
 
 }  // namespace
@@ -164,6 +125,8 @@ MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, S
     readouts_[k]->setFont(mono);
     readouts_[k]->setTransparent(true);
     readouts_[k]->setTextColour(colours::chartPalette[k]);
+    // Yellow, aqua, lime and silver letters on the white chart get a dark ring.
+    if (lightColour(colours::chartPalette[k])) readouts_[k]->setOutlineColour(QColor(64, 64, 64));
     readouts_[k]->setAutoWidth(true);
     readouts_[k]->hide();
   }
@@ -176,7 +139,7 @@ MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, S
   connect(&sectors_, &SectorAssignment::sectorChanged, this, [this](int s) {
     if (s == kSector) rebuild();
   });
-  connect(link_, &ChartGroupLink::tabSetsChanged, this, &MultiChartPage::setsChanged);
+  connect(&sectors_, &SectorAssignment::highlightChanged, this, &MultiChartPage::panelHighlightChanged);
   connect(&session_, &LogSession::frameChanged, this, [this] { showFrame(); });
   connect(&session_, &LogSession::frameWindowChanged, this, [this] { placeWindow(); });
   connect(&session_, &LogSession::cleared, this, [this] { rebuild(); });
@@ -184,13 +147,26 @@ MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, S
   connect(&settings_, &SettingsBinding::changed, this, [this](app::SettingId id) {
     using S = app::SettingId;
     if (id == S::StaleFrameCount) showFrame();
+    if (id == S::TransparentReadouts) applyReadoutLook();
     if (id == S::HorizontalGrid || id == S::VerticalGrid || id == S::BottomAxisValues) applyLook();
     // As on the column charts, only a grid box recolours the mouse line.
     if (id == S::HorizontalGrid || id == S::VerticalGrid) recolourMouseLine();
   });
   applyLook();
+  applyReadoutLook();
   recolourMouseLine();
   rebuild();
+}
+
+// The read-outs are see-through or on the chart's own white, as the settings say.
+void MultiChartPage::applyReadoutLook() {
+  const bool transparent = settings_.flag(app::SettingId::TransparentReadouts);
+  frameReadout_->setTransparent(transparent);
+  frameReadout_->setBackColour(chart_->backColour());
+  for (PaintedText* r : readouts_) {
+    r->setTransparent(transparent);
+    r->setBackColour(chart_->backColour());
+  }
 }
 
 MultiChartPage::~MultiChartPage() = default;
@@ -240,17 +216,9 @@ QWidget* MultiChartPage::buildChooser() {
 
   pages_ = new QTabWidget(par);
   pages_->setObjectName("PageParGr2");
-  auto* p0 = new QWidget;
-  p0->setObjectName("TabParGr2");
-  auto* v0 = new QVBoxLayout(p0);
-  v0->setContentsMargins(2, 2, 2, 2);
-  QFont listFont("Tahoma");
-  listFont.setPointSize(10);
-  paramView_ = listView(p0, "LVParGr2", 95);
-  paramView_->setFont(listFont);
-  paramModel_ = new CallbackListModel(this);
-  paramModel_->rows = [this] { return static_cast<int>(items_.size()); };
-  paramModel_->cell = [this](int row, int column, int role) -> QVariant {
+  group_ = new ChartChooser(ChartChooser::Kind::MultiChart, "Gr2", session_, settings_, sectors_, *link_);
+  group_->setDialogs(dialogs_);
+  group_->itemCell = [this](int row, int column, int role) -> QVariant {
     if (role == Qt::DisplayRole) return parameterText(row, column);
     if (role == Qt::DecorationRole && column == 0) {
       const auto it = std::find(positions_.begin(), positions_.end(), row);
@@ -259,75 +227,22 @@ QWidget* MultiChartPage::buildChooser() {
     if (role == Qt::ToolTipRole) return fromCp(items_[row].fullName);
     return {};
   };
-  paramView_->setModel(paramModel_);
-  connect(paramView_, &QTreeView::clicked, this, [this](const QModelIndex& i) { toggleTick(i.row()); });
-  auto* strip = new QWidget(p0);
-  strip->setObjectName("PButTabParGr2");
-  auto* sh = new QHBoxLayout(strip);
-  sh->setContentsMargins(0, 0, 0, 0);
-  uncheck_ = new QPushButton(u("Снять отметки"), strip);
-  uncheck_->setObjectName("ButTabParUnChGr2");
-  connect(uncheck_, &QPushButton::clicked, this, &MultiChartPage::uncheckAll);
-  count_ = new QLabel(u("Выбрано: 0 из 12"), strip);
-  count_->setObjectName("LKolChTabParGr2");
-  QFont bf = count_->font();
-  bf.setBold(true);
-  count_->setFont(bf);
-  sh->addWidget(uncheck_);
-  sh->addWidget(count_, 1);
-  auto* listPanel = new QWidget(p0);
-  listPanel->setObjectName("PTrButListGr2");
-  auto* lpv = new QVBoxLayout(listPanel);
-  lpv->setContentsMargins(0, 0, 0, 0);
-  chosenView_ = listView(listPanel, "LVListGr2", 105);
-  chosenView_->setFont(listFont);
-  chosenModel_ = new CallbackListModel(this);
-  chosenModel_->rows = [this] { return shownCount(); };
-  chosenModel_->cell = [this](int row, int column, int role) -> QVariant {
+  group_->orderCell = [this](int row, int column, int role) -> QVariant {
     if (role == Qt::DisplayRole) return chosenText(row, column);
     if (role == Qt::DecorationRole && column == 0) return swatch(row);
     if (role == Qt::FontRole && highlighted(row)) {
-      QFont f = chosenView_->font();
+      QFont f = chosenList()->font();
       f.setBold(true);
       return f;
     }
-    if (role == Qt::ToolTipRole) return fromCp(items_[positions_[row]].fullName);
     return {};
   };
-  chosenView_->setModel(chosenModel_);
-  chosenView_->viewport()->installEventFilter(this);
-  connect(chosenView_, &QTreeView::doubleClicked, this,
-          [this](const QModelIndex& i) { toggleHighlight(i.row()); });
-  connect(chosenView_, &QTreeView::clicked, this,
-          [this](const QModelIndex& i) { emit parameterClicked(positions_.at(i.row())); });
-  lpv->addWidget(chosenView_);
-  v0->addWidget(paramView_, 3);
-  v0->addWidget(strip);
-  v0->addWidget(listPanel, 2);
-  pages_->addTab(p0, u("Параметры"));
-
-  sets_ = new SetButtonsPage("Gr2");
-  pages_->addTab(sets_, u("Наборы"));
-  connect(sets_, &SetButtonsPage::setClicked, this, [this](int n) {
-    const auto& sel = sectors_.sector(kSector);
-    if (!sel.empty()) emit link_->setRequested(kSector, sel.tab, n);
-    pages_->setCurrentIndex(1);
-  });
-  connect(sets_, &SetButtonsPage::discardClicked, this, [this] {
-    const auto& sel = sectors_.sector(kSector);
-    if (!sel.empty()) emit link_->discardRequested(kSector, sel.tab);
-  });
-  connect(sets_, &SetButtonsPage::saveClicked, this, [this] {
-    const auto& sel = sectors_.sector(kSector);
-    if (sel.empty()) {
-      sets_->saveButton()->setEnabled(false);
-      return;
-    }
-    if (session_.profileCode() == profiles::kCsvProfileCode && dialogs_.ask &&
-        !dialogs_.ask(this, csvSaveQuestion()))
-      return;
-    emit link_->saveRequested(kSector, sel.tab);
-  });
+  connect(group_, &ChartChooser::parameterClicked, this, &MultiChartPage::parameterClicked);
+  connect(group_, &ChartChooser::nodeDoubleClicked, this, &MultiChartPage::toggleHighlight);
+  group_->applyHints(settings_.flag(app::SettingId::ChartPageHints));
+  settings_.onChange(app::SettingId::ChartPageHints, this, [this](int v) { group_->applyHints(v != 0); });
+  pages_->addTab(group_, u("Параметры"));
+  pages_->addTab(group_->setButtons(), u("Наборы"));
   pv->addWidget(pages_, 1);
   return par;
 }
@@ -339,19 +254,22 @@ void MultiChartPage::rebuild() {
   positions_.clear();
   if (!sel.empty() && sel.tab >= 0 && sel.tab < 6 && session_.hasFrames()) {
     const auto& rows = session_.tabs()[sel.tab];
-    const bool gaz10 = profiles::DecoderForProfileCode(session_.profileCode()) == profiles::DecoderId::Gaz10;
+    const bool hourMeters = selection::profileShowsHourMeters(session_.profileCode());
     int twoStateRank = 0;
     items_.reserve(rows.size());
-    for (const auto& r : rows) {
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
       Item it;
-      readDescriptor(r.descriptor, sel.tab, it.shortName, it.group, it.column, it.twoState);
-      it.fullName = r.fullName;
-      it.hex = it.shortName.find("(hex)") != std::string::npos;
-      it.clockTime = gaz10 && it.group == 1 && it.shortName.find("(\xF7:\xEC:\xF1)") != std::string::npos;
+      if (auto p = selection::describeParameter(rows[i], i, sel.tab, hourMeters)) {
+        static_cast<selection::SectorParameter&>(it) = std::move(*p);
+        it.shown = true;
+      } else {
+        it.listIndex = i;
+        it.fullName = std::string(text::trim1251(rows[i].fullName));
+      }
       const auto& mins = log.ParamMinTable[it.group];
       const auto& maxs = log.ParamMaxTable[it.group];
-      const double mn = it.column >= 0 && it.column < int(mins.size()) ? mins[it.column] : 0.0;
-      const double mx = it.column >= 0 && it.column < int(maxs.size()) ? maxs[it.column] : 0.0;
+      const double mn = it.shown && it.column < int(mins.size()) ? mins[it.column] : 0.0;
+      const double mx = it.shown && it.column < int(maxs.size()) ? maxs[it.column] : 0.0;
       it.minimum = mn;
       // Two-state items take 10, 20, 30 ... by their rank among the tab's two-state
       // items; a measured one spans 1500 units over its logged range.
@@ -363,35 +281,53 @@ void MultiChartPage::rebuild() {
     for (const auto& p : sel.parameters)
       if (p.listIndex >= 0 && p.listIndex < int(items_.size()) && positions_.size() < 12)
         positions_.push_back(p.listIndex);
-    // Parameters highlighted on a panel sector of the same group stay highlighted here.
-    for (int s = 1; s <= selection::kPanelSectorCount; ++s) {
-      const auto& ps = sectors_.sector(s).parameters;
-      for (int k = 0; k < int(ps.size()); ++k)
-        if (sectors_.highlighted(s, k)) highlights_.insert({ps[k].group, ps[k].column});
+  }
+  // The chooser's own edit keeps the marks of the parameters still shown; any other
+  // apply takes them from the highlight memory.
+  if (group_->edit().handingBack() && group_->sector() == kSector) {
+    std::set<std::pair<int, int>> kept;
+    for (int k = 0; k < shownCount(); ++k) {
+      const Item& it = items_[positions_[k]];
+      if (highlights_.count({it.group, it.column})) kept.insert({it.group, it.column});
     }
+    highlights_ = std::move(kept);
+  } else {
+    marksFromMemory();
   }
   const bool filled = !items_.empty();
   caption_->setText(filled ? fromCp(text::trim1251(sel.caption)).trimmed() : kEmptyPrompt);
   chart_->setVisible(!sel.empty());
   for (int k = 0; k < 12; ++k) fillSeries(k);
-  paramModel_->reload();
-  chosenModel_->reload();
-  count_->setText(u("Выбрано: %1 из 12").arg(shownCount()));
-  uncheck_->setEnabled(shownCount() > 0);
-  if (filled) {
-    sets_->copyFrom(link_->tabSets(sel.tab), true);
-    if (!editing_) sets_->press(sel.set);
-  } else {
-    sets_->reset();
-  }
-  if (!filled) {
-    sets_->saveButton()->setEnabled(false);
-    sets_->discardButton()->setEnabled(false);
-  }
+  group_->bind(kSector);
   redrawPending_ = true;
   applyFonts();
   placeWindow();
   showFrame();
+}
+
+void MultiChartPage::marksFromMemory() {
+  highlights_.clear();
+  const selection::SectorSelection& sel = sectors_.sector(kSector);
+  const selection::HighlightMemory& memory = sectors_.highlightMemory();
+  for (int k = 0; k < shownCount(); ++k) {
+    const Item& it = items_[positions_[k]];
+    if (memory.marks(sel.groupCode, it.column)) highlights_.insert({it.group, it.column});
+  }
+}
+
+// A panel's highlight switched on or off: the same parameter on the multi-chart follows.
+void MultiChartPage::panelHighlightChanged(int sector, int slot) {
+  const selection::SectorSelection& panel = sectors_.sector(sector);
+  if (slot < 0 || slot >= static_cast<int>(panel.parameters.size())) return;
+  const selection::SectorParameter& p = panel.parameters[slot];
+  if (panel.groupCode != sectors_.sector(kSector).groupCode) return;
+  for (int k = 0; k < shownCount(); ++k) {
+    const Item& it = items_[positions_[k]];
+    if (it.column != p.column || it.group != p.group) continue;
+    if (sectors_.highlighted(sector, slot) == highlighted(k)) return;
+    toggleHighlight(k);
+    return;
+  }
 }
 
 void MultiChartPage::fillSeries(int position) {
@@ -426,7 +362,8 @@ double MultiChartPage::plottedValue(int position, int frame) {
 QString MultiChartPage::parameterText(int row, int column) const {
   if (row < 0 || row >= int(items_.size())) return {};
   const Item& it = items_[row];
-  if (column == 1) return fromCp(text::trim1251(it.shortName));
+  if (column == 1) return fromCp(text::trim1251(it.shown ? it.shortName : it.fullName));
+  if (!it.shown) return {};
   return fromCp(tables::ParameterValueText(session_.log(), it.group, session_.currentFrame(), it.column,
                                            {it.twoState, it.hex, it.clockTime}));
 }
@@ -449,7 +386,7 @@ void MultiChartPage::toggleHighlight(int position) {
   if (!highlights_.erase(key)) highlights_.insert(key);
   valueSeries(position).setPenWidth(highlighted(position) ? 2 : 1);
   applyFonts();
-  chosenModel_->reload();
+  group_->marksChanged();
   emit highlightToggled(position, highlighted(position));
 }
 
@@ -462,57 +399,26 @@ void MultiChartPage::applyFonts() {
   }
 }
 
-void MultiChartPage::toggleTick(int listIndex) {
-  const selection::SectorSelection& sel = sectors_.sector(kSector);
-  if (listIndex < 0 || listIndex >= int(items_.size())) return;
-  emit parameterClicked(listIndex);
-  std::vector<bool> ticks = sel.ticks;
-  ticks.resize(items_.size(), false);
-  std::vector<int> order = positions_;
-  const auto it = std::find(order.begin(), order.end(), listIndex);
-  if (it != order.end()) {
-    order.erase(it);
-    ticks[listIndex] = false;
-  } else {
-    if (shownCount() >= selection::kSlotsPerSector) {
-      if (dialogs_.beep) dialogs_.beep();
-      if (dialogs_.warn) dialogs_.warn(this, tooManyParametersMessage());
-      return;
-    }
-    order.push_back(listIndex);
-    ticks[listIndex] = true;
-  }
-  handBack(ticks, order);
-}
+void MultiChartPage::toggleTick(int listIndex) { group_->toggle(listIndex); }
 
-void MultiChartPage::moveChosen(int from, int to) {
-  const int n = shownCount();
-  if (from < 0 || from >= n || to < 0 || to >= n || from == to) return;
-  // The moved parameter takes the target's position; the others keep their order.
-  std::vector<int> order = positions_;
-  const int moved = order[from];
-  order.erase(order.begin() + from);
-  order.insert(order.begin() + to, moved);
-  std::vector<bool> ticks = sectors_.sector(kSector).ticks;
-  handBack(ticks, order);
-}
-
-void MultiChartPage::handBack(const std::vector<bool>& ticks, const std::vector<int>& order) {
-  if (editing_) return;
-  const selection::SectorSelection& sel = sectors_.sector(kSector);
-  const int tab = sel.tab, set = sets_->pressed();
-  {
-    const bool was = std::exchange(editing_, true);
-    sectors_.apply(kSector, tab, set, ticks, order);
-    editing_ = was;
-  }
-  emit link_->editHandedBack(kSector, tab, set, ticks, order);
-  if (order.empty()) emit link_->chooseRequested(kSector);
-}
+void MultiChartPage::moveChosen(int from, int to) { group_->drop(from, to); }
 
 void MultiChartPage::uncheckAll() {
   const selection::SectorSelection& sel = sectors_.sector(kSector);
   emit link_->uncheckRequested(kSector, sel.tab >= 0 ? sel.tab : 0);
+}
+
+void MultiChartPage::selectOrderNode(int node) {
+  if (node >= 0 && node < shownCount()) group_->selectParameter(positions_[node]);
+}
+
+QAbstractItemView* MultiChartPage::parameterList() const { return group_->parameterList(); }
+QAbstractItemView* MultiChartPage::chosenList() const { return group_->orderList(); }
+SetButtonsPage* MultiChartPage::setButtons() const { return group_->setButtons(); }
+
+void MultiChartPage::setDialogs(ChartDialogs d) {
+  dialogs_ = std::move(d);
+  group_->setDialogs(dialogs_);
 }
 
 bool MultiChartPage::requireLog() {
@@ -523,19 +429,14 @@ bool MultiChartPage::requireLog() {
 }
 
 void MultiChartPage::choose() {
-  if (requireLog()) emit link_->chooseRequested(kSector);
-}
-
-void MultiChartPage::setsChanged(int tab) {
-  const selection::SectorSelection& sel = sectors_.sector(kSector);
-  if (sel.empty() || tab != sel.tab) return;
-  if (!sets_->pressedSetChangedBy(link_->tabSets(tab)) || editing_) return;
-  sets_->release();
-  if (sel.set != 0) {
-    const bool was = std::exchange(editing_, true);
-    sectors_.apply(kSector, sel.tab, 0, sel.ticks, sel.order);
-    editing_ = was;
-  }
+  if (!requireLog()) return;
+  // While the user chooses, the header says so; a choice left without OK puts the
+  // former caption back.
+  const QString kept = caption_->text();
+  const QString waiting = u("Ожидание выбора пользователя");
+  caption_->setText(waiting);
+  emit link_->chooseRequested(kSector);
+  if (caption_->text() == waiting) caption_->setText(kept);
 }
 
 void MultiChartPage::placeWindow() {
@@ -560,8 +461,7 @@ void MultiChartPage::showFrame() {
   for (int i = 0; i < intake::kGroupCount; ++i)
     if (sel.groupCode == intake::kGroupCodes[i]) g = i;
   setTextColour(caption_, stale_->showGroup(items_.empty() ? -1 : g));
-  paramModel_->valuesChanged();
-  chosenModel_->valuesChanged();
+  group_->valuesChanged();
 }
 
 void MultiChartPage::pointerMoved(int x) {
@@ -597,6 +497,8 @@ void MultiChartPage::pointerMoved(int x) {
   if (line) {
     mouseLine().addXY(f, chart_->leftAxis().minimum());
     mouseLine().addXY(f, chart_->leftAxis().maximum());
+    // Drawn now, as the mouse moves, not at the next frame step.
+    mouseLine().refresh();
   }
   focusFrameTrack(this);
 }
@@ -615,15 +517,21 @@ void MultiChartPage::applyLook() {
 
 void MultiChartPage::recolourMouseLine() {
   using S = app::SettingId;
-  mouseLine().setColour(mouseLineColour(settings_.flag(S::HorizontalGrid), settings_.flag(S::VerticalGrid),
-                                        settings_.flag(S::LeftAxisValues)));
+  const QColor c = mouseLineColour(settings_.flag(S::HorizontalGrid), settings_.flag(S::VerticalGrid),
+                                   settings_.flag(S::LeftAxisValues));
+  mouseLine().setColour(c);
+  // A light dotted line runs over a solid black one, so that it shows on the white chart.
+  mouseLine().setUnderlayColour(c.lightness() > 128 ? QColor(Qt::black) : QColor());
 }
 
 void MultiChartPage::hideReadouts() {
   redrawPending_ = true;
   frameReadout_->hide();
   for (PaintedText* r : readouts_) r->hide();
-  if (settings_.flag(app::SettingId::ChartCursorLine)) mouseLine().clear();
+  if (settings_.flag(app::SettingId::ChartCursorLine) && !mouseLine().empty()) {
+    mouseLine().clear();
+    mouseLine().refresh();
+  }
 }
 
 void MultiChartPage::applyHints() {
@@ -664,17 +572,6 @@ void MultiChartPage::showEvent(QShowEvent* e) {
 bool MultiChartPage::eventFilter(QObject* watched, QEvent* e) {
   if (watched == chart_) {
     if (e->type() == QEvent::Leave) pointerLeft();
-    return false;
-  }
-  if (chosenView_ && watched == chosenView_->viewport()) {
-    if (e->type() == QEvent::MouseButtonPress) {
-      const QModelIndex i = chosenView_->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
-      dragRow_ = i.isValid() ? i.row() : -1;
-    } else if (e->type() == QEvent::MouseButtonRelease && dragRow_ >= 0) {
-      const QModelIndex i = chosenView_->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
-      const int from = std::exchange(dragRow_, -1);
-      if (i.isValid() && i.row() != from) moveChosen(from, i.row());
-    }
     return false;
   }
   if (e->type() == QEvent::MouseButtonPress) {

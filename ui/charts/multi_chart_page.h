@@ -11,22 +11,21 @@
 
 #include <array>
 #include <set>
-#include <string>
 #include <utility>
 #include <vector>
 
+#include "core/selection/sector_selection.h"
 #include "ui/charts/chart_look.h"
 #include "ui/views/chart_view.h"
 
+class QAbstractItemView;
 class QLabel;
-class QPushButton;
 class QSplitter;
 class QTabWidget;
-class QTreeView;
 
 namespace korvanta::ui {
 
-class CallbackListModel;
+class ChartChooser;
 class ChartGroupLink;
 class FrameWindowBar;
 class GroupStaleMark;
@@ -48,16 +47,18 @@ class MultiChartPage : public QWidget {
   ~MultiChartPage() override;
 
   ChartGroupLink& link() const { return *link_; }
-  void setDialogs(ChartDialogs d) { dialogs_ = std::move(d); }
+  void setDialogs(ChartDialogs d);
 
   ChartView* chart() const { return chart_; }  // Crt2
   ChartSeries& valueSeries(int position) { return chart_->series(int(MultiSeries::ValuesFirst) + position); }
   ChartSeries& frameCursor() { return chart_->series(int(MultiSeries::FrameCursor)); }
   ChartSeries& mouseLine() { return chart_->series(int(MultiSeries::MouseLine)); }
-  QTreeView* parameterList() const { return paramView_; }  // LVParGr2
-  QTreeView* chosenList() const { return chosenView_; }    // LVListGr2
+  QAbstractItemView* parameterList() const;  // LVParGr2
+  QAbstractItemView* chosenList() const;     // LVListGr2
+  ChartChooser* chartGroup() const { return group_; }
   QTabWidget* chooserPages() const { return pages_; }  // PageParGr2: "Таблица" is added by its owner
-  SetButtonsPage* setButtons() const { return sets_; }
+  SetButtonsPage* setButtons() const;
+  QLabel* caption() const { return caption_; }                                 // LGr2
   FrameWindowBar* widthBar() const { return widthBar_; }                       // TrackGr2W
   QSplitter* split() const { return split_; }                                  // SplitGr2
   PaintedText* frameReadout() const { return frameReadout_; }                  // LG2_kadr
@@ -78,6 +79,8 @@ class MultiChartPage : public QWidget {
   void moveChosen(int from, int to);   // drop of `from` on `to` in LVListGr2
   void uncheckAll();                   // "Снять отметки"
   void choose();                       // "..." and a click on the header
+  // A click in column `node` of the chart tab's table while it follows the multi-chart.
+  void selectOrderNode(int node);
   // The read-out for a pointer at client x of the chart; leaving hides it.
   void pointerMoved(int x);
   void pointerLeft();
@@ -86,6 +89,7 @@ class MultiChartPage : public QWidget {
   void applyHints();
   // Grid lines and bottom-axis values from the chart settings.
   void applyLook();
+  void applyReadoutLook();
   void recolourMouseLine();
   int cursorFrame() const { return cursorFrame_; }
 
@@ -104,14 +108,9 @@ class MultiChartPage : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
-  struct Item {
-    std::string shortName;  // Windows-1251
-    std::string fullName;
-    int group = 0;
-    int column = 0;
-    bool twoState = false;
-    bool hex = false;
-    bool clockTime = false;
+  // An item of the tab; `shown` is false for one whose column is no number.
+  struct Item : selection::SectorParameter {
+    bool shown = false;
     double scale = 0;
     double minimum = 0;
   };
@@ -119,8 +118,9 @@ class MultiChartPage : public QWidget {
   void fillSeries(int position);
   void showFrame();
   void placeWindow();
-  void handBack(const std::vector<bool>& ticks, const std::vector<int>& order);
-  void setsChanged(int tab);
+  // The marks of the shown parameters from the highlight memory the panels record.
+  void marksFromMemory();
+  void panelHighlightChanged(int sector, int slot);
   void applyFonts();
   bool requireLog();
   QWidget* buildChooser();
@@ -142,21 +142,13 @@ class MultiChartPage : public QWidget {
   GroupStaleMark* stale_ = nullptr;     // PNoIzm1_7 with LKadr1_7 and LTim1_7
   FrameWindowBar* widthBar_ = nullptr;  // TrackGr2W
   QTabWidget* pages_ = nullptr;         // PageParGr2
-  QTreeView* paramView_ = nullptr;
-  QTreeView* chosenView_ = nullptr;
-  CallbackListModel* paramModel_ = nullptr;
-  CallbackListModel* chosenModel_ = nullptr;
-  QPushButton* uncheck_ = nullptr;  // ButTabParUnChGr2
-  QLabel* count_ = nullptr;         // LKolChTabParGr2
-  SetButtonsPage* sets_ = nullptr;  // TabFixGr2
+  ChartChooser* group_ = nullptr;       // TabParGr2 with LVParGr2 and LVListGr2, and TabFixGr2
 
   std::vector<Item> items_;                   // every item of the sector's tab
   std::vector<int> positions_;                // list index per chart position
-  std::set<std::pair<int, int>> highlights_;  // (group, column) of highlighted parameters
+  std::set<std::pair<int, int>> highlights_;  // (group, column) of the highlighted shown parameters
   int cursorFrame_ = 0;
-  int dragRow_ = -1;
   bool redrawPending_ = true;  // the read-out shows its labels again at the next move
-  bool editing_ = false;       // an edit of the lists is being applied
   bool placedSplit_ = false;
 };
 

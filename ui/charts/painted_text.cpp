@@ -1,6 +1,8 @@
 #include "ui/charts/painted_text.h"
 
 #include <QEvent>
+#include <QMetaMethod>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace korvanta::ui {
@@ -11,11 +13,70 @@ PaintedText::PaintedText(QWidget* parent, const QString& name) : QWidget(parent)
 }
 
 void PaintedText::setText(const QString& text) {
-  if (text == text_) return;
+  if (text == text_ && leadLength_ < 0) return;
+  leadWidth_ = 0;
+  leadLength_ = -1;
+  tail_ = QStaticText();
   text_ = text;
+  textWidth_ = -1;
+  tailText_.clear();
+  tailRoom_ = -1;
+  elidedWidth_ = -1;
   setAccessibleName(text);
   if (autoWidth_) fitWidth();
   update();
+}
+
+void PaintedText::setTextParts(const QString& lead, const QString& tail) {
+  if (leadLength_ == lead.size() && text_.size() == lead.size() + tail.size() && text_.startsWith(lead) &&
+      text_.endsWith(tail))
+    return;
+  const bool sameTail = leadLength_ >= 0 && tailText_ == tail;
+  if (!sameTail) {
+    tailText_ = tail;
+    tailRoom_ = -1;
+  }
+  const int oldLeadWidth = leadWidth_;
+  leadLength_ = static_cast<int>(lead.size());
+  leadWidth_ = advanceOf(lead);
+  text_ = lead + tail;
+  textWidth_ = -1;
+  elidedWidth_ = -1;
+  setAccessibleName(text_);
+  if (autoWidth_) fitWidth();
+  // A lead as wide as the one before leaves the tail where it stands: only the lead
+  // is painted again (digits are equally wide, so most new values cost this little).
+  if (sameTail && oldLeadWidth == leadWidth_)
+    update(QRect(0, 0, textArea().left() + leadWidth_ + 1, height()));
+  else
+    update();
+}
+
+// The tail as it fits the room after the lead (ending in "…" when it does not), laid
+// out once for that room.
+const QStaticText& PaintedText::tailFor(int room) {
+  if (room != tailRoom_) {
+    tailRoom_ = room;
+    const QFontMetrics fm(font());
+    tail_ = QStaticText(elide_ ? fm.elidedText(tailText_, Qt::ElideRight, room) : tailText_);
+    tail_.setTextFormat(Qt::PlainText);
+    tail_.setPerformanceHint(QStaticText::AggressiveCaching);
+    tail_.prepare(QTransform(), font());
+  }
+  return tail_;
+}
+
+// The width of a short text letter by letter, from the font's cache of advances: no
+// shaping, which a value of digits and signs does not need.
+int PaintedText::advanceOf(const QString& s) const {
+  const QFontMetrics fm(font());
+  int w = 0;
+  for (QChar c : s) w += fm.horizontalAdvance(c);
+  return w;
+}
+
+QRect PaintedText::textArea() const {
+  return sunken_ ? rect().adjusted(3, 1, -3, -1) : rect().adjusted(2, 0, -2, 0);
 }
 
 void PaintedText::setBackColour(const QColor& c) {
@@ -27,6 +88,12 @@ void PaintedText::setBackColour(const QColor& c) {
 void PaintedText::setTextColour(const QColor& c) {
   if (c == fore_) return;
   fore_ = c;
+  update();
+}
+
+void PaintedText::setOutlineColour(const QColor& c) {
+  if (c == outline_) return;
+  outline_ = c;
   update();
 }
 
@@ -65,30 +132,97 @@ QSize PaintedText::sizeHint() const {
   return {fm.horizontalAdvance(text_) + (sunken_ ? 8 : 4), fm.height() + 2};
 }
 
+// A left click (press and release on the strip) and a left double click; a strip that
+// nobody listens to lets the mouse pass to what holds it.
+void PaintedText::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) &&
+      isSignalConnected(QMetaMethod::fromSignal(&PaintedText::clicked))) {
+    emit clicked();
+    e->accept();
+    return;
+  }
+  QWidget::mouseReleaseEvent(e);
+}
+
+void PaintedText::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton &&
+      isSignalConnected(QMetaMethod::fromSignal(&PaintedText::doubleClicked))) {
+    emit doubleClicked();
+    e->accept();
+    return;
+  }
+  QWidget::mouseDoubleClickEvent(e);
+}
+
 void PaintedText::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::FontChange && autoWidth_) fitWidth();
+  if (e->type() == QEvent::FontChange) {
+    elidedWidth_ = -1;
+    textWidth_ = -1;
+    tailRoom_ = -1;
+    if (leadLength_ >= 0) leadWidth_ = advanceOf(text_.left(leadLength_));
+    if (autoWidth_) fitWidth();
+  }
   QWidget::changeEvent(e);
 }
 
-void PaintedText::paintEvent(QPaintEvent*) {
+void PaintedText::paintEvent(QPaintEvent* e) {
   QPainter p(this);
-  if (!transparent_) p.fillRect(rect(), back_);
-  QRect r = rect();
   if (sunken_) {
-    p.setPen(QColor(128, 128, 128));
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(Qt::white);
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-    r.adjust(3, 1, -3, -1);
-  } else {
-    r.adjust(2, 0, -2, 0);
+    // The ground with its sunken frame is drawn once per size and colour and then
+    // copied: one painter call instead of five on every new value.
+    if (ground_.size() != size() || ground_.pixelColor(1, 1) != back_) {
+      ground_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+      ground_.fill(back_);
+      QPainter gp(&ground_);
+      const QRect b = ground_.rect();
+      gp.setPen(QColor(128, 128, 128));
+      gp.drawLine(b.topLeft(), b.topRight());
+      gp.drawLine(b.topLeft(), b.bottomLeft());
+      gp.setPen(Qt::white);
+      gp.drawLine(b.bottomLeft(), b.bottomRight());
+      gp.drawLine(b.topRight(), b.bottomRight());
+    }
+    p.drawImage(e->rect().topLeft(), ground_, e->rect());
+  } else if (!transparent_) {
+    p.fillRect(e->rect(), back_);
+  }
+  const QRect r = textArea();
+  p.setFont(font());
+  const int flags = int(align_) | Qt::TextSingleLine;
+  if (leadLength_ >= 0 && !outline_.isValid() && (align_ & Qt::AlignLeft) && leadWidth_ < r.width()) {
+    // The lead on the baseline (no line layout), then the laid-out tail right after it.
+    const QFontMetrics fm(font());
+    const int top = r.top() + (r.height() - fm.height()) / 2;
+    p.setPen(fore_);
+    p.drawText(QPoint(r.left(), top + fm.ascent()), text_.left(leadLength_));
+    const int tailLeft = r.left() + leadWidth_;
+    if (e->rect().right() >= tailLeft) p.drawStaticText(tailLeft, top, tailFor(r.right() + 1 - tailLeft));
+    return;
+  }
+  if (textWidth_ < 0) textWidth_ = advanceOf(text_);
+  if (textWidth_ <= r.width() && !outline_.isValid()) {
+    // A text that fits goes on its baseline: no line layout for a value of a few letters.
+    const QFontMetrics fm(font());
+    int x = r.left();
+    if (align_ & Qt::AlignRight) x = r.right() + 1 - textWidth_;
+    if (align_ & Qt::AlignHCenter) x = r.left() + (r.width() - textWidth_) / 2;
+    p.setPen(fore_);
+    p.drawText(QPoint(x, r.top() + (r.height() - fm.height()) / 2 + fm.ascent()), text_);
+    return;
+  }
+  if (elide_ && elidedWidth_ != r.width()) {
+    elidedText_ = QFontMetrics(font()).elidedText(text_, Qt::ElideRight, r.width());
+    elidedWidth_ = r.width();
+  }
+  const QString& shown = elide_ ? elidedText_ : text_;
+  if (outline_.isValid()) {
+    p.setPen(outline_);
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (dx != 0 || dy != 0) p.drawText(r.translated(dx, dy), flags, shown);
   }
   p.setPen(fore_);
-  p.setFont(font());
-  const QString shown = elide_ ? QFontMetrics(font()).elidedText(text_, Qt::ElideRight, r.width()) : text_;
-  p.drawText(r, int(align_) | Qt::TextSingleLine, shown);
+  p.drawText(r, flags, shown);
 }
 
 }  // namespace korvanta::ui

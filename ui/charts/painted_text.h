@@ -3,6 +3,8 @@
 // painted in one call, repainted only when its text or look changes, and named to
 // accessibility by its text, so 72 of them cost no layout work per frame.
 #include <QColor>
+#include <QImage>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
@@ -15,11 +17,18 @@ class PaintedText : public QWidget {
 
   QString text() const { return text_; }
   void setText(const QString& text);
+  // The text as a changing lead and a steady tail: the tail is laid out once, so a new
+  // lead costs only its own few letters.
+  void setTextParts(const QString& lead, const QString& tail);
 
   QColor backColour() const { return back_; }
   void setBackColour(const QColor& c);
   QColor textColour() const { return fore_; }
   void setTextColour(const QColor& c);
+  // A one-pixel ring of this colour around every letter, so that a light text reads
+  // on a light ground; invalid: none.
+  QColor outlineColour() const { return outline_; }
+  void setOutlineColour(const QColor& c);
   // See-through: only the text is drawn over what lies below.
   bool transparent() const { return transparent_; }
   void setTransparent(bool on);
@@ -35,20 +44,41 @@ class PaintedText : public QWidget {
 
   QSize sizeHint() const override;
 
+ signals:
+  void clicked();
+  void doubleClicked();
+
  protected:
-  void paintEvent(QPaintEvent*) override;
+  void paintEvent(QPaintEvent* e) override;
   void changeEvent(QEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:
   void fitWidth();
+  // Where the text goes: inside the sunken frame, or 2 pixels in from each side.
+  QRect textArea() const;
+  int advanceOf(const QString& s) const;
+  const QStaticText& tailFor(int room);
   QString text_;
   QColor back_{192, 192, 192};
   QColor fore_{0, 0, 0};
+  QColor outline_;
   bool transparent_ = false;
   bool sunken_ = false;
   bool autoWidth_ = false;
   bool elide_ = false;
   Qt::Alignment align_ = Qt::AlignLeft | Qt::AlignVCenter;
+  // The elided text for the width it was made for.
+  QString elidedText_;
+  int elidedWidth_ = -1;
+  int leadLength_ = -1;  // letters of the lead; -1: the text is one part
+  int leadWidth_ = 0;    // its width in pixels
+  int textWidth_ = -1;   // the whole text's width; -1: not measured yet
+  QImage ground_;        // the sunken strip's ground and frame
+  QString tailText_;
+  QStaticText tail_;  // the tail as laid out for `tailRoom_` pixels
+  int tailRoom_ = -1;
 };
 
 }  // namespace korvanta::ui

@@ -22,6 +22,7 @@ void FullNameReadout::showPanel(int s, int slot) {
   const auto& params = assignment_.sector(s).parameters;
   if (!selection::isPanelSector(s) || slot < 0 || slot >= static_cast<int>(params.size())) return;
   showParameter(params[slot]);
+  emit panelShown(s, slot);
 }
 
 void FullNameReadout::showMultiChartItem(int listIndex) {

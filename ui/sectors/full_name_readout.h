@@ -23,6 +23,10 @@ class FullNameReadout : public QLabel {
   // The read-out of item `listIndex` of the tab the multi-chart shows (its lists).
   void showMultiChartItem(int listIndex);
 
+ signals:
+  // A panel's read-out was shown: the chart tabs select the parameter in their order trees.
+  void panelShown(int s, int slot);
+
  private:
   LogSession& session_;
   SectorAssignment& assignment_;

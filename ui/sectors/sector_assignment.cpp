@@ -20,9 +20,9 @@ void SectorAssignment::apply(int s, int tab, int set, const std::vector<bool>& t
   emit sectorChanged(s);
 }
 
-void SectorAssignment::clear(int s) {
+void SectorAssignment::clear(int s, bool keepChoice) {
   if (s < 1 || s > selection::kSectorCount) return;
-  model_.clear(s);
+  model_.clear(s, keepChoice);
   emit sectorChanged(s);
 }
 

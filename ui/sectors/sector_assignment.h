@@ -29,7 +29,9 @@ class SectorAssignment : public QObject {
   // sector's highlighted parameters stay highlighted wherever they now stand.
   void apply(int s, int tab, int set, const std::vector<bool>& ticks, const std::vector<int>& order);
   // Empties sector s (it remembers the tab and set it showed, for its next choice).
-  void clear(int s);
+  // `keepChoice`: a column removed from its row keeps its tab, ticks and order but
+  // no set, so its next choice shows them with no set button down.
+  void clear(int s, bool keepChoice = false);
   // Every sector empty, tabs, sets and highlights forgotten (the log kind changed).
   void reset();
 

@@ -648,8 +648,17 @@ void SectorPanelsView::paintSlot(QPainter& p, int k) {
     s.nameLayoutBold = lit;
   }
   p.setFont(nf);
+  const int nameTop = name.y() + (name.height() - nm.height()) / 2;
+  if (lit) {
+    // The yellow name of a highlighted slot runs over the white part of the gauge too:
+    // a dark ring keeps it readable there.
+    p.setPen(colour::black);
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (dx != 0 || dy != 0) p.drawStaticText(name.x() + dx, nameTop + dy, s.nameLayout);
+  }
   p.setPen(lit ? colour::yellow : colour::black);
-  p.drawStaticText(name.x(), name.y() + (name.height() - nm.height()) / 2, s.nameLayout);
+  p.drawStaticText(name.x(), nameTop, s.nameLayout);
 }
 
 }  // namespace korvanta::ui

@@ -11,8 +11,8 @@
 #include "core/selection/order_moves.h"
 #include "ui/common/click_on_action.h"
 #include "ui/common/cp1251_text.h"
-#include "ui/selection/item_lists.h"
 #include "ui/selection/selection_dialogs.h"
+#include "ui/views/item_lists.h"
 
 namespace korvanta::ui {
 

@@ -14,7 +14,7 @@
 #include "core/selection/window_rules.h"
 #include "ui/common/click_on_action.h"
 #include "ui/common/cp1251_text.h"
-#include "ui/selection/item_lists.h"
+#include "ui/views/item_lists.h"
 #include "ui/views/sector_picture.h"
 
 namespace korvanta::ui {

@@ -112,6 +112,9 @@ void TablePanel::buildWidgets() {
 
   connect(grid_, &TableGrid::titleClicked, this, &TablePanel::headerClicked);
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TablePanel::onCurrentChanged);
+  connect(grid_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+    if (mode_ && mode() == 0 && i.isValid()) emit chartColumnClicked(i.column());
+  });
   connect(grid_, &TableGrid::rowsScrolled, this, [this](int top) {
     if (!moving_) emit topRowScrolled(top);
   });

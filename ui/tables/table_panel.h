@@ -108,6 +108,9 @@ class TablePanel : public QWidget {
   void headerToggled(int column, bool highlighted);
   // The user chose a row in this table (after the frame moved).
   void rowChosen(int row, int topRow);
+  // A click on a value cell of parameter column `column` while the table follows the
+  // charts: the chart group selects that parameter's entry.
+  void chartColumnClicked(int column);
   // The user scrolled the table vertically.
   void topRowScrolled(int topRow);
   // A click on a sector table's title or its column: choose the sector's parameters

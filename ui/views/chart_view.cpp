@@ -33,6 +33,12 @@ void forEachTick(double lo, double hi, double step, F f) {
   for (int guard = 0; v <= hi + step * 1e-9 && guard < 1000; ++guard, v += step) f(v);
 }
 
+// Pixels kept free above the highest and below the lowest value.
+int valueInset(int plotHeight) { return plotHeight > 16 ? 3 : 0; }
+
+// Texts of the left-axis labels.
+QString leftLabelText(const QLocale& locale, double v) { return locale.toString(v, 'g', 6); }
+
 // One reusable point buffer: painting happens on the one UI thread.
 std::vector<QPoint>& pointBuffer() {
   static std::vector<QPoint> buf;
@@ -80,11 +86,16 @@ bool ChartAxis::setMaximum(double v) {
 }
 
 void ChartAxis::setMinMax(double minimum, double maximum) {
+  if (!automaticMin_ && !automaticMax_ && min_ == minimum && max_ == maximum) return;
   automaticMin_ = automaticMax_ = false;
-  if (!setMaximum(maximum) || !setMinimum(minimum)) {
-    setMinimum(minimum);
-    setMaximum(maximum);
+  // The same refusals as the single setters, with one repaint for both limits.
+  auto setMax = [this](double v) { return v >= min_ ? (max_ = v, true) : false; };
+  auto setMin = [this](double v) { return v <= max_ ? (min_ = v, true) : false; };
+  if (!setMax(maximum) || !setMin(minimum)) {
+    setMin(minimum);
+    setMax(maximum);
   }
+  owner_->update();
 }
 
 void ChartAxis::setAutomatic(bool on) {
@@ -206,6 +217,10 @@ void ChartSeries::setPenStyle(Qt::PenStyle s) {
   penStyle_ = s;
   owner_->update();
 }
+void ChartSeries::setUnderlayColour(const QColor& c) {
+  underlay_ = c;
+  owner_->update();
+}
 void ChartSeries::setVisible(bool on) {
   visible_ = on;
   owner_->update();
@@ -220,7 +235,7 @@ void ChartSeries::refresh() { owner_->update(); }
 
 void ChartSeries::paint(QPainter& p, const ChartView& chart) const {
   if (!visible_ || empty()) return;
-  const QRect plot = chart.plotRect();
+  const QRect plot = chart.valueRect();
   if (plot.width() <= 0 || plot.height() <= 0) return;
   const ChartAxis& ha = chart.axis(hAxis_);
   const ChartAxis& va = chart.axis(vAxis_);
@@ -296,6 +311,14 @@ void ChartSeries::paint(QPainter& p, const ChartView& chart) const {
       flush();
     }
     if (pts.size() == 1) pts.push_back(pts.front());
+    if (underlay_.isValid() && penStyle_ != Qt::SolidLine) {
+      QPen under = pen;
+      under.setStyle(Qt::SolidLine);
+      under.setColor(underlay_);
+      p.setPen(under);
+      p.drawPolyline(pts.data(), int(pts.size()));
+      p.setPen(pen);
+    }
     p.drawPolyline(pts.data(), int(pts.size()));
   }
 }
@@ -330,9 +353,39 @@ QRect ChartView::plotRect() const {
   int left = 0, bottomStrip = 0;
   const ChartAxis& l = axis(AxisSide::Left);
   const ChartAxis& b = axis(AxisSide::Bottom);
-  if (l.labelsVisible()) left = l.labelsSize();
   if (b.labelsVisible()) bottomStrip = b.labelsSize() > 0 ? b.labelsSize() : fontMetrics().height() + 2;
+  if (l.labelsVisible()) left = leftStripWidth(height() - bottomStrip);
   return QRect(QPoint(left, 0), QPoint(width() - 1, height() - 1 - bottomStrip));
+}
+
+QRect ChartView::valueRect() const {
+  const QRect plot = plotRect();
+  const int m = valueInset(plot.height());
+  return plot.adjusted(0, m, 0, -m);
+}
+
+// The strip holds the axis's labels size at least and every label of the value range
+// in full ("3 000", not "000"); measured again only when the range, the height or the
+// font changes.
+int ChartView::leftStripWidth(int plotHeight) const {
+  const ChartAxis& l = axis(AxisSide::Left);
+  const double lo = l.minimum(), hi = l.maximum();
+  LabelWidth& c = labelWidth_;
+  if (c.lo != lo || c.hi != hi || c.plotHeight != plotHeight) {
+    const QFontMetrics fm = fontMetrics();
+    c.lo = lo;
+    c.hi = hi;
+    c.plotHeight = plotHeight;
+    c.width = 0;
+    const int valueHeight = plotHeight - 2 * valueInset(plotHeight);
+    const QLocale locale;
+    const double step = tickStep(hi - lo, valueHeight, std::max(25, fm.height() + 4));
+    forEachTick(lo, hi, step, [&](double v) {
+      c.width = std::max(c.width, fm.horizontalAdvance(leftLabelText(locale, v)));
+    });
+    if (c.width > 0) c.width += 6;
+  }
+  return std::max(l.labelsSize(), c.width);
 }
 
 double ChartView::bottomValueAt(int x) const {
@@ -340,7 +393,7 @@ double ChartView::bottomValueAt(int x) const {
   const double mn = b.minimum(), mx = b.maximum();
   const ChartAxis& l = axis(AxisSide::Left);
   if (l.labelsVisible()) {
-    const int L = l.labelsSize();
+    const int L = plotRect().left();
     if (x < L) return mn;
     const int d = width() - 1 - L;
     return d > 0 ? mn + (mx - mn) * (x - L) / d : mn;
@@ -354,20 +407,34 @@ void ChartView::paintGrid(QPainter& p, const QRect& plot, bool horizontal, bool 
   const ChartAxis& b = axis(AxisSide::Bottom);
   if (horizontal && l.gridVisible()) {
     const double lo = l.minimum(), hi = l.maximum();
-    const double step = tickStep(hi - lo, plot.height(), 25);
+    const int m = valueInset(plot.height());
+    const QRect vr = plot.adjusted(0, m, 0, -m);
+    const double step = tickStep(hi - lo, vr.height(), 25);
     p.setPen(l.gridPen());
     forEachTick(lo, hi, step, [&](double v) {
-      const int y = toPixel(plot.bottom() - (v - lo) * (plot.height() - 1) / (hi - lo));
+      const int y = toPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo));
       p.drawLine(plot.left(), y, plot.right(), y);
     });
   }
   if (vertical && b.gridVisible()) {
     const double lo = b.minimum(), hi = b.maximum();
     const double step = tickStep(hi - lo, plot.width(), 50);
-    p.setPen(b.gridPen());
+    // One dotted column, drawn once for the plot's height and colours and blitted at
+    // every tick: the ticks move with every frame step, the column does not change.
+    VerticalGridLine& c = verticalGridLine_;
+    if (c.height != plot.height() || c.back != back_.rgba() || c.pen != b.gridPen()) {
+      c.height = plot.height();
+      c.back = back_.rgba();
+      c.pen = b.gridPen();
+      c.image = QImage(1, std::max(1, plot.height()), QImage::Format_ARGB32_Premultiplied);
+      c.image.fill(back_);
+      QPainter ip(&c.image);
+      ip.setPen(c.pen);
+      ip.drawLine(0, 0, 0, plot.height() - 1);
+    }
     forEachTick(lo, hi, step, [&](double v) {
       const int x = toPixel(plot.left() + (v - lo) * (plot.width() - 1) / (hi - lo));
-      p.drawLine(x, plot.top(), x, plot.bottom());
+      p.drawImage(x, plot.top(), c.image);
     });
   }
 }
@@ -380,11 +447,13 @@ void ChartView::paintLabels(QPainter& p, const QRect& plot, bool left, bool bott
   const int fh = fontMetrics().height();
   if (left && l.labelsVisible() && plot.left() > 2) {
     const double lo = l.minimum(), hi = l.maximum();
-    const double step = tickStep(hi - lo, plot.height(), std::max(25, fh + 4));
+    const int m = valueInset(plot.height());
+    const QRect vr = plot.adjusted(0, m, 0, -m);
+    const double step = tickStep(hi - lo, vr.height(), std::max(25, fh + 4));
     forEachTick(lo, hi, step, [&](double v) {
-      const int y = toPixel(plot.bottom() - (v - lo) * (plot.height() - 1) / (hi - lo));
+      const int y = toPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo));
       const QRect r(0, y - fh / 2, plot.left() - 2, fh);
-      p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, locale.toString(v, 'g', 6));
+      p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, leftLabelText(locale, v));
     });
   }
   if (bottom && b.labelsVisible() && plot.bottom() < height() - 2) {
@@ -434,9 +503,11 @@ void ChartView::paintBackground(QPainter& p, const QRect& plot) const {
   p.fillRect(rect(), back_);
   if (!b.labels.isNull()) p.drawImage(0, 0, b.labels);
   if (!b.gridLine.isNull()) {
-    const double step = tickStep(hi - lo, plot.height(), 25);
+    const int m = valueInset(plot.height());
+    const QRect vr = plot.adjusted(0, m, 0, -m);
+    const double step = tickStep(hi - lo, vr.height(), 25);
     forEachTick(lo, hi, step, [&](double v) {
-      const int y = toPixel(plot.bottom() - (v - lo) * (plot.height() - 1) / (hi - lo));
+      const int y = toPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo));
       p.drawImage(plot.left(), y, b.gridLine);
     });
   }
@@ -458,6 +529,12 @@ void ChartView::paintChart(QPainter& p) const {
   p.setPen(QColor(64, 64, 64));
   p.drawLine(plot.left(), plot.top(), plot.left(), plot.bottom());
   p.drawLine(plot.left(), plot.bottom(), plot.right(), plot.bottom());
+}
+
+void ChartView::changeEvent(QEvent* e) {
+  // Labels in another font are measured again.
+  if (e->type() == QEvent::FontChange) labelWidth_.plotHeight = -1;
+  QWidget::changeEvent(e);
 }
 
 void ChartView::paintEvent(QPaintEvent*) {

@@ -46,7 +46,8 @@ class ChartAxis {
 
   bool labelsVisible() const { return labels_; }
   void setLabelsVisible(bool on);
-  // Width of the label strip of a vertical axis, height of a horizontal one.
+  // Width of the label strip of a vertical axis, height of a horizontal one. The
+  // left axis widens its strip to its widest label (see ChartView::plotRect).
   int labelsSize() const { return labelsSize_; }
   void setLabelsSize(int px);
 
@@ -118,6 +119,10 @@ class ChartSeries {
   void setPenWidth(int w);
   Qt::PenStyle penStyle() const { return penStyle_; }
   void setPenStyle(Qt::PenStyle s);
+  // A solid line drawn under a styled (dotted) one, so that the line shows on a
+  // background of its own colour; invalid: none.
+  QColor underlayColour() const { return underlay_; }
+  void setUnderlayColour(const QColor& c);
   bool isVisible() const { return visible_; }
   void setVisible(bool on);
 
@@ -154,6 +159,7 @@ class ChartSeries {
   QColor colour_ = Qt::red;
   int penWidth_ = 1;
   Qt::PenStyle penStyle_ = Qt::SolidLine;
+  QColor underlay_;
   bool visible_ = true;
   AxisSide hAxis_ = AxisSide::Bottom;
   AxisSide vAxis_ = AxisSide::Left;
@@ -182,8 +188,12 @@ class ChartView : public QWidget {
   void setBackColour(const QColor& c);
 
   // The plot: right of the left axis labels when they show, above the bottom
-  // axis labels when they show; its right edge is the widget's last column.
+  // axis labels when they show; its right edge is the widget's last column. The
+  // left label strip is as wide as the axis's labels size or its widest label.
   QRect plotRect() const;
+  // Where values are drawn: the plot less a few pixels at the top and bottom, so that
+  // a series lying on its minimum or maximum stays inside the plot's border.
+  QRect valueRect() const;
   // The bottom-axis value under client x, unrounded, as a chart click reads
   // it: the label strip (when shown) is left out of the mapping.
   double bottomValueAt(int x) const;
@@ -197,6 +207,7 @@ class ChartView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void changeEvent(QEvent* e) override;
   void mousePressEvent(QMouseEvent*) override;
   void mouseMoveEvent(QMouseEvent*) override;
 
@@ -206,6 +217,7 @@ class ChartView : public QWidget {
   void paintGrid(QPainter& p, const QRect& plot, bool horizontal, bool vertical) const;
   void paintBackground(QPainter& p, const QRect& plot) const;
   void paintLabels(QPainter& p, const QRect& plot, bool left, bool bottom) const;
+  int leftStripWidth(int plotHeight) const;
 
   std::vector<std::unique_ptr<ChartSeries>> series_;
   std::unique_ptr<ChartAxis> axes_[4];
@@ -225,6 +237,21 @@ class ChartView : public QWidget {
     QPen pen;
   };
   mutable Background background_;
+  // The dotted vertical grid line, drawn once per plot height and colours.
+  struct VerticalGridLine {
+    QImage image;
+    int height = -1;
+    QRgb back = 0;
+    QPen pen;
+  };
+  mutable VerticalGridLine verticalGridLine_;
+  // The widest left-axis label for one value range and plot height.
+  struct LabelWidth {
+    double lo = 0, hi = 0;
+    int plotHeight = -1;
+    int width = 0;
+  };
+  mutable LabelWidth labelWidth_;
 };
 
 }  // namespace korvanta::ui

@@ -2,8 +2,15 @@
 // under a chart position.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <utility>
+#include <vector>
+
+#include "core/intake/formulas.h"
+#include "core/intake/log_tables.h"
 
 #include "core/tables/chart_readout.h"
 #include "core/tables/numeric_columns.h"
@@ -38,6 +45,91 @@ TEST(CellNumber, ReadsValuesAndTellsMissingFromNotNumber) {
     } else {
       EXPECT_FLOAT_EQ(v, c.want) << c.text;
     }
+  }
+}
+
+// A cell that keeps its routine's input gives the very number its text reads as, for
+// every routine that keeps inputs, every input and both separators; made from the input
+// itself, the text is needed only when the cell's separator is not the log's.
+TEST(InputCellNumber, IsTheNumberOfTheTextForEveryRoutineAndInput) {
+  int routines = 0;
+  for (int i = 0; i < intake::kFormulaCount; ++i) {
+    const auto f = static_cast<intake::Formula>(i);
+    if (!intake::formulaFollowsInput(f)) continue;
+    ++routines;
+    const std::uint32_t count = intake::formulaInputBytes(f) == 1 ? 256u : 65536u;
+    for (std::uint32_t raw = 0; raw < count; ++raw) {
+      long double direct = 0;
+      ASSERT_TRUE(intake::formulaInputNumber(f, raw, direct)) << intake::formulaName(f) << " " << raw;
+      for (const char sep : {',', '.'}) {
+        const intake::ValueText text = intake::formulaValue(f, raw, sep).text;
+        const float want = CellNumber(text.view(), sep);
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(InputCellNumber(f, raw, sep, sep)),
+                  std::bit_cast<std::uint32_t>(want))
+            << intake::formulaName(f) << " " << raw << " " << text.view();
+      }
+    }
+    // A cell written with the other separator reads as its text does: a whole number
+    // alike, a fraction not at all.
+    for (const std::uint32_t raw : {0u, 1u, 7u, count / 2 + 3, count - 1}) {
+      const intake::ValueText text = intake::formulaValue(f, raw, '.').text;
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(InputCellNumber(f, raw, '.', ',')),
+                std::bit_cast<std::uint32_t>(CellNumber(text.view(), ',')))
+          << intake::formulaName(f) << " " << raw;
+    }
+  }
+  EXPECT_GT(routines, 100);
+  // Not a routine that keeps inputs: no number without the text.
+  long double v = 0;
+  EXPECT_FALSE(intake::formulaInputNumber(intake::Formula::PidFlag01, 1, v));
+}
+
+// A column of input cells, texts, repeated rows and cells already read as texts gives
+// per row what its text reads as.
+TEST(NumericColumns, InputCellsReadAsTheirTexts) {
+  using intake::Formula;
+  intake::LoadedLog log;
+  log.GroupColCount = {4, 2, 2, 2};
+  intake::FrameValueTable& t = log.FrameValueTable[0];
+  t.setShape(8, 4);
+  const Formula scale = Formula::PidU16Scale31, integer = Formula::PidInt01;
+  ASSERT_TRUE(intake::formulaFollowsInput(scale));
+  ASSERT_TRUE(intake::formulaFollowsInput(integer));
+  t.writeRow(0).put(2, intake::detail::inputCell(scale, 1234, ','));
+  t.writeRow(0).put(3, intake::detail::inputCell(integer, 200, ','));
+  t.copyValues(1, 0);                                                  // a repeated row
+  t.writeRow(2).put(2, intake::detail::inputCell(scale, 65535, ','));  // the next input
+  t.setCell(2, 3, "---");
+  t.setCell(3, 2, "12,5");
+  t.writeRow(3).put(3, intake::detail::inputCell(integer, 200, ','));  // back to an input
+  t.writeRow(4).put(2, intake::detail::inputCell(scale, 1234, '.'));   // another separator
+  t.setCell(4, 3, "7");
+  t.writeRow(5).put(2, intake::detail::inputCell(scale, 40000, ','));
+  t.setCell(5, 3, "x");
+  t.copyValues(6, 5);
+  t.copyValues(7, 0);
+  // Row 5's cells read as texts before the chart reads them; the rows that share them too.
+  (void)t.cell(5, 2);
+  // Group 2102: a two-state column kept in one byte per row.
+  log.GroupColCount[1] = 3;
+  intake::FrameValueTable& flags = log.FrameValueTable[1];
+  flags.setShape(8, 3);
+  flags.setOneByteColumns({2});
+  const char* codes[] = {"1", "0", "---", "", "7", "1"};
+  for (int r = 0; r < 6; ++r) flags.setCell(r, 2, codes[r]);
+  flags.copyValues(6, 0);
+  flags.copyValues(7, 2);
+  ASSERT_TRUE(flags.isOneByteColumn(2));
+  NumericColumns cols;
+  cols.reset(&log, ',');
+  for (const auto [g, c] : {std::pair{0, 2}, std::pair{0, 3}, std::pair{1, 2}}) {
+    const intake::FrameValueTable& table = log.FrameValueTable[static_cast<std::size_t>(g)];
+    const std::vector<float> got(cols.column(g, c).begin(), cols.column(g, c).end());
+    ASSERT_EQ(got.size(), 8u);
+    for (int r = 0; r < 8; ++r)
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(got[static_cast<std::size_t>(r)]),
+                std::bit_cast<std::uint32_t>(CellNumber(table.cell(r, c), ',')))
+          << "group " << g << " row " << r << " column " << c << " " << table.cell(r, c);
   }
 }
 

@@ -10,7 +10,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -28,6 +27,7 @@
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/painted_text.h"
+#include "ui/common/colours.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/intake/load_command.h"
 #include "ui/sectors/parameters_page.h"
@@ -120,6 +120,7 @@ class EndToEndTest : public QObject {
   void logKindSwitchForgetsTheChoices();
   void multiChartGoesToAColumnThroughTheSectorChooser();
   void chartGroupSavesAndLoadsASet();
+  void removedColumnReopensWithItsTicksAndOrder();
   void tablesAskForTheirOwnChoices();
 };
 
@@ -201,6 +202,27 @@ void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
   QVERIFY(!w.sectors().highlighted(1, 1));
   QVERIFY(!panels->slotHighlighted(1));
 
+  // On the chart tab a click on a chart's caption gives the full-name read-out, and a
+  // double click on the caption or the value box toggles the highlight on the chart,
+  // the panel and the table header alike.
+  w.pageAll()->setCurrentWidget(w.chartRow(0));
+  QApplication::processEvents();
+  ChartPanel* chartPanel = column->panel(2);
+  auto* fullName = child<QLabel>(&w, "LFullNameParam");
+  fullName->clear();
+  QTest::mouseClick(chartPanel->caption(), Qt::LeftButton);
+  QVERIFY(fullName->text().startsWith("   " + fromCp(sel.parameters[2].fullName)));
+  for (PaintedText* t : {chartPanel->caption(), chartPanel->valueBox()}) {
+    QTest::mouseDClick(t, Qt::LeftButton);
+    QVERIFY(panels->slotHighlighted(2));
+    QVERIFY(table->isHighlighted(2));
+    QCOMPARE(chartPanel->chart()->backColour(), colours::infoBk);
+    QTest::mouseDClick(t, Qt::LeftButton);
+    QVERIFY(!panels->slotHighlighted(2));
+    QVERIFY(!table->isHighlighted(2));
+    QCOMPARE(chartPanel->chart()->backColour(), colours::silver);
+  }
+
   // The same choice on the chart tab's table, which follows the upper charts.
   TablePanel* chartTable = w.chartTable(1);
   QCOMPARE(chartTable->mode(), 0);
@@ -242,18 +264,28 @@ void EndToEndTest::chartGroupEditsReachTheSelectionWindow() {
   child<QToolButton>(&w, "ButScroll1_1")->click();
   w.pageAll()->setCurrentIndex(2);
   QApplication::processEvents();
-  auto* checks = child<QListWidget>(&w, "ChParGr1Top");
+  auto* checks = child<QAbstractItemView>(&w, "ChParGr1Top");
   QCOMPARE(w.chartRow(0)->boundSector(), 1);
-  QCOMPARE(checks->item(4)->checkState(), Qt::Checked);
-  checks->item(4)->setCheckState(Qt::Unchecked);
+  QCOMPARE(checks->model()->index(4, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+  clickRow(checks, 4);
+  QCOMPARE(checks->model()->index(4, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
   QCOMPARE(w.sectors().sector(1).order, (std::vector<int>{1, 2}));
   QCOMPARE(w.chartRow(0)->column(0)->usedSlots(), 2);
   QCOMPARE(w.tablesPage(0)->table(0)->model().parameterCount(), 2);
   const selection::TabSelection& tab = w.selectionWindow()->model().tab(0);
   QCOMPARE(tab.order(), (std::vector<int>{1, 2}));
   QVERIFY(!tab.ticked(4));
-  // The chart tab's table follows the charts.
-  QCOMPARE(w.chartTable(1)->model().parameterCount(), 2);
+  // The chart tab's table follows the charts; a click in its column 1 selects node 1.
+  TablePanel* table = w.chartTable(1);
+  QCOMPARE(table->model().parameterCount(), 2);
+  w.chartRow(0)->chooserPages()->setCurrentIndex(w.chartRow(0)->chooserPages()->count() - 1);
+  QApplication::processEvents();
+  w.chartRow(0)->selectOrderNode(0);
+  QCOMPARE(w.chartRow(0)->orderTree()->currentIndex().row(), 0);
+  QAbstractItemView* grid = table->grid();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    grid->visualRect(grid->model()->index(3, 1)).center());
+  QCOMPARE(w.chartRow(0)->orderTree()->currentIndex().row(), 1);
 }
 
 // With "offer the choice when the page is empty" on, a load that shows the empty
@@ -377,6 +409,54 @@ void EndToEndTest::chartGroupSavesAndLoadsASet() {
   QCOMPARE(w.sectors().sector(1).order, (std::vector<int>{4, 1}));
   QCOMPARE(w.sectors().sector(1).set, 3);
   QCOMPARE(w.chartRow(0)->column(0)->usedSlots(), 2);
+
+  // A tick on the chart group while the set is down: the edit goes into that set, which
+  // stays down, marked as changed here and in the selection window.
+  clickRow(child<QAbstractItemView>(&w, "ChParGr1Top"), 6);
+  QCOMPARE(w.sectors().sector(1).order, (std::vector<int>{4, 1, 6}));
+  QVERIFY(groupButton->isChecked());
+  QCOMPARE(w.sectors().sector(1).set, 3);
+  QCOMPARE(groupButton->text(), QString::fromUtf8("Прогрев *"));
+  QCOMPARE(w.selectionWindow()->model().tab(0).downSet(), 3);
+  QVERIFY(w.selectionWindow()->model().tab(0).button(3).marked);
+}
+
+// "Убрать" on a column keeps the sector's ticks and order: its next choice opens on them
+// with no set button down.
+void EndToEndTest::removedColumnReopensWithItsTicksAndOrder() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  std::vector<int> rows;
+  p.inSelectionWindow = [&](QDialog& d) {
+    auto* list = child<QAbstractItemView>(&d, "ChEbu");
+    child<QPushButton>(&d, "ButEbuUnCheck")->click();
+    for (int r : rows) clickRow(list, r);
+    child<QPushButton>(&d, "ButEbuOk")->click();
+  };
+  rows = {5, 2, 7};
+  child<QToolButton>(&w, "ButScroll1_1")->click();
+  rows = {1};
+  child<QToolButton>(&w, "ButScroll1_2")->click();
+  QCOMPARE(w.chartRow(0)->rowCode(), QString("110"));
+  w.pageAll()->setCurrentIndex(5);
+  w.chartRow(0)->removeColumn(1);
+  QCOMPARE(w.pageAll()->currentIndex(), 2);
+  QCOMPARE(w.chartRow(0)->rowCode(), QString("010"));
+  QVERIFY(w.sectors().sector(1).parameters.empty());
+
+  std::vector<int> shownOrder;
+  int downSet = -1, ticks = 0;
+  p.inSelectionWindow = [&](QDialog&) {
+    const selection::TabSelection& tab = w.selectionWindow()->model().tab(0);
+    shownOrder = tab.order();
+    downSet = tab.downSet();
+    ticks = tab.tickCount();
+  };
+  child<QToolButton>(&w, "ButScroll1_1")->click();
+  QCOMPARE(shownOrder, (std::vector<int>{5, 2, 7}));
+  QCOMPARE(ticks, 3);
+  QCOMPARE(downSet, 0);
 }
 
 // A sector table's title opens the choice of its sector; a chart-tab table's "Изменить"

@@ -15,11 +15,11 @@
 #include "core/app/ini_file.h"
 #include "tests/ui/common/sample_session.h"
 #include "ui/app/look.h"
-#include "ui/selection/item_lists.h"
 #include "ui/selection/save_set_dialog.h"
 #include "ui/selection/selection_tab_page.h"
 #include "ui/selection/selection_window.h"
 #include "ui/settings/settings_binding.h"
+#include "ui/views/item_lists.h"
 
 using namespace korvanta;
 using namespace korvanta::ui;

@@ -26,11 +26,11 @@
 #include "tests/ui/common/controls.h"
 #include "tests/ui/common/sample_session.h"
 #include "ui/common/cp1251_text.h"
-#include "ui/selection/item_lists.h"
 #include "ui/selection/sector_chooser.h"
 #include "ui/selection/selection_tab_page.h"
 #include "ui/selection/selection_window.h"
 #include "ui/settings/settings_binding.h"
+#include "ui/views/item_lists.h"
 
 using namespace korvanta;
 using namespace korvanta::ui;

@@ -1,4 +1,5 @@
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QtTest>
 
@@ -181,7 +182,38 @@ class ChartViewTest : public QObject {
     const QImage img = paintOf(v);
     int navy = 0;
     for (int y = 0; y < 50; ++y) navy += img.pixel(50, y) == qRgb(0, 0, 128);
-    QVERIFY2(navy >= 45, qPrintable(QString::number(navy)));
+    // From the lowest to the highest value: the value area's whole height.
+    QVERIFY2(navy >= v.valueRect().height() - 1, qPrintable(QString::number(navy)));
+  }
+
+  // A series lying on its minimum and maximum is drawn inside the plot, clear of the
+  // axis lines; labels of four digits and more are not cut by a narrow strip.
+  void extremesStayInsideThePlotAndLabelsFit() {
+    ChartView v;
+    v.resize(200, 80);
+    v.setBackColour(Qt::white);
+    v.bottomAxis().setMinMax(0, 10);
+    auto& values = v.addSeries();
+    values.setColour(Qt::red);
+    for (int x = 0; x <= 10; ++x) values.addXY(x, x < 5 ? 0 : 3000);
+    v.leftAxis().setLabelsVisible(true);
+    v.leftAxis().setLabelsSize(28);
+    const QRect plot = v.plotRect();
+    const QImage img = paintOf(v);
+    const QRgb red = qRgb(255, 0, 0);
+    int low = 0, high = 0;
+    for (int x = plot.left() + 1; x < plot.right(); ++x) {
+      low += img.pixel(x, plot.bottom() - 3) == red;
+      high += img.pixel(x, plot.top() + 3) == red;
+      QVERIFY(img.pixel(x, plot.bottom()) != red);
+      QVERIFY(img.pixel(x, plot.top()) != red);
+    }
+    QVERIFY(low > 10);
+    QVERIFY(high > 10);
+    // "3 000" (or "3000") wants more than the 28 pixels asked for.
+    const QString widest = QLocale().toString(3000.0, 'g', 6);
+    QVERIFY(plot.left() >= v.fontMetrics().horizontalAdvance(widest));
+    QVERIFY(plot.left() > 28);
   }
 };
 

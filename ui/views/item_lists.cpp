@@ -1,4 +1,4 @@
-#include "ui/selection/item_lists.h"
+#include "ui/views/item_lists.h"
 
 #include <QDrag>
 #include <QDragMoveEvent>
@@ -91,7 +91,7 @@ int OrderListModel::rowCount(const QModelIndex& parent) const {
 QVariant OrderListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   if (role == Qt::DisplayRole) return fromCp(tab_.fullName(items_[static_cast<std::size_t>(index.row())]));
-  return {};
+  return extra ? extra(index.row(), role) : QVariant();
 }
 
 Qt::ItemFlags OrderListModel::flags(const QModelIndex& index) const {

@@ -65,6 +65,8 @@ class OrderListModel : public QAbstractListModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
   void reload();
+  // What a row shows beyond its name (a mark as its decoration), asked by role.
+  std::function<QVariant(int row, int role)> extra;
 
  private:
   const std::vector<int>& items_;

@@ -1,0 +1,442 @@
+// The real main window on a real X server (the xcb platform): for each of the four
+// decoder families a 10 MB log is loaded as a user loads it (the profile's radio, then
+// the load button; the file dialog answers the generated log), every view is filled
+// (sectors 1..6 with twelve parameters each, the multi-chart, the three chart-tab
+// tables on show, the general table), the redraw throttle is off, and 300 frames are
+// stepped through the track bar on every page, each step painted and its pixels handed
+// to the X server before the next. Per family it prints, each with its target:
+//   - per page the median, mean and 90th percentile of a step;
+//   - the time from the press of the load button to the first frame on screen, for
+//     the first load and for a reload of the same log with every view full;
+//   - the peak resident size of the process.
+// Beside each page's figures it prints how many widgets a step repaints (paint events
+// per step), which tells what a step redraws.
+//
+// Without DISPLAY the program starts an Xvfb of its own (1920 x 1080) and stops it at
+// the end; without Xvfb it says so and ends. Each family runs in a fresh process (this
+// program again with --family <n>), so that each peak is that family's own. An argument
+// runs only the families whose name holds it ("me1797").
+//
+// For profiling one part, KORVANTA_PERF_CONTROL=<control fifo>,<ack fifo> of
+//   perf record -D -1 --control fifo:<control fifo>,<ack fifo> -g -- bench_ui_window me1797
+// enables perf only around the part KORVANTA_PERF_PART names: "reload", or a page's
+// index in PageAll (1..7), whose steps are then the only ones taken.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/support/log_generator.h"
+#include "bench/support/step_figures.h"
+#include "core/intake/load_context.h"
+#include "ui/app/frame_navigation.h"
+#include "ui/app/main_window.h"
+#include "ui/charts/chart_row_page.h"
+#include "ui/charts/multi_chart_page.h"
+#include "ui/intake/load_command.h"
+#include "ui/sectors/sector_assignment.h"
+#include "ui/session/log_session.h"
+#include "ui/tables/table_panel.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace korvanta;
+using namespace korvanta::ui;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kStepsPerPage = 300;
+constexpr double kStepTargetMs = 5;
+constexpr double kReloadTargetMs = 150;
+constexpr double kPeakTargetMb = 250;
+
+struct Family {
+  const char* name;
+  const char* radio;  // the profile's radio on the first page
+  bench::LogLayout (*layout)();
+};
+
+constexpr std::array<Family, 4> kFamilies{{
+    {"vaz_me1797", "RVazEbu_me1797v", bench::me1797Layout},
+    {"vaz_kline_m154", "RVazEbu_m154r", bench::m154Layout},
+    {"climate_panas", "RVazKlimat_Panas", bench::climatePanasLayout},
+    {"gaz_m11e3", "RGazEbu_m11e3et", bench::gazM11e3Layout},
+}};
+
+// The pages stepped through, by their index in PageAll.
+struct Page {
+  int index;
+  const char* name;
+};
+constexpr std::array<Page, 7> kPages{{
+    {1, "Параметры"},
+    {2, "Графики (верх)"},
+    {3, "Графики (низ)"},
+    {4, "Мульти - график"},
+    {5, "Таблицы (верх)"},
+    {6, "Таблицы (низ)"},
+    {7, "Общая таблица"},
+}};
+
+// perf record's control, when the profile is to cover one part only.
+class PerfControl {
+ public:
+  PerfControl() {
+    const char* fifos = std::getenv("KORVANTA_PERF_CONTROL");
+    const char* part = std::getenv("KORVANTA_PERF_PART");
+    if (part) part_ = part;
+    if (!fifos) return;
+    const std::string both = fifos;
+    const std::size_t comma = both.find(',');
+    if (comma == std::string::npos) return;
+    control_ = std::fopen(both.substr(0, comma).c_str(), "w");
+    ack_ = std::fopen(both.substr(comma + 1).c_str(), "r");
+  }
+  ~PerfControl() {
+    if (control_) std::fclose(control_);
+    if (ack_) std::fclose(ack_);
+  }
+  // Whether part `name` is run (every part when none is named).
+  bool runs(const std::string& name) const { return part_.empty() || part_ == name; }
+  bool profiles(const std::string& name) const { return part_ == name; }
+  void set(bool on) {
+    if (!control_ || !ack_) return;
+    std::fputs(on ? "enable\n" : "disable\n", control_);
+    std::fflush(control_);
+    char line[16];
+    if (!std::fgets(line, sizeof line, ack_)) std::fprintf(stderr, "perf gave no ack\n");
+  }
+
+ private:
+  std::string part_;
+  std::FILE* control_ = nullptr;
+  std::FILE* ack_ = nullptr;
+};
+
+double msSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+template <typename T>
+T* child(QObject* parent, const char* name) {
+  T* w = parent->findChild<T*>(QString::fromLatin1(name));
+  if (!w) {
+    std::fprintf(stderr, "no control %s\n", name);
+    std::exit(2);
+  }
+  return w;
+}
+
+// Counts the paint events every widget gets.
+class PaintCounter : public QObject {
+ public:
+  long count = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+// Posted events handled (the repaints among them) and the X server caught up with
+// what was sent to it, the painted pixels included.
+void paintAndFlush() {
+  QApplication::processEvents();
+  QGuiApplication::sync();
+}
+
+// Twelve parameters (or as many as there are) in every sector 1..6 and the
+// multi-chart, from the tabs that hold twelve, in turn.
+int fillEverySector(MainWindow& w) {
+  const auto& tabs = w.session().tabs();
+  std::vector<int> full;
+  int largest = 0;
+  for (int t = 0; t < static_cast<int>(tabs.size()); ++t) {
+    if (tabs[t].size() >= 12) full.push_back(t);
+    if (tabs[t].size() > tabs[largest].size()) largest = t;
+  }
+  if (full.empty()) full.push_back(largest);
+  int chosen = 0;
+  for (int s = 1; s <= 7; ++s) {
+    const int k = (s - 1) % static_cast<int>(full.size());
+    const int tab = full[static_cast<std::size_t>(k)];
+    const int rows = static_cast<int>(tabs[tab].size());
+    // A second round over the same tab takes the next twelve where there are any.
+    int first = 12 * ((s - 1) / static_cast<int>(full.size()));
+    if (first + 12 > rows) first = 0;
+    std::vector<bool> ticks(static_cast<std::size_t>(rows), false);
+    std::vector<int> order;
+    for (int i = first; i < rows && order.size() < 12; ++i) {
+      ticks[static_cast<std::size_t>(i)] = true;
+      order.push_back(i);
+    }
+    w.sectors().apply(s, tab, 0, ticks, order);
+    chosen += static_cast<int>(order.size());
+  }
+  return chosen;
+}
+
+int runFamily(const Family& f) {
+  PerfControl perf;
+  QTemporaryDir dir;
+  const QString logPath = dir.filePath(QString::fromLatin1(f.name) + ".log");
+  {
+    const std::string raw = bench::generateLog(f.layout(), intake::kMaxLogBytes);
+    QFile file(logPath);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(raw.data(), qint64(raw.size())) != qint64(raw.size())) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(logPath));
+      return 1;
+    }
+  }
+  QStringList errors;
+  StartUpOptions o;
+  o.settingsPath = dir.filePath("Korvanta.ini").toStdString();
+  o.programFolder = dir.path().toStdString();
+  o.ask = [](QWidget*, const QString&) { return QMessageBox::Yes; };
+  o.warn = [&](QWidget*, const QString& t) { errors << t; };
+  o.logTabDialogs.error = [&](QWidget*, const QString& t) { errors << t; };
+  o.logTabDialogs.beep = [] {};
+  o.logTabDialogs.openFile = [&](QWidget*, const QString&, const QString&, const QString&, int) {
+    return logPath;
+  };
+  o.logTabDialogs.help = [](const QString&, const QString&) {};
+  SelectionDialogs sd = SelectionDialogs::standard();
+  sd.beep = [] {};
+  sd.warn = sd.error = [&](QWidget*, const QString& t) { errors << t; };
+  sd.exec = [](QDialog&) { return int(QDialog::Rejected); };
+  o.selectionDialogs = sd;
+
+  MainWindow w(o);
+  w.resize(1920, 1040);
+  w.show();
+  const auto shown = Clock::now();
+  while (!(w.windowHandle() && w.windowHandle()->isExposed()) && msSince(shown) < 10000)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  if (!w.windowHandle()->isExposed()) {
+    std::fprintf(stderr, "the window was never exposed\n");
+    return 1;
+  }
+  paintAndFlush();
+
+  // The first load, as a user does it.
+  child<QRadioButton>(&w, f.radio)->click();
+  paintAndFlush();
+  auto* load = child<QPushButton>(&w, "BZagrLogTime1");
+  auto t0 = Clock::now();
+  load->click();
+  paintAndFlush();
+  const double firstMs = msSince(t0);
+  if (!w.session().hasFrames() || !errors.isEmpty()) {
+    std::fprintf(stderr, "%s: load failed: %s\n", f.name, qPrintable(errors.join(" | ")));
+    return 1;
+  }
+
+  // Every view full: the sectors and the multi-chart, the chart-tab tables on show.
+  const int chosen = fillEverySector(w);
+  w.chartRow(0)->chooserPages()->setCurrentWidget(w.chartTable(1));
+  w.chartRow(1)->chooserPages()->setCurrentWidget(w.chartTable(2));
+  w.multiChartPage()->chooserPages()->setCurrentWidget(w.chartTable(3));
+  w.frameNavigation()->setRedrawIntervalUnits(0);
+  // Every page shown once, so that each is laid out and filled before the reload.
+  for (const Page& p : kPages) {
+    w.pageAll()->setCurrentIndex(p.index);
+    paintAndFlush();
+  }
+
+  // The reload of the same log with the same profile: every choice is applied again.
+  w.pageAll()->setCurrentIndex(0);
+  paintAndFlush();
+  if (perf.profiles("reload")) perf.set(true);
+  t0 = Clock::now();
+  load->click();
+  paintAndFlush();
+  const double reloadMs = msSince(t0);
+  if (perf.profiles("reload")) perf.set(false);
+  if (!w.session().hasFrames() || !errors.isEmpty()) {
+    std::fprintf(stderr, "%s: reload failed: %s\n", f.name, qPrintable(errors.join(" | ")));
+    return 1;
+  }
+  w.frameNavigation()->setRedrawIntervalUnits(0);
+
+  const int frames = w.session().frameCount();
+  std::printf("== %s: %d frames, %d parameters chosen in sectors 1..7, window %dx%d\n", f.name, frames,
+              chosen, w.width(), w.height());
+  std::printf("  first load, press to first frame  %7.1f ms\n", firstMs);
+  std::printf("  reload with every view full       %7.1f ms  (target <= %.0f)%s\n", reloadMs, kReloadTargetMs,
+              reloadMs <= kReloadTargetMs ? "" : "  MISSED");
+
+  auto* track = child<QSlider>(&w, "Track");
+  int start = std::min(1000, frames / 4);
+  bool allMet = reloadMs <= kReloadTargetMs;
+  PaintCounter paints;
+  QApplication::instance()->installEventFilter(&paints);
+  std::printf("  %-18s %8s %8s %8s %7s  (target: mean and p90 <= %.0f ms)\n", "page", "median", "mean", "p90",
+              "paints", kStepTargetMs);
+  for (const Page& p : kPages) {
+    const std::string part = std::to_string(p.index);
+    if (!perf.runs(part)) continue;
+    w.pageAll()->setCurrentIndex(p.index);
+    track->setValue(start);
+    paintAndFlush();
+    std::vector<double> steps;
+    steps.reserve(kStepsPerPage);
+    if (perf.profiles(part)) perf.set(true);
+    paints.count = 0;
+    for (int i = 0; i < kStepsPerPage; ++i) {
+      const int before = w.session().currentFrame();
+      const auto s0 = Clock::now();
+      // The arrow key on the track bar, as a user steps.
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+      QApplication::sendEvent(track, &press);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+      QApplication::sendEvent(track, &release);
+      paintAndFlush();
+      steps.push_back(msSince(s0));
+      if (w.session().currentFrame() == before) {
+        std::fprintf(stderr, "%s: the track bar did not step at frame %d\n", f.name, before);
+        return 1;
+      }
+    }
+    if (perf.profiles(part)) perf.set(false);
+    start += kStepsPerPage + 50;
+    const bench::StepFigures fig = bench::stepFigures(steps);
+    const bool met = fig.mean <= kStepTargetMs && fig.p90 <= kStepTargetMs;
+    allMet = allMet && met;
+    // Cyrillic names take two bytes a letter: padded by their letters.
+    const QString name = QString::fromUtf8(p.name);
+    std::printf("  %s%*s %8.2f %8.2f %8.2f %7.1f%s\n", p.name,
+                std::max(0, 18 - static_cast<int>(name.size())), "", fig.median, fig.mean, fig.p90,
+                static_cast<double>(paints.count) / kStepsPerPage, met ? "" : "  MISSED");
+  }
+  const double peakMb = static_cast<double>(bench::peakRssKb()) / 1024.0;
+  allMet = allMet && peakMb <= kPeakTargetMb;
+  std::printf("  peak resident size %.0f MB  (target <= %.0f)%s\n", peakMb, kPeakTargetMb,
+              peakMb <= kPeakTargetMb ? "" : "  MISSED");
+  std::printf("  %s\n", allMet ? "every target met" : "some targets missed");
+  std::fflush(stdout);
+  return 0;
+}
+
+// Runs `argv` and waits; its exit status (-1 when it could not start or was killed).
+int runAndWait(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// An X server of our own: Xvfb on a free display it picks (-displayfd), 1920 x 1080.
+struct OwnXServer {
+  pid_t pid = 0;
+  bool start(const std::string& xvfb) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> args{xvfb,           "-displayfd", fd,    "-screen", "0",
+                                  "1920x1080x24", "-nolisten",  "tcp", "-noreset"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int rc = posix_spawn(&pid, xvfb.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+      close(fds[0]);
+      pid = 0;
+      return false;
+    }
+    std::string display;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') display.push_back(c);
+    close(fds[0]);
+    if (display.empty()) return false;
+    setenv("DISPLAY", (":" + display).c_str(), 1);
+    return true;
+  }
+  ~OwnXServer() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+std::string findInPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  std::size_t b = 0;
+  while (b <= dirs.size()) {
+    const std::size_t e = std::min(dirs.find(':', b), dirs.size());
+    const std::filesystem::path p = std::filesystem::path(dirs.substr(b, e - b)) / program;
+    if (access(p.c_str(), X_OK) == 0) return p.string();
+    b = e + 1;
+  }
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--family") == 0) {
+    const int k = std::atoi(argv[2]);
+    if (k < 0 || k >= static_cast<int>(kFamilies.size())) return 2;
+    QApplication app(argc, argv);
+    return runFamily(kFamilies[static_cast<std::size_t>(k)]);
+  }
+  OwnXServer server;
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    const std::string xvfb = findInPath("Xvfb");
+    if (xvfb.empty()) {
+      std::printf("bench_ui_window: DISPLAY is unset and Xvfb is missing (apt-get install xvfb); skipped\n");
+      return 0;
+    }
+    if (!server.start(xvfb)) {
+      std::printf("bench_ui_window: Xvfb did not start; skipped\n");
+      return 0;
+    }
+    std::printf("bench_ui_window: DISPLAY unset, started Xvfb on %s (1920x1080)\n", std::getenv("DISPLAY"));
+  } else {
+    std::printf("bench_ui_window: on DISPLAY %s\n", display);
+  }
+  std::fflush(stdout);
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  int failed = 0;
+  for (std::size_t k = 0; k < kFamilies.size(); ++k) {
+    if (argc == 2 && std::strstr(kFamilies[k].name, argv[1]) == nullptr) continue;
+    if (runAndWait({self, "--family", std::to_string(k)}) != 0) {
+      std::printf("== %s: FAILED\n", kFamilies[k].name);
+      ++failed;
+    }
+    std::fflush(stdout);
+  }
+  return failed ? 1 : 0;
+}

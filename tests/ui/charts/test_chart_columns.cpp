@@ -1,0 +1,259 @@
+// The chart columns as the user sees them with the sample log loaded: each caption
+// carries the value of the frame in front of the parameter's range and name and takes
+// the freshness colour of its group, each value box turns purple while the group is
+// stale, the dotted mouse line is drawn as the mouse moves and shows on a grid, the
+// hint switch rules the captions' hints only, the multi-chart's read-outs follow the
+// see-through setting, and a new width limit reads the chart width anew and keeps it.
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "core/app/ini_file.h"
+#include "core/app/layout.h"
+#include "core/app/settings.h"
+#include "core/selection/sector_texts.h"
+#include "tests/ui/chart_fixture.h"
+#include "ui/charts/chart_column.h"
+#include "ui/charts/chart_row_page.h"
+#include "ui/charts/frame_window_bar.h"
+#include "ui/charts/multi_chart_page.h"
+#include "ui/charts/painted_text.h"
+#include "ui/common/colours.h"
+#include "ui/common/cp1251_text.h"
+#include "ui/common/widgets.h"
+
+using namespace korvanta;
+using namespace korvanta::ui;
+using korvanta::ui::testing::ChartFixture;
+
+namespace {
+
+void mouseMove(QWidget* w, int x) {
+  const QPointF p(x, w->height() / 2);
+  QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+ChartRowPage* showRow(ChartFixture& f, int row) {
+  auto* page = new ChartRowPage(row, f.session, f.settings, f.sectors);
+  auto* v = new QVBoxLayout(&f.window);
+  v->addWidget(f.track);
+  v->addWidget(page, 1);
+  f.window.show();
+  if (!QTest::qWaitForWindowExposed(&f.window)) return nullptr;
+  QApplication::processEvents();
+  return page;
+}
+
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    paints += e->type() == QEvent::Paint;
+    return false;
+  }
+};
+
+}  // namespace
+
+class ChartColumnsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void captionsAndValueBoxesFollowTheFrame() {
+    ChartFixture f;
+    QVERIFY(f.load());
+    ChartRowPage* page = showRow(f, 0);
+    QVERIFY(page);
+    f.settings.set(app::SettingId::StaleFrameCount, 1, false);
+    // Tab 0 answers in every frame and its values move; tab 4's group answers seldom.
+    f.fill(1, 0, f.measured(0, 6));
+    f.fill(2, 4, f.measured(4, 3));
+    const intake::LoadedLog& log = f.session.log();
+    const char sep = f.session.decimalSeparator();
+    bool sawFresh = false, sawStale = false, sawChange = false;
+    std::vector<QString> before(12);
+    const int frames = f.session.frameCount();
+    for (int frame = 1000; frame < std::min(frames, 1400); ++frame) {
+      f.session.setCurrentFrame(frame);
+      for (int s : {1, 2}) {
+        ChartColumn* col = page->columnOf(s);
+        const selection::SectorSelection& sel = f.sectors.sector(s);
+        int group = -1;
+        for (int g = 0; g < intake::kGroupCount; ++g)
+          if (sel.groupCode == intake::kGroupCodes[g]) group = g;
+        QVERIFY(group >= 0);
+        const selection::GroupAge age = selection::groupAge(log, group, frame, 1, sep);
+        sawFresh = sawFresh || age.fresh;
+        sawStale = sawStale || age.stale;
+        QVERIFY(col->usedSlots() > 0);
+        for (int k = 0; k < col->usedSlots(); ++k) {
+          const selection::SectorParameter& p = sel.parameters[k];
+          const std::string value = selection::panelValue(log, p, frame, sep).text;
+          const auto extremes = selection::extremeTexts(log, p, sep, true);
+          PaintedText* caption = col->panel(k)->caption();
+          PaintedText* box = col->panel(k)->valueBox();
+          const QString where = QString("frame %1 sector %2 slot %3").arg(frame).arg(s).arg(k);
+          // "value     <min...max> name", the value box " value ".
+          QCOMPARE(caption->text(), fromCp(selection::chartCaption(value, extremes, p.shortName)));
+          QVERIFY2(caption->text().startsWith(fromCp(value) + "     <"), qPrintable(where));
+          QCOMPARE(box->text(), " " + fromCp(value) + " ");
+          QCOMPARE(caption->textColour(), age.fresh ? colours::aqua : QColor(Qt::white));
+          QCOMPARE(box->backColour(), age.stale ? colours::purple : colours::infoBk);
+          QCOMPARE(box->textColour(), age.stale ? QColor(Qt::white) : colours::navy);
+          if (s == 1) {
+            sawChange = sawChange || (!before[k].isEmpty() && before[k] != caption->text());
+            before[k] = caption->text();
+          }
+        }
+      }
+    }
+    QVERIFY2(sawFresh && sawStale && sawChange,
+             qPrintable(QString("%1 %2 %3").arg(sawFresh).arg(sawStale).arg(sawChange)));
+
+    // A refill shows the value of the frame at once.
+    f.fill(1, 0, f.measured(0, 1));
+    const selection::SectorParameter& p = f.sectors.sector(1).parameters[0];
+    const std::string value = selection::panelValue(log, p, f.session.currentFrame(), sep).text;
+    QCOMPARE(page->column(0)->panel(0)->caption()->text(),
+             fromCp(selection::chartCaption(value, selection::extremeTexts(log, p, sep, true), p.shortName)));
+  }
+
+  void captionClicksAskForTheReadoutAndDoubleClicksToggleTheHighlight() {
+    ChartFixture f;
+    QVERIFY(f.load());
+    ChartRowPage* page = showRow(f, 1);
+    QVERIFY(page);
+    f.fill(5, 0, f.measured(0, 3));
+    ChartPanel* panel = page->columnOf(5)->panel(2);
+    QList<std::pair<int, int>> clicked;
+    connect(page, &ChartRowPage::parameterClicked, this, [&](int s, int k) { clicked.append({s, k}); });
+    for (PaintedText* t : {panel->caption(), panel->valueBox()}) {
+      clicked.clear();
+      QTest::mouseClick(t, Qt::LeftButton);
+      QCOMPARE(clicked, (QList<std::pair<int, int>>{{5, 2}}));
+      QTest::mouseDClick(t, Qt::LeftButton);
+      QVERIFY(f.sectors.highlighted(5, 2));
+      QCOMPARE(panel->chart()->backColour(), colours::infoBk);
+      QTest::mouseDClick(t, Qt::LeftButton);
+      QVERIFY(!f.sectors.highlighted(5, 2));
+      QCOMPARE(panel->chart()->backColour(), colours::silver);
+    }
+    QVERIFY(!f.sectors.highlighted(5, 1));
+  }
+
+  void hintSwitchRulesTheCaptionsButNotTheStaleMark() {
+    ChartFixture f;
+    QVERIFY(f.load());
+    ChartRowPage* page = showRow(f, 0);
+    QVERIFY(page);
+    f.fill(1, 0, f.measured(0, 2));
+    PaintedText* caption = page->column(0)->panel(0)->caption();
+    QWidget* stale = page->findChild<QWidget*>("PNoIzm1_8");
+    QVERIFY(stale);
+    QCOMPARE(caption->toolTip(), QString::fromUtf8("Двойной клик для подсветки/снятия"));
+    for (bool on : {false, true}) {
+      f.settings.setFlag(app::SettingId::ChartPageHints, on, false);
+      QCOMPARE(caption->property(kShowHint).toBool(), on);
+      QVERIFY(!stale->toolTip().isEmpty());
+      const QVariant staleShows = stale->property(kShowHint);
+      QVERIFY(!staleShows.isValid() || staleShows.toBool());
+    }
+  }
+
+  void mouseLineIsDrawnAsTheMouseMovesAndShowsOverAGrid() {
+    ChartFixture f;
+    QVERIFY(f.load());
+    ChartRowPage* page = showRow(f, 0);
+    QVERIFY(page);
+    f.settings.setFlag(app::SettingId::ChartCursorLine, true, false);
+    f.settings.setFlag(app::SettingId::HorizontalGrid, true, false);
+    const auto items = f.measured(0, 2);
+    f.fill(1, 0, items);
+    f.fill(2, 0, items);
+    f.session.setCurrentFrame(1000);
+    QApplication::processEvents();
+    ChartView* moved = page->column(0)->panel(0)->chart();
+    ChartView* other = page->column(1)->panel(1)->chart();  // shows no read-out, only the line
+    PaintCounter counter;
+    other->installEventFilter(&counter);
+    const int x = moved->width() / 4;
+    mouseMove(moved, x);
+    QApplication::processEvents();
+    QVERIFY(counter.paints > 0);
+    const ChartSeries& line = page->column(1)->panel(1)->series(ColumnSeries::MouseLine);
+    QCOMPARE(line.count(), 2);
+
+    // Over the silver chart with its grid the line still shows: its column holds
+    // black dots.
+    QImage img(other->size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&img);
+    other->paintChart(p);
+    p.end();
+    const QRect plot = other->valueRect();
+    const double lo = other->bottomAxis().minimum(), hi = other->bottomAxis().maximum();
+    const int lx = int(std::lround(plot.left() + (line.xValue(0) - lo) * (plot.width() - 1) / (hi - lo)));
+    int dark = 0;
+    for (int y = plot.top(); y <= plot.bottom(); ++y) dark += qGray(img.pixel(lx, y)) < 64;
+    QVERIFY2(dark > plot.height() / 3, qPrintable(QString::number(dark)));
+    other->removeEventFilter(&counter);
+  }
+
+  void multiChartReadoutsFollowTheSeeThroughSetting() {
+    ChartFixture f;
+    QVERIFY(f.load());
+    MultiChartPage page(f.session, f.settings, f.sectors);
+    for (bool on : {false, true}) {
+      f.settings.setFlag(app::SettingId::TransparentReadouts, on, false);
+      for (const char* name : {"LG2_kadr", "LG2_00", "LG2_11"})
+        QCOMPARE(page.findChild<PaintedText*>(name)->transparent(), on);
+    }
+    // Yellow and silver letters are ringed; red ones are not.
+    QVERIFY(page.findChild<PaintedText*>("LG2_04")->outlineColour().isValid());
+    QVERIFY(page.findChild<PaintedText*>("LG2_12") == nullptr);
+    QVERIFY(page.findChild<PaintedText*>("LG2_11")->outlineColour().isValid());
+    QVERIFY(!page.findChild<PaintedText*>("LG2_00")->outlineColour().isValid());
+  }
+
+  void aNewWidthLimitReadsTheWidthAnewAndKeepsIt() {
+    QTemporaryDir dir;
+    app::IniFile ini((dir.path() + "/Korvanta.ini").toStdString());
+    app::SettingsStore store(&ini);
+    LogSession session;
+    SettingsBinding settings(&store);
+    QWidget holder;
+    FrameWindowBar top("TrackGr1TopW", session, settings, &holder);
+    FrameWindowBar multi("TrackGr2W", session, settings, &holder);
+    session.setFrameWindowWidth(200);
+    const int lower = top.minimum();
+    settings.setFlag(app::SettingId::RememberChartWidth, true);
+
+    // The bars stand beyond the new limit: they come down to it.
+    settings.set(app::SettingId::ChartWidthLimit, 300);
+    QCOMPARE(top.maximum(), 300);
+    QCOMPARE(multi.maximum(), 300);
+    QCOMPARE(top.value(), 300);
+    const int narrow = layout::frameWindowWidth(lower, 300, 300);
+    QCOMPARE(session.frameWindowWidth(), narrow);
+    QCOMPARE(store.readInt(app::SettingId::FrameWindowWidth), std::optional<int>(narrow));
+    QCOMPARE(multi.value(), top.value());
+
+    // A higher limit leaves the bars where they stand: the window widens by the distance.
+    settings.set(app::SettingId::ChartWidthLimit, 500);
+    const int wide = layout::frameWindowWidth(lower, 500, 300);
+    QCOMPARE(session.frameWindowWidth(), wide);
+    QCOMPARE(store.readInt(app::SettingId::FrameWindowWidth), std::optional<int>(wide));
+    QCOMPARE(multi.value(), 300);
+
+    // Not kept while the user does not ask for it.
+    settings.setFlag(app::SettingId::RememberChartWidth, false);
+    settings.set(app::SettingId::ChartWidthLimit, 400);
+    QCOMPARE(session.frameWindowWidth(), layout::frameWindowWidth(lower, 400, 300));
+    QCOMPARE(store.readInt(app::SettingId::FrameWindowWidth), std::optional<int>(wide));
+  }
+};
+
+QTEST_MAIN(ChartColumnsTest)
+#include "test_chart_columns.moc"

@@ -1,0 +1,362 @@
+#include "ui/charts/chart_chooser.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "core/profiles/profile_codes.h"
+#include "core/selection/window_rules.h"
+#include "ui/charts/callback_list_model.h"
+#include "ui/charts/chart_group_link.h"
+#include "ui/charts/set_buttons_page.h"
+#include "ui/common/cp1251_text.h"
+#include "ui/common/widgets.h"
+#include "ui/sectors/sector_assignment.h"
+#include "ui/session/log_session.h"
+#include "ui/settings/settings_binding.h"
+#include "ui/views/item_lists.h"
+
+namespace korvanta::ui {
+
+namespace {
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The mark of a highlighted parameter in the order tree (a yellow tick), or none.
+const QIcon& highlightIcon(bool on) {
+  static const std::array<QIcon, 2> icons = [] {
+    std::array<QIcon, 2> out;
+    for (int k = 0; k < 2; ++k) {
+      QPixmap pm(16, 16);
+      pm.fill(Qt::transparent);
+      if (k == 1) {
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        // A dark edge under the yellow tick keeps it readable on a white list.
+        p.setPen(QPen(QColor(128, 128, 0), 5));
+        p.drawLine(3, 8, 7, 12);
+        p.drawLine(7, 12, 13, 3);
+        p.setPen(QPen(QColor(255, 255, 0), 3));
+        p.drawLine(3, 8, 7, 12);
+        p.drawLine(7, 12, 13, 3);
+      }
+      out[k] = QIcon(pm);
+    }
+    return out;
+  }();
+  return icons[on ? 1 : 0];
+}
+
+QTreeView* reportView(QWidget* parent, const QString& name, int firstWidth) {
+  auto* v = new QTreeView(parent);
+  v->setObjectName(name);
+  v->setHeaderHidden(true);
+  v->setRootIsDecorated(false);
+  v->setSelectionBehavior(QAbstractItemView::SelectRows);
+  v->setSelectionMode(QAbstractItemView::SingleSelection);
+  v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  v->setUniformRowHeights(true);
+  v->header()->setStretchLastSection(true);
+  v->header()->setDefaultSectionSize(firstWidth);
+  QFont f("Tahoma");
+  f.setPointSize(10);
+  v->setFont(f);
+  return v;
+}
+
+}  // namespace
+
+ChartChooser::ChartChooser(Kind kind, const QString& family, LogSession& session, SettingsBinding& settings,
+                           SectorAssignment& sectors, ChartGroupLink& link, QWidget* parent)
+    : QWidget(parent), kind_(kind), session_(session), settings_(settings), sectors_(sectors), link_(link) {
+  setObjectName("TabPar" + family);
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(2, 2, 2, 2);
+  if (kind_ == Kind::ChartRow) {
+    auto* checks = new CheckListView(this);
+    checks->setObjectName("ChPar" + family);
+    checkModel_ = new CheckListModel(edit_.items(), this);
+    checks->setModel(checkModel_);
+    connect(checks, &CheckListView::rowToggled, this, &ChartChooser::toggle);
+    list_ = checks;
+  } else {
+    auto* items = reportView(this, "LVPar" + family, 95);
+    itemModel_ = new CallbackListModel(this);
+    itemModel_->rows = [this] { return edit_.itemCount(); };
+    itemModel_->cell = [this](int row, int column, int role) {
+      return itemCell ? itemCell(row, column, role) : QVariant();
+    };
+    items->setModel(itemModel_);
+    connect(items, &QTreeView::clicked, this, [this](const QModelIndex& i) { toggle(i.row()); });
+    list_ = items;
+  }
+
+  auto* strip = new QWidget(this);
+  strip->setObjectName("PButTabPar" + family);
+  auto* sh = new QHBoxLayout(strip);
+  sh->setContentsMargins(0, 0, 0, 0);
+  uncheck_ = new QPushButton(u("Снять отметки"), strip);
+  uncheck_->setObjectName("ButTabParUnCh" + family);
+  uncheck_->setEnabled(false);
+  connect(uncheck_, &QPushButton::clicked, this, [this] {
+    if (edit_.sector() > 0) emit link_.uncheckRequested(edit_.sector(), std::max(edit_.tab(), 0));
+  });
+  count_ = new QLabel(strip);
+  count_->setObjectName("LKolChTabPar" + family);
+  QFont cf = count_->font();
+  cf.setBold(true);
+  count_->setFont(cf);
+  sh->addWidget(uncheck_);
+  sh->addWidget(count_, 1);
+
+  orderPanel_ = new QWidget(this);
+  orderPanel_->setObjectName("PTrButList" + family);
+  auto* ov = new QHBoxLayout(orderPanel_);
+  ov->setContentsMargins(0, 0, 0, 0);
+  if (kind_ == Kind::ChartRow) {
+    auto* tree = new OrderListView(orderPanel_);
+    tree->setObjectName("TrList" + family);
+    orderModel_ = new OrderListModel(edit_.order(), edit_.items(), this);
+    orderModel_->extra = [this](int row, int role) -> QVariant {
+      if (role == Qt::DecorationRole) return highlightIcon(sectors_.highlighted(edit_.sector(), row));
+      return {};
+    };
+    tree->setModel(orderModel_);
+    connect(tree, &OrderListView::nodeDropped, this, &ChartChooser::drop);
+    order_ = tree;
+    auto* arrows = new QVBoxLayout;
+    auto* up = new QToolButton(orderPanel_);
+    up->setObjectName("ButUp" + family);
+    up->setArrowType(Qt::UpArrow);
+    auto* down = new QToolButton(orderPanel_);
+    down->setObjectName("ButDown" + family);
+    down->setArrowType(Qt::DownArrow);
+    connect(up, &QToolButton::clicked, this, [this] { moveSelected(-1); });
+    connect(down, &QToolButton::clicked, this, [this] { moveSelected(+1); });
+    arrows->addWidget(up);
+    arrows->addWidget(down);
+    arrows->addStretch(1);
+    ov->addWidget(order_, 1);
+    ov->addLayout(arrows);
+  } else {
+    auto* chosen = reportView(orderPanel_, "LVList" + family, 105);
+    chosenModel_ = new CallbackListModel(this);
+    chosenModel_->rows = [this] { return static_cast<int>(edit_.order().size()); };
+    chosenModel_->cell = [this](int row, int column, int role) {
+      return orderCell ? orderCell(row, column, role) : QVariant();
+    };
+    chosen->setModel(chosenModel_);
+    chosen->viewport()->installEventFilter(this);
+    order_ = chosen;
+    ov->addWidget(order_, 1);
+  }
+  connect(order_, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& i) { emit nodeDoubleClicked(i.row()); });
+  connect(order_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+    const auto& o = edit_.order();
+    if (i.row() >= 0 && i.row() < static_cast<int>(o.size())) emit parameterClicked(o[i.row()]);
+  });
+
+  v->addWidget(list_, 1);
+  v->addWidget(strip);
+  v->addWidget(orderPanel_);
+
+  // Ours until the owner adds it to its page control.
+  sets_ = new SetButtonsPage(family, this);
+  sets_->hide();
+  connect(sets_, &SetButtonsPage::setClicked, this, [this](int n) {
+    if (edit_.sector() > 0 && edit_.tab() >= 0) emit link_.setRequested(edit_.sector(), edit_.tab(), n);
+  });
+  connect(sets_, &SetButtonsPage::discardClicked, this, &ChartChooser::discard);
+  connect(sets_, &SetButtonsPage::saveClicked, this, &ChartChooser::save);
+  connect(&link_, &ChartGroupLink::tabSetsChanged, this, &ChartChooser::setsChanged);
+  settings_.onChange(app::SettingId::FixedSelectionListHeight, this, [this](int) { sizeOrderPanel(); });
+  bind(0);
+}
+
+ChartChooser::~ChartChooser() {
+  // The views go after the edit model they read; they must not read it meanwhile.
+  list_->setModel(nullptr);
+  order_->setModel(nullptr);
+}
+
+QString ChartChooser::pressedHint() const {
+  const int set = edit_.pressedSet();
+  return set > 0 && edit_.tab() >= 0 ? link_.tabSets(edit_.tab()).buttons[set - 1].hint.trimmed() : QString();
+}
+
+void ChartChooser::bind(int sector) {
+  const selection::SectorSelection& sel = sectors_.sector(sector);
+  const int keepRow = sector == edit_.sector() && order_ ? order_->currentIndex().row() : -1;
+  const bool haveTab =
+      sector > 0 && !sel.empty() && sel.tab >= 0 && sel.tab < selection::kTabCount && session_.hasFrames();
+  if (sector == 0) {
+    edit_.unbind();
+  } else {
+    const int set = haveTab ? sel.set : 0;
+    const QString hint = set > 0 ? link_.tabSets(sel.tab).buttons[set - 1].hint.trimmed() : QString();
+    edit_.bind(sector, sel, haveTab ? session_.tabs()[sel.tab] : std::vector<profiles::TabRow>{}, toCp(hint));
+  }
+  if (checkModel_) checkModel_->reload();
+  if (orderModel_) orderModel_->reload();
+  if (itemModel_) itemModel_->reload();
+  if (chosenModel_) chosenModel_->reload();
+  if (keepRow >= 0 && keepRow < static_cast<int>(edit_.order().size()))
+    order_->setCurrentIndex(order_->model()->index(keepRow, 0));
+  showCount();
+  if (edit_.itemCount() > 0) {
+    sets_->copyFrom(link_.tabSets(edit_.tab()), true);
+    sets_->press(edit_.pressedSet());
+  } else {
+    if (kind_ == Kind::MultiChart || sector == 0) sets_->reset();
+    sets_->saveButton()->setEnabled(false);
+    sets_->discardButton()->setEnabled(false);
+  }
+  sizeOrderPanel();
+}
+
+void ChartChooser::showCount() {
+  // The multi-chart's count reads "Выбрано: 0 из 12" as designed until its sector empties.
+  count_->setText(fromCp(edit_.countText()));
+  uncheck_->setEnabled(edit_.tickCount() > 0);
+}
+
+void ChartChooser::sizeOrderPanel() {
+  const bool fixed = settings_.flag(app::SettingId::FixedSelectionListHeight);
+  const int n = static_cast<int>(edit_.order().size());
+  orderPanel_->setFixedHeight(kind_ == Kind::ChartRow ? selection::orderPanelHeight(n, fixed)
+                                                      : selection::listViewPanelHeight(n, fixed));
+}
+
+void ChartChooser::valuesChanged() {
+  if (itemModel_) itemModel_->valuesChanged();
+  if (chosenModel_) chosenModel_->valuesChanged();
+}
+
+void ChartChooser::marksChanged() {
+  if (orderModel_) orderModel_->reload();
+  if (chosenModel_) chosenModel_->reload();
+}
+
+void ChartChooser::toggle(int item) {
+  if (item < 0 || item >= edit_.itemCount()) return;
+  emit parameterClicked(item);
+  const selection::TickOutcome out = edit_.toggle(item);
+  if (out.refused) {
+    if (dialogs_.beep) dialogs_.beep();
+    if (dialogs_.warn) dialogs_.warn(this, tooManyParametersMessage());
+    return;
+  }
+  const int pos = edit_.positionOf(item);
+  handBack();
+  // The new node is selected, so the arrows move it at once.
+  if (pos >= 0) order_->setCurrentIndex(order_->model()->index(pos, 0));
+}
+
+void ChartChooser::moveSelected(int step) {
+  const int row = order_->currentIndex().row();
+  if (row < 0) return;
+  const int to = step < 0 ? edit_.moveUp(row) : edit_.moveDown(row);
+  if (to != row) handBack();
+  if (to >= 0 && to < static_cast<int>(edit_.order().size()))
+    order_->setCurrentIndex(order_->model()->index(to, 0));
+  order_->setFocus();
+}
+
+void ChartChooser::drop(int from, int to) {
+  const std::vector<int> before = edit_.order();
+  const int at = edit_.dropOnto(from, to);
+  if (edit_.order() == before) return;
+  handBack();
+  if (at >= 0) order_->setCurrentIndex(order_->model()->index(at, 0));
+}
+
+void ChartChooser::handBack() {
+  const int sector = edit_.sector(), tab = edit_.tab(), set = edit_.pressedSet();
+  if (sector == 0 || tab < 0) return;
+  const std::vector<bool> ticks = edit_.ticks();
+  const std::vector<int> order = edit_.order();
+  // The apply lays the row out again, which shows the sector anew through bind().
+  sectors_.apply(sector, tab, set, ticks, order);
+  emit link_.editHandedBack(sector, tab, set, ticks, order);
+  edit_.handedBack();
+  if (order.empty()) emit link_.chooseRequested(sector);
+}
+
+void ChartChooser::setsChanged(int tab) {
+  if (edit_.sector() == 0 || tab != edit_.tab() || edit_.itemCount() == 0) return;
+  sets_->copyFrom(link_.tabSets(tab), false);
+  if (!edit_.setsCopied(toCp(pressedHint()))) {
+    sets_->press(edit_.pressedSet());
+    return;
+  }
+  // The set under the pressed button changed elsewhere: the sector shows no set now.
+  sets_->release();
+  const selection::SectorSelection sel = sectors_.sector(edit_.sector());
+  if (sel.set != 0) sectors_.apply(edit_.sector(), sel.tab, 0, sel.ticks, sel.order);
+}
+
+void ChartChooser::discard() {
+  if (edit_.sector() == 0 || edit_.tab() < 0) return;
+  // The tab's stored sets come back; the ticks stay what the sector shows (the pressed
+  // set is kept only while its parameters are unchanged).
+  emit link_.discardRequested(edit_.sector(), edit_.tab());
+}
+
+void ChartChooser::save() {
+  if (edit_.sector() == 0 || sectors_.sector(edit_.sector()).empty()) {
+    sets_->saveButton()->setEnabled(false);
+    return;
+  }
+  if (session_.profileCode() == profiles::kCsvProfileCode && dialogs_.ask &&
+      !dialogs_.ask(this, csvSaveQuestion()))
+    return;
+  emit link_.saveRequested(edit_.sector(), edit_.tab());
+}
+
+void ChartChooser::selectParameter(int item) {
+  const int pos = edit_.positionOf(item);
+  if (pos >= 0) {
+    const QModelIndex i = order_->model()->index(pos, 0);
+    order_->setCurrentIndex(i);
+    order_->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    order_->scrollTo(i);
+  }
+}
+
+void ChartChooser::applyHints(bool on) {
+  if (kind_ == Kind::ChartRow) {
+    order_->setToolTip(
+        hintForDisplay(u("Порядок отображения выбранных параметров.\r\nПосле клика на параметре перемещайте "
+                         "его синими стрелками или мышью.\r\nДвойной клик для подсветки/снятия.")));
+  } else {
+    order_->setToolTip(hintForDisplay(u(
+        "Соответствие цвета графика выбранному параметру.\r\nПорядок чередования цветов не может быть "
+        "изменён,\r\nно можно перемещать параметры мышью.\r\nДвойной клик для изменения толщины графика.")));
+  }
+  order_->setProperty(kShowHint, on);
+}
+
+bool ChartChooser::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == order_->viewport()) {
+    if (e->type() == QEvent::MouseButtonPress) {
+      const QModelIndex i = order_->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+      dragRow_ = i.isValid() ? i.row() : -1;
+    } else if (e->type() == QEvent::MouseButtonRelease && dragRow_ >= 0) {
+      const QModelIndex i = order_->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+      const int from = std::exchange(dragRow_, -1);
+      if (i.isValid() && i.row() != from) drop(from, i.row());
+    }
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+}  // namespace korvanta::ui
