@@ -10,7 +10,7 @@
 #include "core/selection/order_moves.h"
 #include "core/selection/tab_selection.h"
 #include "ui/common/cp1251_text.h"
-#include "ui/selection/check_list_accessible.h"
+#include "ui/views/check_list_accessible.h"
 
 namespace korvanta::ui {
 

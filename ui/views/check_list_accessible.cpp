@@ -1,4 +1,4 @@
-#include "ui/selection/check_list_accessible.h"
+#include "ui/views/check_list_accessible.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "ui/selection/item_lists.h"
+#include "ui/views/item_lists.h"
 
 namespace korvanta::ui {
 
