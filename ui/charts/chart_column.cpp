@@ -360,7 +360,14 @@ void ChartColumn::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void ChartColumn::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) emit chooseRequested(sector_);
+  // Presses a chart slot leaves unhandled reach the column too; only one on the bare box
+  // (the viewport or the content around the slots) asks for the choice.
+  QWidget* under = viewport()->childAt(e->position().toPoint());
+  if (e->button() != Qt::LeftButton || (under && under != content_)) {
+    e->ignore();
+    return;
+  }
+  emit chooseRequested(sector_);
   e->accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 namespace korvanta::ui {
@@ -42,6 +43,13 @@ void focusFrameTrack(QWidget* w) {
   if (!top) return;
   auto* track = top->findChild<QWidget*>(QStringLiteral("Track"));
   if (track && track->isEnabled() && track->isVisible()) track->setFocus(Qt::OtherFocusReason);
+}
+
+void focusFrameTrackOnceShown(QWidget* w) {
+  // Not while a modal window opened in the meantime holds the user.
+  QTimer::singleShot(0, w, [w] {
+    if (w->isVisible() && !QApplication::activeModalWidget()) focusFrameTrack(w);
+  });
 }
 
 QColor mouseLineColour(bool horizontalGrid, bool verticalGrid, bool leftAxisValues) {

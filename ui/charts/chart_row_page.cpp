@@ -576,7 +576,7 @@ void ChartRowPage::showEvent(QShowEvent* e) {
   // The charts move to the frame window once the page has been painted.
   if (!tmr1_->isActive()) tmr1_->start();
   fitChartHeights();
-  focusFrameTrack(this);
+  focusFrameTrackOnceShown(this);
 }
 
 void ChartRowPage::resizeEvent(QResizeEvent* e) {

@@ -566,7 +566,7 @@ void MultiChartPage::showEvent(QShowEvent* e) {
       placedSplit_ = true;
     }
   }
-  focusFrameTrack(this);
+  focusFrameTrackOnceShown(this);
 }
 
 bool MultiChartPage::eventFilter(QObject* watched, QEvent* e) {

@@ -384,17 +384,20 @@ class MainWindowTest : public QObject {
     QCOMPARE(sec.panel(5)->chart()->series(cursor).count(), 0);  // panels without a parameter are not touched
   }
 
-  // Showing "Параметры" hands the frame track bar the focus; its keys go the way the
+  // Showing "Параметры" or a chart page hands the frame track bar the focus; its keys go the way the
   // frame numbers run: Page Down and Down forward, Page Up and Up back.
   void parametersPageFocusesTheTrackAndKeysRunWithTheFrames() {
     Run r;
     MainWindow& w = r.startWithSample();
     auto* track = r.find<QSlider>("Track");
-    w.pageAll()->setCurrentIndex(0);
-    w.loadCommand()->panel()->logPath->setFocus();
-    QVERIFY(w.focusWidget() != track);
-    w.pageAll()->setCurrentIndex(1);
-    QTRY_COMPARE(w.focusWidget(), track);
+    // The chart pages hand it the focus the same way.
+    for (int page : {2, 3, 4, 1}) {
+      w.pageAll()->setCurrentIndex(0);
+      w.loadCommand()->panel()->logPath->setFocus();
+      QVERIFY(w.focusWidget() != track);
+      w.pageAll()->setCurrentIndex(page);
+      QTRY_COMPARE(w.focusWidget(), track);
+    }
     QCOMPARE(track->value(), 0);
     const struct {
       Qt::Key key;
