@@ -130,7 +130,8 @@ class CheckListAccessible : public QAccessibleWidget {
   QAccessibleInterface* child(int index) const override {
     follow();
     if (index < 0 || index >= childCount()) return nullptr;
-    if (auto it = rows_.constFind(index); it != rows_.constEnd()) return QAccessible::accessibleInterface(*it);
+    if (auto it = rows_.constFind(index); it != rows_.constEnd())
+      return QAccessible::accessibleInterface(*it);
     auto* row = new CheckRowAccessible(list(), index);
     rows_.insert(index, QAccessible::registerAccessibleInterface(row));
     return row;
