@@ -452,6 +452,12 @@ class ChartPagesTest : public QObject {
     QCOMPARE(page->frameReadout()->text(), QString::fromUtf8("кадр=%1").arg(page->cursorFrame() + 1));
     QVERIFY(page->readout(0)->isVisible());
     QVERIFY(page->readout(3)->text().startsWith(">> "));
+    // A screen reader reads the read-outs as they show.
+    for (PaintedText* t : {page->frameReadout(), page->readout(3)}) {
+      QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(t)->textInterface();
+      QVERIFY(text);
+      QCOMPARE(text->text(0, text->characterCount()), t->text());
+    }
     QCOMPARE(page->readout(2)->textColour(), colours::chartPalette[2]);
     leave(chart);
     QVERIFY(!page->readout(0)->isVisible());
