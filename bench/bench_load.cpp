@@ -18,11 +18,17 @@
 // table view or an export would: read_ms (median), again_ms for a second read of the
 // same cells, all texts by then, cells, and tablesMB after the reads.
 //
+// BM_CsvImport/<shape> imports a CSV file of 10,000,000 bytes (an export of the 10 MB
+// ME17.9.7 log, 115 columns; "time;value" with a decimal comma; "1;2" on every line):
+// ratio to the same floor (target: at most 10) and the peak resident size of a fresh
+// process (target: 10 x the file's size + 15 MB), each printed beside its target.
+//
 // The fresh processes are this program started again with
 //   bench_load --load-once <profile key> <log path>
-// which loads once and prints "<ms> <peak resident kB>". For profiling by hand,
+// which loads once and prints "<ms> <peak resident kB>" (bench_load --import-once <CSV
+// path> for an import). For profiling by hand,
 //   bench_load --write-logs <folder>
-// writes the four logs there as <family>.log.
+// writes the four logs there as <family>.log and the CSV files as <shape>.csv.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -43,7 +49,10 @@
 #include "core/decoders/load_log.h"
 #include "core/intake/load_context.h"
 #include "core/intake/normalised_log.h"
+#include "core/profiles/csv_import.h"
+#include "core/profiles/profile_application.h"
 #include "core/profiles/profile_codes.h"
+#include "core/tables/csv_export.h"
 
 extern char** environ;
 
@@ -95,28 +104,29 @@ intake::LoadOptions optionsFor(const char* profileKey) {
   return o;
 }
 
-// The family's 10 MB log, written once per run into the temporary folder.
-const std::filesystem::path& logPath(std::size_t family) {
-  static std::array<std::filesystem::path, kFamilies.size()> paths;
-  std::filesystem::path& p = paths[family];
-  if (p.empty()) {
-    const Family& f = kFamilies[family];
-    p = std::filesystem::temp_directory_path() /
-        ("korvanta_bench_load_" + std::string(f.name) + "_" + std::to_string(getpid()) + ".log");
-    const std::string raw = bench::generateLog(f.layout(), intake::kMaxLogBytes);
-    std::ofstream(p, std::ios::binary).write(raw.data(), static_cast<std::streamsize>(raw.size()));
-  }
-  return p;
+// A file of this run in the temporary folder: korvanta_bench_load_<name>_<pid>.
+std::filesystem::path benchFile(const std::string& name) {
+  return std::filesystem::temp_directory_path() /
+         ("korvanta_bench_load_" + name + "_" + std::to_string(getpid()));
 }
 
-void removeLogs() {
-  for (std::size_t i = 0; i < kFamilies.size(); ++i) {
-    std::error_code ec;
-    std::filesystem::remove(
-        std::filesystem::temp_directory_path() / ("korvanta_bench_load_" + std::string(kFamilies[i].name) +
-                                                  "_" + std::to_string(getpid()) + ".log"),
-        ec);
+// The file `name` holding what `make` gives, written on the first call.
+template <typename Make>
+const std::filesystem::path& writtenOnce(std::filesystem::path& path, const std::string& name, Make&& make) {
+  if (path.empty()) {
+    path = benchFile(name);
+    const std::string text = make();
+    std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
   }
+  return path;
+}
+
+// The family's 10 MB log, written once per run.
+const std::filesystem::path& logPath(std::size_t family) {
+  static std::array<std::filesystem::path, kFamilies.size()> paths;
+  const Family& f = kFamilies[family];
+  return writtenOnce(paths[family], std::string(f.name) + ".log",
+                     [&f] { return bench::generateLog(f.layout(), intake::kMaxLogBytes); });
 }
 
 // The floor: the whole file read into memory and split into lines (LF, with a CR
@@ -142,17 +152,18 @@ std::size_t readAndSplit(const std::filesystem::path& path) {
   return lines.size();
 }
 
-// A fresh process's first load: its time and the process's peak resident size.
-bool loadInFreshProcess(const Family& f, const std::filesystem::path& path, double& ms, double& rssMb) {
+// This program started again with `mode` and its arguments: the time it prints and its
+// peak resident size.
+bool runFreshProcess(const std::vector<std::string>& args, double& ms, double& rssMb) {
   int fds[2];
   if (pipe(fds) != 0) return false;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
-  const std::string pathText = path.string();
-  std::vector<char*> argv{const_cast<char*>(g_self.c_str()), const_cast<char*>("--load-once"),
-                          const_cast<char*>(f.profileKey), const_cast<char*>(pathText.c_str()), nullptr};
+  std::vector<char*> argv{const_cast<char*>(g_self.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, g_self.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -173,6 +184,45 @@ bool loadInFreshProcess(const Family& f, const std::filesystem::path& path, doub
     return false;
   rssMb = static_cast<double>(kb) / 1024.0;
   return true;
+}
+
+// `runs` fresh processes: the time each prints and its peak resident size.
+bool runFreshProcesses(const std::vector<std::string>& args, int runs, std::vector<double>& ms,
+                       std::vector<double>& rssMb) {
+  for (int i = 0; i < runs; ++i) {
+    double m = 0, rss = 0;
+    if (!runFreshProcess(args, m, rss)) return false;
+    ms.push_back(m);
+    rssMb.push_back(rss);
+  }
+  return true;
+}
+
+// Times `run` (which answers whether it succeeded) once per iteration; the median time.
+// When `floorOf` is given, its read-and-split floor is timed right after each run, outside
+// the timed part, so both see the same state of the machine; its median goes to `floor`.
+template <typename Run>
+double medianIteration(benchmark::State& state, Run&& run, const char* failure,
+                       const std::filesystem::path* floorOf = nullptr, double* floor = nullptr) {
+  std::vector<double> times, floors;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    const bool ok = run();
+    const double ms = msSince(t0);
+    state.SetIterationTime(ms / 1000.0);
+    times.push_back(ms);
+    if (!ok) {
+      state.SkipWithError(failure);
+      break;
+    }
+    if (floorOf) {
+      const auto f0 = Clock::now();
+      benchmark::DoNotOptimize(readAndSplit(*floorOf));
+      floors.push_back(msSince(f0));
+    }
+  }
+  if (floor) *floor = floors.empty() ? 0.0 : median(floors);
+  return median(times);
 }
 
 int loadOnce(const char* profileKey, const char* path) {
@@ -201,34 +251,15 @@ void BM_Load(benchmark::State& state) {
   const double bytes = static_cast<double>(std::filesystem::file_size(path));
 
   std::vector<double> firstMs, firstRss;
-  for (int i = 0; i < 5; ++i) {
-    double ms = 0, rss = 0;
-    if (!loadInFreshProcess(f, path, ms, rss)) {
-      state.SkipWithError("the fresh-process load failed");
-      return;
-    }
-    firstMs.push_back(ms);
-    firstRss.push_back(rss);
+  if (!runFreshProcesses({"--load-once", f.profileKey, path.string()}, 5, firstMs, firstRss)) {
+    state.SkipWithError("the fresh-process load failed");
+    return;
   }
   intake::LoadedLog log;
-  std::vector<double> times, floors;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    const decoders::DecodeOutcome out = decoders::LoadLogFile(path, optionsFor(f.profileKey), log);
-    const double ms = msSince(t0);
-    state.SetIterationTime(ms / 1000.0);
-    times.push_back(ms);
-    if (!out.ok) {
-      state.SkipWithError("load failed");
-      break;
-    }
-    // The floor right after each load, outside the timed part.
-    const auto f0 = Clock::now();
-    benchmark::DoNotOptimize(readAndSplit(path));
-    floors.push_back(msSince(f0));
-  }
-  const double steady = median(times);
-  const double floor = median(floors);
+  double floor = 0;
+  const double steady = medianIteration(
+      state, [&] { return decoders::LoadLogFile(path, optionsFor(f.profileKey), log).ok; }, "load failed",
+      &path, &floor);
   state.SetBytesProcessed(static_cast<std::int64_t>(static_cast<double>(state.iterations()) * bytes));
   state.counters["MB/s"] = bytes / 1e6 / (steady / 1000.0);
   state.counters["steady_ms"] = steady;
@@ -282,6 +313,113 @@ void BM_FirstRead(benchmark::State& state) {
   state.SetLabel(f.name);
 }
 
+// --- CSV import --------------------------------------------------------------------
+
+// The text cut after its last line end within `limit` bytes.
+std::string cutToLimit(std::string text, std::size_t limit) {
+  if (text.size() > limit) text.resize(text.rfind('\n', limit - 1) + 1);
+  return text;
+}
+
+// The program's own export (tab separator) of the 10 MB ME17.9.7 log: every parameter of
+// the four groups, 115 columns.
+std::string exportedLogCsv() {
+  intake::LoadedLog log;
+  const profiles::TabDescriptors tabs = bench::decodeWithEveryTab(
+      "b1797v", bench::generateLog(bench::me1797Layout(), intake::kMaxLogBytes), log);
+  return cutToLimit(tables::CsvExportText(log, tabs, '\t'), profiles::kMaxCsvBytes);
+}
+
+// "time;value": seconds in tenths and a value of two decimals, both with a decimal comma.
+std::string timeValueCsv() {
+  std::string text = "time;value\r\n";
+  char line[64];
+  for (long k = 0; text.size() < profiles::kMaxCsvBytes; ++k) {
+    const long v = (k * 7919) % 100000;
+    const int n = std::snprintf(line, sizeof line, "%ld,%ld;%ld,%02ld\r\n", k / 10, k % 10, v / 100, v % 100);
+    text.append(line, static_cast<std::size_t>(n));
+  }
+  return cutToLimit(std::move(text), profiles::kMaxCsvBytes);
+}
+
+// "1;2" on every line: the most rows a file of the largest size can hold.
+std::string onesCsv() {
+  std::string text;
+  text.reserve(profiles::kMaxCsvBytes);
+  while (text.size() + 5 <= profiles::kMaxCsvBytes) text += "1;2\r\n";
+  return text;
+}
+
+struct CsvShape {
+  const char* name;
+  std::string (*make)();
+};
+constexpr std::array<CsvShape, 3> kCsvShapes{{
+    {"export_115_columns", exportedLogCsv},
+    {"time_value_decimal_comma", timeValueCsv},
+    {"ones_1;2", onesCsv},
+}};
+
+const std::filesystem::path& csvPath(std::size_t shape) {
+  static std::array<std::filesystem::path, kCsvShapes.size()> paths;
+  return writtenOnce(paths[shape], std::to_string(shape) + ".csv", kCsvShapes[shape].make);
+}
+
+// Removes the files of this run.
+void removeBenchFiles() {
+  std::error_code ec;
+  for (const Family& f : kFamilies) std::filesystem::remove(benchFile(std::string(f.name) + ".log"), ec);
+  for (std::size_t i = 0; i < kCsvShapes.size(); ++i)
+    std::filesystem::remove(benchFile(std::to_string(i) + ".csv"), ec);
+}
+
+int importOnce(const char* path) {
+  intake::LoadedLog log;
+  const auto t0 = Clock::now();
+  const profiles::CsvImportResult r = profiles::ImportCsvFile(path, {}, log);
+  const double ms = msSince(t0);
+  if (r.outcome != profiles::CsvImportOutcome::Imported) return 1;
+  std::printf("%.3f %ld\n", ms, peakRssKb());
+  return 0;
+}
+
+// BM_CsvImport/<shape> prints per shape:
+//   steady_ms   the median import (page cache warm); floor_ms the read-and-split floor
+//   ratio       steady_ms / floor_ms, and ratioLimit 10, its target
+//   peakRSS_MB  the peak resident size of a fresh process that imports the file once
+//   rssLimit_MB 10 x the file's size + 15 MB, the target for peakRSS_MB
+//   rows, columns, tablesMB what the import leaves
+void BM_CsvImport(benchmark::State& state) {
+  const std::size_t shape = static_cast<std::size_t>(state.range(0));
+  const std::filesystem::path& path = csvPath(shape);
+  const double bytes = static_cast<double>(std::filesystem::file_size(path));
+  std::vector<double> firstMs, firstRss;
+  if (!runFreshProcesses({"--import-once", path.string()}, 3, firstMs, firstRss)) {
+    state.SkipWithError("the fresh-process import failed");
+    return;
+  }
+  intake::LoadedLog log;
+  double floor = 0;
+  const double steady = medianIteration(
+      state,
+      [&] { return profiles::ImportCsvFile(path, {}, log).outcome == profiles::CsvImportOutcome::Imported; },
+      "import failed", &path, &floor);
+  state.counters["steady_ms"] = steady;
+  state.counters["floor_ms"] = floor;
+  state.counters["ratio"] = steady / floor;
+  state.counters["ratioLimit"] = 10;
+  state.counters["peakRSS_MB"] = median(firstRss);
+  state.counters["rssLimit_MB"] = 10 * bytes / (1024.0 * 1024.0) + 15;
+  state.counters["rows"] = static_cast<double>(log.rowCount());
+  state.counters["columns"] = static_cast<double>(log.GroupColCount[0] - 2);
+  state.counters["tablesMB"] = static_cast<double>(log.memoryBytes()) / (1024.0 * 1024.0);
+  state.SetLabel(kCsvShapes[shape].name);
+}
+
+void csvShapeArgs(benchmark::internal::Benchmark* b) {
+  for (std::size_t i = 0; i < kCsvShapes.size(); ++i) b->Arg(static_cast<int>(i));
+}
+
 void familyArgs(benchmark::internal::Benchmark* b) {
   for (std::size_t i = 0; i < kFamilies.size(); ++i) b->Arg(static_cast<int>(i));
 }
@@ -289,6 +427,7 @@ void familyArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ReadAndSplit)->Apply(familyArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Apply(familyArgs)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstRead)->Apply(familyArgs)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CsvImport)->Apply(csvShapeArgs)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -299,17 +438,24 @@ int writeLogs(const char* folder) {
     out.write(raw.data(), static_cast<std::streamsize>(raw.size()));
     if (!out) return 1;
   }
+  for (const CsvShape& shape : kCsvShapes) {
+    const std::string text = shape.make();
+    std::ofstream out(std::filesystem::path(folder) / (std::string(shape.name) + ".csv"), std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out) return 1;
+  }
   return 0;
 }
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--load-once") == 0) return loadOnce(argv[2], argv[3]);
   if (argc == 3 && std::strcmp(argv[1], "--write-logs") == 0) return writeLogs(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--import-once") == 0) return importOnce(argv[2]);
   g_self = std::filesystem::read_symlink("/proc/self/exe").string();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  removeLogs();
+  removeBenchFiles();
   return 0;
 }

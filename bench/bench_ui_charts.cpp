@@ -33,9 +33,9 @@
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/multi_chart_page.h"
-#include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/sector_assignment.h"
+#include "ui/session/settings_binding.h"
 #include "ui/views/chart_view.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "ui/intake/log_panel.h"
 #include "ui/intake/profile_chooser_page.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/settings_binding.h"
 #include "ui/tables/tables_page.h"
 
 namespace {

@@ -17,10 +17,10 @@
 #include "bench/support/ui_bench.h"
 #include "core/intake/normalised_log.h"
 #include "ui/sectors/parameters_page.h"
-#include "ui/sectors/sector_assignment.h"
 #include "ui/sectors/sector_panels_view.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/sector_assignment.h"
+#include "ui/session/settings_binding.h"
 
 namespace {
 

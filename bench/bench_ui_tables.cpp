@@ -21,7 +21,7 @@
 #include "core/intake/log_tables.h"
 #include "core/intake/normalised_log.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/settings_binding.h"
 #include "ui/tables/table_panel.h"
 #include "ui/tables/tables_page.h"
 

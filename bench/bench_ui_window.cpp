@@ -49,12 +49,13 @@
 #include "bench/support/step_figures.h"
 #include "core/intake/load_context.h"
 #include "ui/app/frame_navigation.h"
+#include "ui/app/look.h"
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/multi_chart_page.h"
 #include "ui/intake/load_command.h"
-#include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
+#include "ui/session/sector_assignment.h"
 #include "ui/tables/table_panel.h"
 
 extern char** environ;
@@ -408,6 +409,8 @@ int main(int argc, char** argv) {
     const int k = std::atoi(argv[2]);
     if (k < 0 || k >= static_cast<int>(kFamilies.size())) return 2;
     QApplication app(argc, argv);
+    // The program's own font and style, as its start-up sets them.
+    ui::applyLook(app);
     return runFamily(kFamilies[static_cast<std::size_t>(k)]);
   }
   OwnXServer server;

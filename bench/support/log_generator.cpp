@@ -1,5 +1,9 @@
 #include "bench/support/log_generator.h"
 
+#include "core/decoders/load_log.h"
+#include "core/intake/normalised_log.h"
+#include "core/profiles/profile_codes.h"
+
 #include <charconv>
 #include <random>
 #include <string_view>
@@ -146,6 +150,26 @@ std::string generateLog(const LogLayout& layout, std::size_t targetBytes, std::u
     out += "\r\n";
   }
   return out;
+}
+
+profiles::TabDescriptors decodeWithEveryTab(const char* profileKey, const std::string& raw,
+                                            intake::LoadedLog& log) {
+  const std::string code = profiles::MakeProfileCode(profileKey);
+  profiles::TabDescriptors tabs = profiles::ApplyProfile("vaz", code).tabs;
+  intake::LoadOptions o;
+  o.ProfileCode = code;
+  o.decimalSeparator = ',';
+  const auto rows = [&](std::size_t tab) {
+    std::vector<std::string> v;
+    for (const auto& r : tabs[tab]) v.push_back(r.descriptor);
+    return v;
+  };
+  o.gridDescriptors[0] = tabs[2].empty() ? rows(0) : rows(2);
+  o.gridDescriptors[1] = rows(4);
+  o.gridDescriptors[2] = rows(3);
+  o.gridDescriptors[3] = rows(5);
+  decoders::DecodeNormalisedLog(intake::normaliseLog(raw), o, log);
+  return tabs;
 }
 
 }  // namespace korvanta::bench

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "core/intake/log_tables.h"
+#include "core/profiles/profile_application.h"
+
 namespace korvanta::bench {
 
 struct GroupLayout {
@@ -54,5 +57,10 @@ LogLayout gazM11e3Layout();
 
 // A log of about `targetBytes` bytes (never more), whole frames only.
 std::string generateLog(const LogLayout& layout, std::size_t targetBytes, std::uint32_t seed = 1);
+
+// Decodes `raw` with VAZ profile `profileKey` as the program loads it, the general table
+// holding every parameter of the profile's tabs; returns the tabs.
+profiles::TabDescriptors decodeWithEveryTab(const char* profileKey, const std::string& raw,
+                                            intake::LoadedLog& log);
 
 }  // namespace korvanta::bench

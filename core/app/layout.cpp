@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/text/cp1251.h"
+
 namespace korvanta::layout {
 
 namespace {
@@ -16,11 +18,7 @@ constexpr std::string_view kNotChosen = "\xCD\xE5 \xE2\xFB\xE1\xF0\xE0\xED\xEE";
 constexpr std::string_view kUpperPrefix = "\xE2\xE5\xF0\xF5\xED\xE8\xE9 \xF0\xFF\xE4: ";  // верхний ряд:
 constexpr std::string_view kLowerPrefix = "\xED\xE8\xE6\xED\xE8\xE9 \xF0\xFF\xE4: ";  // нижний ряд:
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
+std::string_view trimmed(std::string_view s) { return text::trim1251(s); }
 
 long long overlapArea(const Rect& a, const Rect& b) {
   const long long w = std::min<long long>(a.left + a.width, b.left + b.width) - std::max(a.left, b.left);

@@ -2,24 +2,18 @@
 
 #include <string_view>
 
-namespace korvanta {
+#include "core/text/cp1251.h"
 
-namespace {
-std::string_view trimBlanks(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
-}  // namespace
+namespace korvanta {
 
 std::string shortVersion() {
   std::string_view v = kVersionText;
   const auto at = v.find("от");
-  return std::string(trimBlanks(v.substr(0, at)));
+  return std::string(text::trim1251(v.substr(0, at)));
 }
 
 std::string startCaption() {
-  return std::string(trimBlanks(kAppTitle)) + ", " + shortVersion() + ". Выберите профиль.";
+  return std::string(text::trim1251(kAppTitle)) + ", " + shortVersion() + ". Выберите профиль.";
 }
 
 }  // namespace korvanta

@@ -12,14 +12,12 @@
 #include <type_traits>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "core/decoders/answer_line.h"
+#include "core/decoders/row_fill.h"
 #include "core/intake/formulas.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
+#include "core/text/vector_routines.h"
 
 namespace korvanta::decoders {
 namespace {
@@ -109,33 +107,15 @@ struct Plan {
 };
 
 int HexPair(std::string_view code, std::size_t i) {
-  auto digit = [](char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  const int hi = i < code.size() ? digit(code[i]) : -1;
-  const int lo = i + 1 < code.size() ? digit(code[i + 1]) : -1;
+  const int hi = i < code.size() ? text::hexDigitValue(code[i]) : -1;
+  const int lo = i + 1 < code.size() ? text::hexDigitValue(code[i + 1]) : -1;
   if (hi < 0 || lo < 0) throw FieldCodeError("field code \"" + std::string(code) + "\" is not hexadecimal");
   return hi * 16 + lo;
 }
 
 std::string Cp(std::string_view utf8) { return text::utf8ToCp1251(utf8); }
 
-// Value of a hex digit, -1 for any other byte.
-constexpr std::array<std::int8_t, 256> kHexDigit = [] {
-  std::array<std::int8_t, 256> t{};
-  for (int i = 0; i < 256; ++i) {
-    t[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(i >= '0' && i <= '9'   ? i - '0'
-                                                              : i >= 'a' && i <= 'f' ? i - 'a' + 10
-                                                              : i >= 'A' && i <= 'F' ? i - 'A' + 10
-                                                                                     : -1);
-  }
-  return t;
-}();
-
-inline int HexValue(char c) { return kHexDigit[static_cast<unsigned char>(c)]; }
+inline int HexValue(char c) { return text::hexDigitValue(c); }
 
 // Value of a byte text of two hex digits, by the two characters as they lie in memory
 // (the first in the low byte); -1 when either is no hex digit. Made at start-up: too many
@@ -143,8 +123,8 @@ inline int HexValue(char c) { return kHexDigit[static_cast<unsigned char>(c)]; }
 const std::array<std::int16_t, 65536> kHexByte = [] {
   std::array<std::int16_t, 65536> t{};
   for (int i = 0; i < 65536; ++i) {
-    const int hi = kHexDigit[static_cast<std::size_t>(i & 255)],
-              lo = kHexDigit[static_cast<std::size_t>(i >> 8)];
+    const int hi = text::kHexDigitValues[static_cast<std::size_t>(i & 255)],
+              lo = text::kHexDigitValues[static_cast<std::size_t>(i >> 8)];
     t[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(hi < 0 || lo < 0 ? -1 : hi * 16 + lo);
   }
   return t;
@@ -619,7 +599,7 @@ class Run {
       if (f.isBit) {
         const int v = bits[f.bitSlot];
         if (v < 0) return false;
-        row.put(f.column, kBitCells[(v >> f.bit) & 1]);
+        row.put(f.column, row_fill::kBitCells[(v >> f.bit) & 1]);
         continue;
       }
       if (!FillValueField<kWholeLine>(row, g, i, headerPos)) return false;
@@ -643,7 +623,7 @@ class Run {
       // The eight bit texts of each flag byte at once, then one byte per bit field.
       std::uint64_t* const chars = bitChars_.data();
       for (std::size_t k = 0; k < fill.flagBytes; ++k)
-        chars[k] = kBitChars[static_cast<std::uint8_t>(bits[k])];
+        chars[k] = row_fill::kBitChars[static_cast<std::uint8_t>(bits[k])];
       const auto* const codes = reinterpret_cast<const unsigned char*>(chars);
       // Runs of bits in order into columns side by side, eight bytes at a time.
       for (const BitRun& run : fill.bitRuns) {
@@ -658,7 +638,7 @@ class Run {
         if (b.slot < 0)
           row.putCodeAt(b.slot, code);
         else
-          row.putAt(b.slot, kBitCells[code - '0']);
+          row.putAt(b.slot, row_fill::kBitCells[code - '0']);
       }
     }
     const char* const lineStart = line_.data() + (headerPos - 1);
@@ -676,7 +656,7 @@ class Run {
       const auto key = static_cast<std::int16_t>(static_cast<std::uint16_t>(raw ^ in.flip));
       lowKeys[k] = key;
       highKeys[k] = key;
-      row.putAt(in.slot, intake::detail::cellOfWord(in.base | raw));
+      row.putAt(in.slot, row_fill::inputCell(in.base, raw));
     };
     auto general = [&](std::size_t k) {
       lowKeys[k] = INT16_MAX;
@@ -780,7 +760,7 @@ class Run {
         InputRange& range = ranges_[g][i];
         range.least = x < range.least ? x : range.least;
         range.greatest = x > range.greatest ? x : range.greatest;
-        row.put(f.column, intake::detail::cellOfWord(in.base | raw));
+        row.put(f.column, row_fill::inputCell(in.base, raw));
         return true;
       }
     }
@@ -810,7 +790,7 @@ class Run {
           intake::ShortFormulaValue sv;
           m.raw = raw;
           if (intake::quickValue(f.quick, raw, sep, sv)) {
-            m.cell = ShortCell(sv);
+            m.cell = row_fill::shortValueCell(sv);
             row.put(f.column, m.cell);
             SetShortNumber(m, sv);
           } else {
@@ -937,22 +917,7 @@ class Run {
     }
     void merge() {
       const std::size_t lanes = least.size();
-#if defined(__SSE2__)
-      for (std::size_t k = 0; k < lanes; k += 8) {
-        auto at = [](std::vector<std::int16_t>& v, std::size_t i) {
-          return reinterpret_cast<__m128i*>(v.data() + i);
-        };
-        _mm_storeu_si128(at(least, k),
-                         _mm_min_epi16(_mm_loadu_si128(at(least, k)), _mm_loadu_si128(at(rowLow, k))));
-        _mm_storeu_si128(at(greatest, k),
-                         _mm_max_epi16(_mm_loadu_si128(at(greatest, k)), _mm_loadu_si128(at(rowHigh, k))));
-      }
-#else
-      for (std::size_t k = 0; k < lanes; ++k) {
-        least[k] = std::min(least[k], rowLow[k]);
-        greatest[k] = std::max(greatest[k], rowHigh[k]);
-      }
-#endif
+      text::mergeLeastAndGreatest(least.data(), greatest.data(), rowLow.data(), rowHigh.data(), lanes);
     }
   };
 
@@ -971,7 +936,7 @@ class Run {
       for (const auto& fc : plan_.flagColumns) twoState |= fc.group == g && fc.column == f.column;
       if (twoState) continue;
       InputCells& in = inputCells_[g][i];
-      in.base = intake::detail::inputCellBase(f.formula, sep_);
+      in.base = row_fill::inputCellBase(f.formula, sep_);
       in.signBit = f.quick.signBits == 8 ? 0x80u : f.quick.signBits == 16 ? 0x8000u : 0;
     }
     wholeRow_[g] = std::all_of(written.begin() + 2, written.end(), [](bool b) { return b; });
@@ -1267,13 +1232,6 @@ class Run {
     out.number = n.value_or(0);
   }
 
-  // A packed result of at most 7 characters as a table cell: the characters in its
-  // low bytes, the size in the top one.
-  static intake::detail::Cell ShortCell(const intake::ShortFormulaValue& v) {
-    static_assert(sizeof(intake::detail::Cell) == 8 && offsetof(intake::detail::Cell, size) == 7);
-    return intake::detail::cellOfWord(v.chars | static_cast<std::uint64_t>(v.size) << 56);
-  }
-
   template <typename Result>
   void SetShortNumber(Result& out, const intake::ShortFormulaValue& v) const {
     if (plainNumbers_) {
@@ -1289,7 +1247,7 @@ class Run {
   // The result of a one-byte routine for a byte value.
   struct CachedValue {
     intake::ValueText text;
-    intake::detail::Cell cell;  // the text as a cell, when it fits one
+    row_fill::Cell cell;  // the text as a cell, when it fits one
     bool inlineText = false;
     double number = 0;
     bool numeric = false;
@@ -1301,8 +1259,7 @@ class Run {
     if (!c.filled) {
       const intake::FormulaValue v = intake::formulaValue(f.formula, byte, sep_);
       c.text = v.text;
-      c.inlineText = v.text.size() <= intake::detail::Cell::kInline;
-      if (c.inlineText) c.cell = intake::detail::inlineCell(v.text);
+      c.inlineText = row_fill::textCell(v.text.view(), c.cell);
       SetNumber(c, v);
       c.filled = true;
     }
@@ -1313,20 +1270,10 @@ class Run {
   // field's table.
   struct Memo {
     std::uint32_t raw = ~0u;
-    intake::detail::Cell cell;
+    row_fill::Cell cell;
     double number = 0;
     bool numeric = false;
   };
-
-  static constexpr intake::detail::Cell kBitCells[2] = {intake::detail::inlineCell("0"),
-                                                        intake::detail::inlineCell("1")};
-  // Per byte value: the texts of its eight bits ('0' or '1'), bit k in byte k.
-  static constexpr std::array<std::uint64_t, 256> kBitChars = [] {
-    std::array<std::uint64_t, 256> t{};
-    for (unsigned v = 0; v < 256; ++v)
-      for (unsigned k = 0; k < 8; ++k) t[v] |= static_cast<std::uint64_t>('0' + ((v >> k) & 1)) << (8 * k);
-    return t;
-  }();
 
   const Plan& plan_;
   LoadContext& ctx_;

@@ -71,14 +71,15 @@
 #include <string_view>
 
 #include "core/intake/formulas.h"
+#include "core/intake/log_tables.h"
 
 namespace korvanta::decoders {
 
 using intake::Formula;
 
-// Request groups by their index in every per-group table.
+// Request groups by their index in every per-group table (kGroupCount of them).
 enum GroupIndex : std::uint8_t { G2101 = 0, G2102 = 1, G2103 = 2, G2107 = 3 };
-inline constexpr int kGroupCount = 4;
+using intake::kGroupCount;
 
 enum class FieldKind : std::uint8_t {
   Value,      // formula routine over the 11-character window at the field's byte

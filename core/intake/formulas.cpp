@@ -277,29 +277,17 @@ constexpr std::string_view kNames[] = {
 
 const ValueText kDash{"---"};
 
-inline bool isBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
-
-inline int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // Byte text k (0..3): the two characters from index 3k, trimmed; may be empty.
 inline std::string_view byteText(std::string_view window, int k) {
   const std::size_t at = static_cast<std::size_t>(3 * k);
   if (at >= window.size()) return {};
-  std::string_view s = window.substr(at, 2);
-  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-  return s;
+  return text::trim1251(window.substr(at, 2));
 }
 
 // Appends the digits of `s` to `v`; false on a character that is not hexadecimal.
 inline bool addDigits(std::string_view s, std::uint32_t& v, int& digits) {
   for (char c : s) {
-    const int d = hexDigit(c);
+    const int d = text::hexDigitValue(c);
     if (d < 0) return false;
     v = (v << 4) | static_cast<std::uint32_t>(d);
     ++digits;
@@ -813,9 +801,7 @@ std::optional<std::int32_t> PidHexValue(std::string_view window, int width, bool
 }
 
 ValueText applyFormula(Formula f, std::string_view window, bool littleEndian, char sep) {
-  std::string_view trimmed = window;
-  while (!trimmed.empty() && isBlank(trimmed.front())) trimmed.remove_prefix(1);
-  while (!trimmed.empty() && isBlank(trimmed.back())) trimmed.remove_suffix(1);
+  const std::string_view trimmed = text::trim1251(window);
   if (trimmed.empty() || trimmed == "---") return kDash;
 
   const Row& r = kRows[static_cast<std::size_t>(f)];

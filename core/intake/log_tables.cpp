@@ -22,21 +22,13 @@ void TextArena::store(Cell& cell, std::string_view text) {
   const auto offset = static_cast<std::uint32_t>(bytes_.size());
   const auto size = static_cast<std::uint32_t>(text.size());
   bytes_.append(text);
-  std::memcpy(cell.bytes, &offset, 4);
-  cell.bytes[4] = static_cast<char>(size & 0xFF);
-  cell.bytes[5] = static_cast<char>((size >> 8) & 0xFF);
-  cell.bytes[6] = static_cast<char>((size >> 16) & 0xFF);
-  cell.size = Cell::kInArena;
+  cell = spanCell(offset, size, Cell::kInArena);
 }
 
 std::string_view TextArena::view(const Cell& cell) const {
   if (cell.size != Cell::kInArena) return {cell.bytes, cell.size};
-  std::uint32_t offset = 0;
-  std::memcpy(&offset, cell.bytes, 4);
-  const std::uint32_t size = static_cast<std::uint8_t>(cell.bytes[4]) |
-                             (static_cast<std::uint32_t>(static_cast<std::uint8_t>(cell.bytes[5])) << 8) |
-                             (static_cast<std::uint32_t>(static_cast<std::uint8_t>(cell.bytes[6])) << 16);
-  return std::string_view(bytes_).substr(offset, size);
+  const CellSpan s = cellSpan(cell);
+  return std::string_view(bytes_).substr(s.offset, s.size);
 }
 
 void StableTexts::store(Cell& cell, std::string_view text) {
@@ -51,20 +43,12 @@ void StableTexts::store(Cell& cell, std::string_view text) {
   const auto size = static_cast<std::uint32_t>(text.size());
   std::memcpy(chunks_.back().get() + used_, text.data(), text.size());
   used_ += text.size();
-  std::memcpy(cell.bytes, &offset, 4);
-  cell.bytes[4] = static_cast<char>(size & 0xFF);
-  cell.bytes[5] = static_cast<char>((size >> 8) & 0xFF);
-  cell.bytes[6] = static_cast<char>((size >> 16) & 0xFF);
-  cell.size = Cell::kInStore;
+  cell = spanCell(offset, size, Cell::kInStore);
 }
 
 std::string_view StableTexts::view(const Cell& cell) const {
-  std::uint32_t offset = 0;
-  std::memcpy(&offset, cell.bytes, 4);
-  const std::uint32_t size = static_cast<std::uint8_t>(cell.bytes[4]) |
-                             (static_cast<std::uint32_t>(static_cast<std::uint8_t>(cell.bytes[5])) << 8) |
-                             (static_cast<std::uint32_t>(static_cast<std::uint8_t>(cell.bytes[6])) << 16);
-  return {chunks_[offset / kChunkBytes].get() + offset % kChunkBytes, size};
+  const CellSpan s = cellSpan(cell);
+  return {chunks_[s.offset / kChunkBytes].get() + s.offset % kChunkBytes, s.size};
 }
 
 }  // namespace detail
@@ -76,9 +60,11 @@ void RowHeadTexts::clear() {
   raw_.shrink_to_fit();
   rawBytes_.clear();
   rawBytes_.shrink_to_fit();
+  rawShared_ = false;
   time_.clear();
   time_.shrink_to_fit();
   arenaTimes_.clear();
+  madeTimes_.clear();
 }
 
 void RowHeadTexts::ensureRows(int rows) {
@@ -97,7 +83,7 @@ void RowHeadTexts::setRaw(int row, std::string_view text) {
   Span& s = raw_[static_cast<std::size_t>(row)];
   // A rewrite of the same or a shorter text reuses its bytes (the decoders write a
   // row's raw text once; the copies into the other groups write the same text).
-  if (text.size() <= s.size) {
+  if (text.size() <= s.size && !rawShared_) {
     if (raw(row) == text) return;
     std::memcpy(rawBytes_.data() + s.offset, text.data(), text.size());
     s.size = static_cast<std::uint32_t>(text.size());
@@ -110,15 +96,8 @@ void RowHeadTexts::setRaw(int row, std::string_view text) {
   rawBytes_.append(text);
 }
 
-namespace {
-// Tenths whose text (at most six digits, the separator and a sign) fits a cell.
-constexpr text::DecimalUnits kLeastInlineTenths = -99999;
-constexpr text::DecimalUnits kMostInlineTenths = 999999;
-}  // namespace
-
 void RowHeadTexts::setTimeTenths(int row, text::DecimalUnits tenths, char sep) {
-  if (tenths < kLeastInlineTenths || tenths > kMostInlineTenths)
-    return setTime(row, text::tenthsText(tenths, sep));
+  if (tenths < INT32_MIN || tenths > INT32_MAX) return setTime(row, text::tenthsText(tenths, sep));
   detail::Cell& c = time_[static_cast<std::size_t>(row)];
   const auto t = static_cast<std::int32_t>(tenths);
   std::memcpy(c.bytes, &t, 4);
@@ -126,15 +105,20 @@ void RowHeadTexts::setTimeTenths(int row, text::DecimalUnits tenths, char sep) {
   c.size = detail::Cell::kFromTenths;
 }
 
-void RowHeadTexts::makeTimeText(detail::Cell& c) {
+void RowHeadTexts::makeTimeText(detail::Cell& c) const {
   std::int32_t t = 0;
   std::memcpy(&t, c.bytes, 4);
-  c = detail::inlineCell(text::tenthsText(t, c.bytes[4]));
+  const std::string made = text::tenthsText(t, c.bytes[4]);
+  if (made.size() <= detail::Cell::kInline) {
+    c = detail::inlineCell(made);
+  } else {
+    madeTimes_.store(c, made);
+  }
 }
 
 std::size_t RowHeadTexts::memoryBytes() const {
   return raw_.capacity() * sizeof(Span) + rawBytes_.capacity() + time_.capacity() * sizeof(detail::Cell) +
-         arenaTimes_.bytes();
+         arenaTimes_.bytes() + madeTimes_.bytes();
 }
 
 // --- FrameValueTable ---------------------------------------------------------
@@ -161,6 +145,16 @@ void FrameValueTable::clear() {
   refs_.shrink_to_fit();
   freeBlocks_.clear();
   freeBlocks_.shrink_to_fit();
+  shortRows_ = false;
+  shortAt_.clear();
+  shortAt_.shrink_to_fit();
+  widths_.clear();
+  widths_.shrink_to_fit();
+  shortChunks_.clear();
+  shortChunks_.shrink_to_fit();
+  shortChunkCells_ = 0;
+  shortUsed_ = 0;
+  shortAllocated_ = 0;
   arena_.clear();
   madeTexts_.clear();
   madeTextSlots_.reset();
@@ -182,7 +176,7 @@ void FrameValueTable::setShape(int rows, int columns) {
 void FrameValueTable::setOneByteColumns(const std::vector<int>& columns) {
   // Only while every row still shows the empty block, whose cells are all zero bytes
   // in either layout.
-  if (refs_.size() != 1 || columns.empty()) return;
+  if (refs_.size() != 1 || columns.empty() || shortRows_) return;
   std::vector<bool> oneByte(static_cast<std::size_t>(valueColumns()), false);
   for (int c : columns)
     if (c >= 2 && c < columns_) oneByte[static_cast<std::size_t>(c - 2)] = true;
@@ -254,8 +248,9 @@ void FrameValueTable::makeInputText(Cell& c) const {
   slot.cell = c;
 }
 
-std::string_view FrameValueTable::blockText(Cell* cells, int column) const {
+std::string_view FrameValueTable::blockText(Cell* cells, int width, int column) const {
   const std::int32_t slot = slots_[static_cast<std::size_t>(column - 2)];
+  if (slot >= width) return {};
   if (slot >= 0) return cellText(cells[slot]);
   return oneByteText(reinterpret_cast<const unsigned char*>(cells)[~slot]);
 }
@@ -325,7 +320,60 @@ void FrameValueTable::truncateRows(int rows) {
 
 void FrameValueTable::throwRowOutOfRange() { throw std::out_of_range("value table row out of range"); }
 
+void FrameValueTable::reserveBlocks(int rows) {
+  const auto blocks = static_cast<std::size_t>(std::max(rows, 0)) + 1;
+  refs_.reserve(blocks);
+  chunks_.reserve((blocks + kChunkBlocks - 1) / kChunkBlocks);
+}
+
+void FrameValueTable::setShortRows() {
+  // Only while every row still shows the empty block.
+  if (refs_.size() != 1 || oneByteColumns_ || shortRows_) return;
+  shortRows_ = true;
+  chunks_.clear();
+  shortAt_.assign(1, nullptr);
+  widths_.assign(1, 0);
+}
+
+std::uint32_t FrameValueTable::addShortBlock(int width, bool zeroed) {
+  const auto cells = static_cast<std::size_t>(std::max(width, 0));
+  if (shortChunks_.empty() || shortUsed_ + cells > shortChunkCells_) {
+    // Chunks from 4096 cells, doubling up to 65536: a small table stays small.
+    shortChunkCells_ =
+        std::max<std::size_t>(cells, std::size_t{4096} << std::min<std::size_t>(shortChunks_.size(), 4));
+    shortChunks_.push_back(newChunk(shortChunkCells_));
+    shortAllocated_ += shortChunkCells_;
+    shortUsed_ = 0;
+  }
+  Cell* const at = shortChunks_.back().get() + shortUsed_;
+  shortUsed_ += cells;
+  // Written whole before read: by writeShortRow's writer, or copied and filled.
+  if (zeroed) std::fill(at, at + cells, Cell{});
+  const auto b = static_cast<std::uint32_t>(refs_.size());
+  shortAt_.push_back(at);
+  widths_.push_back(static_cast<std::uint32_t>(cells));
+  refs_.push_back(0);
+  return b;
+}
+
+FrameValueTable::RowWriter FrameValueTable::writeShortRow(int row, int count) {
+  checkRow(row);
+  count = std::clamp(count, 0, valueColumns());
+  if (!shortRows_) {
+    RowWriter w = writeWholeRow(row);
+    if (w.cells_) std::fill(w.cells_ + count, w.cells_ + fullCells_, Cell{});
+    return w;
+  }
+  std::uint32_t& b = rowBlock_[static_cast<std::size_t>(row)];
+  const std::uint32_t fresh = addShortBlock(count, false);
+  ++refs_[fresh];
+  release(b);
+  b = fresh;
+  return RowWriter(this, row, block(fresh));
+}
+
 std::uint32_t FrameValueTable::newBlock() {
+  if (shortRows_) return addShortBlock(blockCells_, true);  // freed blocks may be narrower
   if (!freeBlocks_.empty()) {
     const std::uint32_t b = freeBlocks_.back();
     freeBlocks_.pop_back();
@@ -347,10 +395,11 @@ std::uint32_t FrameValueTable::addBlock() {
 
 detail::Cell* FrameValueTable::writableBlock(int row) {
   std::uint32_t b = rowBlock_[static_cast<std::size_t>(row)];
-  if (b == kEmptyBlock || refs_[b] > 1) {
-    // Shared with other rows (or the empty block): this row gets a copy of its own.
+  if (b == kEmptyBlock || refs_[b] > 1 || blockWidth(b) < blockCells_) {
+    // Shared with other rows (or the empty block), or a short row: this row gets a
+    // whole copy of its own.
     const std::uint32_t copy = newBlock();
-    std::copy_n(block(b), blockCells_, block(copy));
+    std::copy_n(block(b), blockWidth(b), block(copy));  // a short row's other cells are empty
     ++refs_[copy];
     release(b);
     rowBlock_[static_cast<std::size_t>(row)] = copy;
@@ -363,7 +412,8 @@ std::string_view FrameValueTable::cell(int row, int column) const {
   if (row < 0 || row >= rowCount() || column < 0 || column >= columns_) return {};
   if (column == 0) return heads_->raw(row);
   if (column == 1) return heads_->time(row);
-  return blockText(block(rowBlock_[static_cast<std::size_t>(row)]), column);
+  const std::uint32_t b = rowBlock_[static_cast<std::size_t>(row)];
+  return blockText(block(b), blockWidth(b), column);
 }
 
 void FrameValueTable::setTimeTenths(int row, text::DecimalUnits tenths, char sep) {
@@ -391,7 +441,8 @@ FrameValueTable::RowWriter FrameValueTable::writeWholeRow(int row) {
   checkRow(row);
   if (valueColumns() == 0) return RowWriter(this, row, nullptr);
   std::uint32_t& b = rowBlock_[static_cast<std::size_t>(row)];
-  if (b != kEmptyBlock && refs_[b] == 1) return RowWriter(this, row, block(b));
+  if (b != kEmptyBlock && refs_[b] == 1 && blockWidth(b) == blockCells_)
+    return RowWriter(this, row, block(b));
   const std::uint32_t fresh = newBlock();
   ++refs_[fresh];
   release(b);
@@ -410,7 +461,7 @@ void FrameValueTable::fillValues(int row, std::string_view text) {
   // Rows filled with one text share one block: the first row of a load fills every
   // group that did not answer with "---".
   const std::uint32_t b = rowBlock_[static_cast<std::size_t>(row)];
-  if (b != kEmptyBlock && refs_[b] == 1) {
+  if (b != kEmptyBlock && refs_[b] == 1 && blockWidth(b) == blockCells_) {
     for (int c = 2; c < columns_; ++c) storeText(block(b), c, text);
     return;
   }
@@ -425,7 +476,8 @@ std::size_t FrameValueTable::memoryBytes() const {
   return rowBlock_.capacity() * 4 + chunks_.size() * kChunkBlocks * blockCells_ * sizeof(Cell) +
          chunks_.capacity() * sizeof(chunks_[0]) + refs_.capacity() * 4 + freeBlocks_.capacity() * 4 +
          arena_.bytes() + madeTexts_.bytes() + (madeTextSlots_ ? kMadeTextSlots * sizeof(MadeText) : 0) +
-         (ownHeads_ ? ownHeads_->memoryBytes() : 0);
+         (ownHeads_ ? ownHeads_->memoryBytes() : 0) + shortAllocated_ * sizeof(Cell) +
+         shortAt_.capacity() * sizeof(Cell*) + widths_.capacity() * 4;
 }
 
 // --- GeneralTableColumns / LoadedLog ----------------------------------------

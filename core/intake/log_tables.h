@@ -27,6 +27,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +54,9 @@ namespace detail {
 // (and written back in place, so rows that share the cell share the text).
 struct Cell {
   static constexpr std::uint8_t kInline = 7;
+  // bytes hold a 32-bit offset + 24-bit length into the row heads' raw text, which a
+  // CSV import keeps whole: a cell that is a piece of the file's text is not copied.
+  static constexpr std::uint8_t kInRawText = 0xFB;
   // bytes: the tenths of a second as a 32-bit integer, then the decimal separator;
   // the text is text::tenthsText's (only for tenths whose text fits inline).
   static constexpr std::uint8_t kFromTenths = 0xFC;
@@ -105,6 +110,35 @@ constexpr Cell inlineCell(std::string_view text) {
   return c;
 }
 
+// A cell of `size` bytes at `offset` of a store of kind `kind` (kInArena, kInStore,
+// kInRawText); offsets below 2^32, sizes below 2^24.
+inline Cell spanCell(std::uint32_t offset, std::uint32_t size, std::uint8_t kind) {
+  Cell c;
+  std::memcpy(c.bytes, &offset, 4);
+  c.bytes[4] = static_cast<char>(size & 0xFF);
+  c.bytes[5] = static_cast<char>((size >> 8) & 0xFF);
+  c.bytes[6] = static_cast<char>((size >> 16) & 0xFF);
+  c.size = kind;
+  return c;
+}
+// The offset and length a cell of an arena, a store or a raw text holds.
+struct CellSpan {
+  std::uint32_t offset = 0;
+  std::uint32_t size = 0;
+};
+inline CellSpan cellSpan(const Cell& c) {
+  CellSpan s;
+  std::memcpy(&s.offset, c.bytes, 4);
+  s.size = static_cast<std::uint8_t>(c.bytes[4]) |
+           (static_cast<std::uint32_t>(static_cast<std::uint8_t>(c.bytes[5])) << 8) |
+           (static_cast<std::uint32_t>(static_cast<std::uint8_t>(c.bytes[6])) << 16);
+  return s;
+}
+// The cell of a piece of the kept raw text (RowHeadTexts::keepRawText).
+inline Cell rawTextCell(std::uint32_t offset, std::uint32_t size) {
+  return spanCell(offset, size, Cell::kInRawText);
+}
+
 // Texts of 8 bytes or more, appended; a rewritten cell leaves its old bytes behind, and
 // stored bytes never change, so cells of one table may share them.
 class TextArena {
@@ -150,19 +184,38 @@ class RowHeadTexts {
   void ensureRows(int rows);
   // Room for raw texts of `bytes` bytes in all, when the load knows them beforehand.
   void reserveRawBytes(std::size_t bytes) { rawBytes_.reserve(bytes); }
+  // Keeps `text` whole as the raw text: rows then name their raw texts by setRawAt, and
+  // value cells may be pieces of it (detail::rawTextCell). Later setRaw calls append.
+  void keepRawText(std::string text) {
+    rawBytes_ = std::move(text);
+    rawShared_ = true;
+  }
+  // The kept text (what keepRawText was given).
+  std::string_view keptRawText() const { return rawBytes_; }
+  // The raw text of `row` := `size` bytes at `offset` of the kept text.
+  void setRawAt(int row, std::size_t offset, std::size_t size) {
+    raw_[static_cast<std::size_t>(row)] = {static_cast<std::uint32_t>(offset),
+                                           static_cast<std::uint32_t>(size)};
+  }
+  // The text of a detail::rawTextCell.
+  std::string_view rawText(const detail::Cell& c) const {
+    const detail::CellSpan s = detail::cellSpan(c);
+    return std::string_view(rawBytes_).substr(s.offset, s.size);
+  }
   int rowCount() const { return static_cast<int>(time_.size()); }
   std::string_view raw(int row) const;
   std::string_view time(int row) const {
     detail::Cell& c = time_[static_cast<std::size_t>(row)];
     if (c.size == detail::Cell::kFromTenths) makeTimeText(c);
+    if (c.size == detail::Cell::kInStore) return madeTimes_.view(c);
     return arenaTimes_.view(c);
   }
   void setRaw(int row, std::string_view text);
   void setTime(int row, std::string_view text) {
     arenaTimes_.store(time_[static_cast<std::size_t>(row)], text);
   }
-  // The time text text::tenthsText(tenths, sep): made on its first read when it fits a
-  // cell, written now otherwise.
+  // The time text text::tenthsText(tenths, sep): made on its first read when the tenths
+  // fit 32 bits, written now otherwise.
   void setTimeTenths(int row, text::DecimalUnits tenths, char sep);
   std::size_t memoryBytes() const;
 
@@ -173,10 +226,13 @@ class RowHeadTexts {
   };
   std::vector<Span> raw_;
   std::string rawBytes_;
-  static void makeTimeText(detail::Cell& c);
+  bool rawShared_ = false;  // cells may point into rawBytes_: it is only appended to
+  void makeTimeText(detail::Cell& c) const;
   // Cells of tenths become their texts in place when read.
   mutable std::vector<detail::Cell> time_;
   detail::TextArena arenaTimes_;
+  // Time texts longer than a cell, made when read.
+  mutable detail::StableTexts madeTimes_;
 };
 
 // One group's table: rows = stored frames, columns = GroupColCount texts (0 raw
@@ -257,6 +313,48 @@ class FrameValueTable {
   }
   // Columns 2.. of `row` := `text`.
   void fillValues(int row, std::string_view text);
+
+  // Room for `rows` rows of cells of their own, when the load knows them beforehand.
+  void reserveBlocks(int rows);
+  // Right after setShape: rows written by writeShortRow keep only the cells up to their
+  // last written column, the rest reading as empty texts, so that a short row under a
+  // wide header takes no more than it holds (a CSV import). Any other write gives the
+  // row all its cells first.
+  void setShortRows();
+  // Writes the first `count` value columns (2 .. count + 1) of `row`, the others empty;
+  // the writer writes each of them.
+  class RowWriter;
+  RowWriter writeShortRow(int row, int count);
+  // Keeps `text` in the table's store of texts and returns its cell, which put() may
+  // write into any row for as long as the table is not cleared.
+  detail::Cell keepText(std::string_view text) {
+    Cell c;
+    arena_.store(c, text);
+    return c;
+  }
+  // The cells of `row`'s value columns (2..) in column order, when no column is kept
+  // in one byte: rowCellCount of them (fewer than the columns for a short row).
+  const detail::Cell* rowCells(int row) const {
+    checkRow(row);
+    return valueColumns() > 0 ? block(rowBlock_[static_cast<std::size_t>(row)]) : nullptr;
+  }
+  int rowCellCount(int row) const {
+    checkRow(row);
+    return valueColumns() > 0 ? blockWidth(rowBlock_[static_cast<std::size_t>(row)]) : 0;
+  }
+
+  // Calls f(cells, count) once for the cells of every block that rows use (the row's
+  // first `count` value columns in order), the shared block of empty texts aside; f may
+  // rewrite them, and every row that shares the block then shows them. Only for a table
+  // without one-byte columns (none is called otherwise).
+  template <typename F>
+  void rewriteBlocks(F&& f) {
+    if (oneByteColumns_) return;
+    for (std::uint32_t b = kEmptyBlock + 1; b < refs_.size(); ++b)
+      if (refs_[b] != 0) f(block(b), blockWidth(b));
+  }
+  // The text of a cell of this table (from rowCells or rewriteBlocks).
+  std::string_view cellTextOf(detail::Cell& c) const { return cellText(c); }
 
   // Writes the value columns (2..) of one row in bulk: the row gets cells of its own
   // once (copied from the row it repeats), after which each write is a plain store.
@@ -362,13 +460,18 @@ class FrameValueTable {
   int valueColumns() const { return columns_ > 2 ? columns_ - 2 : 0; }
   // Reading may turn a cell that holds its input into its text, in place.
   Cell* block(std::uint32_t b) const {
+    if (shortRows_) return shortAt_[b];
     return chunks_[b >> kChunkShift].get() + std::size_t(b & kChunkMask) * blockCells_;
   }
-  std::string_view blockText(Cell* cells, int column) const;
+  // Cells a block holds: all but in a short row.
+  int blockWidth(std::uint32_t b) const { return shortRows_ ? static_cast<int>(widths_[b]) : blockCells_; }
+  std::uint32_t addShortBlock(int width, bool zeroed);
+  std::string_view blockText(Cell* cells, int width, int column) const;
   // The text of a full cell, made first when the cell holds its input.
   std::string_view cellText(Cell& c) const {
     if (c.size == Cell::kFromInput) makeInputText(c);
     if (c.size == Cell::kInStore) return madeTexts_.view(c);
+    if (c.size == Cell::kInRawText) return heads_->rawText(c);
     return arena_.view(c);
   }
   void makeInputText(Cell& c) const;
@@ -415,6 +518,13 @@ class FrameValueTable {
   std::vector<Chunk> chunks_;        // kChunkBlocks blocks of blockCells_ cells each
   std::vector<std::uint32_t> refs_;  // per block: rows that use it
   std::vector<std::uint32_t> freeBlocks_;
+  // With short rows (setShortRows) every block lives in shortChunks_, of its own width.
+  bool shortRows_ = false;
+  std::vector<Cell*> shortAt_;
+  std::vector<std::uint32_t> widths_;
+  std::vector<Chunk> shortChunks_;
+  std::size_t shortChunkCells_ = 0, shortUsed_ = 0;  // of the last chunk
+  std::size_t shortAllocated_ = 0;                   // cells of all chunks
   detail::TextArena arena_;
   // Texts longer than a cell made on reading, and the last few of them by the cell they
   // were made from, so that rows of one value share one text.
@@ -437,10 +547,91 @@ struct FlagTextTable {
   }
 };
 
+// A row per frame of one value per group. Rows added by resize are zeroes and take no
+// memory until one of them is written (a CSV import, whose every row is fresh, never
+// writes them); reading through a const table never writes.
+template <typename T>
+class PerGroupRows {
+ public:
+  using Row = std::array<T, kGroupCount>;
+  PerGroupRows() = default;
+  PerGroupRows(std::initializer_list<Row> rows) : rows_(rows) {}
+
+  std::size_t size() const { return rows_.size() + zeroRows_; }
+  bool empty() const { return size() == 0; }
+  const Row& operator[](std::size_t r) const { return r < rows_.size() ? rows_[r] : kZeroRow; }
+  Row& operator[](std::size_t r) {
+    if (r >= rows_.size()) writeFrom(r);
+    return rows_[r];
+  }
+  Row* data() { return rows_.data(); }
+  const Row& front() const { return (*this)[0]; }
+  const Row& back() const { return (*this)[size() - 1]; }
+  // Reading every row in order, the zero rows included.
+  class const_iterator {
+   public:
+    using value_type = Row;
+    using difference_type = std::ptrdiff_t;
+    using reference = const Row&;
+    using pointer = const Row*;
+    using iterator_category = std::forward_iterator_tag;
+    const_iterator() = default;
+    const_iterator(const PerGroupRows* table, std::size_t row) : table_(table), row_(row) {}
+    const Row& operator*() const { return (*table_)[row_]; }
+    const Row* operator->() const { return &(*table_)[row_]; }
+    const_iterator& operator++() {
+      ++row_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++row_;
+      return before;
+    }
+    bool operator==(const const_iterator& other) const { return row_ == other.row_; }
+
+   private:
+    const PerGroupRows* table_ = nullptr;
+    std::size_t row_ = 0;
+  };
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size()}; }
+  // Grows with zero rows or drops rows from the end.
+  void resize(std::size_t rows) {
+    if (rows <= rows_.size()) {
+      rows_.resize(rows);
+      zeroRows_ = 0;
+    } else {
+      zeroRows_ = rows - rows_.size();
+    }
+  }
+  void assign(std::size_t rows, const Row& row) {
+    rows_.assign(rows, row);
+    zeroRows_ = 0;
+  }
+  void reserve(std::size_t rows) { rows_.reserve(rows); }
+  std::size_t capacity() const { return rows_.capacity(); }
+  void clear() {
+    rows_.clear();
+    zeroRows_ = 0;
+  }
+  void shrink_to_fit() { rows_.shrink_to_fit(); }
+
+ private:
+  static constexpr Row kZeroRow{};
+  void writeFrom(std::size_t r) {
+    const std::size_t total = size();
+    rows_.resize(r + 1);
+    zeroRows_ = total > r + 1 ? total - (r + 1) : 0;
+  }
+  std::vector<Row> rows_;
+  std::size_t zeroRows_ = 0;  // zero rows after rows_
+};
+
 // Per frame and group: frames since the group's last fresh answer (0 = fresh).
-using GroupAgeTable = std::vector<std::array<std::int32_t, kGroupCount>>;
+using GroupAgeTable = PerGroupRows<std::int32_t>;
 // Per frame and group: seconds since the group's last fresh answer.
-using GroupTimeTable = std::vector<std::array<double, kGroupCount>>;
+using GroupTimeTable = PerGroupRows<double>;
 
 // The general table's columns, made by stage one: one per parameter of every active
 // group in the group order 2101, 2103, 2102, 2107, then one spacer column.

@@ -7,13 +7,10 @@
 #include <memory>
 
 #include "core/text/cp1251.h"
+#include "core/text/vector_routines.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace korvanta::intake {
 
@@ -27,38 +24,6 @@ std::string_view from(std::string_view s, std::size_t index) {
   return index < s.size() ? s.substr(index) : std::string_view{};
 }
 
-// The first LF or CR in [p, end), or end; sixteen bytes a step.
-inline const char* findLineEnd(const char* p, const char* const end) {
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  for (; end - p >= 16; p += 16) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const int ends = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, cr)));
-    if (ends != 0) return p + __builtin_ctz(static_cast<unsigned>(ends));
-  }
-#endif
-  while (p < end && *p != '\n' && *p != '\r') ++p;
-  return p;
-}
-
-// The first LF, CR or colon in [p, end), or end; sixteen bytes a step.
-inline const char* findLineEndOrColon(const char* p, const char* const end) {
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i colon = _mm_set1_epi8(':');
-  for (; end - p >= 16; p += 16) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, cr));
-    const int hits = _mm_movemask_epi8(_mm_or_si128(ends, _mm_cmpeq_epi8(b, colon)));
-    if (hits != 0) return p + __builtin_ctz(static_cast<unsigned>(hits));
-  }
-#endif
-  while (p < end && *p != '\n' && *p != '\r' && *p != ':') ++p;
-  return p;
-}
-
 // Calls `onLine(line)` for every line of `raw`: LF, a CR not followed by LF, or CR LF
 // ends a line; a non-empty rest after the last end is a line too. Stops early when
 // onLine returns false.
@@ -68,7 +33,7 @@ void splitLines(std::string_view raw, F&& onLine) {
   const char* const end = p + raw.size();
   const char* start = p;
   for (;;) {
-    p = findLineEnd(p, end);
+    p = text::findLineEnd(p, end);
     if (p == end) break;
     if (!onLine(std::string_view(start, static_cast<std::size_t>(p - start)))) return;
     if (*p == '\r' && p + 1 < end && p[1] == '\n') ++p;
@@ -437,7 +402,7 @@ class StepLineWriter {
       // The keyword comparisons read up to sixteen bytes on from a line's start.
       const char* e = end - p >= 16 ? quickLine(p, end) : nullptr;
       if (e == nullptr) {
-        e = findLineEnd(p, end);
+        e = text::findLineEnd(p, end);
         otherLine(std::string_view(p, static_cast<std::size_t>(e - p)));
       }
       if (e == end) break;
@@ -467,7 +432,7 @@ class StepLineWriter {
     if ((head & kAnswerMask) == kAnswerHead) {
       // A colon past the keyword may make it a wide one (": " and a blank or tab),
       // which moves where the answer's bytes start.
-      const char* const e = findLineEndOrColon(p + 7, end);
+      const char* const e = text::findLineEndOrColon(p + 7, end);
       if (e == p + 7 || !printing(p[7]) || !printing(e[-1]) || (e < end && *e == ':')) return nullptr;
       const auto restSize = static_cast<std::size_t>(e - p) - 7;
       // The raw text counted is cut at 5000 bytes and trimmed again: left to the plain way.
@@ -481,12 +446,12 @@ class StepLineWriter {
     const char* e;
     if (head == kRequestHead) {
       kind = LineKind::Request;
-      e = findLineEnd(p + 8, end);
+      e = text::findLineEnd(p + 8, end);
       if (e == p + 8 || !printing(p[8])) return nullptr;
     } else if (head == kExchangeHead && (eightBytes(p + 8) & kExchangeTailMask) == kExchangeTail) {
       // The whole trimmed line is kept, so only its end needs to be printing.
       kind = LineKind::Exchange;
-      e = findLineEnd(p + 14, end);
+      e = text::findLineEnd(p + 14, end);
     } else {
       return nullptr;
     }
@@ -678,10 +643,7 @@ std::string_view LineReader::nextInText() {
   const char* lineEnd = nl ? static_cast<const char*>(nl) : end_;
   const char* b = pos_;
   pos_ = nl ? lineEnd + 1 : end_;
-  // trim1251, in line: every byte up to 0x20 off both ends.
-  while (b < lineEnd && static_cast<unsigned char>(*b) <= 0x20) ++b;
-  while (lineEnd > b && static_cast<unsigned char>(lineEnd[-1]) <= 0x20) --lineEnd;
-  const std::string_view line(b, static_cast<std::size_t>(lineEnd - b));
+  const std::string_view line = text::trim1251(std::string_view(b, static_cast<std::size_t>(lineEnd - b)));
   kind_ = lineKindOf(line);
   return line;
 }

@@ -1,13 +1,18 @@
 #include "core/profiles/csv_import.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <vector>
 
+#include "core/profiles/csv_import_steps.h"
 #include "core/profiles/text_util.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
+#include "core/text/vector_routines.h"
 
 namespace korvanta::profiles {
 namespace {
@@ -44,25 +49,6 @@ struct ImportFailure : std::runtime_error {
   ImportFailure() : std::runtime_error("csv import failed") {}
 };
 
-// Lines ended by LF, CR LF or a lone CR; a terminator at the very end opens no line.
-std::vector<std::string_view> SplitLines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  // Sized once: a file of empty lines makes ten million of them.
-  std::size_t ends = 1;
-  for (char c : bytes) ends += c == '\n' || c == '\r';
-  lines.reserve(ends);
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c != '\n' && c != '\r') continue;
-    lines.push_back(bytes.substr(start, i - start));
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < bytes.size()) lines.push_back(bytes.substr(start));
-  return lines;
-}
-
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
   for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) {
     s.replace(p, from.size(), to);
@@ -71,37 +57,30 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
 
 bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
-// Trims bytes up to 0x20 from both ends but keeps the separator: a tab-separated row
-// that begins with an empty cell (as the export writes it) keeps its first field.
-std::string_view TrimKeeping(std::string_view s, char separator) {
-  auto blank = [separator](char c) { return static_cast<unsigned char>(c) <= 0x20 && c != separator; };
-  std::size_t b = 0, e = s.size();
-  while (b < e && blank(s[b])) ++b;
-  while (e > b && blank(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
+enum class FlagWord : std::uint8_t { Off, On, Other };
 
-struct Column {
-  std::string name;  // as written in the header, "$" and "~" made "_"
-  char kind = '0';
-  std::string zeroText, oneText;
-};
-
-// The word rules that give a two-state column its display texts.
-void LearnFlagTexts(Column& col, const std::string& value, bool lastField) {
+// Whether a value names the off state ("нет", "вык", ...), the on state, or neither.
+FlagWord ClassifyFlagWord(std::string_view value) {
   auto any = [&value](const auto& words) {
     for (const std::string& w : words)
       if (Contains(value, w)) return true;
     return false;
   };
-  if (any(T().offWords)) {
+  if (any(T().offWords)) return FlagWord::Off;
+  if (any(T().onWords)) return FlagWord::On;
+  return FlagWord::Other;
+}
+
+// The word rules that give a two-state column its display texts.
+void LearnFlagTexts(csv::CsvColumn& col, std::string_view value, bool lastField, FlagWord word) {
+  if (word == FlagWord::Off) {
     if (col.zeroText.empty()) {
       col.zeroText = value;
     } else if (detail::Trim(col.zeroText) != value) {
       col.oneText = std::string(detail::Trim(col.zeroText));
       col.zeroText = value;
     }
-  } else if (any(T().onWords)) {
+  } else if (word == FlagWord::On) {
     if (col.oneText.empty()) {
       col.oneText = value;
     } else if (detail::Trim(col.oneText) != value) {
@@ -115,7 +94,7 @@ void LearnFlagTexts(Column& col, const std::string& value, bool lastField) {
   }
 }
 
-std::string Entry(std::size_t n, const Column& col) {
+std::string Entry(std::size_t n, const csv::CsvColumn& col) {
   std::string e(1, col.kind);
   std::string number = detail::IntToText(static_cast<long long>(n));
   e += std::string(number.size() < 3 ? 3 - number.size() : 0, '0') + number;
@@ -164,245 +143,507 @@ std::string ToDecimalSeparator(std::string_view text, char decimalSeparator) {
   return std::string(detail::Trim(out));
 }
 
-CsvImportResult ImportCsvText(std::string_view bytes, const CsvImportOptions& options, intake::LoadedLog& log,
-                              const intake::ProgressSink& progress) {
+namespace csv {
+
+bool LineCursor::next(std::string_view& line, std::size_t& offset) {
+  if (at_ >= text_.size()) return false;
+  const std::size_t e = text::findLineEnd(text_, at_);
+  offset = at_;
+  line = text_.substr(at_, e - at_);
+  at_ = e;
+  if (e < text_.size()) at_ += (text_[e] == '\r' && e + 1 < text_.size() && text_[e + 1] == '\n') ? 2 : 1;
+  return true;
+}
+
+std::size_t LineCursor::remaining() const {
+  std::size_t lines = 0;
+  const std::string_view rest = text_.substr(std::min(at_, text_.size()));
+  const std::size_t breaks = text::countLineBreaks(rest);
+  lines = breaks;
+  // A last line without a terminator counts too.
+  if (!rest.empty() && rest.back() != '\n' && rest.back() != '\r') ++lines;
+  return lines;
+}
+
+CsvHeader ReadHeader(std::string_view firstLine) {
+  CsvHeader h;
+  // A user's "(hex)" is no hexadecimal marker, the export's Cyrillic one is.
+  std::string header(detail::Trim(firstLine));
+  ReplaceAll(header, "(hex)", "(h)");
+  header = std::string(detail::Trim(header));
+  ReplaceAll(header, T().hexCyrillic, "(hex)");
+  header = std::string(detail::Trim(header));
+  if (header.empty()) {
+    h.outcome = CsvImportOutcome::EmptyHeader;
+    return h;
+  }
+
+  // Separator vote: a tie goes to tab, then comma, then semicolon.
+  int tabs = 0, commas = 0, semicolons = 0;
+  for (char c : header) {
+    tabs += c == '\t';
+    commas += c == ',';
+    semicolons += c == ';';
+  }
+  int best = 0;
+  char sep = '\t';
+  if (semicolons > best) best = semicolons, sep = ';';
+  if (commas >= best) best = commas, sep = ',';
+  if (tabs >= best) best = tabs, sep = '\t';
+  h.separator = sep;
+  if (best + 1 > kMaxCsvColumns) {
+    h.outcome = CsvImportOutcome::TooManyColumns;
+    return h;
+  }
+
+  h.columns.reserve(static_cast<std::size_t>(best + 1));
+  std::string name;
+  auto close = [&] {
+    CsvColumn col;
+    col.name = detail::Trim(name).empty() ? T().unknownParam : name;
+    h.columns.push_back(std::move(col));
+    name.clear();
+  };
+  for (char c : header) {
+    if (c == sep) {
+      close();
+    } else {
+      name += (c == '$' || c == '~') ? '_' : c;
+    }
+  }
+  close();
+
+  auto isTimeName = [](const std::string& n) {
+    const std::string_view trimmed = detail::Trim(n);
+    return Contains(text::lowerCase1251(trimmed), T().time) && trimmed.size() <= 12;
+  };
+  const int count = static_cast<int>(h.columns.size());
+  if (isTimeName(h.columns.back().name)) {
+    h.timeIndex = count - 1;
+  } else if (count >= 2 && isTimeName(h.columns[static_cast<std::size_t>(count - 2)].name)) {
+    h.timeIndex = count - 2;
+  }
+  return h;
+}
+
+FrameRange RangeOfFrames(std::size_t dataLines, const CsvImportOptions& options) {
+  FrameRange r;
+  r.dataLines = dataLines;
+  const std::int64_t first = std::max<std::int64_t>(options.LoadFromFrame, 0);
+  const std::int64_t last =
+      std::min<std::int64_t>(options.LoadToFrame, static_cast<std::int64_t>(dataLines) - 1);
+  r.first = first;
+  r.count = last >= first ? static_cast<std::int32_t>(last - first + 1) : 0;
+  return r;
+}
+
+namespace {
+
+// Powers of ten a 64-bit long double holds exactly.
+constexpr long double kPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                        1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
+
+// What one pass over a value's bytes learns: whether it is numeric, whether a point or
+// comma must become the decimal separator, and for the common "-12,5" the number: its
+// digits make an integer of at most 19 digits, exact in a long double, and one division
+// by an exact power of ten gives the nearest long double, as text::parseReal does.
+struct ValueScan {
+  bool numeric = true;
+  bool rewrite = false;
+  bool plain = false;  // `number` holds the value
+  long double number = 0;
+};
+
+ValueScan ScanValue(std::string_view t, char decimal) {
+  ValueScan v;
+  bool plain = decimal == '.' || decimal == ',';
+  const bool negative = !t.empty() && t[0] == '-';
+  std::uint64_t mantissa = 0;
+  int digits = 0, decimals = -1;
+  for (std::size_t i = negative ? 1 : 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      ++digits;
+      if (decimals >= 0) ++decimals;
+    } else if (c < ',' || c > '9') {
+      v.numeric = false;
+      return v;
+    } else if (c == '.' || c == ',') {
+      v.rewrite |= c != decimal;
+      if (decimals >= 0) plain = false;
+      decimals = 0;
+    } else {  // a minus after the first byte, or a slash
+      plain = false;
+    }
+  }
+  if (plain && digits > 0 && digits <= 19) {
+    v.plain = true;
+    v.number = static_cast<long double>(mantissa);
+    if (decimals > 0) v.number /= kPowersOfTen[decimals];
+    if (negative) v.number = -v.number;
+  }
+  return v;
+}
+
+// The number of a text as text::parseReal reads it.
+std::optional<long double> ReadNumber(std::string_view t, char decimal) {
+  const ValueScan v = ScanValue(t, decimal);
+  if (v.plain && !v.rewrite) return v.number;
+  return text::parseReal(t, decimal);
+}
+
+// The cell of a value whose text is the piece `piece` of the kept text, which ends at
+// `textEnd`: held in the cell when it fits, otherwise a reference into the text.
+intake::detail::Cell PieceCell(std::string_view piece, std::size_t offset, const char* textEnd,
+                               intake::FrameValueTable& table) {
+  using intake::detail::Cell;
+  if (piece.size() <= Cell::kInline) {
+    if constexpr (std::endian::native == std::endian::little) {
+      if (piece.data() + sizeof(std::uint64_t) <= textEnd) {
+        // One load of eight bytes, those beyond the text cleared, the size in the top byte.
+        std::uint64_t w;
+        std::memcpy(&w, piece.data(), sizeof w);
+        w &= (std::uint64_t{1} << (8 * piece.size())) - 1;
+        return intake::detail::cellOfWord(w | static_cast<std::uint64_t>(piece.size()) << 56);
+      }
+    }
+    return intake::detail::inlineCell(piece);
+  }
+  if (offset + piece.size() <= UINT32_MAX && piece.size() <= 0xFFFFFF)
+    return intake::detail::rawTextCell(static_cast<std::uint32_t>(offset),
+                                       static_cast<std::uint32_t>(piece.size()));
+  return table.keepText(piece);
+}
+
+// The last flag word seen in a column, by its cell.
+struct FlagMemo {
+  std::uint64_t cell = ~std::uint64_t{0};
+  FlagWord word = FlagWord::Other;
+};
+
+}  // namespace
+
+CsvValue ReadValue(std::string_view field, char decimalSeparator, std::string& rewrittenText) {
+  CsvValue v;
+  const ValueScan scan = ScanValue(field, decimalSeparator);
+  if (!scan.numeric) return v;
+  v.numeric = true;
+  if (!scan.rewrite) {
+    if (scan.plain) {
+      v.number = static_cast<double>(scan.number);
+    } else if (const auto x = text::parseReal(field, decimalSeparator)) {
+      v.number = static_cast<double>(*x);
+    }
+    return v;
+  }
+  rewrittenText.assign(field);
+  for (char& c : rewrittenText)
+    if (c == '.' || c == ',') c = decimalSeparator;
+  const std::string_view trimmed = detail::Trim(rewrittenText);
+  if (trimmed.size() != rewrittenText.size()) rewrittenText.assign(std::string(trimmed));
+  v.rewritten = true;
+  // The points and commas are the separator now: the scan's number is the text's.
+  if (scan.plain && decimalSeparator != ' ') {
+    v.number = static_cast<double>(scan.number);
+  } else if (const auto x = text::parseReal(rewrittenText, decimalSeparator)) {
+    v.number = static_cast<double>(*x);
+  }
+  return v;
+}
+
+void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvColumn>& columns,
+              const FrameRange& range, const CsvImportOptions& options, intake::LoadedLog& log,
+              const intake::ProgressSink& progress) {
+  using intake::detail::Cell;
+  const char sep = header.separator;
+  const char decimal = options.decimalSeparator;
+  const std::size_t values = columns.size();
+  const std::size_t timeIndex = header.timeIndex >= 0 ? static_cast<std::size_t>(header.timeIndex) : values;
+  intake::FrameValueTable& table = log.FrameValueTable[0];
+  double* const minTable = log.ParamMinTable[0].data() + 2;
+  double* const maxTable = log.ParamMaxTable[0].data() + 2;
+  const Cell dashes = intake::detail::inlineCell("---");
+  const char* const textEnd = text.data() + text.size();
+
+  const std::int64_t progressTotal = static_cast<std::int64_t>(range.dataLines) + 2;
+  const std::int64_t progressStep = progressTotal / 200 + 1;
+  std::vector<Cell> cells(values);
+  std::vector<FlagMemo> flagMemo(values);
+  std::string rewritten;
+  LineCursor lines(text);
+  std::string_view line;
+  std::size_t lineOffset = 0;
+  lines.next(line, lineOffset);  // the header
+  int row = 0;
+  for (std::size_t i = 0; i < range.dataLines; ++i) {
+    lines.next(line, lineOffset);
+    const auto lineNo = static_cast<std::int64_t>(i);
+    if (progress && lineNo % progressStep == 0) progress(lineNo, progressTotal);
+    if (row == range.count) break;
+    if (lineNo < range.first) continue;
+
+    // Bytes up to 0x20 trimmed at both ends, a tab separator kept: a tab-separated row
+    // that begins with an empty cell (as the export writes it) keeps its first field.
+    const char* p = line.data();
+    const char* end = p + line.size();
+    auto blank = [sep](char c) { return static_cast<unsigned char>(c) <= 0x20 && c != sep; };
+    while (p < end && blank(*p)) ++p;
+    while (end > p && blank(end[-1])) --end;
+    log.rowHeads.setRawAt(row, static_cast<std::size_t>(p - text.data()), static_cast<std::size_t>(end - p));
+
+    // A piece of the text equal to the same column's piece in the row before is that
+    // row's cell, so that rows alike share their cells.
+    const Cell* const before = row > 0 ? table.rowCells(row - 1) : nullptr;
+    const std::size_t beforeCount = row > 0 ? static_cast<std::size_t>(table.rowCellCount(row - 1)) : 0;
+    auto piece = [&](std::string_view field, std::size_t c) {
+      const Cell cell =
+          PieceCell(field, static_cast<std::size_t>(field.data() - text.data()), textEnd, table);
+      if (c < beforeCount && cell.size == Cell::kInRawText && before[c].size == Cell::kInRawText) {
+        const intake::detail::CellSpan was = intake::detail::cellSpan(before[c]);
+        if (was.size == field.size() &&
+            std::memcmp(text.data() + was.offset, field.data(), field.size()) == 0)
+          return before[c];
+      }
+      return cell;
+    };
+
+    // Fields: at each separator and after the last character; an empty line has one.
+    bool timeRead = false;
+    std::size_t c = 0;
+    for (;; ++c) {
+      const void* found = std::memchr(p, sep, static_cast<std::size_t>(end - p));
+      const char* fieldEnd = found ? static_cast<const char*>(found) : end;
+      if (c < values) {
+        const std::string_view field =
+            text::trim1251(std::string_view(p, static_cast<std::size_t>(fieldEnd - p)));
+        Cell cell = dashes;
+        if (!field.empty() && field != "---") {
+          const CsvValue v = ReadValue(field, decimal, rewritten);
+          if (v.numeric) {
+            if (!v.rewritten) {
+              cell = piece(field, c);
+            } else if (rewritten.size() <= Cell::kInline) {
+              cell = intake::detail::inlineCell(rewritten);
+            } else {
+              cell = table.keepText(rewritten);
+            }
+            if (v.number) {
+              if (*v.number < minTable[c]) minTable[c] = *v.number;
+              if (*v.number > maxTable[c]) maxTable[c] = *v.number;
+            }
+            if (c == timeIndex) timeRead = v.number.has_value();
+          } else {
+            cell = piece(field, c);
+            CsvColumn& col = columns[c];
+            col.kind = '1';
+            FlagMemo& memo = flagMemo[c];
+            const std::uint64_t word = intake::detail::cellWord(cell);
+            if (memo.cell != word || cell.size > Cell::kInline) {
+              memo.cell = word;
+              memo.word = ClassifyFlagWord(field);
+            }
+            LearnFlagTexts(col, field, found == nullptr, memo.word);
+            if (c == timeIndex) timeRead = text::parseReal(field, decimal).has_value();
+          }
+        }
+        cells[c] = cell;
+      }
+      if (!found) break;
+      p = fieldEnd + 1;
+    }
+    // The row's cells end at its last field; those after it are empty.
+    const std::size_t count = std::min(c + 1, values);
+    if (timeIndex < values && !timeRead) throw ImportFailure();
+
+    // A row of the same cells as the row before shares its cells.
+    if (before && count == beforeCount &&
+        intake::detail::cellWord(before[0]) == intake::detail::cellWord(cells[0]) &&
+        std::memcmp(cells.data(), before, count * sizeof(Cell)) == 0) {
+      table.copyValues(row, row - 1);
+    } else {
+      intake::FrameValueTable::RowWriter w = table.writeShortRow(row, static_cast<int>(count));
+      for (std::size_t k = 0; k < count; ++k) w.putAt(static_cast<std::int32_t>(k), cells[k]);
+    }
+    ++row;
+  }
+}
+
+void WriteFrameTimes(const CsvHeader& header, const CsvImportOptions& options, intake::LoadedLog& log) {
+  intake::FrameValueTable& table = log.FrameValueTable[0];
+  const char decimal = options.decimalSeparator;
+  const int rows = table.rowCount();
+  // Per row: the file's time, or 250 ms steps.
+  auto logTimeMs = [&](int k) {
+    if (header.timeIndex < 0) return 250.0 * (k + 1);
+    const auto seconds = ReadNumber(table.cell(k, header.timeIndex + 2), decimal);
+    if (!seconds) throw ImportFailure();
+    return static_cast<double>(*seconds * 1000);
+  };
+
+  // With user-given times the rows spread over the user's window by the rule of a log:
+  // row k (from 1) at start + D(k) + k * P, D measured from the first row,
+  // P = ((end - start) - D(N)) / N, so the last row lands on the end time.
+  double pause = 0, firstMs = 0;
+  if (!options.TimeFromLog && rows > 0) {
+    firstMs = logTimeMs(0);
+    const double span = logTimeMs(rows - 1) - firstMs;
+    pause = ((static_cast<double>(options.DiagEndMs) - options.DiagStartMs) - span) / rows;
+  }
+  auto& minTable = log.ParamMinTable[0];
+  auto& maxTable = log.ParamMaxTable[0];
+  for (int k = 0; k < rows; ++k) {
+    const double ms =
+        options.TimeFromLog ? logTimeMs(k) : options.DiagStartMs + (logTimeMs(k) - firstMs) + (k + 1) * pause;
+    std::optional<long double> seconds;
+    if (ms == std::floor(ms) && std::fabs(ms) < 1e15) {
+      // Whole milliseconds: the text with one decimal is the tenths rounded a half away
+      // from zero, kept as a number until read.
+      const text::DecimalUnits tenths =
+          ms >= 0 ? text::divideRoundingHalfAwayBy<100>(static_cast<std::int64_t>(ms))
+                  : text::divideRoundingHalfAway(static_cast<std::int64_t>(ms), 100);
+      table.setTimeTenths(k, tenths, decimal);
+      seconds = static_cast<long double>(tenths) / 10;
+    } else {
+      const std::string timeText = text::formatFixed(static_cast<long double>(ms) / 1000, 1, decimal);
+      table.setCell(k, 1, timeText);
+      seconds = text::parseReal(timeText, decimal);
+    }
+    if (seconds) {
+      if (static_cast<double>(*seconds) < minTable[1]) minTable[1] = static_cast<double>(*seconds);
+      maxTable[1] = static_cast<double>(*seconds);
+    }
+  }
+}
+
+int MapTwoStateColumns(const std::vector<CsvColumn>& columns, intake::LoadedLog& log) {
+  // An empty cell (a short row) stays empty: it holds no state.
+  intake::FrameValueTable& table = log.FrameValueTable[0];
+  auto& minTable = log.ParamMinTable[0];
+  auto& maxTable = log.ParamMaxTable[0];
+  struct TwoState {
+    std::size_t slot;  // the column's cell in a row's cells
+    std::string_view zero, one;
+  };
+  std::vector<TwoState> twoStates;
+  for (std::size_t n = 0; n < columns.size(); ++n)
+    if (columns[n].kind == '1')
+      twoStates.push_back({n, detail::Trim(columns[n].zeroText), detail::Trim(columns[n].oneText)});
+  const intake::detail::Cell zeroCell = intake::detail::inlineCell("0");
+  const intake::detail::Cell oneCell = intake::detail::inlineCell("1");
+  table.rewriteBlocks([&](intake::detail::Cell* cells, int count) {
+    for (const TwoState& t : twoStates) {
+      if (t.slot >= static_cast<std::size_t>(count)) continue;
+      intake::detail::Cell& cell = cells[t.slot];
+      const std::string_view trimmed = detail::Trim(table.cellTextOf(cell));
+      if (trimmed.empty()) continue;
+      if (trimmed == t.zero) {
+        cell = zeroCell;
+      } else if (trimmed == t.one) {
+        cell = oneCell;
+      }
+    }
+  });
+
+  int twoState = 0;
+  for (std::size_t n = 0; n < columns.size(); ++n) {
+    const CsvColumn& col = columns[n];
+    if (col.kind != '1') continue;
+    ++twoState;
+    const int c = static_cast<int>(n) + 2;
+    minTable[static_cast<std::size_t>(c)] = 0;
+    maxTable[static_cast<std::size_t>(c)] = 1;
+    log.FlagTextTable[0].rows[0][static_cast<std::size_t>(c)] = col.zeroText;
+    log.FlagTextTable[0].rows[1][static_cast<std::size_t>(c)] = col.oneText;
+  }
+  return twoState;
+}
+
+void MakeTabsAndColumns(const std::vector<CsvColumn>& columns, bool anyTwoState, CsvImportResult& result,
+                        intake::LoadedLog& log) {
+  intake::GeneralTableColumns& grid = log.generalColumns;
+  grid.clear();
+  for (std::size_t n = 0; n < columns.size(); ++n) {
+    const CsvColumn& col = columns[n];
+    TabRow tabRow{Entry(n + 1, col), std::string(detail::Trim(col.name))};
+    result.tabs[col.kind == '0' ? 0 : 1].push_back(tabRow);
+    if (anyTwoState) result.tabs[2].push_back(tabRow);
+    grid.GridColKind.push_back(col.kind == '1' ? 1 : 0);
+    grid.GridColGroup.push_back(0);
+    grid.GridColHeaders.emplace_back(detail::Trim(col.name));
+    grid.GridColColumn.push_back(static_cast<std::uint16_t>(n + 2));
+  }
+  grid.GridColKind.push_back(0);  // the spacer column
+  grid.GridColGroup.push_back(0);
+  grid.GridColHeaders.emplace_back();
+  grid.GridColColumn.push_back(0);
+}
+
+}  // namespace csv
+
+namespace {
+
+// The import of a file's bytes, which the loaded log keeps (lower-cased) as its rows'
+// raw text.
+CsvImportResult ImportKeptBytes(std::string bytes, const CsvImportOptions& options, intake::LoadedLog& log,
+                                const intake::ProgressSink& progress) {
   CsvImportResult r;
   r.tabCaptions = T().captions;
   log.clear();
   log.GroupColCount = {0, 0, 0, 0};
 
   try {
-    const std::vector<std::string_view> lines = SplitLines(bytes);
-
-    // Header: a user's "(hex)" is no hexadecimal marker, the export's Cyrillic one is.
-    std::string header(detail::Trim(lines.empty() ? std::string_view{} : lines[0]));
-    ReplaceAll(header, "(hex)", "(h)");
-    header = std::string(detail::Trim(header));
-    ReplaceAll(header, T().hexCyrillic, "(hex)");
-    header = std::string(detail::Trim(header));
-    if (header.empty()) {
+    csv::LineCursor lines(bytes);
+    std::string_view firstLine;
+    std::size_t offset = 0;
+    lines.next(firstLine, offset);
+    csv::CsvHeader header = csv::ReadHeader(firstLine);
+    if (header.outcome == CsvImportOutcome::EmptyHeader) {
       Fail(r, log, CsvImportOutcome::EmptyHeader, T().emptyHeader, T().fatal);
       return r;
     }
-
-    // Separator vote: a tie goes to tab, then comma, then semicolon.
-    int tabs = 0, commas = 0, semicolons = 0;
-    for (char c : header) {
-      tabs += c == '\t';
-      commas += c == ',';
-      semicolons += c == ';';
-    }
-    int best = 0;
-    char sep = '\t';
-    if (semicolons > best) best = semicolons, sep = ';';
-    if (commas >= best) best = commas, sep = ',';
-    if (tabs >= best) best = tabs, sep = '\t';
-    r.separator = sep;
-    if (best + 1 > kMaxCsvColumns) {
+    if (header.outcome == CsvImportOutcome::TooManyColumns) {
       Fail(r, log, CsvImportOutcome::TooManyColumns, T().tooMany, T().fatal);
       return r;
     }
-
-    const int colCount = best + 3;  // raw line, time, one per column
+    r.separator = header.separator;
+    const int colCount = header.tableColumns();
     log.GroupColCount[0] = colCount;
     log.ParamMinTable[0].assign(static_cast<std::size_t>(colCount), intake::kMinUntouched);
     log.ParamMaxTable[0].assign(static_cast<std::size_t>(colCount), intake::kMaxUntouched);
+    r.columns = static_cast<int>(header.columns.size());
+    r.LogTimesPresent = header.timeIndex >= 0;
+    r.timeColumn = r.LogTimesPresent ? header.timeIndex + 2 : -1;
 
-    std::vector<Column> columns;
-    columns.reserve(static_cast<std::size_t>(best + 1));
-    {
-      std::string name;
-      auto close = [&] {
-        Column col;
-        col.name = detail::Trim(name).empty() ? T().unknownParam : name;
-        columns.push_back(std::move(col));
-        name.clear();
-      };
-      for (char c : header) {
-        if (c == sep) {
-          close();
-        } else {
-          name += (c == '$' || c == '~') ? '_' : c;
-        }
-      }
-      close();
-    }
-    r.columns = static_cast<int>(columns.size());
-
-    // The time column: the last column, else the one before it.
-    auto isTimeName = [](const std::string& name) {
-      const std::string_view trimmed = detail::Trim(name);
-      return Contains(text::lowerCase1251(trimmed), T().time) && trimmed.size() <= 12;
-    };
-    std::size_t timeIndex = columns.size();
-    if (isTimeName(columns.back().name)) {
-      timeIndex = columns.size() - 1;
-    } else if (columns.size() >= 2 && isTimeName(columns[columns.size() - 2].name)) {
-      timeIndex = columns.size() - 2;
-    }
-    r.LogTimesPresent = timeIndex < columns.size();
-    r.timeColumn = r.LogTimesPresent ? static_cast<int>(timeIndex) + 2 : -1;
-
-    // First pass: the frames of the range.
-    const std::size_t dataLines = lines.size() > 1 ? lines.size() - 1 : 0;
-    std::int32_t frameCount = 0;
-    for (std::size_t i = 0; i < dataLines; ++i) {
-      const auto lineNo = static_cast<std::int64_t>(i);
-      if (lineNo > options.LoadToFrame) break;
-      if (lineNo < options.LoadFromFrame) continue;
-      ++frameCount;
-    }
-
-    if (frameCount == 0) {
+    const csv::FrameRange range = csv::RangeOfFrames(lines.remaining(), options);
+    if (range.count == 0) {
       Fail(r, log, CsvImportOutcome::NoFrames, T().noFrames, T().fatal);
       return r;
     }
-    if (static_cast<std::int64_t>(frameCount) * (colCount + kCsvRowOverheadCells) > options.maxCells) {
+    if (static_cast<std::int64_t>(range.count) * (colCount + kCsvRowOverheadCells) > options.maxCells) {
       Fail(r, log, CsvImportOutcome::TooLarge, TooManyCellsMessage(), T().fatal);
       return r;
     }
 
     intake::FrameValueTable& table = log.FrameValueTable[0];
-    table.setShape(frameCount, colCount);
+    table.setShape(range.count, colCount);
+    table.setShortRows();
+    table.reserveBlocks(range.count);
     log.FlagTextTable[0].rows[0].assign(static_cast<std::size_t>(colCount), std::string());
     log.FlagTextTable[0].rows[1].assign(static_cast<std::size_t>(colCount), std::string());
-    log.ensureAgeRows(frameCount);
+    log.ensureAgeRows(range.count);
+    text::lowerCase1251InPlace(bytes);
+    log.rowHeads.keepRawText(std::move(bytes));
 
-    // Second pass: one row per data line of the range.
-    const std::int64_t progressTotal = static_cast<std::int64_t>(dataLines) + 2;
-    const std::int64_t progressStep = progressTotal / 200 + 1;
-    std::vector<double> logTimeMs;  // per row: the file's time, or 250 ms steps
-    logTimeMs.reserve(static_cast<std::size_t>(frameCount));
-    std::string value;
-    double frameTime = 0;
-    int row = 0;
-    for (std::size_t i = 0; i < dataLines; ++i) {
-      if (progress && static_cast<std::int64_t>(i) % progressStep == 0)
-        progress(static_cast<std::int64_t>(i), progressTotal);
-      const auto lineNo = static_cast<std::int64_t>(i);
-      if (lineNo > options.LoadToFrame) break;
-      if (lineNo < options.LoadFromFrame) continue;
+    std::vector<csv::CsvColumn> columns = header.columns;
+    csv::ReadRows(log.rowHeads.keptRawText(), header, columns, range, options, log, progress);
+    csv::WriteFrameTimes(header, options, log);
+    r.twoStateColumns = csv::MapTwoStateColumns(columns, log);
+    csv::MakeTabsAndColumns(columns, r.twoStateColumns > 0, r, log);
 
-      const std::string lowered = text::lowerCase1251(lines[i + 1]);
-      const std::string_view line = sep == '\t' ? TrimKeeping(lowered, sep) : detail::Trim(lowered);
-      table.ensureRows(row + 1);
-
-      // Fields: at each separator and after the last character; an empty line has one.
-      std::size_t fieldStart = 0;
-      for (int c = 2;; ++c) {
-        const std::size_t end = std::min(line.find(sep, fieldStart), line.size());
-        const bool lastField = end == line.size();
-        if (c < colCount) {
-          Column& col = columns[static_cast<std::size_t>(c - 2)];
-          value.assign(detail::Trim(line.substr(fieldStart, end - fieldStart)));
-          if (value.empty()) value = "---";
-          if (value == "---") {
-            table.setCell(row, c, value);
-          } else if (!HasNonNumericChar(value)) {
-            const std::string cell = ToDecimalSeparator(value, options.decimalSeparator);
-            table.setCell(row, c, cell);
-            if (const auto x = text::parseReal(cell, options.decimalSeparator)) {
-              auto& mn = log.ParamMinTable[0][static_cast<std::size_t>(c)];
-              auto& mx = log.ParamMaxTable[0][static_cast<std::size_t>(c)];
-              if (static_cast<double>(*x) < mn) mn = static_cast<double>(*x);
-              if (static_cast<double>(*x) > mx) mx = static_cast<double>(*x);
-            }
-          } else {
-            table.setCell(row, c, value);
-            col.kind = '1';
-            LearnFlagTexts(col, value, lastField);
-          }
-        }
-        if (lastField) break;
-        fieldStart = end + 1;
-      }
-
-      if (r.LogTimesPresent) {
-        const auto seconds =
-            text::parseReal(table.cell(row, static_cast<int>(timeIndex) + 2), options.decimalSeparator);
-        if (!seconds) throw ImportFailure();
-        frameTime = static_cast<double>(*seconds * 1000);
-      } else {
-        frameTime += 250;
-      }
-      logTimeMs.push_back(frameTime);
-      table.setCell(row, 0, line);
-      ++row;
-    }
-
-    // Frame times. With user-given times the rows spread over the user's window by the
-    // rule of a log: row k (from 1) at start + D(k) + k * P, D measured from the first
-    // row, P = ((end - start) - D(N)) / N, so the last row lands on the end time.
-    double pause = 0;
-    if (!options.TimeFromLog && row > 0) {
-      const double span = logTimeMs.back() - logTimeMs.front();
-      pause = ((static_cast<double>(options.DiagEndMs) - options.DiagStartMs) - span) / row;
-    }
-    auto& minTable = log.ParamMinTable[0];
-    auto& maxTable = log.ParamMaxTable[0];
-    for (int k = 0; k < row; ++k) {
-      const double ms = options.TimeFromLog
-                            ? logTimeMs[static_cast<std::size_t>(k)]
-                            : options.DiagStartMs +
-                                  (logTimeMs[static_cast<std::size_t>(k)] - logTimeMs.front()) +
-                                  (k + 1) * pause;
-      const std::string timeText =
-          text::formatFixed(static_cast<long double>(ms) / 1000, 1, options.decimalSeparator);
-      table.setCell(k, 1, timeText);
-      if (const auto t = text::parseReal(timeText, options.decimalSeparator)) {
-        if (static_cast<double>(*t) < minTable[1]) minTable[1] = static_cast<double>(*t);
-        maxTable[1] = static_cast<double>(*t);
-      }
-    }
-
-    // Two-state columns: extremes 0 and 1, cells mapped onto their two texts. An empty
-    // cell (a short row) stays empty: it holds no state.
-    for (std::size_t n = 0; n < columns.size(); ++n) {
-      Column& col = columns[n];
-      if (col.kind != '1') continue;
-      ++r.twoStateColumns;
-      const int c = static_cast<int>(n) + 2;
-      minTable[static_cast<std::size_t>(c)] = 0;
-      maxTable[static_cast<std::size_t>(c)] = 1;
-      const std::string_view zero = detail::Trim(col.zeroText);
-      const std::string_view one = detail::Trim(col.oneText);
-      for (int k = 0; k < row; ++k) {
-        const std::string_view cell = detail::Trim(table.cell(k, c));
-        if (cell.empty()) continue;
-        if (cell == zero) {
-          table.setCell(k, c, "0");
-        } else if (cell == one) {
-          table.setCell(k, c, "1");
-        }
-      }
-      log.FlagTextTable[0].rows[0][static_cast<std::size_t>(c)] = col.zeroText;
-      log.FlagTextTable[0].rows[1][static_cast<std::size_t>(c)] = col.oneText;
-    }
-
-    // Tab lists and the general table's columns.
-    intake::GeneralTableColumns& grid = log.generalColumns;
-    grid.clear();
-    for (std::size_t n = 0; n < columns.size(); ++n) {
-      const Column& col = columns[n];
-      TabRow tabRow{Entry(n + 1, col), std::string(detail::Trim(col.name))};
-      r.tabs[col.kind == '0' ? 0 : 1].push_back(tabRow);
-      if (r.twoStateColumns > 0) r.tabs[2].push_back(tabRow);
-      grid.GridColKind.push_back(col.kind == '1' ? 1 : 0);
-      grid.GridColGroup.push_back(0);
-      grid.GridColHeaders.emplace_back(detail::Trim(col.name));
-      grid.GridColColumn.push_back(static_cast<std::uint16_t>(n + 2));
-    }
-    grid.GridColKind.push_back(0);  // the spacer column
-    grid.GridColGroup.push_back(0);
-    grid.GridColHeaders.emplace_back();
-    grid.GridColColumn.push_back(0);
-
-    // Load stage three: untouched extremes, last frame number and duration.
-    const intake::NormalisedLog noLines;
-    intake::LoadOptions stageOptions;
-    stageOptions.decimalSeparator = options.decimalSeparator;
-    intake::LoadContext stage(log, noLines, stageOptions);
-    stage.finishLoad();
+    // Untouched extremes, last frame number and duration, as after a log's load.
+    intake::finishLoadedLog(log, options.decimalSeparator);
+    const std::int64_t progressTotal = static_cast<std::int64_t>(range.dataLines) + 2;
     if (progress) progress(progressTotal, progressTotal);
 
     if (r.twoStateColumns == 0) r.tabCaptions[0] = T().captions[2];
@@ -413,6 +654,13 @@ CsvImportResult ImportCsvText(std::string_view bytes, const CsvImportOptions& op
     Fail(r, log, CsvImportOutcome::Failed, T().fatalLoad, T().fatalLoad);
     return r;
   }
+}
+
+}  // namespace
+
+CsvImportResult ImportCsvText(std::string_view bytes, const CsvImportOptions& options, intake::LoadedLog& log,
+                              const intake::ProgressSink& progress) {
+  return ImportKeptBytes(std::string(bytes), options, log, progress);
 }
 
 CsvImportResult ImportCsvFile(const std::filesystem::path& path, const CsvImportOptions& options,
@@ -429,7 +677,7 @@ CsvImportResult ImportCsvFile(const std::filesystem::path& path, const CsvImport
       Fail(r, log, CsvImportOutcome::TooLarge, TooManyBytesMessage(limit), T().fatal);
     return r;
   }
-  return ImportCsvText(read.bytes, options, log, progress);
+  return ImportKeptBytes(std::move(read.bytes), options, log, progress);
 }
 
 }  // namespace korvanta::profiles

@@ -26,13 +26,13 @@ std::string ToDecimalSeparator(std::string_view text, char decimalSeparator);
 // A CSV file is read whole, and one larger than this is refused: the limit a log is
 // read to.
 inline constexpr std::size_t kMaxCsvBytes = intake::kMaxLogBytes;
-// An import makes at most this many cells of 8 bytes: a short row under a wide header
-// takes a cell per column, so the rows a file of a few bytes each can make are bounded
-// here rather than by the file's size. Each row also counts kCsvRowOverheadCells for what
-// every row keeps besides its cells (raw text and time, ages, times, line), so a file of
-// many narrow rows is bounded too; a 10 MB file of full rows stays below the cap (each
-// cell takes at least two bytes of the file), and what the cap lets through stays near
-// 360 MB at most (bench_hostile measures it).
+// An import makes at most this many cells, counting a cell per column of every row (a
+// short row under a wide header counts them all, though it keeps only the cells up to
+// its last field) and kCsvRowOverheadCells per row for what every row keeps besides
+// its cells; a 10 MB file of full rows stays below the cap (each cell takes at least two
+// bytes of the file). The tables keep the file's text once and a cell of 8 bytes per
+// field at most, so an import holds at most about 10 x the file + 15 MB (bench_load and
+// bench_hostile measure it).
 inline constexpr std::int64_t kMaxCsvCells = 45'000'000;
 inline constexpr std::int64_t kCsvRowOverheadCells = 14;
 

@@ -103,16 +103,17 @@ bool HighlightMemory::marks(std::string_view groupCode, int column) const {
   });
 }
 
-int choiceSectorForPage(int page) {
+int choiceSectorForPage(app::WindowPage page) {
+  using app::WindowPage;
   switch (page) {
-    case 1:
-    case 2:
-    case 5:
+    case WindowPage::Parameters:
+    case WindowPage::UpperCharts:
+    case WindowPage::UpperTables:
       return 1;
-    case 3:
-    case 6:
+    case WindowPage::LowerCharts:
+    case WindowPage::LowerTables:
       return 4;
-    case 4:
+    case WindowPage::MultiChart:
       return kMultiChartSector;
     default:
       return 0;
@@ -176,22 +177,23 @@ bool SectorModel::toggleHighlight(int s, int slot) {
   return true;
 }
 
-bool SectorModel::pageHasNothingToShow(int page) const {
+bool SectorModel::pageHasNothingToShow(app::WindowPage page) const {
+  using app::WindowPage;
   auto noPanels = [&](int first, int last) {
     for (int s = first; s <= last; ++s)
       if (!sector(s).parameters.empty()) return false;
     return true;
   };
   switch (page) {
-    case 1:
+    case WindowPage::Parameters:
       return noPanels(1, kPanelSectorCount);
-    case 2:
-    case 5:
+    case WindowPage::UpperCharts:
+    case WindowPage::UpperTables:
       return noPanels(1, 3);
-    case 3:
-    case 6:
+    case WindowPage::LowerCharts:
+    case WindowPage::LowerTables:
       return noPanels(4, 6);
-    case 4:
+    case WindowPage::MultiChart:
       return sector(kMultiChartSector).parameters.empty();
     default:
       return false;

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/window_pages.h"
 #include "core/profiles/profile_application.h"
 #include "core/selection/sector_selection.h"
 #include "core/selection/selection_texts.h"
@@ -81,10 +82,9 @@ class HighlightMemory {
 };
 
 // Which page's first sector a load offers to fill when the page shows nothing
-// (pages counted from 1 as the main window's tabs: 1 "Параметры", 2 and 5 the
-// upper row, 3 and 6 the lower row, 4 the multi-chart, 7 the general table).
-// 0: the page never offers a choice.
-int choiceSectorForPage(int page);
+// ("Параметры" and the upper row's pages sector 1, the lower row's sector 4, the
+// multi-chart sector 7). 0: the page never offers a choice.
+int choiceSectorForPage(app::WindowPage page);
 
 // The ten sectors and the highlights of the 72 panels.
 class SectorModel {
@@ -120,7 +120,7 @@ class SectorModel {
   // Whether a page shows nothing, so that a load may offer the choice of
   // choiceSectorForPage(page): no panel in the page's sectors (the multi-chart
   // page: nothing chosen for sector 7); the general table never.
-  bool pageHasNothingToShow(int page) const;
+  bool pageHasNothingToShow(app::WindowPage page) const;
 
  private:
   std::array<SectorSelection, kSectorCount> sectors_;

@@ -4,10 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace korvanta::text {
 
 namespace {
@@ -256,32 +252,14 @@ char lower1251(char c) { return static_cast<char>(kLower[static_cast<unsigned ch
 
 std::string lowerCase1251(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = lower1251(c);
+  lowerCase1251InPlace(out);
   return out;
 }
 
-void lowerCase1251Block32(const char* block, char* out) {
-#if defined(__SSE2__)
-  // Signed bytes: 'A'..'Z' and 0xC0..0xDF (-64..-33) gain 0x20; 0x80..0xBF (-128..-65),
-  // whose lower cases are irregular, send the block byte by byte.
-  __m128i lowered[2];
-  int irregular = 0;
-  for (int half = 0; half < 2; ++half) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * half));
-    const __m128i latin =
-        _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8('A' - 1)), _mm_cmplt_epi8(b, _mm_set1_epi8('Z' + 1)));
-    const __m128i cyrillic =
-        _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8(-65)), _mm_cmplt_epi8(b, _mm_set1_epi8(-32)));
-    irregular |= _mm_movemask_epi8(_mm_cmplt_epi8(b, _mm_set1_epi8(-64)));
-    lowered[half] = _mm_add_epi8(b, _mm_and_si128(_mm_or_si128(latin, cyrillic), _mm_set1_epi8(0x20)));
-  }
-  if (irregular == 0) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), lowered[0]);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), lowered[1]);
-    return;
-  }
-#endif
-  for (std::size_t i = 0; i < 32; ++i) out[i] = lower1251(block[i]);
+void lowerCase1251InPlace(std::string& s) {
+  std::size_t i = 0;
+  for (; i + 32 <= s.size(); i += 32) lowerCase1251Block32(s.data() + i, s.data() + i);
+  for (; i < s.size(); ++i) s[i] = lower1251(s[i]);
 }
 
 }  // namespace korvanta::text

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/text/vector_routines.h"  // lowerCase1251Block32
+
 namespace korvanta::text {
 
 // Every byte maps to one code point; 0x98, which Windows-1251 leaves
@@ -21,9 +23,8 @@ std::string utf8ToCp1251(std::string_view utf8);
 // Ј, Ґ, Є, Ї, І, Ѕ). Any other byte is returned unchanged.
 char lower1251(char c);
 std::string lowerCase1251(std::string_view s);
-// lower1251 of all 32 bytes at `block` into out[0..32), in two steps of sixteen when
-// none of them is one of 0x80..0xBF.
-void lowerCase1251Block32(const char* block, char* out);
+// lower1251 of every byte of `s`, in place.
+void lowerCase1251InPlace(std::string& s);
 
 // Removes every byte <= 0x20 (blanks and control characters) from the given
 // end(s). Log and settings texts are padded with blanks, tabs and line-end remnants

@@ -123,11 +123,18 @@ void incrementDigits(std::string& d) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+// The text less its blanks (' ' only) at both ends, as number texts are read.
+std::string_view trimSpaces(std::string_view text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && text[b] == ' ') ++b;
+  while (e > b && text[e - 1] == ' ') --e;
+  return text.substr(b, e - b);
+}
+
+// Reads a '+' or '-' at s[i], moving i past it; true for '-'.
+bool readSign(std::string_view s, std::size_t& i) {
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) return s[i++] == '-';
+  return false;
 }
 
 }  // namespace
@@ -210,14 +217,9 @@ std::string formatFixed(long double value, int decimals, char sep) {
 }
 
 std::optional<long double> parseReal(std::string_view text, char sep) {
-  std::size_t b = 0, e = text.size();
-  while (b < e && text[b] == ' ') ++b;
-  while (e > b && text[e - 1] == ' ') --e;
-  const std::string_view s = text.substr(b, e - b);
-
+  const std::string_view s = trimSpaces(text);
   std::size_t i = 0;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  const bool negative = readSign(s, i);
   const std::size_t intStart = i;
   while (i < s.size() && isDigit(s[i])) ++i;
   const std::string_view intDigits = s.substr(intStart, i - intStart);
@@ -293,8 +295,7 @@ std::optional<long double> parseReal(std::string_view text, char sep) {
 std::optional<std::int64_t> parseInt(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const bool negative = readSign(text, i);
   bool hex = false;
   if (i < text.size() && text[i] == '$') {
     hex = true;
@@ -308,7 +309,7 @@ std::optional<std::int64_t> parseInt(std::string_view text) {
   if (hex) {
     std::uint64_t u = 0;
     for (; i < text.size(); ++i) {
-      const int d = hexDigit(text[i]);
+      const int d = hexDigitValue(text[i]);
       if (d < 0) return std::nullopt;
       u = u * 16 + static_cast<unsigned>(d);
       if (u > 0xFFFFFFFFu) return std::nullopt;
@@ -348,13 +349,9 @@ constexpr DecimalUnits kUnitsLimit = [] {
 ExactDecimal parseExactDecimal(std::string_view text, char sep, int decimals) {
   ExactDecimal out;
   if (!parseReal(text, sep)) return out;  // the same texts are numbers
-  std::size_t b = 0, e = text.size();
-  while (b < e && text[b] == ' ') ++b;
-  while (e > b && text[e - 1] == ' ') --e;
-  const std::string_view s = text.substr(b, e - b);
+  const std::string_view s = trimSpaces(text);
   std::size_t i = 0;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  const bool negative = readSign(s, i);
   std::string digits;          // integer and fraction digits, leading zeros dropped
   long long power = decimals;  // units = digits * 10^power
   for (; i < s.size() && isDigit(s[i]); ++i)

@@ -3,12 +3,27 @@
 // integers, exchange times. The decimal separator is always handed in by the
 // caller (the user's regional one at the UI edge); nothing here looks at the
 // C locale.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace korvanta::text {
+
+// Values of the hexadecimal digits 0-9, a-f and A-F by byte; -1 for any other byte.
+inline constexpr std::array<std::int8_t, 256> kHexDigitValues = [] {
+  std::array<std::int8_t, 256> t{};
+  for (int i = 0; i < 256; ++i) {
+    t[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(i >= '0' && i <= '9'   ? i - '0'
+                                                              : i >= 'a' && i <= 'f' ? i - 'a' + 10
+                                                              : i >= 'A' && i <= 'F' ? i - 'A' + 10
+                                                                                     : -1);
+  }
+  return t;
+}();
+// The value of a hexadecimal digit, -1 for any other byte.
+constexpr int hexDigitValue(char c) { return kHexDigitValues[static_cast<unsigned char>(c)]; }
 
 // Fixed-point text of a real with exactly `decimals` digits after `sep`
 // (no separator when decimals <= 0):

@@ -15,9 +15,9 @@
 #include "core/profiles/profile_application.h"
 #include "core/text/cp1251.h"
 #include "tests/ui/common/sample_session.h"
-#include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/sector_assignment.h"
+#include "ui/session/settings_binding.h"
 
 namespace korvanta::ui::testing {
 

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <optional>
 
 #include "core/app/settings.h"
 #include "core/tables/chart_readout.h"
@@ -378,10 +379,10 @@ class ChartPagesTest : public QObject {
     // The last column cannot be removed; sending it fills the multi-chart.
     m = page->columnMenu(6);
     QVERIFY(!m->findChild<QAction*>("NOffGr1Bot_R")->isEnabled());
-    int pageAsked = 0;
-    QObject::connect(&link, &ChartGroupLink::pageRequested, [&](int p) { pageAsked = p; });
+    std::optional<app::WindowPage> pageAsked;
+    QObject::connect(&link, &ChartGroupLink::pageRequested, [&](app::WindowPage p) { pageAsked = p; });
     m->findChild<QAction*>("NToGr2Gr1Bot_R")->trigger();
-    QCOMPARE(pageAsked, 4);
+    QVERIFY(pageAsked == app::WindowPage::MultiChart);
     QCOMPARE(f.sectors.sector(7).order, f.sectors.sector(6).order);
   }
 
@@ -688,7 +689,7 @@ class ChartPagesTest : public QObject {
     ChartRowPage lower(1, none.session, none.settings, none.sectors, &noLink);
     lower.setDialogs(a.dialogs());
     int pages = 0;
-    QObject::connect(&noLink, &ChartGroupLink::pageRequested, [&](int) { ++pages; });
+    QObject::connect(&noLink, &ChartGroupLink::pageRequested, [&](app::WindowPage) { ++pages; });
     lower.pictureCellClicked(0, 1, false, {});
     QCOMPARE(pages, 0);
     QCOMPARE(a.beeps, 1);

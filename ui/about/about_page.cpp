@@ -7,6 +7,7 @@
 
 #include "core/app/version.h"
 #include "ui/common/colours.h"
+#include "ui/common/focus_wheel.h"
 #include "ui/common/widgets.h"
 
 namespace korvanta::ui {
@@ -42,6 +43,11 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
       &header4_, &text4_, &box4_);
   h->addWidget(left_);
   h->addWidget(right, 1);
+
+  // Over a section, its header or its text, the section's box takes the focus and the wheel.
+  focus_ = new FocusWheel(this);
+  focus_->addScrollBox(box1_, {header1_, text1_});
+  focus_->addScrollBox(box4_, {header4_, text4_});
 }
 
 QWidget* AboutPage::section(QWidget* parent, int n, const QString& title, const QString& text,

@@ -8,6 +8,8 @@ class QScrollArea;
 
 namespace korvanta::ui {
 
+class FocusWheel;
+
 class AboutPage : public QWidget {
   Q_OBJECT
  public:
@@ -24,8 +26,10 @@ class AboutPage : public QWidget {
   QLabel* notesHeader() const { return header4_; }
   QLabel* description() const { return text1_; }
   QLabel* notes() const { return text4_; }
+  FocusWheel* focusFamily() const { return focus_; }
 
  private:
+  FocusWheel* focus_ = nullptr;
   QWidget* section(QWidget* parent, int n, const QString& title, const QString& text, QLabel** header,
                    QLabel** memo, QScrollArea** box);
 

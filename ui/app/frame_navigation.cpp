@@ -11,7 +11,7 @@
 #include "core/text/cp1251.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/settings_binding.h"
 
 namespace korvanta::ui {
 

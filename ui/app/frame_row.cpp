@@ -1,21 +1,68 @@
 #include "ui/app/frame_row.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QToolButton>
 
 #include <algorithm>
 
 #include "core/app/layout.h"
+#include "ui/common/focus_wheel.h"
 #include "ui/common/widgets.h"
 
 namespace korvanta::ui {
 
+namespace {
+
+// The frame track bar. A step of one frame in a long log seldom moves the handle by a
+// pixel: a value change repaints the stretch between where the handle was last
+// painted and where it stands now, and nothing when that is the same place.
+class FrameTrackBar : public QSlider {
+ public:
+  explicit FrameTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+
+ protected:
+  void sliderChange(SliderChange change) override {
+    if (change != SliderValueChange) return QSlider::sliderChange(change);
+    const QRect was = handleAt(paintedPosition_);
+    const QRect is = handleAt(sliderPosition());
+    if (was == is) return;
+    const int left = std::min(was.left(), is.left());
+    const int right = std::max(was.right(), is.right());
+    update(QRect(left, 0, right - left + 1, height()));
+  }
+  void paintEvent(QPaintEvent* e) override {
+    QSlider::paintEvent(e);
+    paintedPosition_ = sliderPosition();
+  }
+
+ private:
+  QRect handleAt(int position) const {
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    opt.sliderPosition = position;
+    opt.sliderValue = position;
+    return style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+  }
+
+  int paintedPosition_ = 0;
+};
+
+}  // namespace
+
 FrameRow::FrameRow(QWidget* parent) : QWidget(parent) {
   setObjectName("PTrack");
   setFixedHeight(74);
+  // The row paints its own background: the read-outs and the bar, painted again at every
+  // frame, repaint the row alone and not the window behind it.
+  setAutoFillBackground(true);
   syncButton_ = named(new QToolButton(this), "ButExpImp");
   syncButton_->setGeometry(4, 4, 30, 22);
   rawHex_ = named(new QRadioButton("hex", this), "RStrLogHex");
@@ -24,17 +71,33 @@ FrameRow::FrameRow(QWidget* parent) : QWidget(parent) {
   rawHex_->setGeometry(4, 28, 72, 20);
   rawChar_->setGeometry(4, 50, 72, 20);
   for (QRadioButton* r : {rawHex_, rawChar_}) r->setToolTip(utf8("Формат отображения строки из лога"));
-  track_ = named(new QSlider(Qt::Horizontal, this), "Track");
+  track_ = named(new FrameTrackBar(this), "Track");
+  // The labels and the bar fill their own background: a step repaints nothing behind them.
+  track_->setAutoFillBackground(true);
   track_->setPageStep(10);
   track_->setRange(0, 0);
   track_->setEnabled(false);
   track_->setFocusPolicy(Qt::StrongFocus);
   frameLabel_ = label(this, "LKadrTrack");
   timeLabel_ = label(this, "LTimTrack");
+  for (QLabel* l : {frameLabel_, timeLabel_}) l->setAutoFillBackground(true);
   rawLine_ = named(new QLineEdit(this), "EStrLog");
   rawLine_->setReadOnly(true);
+  // Without the style's frame the field is its text area alone; the text keeps the
+  // place it has inside a framed field.
+  rawLine_->setFrame(false);
+  rawLine_->setTextMargins(1, 1, 1, 1);
+  rawLine_->installEventFilter(this);
   paint(rawLine_, QColor(212, 212, 212), Qt::black);
   rawLine_->setToolTip(utf8("Строка из лога, соответствующая кадру"));
+
+  // Over the row and its labels the track bar takes the focus, once a log has enabled it.
+  focus_ = new FocusWheel(this);
+  FocusMember m;
+  m.box = this;
+  m.target = track_;
+  m.skip = [this] { return !track_->isEnabled(); };
+  focus_->add(std::move(m), {frameLabel_, timeLabel_});
 }
 
 void FrameRow::setFullName(QLabel* readout) {
@@ -76,9 +139,35 @@ void FrameRow::place() {
   track_->setGeometry(fr.trackLeft, 26, std::max(0, fr.trackWidth), 22);
   frameLabel_->setGeometry(fr.frameLabelLeft, 20, std::max(0, w - fr.frameLabelLeft - 2), 15);
   timeLabel_->setGeometry(fr.timeLabelLeft, 35, std::max(0, w - fr.timeLabelLeft - 2), 15);
-  rawLine_->setGeometry(80, 51, std::max(0, fr.rawLineWidth), 21);
+  rawLine_->setGeometry(81, 52, std::max(0, fr.rawLineWidth - 2), 19);
   // The full-name line ends before the frame label, which reaches up beside it.
   if (fullName_) fullName_->setGeometry(80, 2, std::max(0, fr.frameLabelLeft - 84), 18);
+}
+
+QRect FrameRow::rawFrameRect() const { return rawLine_->geometry().adjusted(-1, -1, 1, 1); }
+
+// The raw line's frame: the outline a framed field has, in the highlight's darker
+// shade while the field holds the focus.
+void FrameRow::paintEvent(QPaintEvent* e) {
+  const QRect r = rawFrameRect();
+  if (!e->region().intersects(r)) return;
+  const QPalette& pal = rawLine_->palette();
+  QColor line = pal.color(QPalette::Window).darker(140);
+  if (rawLine_->hasFocus()) {
+    line = pal.color(QPalette::Highlight).darker(125);
+    if (line.value() > 160) line.setHsl(line.hslHue(), line.hslSaturation(), 160);
+  }
+  QPainter p(this);
+  p.fillRect(r.x(), r.y(), r.width(), 1, line);
+  p.fillRect(r.x(), r.bottom(), r.width(), 1, line);
+  p.fillRect(r.x(), r.y(), 1, r.height(), line);
+  p.fillRect(r.right(), r.y(), 1, r.height(), line);
+}
+
+bool FrameRow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == rawLine_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
+    update(rawFrameRect());
+  return QWidget::eventFilter(watched, e);
 }
 
 }  // namespace korvanta::ui

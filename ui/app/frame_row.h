@@ -4,6 +4,11 @@
 // labels, and the raw answer line. The row places its controls itself on every
 // width change. The full-name read-out is the parameters page's; the window hands
 // it over, since the read-out serves the chart pages as well.
+//
+// A frame step repaints only what it changes: the two labels fill their own
+// background, the track bar repaints only when its handle moves by a pixel, and the
+// raw line is a frameless read-only field whose plain frame the row draws around it,
+// so a new text repaints the text area alone.
 #include <QWidget>
 
 #include "ui/app/frame_navigation.h"
@@ -15,6 +20,8 @@ class QSlider;
 class QToolButton;
 
 namespace korvanta::ui {
+
+class FocusWheel;
 
 class FrameRow : public QWidget {
   Q_OBJECT
@@ -37,9 +44,14 @@ class FrameRow : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  FocusWheel* focus_ = nullptr;
   void place();
+  // The raw line's frame, one pixel around the field.
+  QRect rawFrameRect() const;
 
   QSlider* track_ = nullptr;           // Track
   QLabel* frameLabel_ = nullptr;       // LKadrTrack

@@ -7,25 +7,21 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QSlider>
-#include <QSpinBox>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include "core/app/ini_file.h"
 #include "core/app/layout.h"
 #include "core/app/version.h"
+#include "core/app/window_pages.h"
+#include "core/selection/sector_selection.h"
 #include "ui/about/about_page.h"
-#include "ui/app/focus_wheel.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/app/frame_row.h"
 #include "ui/app/selection_routes.h"
@@ -34,7 +30,7 @@
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/frame_window_bar.h"
 #include "ui/charts/multi_chart_page.h"
-#include "ui/charts/set_buttons_page.h"
+#include "ui/common/focus_wheel.h"
 #include "ui/common/scroll_box.h"
 #include "ui/common/widgets.h"
 #include "ui/intake/load_command.h"
@@ -43,11 +39,12 @@
 #include "ui/intake/profile_chooser_page.h"
 #include "ui/sectors/full_name_readout.h"
 #include "ui/sectors/parameters_page.h"
-#include "ui/sectors/sector_assignment.h"
+#include "ui/sectors/sector_panels_view.h"
 #include "ui/selection/selection_window.h"
 #include "ui/session/frame_sync.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/sector_assignment.h"
+#include "ui/session/settings_binding.h"
 #include "ui/settings/settings_page.h"
 #include "ui/tables/table_panel.h"
 #include "ui/tables/tables_page.h"
@@ -55,6 +52,7 @@
 namespace korvanta::ui {
 
 using app::SettingId;
+using app::WindowPage;
 
 namespace {
 // Nothing of any page is cut at this size (the log panel's rows and the settings
@@ -101,16 +99,22 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   generalTablePage_ = new GeneralTablePage(s, b);
   settingsPage_ = new SettingsPage(s, b);
   aboutPage_ = new AboutPage;
-  pageAll_->addTab(loadPage_, utf8("Выбор профиля, лога"));
-  pageAll_->addTab(parametersPage_, utf8("Параметры"));
-  pageAll_->addTab(chartRows_[0], utf8("Графики (верх)"));
-  pageAll_->addTab(chartRows_[1], utf8("Графики (низ)"));
-  pageAll_->addTab(multiChartPage_, utf8("Мульти - график"));
-  pageAll_->addTab(tablesPages_[0], utf8("Таблицы (верх)"));
-  pageAll_->addTab(tablesPages_[1], utf8("Таблицы (низ)"));
-  pageAll_->addTab(generalTablePage_, utf8("Общая таблица"));
-  pageAll_->addTab(settingsPage_, utf8("Настройки"));
-  pageAll_->addTab(aboutPage_, utf8("О программе"));
+  // The tabs stand in the order of the window's pages.
+  auto addPage = [this](WindowPage page, QWidget* widget, const char* caption) {
+    [[maybe_unused]] const int at = pageAll_->addTab(widget, utf8(caption));
+    Q_ASSERT(at == app::pageIndex(page));
+  };
+  addPage(WindowPage::LoadLog, loadPage_, "Выбор профиля, лога");
+  addPage(WindowPage::Parameters, parametersPage_, "Параметры");
+  addPage(WindowPage::UpperCharts, chartRows_[0], "Графики (верх)");
+  addPage(WindowPage::LowerCharts, chartRows_[1], "Графики (низ)");
+  addPage(WindowPage::MultiChart, multiChartPage_, "Мульти - график");
+  addPage(WindowPage::UpperTables, tablesPages_[0], "Таблицы (верх)");
+  addPage(WindowPage::LowerTables, tablesPages_[1], "Таблицы (низ)");
+  addPage(WindowPage::GeneralTable, generalTablePage_, "Общая таблица");
+  addPage(WindowPage::Settings, settingsPage_, "Настройки");
+  addPage(WindowPage::About, aboutPage_, "О программе");
+  Q_ASSERT(pageAll_->count() == app::kWindowPageCount);
   v->addWidget(pageAll_, 1);
   frameRow_ = new FrameRow(central);
   v->addWidget(frameRow_);
@@ -152,7 +156,7 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
     csvExport_->run();
   });
 
-  installFocusAndWheel();
+  composeFocusFamilies();
   connect(pageAll_, &QTabWidget::currentChanged, this, [this] { formResize(); });
   const layout::Rect r = layout::kBuiltInWindow;
   move(r.left, r.top);
@@ -174,6 +178,15 @@ void MainWindow::buildSelectionWindow() {
   views.chartTables = chartTables_;
   selectionRoutes_ =
       new SelectionRoutes(*binding_, *sectors_, *selectionWindow_, *chartLink_, dialogs, views, this);
+  // Whoever asks for a panel sector's choice, its panels' header and its table's title
+  // wait for the user while the window is open.
+  auto wait = [this](int sector, bool waiting) {
+    if (!selection::isPanelSector(sector)) return;
+    parametersPage_->sectorView(sector)->setWaiting(waiting);
+    if (TablePanel* table = tableRoutes_->sectorTable(sector)) table->title()->setWaiting(waiting);
+  };
+  connect(selectionRoutes_, &SelectionRoutes::choiceStarted, this, [wait](int s) { wait(s, true); });
+  connect(selectionRoutes_, &SelectionRoutes::choiceEnded, this, [wait](int s) { wait(s, false); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -220,7 +233,7 @@ void MainWindow::startUp() {
   if (settingsStore_.hasFile()) settingsPage_->applyStoredSettings(settingsStore_, settingContext());
   settingsPage_->setStoring(true);
 
-  pageAll_->setCurrentIndex(0);
+  pageAll_->setCurrentIndex(app::pageIndex(WindowPage::LoadLog));
   navigation_->setFrameViewActive(false);
 
   // The window system may report the new place later: the selection window is placed
@@ -233,7 +246,7 @@ void MainWindow::startUp() {
   QApplication::processEvents();
 
   for (ChartRowPage* r : chartRows_) r->reset();
-  pageAll_->setCurrentIndex(0);
+  pageAll_->setCurrentIndex(app::pageIndex(WindowPage::LoadLog));
   settingsPage_->pages()->setCurrentIndex(0);
   frameRow_->reset();
   FrameWindowBar::scaleAtStart(
@@ -307,103 +320,14 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
   formResize();
 }
 
-// ---- focus and wheel ----
+// ---- hints and focus ----
 
-void MainWindow::installFocusAndWheel() {
-  focus_ = new FocusWheel(this);
-  auto named = [this](const char* n) { return findChild<QWidget*>(QString::fromLatin1(n)); };
-  QWidget* rawLine = frameRow_->rawLine();
-  QSlider* track = frameRow_->track();
-
-  focus_->addScrollBox(aboutPage_->descriptionBox(),
-                       {aboutPage_->descriptionHeader(), aboutPage_->description()});
-  focus_->addScrollBox(aboutPage_->notesBox(), {aboutPage_->notesHeader(), aboutPage_->notes()});
-  {
-    FocusMember m;
-    m.box = loadPage_->logBox();
-    m.scroller = loadPage_->logBox();
-    m.target = loadPage_->logBox();
-    LogPanel* p = loadCommand()->panel();
-    m.skip = [p] {
-      for (QWidget* e :
-           std::initializer_list<QWidget*>{p->logPath, p->startTime, p->endTime, p->firstFrame, p->lastFrame})
-        if (e->hasFocus()) return true;
-      return false;
-    };
-    focus_->add(std::move(m));
-  }
-  // The unit pages of the profile chooser scroll by the rule; over the page
-  // controls of countries and makers the focus goes to the frame track bar.
-  ProfileChooserPage* chooser = loadCommand()->chooserPage();
-  for (QScrollArea* box : chooser->unitBoxes()) focus_->addScrollBox(box);
-  {
-    FocusMember m;
-    m.box = chooser->countryPages();
-    m.target = track;
-    m.fallback = rawLine;
-    std::vector<QWidget*> makers(chooser->makerPages().begin(), chooser->makerPages().end());
-    focus_->add(std::move(m), makers);
-  }
-  // Chart groups: leaving the charts for them hides the read-outs first.
-  auto group = [&](QWidget* list, SetButtonsPage* sets, std::function<void()> hide) {
-    const auto& buttons = sets->buttons();
-    FocusMember l;
-    l.box = list;
-    l.target = list;
-    l.fallback = rawLine;
-    l.before = hide;
-    focus_->add(std::move(l));
-    FocusMember s;
-    s.box = sets->box();
-    s.scroller = sets->box();
-    s.target = sets->box();
-    s.fallback = rawLine;
-    s.before = hide;
-    focus_->add(std::move(s), std::vector<QWidget*>(buttons.begin(), buttons.end()));
-  };
-  for (ChartRowPage* r : chartRows_) group(r->chooserList(), r->setButtons(), [r] { r->hideReadouts(); });
-  group(multiChartPage_->parameterList(), multiChartPage_->setButtons(),
-        [this] { multiChartPage_->hideReadouts(); });
-
-  SettingsPage* sp = settingsPage_;
-  {
-    FocusMember m;
-    m.box = sp->box(0);
-    m.scroller = sp->box(0);
-    m.target = sp->box(0);
-    m.skip = [sp] {
-      for (QWidget* f = QApplication::focusWidget(); f; f = f->parentWidget())
-        if (f == sp->staleFramesBox()) return true;
-      return false;
-    };
-    m.wheelBlocked = [sp] { return sp->redrawIntervalBar()->hasFocus(); };
-    focus_->add(std::move(m), {named("LBox05"), named("LPar08"), named("LPar223"), named("LPar221"),
-                               named("LPar222"), named("StPar311"), named("StPar312")});
-  }
-  {
-    FocusMember m;
-    m.box = sp->box(1);
-    m.scroller = sp->box(1);
-    m.target = sp->box(1);
-    m.wheelBlocked = [sp] {
-      return sp->chartWidthLimitBar()->hasFocus() || sp->chartHeightMinBar()->hasFocus() ||
-             sp->chartHeightMaxBar()->hasFocus();
-    };
-    focus_->add(std::move(m),
-                {named("LPar091"), named("LPar092"), named("LPar061"), named("LPar062"), named("LPar071"),
-                 named("LPar072"), sp->cursorReadoutsCaption(), named("LPar23"), named("LPar25")});
-  }
-  focus_->addScrollBox(sp->box(2));
-  {
-    FocusMember m;
-    m.box = frameRow_;
-    m.target = track;
-    m.skip = [track] { return !track->isEnabled(); };
-    focus_->add(std::move(m), {frameRow_->frameLabel(), frameRow_->timeLabel()});
-  }
-  for (QSlider* bar :
-       {sp->chartHeightMinBar(), sp->chartHeightMaxBar(), sp->chartWidthLimitBar(), sp->redrawIntervalBar()})
-    focus_->addFocusOnlyBar(bar);
+void MainWindow::composeFocusFamilies() {
+  new HintRule(this);
+  // Every page has joined its own controls; those that hand the focus to the frame
+  // row learn where it is.
+  for (FocusWheel* family : findChildren<FocusWheel*>())
+    family->setFrameRow(frameRow_->track(), frameRow_->rawLine());
 }
 
 // ---- geometry and close ----

@@ -27,7 +27,6 @@ namespace korvanta::ui {
 class AboutPage;
 class ChartGroupLink;
 class ChartRowPage;
-class FocusWheel;
 class FrameNavigation;
 class FrameRow;
 class FrameSync;
@@ -113,7 +112,7 @@ class MainWindow : public QMainWindow {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
-  void installFocusAndWheel();
+  void composeFocusFamilies();
   void buildSelectionWindow();
   void openSettingsFile();
   app::SettingContext settingContext() const;
@@ -138,7 +137,6 @@ class MainWindow : public QMainWindow {
   QTabWidget* pageAll_ = nullptr;
   FrameRow* frameRow_ = nullptr;
   FrameNavigation* navigation_ = nullptr;
-  FocusWheel* focus_ = nullptr;
   SectorAssignment* sectors_ = nullptr;
   ChartGroupLink* chartLink_ = nullptr;
   LoadPage* loadPage_ = nullptr;

@@ -13,21 +13,14 @@
 #include "ui/intake/load_command.h"
 #include "ui/sectors/full_name_readout.h"
 #include "ui/sectors/parameters_page.h"
-#include "ui/sectors/sector_assignment.h"
 #include "ui/selection/sector_chooser.h"
 #include "ui/selection/selection_tab_page.h"
 #include "ui/selection/selection_window.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/sector_assignment.h"
+#include "ui/session/settings_binding.h"
 #include "ui/tables/table_panel.h"
 
 namespace korvanta::ui {
-
-namespace {
-// Main window pages by their place in PageAll.
-constexpr int kUpperChartsPage = 2;
-constexpr int kLowerChartsPage = 3;
-constexpr int kMultiChartPage = 4;
-}  // namespace
 
 SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& sectors,
                                  SelectionWindow& window, ChartGroupLink& link,
@@ -71,8 +64,8 @@ SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& se
   connect(&link_, &ChartGroupLink::discardRequested, this,
           [this](int, int tab) { window_.page(tab)->cancelChanges(); });
   connect(&link_, &ChartGroupLink::sectorChooserRequested, this, &SelectionRoutes::openSectorChooser);
-  connect(&link_, &ChartGroupLink::pageRequested, this, [this](int page) {
-    if (views_.pageAll) views_.pageAll->setCurrentIndex(page);
+  connect(&link_, &ChartGroupLink::pageRequested, this, [this](app::WindowPage page) {
+    if (views_.pageAll) views_.pageAll->setCurrentIndex(app::pageIndex(page));
   });
 
   for (int t = 0; t < 3; ++t)
@@ -128,18 +121,21 @@ void SelectionRoutes::prepareAndRun(int sector, int fromSector) {
   const selection::SectorSelection& sel = sectors_.sector(fromSector);
   const int tab = sel.tab >= 0 ? sel.tab : sectors_.lastAppliedTab();
   window_.prepareFor(sector, tab, sel.set, sel.ticks, sel.order);
+  emit choiceStarted(sector);
   window_.run();
+  emit choiceEnded(sector);
 }
 
-void SelectionRoutes::offerChoiceAfterLoad(int page) {
+void SelectionRoutes::offerChoiceAfterLoad(app::WindowPage page) {
+  using app::WindowPage;
   if (!settings_.flag(app::SettingId::OfferChoiceWhenEmpty)) return;
   const int sector = SectorAssignment::choiceSectorForPage(page);
   if (sector == 0) return;
   bool nothing = sectors_.pageHasNothingToShow(page);
-  if (page == kUpperChartsPage || page == kLowerChartsPage) {
-    if (ChartRowPage* row = views_.chartRows[static_cast<std::size_t>(page - kUpperChartsPage)])
+  if (page == WindowPage::UpperCharts || page == WindowPage::LowerCharts) {
+    if (ChartRowPage* row = views_.chartRows[page == WindowPage::UpperCharts ? 0 : 1])
       nothing = row->pageHasNothingToShow();
-  } else if (page == kMultiChartPage && views_.multiChart) {
+  } else if (page == WindowPage::MultiChart && views_.multiChart) {
     nothing = views_.multiChart->pageHasNothingToShow();
   }
   if (nothing) openChoice(sector);
@@ -183,7 +179,7 @@ void SelectionRoutes::sendMultiChartTo(int sector) {
 
 void SelectionRoutes::showChartPageOf(int sector) {
   if (views_.pageAll && selection::isPanelSector(sector))
-    views_.pageAll->setCurrentIndex(sector <= 3 ? kUpperChartsPage : kLowerChartsPage);
+    views_.pageAll->setCurrentIndex(app::pageIndex(app::chartsPageOfRow(sector <= 3 ? 0 : 1)));
 }
 
 // A chart-tab table's free set: the first choice starts from what the table's charts

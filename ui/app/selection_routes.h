@@ -14,6 +14,7 @@
 #include <array>
 #include <vector>
 
+#include "core/app/window_pages.h"
 #include "ui/charts/chart_group_link.h"
 #include "ui/selection/selection_dialogs.h"
 
@@ -56,9 +57,15 @@ class SelectionRoutes : public QObject {
   // The selection window's set buttons of `tab` as the chart groups copy them.
   static ChartGroupLink::TabSets tabSets(SelectionWindow& window, int tab);
 
+ signals:
+  // The window is about to run for sector s's choice / has closed again; the views
+  // of the sector show that they wait meanwhile.
+  void choiceStarted(int sector);
+  void choiceEnded(int sector);
+
  private:
   void prepareAndRun(int sector, int fromSector);
-  void offerChoiceAfterLoad(int page);
+  void offerChoiceAfterLoad(app::WindowPage page);
   void openSectorChooser(bool sendMultiChart);
   void sendMultiChartTo(int sector);
   void chooseFreeSet(int table, bool editExisting);

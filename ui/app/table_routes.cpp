@@ -5,7 +5,7 @@
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/multi_chart_page.h"
 #include "ui/common/cp1251_text.h"
-#include "ui/sectors/sector_assignment.h"
+#include "ui/session/sector_assignment.h"
 #include "ui/tables/table_panel.h"
 #include "ui/tables/tables_page.h"
 

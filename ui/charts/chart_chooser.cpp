@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -18,10 +19,11 @@
 #include "ui/charts/chart_group_link.h"
 #include "ui/charts/set_buttons_page.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/focus_wheel.h"
 #include "ui/common/widgets.h"
-#include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/sector_assignment.h"
+#include "ui/session/settings_binding.h"
 #include "ui/views/item_lists.h"
 
 namespace korvanta::ui {
@@ -180,6 +182,27 @@ ChartChooser::ChartChooser(Kind kind, const QString& family, LogSession& session
   connect(&link_, &ChartGroupLink::tabSetsChanged, this, &ChartChooser::setsChanged);
   settings_.onChange(app::SettingId::FixedSelectionListHeight, this, [this](int) { sizeOrderPanel(); });
   bind(0);
+  joinFocusFamily();
+}
+
+// The parameter list and the set buttons' box take the focus under the mouse (the raw
+// line of the frame row when they cannot); the box scrolls by the wheel.
+void ChartChooser::joinFocusFamily() {
+  focus_ = new FocusWheel(this);
+  FocusMember list;
+  list.box = list_;
+  list.target = list_;
+  list.fallbackToRawLine = true;
+  list.before = [this] { emit pointerArrived(); };
+  focus_->add(std::move(list));
+  FocusMember sets;
+  sets.box = sets_->box();
+  sets.scroller = sets_->box();
+  sets.target = sets_->box();
+  sets.fallbackToRawLine = true;
+  sets.before = [this] { emit pointerArrived(); };
+  const auto& buttons = sets_->buttons();
+  focus_->add(std::move(sets), std::vector<QWidget*>(buttons.begin(), buttons.end()));
 }
 
 ChartChooser::~ChartChooser() {

@@ -25,6 +25,7 @@ namespace korvanta::ui {
 class CallbackListModel;
 class ChartGroupLink;
 class CheckListModel;
+class FocusWheel;
 class LogSession;
 class OrderListModel;
 class OrderListView;
@@ -79,11 +80,14 @@ class ChartChooser : public QWidget {
   void parameterClicked(int item);
   // A node of the order list was double clicked (position).
   void nodeDoubleClicked(int position);
+  // The mouse came over the parameter list or the set buttons, which take the focus next.
+  void pointerArrived();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  void joinFocusFamily();
   void handBack();
   void setsChanged(int tab);
   void showCount();
@@ -111,6 +115,7 @@ class ChartChooser : public QWidget {
   CallbackListModel* itemModel_ = nullptr;
   CallbackListModel* chosenModel_ = nullptr;
   int dragRow_ = -1;
+  FocusWheel* focus_ = nullptr;
 };
 
 }  // namespace korvanta::ui

@@ -18,16 +18,16 @@
 #include "core/text/time_text.h"
 #include "ui/charts/chart_look.h"
 #include "ui/charts/painted_text.h"
+#include "ui/common/cp1251_text.h"
 #include "ui/common/widgets.h"
-#include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/sector_assignment.h"
+#include "ui/session/settings_binding.h"
 
 namespace korvanta::ui {
 
 namespace {
 
-QString fromCp(std::string_view s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
 QString two(int n) { return QString::asprintf("%02d", n); }
 
 constexpr int kCaptionHeight = 20;

@@ -29,13 +29,15 @@
 //   link.discardRequested   -> restore `tab`'s stored sets, then setTabSets(tab, ...)
 //   link.sectorChooserRequested -> the sector chooser; `sendMultiChart`: picking a
 //                              column copies sector 7 there, else it opens or removes it
-//   link.pageRequested      -> show main page 2 (upper charts), 3 (lower) or 4 (multi-chart)
+//   link.pageRequested      -> show the upper or lower charts page or the multi-chart page
 //   selection window        -> link.setTabSets(tab, sets) after any change of its buttons
 #include <QObject>
 #include <QString>
 
 #include <array>
 #include <vector>
+
+#include "core/app/window_pages.h"
 
 namespace korvanta::ui {
 
@@ -75,7 +77,7 @@ class ChartGroupLink : public QObject {
   void saveRequested(int sector, int tab);
   void discardRequested(int sector, int tab);
   void sectorChooserRequested(bool sendMultiChart);
-  void pageRequested(int page);
+  void pageRequested(korvanta::app::WindowPage page);
 
  private:
   std::array<TabSets, 6> tabs_;

@@ -29,9 +29,9 @@
 #include "ui/charts/set_buttons_page.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/widgets.h"
-#include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/sector_assignment.h"
+#include "ui/session/settings_binding.h"
 #include "ui/views/sector_picture.h"
 
 namespace korvanta::ui {
@@ -243,6 +243,8 @@ QWidget* ChartRowPage::buildChooser() {
   chooserPages_->addTab(group_, u("Параметры"));
   chooserPages_->addTab(group_->setButtons(), u("Наборы"));
   connect(group_, &ChartChooser::nodeDoubleClicked, this, &ChartRowPage::toggleNodeHighlight);
+  // Leaving the charts for the chooser hides their read-outs first.
+  connect(group_, &ChartChooser::pointerArrived, this, &ChartRowPage::hideReadouts);
   group_->applyHints(settings_.flag(app::SettingId::ChartPageHints));
   v->addWidget(chooserPages_, 1);
   return chooser_;
@@ -516,7 +518,7 @@ QMenu* ChartRowPage::columnMenu(int sector) {
 
 void ChartRowPage::removeColumn(int sector) {
   resizePending_ = false;
-  emit link_->pageRequested(row_ == 0 ? 2 : 3);
+  emit link_->pageRequested(app::chartsPageOfRow(row_));
   sectors_.clear(sector, true);
 }
 
@@ -529,21 +531,21 @@ void ChartRowPage::sendToMultiChart(int sector) {
   const selection::SectorSelection sel = sectors_.sector(sector);
   if (sel.empty()) return;
   sectors_.apply(selection::kMultiChartSector, sel.tab, sel.set, sel.ticks, sel.order);
-  emit link_->pageRequested(4);
+  emit link_->pageRequested(app::WindowPage::MultiChart);
 }
 
 void ChartRowPage::pictureCellClicked(int pictureRow, int column, bool chooserPicture,
                                       const QPoint& globalPos) {
   if (!requireLog()) return;
   if (pictureRow != row_) {
-    emit link_->pageRequested(pictureRow == 0 ? 2 : 3);
+    emit link_->pageRequested(app::chartsPageOfRow(pictureRow));
     if (partner_) partner_->pictureCellClicked(pictureRow, column, chooserPicture, globalPos);
     return;
   }
   if (!requireLog()) return;
   const int s = firstSector() + column - 1;
   activeColumnSector_ = s;
-  emit link_->pageRequested(row_ == 0 ? 2 : 3);
+  emit link_->pageRequested(app::chartsPageOfRow(row_));
   const bool empty = column - 1 < rowCode_.size() && rowCode_[column - 1] == '0';
   if (chooserPicture || empty) {
     emit link_->chooseRequested(s);

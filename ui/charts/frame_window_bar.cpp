@@ -5,7 +5,7 @@
 #include "core/app/layout.h"
 #include "core/app/settings.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/settings_binding.h"
 
 namespace korvanta::ui {
 

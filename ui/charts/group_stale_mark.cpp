@@ -1,7 +1,7 @@
 #include "ui/charts/group_stale_mark.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include "core/intake/log_tables.h"
 #include "core/text/time_text.h"
@@ -9,7 +9,7 @@
 #include "ui/common/cp1251_text.h"
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/settings_binding.h"
 
 namespace korvanta::ui {
 
@@ -24,16 +24,22 @@ GroupStaleMark::GroupStaleMark(int index, LogSession& session, SettingsBinding& 
     : QWidget(parent), session_(session), settings_(settings) {
   const QString n = QString::number(index);
   setObjectName("PNoIzm1_" + n);
-  setFixedWidth(kStaleMarkWidth);
   paintWindow(this, colours::gray, Qt::white);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(4, 0, 4, 0);
+  // The frame count above the time, fixed both ways: the texts, new at nearly every
+  // frame, are laid out inside the mark alone and never ask the page and the tab control
+  // above it to lay out and paint themselves again.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(2, 1, 2, 1);
+  column->setSpacing(0);
   frames_ = new QLabel(this);
   frames_->setObjectName("LKadr1_" + n);
   time_ = new QLabel(this);
   time_->setObjectName("LTim1_" + n);
-  row->addWidget(frames_);
-  row->addWidget(time_);
+  for (QLabel* l : {frames_, time_}) {
+    l->setAlignment(Qt::AlignCenter);
+    column->addWidget(l);
+  }
+  setFixedSize(kStaleMarkWidth, 2 * fontMetrics().height() + 2);
   // The hint follows the stale count; it stays whatever the chart pages' hint switch
   // says, which rules the captions and the chooser lists only.
   auto hint = [this](int staleFrames) {

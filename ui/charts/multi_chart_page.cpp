@@ -27,9 +27,9 @@
 #include "ui/charts/set_buttons_page.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/widgets.h"
-#include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/sector_assignment.h"
+#include "ui/session/settings_binding.h"
 
 namespace korvanta::ui {
 
@@ -218,6 +218,8 @@ QWidget* MultiChartPage::buildChooser() {
   pages_->setObjectName("PageParGr2");
   group_ = new ChartChooser(ChartChooser::Kind::MultiChart, "Gr2", session_, settings_, sectors_, *link_);
   group_->setDialogs(dialogs_);
+  // Leaving the chart for the chooser hides its read-outs first.
+  connect(group_, &ChartChooser::pointerArrived, this, &MultiChartPage::hideReadouts);
   group_->itemCell = [this](int row, int column, int role) -> QVariant {
     if (role == Qt::DisplayRole) return parameterText(row, column);
     if (role == Qt::DecorationRole && column == 0) {

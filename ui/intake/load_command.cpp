@@ -29,7 +29,7 @@
 #include "ui/intake/log_panel.h"
 #include "ui/intake/profile_chooser_page.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/settings_binding.h"
 
 namespace korvanta::ui {
 
@@ -254,7 +254,8 @@ void LoadCommand::loadClicked() {
 // Reported once the load has ended and its controls are idle again: a receiver may
 // open a window of its own (the offer to choose parameters for an empty page).
 void LoadCommand::reportShownPage() {
-  if (shownPage_ >= 0) emit pageShownAfterLoad(std::exchange(shownPage_, -1));
+  if (const std::optional<app::WindowPage> page = std::exchange(shownPage_, std::nullopt))
+    emit pageShownAfterLoad(*page);
 }
 
 bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::string& path, bool pending) {
@@ -372,9 +373,9 @@ void LoadCommand::ending(bool fatal) {
 void LoadCommand::showTabAfterLoading() {
   if (!parts_.pageAll) return;
   const int item = settings().readInt(app::SettingId::TabAfterLoad).value_or(0);
-  const int page = (item >= 0 && item <= 6) ? item + 1 : 1;
-  const int shown = page < parts_.pageAll->count() ? page : 1;
-  parts_.pageAll->setCurrentIndex(shown);
+  app::WindowPage shown = app::pageAfterLoad(item);
+  if (app::pageIndex(shown) >= parts_.pageAll->count()) shown = app::WindowPage::Parameters;
+  parts_.pageAll->setCurrentIndex(app::pageIndex(shown));
   shownPage_ = shown;
 }
 

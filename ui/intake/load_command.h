@@ -14,10 +14,12 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/app/settings.h"
+#include "core/app/window_pages.h"
 #include "core/intake/load_context.h"
 #include "core/profiles/profile_application.h"
 #include "ui/intake/user_dialogs.h"
@@ -77,9 +79,9 @@ class LoadCommand : public QObject {
 
  signals:
   void loadFinished(bool ok);
-  // The load has shown the tab `page` of PageAll (the one the settings name); sent
-  // after the load has ended and its controls are idle.
-  void pageShownAfterLoad(int page);
+  // The load has shown `page` of PageAll (the one the settings name); sent after the
+  // load has ended and its controls are idle.
+  void pageShownAfterLoad(korvanta::app::WindowPage page);
   // The log kind was switched (diagnostic log or CSV file): every view has been
   // emptied and the next load applies its profile afresh; what the user chose for
   // the previous profile (sectors, sets) is forgotten.
@@ -113,8 +115,8 @@ class LoadCommand : public QObject {
   std::array<std::string, 6> tabCaptions_;
   bool profileUnchanged_ = false;
   std::string lastStatus_;
-  std::vector<std::string> notices_;  // Windows-1251, shown once the load is over
-  int shownPage_ = -1;                // the page a finished load showed, until reported
+  std::vector<std::string> notices_;          // Windows-1251, shown once the load is over
+  std::optional<app::WindowPage> shownPage_;  // the page a finished load showed, until reported
   QElapsedTimer paintClock_;
 };
 

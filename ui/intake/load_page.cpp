@@ -1,12 +1,14 @@
 #include "ui/intake/load_page.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "ui/common/focus_wheel.h"
 #include "ui/common/scroll_box.h"
 #include "ui/common/widgets.h"
 #include "ui/intake/load_command.h"
@@ -45,6 +47,21 @@ LoadPage::LoadPage(LogSession& session, SettingsBinding& settings, QWidget* wind
   // The time fields come and go with the time source: the panel takes its new
   // height at once instead of squeezing its rows into the old one.
   connect(panel->timeFromLog, &QRadioButton::toggled, this, [this] { logBox_->fitContent(); });
+
+  // The log panel takes the focus and the wheel under the mouse, unless one of its
+  // edits is being typed into.
+  focus_ = new FocusWheel(this);
+  FocusMember m;
+  m.box = logBox_;
+  m.scroller = logBox_;
+  m.target = logBox_;
+  m.skip = [panel] {
+    for (QWidget* e : std::initializer_list<QWidget*>{panel->logPath, panel->startTime, panel->endTime,
+                                                      panel->firstFrame, panel->lastFrame})
+      if (e->hasFocus()) return true;
+    return false;
+  };
+  focus_->add(std::move(m));
 }
 
 void LoadPage::setLogPanelWidth(int width) { logBox_->setFixedWidth(width); }

@@ -10,6 +10,8 @@ class QTabWidget;
 
 namespace korvanta::ui {
 
+class FocusWheel;
+
 class LoadCommand;
 class LogSession;
 class ScrollBox;
@@ -25,6 +27,7 @@ class LoadPage : public QWidget {
   LoadCommand* command() const { return command_; }
   QScrollArea* chooserBox() const { return chooserBox_; }
   ScrollBox* logBox() const { return logBox_; }
+  FocusWheel* focusFamily() const { return focus_; }
 
   // The log panel as wide as the window's rule gives it.
   void setLogPanelWidth(int width);
@@ -34,6 +37,7 @@ class LoadPage : public QWidget {
  private:
   QScrollArea* chooserBox_ = nullptr;  // ScrollProfil
   ScrollBox* logBox_ = nullptr;        // PanelLog
+  FocusWheel* focus_ = nullptr;
   LoadCommand* command_ = nullptr;
 };
 

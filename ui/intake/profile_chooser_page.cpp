@@ -12,6 +12,7 @@
 #include <map>
 
 #include "ui/common/cp1251_text.h"
+#include "ui/common/focus_wheel.h"
 
 namespace korvanta::ui {
 
@@ -122,6 +123,15 @@ ProfileChooserPage::ProfileChooserPage(QWidget* parent) : QWidget(parent) {
       country_->setTabVisible(i, false);
   country_->setCurrentIndex(0);
   sync();
+
+  // The unit pages scroll by the rule; over the page controls of countries and makers
+  // the focus goes to the frame row.
+  focus_ = new FocusWheel(this);
+  for (QScrollArea* box : unitScrolls_) focus_->addScrollBox(box);
+  FocusMember m;
+  m.box = country_;
+  m.toFrameTrack = true;
+  focus_->add(std::move(m), std::vector<QWidget*>(makerTabs_.begin(), makerTabs_.end()));
 }
 
 QRadioButton* ProfileChooserPage::findProfileRadio(const QString& caption, std::size_t page) const {

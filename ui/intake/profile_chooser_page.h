@@ -13,6 +13,8 @@ class QTabWidget;
 
 namespace korvanta::ui {
 
+class FocusWheel;
+
 class ProfileChooserPage : public QWidget {
   Q_OBJECT
  public:
@@ -30,6 +32,7 @@ class ProfileChooserPage : public QWidget {
   const std::vector<QTabWidget*>& makerPages() const { return makerTabs_; }
   // The scroll boxes of the unit pages (ScrollVazEbu, ScrollGazEbu, ...).
   const std::vector<QScrollArea*>& unitBoxes() const { return unitScrolls_; }
+  FocusWheel* focusFamily() const { return focus_; }
 
   // Shows the unit page of a radio (country, maker and unit tab) and clicks it, as the
   // user would.
@@ -52,6 +55,7 @@ class ProfileChooserPage : public QWidget {
   QTabWidget* country_ = nullptr;
   std::vector<QTabWidget*> makerTabs_;  // per country
   std::vector<QScrollArea*> unitScrolls_;
+  FocusWheel* focus_ = nullptr;
   std::vector<QRadioButton*> radios_;
   std::vector<QRadioButton*> noRadios_;
   struct PagePlace {

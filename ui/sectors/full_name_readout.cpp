@@ -3,8 +3,8 @@
 #include "core/selection/sector_model.h"
 #include "core/selection/sector_texts.h"
 #include "ui/common/cp1251_text.h"
-#include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
+#include "ui/session/sector_assignment.h"
 
 namespace korvanta::ui {
 

@@ -9,7 +9,7 @@
 #include "ui/common/widgets.h"
 #include "ui/sectors/full_name_readout.h"
 #include "ui/sectors/sector_panels_view.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/settings_binding.h"
 
 namespace korvanta::ui {
 

@@ -20,9 +20,9 @@
 #include "ui/common/cp1251_text.h"
 #include "ui/common/shown_text_accessible.h"
 #include "ui/common/widgets.h"
-#include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/sector_assignment.h"
+#include "ui/session/settings_binding.h"
 
 namespace korvanta::ui {
 
@@ -250,6 +250,8 @@ SectorPanelsView::SectorPanelsView(int sector, LogSession& session, SettingsBind
   captionFont_ = nameBoldFont_;
   markFont_ = nameFont_;
   markFont_.setPixelSize(11);
+  valueTexts_.setFont(valueFont_, kValueWidth);
+  markTexts_.setFont(markFont_, 0);
 
   choose_ = new QToolButton(this);
   choose_->setObjectName(QString("ButScroll1_%1").arg(sector));
@@ -353,8 +355,14 @@ void SectorPanelsView::refreshFrame(bool announce) {
       announceHeaderText(kStaleFramesChild, header_.frames, h.frames);
       announceHeaderText(kStaleTimeChild, header_.time, h.time);
     }
+    // The caption changes colour with the freshness alone; the mark shows the texts,
+    // the stale colour, and its texts take the caption's colour.
+    if (h.shown != header_.shown || h.fresh != header_.fresh) {
+      update(captionRect());
+      ++lastRepaints_;
+    }
     header_ = h;
-    update(headerRect());
+    update(staleMarkRect());
     ++lastRepaints_;
   }
   if (!session_.hasFrames()) return;
@@ -373,22 +381,34 @@ void SectorPanelsView::refreshFrame(bool announce) {
       slot.gauge = gauge;
       if (announce) announceValueChange(this, k, gauge);
     }
-    if (!textChanged && pixels == slot.barPixels) continue;
     if (textChanged) {
       slot.valueBytes = v.text;
       QString before = std::exchange(slot.value, fromCp(v.text));
       if (announce) announceTextChange(this, k, before, slot.value);
+      update(valueRect(k));
+      ++lastRepaints_;
     }
-    slot.barPixels = pixels;
-    update(slotRect(k));
-    ++lastRepaints_;
+    if (pixels != slot.barPixels) {
+      // The bar's fill changes only between its old and its new end.
+      const QRect g = gaugeRect(k);
+      const int from = std::min(pixels, slot.barPixels), to = std::max(pixels, slot.barPixels);
+      update(QRect(g.x() + 1 + from, g.y() + 1, to - from, g.height() - 2));
+      slot.barPixels = pixels;
+      ++lastRepaints_;
+    }
   }
 }
 
 void SectorPanelsView::setWaiting(bool waiting) {
+  if (waiting == waiting_) return;
   const QString before = captionText();
   waiting_ = waiting;
   announceHeaderText(kCaptionChild, before, captionText());
+  // The waiting text is painted at once: the selection window runs modally next.
+  if (waiting)
+    repaint(headerRect());
+  else
+    update(headerRect());
 }
 
 void SectorPanelsView::announceHeaderText(int child, const QString& before, const QString& after) {
@@ -404,10 +424,8 @@ void SectorPanelsView::askForChoice() {
     return;
   }
   setWaiting(true);
-  repaint(headerRect());
   emit chooseRequested(sector_);
   setWaiting(false);
-  update(headerRect());
 }
 
 // ---- accessors ----
@@ -498,6 +516,16 @@ QSize SectorPanelsView::minimumSizeHint() const {
 
 int SectorPanelsView::barWidth() const { return std::max(0, width() - kGaugeLeft - 2 - 2); }
 
+QRect SectorPanelsView::valueRect(int slot) const {
+  const QRect r = slotRect(slot);
+  return QRect(kValueLeft, r.y() + 1, kValueWidth, r.height() - 2);
+}
+
+QRect SectorPanelsView::gaugeRect(int slot) const {
+  const QRect r = slotRect(slot);
+  return QRect(kGaugeLeft, r.y() + 1, std::max(0, width() - kGaugeLeft - 2), r.height() - 2);
+}
+
 int SectorPanelsView::slotAt(const QPoint& p) const {
   for (int k = 0; k < selection::kSlotsPerSector; ++k)
     if (slots_[k].visible && slotRect(k).contains(p)) return k;
@@ -561,17 +589,48 @@ bool SectorPanelsView::event(QEvent* e) {
 
 // ---- painting ----
 
+void SectorPanelsView::PreparedTexts::setFont(const QFont& font, int elideWidth) {
+  font_ = font;
+  elideWidth_ = elideWidth;
+  const QFontMetricsF m(font);
+  lineHeight_ = m.ascent() + m.descent();
+  entries_.clear();
+}
+
+// Placed as a centred single line is: the line's advance and its ascent and descent
+// centred in the box.
+void SectorPanelsView::PreparedTexts::drawCentred(QPainter& p, const QRect& box, const QString& text) {
+  auto it = entries_.find(text);
+  if (it == entries_.end()) {
+    if (entries_.size() >= 4096) entries_.clear();
+    const QFontMetrics m(font_);
+    const QString shown = elideWidth_ > 0 && m.horizontalAdvance(text) > elideWidth_
+                              ? m.elidedText(text, Qt::ElideRight, elideWidth_)
+                              : text;
+    Entry e;
+    e.layout.setTextFormat(Qt::PlainText);
+    e.layout.setText(shown);
+    e.layout.prepare(QTransform(), font_);
+    e.advance = QFontMetricsF(font_).horizontalAdvance(shown);
+    it = entries_.insert(text, std::move(e));
+  }
+  p.setFont(font_);
+  p.drawStaticText(
+      QPointF(box.x() + (box.width() - it->advance) / 2, box.y() + (box.height() - lineHeight_) / 2),
+      it->layout);
+}
+
 void SectorPanelsView::paintEvent(QPaintEvent* e) {
-  // A frame step invalidates only the panels that changed: paint those alone.
+  // A frame step invalidates only the parts that changed: paint those alone.
   QPainter p(this);
   const QRegion& area = e->region();
-  if (area.intersects(headerRect())) paintHeader(p);
+  if (area.intersects(headerRect())) paintHeader(p, area);
   int bottom = kHeaderHeight;
   for (int k = 0; k < selection::kSlotsPerSector; ++k) {
     if (!slots_[k].visible) continue;
     const QRect r = slotRect(k);
     bottom = r.bottom() + 1;
-    if (area.intersects(r)) paintSlot(p, k);
+    if (area.intersects(r)) paintSlot(p, k, area);
   }
   const QRect below(0, bottom, width(), height() - bottom);
   if (area.intersects(below)) {
@@ -580,59 +639,80 @@ void SectorPanelsView::paintEvent(QPaintEvent* e) {
   }
 }
 
-void SectorPanelsView::paintHeader(QPainter& p) {
+// One-pixel lines drawn as fills: the raster engine fills them without stroking.
+static void outline(QPainter& p, const QRect& r, const QColor& c) {
+  p.fillRect(r.x(), r.y(), r.width(), 1, c);
+  p.fillRect(r.x(), r.bottom(), r.width(), 1, c);
+  p.fillRect(r.x(), r.y(), 1, r.height(), c);
+  p.fillRect(r.right(), r.y(), 1, r.height(), c);
+}
+
+void SectorPanelsView::paintHeader(QPainter& p, const QRegion& area) {
   const QRect head = headerRect();
   p.fillRect(head, colour::gray);
   const QColor fore = captionColour();
   const QRect mark = staleMarkRect();
-  p.fillRect(mark, staleMarkColour());
-  if (header_.shown) {
-    p.setFont(markFont_);
-    p.setPen(fore);
-    p.drawText(staleFramesRect(), Qt::AlignCenter, header_.frames);
-    p.drawText(staleTimeRect(), Qt::AlignCenter, header_.time);
+  if (area.intersects(mark)) {
+    p.fillRect(mark, staleMarkColour());
+    if (header_.shown) {
+      p.setPen(fore);
+      markTexts_.drawCentred(p, staleFramesRect(), header_.frames);
+      markTexts_.drawCentred(p, staleTimeRect(), header_.time);
+    }
+  }
+  const QRect textArea = captionRect();
+  if (!area.intersects(textArea)) return;
+  const QString text = captionText();
+  if (text != captionLaidOut_ || textArea.size() != captionAreaLaidOut_) {
+    // Laid out once per caption and area: wrapped at words when that fits the
+    // header, else one line cut with an ellipsis; centred upright.
+    const QFontMetrics fm(captionFont_);
+    const QFontMetricsF fmf(captionFont_);
+    const QRect need = fm.boundingRect(textArea, Qt::AlignVCenter | Qt::TextWordWrap, text);
+    captionLayout_.setTextFormat(Qt::PlainText);
+    double height = fmf.ascent() + fmf.descent();
+    if (need.height() <= textArea.height() && need.width() <= textArea.width()) {
+      captionLayout_.setText(text);
+      captionLayout_.setTextWidth(textArea.width());
+      const int lines = std::max(1, static_cast<int>(std::lround(need.height() / fmf.lineSpacing())));
+      height = lines * (fmf.ascent() + fmf.descent()) + (lines - 1) * fmf.leading();
+    } else {
+      captionLayout_.setText(fm.elidedText(text, Qt::ElideRight, textArea.width()));
+      captionLayout_.setTextWidth(-1);
+    }
+    captionLayout_.prepare(QTransform(), captionFont_);
+    captionOffset_ = QPointF(0, (textArea.height() - height) / 2);
+    captionLaidOut_ = text;
+    captionAreaLaidOut_ = textArea.size();
   }
   p.setFont(captionFont_);
   p.setPen(fore);
-  const QRect textArea = captionRect();
-  const QString text = captionText();
-  const QFontMetrics fm(captionFont_);
-  const QRect need = fm.boundingRect(textArea, Qt::AlignVCenter | Qt::TextWordWrap, text);
-  if (need.height() <= textArea.height() && need.width() <= textArea.width()) {
-    p.drawText(textArea, Qt::AlignVCenter | Qt::TextWordWrap, text);
-  } else {
-    p.drawText(textArea, Qt::AlignVCenter, fm.elidedText(text, Qt::ElideRight, textArea.width()));
-  }
+  p.drawStaticText(QPointF(textArea.topLeft()) + captionOffset_, captionLayout_);
 }
 
-void SectorPanelsView::paintSlot(QPainter& p, int k) {
+void SectorPanelsView::paintSlot(QPainter& p, int k, const QRegion& area) {
   Slot& s = slots_[k];
   const QRect r = slotRect(k);
   const bool lit = slotHighlighted(k);
   p.fillRect(r, colour::silver);
 
-  const QRect value(kValueLeft, r.y() + 1, kValueWidth, r.height() - 2);
-  p.fillRect(value, lit ? colour::teal : colour::silver);
-  p.setFont(valueFont_);
-  p.setPen(lit ? colour::yellow : colour::black);
-  const QFontMetrics vm(valueFont_);
-  p.drawText(value, Qt::AlignCenter,
-             vm.horizontalAdvance(s.value) > value.width()
-                 ? vm.elidedText(s.value, Qt::ElideRight, value.width())
-                 : s.value);
+  const QRect value = valueRect(k);
+  if (area.intersects(value)) {
+    p.fillRect(value, lit ? colour::teal : colour::silver);
+    p.setPen(lit ? colour::yellow : colour::black);
+    valueTexts_.drawCentred(p, value, s.value);
+  }
 
-  p.setPen(colour::gray);
-  p.drawLine(kBevelX, r.y() + 2, kBevelX, r.bottom() - 2);
-  p.setPen(colour::white);
-  p.drawLine(kBevelX + 1, r.y() + 2, kBevelX + 1, r.bottom() - 2);
+  p.fillRect(kBevelX, r.y() + 2, 1, r.height() - 4, colour::gray);
+  p.fillRect(kBevelX + 1, r.y() + 2, 1, r.height() - 4, colour::white);
 
-  const QRect gauge(kGaugeLeft, r.y() + 1, std::max(0, width() - kGaugeLeft - 2), r.height() - 2);
+  const QRect gauge = gaugeRect(k);
+  if (!area.intersects(gauge)) return;
   p.fillRect(gauge, colour::white);
   if (s.barPixels > 0)
     p.fillRect(QRect(gauge.x() + 1, gauge.y() + 1, s.barPixels, gauge.height() - 2),
                lit ? colour::teal : colour::infoBk);
-  p.setPen(colour::gray);
-  p.drawRect(gauge.adjusted(0, 0, -1, -1));
+  outline(p, gauge, colour::gray);
 
   const QFont& nf = lit ? nameBoldFont_ : nameFont_;
   const QRect name = gauge.adjusted(4, 0, -4, 0);

@@ -3,7 +3,9 @@
 // (caption, choose button, group age and stale mark) and twelve parameter
 // panels (value, name, gauge bar). The sector's selection comes from the
 // sector assignment; every frame change re-reads the current frame's values and
-// repaints only the panels and the header whose texts or colours changed.
+// repaints only the parts whose texts or colours changed: a panel's value box, the
+// stretch of its gauge bar between the old and the new end, the header's stale mark,
+// its caption. Value and mark texts are laid out once per distinct text.
 //
 // A click on a panel asks for its full-name read-out (parameterClicked); a
 // double click toggles its highlight. The header or its "..." button asks for
@@ -18,6 +20,7 @@
 // to it only while accessibility is active. The accessors below give the same.
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QRect>
 #include <QStaticText>
 #include <QString>
@@ -30,6 +33,7 @@
 #include "core/selection/sector_selection.h"
 #include "core/selection/sector_texts.h"
 
+class QPainter;
 class QToolButton;
 
 namespace korvanta::ui {
@@ -97,8 +101,12 @@ class SectorPanelsView : public QWidget {
   double slotGaugeValue(int slot) const;
   selection::GaugeRange slotGaugeRange(int slot) const;
 
-  // Areas the last frame refresh asked to repaint (header and panels).
+  // Areas the last frame refresh asked to repaint (header parts, value boxes, bar stretches).
   int lastRefreshRepaints() const { return lastRepaints_; }
+
+  // While the sector's choice is open, from wherever it was asked for, the caption
+  // reads "Ожидание выбора пользователя".
+  void setWaiting(bool waiting);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -115,6 +123,25 @@ class SectorPanelsView : public QWidget {
   bool event(QEvent* e) override;
 
  private:
+  // Single-line texts of one font laid out once each, drawn centred in a box; a
+  // text wider than `elideWidth` (when above 0) is cut with an ellipsis. Past a
+  // few thousand distinct texts the cache starts afresh.
+  class PreparedTexts {
+   public:
+    void setFont(const QFont& font, int elideWidth);
+    void drawCentred(QPainter& p, const QRect& box, const QString& text);
+
+   private:
+    struct Entry {
+      QStaticText layout;
+      double advance = 0;
+    };
+    QFont font_;
+    int elideWidth_ = 0;
+    double lineHeight_ = 0;  // ascent and descent
+    QHash<QString, Entry> entries_;
+  };
+
   struct Slot {
     bool visible = false;
     QString name;
@@ -142,13 +169,14 @@ class SectorPanelsView : public QWidget {
   void rebuild();
   // Re-reads the current frame; with `announce`, a listening reader hears of each change.
   void refreshFrame(bool announce = true);
-  void setWaiting(bool waiting);
   void announceHeaderText(int child, const QString& before, const QString& after);
   void askForChoice();
   int slotAt(const QPoint& p) const;
   int barWidth() const;
-  void paintHeader(QPainter& p);
-  void paintSlot(QPainter& p, int slot);
+  QRect valueRect(int slot) const;
+  QRect gaugeRect(int slot) const;
+  void paintHeader(QPainter& p, const QRegion& area);
+  void paintSlot(QPainter& p, int slot, const QRegion& area);
 
   int sector_;
   LogSession& session_;
@@ -168,6 +196,13 @@ class SectorPanelsView : public QWidget {
   QFont nameBoldFont_;
   QFont captionFont_;
   QFont markFont_;
+  PreparedTexts valueTexts_;
+  PreparedTexts markTexts_;
+  // The caption as last laid out, for its text and area.
+  QStaticText captionLayout_;
+  QString captionLaidOut_;
+  QSize captionAreaLaidOut_;
+  QPointF captionOffset_;
 };
 
 }  // namespace korvanta::ui

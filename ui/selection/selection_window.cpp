@@ -15,7 +15,7 @@
 #include "ui/selection/save_set_dialog.h"
 #include "ui/selection/selection_tab_page.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/settings_binding.h"
 #include "ui/views/sector_picture.h"
 
 namespace korvanta::ui {

@@ -1,5 +1,6 @@
 #include "ui/settings/settings_page.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -14,11 +15,12 @@
 #include "core/app/layout.h"
 #include "core/app/settings.h"
 #include "ui/common/colours.h"
+#include "ui/common/focus_wheel.h"
 #include "ui/common/scoped_flag.h"
 #include "ui/common/scroll_box.h"
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/settings_binding.h"
 
 namespace korvanta::ui {
 
@@ -36,6 +38,45 @@ SettingsPage::SettingsPage(LogSession& session, SettingsBinding& settings, QWidg
   setObjectName("TabNastr");
   build();
   connectControls();
+  joinFocusFamily();
+}
+
+// Each page's box takes the focus under the mouse, also over its captions; the track
+// bars turn with the wheel only while focused, and the box under a focused one keeps
+// still.
+void SettingsPage::joinFocusFamily() {
+  focus_ = new FocusWheel(this);
+  auto captions = [](ScrollBox* box) {
+    const QList<QLabel*> labels = box->content()->findChildren<QLabel*>();
+    return std::vector<QWidget*>(labels.begin(), labels.end());
+  };
+  {
+    FocusMember m;
+    m.box = boxes_[0];
+    m.scroller = boxes_[0];
+    m.target = boxes_[0];
+    // The stale-frame count is stepped by its arrows: the mouse leaves it the focus.
+    m.skip = [this] {
+      for (QWidget* f = QApplication::focusWidget(); f; f = f->parentWidget())
+        if (f == staleFrames_) return true;
+      return false;
+    };
+    m.wheelBlocked = [this] { return redrawBar_->hasFocus(); };
+    focus_->add(std::move(m), captions(boxes_[0]));
+  }
+  {
+    FocusMember m;
+    m.box = boxes_[1];
+    m.scroller = boxes_[1];
+    m.target = boxes_[1];
+    m.wheelBlocked = [this] {
+      return widthLimitBar_->hasFocus() || heightMinBar_->hasFocus() || heightMaxBar_->hasFocus();
+    };
+    focus_->add(std::move(m), captions(boxes_[1]));
+  }
+  focus_->addScrollBox(boxes_[2], captions(boxes_[2]));
+  for (QSlider* bar : {heightMinBar_, heightMaxBar_, widthLimitBar_, redrawBar_})
+    focus_->addFocusOnlyBar(bar);
 }
 
 void SettingsPage::build() {

@@ -21,6 +21,8 @@ struct SettingContext;
 
 namespace korvanta::ui {
 
+class FocusWheel;
+
 class LogSession;
 class ScrollBox;
 class SettingsBinding;
@@ -46,6 +48,8 @@ class SettingsPage : public QWidget {
   void applyHints();
 
   QTabWidget* pages() const { return pages_; }
+  // The page's focus family: its boxes and track bars.
+  FocusWheel* focusFamily() const { return focus_; }
   ScrollBox* box(int i) const { return boxes_.at(i); }
   QSpinBox* staleFramesBox() const { return staleFrames_; }
   QSlider* redrawIntervalBar() const { return redrawBar_; }
@@ -55,6 +59,8 @@ class SettingsPage : public QWidget {
   QLabel* cursorReadoutsCaption() const { return cursorReadoutsCaption_; }
 
  private:
+  void joinFocusFamily();
+  FocusWheel* focus_ = nullptr;
   void build();
   void connectControls();
   void boxToggled(QCheckBox* box, int id);

@@ -11,15 +11,10 @@
 
 #include "core/intake/log_tables.h"
 #include "core/tables/csv_export.h"
-#include "core/text/cp1251.h"
+#include "ui/common/cp1251_text.h"
 #include "ui/session/log_session.h"
 
 namespace korvanta::ui {
-
-namespace {
-QString fromCp(std::string_view s) { return QString::fromStdString(text::cp1251ToUtf8(s)); }
-std::string toCp(const QString& s) { return text::utf8ToCp1251(s.toStdString()); }
-}  // namespace
 
 CsvExportDialogs DefaultCsvExportDialogs() {
   CsvExportDialogs d;

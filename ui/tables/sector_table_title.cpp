@@ -8,12 +8,14 @@
 #include "ui/common/cp1251_text.h"
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/settings_binding.h"
 
 namespace korvanta::ui {
 
 namespace {
 QColor toQt(tables::Rgb c) { return QColor(c.r, c.g, c.b); }
+constexpr int kTitleHeight = 37;
+constexpr int kTitleMargin = 2;
 }  // namespace
 
 SectorTableTitle::SectorTableTitle(int sector, LogSession& session, SettingsBinding& settings,
@@ -22,9 +24,9 @@ SectorTableTitle::SectorTableTitle(int sector, LogSession& session, SettingsBind
   const QString n = QString::number(sector);
   setObjectName(QStringLiteral("PScrTbl1_%1Box").arg(n));
   paintWindow(this, toQt(tables::kHeaderGray), Qt::white);
-  setFixedHeight(37);
+  setFixedHeight(kTitleHeight);
   auto* th = new QHBoxLayout(this);
-  th->setContentsMargins(2, 2, 2, 2);
+  th->setContentsMargins(kTitleMargin, kTitleMargin, kTitleMargin, kTitleMargin);
   caption_ = new QLabel(emptySectorCaption(), this);
   caption_->setObjectName(QStringLiteral("PScrTbl1_%1").arg(n));
   QFont tf = caption_->font();
@@ -37,7 +39,10 @@ SectorTableTitle::SectorTableTitle(int sector, LogSession& session, SettingsBind
   caption_->installEventFilter(this);
   agePanel_ = new QWidget(this);
   agePanel_->setObjectName(QStringLiteral("PNoIzmTbl1_%1").arg(n));
-  agePanel_->setFixedWidth(kStaleMarkWidth);
+  // Fixed both ways: the read-outs' texts, new at nearly every frame, are laid out inside
+  // the panel alone and never ask the page and the tab control above it to lay out and
+  // paint themselves again.
+  agePanel_->setFixedSize(kStaleMarkWidth, kTitleHeight - 2 * kTitleMargin);
   paintWindow(agePanel_, toQt(tables::kHeaderGray), Qt::white);
   auto* av = new QVBoxLayout(agePanel_);
   av->setContentsMargins(2, 0, 2, 0);
@@ -96,14 +101,24 @@ void SectorTableTitle::askForChoice() {
     if (warn_) warn_(utf8("Выберите профиль и загрузите лог."));
     return;
   }
-  // The caption waits while the choice is open; a choice made sets the sector's new
-  // caption, anything else gives the old one back.
-  const QString before = caption_->text();
-  const QString waiting = fromCp(tables::SectorTableWaitingCaption());
-  caption_->setText(waiting);
-  caption_->repaint();
+  setWaiting(true);
   emit chooseRequested();
-  if (caption_->text() == waiting) caption_->setText(before);
+  setWaiting(false);
+}
+
+void SectorTableTitle::setWaiting(bool waiting) {
+  const QString waitingText = fromCp(tables::SectorTableWaitingCaption());
+  const bool shown = caption_->text() == waitingText;
+  if (waiting) {
+    if (shown) return;
+    beforeWaiting_ = caption_->text();
+    caption_->setText(waitingText);
+    // Painted now: the selection window runs modally next.
+    caption_->repaint();
+  } else if (shown) {
+    // A choice made has set the sector's new caption instead.
+    caption_->setText(beforeWaiting_);
+  }
 }
 
 bool SectorTableTitle::eventFilter(QObject* watched, QEvent* event) {

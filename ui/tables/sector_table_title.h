@@ -31,6 +31,10 @@ class SectorTableTitle : public QWidget {
   void clear();
   // Asks for the sector's choice, or warns when no log is loaded.
   void askForChoice();
+  // While the sector's choice is open, from wherever it was asked for, the caption
+  // reads the waiting text; at the end the caption it had comes back unless a choice
+  // has set a new one meanwhile.
+  void setWaiting(bool waiting);
   void setWarning(std::function<void(const QString&)> warn) { warn_ = std::move(warn); }
   void applyHints();
 
@@ -53,6 +57,7 @@ class SectorTableTitle : public QWidget {
   QLabel* timeLabel_ = nullptr;
   std::function<void(const QString&)> warn_;
   tables::SectorTitle shown_;
+  QString beforeWaiting_;  // the caption the waiting text stands in for
 };
 
 }  // namespace korvanta::ui

@@ -147,8 +147,8 @@ QStringList TableHeaderView::titleLines(int logicalIndex) const {
 void TableHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
   if (!rect.isValid() || !model()) return;
   painter->save();
-  const QString text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
   if (orientation() == Qt::Horizontal) {
+    const QString text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
     const QColor bg =
         model()->headerData(logicalIndex, orientation(), Qt::BackgroundRole).value<QBrush>().color();
     const QColor fg =
@@ -168,20 +168,53 @@ void TableHeaderView::paintSection(QPainter* painter, const QRect& rect, int log
         painter->drawStaticText(QPointF(area.left() + (area.width() - t.lineWidths[i]) / 2, y), t.lines[i]);
     }
   } else {
-    const auto* view = qobject_cast<const QTableView*>(parentWidget());
-    const bool current = view && view->currentIndex().row() == logicalIndex;
-    painter->fillRect(rect, current ? palette().color(QPalette::Highlight) : QColor(Qt::white));
-    painter->setPen(kGridLine);
-    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-    painter->drawLine(rect.topRight(), rect.bottomRight());
-    const auto* m = qobject_cast<const TableModel*>(model());
-    QFont f = font();
-    f.setBold(m && m->framesShown());
-    painter->setFont(f);
-    painter->setPen(current ? palette().color(QPalette::HighlightedText) : kNavy);
-    painter->drawText(rect, Qt::AlignCenter, text);
+    paintFrameSection(painter, rect, logicalIndex);
   }
   painter->restore();
+}
+
+// A row of the frame column: the current row in the highlight colours, the others navy
+// on white; frame numbers bold, clock times plain. The text, drawn at every step of the
+// frame, is laid out once per distinct text and font.
+void TableHeaderView::paintFrameSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+  const auto* view = qobject_cast<const QTableView*>(parentWidget());
+  const bool current = view && view->currentIndex().row() == logicalIndex;
+  painter->fillRect(rect, current ? palette().color(QPalette::Highlight) : QColor(Qt::white));
+  painter->setPen(kGridLine);
+  painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+  painter->drawLine(rect.topRight(), rect.bottomRight());
+  const auto* m = qobject_cast<const TableModel*>(model());
+  const QString text = m ? m->frameText(logicalIndex)
+                         : model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+  if (text.isEmpty()) return;
+  QFont f = font();
+  f.setBold(m && m->framesShown());
+  const QStaticText& t = laidOutFrameText(text, f);
+  const QSizeF size = t.size();
+  painter->setFont(f);
+  painter->setPen(current ? palette().color(QPalette::HighlightedText) : kNavy);
+  painter->setClipRect(rect);
+  // Centred as a text drawn into the row's rectangle is.
+  painter->drawStaticText(
+      QPointF(rect.x() + (rect.width() - size.width()) / 2, rect.y() + (rect.height() - size.height()) / 2),
+      t);
+}
+
+const QStaticText& TableHeaderView::laidOutFrameText(const QString& text, const QFont& font) const {
+  // A font change (frames or times, the header's font) lays every text out again; the
+  // store is bounded by starting over when it grows past a few pages of rows.
+  if (font != frameTextFont_ || frameTexts_.size() > 8192) {
+    frameTexts_.clear();
+    frameTextFont_ = font;
+  }
+  auto it = frameTexts_.find(text);
+  if (it == frameTexts_.end()) {
+    QStaticText t(text);
+    t.setTextFormat(Qt::PlainText);
+    t.prepare(QTransform(), font);
+    it = frameTexts_.insert(text, t);
+  }
+  return *it;
 }
 
 // --- CellPainter ---------------------------------------------------------------------------

@@ -48,10 +48,15 @@ class TableHeaderView : public QHeaderView {
   void forgetTitles() const;
   int titleWidth(int logicalIndex) const;
   const TitleLayout& titleLayout(int logicalIndex) const;
+  void paintFrameSection(QPainter* painter, const QRect& rect, int logicalIndex) const;
+  const QStaticText& laidOutFrameText(const QString& text, const QFont& font) const;
   mutable bool fontKnown_ = false;
   mutable QFont titleFont_;
   mutable double lineHeight_ = 0;
   mutable QHash<int, TitleLayout> titles_;
+  // The frame column's texts, laid out once each in the font they were drawn in.
+  mutable QHash<QString, QStaticText> frameTexts_;
+  mutable QFont frameTextFont_;
   std::vector<QMetaObject::Connection> modelLinks_;
 };
 

@@ -18,7 +18,7 @@
 #include "core/app/settings.h"
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/settings_binding.h"
 
 namespace korvanta::ui {
 

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ui/common/widgets.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/settings_binding.h"
 #include "ui/tables/table_panel.h"
 
 namespace korvanta::ui {

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace korvanta::ui {
 
@@ -25,8 +26,19 @@ bool Gauge::setMaximum(int v) {
 }
 
 void Gauge::setProgress(int v) {
-  progress_ = std::clamp(v, min_, max_);
-  update();
+  v = std::clamp(v, min_, max_);
+  if (v == progress_) return;
+  // Only the bar's stretch between its old and its new end changes.
+  const int was = barPixels();
+  progress_ = v;
+  const int is = barPixels();
+  if (was != is) update(QRect(1 + std::min(was, is), 1, std::abs(is - was), height() - 2));
+}
+
+int Gauge::barPixels() const {
+  const double span = double(max_) - double(min_);
+  const double part = span > 0 ? (double(progress_) - double(min_)) / span : 0.0;
+  return static_cast<int>(part * (width() - 2));
 }
 
 void Gauge::setForeColour(const QColor& c) {
@@ -43,12 +55,14 @@ void Gauge::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QRect r = rect();
   p.fillRect(r, back_);
-  const double span = double(max_) - double(min_);
-  const double part = span > 0 ? (double(progress_) - double(min_)) / span : 0.0;
-  const int w = static_cast<int>(part * (r.width() - 2));
+  const int w = barPixels();
   if (w > 0) p.fillRect(QRect(1, 1, w, r.height() - 2), fore_);
-  p.setPen(QColor(128, 128, 128));
-  p.drawRect(r.adjusted(0, 0, -1, -1));
+  // The border as one-pixel fills, which the raster engine draws without stroking.
+  const QColor border(128, 128, 128);
+  p.fillRect(0, 0, r.width(), 1, border);
+  p.fillRect(0, r.height() - 1, r.width(), 1, border);
+  p.fillRect(0, 0, 1, r.height(), border);
+  p.fillRect(r.width() - 1, 0, 1, r.height(), border);
 }
 
 }  // namespace korvanta::ui

@@ -1,5 +1,6 @@
 #pragma once
-// A horizontal bar gauge: a range, a progress inside it and a bar colour.
+// A horizontal bar gauge: a range, a progress inside it and a bar colour. A new
+// progress repaints only the stretch of the bar that changed.
 #include <QColor>
 #include <QWidget>
 
@@ -28,6 +29,9 @@ class Gauge : public QWidget {
   void paintEvent(QPaintEvent*) override;
 
  private:
+  // The filled width inside the one-pixel border.
+  int barPixels() const;
+
   int min_ = 0;
   int max_ = 99;
   int progress_ = 0;

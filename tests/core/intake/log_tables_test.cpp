@@ -241,5 +241,35 @@ TEST(RowHeadTexts, TimesFromTenthsReadAsTheirTexts) {
                std::out_of_range);
 }
 
+// Short rows keep only their written cells: the rest read empty, any later write gives
+// the row all its cells (the written ones kept), and rows alike still share.
+TEST(FrameValueTable, ShortRowsKeepOnlyTheirCells) {
+  FrameValueTable t;
+  t.setShape(3, 1002);
+  t.setShortRows();
+  auto w = t.writeShortRow(0, 1);
+  w.putAt(0, detail::inlineCell("7"));
+  t.writeShortRow(1, 2).putAt(1, detail::inlineCell("8"));
+  EXPECT_EQ(t.rowCellCount(0), 1);
+  EXPECT_EQ(t.cell(0, 2), "7");
+  EXPECT_EQ(t.cell(0, 3), "");
+  EXPECT_EQ(t.cell(0, 1001), "");
+  EXPECT_EQ(t.cell(1, 2), "");
+  EXPECT_EQ(t.cell(1, 3), "8");
+  EXPECT_EQ(t.rowCellCount(1), 2);
+
+  t.setCell(0, 1001, "a longer text");
+  EXPECT_EQ(t.rowCellCount(0), 1000);
+  EXPECT_EQ(t.cell(0, 2), "7");
+  EXPECT_EQ(t.cell(0, 3), "");
+  EXPECT_EQ(t.cell(0, 1001), "a longer text");
+  t.copyValues(2, 1);
+  EXPECT_EQ(t.cell(2, 3), "8");
+  t.fillValues(1, "---");
+  EXPECT_EQ(t.cell(1, 1001), "---");
+  EXPECT_EQ(t.cell(2, 3), "8");
+  EXPECT_EQ(t.cell(2, 4), "");
+}
+
 }  // namespace
 }  // namespace korvanta::intake

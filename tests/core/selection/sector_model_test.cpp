@@ -265,18 +265,24 @@ TEST_F(Highlights, OtherSectorsAndNonPanelAppliesKeepThem) {
 }
 
 TEST(SectorPages, NothingToShowFollowsTheSectorsOfEachPage) {
+  using app::WindowPage;
   const Profile p;
   SectorModel m;
-  for (int page = 1; page <= 7; ++page) EXPECT_EQ(m.pageHasNothingToShow(page), page != 7) << page;
+  const WindowPage pages[] = {WindowPage::Parameters,  WindowPage::UpperCharts, WindowPage::LowerCharts,
+                              WindowPage::MultiChart,  WindowPage::UpperTables, WindowPage::LowerTables,
+                              WindowPage::GeneralTable};
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(m.pageHasNothingToShow(pages[k]), k != 6) << k;
   m.apply(5, p.plan(5, 0, {0}, {0}));
   const bool want[] = {false, true, false, true, true, false, false};
-  for (int page = 1; page <= 7; ++page) EXPECT_EQ(m.pageHasNothingToShow(page), want[page - 1]) << page;
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(m.pageHasNothingToShow(pages[k]), want[k]) << k;
   const int sectors[] = {1, 1, 4, 7, 1, 4, 0};
-  for (int page = 1; page <= 7; ++page) EXPECT_EQ(choiceSectorForPage(page), sectors[page - 1]) << page;
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(choiceSectorForPage(pages[k]), sectors[k]) << k;
+  EXPECT_EQ(choiceSectorForPage(WindowPage::LoadLog), 0);
+  EXPECT_FALSE(m.pageHasNothingToShow(WindowPage::Settings));
   // A selection with nothing ticked shows no panel either.
   SectorModel n;
   n.apply(1, p.plan(1, 0, {}, {}));
-  EXPECT_TRUE(n.pageHasNothingToShow(1));
+  EXPECT_TRUE(n.pageHasNothingToShow(WindowPage::Parameters));
 }
 
 }  // namespace

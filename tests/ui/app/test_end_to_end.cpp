@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include "core/intake/log_tables.h"
@@ -25,17 +26,18 @@
 #include "tests/ui/common/controls.h"
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_column.h"
+#include "ui/charts/chart_group_link.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/painted_text.h"
 #include "ui/common/colours.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/intake/load_command.h"
 #include "ui/sectors/parameters_page.h"
-#include "ui/sectors/sector_assignment.h"
 #include "ui/sectors/sector_panels_view.h"
 #include "ui/selection/sector_chooser.h"
 #include "ui/selection/selection_window.h"
 #include "ui/session/log_session.h"
+#include "ui/session/sector_assignment.h"
 #include "ui/tables/table_panel.h"
 #include "ui/tables/tables_page.h"
 
@@ -122,6 +124,7 @@ class EndToEndTest : public QObject {
   void chartGroupSavesAndLoadsASet();
   void removedColumnReopensWithItsTicksAndOrder();
   void tablesAskForTheirOwnChoices();
+  void sectorViewsWaitWhileTheirChoiceIsOpen();
 };
 
 void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
@@ -497,6 +500,65 @@ void EndToEndTest::tablesAskForTheirOwnChoices() {
   QCOMPARE(w.sectors().sector(8).order, (std::vector<int>{5, 6, 7}));
   // The charts keep their own choice.
   QCOMPARE(w.sectors().sector(2).order, (std::vector<int>{2, 3}));
+}
+
+// Wherever a panel sector's choice is asked for (its panels' choose button, its table's
+// title, a chart's choose button), the panels' header and the table's title read the
+// waiting text while the selection window is open, and get their captions back when it
+// is closed without a choice.
+void EndToEndTest::sectorViewsWaitWhileTheirChoiceIsOpen() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  QVERIFY(w.session().hasFrames());
+  auto* link = w.findChild<ChartGroupLink*>();
+  QVERIFY(link);
+  int sector = 0;
+  QString panelSeen;
+  QString tableSeen;
+  bool choose = false;
+  p.inSelectionWindow = [&](QDialog& d) {
+    panelSeen = child<SectorPanelsView>(&w, QString("P1_%1").arg(sector))->captionText();
+    tableSeen = child<QLabel>(&w, QString("PScrTbl1_%1").arg(sector))->text();
+    if (!choose) return;  // closed without OK
+    clickRow(child<QAbstractItemView>(&d, "ChEbu"), 0);
+    child<QPushButton>(&d, "ButEbuOk")->click();
+  };
+  struct Case {
+    int sector;
+    const char* road;
+    std::function<void()> ask;
+  };
+  const Case cases[] = {
+      {5, "choose button", [&] { child<QToolButton>(&w, "ButScroll1_5")->click(); }},
+      {2, "table title", [&] { QTest::mouseClick(child<QLabel>(&w, "PScrTbl1_2"), Qt::LeftButton); }},
+      {3, "chart", [&] { emit link->chooseRequested(3); }},
+  };
+  w.pageAll()->setCurrentIndex(5);
+  QApplication::processEvents();
+  for (const Case& c : cases) {
+    sector = c.sector;
+    auto* panels = child<SectorPanelsView>(&w, QString("P1_%1").arg(c.sector));
+    auto* title = child<QLabel>(&w, QString("PScrTbl1_%1").arg(c.sector));
+    const QString panelBefore = panels->captionText();
+    const QString titleBefore = title->text();
+    QCOMPARE(titleBefore, QString("       Выбор набора отображаемых параметров"));
+    const int runs = p.dialogRuns;
+    c.ask();
+    QVERIFY2(p.dialogRuns == runs + 1, c.road);
+    QCOMPARE(panelSeen, QString("Ожидание выбора пользователя"));
+    QCOMPARE(tableSeen, QString("       Ожидание выбора пользователя"));
+    QCOMPARE(panels->captionText(), panelBefore);
+    QCOMPARE(title->text(), titleBefore);
+  }
+  // A choice made shows the chosen tab's caption on both instead.
+  choose = true;
+  sector = 3;
+  emit link->chooseRequested(3);
+  const QString tab = fromCp(text::trim1251(w.sectors().sector(3).caption));
+  QVERIFY(!tab.isEmpty());
+  QCOMPARE(child<SectorPanelsView>(&w, "P1_3")->captionText(), tab);
+  QCOMPARE(child<QLabel>(&w, "PScrTbl1_3")->text(), "       " + tab);
 }
 
 QTEST_MAIN(EndToEndTest)

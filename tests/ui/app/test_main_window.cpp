@@ -29,10 +29,10 @@
 #include "ui/intake/log_panel.h"
 #include "ui/intake/profile_chooser_page.h"
 #include "ui/sectors/parameters_page.h"
-#include "ui/sectors/sector_assignment.h"
 #include "ui/sectors/sector_panels_view.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/sector_assignment.h"
+#include "ui/session/settings_binding.h"
 #include "ui/views/chart_view.h"
 
 using korvanta::app::IniFile;

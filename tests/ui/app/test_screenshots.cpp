@@ -27,10 +27,10 @@
 #include "ui/intake/load_command.h"
 #include "ui/intake/log_panel.h"
 #include "ui/intake/profile_chooser_page.h"
-#include "ui/sectors/sector_assignment.h"
 #include "ui/sectors/sector_panels_view.h"
 #include "ui/selection/selection_window.h"
 #include "ui/session/log_session.h"
+#include "ui/session/sector_assignment.h"
 #include "ui/tables/table_panel.h"
 
 using korvanta::ui::MainWindow;

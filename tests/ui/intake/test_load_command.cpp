@@ -27,7 +27,7 @@
 #include "ui/intake/profile_chooser_page.h"
 #include "ui/session/frame_sync.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/settings_binding.h"
 #include "ui/tables/table_panel.h"
 #include "ui/tables/tables_page.h"
 

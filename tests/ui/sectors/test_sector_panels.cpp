@@ -21,9 +21,9 @@
 #include "ui/common/cp1251_text.h"
 #include "ui/sectors/full_name_readout.h"
 #include "ui/sectors/parameters_page.h"
-#include "ui/sectors/sector_assignment.h"
 #include "ui/sectors/sector_panels_view.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/sector_assignment.h"
+#include "ui/session/settings_binding.h"
 
 using namespace korvanta;
 using namespace korvanta::ui;

@@ -29,7 +29,7 @@
 #include "ui/selection/sector_chooser.h"
 #include "ui/selection/selection_tab_page.h"
 #include "ui/selection/selection_window.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/settings_binding.h"
 #include "ui/views/item_lists.h"
 
 using namespace korvanta;

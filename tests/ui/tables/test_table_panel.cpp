@@ -21,9 +21,9 @@
 #include "tests/ui/tables/session_fixture.h"
 #include "ui/app/table_routes.h"
 #include "ui/common/widgets.h"
-#include "ui/sectors/sector_assignment.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/sector_assignment.h"
+#include "ui/session/settings_binding.h"
 #include "ui/tables/table_panel.h"
 #include "ui/tables/tables_page.h"
 

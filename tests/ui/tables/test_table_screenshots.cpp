@@ -10,7 +10,7 @@
 #include "tests/ui/tables/session_fixture.h"
 #include "ui/app/look.h"
 #include "ui/session/log_session.h"
-#include "ui/settings/settings_binding.h"
+#include "ui/session/settings_binding.h"
 #include "ui/tables/table_panel.h"
 #include "ui/tables/tables_page.h"
 

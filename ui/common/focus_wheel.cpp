@@ -1,4 +1,4 @@
-#include "ui/app/focus_wheel.h"
+#include "ui/common/focus_wheel.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -9,12 +9,14 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 #include "ui/common/scroll_box.h"
 #include "ui/common/widgets.h"
 
 namespace korvanta::ui {
 
-FocusWheel::FocusWheel(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+FocusWheel::FocusWheel(QObject* parent) : QObject(parent) {}
 
 void FocusWheel::add(FocusMember m, const std::vector<QWidget*>& alsoOn) {
   const int index = static_cast<int>(members_.size());
@@ -27,6 +29,7 @@ void FocusWheel::add(FocusMember m, const std::vector<QWidget*>& alsoOn) {
   for (QWidget* w : watched) {
     if (!w) continue;
     w->setMouseTracking(true);
+    w->installEventFilter(this);
     watch_.emplace_back(w, index);
   }
 }
@@ -39,7 +42,19 @@ void FocusWheel::addScrollBox(QAbstractScrollArea* box, const std::vector<QWidge
   add(std::move(m), alsoOn);
 }
 
-void FocusWheel::addFocusOnlyBar(QSlider* bar) { bars_.push_back(bar); }
+void FocusWheel::addFocusOnlyBar(QSlider* bar) {
+  bars_.push_back(bar);
+  bar->installEventFilter(this);
+}
+
+void FocusWheel::setFrameRow(QWidget* track, QWidget* rawLine) {
+  track_ = track;
+  rawLine_ = rawLine;
+}
+
+bool FocusWheel::watches(const QWidget* w) const {
+  return std::any_of(watch_.begin(), watch_.end(), [w](const auto& entry) { return entry.first == w; });
+}
 
 bool FocusWheel::memberEvent(const FocusMember& m, QEvent* e) {
   switch (e->type()) {
@@ -47,9 +62,11 @@ bool FocusWheel::memberEvent(const FocusMember& m, QEvent* e) {
     case QEvent::MouseMove: {
       if (m.skip && m.skip()) return false;
       if (m.before) m.before();
-      if (m.target->isVisible() && m.target->isEnabled()) m.target->setFocus(Qt::MouseFocusReason);
-      if (!m.target->hasFocus() && m.fallback && m.fallback->isVisible())
-        m.fallback->setFocus(Qt::MouseFocusReason);
+      QWidget* target = m.toFrameTrack ? track_.data() : m.target;
+      QWidget* fallback = m.toFrameTrack || m.fallbackToRawLine ? rawLine_.data() : m.fallback;
+      if (target && target->isVisible() && target->isEnabled()) target->setFocus(Qt::MouseFocusReason);
+      if ((!target || !target->hasFocus()) && fallback && fallback->isVisible())
+        fallback->setFocus(Qt::MouseFocusReason);
       return false;
     }
     case QEvent::Wheel: {
@@ -70,17 +87,6 @@ bool FocusWheel::memberEvent(const FocusMember& m, QEvent* e) {
 
 bool FocusWheel::eventFilter(QObject* watched, QEvent* e) {
   const QEvent::Type type = e->type();
-  if (type == QEvent::ToolTip) {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || w->toolTip().isEmpty()) return false;
-    const QVariant show = w->property(kShowHint);
-    if (show.isValid() && !show.toBool()) {
-      QToolTip::hideText();
-      return true;
-    }
-    QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), w->toolTip(), w, QRect(), 15000);
-    return true;
-  }
   if (type != QEvent::Enter && type != QEvent::MouseMove && type != QEvent::Wheel) return false;
   if (type == QEvent::Wheel) {
     for (QSlider* b : bars_) {
@@ -94,6 +100,21 @@ bool FocusWheel::eventFilter(QObject* watched, QEvent* e) {
   for (const auto& [object, index] : watch_)
     if (object == watched) return memberEvent(members_[index], e);
   return false;
+}
+
+HintRule::HintRule(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+bool HintRule::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() != QEvent::ToolTip) return false;
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (!w || w->toolTip().isEmpty()) return false;
+  const QVariant show = w->property(kShowHint);
+  if (show.isValid() && !show.toBool()) {
+    QToolTip::hideText();
+    return true;
+  }
+  QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), w->toolTip(), w, QRect(), 15000);
+  return true;
 }
 
 }  // namespace korvanta::ui

@@ -48,10 +48,9 @@ class SectorAssignment : public QObject {
   int lastAppliedTab() const { return model_.lastAppliedTab(); }
 
   // After a load, with the "offer the choice when empty" setting on: whether the
-  // page shown (1 "Параметры" .. 7 the general table) has nothing to show, and
-  // which sector's choice to open for it (0: none).
-  bool pageHasNothingToShow(int page) const { return model_.pageHasNothingToShow(page); }
-  static int choiceSectorForPage(int page) { return selection::choiceSectorForPage(page); }
+  // page shown has nothing to show, and which sector's choice to open for it (0: none).
+  bool pageHasNothingToShow(app::WindowPage page) const { return model_.pageHasNothingToShow(page); }
+  static int choiceSectorForPage(app::WindowPage page) { return selection::choiceSectorForPage(page); }
 
  signals:
   void sectorChanged(int s);

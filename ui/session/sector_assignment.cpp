@@ -1,4 +1,4 @@
-#include "ui/sectors/sector_assignment.h"
+#include "ui/session/sector_assignment.h"
 
 #include "ui/session/log_session.h"
 

@@ -1,0 +1,89 @@
+#pragma once
+// The steps of a CSV import, in the order ImportCsvText takes them: the header, the
+// range of data lines, the rows, the frame times, the two-state columns and the tab
+// lists. The file's text is kept once, lower-cased, as the rows' raw text; a value cell
+// is a piece of it, or a short text held in the cell itself.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/intake/log_tables.h"
+#include "core/profiles/csv_import.h"
+
+namespace korvanta::profiles::csv {
+
+// Lines ended by LF, CR LF or a lone CR; a terminator at the very end opens no line.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view text) : text_(text) {}
+  // The next line and its offset in the text; false after the last one.
+  bool next(std::string_view& line, std::size_t& offset);
+  // Lines from the cursor to the end.
+  std::size_t remaining() const;
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+struct CsvColumn {
+  std::string name;  // as written in the header, "$" and "~" made "_"
+  char kind = '0';   // '1' once a value that is no number is seen
+  std::string zeroText, oneText;
+};
+
+struct CsvHeader {
+  // Imported for a usable header, else EmptyHeader or TooManyColumns.
+  CsvImportOutcome outcome = CsvImportOutcome::Imported;
+  char separator = '\t';
+  std::vector<CsvColumn> columns;
+  // Index into columns of the time column (the last, else the one before it); -1 none.
+  int timeIndex = -1;
+  // Columns of each row of the table: raw line, time, one per column.
+  int tableColumns() const { return static_cast<int>(columns.size()) + 2; }
+};
+// Reads the first line of the file.
+CsvHeader ReadHeader(std::string_view firstLine);
+
+// Data lines (the first is 0) the options' range takes from `dataLines` lines.
+struct FrameRange {
+  std::size_t dataLines = 0;  // data lines of the file
+  std::int64_t first = 0;
+  std::int32_t count = 0;
+};
+FrameRange RangeOfFrames(std::size_t dataLines, const CsvImportOptions& options);
+
+// A value of a data line as the table keeps it: its text (a number's "." and ","
+// made the decimal separator), and the number it reads as, if any.
+struct CsvValue {
+  bool numeric = false;    // digits, signs, points, commas and slashes only
+  bool rewritten = false;  // the text differs from the file's (a separator replaced)
+  std::optional<double> number;
+};
+// `field` trimmed and not empty; `rewritten` receives the text when it differs.
+CsvValue ReadValue(std::string_view field, char decimalSeparator, std::string& rewrittenText);
+
+// Fills rows 0 .. range.count - 1 of group 2101 from the data lines of `text` (the kept,
+// lower-cased file, its header line included) and the extremes of numeric columns; the
+// columns learn their kind and two-state texts. Throws when a time value is no number.
+void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvColumn>& columns,
+              const FrameRange& range, const CsvImportOptions& options, intake::LoadedLog& log,
+              const intake::ProgressSink& progress);
+
+// Column 1 of every row: the file's time (or 250 ms steps) in seconds with one decimal,
+// or with the user's times the rows spread over the user's window.
+void WriteFrameTimes(const CsvHeader& header, const CsvImportOptions& options, intake::LoadedLog& log);
+
+// Two-state columns: extremes 0 and 1, cells of their two texts made "0" and "1", the
+// texts kept for display. Returns how many there are.
+int MapTwoStateColumns(const std::vector<CsvColumn>& columns, intake::LoadedLog& log);
+
+// The selection window's tab lists and the general table's columns.
+void MakeTabsAndColumns(const std::vector<CsvColumn>& columns, bool anyTwoState, CsvImportResult& result,
+                        intake::LoadedLog& log);
+
+}  // namespace korvanta::profiles::csv

@@ -1,0 +1,128 @@
+// Each page joins its own controls to its focus family when it is built: a page made
+// alone, with just a session and the settings binding, already gives the focus to
+// the box under the mouse (also over the box's captions) and scrolls it by two single
+// steps per wheel notch, while an unfocused track bar on it leaves its value alone.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include "ui/about/about_page.h"
+#include "ui/charts/chart_row_page.h"
+#include "ui/charts/set_buttons_page.h"
+#include "ui/common/focus_wheel.h"
+#include "ui/session/log_session.h"
+#include "ui/session/sector_assignment.h"
+#include "ui/session/settings_binding.h"
+#include "ui/settings/settings_page.h"
+
+using namespace korvanta::ui;
+
+namespace {
+
+void enter(QWidget* w) {
+  QEvent e(QEvent::Enter);
+  QApplication::sendEvent(w, &e);
+}
+
+void wheel(QWidget* target, int dy) {
+  const QPointF pos(5, 5);
+  QWheelEvent e(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+  QApplication::sendEvent(target, &e);
+}
+
+template <typename T>
+T* child(QWidget* in, const char* name) {
+  T* w = in->findChild<T*>(QString::fromLatin1(name));
+  if (!w) qFatal("no child %s", name);
+  return w;
+}
+
+}  // namespace
+
+class FocusWheelTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void settingsPageJoinsItsBoxesCaptionsAndBars() {
+    LogSession session;
+    SettingsBinding settings(nullptr);
+    SettingsPage page(session, settings);
+    page.resize(700, 260);
+    page.show();
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    page.pages()->setCurrentIndex(1);
+    QApplication::processEvents();
+
+    auto* box = child<QScrollArea>(&page, "SNastr1");
+    QScrollBar* bar = box->verticalScrollBar();
+    QVERIFY2(bar->maximum() > 4 * bar->singleStep(), "the page must be taller than its box");
+    // Over a caption of the box, the box takes the focus.
+    enter(child<QLabel>(&page, "LPar061"));
+    QVERIFY(box->hasFocus());
+    bar->setValue(0);
+    wheel(box->viewport(), -120);
+    QCOMPARE(bar->value(), 2 * bar->singleStep());
+    // An unfocused track bar keeps its value; the box scrolls back instead.
+    auto* height = child<QSlider>(&page, "TrackPar06");
+    const int before = height->value();
+    wheel(height, 120);
+    QCOMPARE(height->value(), before);
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(page.focusFamily()->watches(child<QScrollArea>(&page, "SNastr0")->viewport()));
+    QVERIFY(page.focusFamily()->watches(child<QScrollArea>(&page, "SNastr2")->viewport()));
+  }
+
+  // A chart row's chooser: its parameter list takes the focus under the mouse; over a
+  // set button whose box cannot take it (its page not shown) the focus goes to the
+  // frame row's raw line, once the window has told the family where that is.
+  void chartChooserJoinsItsListAndSetButtons() {
+    LogSession session;
+    SettingsBinding settings(nullptr);
+    SectorAssignment sectors(session);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* page = new ChartRowPage(0, session, settings, sectors, nullptr, &window);
+    auto* rawLine = new QLineEdit(&window);
+    layout->addWidget(page);
+    layout->addWidget(rawLine);
+    window.resize(1000, 600);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const QList<FocusWheel*> families = page->findChildren<FocusWheel*>();
+    QVERIFY(!families.isEmpty());
+    for (FocusWheel* f : families) f->setFrameRow(nullptr, rawLine);
+
+    page->chooserPages()->setCurrentIndex(0);
+    QApplication::processEvents();
+    enter(page->chooserList());
+    QVERIFY(page->chooserList()->hasFocus());
+    enter(page->setButtons()->buttons()[0]);
+    QVERIFY(rawLine->hasFocus());
+  }
+
+  void aboutPageJoinsItsSections() {
+    AboutPage page;
+    page.resize(500, 160);
+    page.show();
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    for (QScrollArea* box : {page.descriptionBox(), page.notesBox()}) {
+      enter(box == page.descriptionBox() ? page.descriptionHeader() : page.notesHeader());
+      QVERIFY2(box->hasFocus(), qPrintable(box->objectName()));
+    }
+  }
+};
+
+QTEST_MAIN(FocusWheelTest)
+#include "test_focus_wheel.moc"

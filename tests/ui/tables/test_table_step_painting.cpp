@@ -1,0 +1,101 @@
+// What a frame step paints on a page of sector tables inside the tab control: the rows,
+// header cells, age read-outs and title colours that changed, and nothing around them (no tab control,
+// page, panel or control of a panel is painted again), in frames and in times alike.
+#include <QApplication>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "tests/ui/tables/session_fixture.h"
+#include "ui/session/log_session.h"
+#include "ui/session/settings_binding.h"
+#include "ui/tables/table_panel.h"
+#include "ui/tables/tables_page.h"
+
+using namespace korvanta;
+using namespace korvanta::ui;
+
+namespace {
+
+// Every widget that receives a paint event while on.
+struct PaintedWidgets : QObject {
+  bool on = false;
+  QList<QWidget*> painted;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (on && event->type() == QEvent::Paint && watched->isWidgetType())
+      painted << static_cast<QWidget*>(watched);
+    return false;
+  }
+};
+
+QString describe(const QWidget* w) {
+  QString out;
+  for (; w; w = w->parentWidget())
+    out += QString("%1(%2) < ").arg(w->metaObject()->className(), w->objectName());
+  return out;
+}
+
+}  // namespace
+
+class TestTableStepPainting : public QObject {
+  Q_OBJECT
+ private slots:
+  void frameStepPaintsOnlyWhatChanged();
+};
+
+void TestTableStepPainting::frameStepPaintsOnlyWhatChanged() {
+  LogSession session;
+  SettingsBinding settings(nullptr);
+  QWidget window;
+  auto* v = new QVBoxLayout(&window);
+  auto* tabs = new QTabWidget(&window);
+  v->addWidget(tabs);
+  auto* page = new SectorTablesPage(0, session, settings);
+  tabs->addTab(page, "Таблицы (верх)");
+  window.resize(1400, 700);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  testing::FillNumberedLog(session, 5000, 8);
+  QSet<const QWidget*> mayPaint;
+  for (int c = 0; c < 3; ++c) {
+    TablePanel* t = page->table(c);
+    t->setColumns({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}});
+    TableGrid* g = t->grid();
+    for (const QWidget* w : {g->viewport(), g->frameColumn()->viewport(), g->titles()->viewport(),
+                             static_cast<QWidget*>(g->verticalScrollBar()), t->agePanel(),
+                             static_cast<QWidget*>(t->titleLabel()), static_cast<QWidget*>(t->ageLabel()),
+                             static_cast<QWidget*>(t->timeLabel())})
+      mayPaint.insert(w);
+  }
+  session.setCurrentFrame(100);
+  QTest::qWait(50);
+
+  PaintedWidgets log;
+  qApp->installEventFilter(&log);
+  for (bool frames : {true, false}) {
+    for (int c = 0; c < 3; ++c) page->table(c)->timeRadio()->setChecked(!frames);
+    QTest::qWait(50);  // the frame column laid out again for its new texts
+    log.painted.clear();
+    log.on = true;
+    for (int f = 101; f <= 140; ++f) {
+      session.setCurrentFrame(f);
+      QApplication::processEvents();
+    }
+    log.on = false;
+    QVERIFY(!log.painted.isEmpty());
+    int ageReadouts = 0;
+    for (const QWidget* w : std::as_const(log.painted)) {
+      QVERIFY2(mayPaint.contains(w), qPrintable(describe(w) + (frames ? " frames" : " times")));
+      ageReadouts += w == page->table(0)->ageLabel();
+    }
+    QVERIFY(ageReadouts > 0);  // the ages counted up and were shown
+  }
+  qApp->removeEventFilter(&log);
+}
+
+QTEST_MAIN(TestTableStepPainting)
+#include "test_table_step_painting.moc"
