@@ -335,7 +335,7 @@ void FrameValueTable::setShortRows() {
   widths_.assign(1, 0);
 }
 
-std::uint32_t FrameValueTable::addShortBlock(int width, bool zeroed) {
+std::uint32_t FrameValueTable::addShortBlock(int width) {
   const auto cells = static_cast<std::size_t>(std::max(width, 0));
   if (shortChunks_.empty() || shortUsed_ + cells > shortChunkCells_) {
     // Chunks from 4096 cells, doubling up to 65536: a small table stays small.
@@ -347,8 +347,8 @@ std::uint32_t FrameValueTable::addShortBlock(int width, bool zeroed) {
   }
   Cell* const at = shortChunks_.back().get() + shortUsed_;
   shortUsed_ += cells;
-  // Written whole before read: by writeShortRow's writer, or copied and filled.
-  if (zeroed) std::fill(at, at + cells, Cell{});
+  // Zeroed: a cell no writer reaches reads empty rather than what the chunk held.
+  std::fill(at, at + cells, Cell{});
   const auto b = static_cast<std::uint32_t>(refs_.size());
   shortAt_.push_back(at);
   widths_.push_back(static_cast<std::uint32_t>(cells));
@@ -361,11 +361,12 @@ FrameValueTable::RowWriter FrameValueTable::writeShortRow(int row, int count) {
   count = std::clamp(count, 0, valueColumns());
   if (!shortRows_) {
     RowWriter w = writeWholeRow(row);
-    if (w.cells_) std::fill(w.cells_ + count, w.cells_ + fullCells_, Cell{});
+    // All of it: a reused block may hold another row's cells where the writer writes none.
+    if (w.cells_) std::fill(w.cells_, w.cells_ + fullCells_, Cell{});
     return w;
   }
   std::uint32_t& b = rowBlock_[static_cast<std::size_t>(row)];
-  const std::uint32_t fresh = addShortBlock(count, false);
+  const std::uint32_t fresh = addShortBlock(count);
   ++refs_[fresh];
   release(b);
   b = fresh;
@@ -373,7 +374,7 @@ FrameValueTable::RowWriter FrameValueTable::writeShortRow(int row, int count) {
 }
 
 std::uint32_t FrameValueTable::newBlock() {
-  if (shortRows_) return addShortBlock(blockCells_, true);  // freed blocks may be narrower
+  if (shortRows_) return addShortBlock(blockCells_);  // freed blocks may be narrower
   if (!freeBlocks_.empty()) {
     const std::uint32_t b = freeBlocks_.back();
     freeBlocks_.pop_back();

@@ -465,7 +465,7 @@ class FrameValueTable {
   }
   // Cells a block holds: all but in a short row.
   int blockWidth(std::uint32_t b) const { return shortRows_ ? static_cast<int>(widths_[b]) : blockCells_; }
-  std::uint32_t addShortBlock(int width, bool zeroed);
+  std::uint32_t addShortBlock(int width);
   std::string_view blockText(Cell* cells, int width, int column) const;
   // The text of a full cell, made first when the cell holds its input.
   std::string_view cellText(Cell& c) const {
