@@ -3,6 +3,7 @@
 // chart-group chooser and the selection window hand changes to each other, the
 // multi-chart draws its series in palette order on the common scale, and a log of one
 // frame or of none shows no error.
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -452,6 +453,12 @@ class ChartPagesTest : public QObject {
     QCOMPARE(page->frameReadout()->text(), QString::fromUtf8("кадр=%1").arg(page->cursorFrame() + 1));
     QVERIFY(page->readout(0)->isVisible());
     QVERIFY(page->readout(3)->text().startsWith(">> "));
+    // A screen reader reads the read-outs as they show.
+    for (PaintedText* t : {page->frameReadout(), page->readout(3)}) {
+      QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(t)->textInterface();
+      QVERIFY(text);
+      QCOMPARE(text->text(0, text->characterCount()), t->text());
+    }
     QCOMPARE(page->readout(2)->textColour(), colours::chartPalette[2]);
     leave(chart);
     QVERIFY(!page->readout(0)->isVisible());
@@ -500,6 +507,67 @@ class ChartPagesTest : public QObject {
     multi->moveChosen(2, 0);
     QCOMPARE(f.sectors.sector(7).order, (std::vector<int>{items[2], items[0], items[1]}));
     QCOMPARE(multi->setButtons()->pressed(), 2);
+  }
+
+  // A set button of a chart group and of the multi-chart loads its set once and stays
+  // down, pressed by the mouse, by Space or through its accessibility action.
+  void everyWayOfPressingAGroupSetButtonLoadsItOnce() {
+    using Press = void (*)(QPushButton*);
+    const std::pair<const char*, Press> ways[] = {
+        {"mouse", [](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); }},
+        {"Space", [](QPushButton* b) { QTest::keyClick(b, Qt::Key_Space); }},
+        {"accessibility action",
+         [](QPushButton* b) {
+           QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(b);
+           QVERIFY(iface && iface->actionInterface());
+           QVERIFY(
+               iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+           iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+         }},
+    };
+    for (const bool multiChart : {false, true}) {
+      for (const auto& [way, press] : ways) {
+        const QByteArray what = QByteArray(multiChart ? "multi-chart, " : "chart group, ") + way;
+        ChartFixture f;
+        QVERIFY(f.load());
+        ChartGroupLink link;
+        const auto items = f.measured(0, 4);
+        const int sector = multiChart ? 7 : 2;
+        ChartChooser* group = nullptr;
+        if (multiChart) {
+          auto* page = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, &link));
+          QVERIFY(page);
+          group = page->chartGroup();
+        } else {
+          auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, &link));
+          QVERIFY(page);
+          group = page->chartGroup();
+        }
+        int requests = 0;
+        QObject::connect(&link, &ChartGroupLink::setRequested, [&](int s, int t, int set) {
+          ++requests;
+          f.fill(s, t, {items[2], items[3]}, set);
+        });
+        f.fill(sector, 0, {items[0], items[1]});
+        ChartGroupLink::TabSets sets = ChartGroupLink::designSets();
+        sets.buttons[2].caption = QString::fromUtf8("Прогрев");
+        sets.buttons[2].hint = "A\r\nB";
+        sets.buttons[2].enabled = true;
+        link.setTabSets(0, sets);
+        SetButtonsPage* buttons = group->setButtons();
+        auto* tabs = qobject_cast<QTabWidget*>(buttons->parentWidget()->parentWidget());
+        QVERIFY2(tabs, what);
+        tabs->setCurrentWidget(buttons);
+        QApplication::processEvents();
+        QPushButton* b = buttons->button(3);
+        QVERIFY2(b->isVisible(), what);
+        press(b);
+        QVERIFY2(requests == 1, what);
+        QVERIFY2(buttons->pressed() == 3 && b->isChecked(), what);
+        QVERIFY2(f.sectors.sector(sector).set == 3, what);
+        QVERIFY2(f.sectors.sector(sector).order == (std::vector<int>{items[2], items[3]}), what);
+      }
+    }
   }
 
   void multiChartMarksFollowTheHighlightMemory() {

@@ -1,19 +1,91 @@
 #include "ui/charts/painted_text.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/common/shown_text_accessible.h"
+
 namespace korvanta::ui {
 
+namespace {
+
+// A strip as assistive technology reads it: a static text named by the text it shows
+// now, that text also through the text interface, its hint as the description, and a
+// Press action doing what a click does on a strip that answers clicks.
+class PaintedTextAccessible : public QAccessibleWidget, public ShownTextInterface {
+ public:
+  explicit PaintedTextAccessible(PaintedText* t) : QAccessibleWidget(t, QAccessible::StaticText) {}
+
+  QString shownText() const override { return strip()->text(); }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return shownText();
+    return QAccessibleWidget::text(t);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.readOnly = true;
+    return s;
+  }
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+
+  QStringList actionNames() const override {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (strip()->answersClicks() && widget()->isEnabled()) names.prepend(pressAction());
+    return names;
+  }
+
+  void doAction(const QString& name) override {
+    if (name == pressAction()) {
+      if (strip()->answersClicks() && widget()->isEnabled()) emit strip()->clicked();
+      return;
+    }
+    QAccessibleWidget::doAction(name);
+  }
+
+ private:
+  PaintedText* strip() const { return static_cast<PaintedText*>(widget()); }
+};
+
+QAccessibleInterface* paintedTextFactory(const QString&, QObject* object) {
+  if (auto* t = qobject_cast<PaintedText*>(object)) return new PaintedTextAccessible(t);
+  return nullptr;
+}
+
+}  // namespace
+
 PaintedText::PaintedText(QWidget* parent, const QString& name) : QWidget(parent) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(paintedTextFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
   setObjectName(name);
   setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 
+bool PaintedText::answersClicks() const {
+  return isSignalConnected(QMetaMethod::fromSignal(&PaintedText::clicked));
+}
+
+// A listening screen reader hears the new text and the new name (they are one).
+void PaintedText::announceText(const QString& before) {
+  if (!QAccessible::isActive() || before == text_) return;
+  sendTextChange(this, -1, before, text_);
+  sendNameChange(this, -1);
+}
+
 void PaintedText::setText(const QString& text) {
   if (text == text_ && leadLength_ < 0) return;
+  const QString before = text_;
   leadWidth_ = 0;
   leadLength_ = -1;
   tail_ = QStaticText();
@@ -22,7 +94,7 @@ void PaintedText::setText(const QString& text) {
   tailText_.clear();
   tailRoom_ = -1;
   elidedWidth_ = -1;
-  setAccessibleName(text);
+  announceText(before);
   if (autoWidth_) fitWidth();
   update();
 }
@@ -37,12 +109,13 @@ void PaintedText::setTextParts(const QString& lead, const QString& tail) {
     tailRoom_ = -1;
   }
   const int oldLeadWidth = leadWidth_;
+  const QString before = text_;
   leadLength_ = static_cast<int>(lead.size());
   leadWidth_ = advanceOf(lead);
   text_ = lead + tail;
   textWidth_ = -1;
   elidedWidth_ = -1;
-  setAccessibleName(text_);
+  announceText(before);
   if (autoWidth_) fitWidth();
   // A lead as wide as the one before leaves the tail where it stands: only the lead
   // is painted again (digits are equally wide, so most new values cost this little).

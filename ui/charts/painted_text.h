@@ -1,7 +1,9 @@
 #pragma once
 // A light text strip for the chart families (captions, value boxes, read-outs):
-// painted in one call, repainted only when its text or look changes, and named to
-// accessibility by its text, so 72 of them cost no layout work per frame.
+// painted in one call and repainted only when its text or look changes, so 72 of them
+// cost no layout work per frame. Assistive technology reads it as a static text with
+// the text it shows now (name and text interface); its accessible object is made only
+// when asked for, and a new text is announced only while a screen reader listens.
 #include <QColor>
 #include <QImage>
 #include <QStaticText>
@@ -43,6 +45,8 @@ class PaintedText : public QWidget {
   bool elided() const { return elide_; }
 
   QSize sizeHint() const override;
+  // Whether a click does anything (someone listens to clicked).
+  bool answersClicks() const;
 
  signals:
   void clicked();
@@ -56,6 +60,7 @@ class PaintedText : public QWidget {
 
  private:
   void fitWidth();
+  void announceText(const QString& before);
   // Where the text goes: inside the sunken frame, or 2 pixels in from each side.
   QRect textArea() const;
   int advanceOf(const QString& s) const;

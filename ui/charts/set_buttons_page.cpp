@@ -5,6 +5,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "ui/common/click_on_action.h"
+
 namespace korvanta::ui {
 
 SetButtonsPage::SetButtonsPage(const QString& chooser, QWidget* parent) : QWidget(parent) {
@@ -25,6 +27,7 @@ SetButtonsPage::SetButtonsPage(const QString& chooser, QWidget* parent) : QWidge
     auto* b = new QPushButton(content);
     b->setObjectName(QString("BNab%1_%2").arg(chooser).arg(i + 1));
     b->setCheckable(true);
+    clickOnAccessibleAction(b);
     b->setFont(bold);
     b->setMinimumHeight(34);
     connect(b, &QPushButton::clicked, this, [this, i] {

@@ -340,9 +340,13 @@ TableGrid::TableGrid(const TableId& id, QWidget* parent) : QTableView(parent) {
   });
 }
 
+TableGrid::~TableGrid() {
+  if (corner_ && corner_->parent() != this) delete corner_;
+}
+
 // The corner with the radio pair "кадры" (checked) and "время".
 void TableGrid::makeCorner(const TableId& id) {
-  corner_ = new QWidget(this);
+  corner_ = new QWidget(parentWidget() ? parentWidget() : this);
   corner_->setObjectName(id.name("PTblZagL1_%1", "PTbl0%1ZagL", "PTblZagL_All"));
   paintWindow(corner_, QColor(240, 240, 240), Qt::black);
   auto* ch = new QVBoxLayout(corner_);
@@ -355,6 +359,40 @@ void TableGrid::makeCorner(const TableId& id) {
   ch->addWidget(byFrame_);
   ch->addWidget(byTime_);
   updateGeometries();
+}
+
+// Over the frame column's head, in the grid's parent as the grid stands there; shown
+// while the grid is not hidden itself.
+void TableGrid::placeCorner() {
+  if (!corner_) return;
+  const QSize size(verticalHeader()->width(), horizontalHeader()->height());
+  if (corner_->parentWidget() == this) {
+    corner_->setGeometry(QRect(QPoint(frameWidth(), frameWidth()), size));
+  } else {
+    corner_->setGeometry(QRect(pos() + QPoint(frameWidth(), frameWidth()), size));
+    if (corner_->isHidden() != isHidden()) corner_->setVisible(!isHidden());
+  }
+  corner_->raise();
+}
+
+bool TableGrid::event(QEvent* e) {
+  const bool done = QTableView::event(e);
+  switch (e->type()) {
+    case QEvent::ParentChange:
+      if (corner_ && parentWidget() && corner_->parentWidget() != parentWidget()) {
+        corner_->setParent(parentWidget());
+        placeCorner();
+      }
+      break;
+    case QEvent::Move:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+      placeCorner();
+      break;
+    default:
+      break;
+  }
+  return done;
 }
 
 void TableGrid::setBoldValues(bool bold) {
@@ -465,10 +503,7 @@ void TableGrid::updateGeometries() {
     const ScopedFlag quiet(codeScrolls_, true);
     QTableView::updateGeometries();
   }
-  if (corner_) {
-    corner_->setGeometry(frameWidth(), frameWidth(), verticalHeader()->width(), horizontalHeader()->height());
-    corner_->raise();
-  }
+  placeCorner();
   keepCurrentRowShown(top, before);
   shownRows_ = visibleRowCount();
 }

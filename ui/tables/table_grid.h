@@ -7,6 +7,7 @@
 // out or resized, and any current row stays in view when the grid shrinks.
 #include <QHash>
 #include <QHeaderView>
+#include <QPointer>
 #include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -84,10 +85,12 @@ class TableGrid : public QTableView {
  public:
   // Named, with its frame column, titles and corner, after the table `id`.
   explicit TableGrid(const TableId& id, QWidget* parent = nullptr);
+  ~TableGrid() override;
   TableHeaderView* titles() const { return static_cast<TableHeaderView*>(horizontalHeader()); }
   TableHeaderView* frameColumn() const { return static_cast<TableHeaderView*>(verticalHeader()); }
   QRadioButton* framesRadio() const { return byFrame_; }
   QRadioButton* timeRadio() const { return byTime_; }
+  QWidget* corner() const { return corner_; }
   // Values in bold or plain; the titles keep their own plain font.
   void setBoldValues(bool bold);
   // Every parameter column `width` wide, the spacer after them 17; back at the first column.
@@ -114,16 +117,18 @@ class TableGrid : public QTableView {
  protected:
   void wheelEvent(QWheelEvent* e) override;
   void updateGeometries() override;
+  bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void makeCorner(const TableId& id);
+  void placeCorner();
   void keepCurrentRowShown(int oldTop, int oldVisible);
   int centredTop(int row) const;
   void stepRows(int notches);
   static int notchesOf(QWheelEvent* e, int& rest);
 
-  QWidget* corner_ = nullptr;
+  QPointer<QWidget> corner_;  // a child of the grid's parent (of the grid while it has none)
   QRadioButton* byFrame_ = nullptr;
   QRadioButton* byTime_ = nullptr;
   int wheelRest_ = 0;

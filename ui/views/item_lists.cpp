@@ -10,6 +10,7 @@
 #include "core/selection/order_moves.h"
 #include "core/selection/tab_selection.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/views/check_list_accessible.h"
 
 namespace korvanta::ui {
 
@@ -47,6 +48,14 @@ CheckListView::CheckListView(QWidget* parent) : QListView(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setUniformItemSizes(true);
   setMouseTracking(true);
+  tickRowsOnAccessibleAction(this);
+}
+
+void CheckListView::toggleRow(int row) {
+  if (!model() || row < 0 || row >= model()->rowCount()) return;
+  const QModelIndex i = model()->index(row, 0);
+  if (currentIndex() != i) setCurrentIndex(i);
+  emit rowToggled(row);
 }
 
 void CheckListView::mousePressEvent(QMouseEvent* e) {
@@ -57,13 +66,13 @@ void CheckListView::mousePressEvent(QMouseEvent* e) {
 void CheckListView::mouseReleaseEvent(QMouseEvent* e) {
   QListView::mouseReleaseEvent(e);
   const int row = indexAt(e->position().toPoint()).row();
-  if (e->button() == Qt::LeftButton && row >= 0 && row == pressedRow_) emit rowToggled(row);
+  if (e->button() == Qt::LeftButton && row >= 0 && row == pressedRow_) toggleRow(row);
   pressedRow_ = -1;
 }
 
 void CheckListView::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Space && currentIndex().isValid()) {
-    emit rowToggled(currentIndex().row());
+    toggleRow(currentIndex().row());
     return;
   }
   QListView::keyPressEvent(e);

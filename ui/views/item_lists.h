@@ -33,11 +33,15 @@ class CheckListModel : public QAbstractListModel {
 };
 
 // A click anywhere on a row toggles it exactly once; the space key toggles the
-// current row; moving with the keys toggles nothing.
+// current row; moving with the keys toggles nothing. A row's accessibility action
+// toggles it as a click does.
 class CheckListView : public QListView {
   Q_OBJECT
  public:
   explicit CheckListView(QWidget* parent = nullptr);
+  // The one way a row is toggled by the user: it becomes the current row, as a click
+  // makes it, and rowToggled is sent once.
+  void toggleRow(int row);
  signals:
   void rowToggled(int row);
 

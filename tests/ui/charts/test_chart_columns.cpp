@@ -3,7 +3,9 @@
 // the freshness colour of its group, each value box turns purple while the group is
 // stale, the dotted mouse line is drawn as the mouse moves and shows on a grid, the
 // hint switch rules the captions' hints only, the multi-chart's read-outs follow the
-// see-through setting, and a new width limit reads the chart width anew and keeps it.
+// see-through setting, a new width limit reads the chart width anew and keeps it, and
+// a screen reader reads every caption, value box and read-out as the text it shows.
+#include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -119,6 +121,49 @@ class ChartColumnsTest : public QObject {
     const std::string value = selection::panelValue(log, p, f.session.currentFrame(), sep).text;
     QCOMPARE(page->column(0)->panel(0)->caption()->text(),
              fromCp(selection::chartCaption(value, selection::extremeTexts(log, p, sep, true), p.shortName)));
+  }
+
+  // Each caption, value box and read-out is a static text whose name and text interface
+  // give the text shown now; a caption's Press action asks for the read-out once, as a
+  // click does.
+  void captionsValueBoxesAndReadoutsAnswerTheirTextsThroughAccessibility() {
+    ChartFixture f;
+    QVERIFY(f.load());
+    ChartRowPage* page = showRow(f, 0);
+    QVERIFY(page);
+    f.fill(1, 0, f.measured(0, 3));
+    ChartColumn* col = page->columnOf(1);
+    auto shown = [](PaintedText* t) {
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(t);
+      if (!iface || !iface->textInterface() || iface->role() != QAccessible::StaticText) return QString("?");
+      const QString text = iface->textInterface()->text(0, iface->textInterface()->characterCount());
+      return iface->text(QAccessible::Name) == text ? text : QString("name differs");
+    };
+    for (int frame : {1000, 1200}) {
+      f.session.setCurrentFrame(frame);
+      for (int k = 0; k < col->usedSlots(); ++k) {
+        ChartPanel* panel = col->panel(k);
+        QVERIFY(!panel->caption()->text().isEmpty());
+        QCOMPARE(shown(panel->caption()), panel->caption()->text());
+        QCOMPARE(shown(panel->valueBox()), panel->valueBox()->text());
+      }
+    }
+    ChartView* chart = col->panel(1)->chart();
+    mouseMove(chart, chart->width() / 3);
+    PaintedText* readout = col->panel(1)->readout();
+    QVERIFY(readout->isVisible() && !readout->text().isEmpty());
+    QCOMPARE(shown(readout), readout->text());
+
+    QList<std::pair<int, int>> clicked;
+    connect(page, &ChartRowPage::parameterClicked, this, [&](int s, int k) { clicked.append({s, k}); });
+    QAccessibleActionInterface* press =
+        QAccessible::queryAccessibleInterface(col->panel(2)->caption())->actionInterface();
+    QVERIFY(press && press->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    press->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(clicked, (QList<std::pair<int, int>>{{1, 2}}));
+    // A read-out answers no clicks and offers no press.
+    QVERIFY(!QAccessible::queryAccessibleInterface(readout)->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
   }
 
   void captionClicksAskForTheReadoutAndDoubleClicksToggleTheHighlight() {

@@ -49,6 +49,38 @@ std::string readAll(const QString& path) {
   return s.str();
 }
 
+// The ways a user ticks a row of the check list: the mouse, the keyboard's Space on
+// the current row, and a row's Toggle or Press action through accessibility.
+struct TickWay {
+  const char* name;
+  void (*tick)(QAbstractItemView*, int row);
+};
+void tickByAction(QAbstractItemView* list, int row, const QString& action) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+  QVERIFY(face && face->role() == QAccessible::List);
+  QAccessibleInterface* item = face->child(row);
+  QVERIFY(item && item->actionInterface());
+  QCOMPARE(face->indexOfChild(item), row);
+  QVERIFY(item->actionInterface()->actionNames().contains(action));
+  item->actionInterface()->doAction(action);
+}
+const TickWay kTickWays[] = {
+    {"mouse", [](QAbstractItemView* list, int row) { testing::clickRow(list, row); }},
+    {"Space",
+     [](QAbstractItemView* list, int row) {
+       list->setCurrentIndex(list->model()->index(row, 0));
+       QTest::keyClick(list, Qt::Key_Space);
+     }},
+    {"accessibility toggle",
+     [](QAbstractItemView* list, int row) {
+       tickByAction(list, row, QAccessibleActionInterface::toggleAction());
+     }},
+    {"accessibility press",
+     [](QAbstractItemView* list, int row) {
+       tickByAction(list, row, QAccessibleActionInterface::pressAction());
+     }},
+};
+
 // The window's message boxes and modal runs answered by the test.
 struct Answers {
   QStringList warnings, errors, infos, questions;
@@ -117,6 +149,7 @@ class TestSelectionWindow : public QObject {
   void setButtonsMarkAndCancel();
   void everyWayOfPressingASetButtonLoadsItOnce();
   void everyWayOfChoosingASaveSlotProposesItsName();
+  void everyWayOfTickingARowTicksItOnce();
   void dragInTheOrderList();
   void okHandsTheOrderToTheSector();
   void csvSaveAsksFirst();
@@ -265,6 +298,48 @@ void TestSelectionWindow::setButtonsMarkAndCancel() {
   QVERIFY(!b2->isChecked());
   QVERIFY(!b2->property("changeMark").toBool());
   QCOMPARE(tree->model()->rowCount(), 3);
+}
+
+// A click, Space and a row's accessibility action tick and untick alike, once each,
+// through the same handler: the order list, the count, the current row and the tick
+// a screen reader reads come out the same.
+void TestSelectionWindow::everyWayOfTickingARowTicksItOnce() {
+  QTemporaryDir dir;
+  app::IniFile file(dir.filePath("Korvanta.ini").toStdString());
+  LogSession session;
+  QVERIFY(testing::loadSample(session));
+  const int rows[] = {5, 2, 9, 2};
+  QList<QStringList> outcomes;
+  for (const TickWay& way : kTickWays) {
+    Answers answers;
+    SelectionWindow w(&session, nullptr, &file, answers.dialogs());
+    w.applySession();
+    w.prepareFor(1, 0, 0);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* list = child<QAbstractItemView>(&w, "ChEbu");
+    QVERIFY(list->model()->rowCount() > 9);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+    QCOMPARE(face->childCount(), list->model()->rowCount());
+    for (int row : rows) {
+      QAccessibleInterface* item = face->child(row);
+      QCOMPARE(item->role(), QAccessible::ListItem);
+      QCOMPARE(item->text(QAccessible::Name), itemName(list, row));
+      QVERIFY(item->state().checkable && !item->state().checked);
+    }
+    QStringList outcome;
+    for (int row : rows) {
+      way.tick(list, row);
+      outcome << rowsOf(child<QAbstractItemView>(&w, "TrListEbu")).join('|')
+              << child<QLabel>(&w, "LKolChEbu")->text() << QString::number(list->currentIndex().row())
+              << QString::number(face->child(row)->state().checked);
+    }
+    QVERIFY2(answers.warnings.isEmpty(), way.name);
+    outcomes << outcome;
+  }
+  QCOMPARE(outcomes[0].mid(0, 4),
+           (QStringList{outcomes[0][0], QString("Выбрано: 1 парам. из 12"), QString("5"), QString("1")}));
+  for (int k = 1; k < outcomes.size(); ++k) QVERIFY2(outcomes[k] == outcomes[0], kTickWays[k].name);
 }
 
 void TestSelectionWindow::everyWayOfPressingASetButtonLoadsItOnce() {

@@ -1,6 +1,7 @@
 // The frame tables offscreen: the frame column beside its rows at the end of a long log,
 // sector and chart-tab tables following the frame and highlighting columns, the wheel
 // over the frame column, the chart-tab modes and the sibling alignment of a page.
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,6 +86,8 @@ class TestTablePanel : public QObject {
   void siblingsWithAndWithoutSidewaysScrollShowTheSameFirstRow();
   void currentRowStaysInViewWhenTheWindowShrinks();
   void titlesBreakBetweenWordsInOneFont();
+  void cornerRadiosAreReachedAndSwitchedThroughAccessibility_data();
+  void cornerRadiosAreReachedAndSwitchedThroughAccessibility();
 };
 
 namespace {
@@ -552,6 +555,64 @@ void TestTablePanel::titlesBreakBetweenWordsInOneFont() {
       if (width > 30) QVERIFY2(fm.lineSpacing() * lines.size() <= titles->height(), qPrintable(text));
     }
   }
+}
+
+namespace {
+// The accessible object named `name` under `root`, as a screen reader walks the tree;
+// the cells of tables and lists are not walked.
+QAccessibleInterface* findByName(QAccessibleInterface* root, const QString& name) {
+  if (!root) return nullptr;
+  if (root->text(QAccessible::Name) == name) return root;
+  if (root->role() == QAccessible::Table || root->role() == QAccessible::List) return nullptr;
+  for (int i = 0; i < root->childCount(); ++i)
+    if (QAccessibleInterface* found = findByName(root->child(i), name)) return found;
+  return nullptr;
+}
+}  // namespace
+
+void TestTablePanel::cornerRadiosAreReachedAndSwitchedThroughAccessibility_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<int>("index");
+  QTest::newRow("general") << static_cast<int>(TableKind::General) << 0;
+  QTest::newRow("sector 4") << static_cast<int>(TableKind::Sector) << 4;
+}
+
+// The "кадры"/"время" pair in the table's corner is on the accessibility tree under the
+// table with its captions, stands over the grid's corner, and its toggle action switches
+// the frame column as a click does.
+void TestTablePanel::cornerRadiosAreReachedAndSwitchedThroughAccessibility() {
+  QFETCH(int, kind);
+  QFETCH(int, index);
+  OneTable w(static_cast<TableKind>(kind), index);
+  QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+  testing::FillNumberedLog(w.session, 100, 3);
+  if (static_cast<TableKind>(kind) == TableKind::Sector) w.table->setColumns({{0, 2}, {0, 3}});
+  w.window.resize(700, 500);
+  QApplication::processEvents();
+  TableGrid* g = w.table->grid();
+  QVERIFY(g->isVisible());
+  QCOMPARE(g->corner()->geometry().topLeft(), g->pos() + QPoint(g->frameWidth(), g->frameWidth()));
+  QVERIFY(g->corner()->isVisible());
+
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(w.table);
+  QAccessibleInterface* frames = findByName(table, QStringLiteral("кадры"));
+  QAccessibleInterface* time = findByName(table, QStringLiteral("время"));
+  QVERIFY(frames && time);
+  QCOMPARE(frames->object(), g->framesRadio());
+  QCOMPARE(time->role(), QAccessible::RadioButton);
+  QVERIFY(frames->state().checked && !time->state().checked);
+  const QRect gridArea = QAccessible::queryAccessibleInterface(g)->rect();
+  QVERIFY(gridArea.contains(frames->rect()) && gridArea.contains(time->rect()));
+  QCOMPARE(g->model()->headerData(9, Qt::Vertical).toString(), QString("9"));
+
+  QAccessibleActionInterface* timeAction = time->actionInterface();
+  QVERIFY(timeAction && timeAction->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+  timeAction->doAction(QAccessibleActionInterface::toggleAction());
+  QVERIFY(time->state().checked && !frames->state().checked);
+  QCOMPARE(g->model()->headerData(9, Qt::Vertical).toString(), QString("0:00:02,5"));
+  frames->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  QVERIFY(frames->state().checked && !time->state().checked);
+  QCOMPARE(g->model()->headerData(9, Qt::Vertical).toString(), QString("9"));
 }
 
 QTEST_MAIN(TestTablePanel)
