@@ -131,15 +131,15 @@ void timeMoves(benchmark::State& state, Move move) {
 }
 
 void BM_MoveFrameWindow72Charts(benchmark::State& state) {
-  static Charts charts;
-  timeMoves(state, [](int frame) { charts.move(frame); });
+  Charts charts;  // freed after the benchmark: the peak below is that of the chart pages alone
+  timeMoves(state, [&](int frame) { charts.move(frame); });
 }
 BENCHMARK(BM_MoveFrameWindow72Charts)->Iterations(kMoves)->Unit(benchmark::kMillisecond);
 
 // The same through the widget's own paint path (render() sends a paint event).
 void BM_MoveFrameWindow72ChartsRender(benchmark::State& state) {
-  static Charts charts;
-  timeMoves(state, [](int frame) {
+  Charts charts;
+  timeMoves(state, [&](int frame) {
     const auto w = korvanta::layout::frameWindowAround(frame, kWindow);
     for (auto& v : charts.views) {
       v->bottomAxis().setMinMax(w.start, w.end);
@@ -182,8 +182,8 @@ struct SharedCharts {
 };
 
 void BM_MoveFrameWindow72SharedCharts(benchmark::State& state) {
-  static SharedCharts charts;
-  timeMoves(state, [](int frame) { charts.move(frame); });
+  SharedCharts charts;
+  timeMoves(state, [&](int frame) { charts.move(frame); });
 }
 BENCHMARK(BM_MoveFrameWindow72SharedCharts)->Iterations(kMoves)->Unit(benchmark::kMillisecond);
 
