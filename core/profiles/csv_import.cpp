@@ -244,23 +244,44 @@ constexpr long double kPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,
                                         1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
 
 // What one pass over a value's bytes learns: whether it is numeric, whether a point or
-// comma must become the decimal separator, and for the common "-12,5" the number: its
-// digits make an integer of at most 19 digits, exact in a long double, and one division
-// by an exact power of ten gives the nearest long double, as text::parseReal does.
+// comma must become the decimal separator, and for the common "-12,5" its digits as an
+// integer of at most 19 digits with the count of decimals (`plain`).
 struct ValueScan {
   bool numeric = true;
   bool rewrite = false;
-  bool plain = false;  // `number` holds the value
-  long double number = 0;
+  bool plain = false;  // mantissa, decimals and negative give the value
+  bool negative = false;
+  int digits = 0, decimals = 0;
+  std::uint64_t mantissa = 0;
+
+  // The nearest long double, as text::parseReal gives it: the integer is exact in a long
+  // double, and one division by an exact power of ten rounds once.
+  long double number() const {
+    long double n = static_cast<long double>(mantissa);
+    if (decimals > 0) n /= kPowersOfTen[decimals];
+    return negative ? -n : n;
+  }
+  // The same rounded to a double. With at most 15 digits and 3 decimals the division in
+  // double gives it directly: both operands are exact, and a number of at most three
+  // decimals that is no midpoint of two doubles lies further from every midpoint than
+  // half a long double's step, so rounding through the long double lands on the same
+  // double.
+  double doubleNumber() const {
+    static constexpr double kSmallPowers[] = {1e0, 1e1, 1e2, 1e3};
+    if (digits > 15 || decimals > 3) return static_cast<double>(number());
+    double n = static_cast<double>(mantissa);
+    if (decimals > 0) n /= kSmallPowers[decimals];
+    return negative ? -n : n;
+  }
 };
 
 ValueScan ScanValue(std::string_view t, char decimal) {
   ValueScan v;
   bool plain = decimal == '.' || decimal == ',';
-  const bool negative = !t.empty() && t[0] == '-';
+  v.negative = !t.empty() && t[0] == '-';
   std::uint64_t mantissa = 0;
   int digits = 0, decimals = -1;
-  for (std::size_t i = negative ? 1 : 0; i < t.size(); ++i) {
+  for (std::size_t i = v.negative ? 1 : 0; i < t.size(); ++i) {
     const char c = t[i];
     if (c >= '0' && c <= '9') {
       mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
@@ -279,9 +300,9 @@ ValueScan ScanValue(std::string_view t, char decimal) {
   }
   if (plain && digits > 0 && digits <= 19) {
     v.plain = true;
-    v.number = static_cast<long double>(mantissa);
-    if (decimals > 0) v.number /= kPowersOfTen[decimals];
-    if (negative) v.number = -v.number;
+    v.mantissa = mantissa;
+    v.digits = digits;
+    v.decimals = decimals > 0 ? decimals : 0;
   }
   return v;
 }
@@ -289,32 +310,67 @@ ValueScan ScanValue(std::string_view t, char decimal) {
 // The number of a text as text::parseReal reads it.
 std::optional<long double> ReadNumber(std::string_view t, char decimal) {
   const ValueScan v = ScanValue(t, decimal);
-  if (v.plain && !v.rewrite) return v.number;
+  if (v.plain && !v.rewrite) return v.number();
   return text::parseReal(t, decimal);
 }
 
-// The cell of a value whose text is the piece `piece` of the kept text, which ends at
-// `textEnd`: held in the cell when it fits, otherwise a reference into the text.
-intake::detail::Cell PieceCell(std::string_view piece, std::size_t offset, const char* textEnd,
-                               intake::FrameValueTable& table) {
+// The cell (as its word) of a value whose text is the piece `piece` of the kept text,
+// which ends at `textEnd`: held in the cell when it fits, otherwise a reference into
+// the text. The words are made whole, never byte by byte: a cell read back right after
+// its bytes were written one by one waits for them.
+std::uint64_t PieceCell(std::string_view piece, std::size_t offset, const char* textEnd,
+                        intake::FrameValueTable& table) {
   using intake::detail::Cell;
-  if (piece.size() <= Cell::kInline) {
-    if constexpr (std::endian::native == std::endian::little) {
-      if (piece.data() + sizeof(std::uint64_t) <= textEnd) {
-        // One load of eight bytes, those beyond the text cleared, the size in the top byte.
-        std::uint64_t w;
-        std::memcpy(&w, piece.data(), sizeof w);
-        w &= (std::uint64_t{1} << (8 * piece.size())) - 1;
-        return intake::detail::cellOfWord(w | static_cast<std::uint64_t>(piece.size()) << 56);
-      }
+  const bool inRawText = offset + piece.size() <= UINT32_MAX && piece.size() <= 0xFFFFFF;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (piece.size() <= Cell::kInline && piece.data() + sizeof(std::uint64_t) <= textEnd) {
+      // One load of eight bytes, those beyond the text cleared, the size in the top byte.
+      std::uint64_t w;
+      std::memcpy(&w, piece.data(), sizeof w);
+      w &= (std::uint64_t{1} << (8 * piece.size())) - 1;
+      return w | static_cast<std::uint64_t>(piece.size()) << 56;
     }
-    return intake::detail::inlineCell(piece);
+    // The offset in the low four bytes, the length in the next three.
+    if (piece.size() > Cell::kInline && inRawText)
+      return offset | static_cast<std::uint64_t>(piece.size()) << 32 | std::uint64_t{Cell::kInRawText} << 56;
   }
-  if (offset + piece.size() <= UINT32_MAX && piece.size() <= 0xFFFFFF)
-    return intake::detail::rawTextCell(static_cast<std::uint32_t>(offset),
-                                       static_cast<std::uint32_t>(piece.size()));
-  return table.keepText(piece);
+  if (piece.size() <= Cell::kInline) return intake::detail::cellWord(intake::detail::inlineCell(piece));
+  if (inRawText)
+    return intake::detail::cellWord(
+        intake::detail::rawTextCell(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(piece.size())));
+  return intake::detail::cellWord(table.keepText(piece));
 }
+
+// The separators of a line from its start on, found 32 bytes at a time.
+class SeparatorPlaces {
+ public:
+  SeparatorPlaces(const char* from, const char* end, const char* textEnd, char sep)
+      : block_(from), end_(end), textEnd_(textEnd), sep_(sep), places_(placesFrom(from)) {}
+  // The next separator of the line, or its end after the last.
+  const char* next() {
+    while (places_ == 0) {
+      block_ += 32;
+      if (block_ >= end_) return end_;
+      places_ = placesFrom(block_);
+    }
+    const char* const at = block_ + std::countr_zero(places_);
+    places_ &= places_ - 1;
+    return at < end_ ? at : end_;
+  }
+
+ private:
+  // The 32 bytes at `block` are read only where the text holds them.
+  std::uint32_t placesFrom(const char* block) const {
+    const auto left = static_cast<std::size_t>(textEnd_ - block);
+    return left >= 32 ? text::placesOf32(block, 32, sep_) : text::portable::placesOf32(block, left, sep_);
+  }
+
+  const char* block_;
+  const char* end_;
+  const char* textEnd_;
+  char sep_;
+  std::uint32_t places_;
+};
 
 // The last flag word seen in a column, by its cell.
 struct FlagMemo {
@@ -331,7 +387,7 @@ CsvValue ReadValue(std::string_view field, char decimalSeparator, std::string& r
   v.numeric = true;
   if (!scan.rewrite) {
     if (scan.plain) {
-      v.number = static_cast<double>(scan.number);
+      v.number = scan.doubleNumber();
     } else if (const auto x = text::parseReal(field, decimalSeparator)) {
       v.number = static_cast<double>(*x);
     }
@@ -345,7 +401,7 @@ CsvValue ReadValue(std::string_view field, char decimalSeparator, std::string& r
   v.rewritten = true;
   // The points and commas are the separator now: the scan's number is the text's.
   if (scan.plain && decimalSeparator != ' ') {
-    v.number = static_cast<double>(scan.number);
+    v.number = scan.doubleNumber();
   } else if (const auto x = text::parseReal(rewrittenText, decimalSeparator)) {
     v.number = static_cast<double>(*x);
   }
@@ -363,12 +419,12 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
   intake::FrameValueTable& table = log.FrameValueTable[0];
   double* const minTable = log.ParamMinTable[0].data() + 2;
   double* const maxTable = log.ParamMaxTable[0].data() + 2;
-  const Cell dashes = intake::detail::inlineCell("---");
+  const std::uint64_t dashes = intake::detail::cellWord(intake::detail::inlineCell("---"));
   const char* const textEnd = text.data() + text.size();
 
   const std::int64_t progressTotal = static_cast<std::int64_t>(range.dataLines) + 2;
   const std::int64_t progressStep = progressTotal / 200 + 1;
-  std::vector<Cell> cells(values);
+  std::vector<std::uint64_t> cells(values);  // the row's cells as words
   std::vector<FlagMemo> flagMemo(values);
   std::string rewritten;
   LineCursor lines(text);
@@ -397,13 +453,13 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
     const Cell* const before = row > 0 ? table.rowCells(row - 1) : nullptr;
     const std::size_t beforeCount = row > 0 ? static_cast<std::size_t>(table.rowCellCount(row - 1)) : 0;
     auto piece = [&](std::string_view field, std::size_t c) {
-      const Cell cell =
+      const std::uint64_t cell =
           PieceCell(field, static_cast<std::size_t>(field.data() - text.data()), textEnd, table);
-      if (c < beforeCount && cell.size == Cell::kInRawText && before[c].size == Cell::kInRawText) {
+      if (c < beforeCount && cell >> 56 == Cell::kInRawText && before[c].size == Cell::kInRawText) {
         const intake::detail::CellSpan was = intake::detail::cellSpan(before[c]);
         if (was.size == field.size() &&
             std::memcmp(text.data() + was.offset, field.data(), field.size()) == 0)
-          return before[c];
+          return intake::detail::cellWord(before[c]);
       }
       return cell;
     };
@@ -411,22 +467,23 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
     // Fields: at each separator and after the last character; an empty line has one.
     bool timeRead = false;
     std::size_t c = 0;
+    SeparatorPlaces separators(p, end, textEnd, sep);
     for (;; ++c) {
-      const void* found = std::memchr(p, sep, static_cast<std::size_t>(end - p));
-      const char* fieldEnd = found ? static_cast<const char*>(found) : end;
+      const char* const fieldEnd = separators.next();
+      const bool found = fieldEnd != end;
       if (c < values) {
         const std::string_view field =
             text::trim1251(std::string_view(p, static_cast<std::size_t>(fieldEnd - p)));
-        Cell cell = dashes;
+        std::uint64_t cell = dashes;
         if (!field.empty() && field != "---") {
           const CsvValue v = ReadValue(field, decimal, rewritten);
           if (v.numeric) {
             if (!v.rewritten) {
               cell = piece(field, c);
             } else if (rewritten.size() <= Cell::kInline) {
-              cell = intake::detail::inlineCell(rewritten);
+              cell = intake::detail::cellWord(intake::detail::inlineCell(rewritten));
             } else {
-              cell = table.keepText(rewritten);
+              cell = intake::detail::cellWord(table.keepText(rewritten));
             }
             if (v.number) {
               if (*v.number < minTable[c]) minTable[c] = *v.number;
@@ -438,12 +495,11 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
             CsvColumn& col = columns[c];
             col.kind = '1';
             FlagMemo& memo = flagMemo[c];
-            const std::uint64_t word = intake::detail::cellWord(cell);
-            if (memo.cell != word || cell.size > Cell::kInline) {
-              memo.cell = word;
+            if (memo.cell != cell || cell >> 56 > Cell::kInline) {
+              memo.cell = cell;
               memo.word = ClassifyFlagWord(field);
             }
-            LearnFlagTexts(col, field, found == nullptr, memo.word);
+            LearnFlagTexts(col, field, !found, memo.word);
             if (c == timeIndex) timeRead = text::parseReal(field, decimal).has_value();
           }
         }
@@ -458,12 +514,12 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
 
     // A row of the same cells as the row before shares its cells.
     if (before && count == beforeCount &&
-        intake::detail::cellWord(before[0]) == intake::detail::cellWord(cells[0]) &&
+        intake::detail::cellWord(before[0]) == cells[0] &&
         std::memcmp(cells.data(), before, count * sizeof(Cell)) == 0) {
       table.copyValues(row, row - 1);
     } else {
       intake::FrameValueTable::RowWriter w = table.writeShortRow(row, static_cast<int>(count));
-      for (std::size_t k = 0; k < count; ++k) w.putAt(static_cast<std::int32_t>(k), cells[k]);
+      for (std::size_t k = 0; k < count; ++k) w.putAt(static_cast<std::int32_t>(k), intake::detail::cellOfWord(cells[k]));
     }
     ++row;
   }
