@@ -167,6 +167,36 @@ TEST(CsvSteps, CellsArePiecesOfTheKeptFile) {
   EXPECT_EQ(log.GroupAgeTable[2], (std::array<std::int32_t, 4>{0, 0, 0, 0}));
 }
 
+// Lines far longer than a block of separators, fields of every length from none to
+// forty digits, the last line without its end (its blocks reach the end of the text):
+// each field is the cell of its column, an empty one "---".
+TEST(CsvSteps, FieldsOfLongLinesAsWritten) {
+  std::mt19937 rng(11);
+  for (const char sep : {';', '\t'}) {
+    constexpr int kColumns = 70, kRows = 40;
+    std::string csv;
+    for (int c = 0; c < kColumns; ++c) csv += (c ? std::string(1, sep) : "") + "p" + std::to_string(c);
+    std::vector<std::vector<std::string>> fields(kRows);
+    for (int r = 0; r < kRows; ++r) {
+      csv += "\n";
+      for (int c = 0; c < kColumns; ++c) {
+        std::string f;
+        const int length = static_cast<int>(rng() % 41);
+        for (int k = 0; k < length; ++k) f += static_cast<char>('1' + rng() % 9);
+        if (c) csv += sep;
+        csv += f;
+        fields[r].push_back(f.empty() ? "---" : f);
+      }
+    }
+    intake::LoadedLog log;
+    ASSERT_EQ(ImportCsvText(csv, {}, log).outcome, CsvImportOutcome::Imported);
+    const intake::FrameValueTable& t = log.FrameValueTable[0];
+    ASSERT_EQ(t.rowCount(), kRows);
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kColumns; ++c) ASSERT_EQ(t.cell(r, c + 2), fields[r][c]) << "row " << r << " column " << c;
+  }
+}
+
 // A wide header over many short rows, each unlike the one before: the tables hold what
 // the rows hold, not a cell for every column of every row.
 TEST(CsvSteps, ShortRowsUnderAWideHeaderStaySmall) {
