@@ -71,27 +71,32 @@ FlagWord ClassifyFlagWord(std::string_view value) {
   return FlagWord::Other;
 }
 
-// The word rules that give a two-state column its display texts.
-void LearnFlagTexts(csv::CsvColumn& col, std::string_view value, bool lastField, FlagWord word) {
+// Sets `text` to `value`; true when that changed it.
+bool SetText(std::string& text, std::string_view value) {
+  if (text == value) return false;
+  text.assign(value);
+  return true;
+}
+
+// The word rules that give a two-state column its display texts; true when they changed
+// one of them.
+bool LearnFlagTexts(csv::CsvColumn& col, std::string_view value, bool lastField, FlagWord word) {
   if (word == FlagWord::Off) {
-    if (col.zeroText.empty()) {
-      col.zeroText = value;
-    } else if (detail::Trim(col.zeroText) != value) {
-      col.oneText = std::string(detail::Trim(col.zeroText));
-      col.zeroText = value;
-    }
-  } else if (word == FlagWord::On) {
-    if (col.oneText.empty()) {
-      col.oneText = value;
-    } else if (detail::Trim(col.oneText) != value) {
-      col.zeroText = std::string(detail::Trim(col.oneText));
-      col.oneText = value;
-    }
-  } else if (!lastField) {
-    (col.oneText.empty() ? col.oneText : col.zeroText) = value;
-  } else {
-    (col.zeroText.empty() ? col.zeroText : col.oneText) = value;
+    if (col.zeroText.empty()) return SetText(col.zeroText, value);
+    if (detail::Trim(col.zeroText) == value) return false;
+    col.oneText = std::string(detail::Trim(col.zeroText));
+    col.zeroText = value;
+    return true;
   }
+  if (word == FlagWord::On) {
+    if (col.oneText.empty()) return SetText(col.oneText, value);
+    if (detail::Trim(col.oneText) == value) return false;
+    col.zeroText = std::string(detail::Trim(col.oneText));
+    col.oneText = value;
+    return true;
+  }
+  if (!lastField) return SetText(col.oneText.empty() ? col.oneText : col.zeroText, value);
+  return SetText(col.zeroText.empty() ? col.zeroText : col.oneText, value);
 }
 
 std::string Entry(std::size_t n, const csv::CsvColumn& col) {
@@ -372,11 +377,19 @@ class SeparatorPlaces {
   std::uint32_t places_;
 };
 
-// The last flag word seen in a column, by its cell.
+// The last value of a column that is no number, by its cell: its flag word, and whether
+// the word rules, given it again at the same place in the line, change nothing (they
+// changed nothing the last time, and only they change the column's texts).
 struct FlagMemo {
   std::uint64_t cell = ~std::uint64_t{0};
   FlagWord word = FlagWord::Other;
+  bool settled = false;
+  bool lastField = false;
 };
+
+bool IsDashes(std::string_view field) {
+  return field.size() == 3 && field[0] == '-' && field[1] == '-' && field[2] == '-';
+}
 
 }  // namespace
 
@@ -475,7 +488,20 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
         const std::string_view field =
             text::trim1251(std::string_view(p, static_cast<std::size_t>(fieldEnd - p)));
         std::uint64_t cell = dashes;
-        if (!field.empty() && field != "---") {
+        FlagMemo& memo = flagMemo[c];
+        const bool lastField = !found;
+        auto learn = [&](std::string_view value) {
+          if (memo.settled && memo.lastField == lastField) return;
+          memo.settled = !LearnFlagTexts(columns[c], value, lastField, memo.word);
+          memo.lastField = lastField;
+        };
+        if (field.empty() || IsDashes(field)) {
+          // "---" as it is.
+        } else if (field.size() <= Cell::kInline && (cell = piece(field, c)) == memo.cell) {
+          // The column's last text that is no number, again.
+          learn(field);
+          if (c == timeIndex) timeRead = text::parseReal(field, decimal).has_value();
+        } else {
           const CsvValue v = ReadValue(field, decimal, rewritten);
           if (v.numeric) {
             if (!v.rewritten) {
@@ -492,14 +518,13 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
             if (c == timeIndex) timeRead = v.number.has_value();
           } else {
             cell = piece(field, c);
-            CsvColumn& col = columns[c];
-            col.kind = '1';
-            FlagMemo& memo = flagMemo[c];
+            columns[c].kind = '1';
             if (memo.cell != cell || cell >> 56 > Cell::kInline) {
               memo.cell = cell;
               memo.word = ClassifyFlagWord(field);
+              memo.settled = false;
             }
-            LearnFlagTexts(col, field, !found, memo.word);
+            learn(field);
             if (c == timeIndex) timeRead = text::parseReal(field, decimal).has_value();
           }
         }
@@ -577,20 +602,37 @@ int MapTwoStateColumns(const std::vector<CsvColumn>& columns, intake::LoadedLog&
   intake::FrameValueTable& table = log.FrameValueTable[0];
   auto& minTable = log.ParamMinTable[0];
   auto& maxTable = log.ParamMaxTable[0];
+  using intake::detail::Cell;
   struct TwoState {
     std::size_t slot;  // the column's cell in a row's cells
     std::string_view zero, one;
+    std::uint64_t zeroWord, oneWord;  // the cells of the two texts when they fit one, else 0
+  };
+  auto wordOf = [](std::string_view t) {
+    return !t.empty() && t.size() <= Cell::kInline ? intake::detail::cellWord(intake::detail::inlineCell(t)) : 0;
   };
   std::vector<TwoState> twoStates;
-  for (std::size_t n = 0; n < columns.size(); ++n)
-    if (columns[n].kind == '1')
-      twoStates.push_back({n, detail::Trim(columns[n].zeroText), detail::Trim(columns[n].oneText)});
-  const intake::detail::Cell zeroCell = intake::detail::inlineCell("0");
-  const intake::detail::Cell oneCell = intake::detail::inlineCell("1");
-  table.rewriteBlocks([&](intake::detail::Cell* cells, int count) {
+  for (std::size_t n = 0; n < columns.size(); ++n) {
+    if (columns[n].kind != '1') continue;
+    const std::string_view zero = detail::Trim(columns[n].zeroText), one = detail::Trim(columns[n].oneText);
+    twoStates.push_back({n, zero, one, wordOf(zero), wordOf(one)});
+  }
+  const Cell zeroCell = intake::detail::inlineCell("0");
+  const Cell oneCell = intake::detail::inlineCell("1");
+  table.rewriteBlocks([&](Cell* cells, int count) {
     for (const TwoState& t : twoStates) {
       if (t.slot >= static_cast<std::size_t>(count)) continue;
-      intake::detail::Cell& cell = cells[t.slot];
+      Cell& cell = cells[t.slot];
+      // A short text with no blank at its ends is one of the two exactly when its cell is.
+      if (cell.size != 0 && cell.size <= Cell::kInline && static_cast<unsigned char>(cell.bytes[0]) > 0x20 &&
+          static_cast<unsigned char>(cell.bytes[cell.size - 1]) > 0x20) {
+        const std::uint64_t word = intake::detail::cellWord(cell);
+        if (word == t.zeroWord)
+          cell = zeroCell;
+        else if (word == t.oneWord)
+          cell = oneCell;
+        continue;
+      }
       const std::string_view trimmed = detail::Trim(table.cellTextOf(cell));
       if (trimmed.empty()) continue;
       if (trimmed == t.zero) {
