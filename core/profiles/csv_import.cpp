@@ -391,6 +391,38 @@ bool IsDashes(std::string_view field) {
   return field.size() == 3 && field[0] == '-' && field[1] == '-' && field[2] == '-';
 }
 
+// ReadValue's number for the common field of at most 15 digits with a leading minus and
+// at most one decimal separator (`decimal`, a point or a comma) followed by at most three
+// digits, read in one pass; false for any other field, which ReadValue reads.
+inline bool ReadPlainNumber(std::string_view t, char decimal, double& out) {
+  static constexpr double kSmallPowers[] = {1e0, 1e1, 1e2, 1e3};
+  const char* p = t.data();
+  const char* const end = p + t.size();
+  const bool negative = p != end && *p == '-';
+  p += negative;
+  if (end - p > 16 || (decimal != '.' && decimal != ',')) return false;
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  const char* point = nullptr;
+  for (; p != end; ++p) {
+    const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (d <= 9) {
+      mantissa = mantissa * 10 + d;
+      ++digits;
+    } else if (*p == decimal && point == nullptr) {
+      point = p;
+    } else {
+      return false;
+    }
+  }
+  const auto decimals = point ? static_cast<std::size_t>(end - point - 1) : 0;
+  if (digits == 0 || digits > 15 || decimals > 3) return false;
+  double n = static_cast<double>(mantissa);
+  if (decimals > 0) n /= kSmallPowers[decimals];
+  out = negative ? -n : n;
+  return true;
+}
+
 }  // namespace
 
 CsvValue ReadValue(std::string_view field, char decimalSeparator, std::string& rewrittenText) {
@@ -501,6 +533,11 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
           // The column's last text that is no number, again.
           learn(field);
           if (c == timeIndex) timeRead = text::parseReal(field, decimal).has_value();
+        } else if (double number; ReadPlainNumber(field, decimal, number)) {
+          cell = piece(field, c);
+          if (number < minTable[c]) minTable[c] = number;
+          if (number > maxTable[c]) maxTable[c] = number;
+          if (c == timeIndex) timeRead = true;
         } else {
           const CsvValue v = ReadValue(field, decimal, rewritten);
           if (v.numeric) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -121,6 +122,33 @@ TEST(CsvSteps, ValuesReadAsParseRealReadsThem) {
       ASSERT_EQ(v.number.has_value(), expected.has_value()) << t << " " << sep;
       if (expected) EXPECT_EQ(*v.number, static_cast<double>(*expected)) << t << " " << sep;
     }
+  }
+}
+
+// The extremes of a column of plain numbers, some with more digits or decimals than a
+// double divides exactly, are those of the numbers parseReal reads.
+TEST(CsvSteps, ExtremesOfPlainNumbersAsParseRealReadsThem) {
+  std::mt19937 rng(5);
+  for (int round = 0; round < 200; ++round) {
+    std::string csv = "v\n";
+    std::vector<double> numbers;
+    for (int k = 0; k < 50; ++k) {
+      std::string t = rng() % 3 == 0 ? "-" : "";
+      const int digits = 1 + static_cast<int>(rng() % 17);
+      const int decimals = static_cast<int>(rng() % 6);
+      for (int d = 0; d < digits; ++d) {
+        if (d == digits - decimals && d > 0) t += ',';
+        t += static_cast<char>('0' + rng() % 10);
+      }
+      csv += t + "\n";
+      numbers.push_back(static_cast<double>(*text::parseReal(t, ',')));
+    }
+    intake::LoadedLog log;
+    CsvImportOptions options;
+    options.decimalSeparator = ',';
+    ASSERT_EQ(ImportCsvText(csv, options, log).outcome, CsvImportOutcome::Imported);
+    EXPECT_EQ(log.ParamMinTable[0][2], *std::min_element(numbers.begin(), numbers.end())) << csv;
+    EXPECT_EQ(log.ParamMaxTable[0][2], *std::max_element(numbers.begin(), numbers.end())) << csv;
   }
 }
 
