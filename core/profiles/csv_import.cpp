@@ -1,6 +1,7 @@
 #include "core/profiles/csv_import.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -377,14 +378,31 @@ class SeparatorPlaces {
   std::uint32_t places_;
 };
 
-// The last value of a column that is no number, by its cell: its flag word, and whether
-// the word rules, given it again at the same place in the line, change nothing (they
-// changed nothing the last time, and only they change the column's texts).
+// The last two texts of a column that are no numbers, by their cells (a two-state
+// column has two): each with its flag word, and with the count of the column's text
+// changes at which the word rules, given it at the same place in the line, changed
+// nothing: while no change follows, they change nothing again.
 struct FlagMemo {
-  std::uint64_t cell = ~std::uint64_t{0};
-  FlagWord word = FlagWord::Other;
-  bool settled = false;
-  bool lastField = false;
+  struct Text {
+    std::uint64_t cell = ~std::uint64_t{0};
+    FlagWord word = FlagWord::Other;
+    std::uint32_t settledAt = ~0u;
+    bool lastField = false;
+  };
+  std::array<Text, 2> texts;  // the latest first
+  std::uint32_t changes = 0;  // the word rules' changes of the column's texts
+
+  // The text of a short cell (one that holds its text) seen last or before.
+  Text* find(std::uint64_t cell) {
+    if (texts[0].cell == cell) return &texts[0];
+    if (texts[1].cell == cell) return &texts[1];
+    return nullptr;
+  }
+  Text& add(std::uint64_t cell, FlagWord word) {
+    texts[1] = texts[0];
+    texts[0] = {cell, word};
+    return texts[0];
+  }
 };
 
 bool IsDashes(std::string_view field) {
@@ -522,16 +540,21 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
         std::uint64_t cell = dashes;
         FlagMemo& memo = flagMemo[c];
         const bool lastField = !found;
-        auto learn = [&](std::string_view value) {
-          if (memo.settled && memo.lastField == lastField) return;
-          memo.settled = !LearnFlagTexts(columns[c], value, lastField, memo.word);
-          memo.lastField = lastField;
+        auto learn = [&](FlagMemo::Text& known, std::string_view value) {
+          if (known.settledAt == memo.changes && known.lastField == lastField) return;
+          if (LearnFlagTexts(columns[c], value, lastField, known.word)) {
+            ++memo.changes;
+          } else {
+            known.settledAt = memo.changes;
+            known.lastField = lastField;
+          }
         };
+        FlagMemo::Text* known = nullptr;
         if (field.empty() || IsDashes(field)) {
           // "---" as it is.
-        } else if (field.size() <= Cell::kInline && (cell = piece(field, c)) == memo.cell) {
-          // The column's last text that is no number, again.
-          learn(field);
+        } else if (field.size() <= Cell::kInline && (known = memo.find(cell = piece(field, c))) != nullptr) {
+          // One of the column's last texts that are no numbers, again.
+          learn(*known, field);
           if (c == timeIndex) timeRead = text::parseReal(field, decimal).has_value();
         } else if (double number; ReadPlainNumber(field, decimal, number)) {
           cell = piece(field, c);
@@ -556,12 +579,9 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
           } else {
             cell = piece(field, c);
             columns[c].kind = '1';
-            if (memo.cell != cell || cell >> 56 > Cell::kInline) {
-              memo.cell = cell;
-              memo.word = ClassifyFlagWord(field);
-              memo.settled = false;
-            }
-            learn(field);
+            // A short text seen last or before took the branch above; a longer one is
+            // read again.
+            learn(memo.add(cell, ClassifyFlagWord(field)), field);
             if (c == timeIndex) timeRead = text::parseReal(field, decimal).has_value();
           }
         }
