@@ -17,8 +17,8 @@ const std::array<std::int16_t, 65536> kHexByte = [] {
   return t;
 }();
 
-void GroupFill::prepare(const std::vector<Field>& fields, int columns, const std::vector<bool>& twoStateColumns,
-                        char sep, bool plainNumbers) {
+void GroupFill::prepare(const std::vector<Field>& fields, int columns,
+                        const std::vector<bool>& twoStateColumns, char sep, bool plainNumbers) {
   inputCells_.assign(fields.size(), InputCells{});
   ranges_.assign(fields.size(), InputRange{});
   std::vector<bool> written(static_cast<std::size_t>(columns), false);
@@ -37,8 +37,9 @@ void GroupFill::prepare(const std::vector<Field>& fields, int columns, const std
   distinctColumns_ = std::all_of(writes.begin(), writes.end(), [](int n) { return n <= 1; });
 }
 
-void GroupFill::place(const std::vector<Field>& fields, std::size_t flagBytes, const intake::FrameValueTable& table,
-                      const std::vector<double>& least, const std::vector<double>& greatest, char sep, bool kept) {
+void GroupFill::place(const std::vector<Field>& fields, std::size_t flagBytes,
+                      const intake::FrameValueTable& table, const std::vector<double>& least,
+                      const std::vector<double>& greatest, char sep, bool kept) {
   layout_ = table.layoutChanges();
   bitWrites_.clear();
   bitRuns_.clear();
@@ -62,8 +63,8 @@ void GroupFill::place(const std::vector<Field>& fields, std::size_t flagBytes, c
       bitsInOneByte_ &= slot < 0;
     } else if (in.base != 0 && slot >= 0) {
       inputs.push_back(i);
-    } else if (slot < 0 && f.inputBytes == 1 && intake::isTwoStateFormula(f.formula) && least[f.column] == 0 &&
-               greatest[f.column] == 1) {
+    } else if (slot < 0 && f.inputBytes == 1 && intake::isTwoStateFormula(f.formula) &&
+               least[f.column] == 0 && greatest[f.column] == 1) {
       const auto codes = static_cast<std::uint32_t>(flagCodes_.size());
       for (std::uint32_t byte = 0; byte < 256; ++byte) {
         // A two-state routine's text is one character, "0" or "1".
@@ -86,7 +87,8 @@ void GroupFill::place(const std::vector<Field>& fields, std::size_t flagBytes, c
     const int rowBytes = table.rowBytes();
     for (std::size_t i = 0; i < bits.size();) {
       std::size_t n = 1;
-      while (i + n < bits.size() && n < 8 && bits[i + n].slot == bits[i].slot - static_cast<std::int32_t>(n) &&
+      while (i + n < bits.size() && n < 8 &&
+             bits[i + n].slot == bits[i].slot - static_cast<std::int32_t>(n) &&
              bits[i + n].code == bits[i].code + n)
         ++n;
       if (n >= 2 && ~bits[i].slot + 8 <= rowBytes) {
@@ -107,9 +109,10 @@ void GroupFill::place(const std::vector<Field>& fields, std::size_t flagBytes, c
       // The key orders as the signed input does: a one-byte input as it is (unsigned)
       // or with its top bit flipped (signed); a two-byte one with its top bit flipped
       // (unsigned) or as it is (signed, read as 16-bit two's complement).
-      const std::uint32_t flip = kind == 0 ? (in.signBit != 0 ? 0x80u : 0u) : (in.signBit != 0 ? 0u : 0x8000u);
-      inputWrites_.push_back(
-          {f.charOffset, table.columnSlot(f.column), in.base, in.signBit, flip, static_cast<std::uint16_t>(i)});
+      const std::uint32_t flip =
+          kind == 0 ? (in.signBit != 0 ? 0x80u : 0u) : (in.signBit != 0 ? 0u : 0x8000u);
+      inputWrites_.push_back({f.charOffset, table.columnSlot(f.column), in.base, in.signBit, flip,
+                              static_cast<std::uint16_t>(i)});
     }
     if (kind == 0) oneByteInputs_ = inputWrites_.size();
     if (kind == 1) highFirstInputs_ = inputWrites_.size() - oneByteInputs_;
@@ -126,7 +129,8 @@ void GroupFill::foldKeyRanges(bool kept) {
       const InputWrite& in = inputWrites_[k];
       InputRange& range = ranges[in.field];
       for (const std::int16_t key : {least[k], greatest[k]}) {
-        const std::uint32_t raw = (static_cast<std::uint32_t>(static_cast<std::uint16_t>(key)) ^ in.flip) & 0xFFFFu;
+        const std::uint32_t raw =
+            (static_cast<std::uint32_t>(static_cast<std::uint16_t>(key)) ^ in.flip) & 0xFFFFu;
         range.widen(static_cast<std::int32_t>(raw ^ in.signBit) - static_cast<std::int32_t>(in.signBit));
       }
     }

@@ -82,20 +82,17 @@ bool SetText(std::string& text, std::string_view value) {
 // The word rules that give a two-state column its display texts; true when they changed
 // one of them.
 bool LearnFlagTexts(csv::CsvColumn& col, std::string_view value, bool lastField, FlagWord word) {
-  if (word == FlagWord::Off) {
-    if (col.zeroText.empty()) return SetText(col.zeroText, value);
-    if (detail::Trim(col.zeroText) == value) return false;
-    col.oneText = std::string(detail::Trim(col.zeroText));
-    col.zeroText = value;
+  // A word of a state: its text unless it has one; a new one of its state hands the old
+  // text to the other state.
+  auto ofState = [&value](std::string& named, std::string& other) {
+    if (named.empty()) return SetText(named, value);
+    if (detail::Trim(named) == value) return false;
+    other = std::string(detail::Trim(named));
+    named = value;
     return true;
-  }
-  if (word == FlagWord::On) {
-    if (col.oneText.empty()) return SetText(col.oneText, value);
-    if (detail::Trim(col.oneText) == value) return false;
-    col.zeroText = std::string(detail::Trim(col.oneText));
-    col.oneText = value;
-    return true;
-  }
+  };
+  if (word == FlagWord::Off) return ofState(col.zeroText, col.oneText);
+  if (word == FlagWord::On) return ofState(col.oneText, col.zeroText);
   if (!lastField) return SetText(col.oneText.empty() ? col.oneText : col.zeroText, value);
   return SetText(col.zeroText.empty() ? col.zeroText : col.oneText, value);
 }
@@ -342,8 +339,8 @@ std::uint64_t PieceCell(std::string_view piece, std::size_t offset, const char* 
   }
   if (piece.size() <= Cell::kInline) return intake::detail::cellWord(intake::detail::inlineCell(piece));
   if (inRawText)
-    return intake::detail::cellWord(
-        intake::detail::rawTextCell(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(piece.size())));
+    return intake::detail::cellWord(intake::detail::rawTextCell(static_cast<std::uint32_t>(offset),
+                                                                static_cast<std::uint32_t>(piece.size())));
   return intake::detail::cellWord(table.keepText(piece));
 }
 
@@ -413,31 +410,27 @@ bool IsDashes(std::string_view field) {
 // at most one decimal separator (`decimal`, a point or a comma) followed by at most three
 // digits, read in one pass; false for any other field, which ReadValue reads.
 inline bool ReadPlainNumber(std::string_view t, char decimal, double& out) {
-  static constexpr double kSmallPowers[] = {1e0, 1e1, 1e2, 1e3};
+  ValueScan v;
   const char* p = t.data();
   const char* const end = p + t.size();
-  const bool negative = p != end && *p == '-';
-  p += negative;
+  v.negative = p != end && *p == '-';
+  p += v.negative;
   if (end - p > 16 || (decimal != '.' && decimal != ',')) return false;
-  std::uint64_t mantissa = 0;
-  int digits = 0;
   const char* point = nullptr;
   for (; p != end; ++p) {
     const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
     if (d <= 9) {
-      mantissa = mantissa * 10 + d;
-      ++digits;
+      v.mantissa = v.mantissa * 10 + d;
+      ++v.digits;
     } else if (*p == decimal && point == nullptr) {
       point = p;
     } else {
       return false;
     }
   }
-  const auto decimals = point ? static_cast<std::size_t>(end - point - 1) : 0;
-  if (digits == 0 || digits > 15 || decimals > 3) return false;
-  double n = static_cast<double>(mantissa);
-  if (decimals > 0) n /= kSmallPowers[decimals];
-  out = negative ? -n : n;
+  v.decimals = point ? static_cast<int>(end - point - 1) : 0;
+  if (v.digits == 0 || v.digits > 15 || v.decimals > 3) return false;
+  out = v.doubleNumber();
   return true;
 }
 
@@ -595,13 +588,13 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
     if (timeIndex < values && !timeRead) throw ImportFailure();
 
     // A row of the same cells as the row before shares its cells.
-    if (before && count == beforeCount &&
-        intake::detail::cellWord(before[0]) == cells[0] &&
+    if (before && count == beforeCount && intake::detail::cellWord(before[0]) == cells[0] &&
         std::memcmp(cells.data(), before, count * sizeof(Cell)) == 0) {
       table.copyValues(row, row - 1);
     } else {
       intake::FrameValueTable::RowWriter w = table.writeShortRow(row, static_cast<int>(count));
-      for (std::size_t k = 0; k < count; ++k) w.putAt(static_cast<std::int32_t>(k), intake::detail::cellOfWord(cells[k]));
+      for (std::size_t k = 0; k < count; ++k)
+        w.putAt(static_cast<std::int32_t>(k), intake::detail::cellOfWord(cells[k]));
     }
     ++row;
   }
@@ -666,7 +659,8 @@ int MapTwoStateColumns(const std::vector<CsvColumn>& columns, intake::LoadedLog&
     std::uint64_t zeroWord, oneWord;  // the cells of the two texts when they fit one, else 0
   };
   auto wordOf = [](std::string_view t) {
-    return !t.empty() && t.size() <= Cell::kInline ? intake::detail::cellWord(intake::detail::inlineCell(t)) : 0;
+    return !t.empty() && t.size() <= Cell::kInline ? intake::detail::cellWord(intake::detail::inlineCell(t))
+                                                   : 0;
   };
   std::vector<TwoState> twoStates;
   for (std::size_t n = 0; n < columns.size(); ++n) {

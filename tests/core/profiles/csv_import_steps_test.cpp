@@ -221,7 +221,8 @@ TEST(CsvSteps, FieldsOfLongLinesAsWritten) {
     const intake::FrameValueTable& t = log.FrameValueTable[0];
     ASSERT_EQ(t.rowCount(), kRows);
     for (int r = 0; r < kRows; ++r)
-      for (int c = 0; c < kColumns; ++c) ASSERT_EQ(t.cell(r, c + 2), fields[r][c]) << "row " << r << " column " << c;
+      for (int c = 0; c < kColumns; ++c)
+        ASSERT_EQ(t.cell(r, c + 2), fields[r][c]) << "row " << r << " column " << c;
   }
 }
 
