@@ -409,13 +409,51 @@ bool IsDashes(std::string_view field) {
 // ReadValue's number for the common field of at most 15 digits with a leading minus and
 // at most one decimal separator (`decimal`, a point or a comma) followed by at most three
 // digits, read in one pass; false for any other field, which ReadValue reads.
-inline bool ReadPlainNumber(std::string_view t, char decimal, double& out) {
+inline bool ReadPlainNumber(std::string_view t, char decimal, const char* textEnd, double& out) {
   ValueScan v;
   const char* p = t.data();
   const char* const end = p + t.size();
   v.negative = p != end && *p == '-';
   p += v.negative;
   if (end - p > 16 || (decimal != '.' && decimal != ',')) return false;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Up to eight bytes after the minus at once (bytes up to `textEnd` may be read).
+    const auto size = static_cast<std::size_t>(end - p);
+    if (size != 0 && size <= 8 && textEnd - p >= 8) {
+      constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+      constexpr std::uint64_t kZeros = 0x30 * kOnes;
+      auto lowBytes = [](std::size_t n) { return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1; };
+      std::uint64_t w;
+      std::memcpy(&w, p, sizeof w);
+      w &= lowBytes(size);
+      // The decimal separators: bytes of w ^ decimal that are zero, within the field.
+      const std::uint64_t x = w ^ (static_cast<std::uint64_t>(static_cast<unsigned char>(decimal)) * kOnes);
+      const std::uint64_t points = ~(((x & ~kHigh) + ~kHigh) | x) & kHigh & lowBytes(size);
+      if ((points & (points - 1)) != 0) return false;  // two or more
+      std::size_t length = size;
+      if (points != 0) {
+        // The bytes after the separator moved down over it.
+        const std::size_t at = static_cast<std::size_t>(std::countr_zero(points)) / 8;
+        w = (w & lowBytes(at)) | ((w >> 8) & ~lowBytes(at));
+        length = size - 1;
+        v.decimals = static_cast<int>(length - at);
+      }
+      if (length == 0 || v.decimals > 3) return false;
+      // Every byte a digit: '0'..'9' keep their high half 3 when 6 is added.
+      const std::uint64_t filled = w | (kZeros & ~lowBytes(length));
+      constexpr std::uint64_t kHighHalves = 0xF0 * kOnes;
+      if ((filled & kHighHalves) != kZeros || ((filled + 6 * kOnes) & kHighHalves) != kZeros) return false;
+      // The digits, the first the most significant, joined by twos, by fours, then all.
+      std::uint64_t d = (filled - kZeros) << (8 * (8 - length));
+      d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFull;
+      d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFull;
+      d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFull;
+      v.mantissa = d;
+      v.digits = static_cast<int>(length);
+      out = v.doubleNumber();
+      return true;
+    }
+  }
   const char* point = nullptr;
   for (; p != end; ++p) {
     const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
@@ -549,7 +587,7 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
           // One of the column's last texts that are no numbers, again.
           learn(*known, field);
           if (c == timeIndex) timeRead = text::parseReal(field, decimal).has_value();
-        } else if (double number; ReadPlainNumber(field, decimal, number)) {
+        } else if (double number; ReadPlainNumber(field, decimal, textEnd, number)) {
           cell = piece(field, c);
           if (number < minTable[c]) minTable[c] = number;
           if (number > maxTable[c]) maxTable[c] = number;
