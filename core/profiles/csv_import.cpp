@@ -409,8 +409,8 @@ bool IsDashes(std::string_view field) {
 // ReadValue's number for the common field of at most 15 digits with a leading minus and
 // at most one decimal separator (`decimal`, a point or a comma) followed by at most three
 // digits, read in one pass; false for any other field, which ReadValue reads.
-inline bool ReadPlainNumber(std::string_view t, char decimal, const char* textEnd, double& out) {
-  ValueScan v;
+inline bool ReadPlainNumber(std::string_view t, char decimal, const char* textEnd, ValueScan& v) {
+  v = {};
   const char* p = t.data();
   const char* const end = p + t.size();
   v.negative = p != end && *p == '-';
@@ -422,7 +422,9 @@ inline bool ReadPlainNumber(std::string_view t, char decimal, const char* textEn
     if (size != 0 && size <= 8 && textEnd - p >= 8) {
       constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
       constexpr std::uint64_t kZeros = 0x30 * kOnes;
-      auto lowBytes = [](std::size_t n) { return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1; };
+      auto lowBytes = [](std::size_t n) {
+        return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+      };
       std::uint64_t w;
       std::memcpy(&w, p, sizeof w);
       w &= lowBytes(size);
@@ -450,7 +452,6 @@ inline bool ReadPlainNumber(std::string_view t, char decimal, const char* textEn
       d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFull;
       v.mantissa = d;
       v.digits = static_cast<int>(length);
-      out = v.doubleNumber();
       return true;
     }
   }
@@ -467,10 +468,35 @@ inline bool ReadPlainNumber(std::string_view t, char decimal, const char* textEn
     }
   }
   v.decimals = point ? static_cast<int>(end - point - 1) : 0;
-  if (v.digits == 0 || v.digits > 15 || v.decimals > 3) return false;
-  out = v.doubleNumber();
-  return true;
+  return v.digits != 0 && v.digits <= 15 && v.decimals <= 3;
 }
+
+// The least and greatest plain number of a column that is not zero (at most 15 digits
+// and 3 decimals), compared exactly as signed mantissas over powers of ten, which stay
+// below 10^18. Distinct such numbers are distinct doubles in the same order, so the
+// doubles of these two, made at the end, are the least and greatest of all the doubles.
+struct PlainExtremes {
+  bool any = false;
+  ValueScan least, greatest;
+
+  static std::int64_t scaled(const ValueScan& v, int decimals) {
+    static constexpr std::int64_t kPowers[] = {1, 10, 100, 1000};
+    const auto n = static_cast<std::int64_t>(v.mantissa) * kPowers[decimals];
+    return v.negative ? -n : n;
+  }
+  static bool below(const ValueScan& a, const ValueScan& b) {
+    return scaled(a, b.decimals) < scaled(b, a.decimals);
+  }
+  void add(const ValueScan& v) {
+    if (!any) {
+      any = true;
+      least = greatest = v;
+      return;
+    }
+    if (below(v, least)) least = v;
+    if (below(greatest, v)) greatest = v;
+  }
+};
 
 }  // namespace
 
@@ -515,6 +541,8 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
   double* const maxTable = log.ParamMaxTable[0].data() + 2;
   const std::uint64_t dashes = intake::detail::cellWord(intake::detail::inlineCell("---"));
   const char* const textEnd = text.data() + text.size();
+  std::vector<PlainExtremes> plainExtremes(values);  // into the tables at the end
+  ValueScan plain;
 
   const std::int64_t progressTotal = static_cast<std::int64_t>(range.dataLines) + 2;
   const std::int64_t progressStep = progressTotal / 200 + 1;
@@ -587,10 +615,16 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
           // One of the column's last texts that are no numbers, again.
           learn(*known, field);
           if (c == timeIndex) timeRead = text::parseReal(field, decimal).has_value();
-        } else if (double number; ReadPlainNumber(field, decimal, textEnd, number)) {
+        } else if (ReadPlainNumber(field, decimal, textEnd, plain)) {
           cell = piece(field, c);
-          if (number < minTable[c]) minTable[c] = number;
-          if (number > maxTable[c]) maxTable[c] = number;
+          if (plain.mantissa != 0) {
+            plainExtremes[c].add(plain);
+          } else {
+            // A zero keeps its sign: compared as a double where it comes.
+            const double zero = plain.doubleNumber();
+            if (zero < minTable[c]) minTable[c] = zero;
+            if (zero > maxTable[c]) maxTable[c] = zero;
+          }
           if (c == timeIndex) timeRead = true;
         } else {
           const CsvValue v = ReadValue(field, decimal, rewritten);
@@ -635,6 +669,12 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
         w.putAt(static_cast<std::int32_t>(k), intake::detail::cellOfWord(cells[k]));
     }
     ++row;
+  }
+  for (std::size_t c = 0; c < values; ++c) {
+    const PlainExtremes& e = plainExtremes[c];
+    if (!e.any) continue;
+    minTable[c] = std::min(minTable[c], e.least.doubleNumber());
+    maxTable[c] = std::max(maxTable[c], e.greatest.doubleNumber());
   }
 }
 
