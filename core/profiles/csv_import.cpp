@@ -389,7 +389,7 @@ struct FlagMemo {
   std::array<Text, 2> texts;  // the latest first
   std::uint32_t changes = 0;  // the word rules' changes of the column's texts
 
-  // The text of a short cell (one that holds its text) seen last or before.
+  // The text of a cell seen last or before (cells of the same word hold the same text).
   Text* find(std::uint64_t cell) {
     if (texts[0].cell == cell) return &texts[0];
     if (texts[1].cell == cell) return &texts[1];
@@ -611,12 +611,12 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
         FlagMemo::Text* known = nullptr;
         if (field.empty() || IsDashes(field)) {
           // "---" as it is.
-        } else if (field.size() <= Cell::kInline && (known = memo.find(cell = piece(field, c))) != nullptr) {
-          // One of the column's last texts that are no numbers, again.
+        } else if ((known = memo.find(cell = piece(field, c))) != nullptr) {
+          // One of the column's last texts that are no numbers, again (a cell of the
+          // same word is the same text).
           learn(*known, field);
           if (c == timeIndex) timeRead = text::parseReal(field, decimal).has_value();
         } else if (ReadPlainNumber(field, decimal, textEnd, plain)) {
-          cell = piece(field, c);
           if (plain.mantissa != 0) {
             plainExtremes[c].add(plain);
           } else {
@@ -629,11 +629,9 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
         } else {
           const CsvValue v = ReadValue(field, decimal, rewritten);
           if (v.numeric) {
-            if (!v.rewritten) {
-              cell = piece(field, c);
-            } else if (rewritten.size() <= Cell::kInline) {
+            if (v.rewritten && rewritten.size() <= Cell::kInline) {
               cell = intake::detail::cellWord(intake::detail::inlineCell(rewritten));
-            } else {
+            } else if (v.rewritten) {
               cell = intake::detail::cellWord(table.keepText(rewritten));
             }
             if (v.number) {
@@ -642,10 +640,7 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
             }
             if (c == timeIndex) timeRead = v.number.has_value();
           } else {
-            cell = piece(field, c);
             columns[c].kind = '1';
-            // A short text seen last or before took the branch above; a longer one is
-            // read again.
             learn(memo.add(cell, ClassifyFlagWord(field)), field);
             if (c == timeIndex) timeRead = text::parseReal(field, decimal).has_value();
           }
