@@ -15,7 +15,6 @@
 #include "core/intake/formulas.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
-#include "core/text/vector_routines.h"
 
 namespace korvanta::decoders {
 namespace {
