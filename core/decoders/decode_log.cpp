@@ -4,12 +4,10 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "core/decoders/answer_line.h"
@@ -17,7 +15,6 @@
 #include "core/intake/formulas.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
-#include "core/text/vector_routines.h"
 
 namespace korvanta::decoders {
 namespace {
@@ -33,18 +30,7 @@ constexpr int kNoPos = 0;
 // ---------------------------------------------------------------------------
 // The profile as the loop needs it: field codes read once, formulas resolved.
 
-struct PlanField {
-  std::uint16_t column = 2;
-  std::int32_t charOffset = 0;  // 3 * byte offset + 6: added to the header position
-  std::uint8_t bit = 0;         // bit number 0..7 of a bit field
-  bool isBit = false;
-  bool littleEndian = false;
-  Formula formula{};
-  std::uint16_t bitSlot = 0;    // index of the field's byte in the group's flag bytes
-  std::int16_t cache = -1;      // one-byte formula: index of its result cache
-  std::uint8_t inputBytes = 0;  // formulaInputBytes: 1 or 2 for a routine of one value
-  intake::QuickFormula quick;   // the routine's quick way, for two-byte inputs
-};
+using PlanField = row_fill::Field;
 
 struct PlanGroup {
   int columns = 2;
@@ -116,25 +102,6 @@ int HexPair(std::string_view code, std::size_t i) {
 std::string Cp(std::string_view utf8) { return text::utf8ToCp1251(utf8); }
 
 inline int HexValue(char c) { return text::hexDigitValue(c); }
-
-// Value of a byte text of two hex digits, by the two characters as they lie in memory
-// (the first in the low byte); -1 when either is no hex digit. Made at start-up: too many
-// steps for some compilers to make it while compiling.
-const std::array<std::int16_t, 65536> kHexByte = [] {
-  std::array<std::int16_t, 65536> t{};
-  for (int i = 0; i < 65536; ++i) {
-    const int hi = text::kHexDigitValues[static_cast<std::size_t>(i & 255)],
-              lo = text::kHexDigitValues[static_cast<std::size_t>(i >> 8)];
-    t[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(hi < 0 || lo < 0 ? -1 : hi * 16 + lo);
-  }
-  return t;
-}();
-
-inline int HexByte(const char* p) {
-  std::uint16_t pair;
-  std::memcpy(&pair, p, 2);
-  return kHexByte[pair];
-}
 
 Plan MakePlan(const DecoderProfile& p) {
   Plan plan;
@@ -532,7 +499,7 @@ class Run {
     // The row starts as a repeat of the one before, so that a column no field names
     // keeps its last value instead of going blank; fields that write every column make
     // the row whole (a held row repeats the one before in every group anyway).
-    if (!wholeRow_[g]) Repeat(g, r);
+    if (!fills_[g].writesWholeRow()) Repeat(g, r);
     if (!FillFields(g, r, headerPos)) return HoldRow(r);
     for (int h = 0; h < kGroupCount; ++h)
       if (h != g && log_.groupActive(h)) Repeat(h, r);
@@ -554,7 +521,7 @@ class Run {
       const char* const lineStart = line_.data() + (headerPos - 1);
       for (std::size_t i = 0; i < pg.flagBytes.size(); ++i) {
         const char* const w = lineStart + pg.flagBytes[i];
-        int v = HexByte(w);
+        int v = row_fill::hexByte(w);
         if (v < 0) v = HexWindowByte(std::string_view(w, 2));
         bits_[g][i] = static_cast<std::int16_t>(v);
         bad |= v < 0;
@@ -565,7 +532,7 @@ class Run {
     for (std::size_t i = 0; i < pg.flagBytes.size(); ++i) {
       const std::string_view window = Window(line_, headerPos + pg.flagBytes[i], 2);
       // Two hex digits, the usual case, straight from the table of pairs.
-      int v = window.size() == 2 ? HexByte(window.data()) : -1;
+      int v = window.size() == 2 ? row_fill::hexByte(window.data()) : -1;
       if (v < 0) v = HexWindowByte(window);
       bits_[g][i] = static_cast<std::int16_t>(v);
       bad |= v < 0;
@@ -586,10 +553,11 @@ class Run {
   template <bool kWholeLine>
   bool FillFieldsOf(int g, int r, std::int32_t headerPos) {
     if constexpr (kWholeLine) {
-      if (fills_[g].distinctColumns) return FillFieldsByKind(g, r, headerPos);
+      if (fills_[g].distinctColumns()) return FillFieldsByKind(g, r, headerPos);
     }
     // When the fields write every value column the row's cells are not copied first.
-    auto row = wholeRow_[g] ? log_.FrameValueTable[g].writeWholeRow(r) : log_.FrameValueTable[g].writeRow(r);
+    auto row = fills_[g].writesWholeRow() ? log_.FrameValueTable[g].writeWholeRow(r)
+                                          : log_.FrameValueTable[g].writeRow(r);
     const PlanGroup& pg = plan_.groups[g];
     const PlanField* const fields = pg.fields.data();
     const std::size_t fieldCount = pg.fields.size();
@@ -607,131 +575,43 @@ class Run {
     return true;
   }
 
-  // FillFieldsOf for a line that holds every field's bytes and a group whose fields
-  // name distinct columns, so that the order of the writes does not matter: the bit
-  // fields, then the fields whose cells keep their input, then the rest, each through
-  // the cells' places in the row found once per table layout.
+  // The row by the group's fast fill (see row_fill::GroupFill), for a line that holds
+  // every field's bytes and a group whose fields name distinct columns.
   bool FillFieldsByKind(int g, int r, std::int32_t headerPos) {
     // A bit field of a byte that is bad holds the row: nothing of it is kept.
     if (badFlags_ & (1u << g)) return false;
     intake::FrameValueTable& table = log_.FrameValueTable[g];
-    GroupFill& fill = fills_[g];
-    if (fill.layout != table.layoutChanges()) PlaceFills(g);
-    auto row = wholeRow_[g] ? table.writeWholeRow(r) : table.writeRow(r);
-    const std::int16_t* const bits = bits_[g].data();
-    if (fill.bitsInOneByte) {
-      // The eight bit texts of each flag byte at once, then one byte per bit field.
-      std::uint64_t* const chars = bitChars_.data();
-      for (std::size_t k = 0; k < fill.flagBytes; ++k)
-        chars[k] = row_fill::kBitChars[static_cast<std::uint8_t>(bits[k])];
-      const auto* const codes = reinterpret_cast<const unsigned char*>(chars);
-      // Runs of bits in order into columns side by side, eight bytes at a time.
-      for (const BitRun& run : fill.bitRuns) {
-        std::uint64_t word;
-        std::memcpy(&word, codes + run.code, sizeof word);
-        row.putCodesAt(run.slot, word, run.mask);
-      }
-      for (const BitWrite& b : fill.bitWrites) row.putCodeAt(b.slot, codes[b.code]);
-    } else {
-      for (const BitWrite& b : fill.bitWrites) {
-        const auto code = static_cast<unsigned char>('0' + ((bits[b.code >> 3] >> (b.code & 7)) & 1));
-        if (b.slot < 0)
-          row.putCodeAt(b.slot, code);
-        else
-          row.putAt(b.slot, row_fill::kBitCells[code - '0']);
-      }
-    }
-    const char* const lineStart = line_.data() + (headerPos - 1);
-    // Inputs of one byte, then of two bytes first byte high, then first byte low; each
-    // input's key into the row's keys (see KeyRanges), an input that is no pair of hex
-    // digits the general way, its keys left out.
-    KeyRanges& keys = keyRanges_[g];
-    std::int16_t* const lowKeys = keys.rowLow.data();
-    std::int16_t* const highKeys = keys.rowHigh.data();
-    const InputWrite* const writes = fill.inputWrites.data();
-    const std::size_t oneByte = fill.oneByteInputs, highFirst = oneByte + fill.highFirstInputs;
-    const std::size_t inputs = fill.inputWrites.size();
-    auto store = [&](std::size_t k, std::uint32_t raw) {
-      const InputWrite& in = writes[k];
-      const auto key = static_cast<std::int16_t>(static_cast<std::uint16_t>(raw ^ in.flip));
-      lowKeys[k] = key;
-      highKeys[k] = key;
-      row.putAt(in.slot, row_fill::inputCell(in.base, raw));
-    };
-    auto general = [&](std::size_t k) {
-      lowKeys[k] = INT16_MAX;
-      highKeys[k] = INT16_MIN;
-      return FillValueField<true>(row, g, writes[k].field, headerPos);
-    };
-    for (std::size_t k = 0; k < oneByte; ++k) {
-      const int b0 = HexByte(lineStart + writes[k].charOffset);
-      if (b0 < 0) {
-        if (!general(k)) return false;
-        continue;
-      }
-      store(k, static_cast<std::uint32_t>(b0));
-    }
-    // Two-byte inputs, one loop per byte order so that neither tests the order per field.
-    const auto twoBytes = [&](std::size_t from, std::size_t to, auto firstIsHigh) {
-      for (std::size_t k = from; k < to; ++k) {
-        const char* const w = lineStart + writes[k].charOffset;
-        const int b0 = HexByte(w), b1 = HexByte(w + 3);
-        if ((b0 | b1) < 0) {
-          if (!general(k)) return false;
-          continue;
-        }
-        store(k, static_cast<std::uint32_t>(firstIsHigh ? b0 << 8 | b1 : b1 << 8 | b0));
-      }
-      return true;
-    };
-    if (!twoBytes(oneByte, highFirst, std::true_type{}) || !twoBytes(highFirst, inputs, std::false_type{}))
-      return false;
-    // Two-state routines of one byte into two-state columns: the code of the byte's text.
-    // Their numbers, 0 and 1, are the column's preset extremes already.
-    for (const FlagWrite& fw : fill.flagWrites) {
-      const int b = HexByte(lineStart + fw.charOffset);
-      if (b < 0) {
-        if (!FillValueField<true>(row, g, fw.field, headerPos)) return false;
-        continue;
-      }
-      row.putCodeAt(fw.slot, flagCodes_[fw.codes + static_cast<std::uint32_t>(b)]);
-    }
-    // Four-byte scales whose window holds four hex pairs: their quick way, as a rule.
-    const char* const lineEnd = line_.data() + line_.size();
-    for (const WideWrite& ww : fill.wideWrites) {
-      const char* const w = lineStart + ww.charOffset;
-      intake::FormulaValue v;
-      bool quick = lineEnd - w >= 11;
-      if (quick) {
-        const int b0 = HexByte(w), b1 = HexByte(w + 3), b2 = HexByte(w + 6), b3 = HexByte(w + 9);
-        quick = (b0 | b1 | b2 | b3) >= 0 &&
-                intake::quickScale32Value(
-                    ww.formula,
-                    static_cast<std::uint32_t>(b0) << 24 | static_cast<std::uint32_t>(b1) << 16 |
-                        static_cast<std::uint32_t>(b2) << 8 | static_cast<std::uint32_t>(b3),
-                    sep_, v);
-      }
-      if (!quick) {
-        if (!FillValueField<true>(row, g, ww.field, headerPos)) return false;
-        continue;
-      }
-      row.set(ww.column, v.text);
-      Memo m;
-      SetNumber(m, v);
-      if (m.numeric) pending_.push_back({g, ww.column, m.number});
-    }
-    for (const std::uint16_t i : fill.otherFields)
-      if (!FillValueField<true>(row, g, i, headerPos)) return false;
-    keys.merge();
-    return true;
+    row_fill::GroupFill& fill = fills_[g];
+    if (!fill.placedFor(table))
+      fill.place(plan_.groups[g].fields, plan_.groups[g].flagBytes.size(), table, log_.ParamMinTable[g],
+                 log_.ParamMaxTable[g], sep_, (rangesKept_ & (1u << g)) != 0);
+    auto row = fill.writesWholeRow() ? table.writeWholeRow(r) : table.writeRow(r);
+    OtherFields other{*this, g, headerPos};
+    return fill.fill(row, bits_[g].data(), line_.data() + (headerPos - 1), line_.data() + line_.size(), sep_,
+                     other);
   }
+
+  // The fields the fast fill leaves to the general way, and its numbers for the extremes.
+  struct OtherFields {
+    Run& run;
+    int g;
+    std::int32_t headerPos;
+    bool general(intake::FrameValueTable::RowWriter& row, std::size_t i) {
+      return run.FillValueField<true>(row, g, i, headerPos);
+    }
+    void number(int column, const intake::FormulaValue& v) {
+      Memo m;
+      run.SetNumber(m, v);
+      if (m.numeric) run.pending_.push_back({g, column, m.number});
+    }
+  };
 
   // Field i of group g (a value field) into row r; false when the row is to be held.
   template <bool kWholeLine>
   bool FillValueField(intake::FrameValueTable::RowWriter& row, int g, std::size_t i, std::int32_t headerPos) {
     const PlanField& f = plan_.groups[g].fields[i];
     Memo* const memos = memos_[g].data();
-    const InputCells& in = inputCells_[g][i];
+    const row_fill::InputCells& in = fills_[g].inputCells(i);
     const char* const lineStart = line_.data() + (headerPos - 1);
     const char sep = sep_;
     std::string_view window;
@@ -757,9 +637,7 @@ class Run {
                                                     : first << 8 | second;
         const std::int32_t x =
             static_cast<std::int32_t>(raw ^ in.signBit) - static_cast<std::int32_t>(in.signBit);
-        InputRange& range = ranges_[g][i];
-        range.least = x < range.least ? x : range.least;
-        range.greatest = x > range.greatest ? x : range.greatest;
+        fills_[g].inputRange(i).widen(x);
         row.put(f.column, row_fill::inputCell(in.base, raw));
         return true;
       }
@@ -889,224 +767,12 @@ class Run {
 
   // --- extremes ---------------------------------------------------------------
 
-  // Per field of a routine that follows its input (intake::formulaFollowsInput): the
-  // cell without its input, and the least and greatest input (signed as the routine
-  // reads it) of the rows kept.
-  struct InputCells {
-    std::uint64_t base = 0;  // 0: the field's cells hold texts
-    std::uint32_t signBit = 0;
-  };
-  struct InputRange {
-    std::int32_t least = INT32_MAX;
-    std::int32_t greatest = INT32_MIN;
-  };
-
-  // The least and greatest input of each input of FillFieldsByKind, as 16-bit keys that
-  // order as the inputs do: a row stores its keys (the least, left out, as the greatest
-  // key, and the greatest as the least), and a row that is kept merges them eight at a
-  // time.
-  struct KeyRanges {
-    std::vector<std::int16_t> least, greatest;  // per input, eight to a step
-    std::vector<std::int16_t> rowLow, rowHigh;  // the keys of the row in the making
-    void reset(std::size_t inputs) {
-      const std::size_t lanes = (inputs + 7) / 8 * 8;
-      least.assign(lanes, INT16_MAX);
-      greatest.assign(lanes, INT16_MIN);
-      rowLow.assign(lanes, INT16_MAX);
-      rowHigh.assign(lanes, INT16_MIN);
-    }
-    void merge() {
-      const std::size_t lanes = least.size();
-      text::mergeLeastAndGreatest(least.data(), greatest.data(), rowLow.data(), rowHigh.data(), lanes);
-    }
-  };
-
   void PrepareInputCells(int g) {
     const PlanGroup& pg = plan_.groups[g];
-    inputCells_[g].assign(pg.fields.size(), InputCells{});
-    ranges_[g].assign(pg.fields.size(), InputRange{});
-    // A separator that could be read as part of a number makes the extremes come from
-    // the texts; two-state columns keep one byte per row, never a cell of an input.
-    std::vector<bool> written(static_cast<std::size_t>(pg.columns), false);
-    for (std::size_t i = 0; i < pg.fields.size(); ++i) {
-      const PlanField& f = pg.fields[i];
-      written[f.column] = true;
-      if (f.isBit || !plainNumbers_ || !intake::formulaFollowsInput(f.formula)) continue;
-      bool twoState = false;
-      for (const auto& fc : plan_.flagColumns) twoState |= fc.group == g && fc.column == f.column;
-      if (twoState) continue;
-      InputCells& in = inputCells_[g][i];
-      in.base = row_fill::inputCellBase(f.formula, sep_);
-      in.signBit = f.quick.signBits == 8 ? 0x80u : f.quick.signBits == 16 ? 0x8000u : 0;
-    }
-    wholeRow_[g] = std::all_of(written.begin() + 2, written.end(), [](bool b) { return b; });
-    std::vector<int> writes(static_cast<std::size_t>(pg.columns), 0);
-    for (const PlanField& f : pg.fields) ++writes[f.column];
-    fills_[g].distinctColumns = std::all_of(writes.begin(), writes.end(), [](int n) { return n <= 1; });
-  }
-
-  // The writes of FillFieldsByKind with the places of their cells in the table's rows.
-  struct BitWrite {
-    std::int32_t slot;   // FrameValueTable::columnSlot
-    std::uint32_t code;  // the field's flag byte * 8 + its bit
-  };
-  struct InputWrite {
-    std::int32_t charOffset;
-    std::int32_t slot;  // FrameValueTable::columnSlot, a full cell
-    std::uint64_t base;
-    std::uint32_t signBit;
-    std::uint32_t flip;  // the input's key: raw ^ flip as a 16-bit signed number
-    std::uint16_t field;
-  };
-  struct FlagWrite {
-    std::int32_t charOffset;
-    std::int32_t slot;    // FrameValueTable::columnSlot, a one-byte column
-    std::uint32_t codes;  // the field's 256 codes in flagCodes_
-    std::uint16_t field;
-  };
-  struct WideWrite {
-    std::int32_t charOffset;
-    int column;
-    intake::Formula formula;
-    std::uint16_t field;
-  };
-  struct BitRun {
-    std::int32_t slot;   // the first column's, a one-byte column
-    std::uint32_t code;  // the first field's flag byte * 8 + its bit
-    std::uint64_t mask;  // one 0xFF byte per column of the run
-  };
-  struct GroupFill {
-    bool distinctColumns = false;
-    std::uint32_t layout = ~0u;  // FrameValueTable::layoutChanges the places are for
-    bool bitsInOneByte = true;   // every bit field's column is a one-byte column
-    std::size_t flagBytes = 0;
-    std::vector<BitRun> bitRuns;  // bitsInOneByte: runs of bit writes, the rest in bitWrites
-    std::vector<BitWrite> bitWrites;
-    // Inputs of one byte, then of two bytes first byte high, then first byte low.
-    std::vector<InputWrite> inputWrites;
-    std::size_t oneByteInputs = 0, highFirstInputs = 0;
-    std::vector<FlagWrite> flagWrites;
-    std::vector<WideWrite> wideWrites;
-    std::vector<std::uint16_t> otherFields;
-  };
-
-  void PlaceFills(int g) {
-    const PlanGroup& pg = plan_.groups[g];
-    const intake::FrameValueTable& table = log_.FrameValueTable[g];
-    GroupFill& fill = fills_[g];
-    fill.layout = table.layoutChanges();
-    fill.bitWrites.clear();
-    fill.bitRuns.clear();
-    FoldKeyRanges(g);
-    fill.inputWrites.clear();
-    fill.otherFields.clear();
-    fill.wideWrites.clear();
-    fill.flagWrites.clear();
-    fill.bitsInOneByte = true;
-    fill.flagBytes = pg.flagBytes.size();
-    std::vector<std::size_t> inputs;
-    // One more word: a run reads eight bytes from its first bit's.
-    if (bitChars_.size() < fill.flagBytes + 1) bitChars_.resize(fill.flagBytes + 1);
-    for (std::size_t i = 0; i < pg.fields.size(); ++i) {
-      const PlanField& f = pg.fields[i];
-      const std::int32_t slot = table.columnSlot(f.column);
-      const InputCells& in = inputCells_[g][i];
-      if (f.isBit) {
-        fill.bitWrites.push_back({slot, static_cast<std::uint32_t>(f.bitSlot) * 8 + f.bit});
-        fill.bitsInOneByte &= slot < 0;
-      } else if (in.base != 0 && slot >= 0) {
-        inputs.push_back(i);
-      } else if (slot < 0 && f.inputBytes == 1 && intake::isTwoStateFormula(f.formula) &&
-                 PresetExtremesAreZeroAndOne(g, f.column)) {
-        const auto codes = static_cast<std::uint32_t>(flagCodes_.size());
-        for (std::uint32_t byte = 0; byte < 256; ++byte) {
-          // A two-state routine's text is one character, "0" or "1".
-          const intake::ValueText text = intake::formulaValue(f.formula, byte, sep_).text;
-          flagCodes_.push_back(static_cast<unsigned char>(text.view()[0]));
-        }
-        fill.flagWrites.push_back({f.charOffset, slot, codes, static_cast<std::uint16_t>(i)});
-      } else if (slot >= 0 && intake::formulaFamily(f.formula) == intake::FormulaFamily::Scale32) {
-        fill.wideWrites.push_back({f.charOffset, f.column, f.formula, static_cast<std::uint16_t>(i)});
-      } else {
-        fill.otherFields.push_back(static_cast<std::uint16_t>(i));
-      }
-    }
-    // Bits in order whose columns lie side by side (in the row's bytes) form runs of up
-    // to eight, each written as one word where its eight bytes lie in the row.
-    if (fill.bitsInOneByte && !fill.bitWrites.empty()) {
-      std::vector<BitWrite> bits = fill.bitWrites;
-      std::sort(bits.begin(), bits.end(),
-                [](const BitWrite& a, const BitWrite& b) { return a.slot > b.slot; });
-      fill.bitWrites.clear();
-      const int rowBytes = table.rowBytes();
-      for (std::size_t i = 0; i < bits.size();) {
-        std::size_t n = 1;
-        while (i + n < bits.size() && n < 8 &&
-               bits[i + n].slot == bits[i].slot - static_cast<std::int32_t>(n) &&
-               bits[i + n].code == bits[i].code + n)
-          ++n;
-        if (n >= 2 && ~bits[i].slot + 8 <= rowBytes) {
-          fill.bitRuns.push_back({bits[i].slot, bits[i].code, n == 8 ? ~0ull : (1ull << (8 * n)) - 1});
-        } else {
-          for (std::size_t k = 0; k < n; ++k) fill.bitWrites.push_back(bits[i + k]);
-        }
-        i += n;
-      }
-    }
-    // The inputs by their kind, one loop each.
-    for (const int kind : {0, 1, 2}) {
-      for (const std::size_t i : inputs) {
-        const PlanField& f = pg.fields[i];
-        const int fieldKind = f.inputBytes == 1 ? 0 : f.littleEndian ? 2 : 1;
-        if (fieldKind != kind) continue;
-        const InputCells& in = inputCells_[g][i];
-        // The key orders as the signed input does: a one-byte input as it is (unsigned)
-        // or with its top bit flipped (signed); a two-byte one with its top bit flipped
-        // (unsigned) or as it is (signed, read as 16-bit two's complement).
-        const std::uint32_t flip =
-            kind == 0 ? (in.signBit != 0 ? 0x80u : 0u) : (in.signBit != 0 ? 0u : 0x8000u);
-        fill.inputWrites.push_back({f.charOffset, table.columnSlot(f.column), in.base, in.signBit, flip,
-                                    static_cast<std::uint16_t>(i)});
-      }
-      if (kind == 0) fill.oneByteInputs = fill.inputWrites.size();
-      if (kind == 1) fill.highFirstInputs = fill.inputWrites.size() - fill.oneByteInputs;
-    }
-    keyRanges_[g].reset(fill.inputWrites.size());
-    if (rangesKept_ & (1u << g)) keptKeyRanges_[g] = {keyRanges_[g].least, keyRanges_[g].greatest};
-  }
-
-  // The keys' ranges of group g into the ranges of its fields, the keys emptied; the
-  // same for the ranges kept for a row that may be held.
-  void FoldKeyRanges(int g) {
-    const GroupFill& fill = fills_[g];
-    auto fold = [&](const std::vector<std::int16_t>& least, const std::vector<std::int16_t>& greatest,
-                    std::vector<InputRange>& ranges) {
-      for (std::size_t k = 0; k < fill.inputWrites.size() && k < least.size(); ++k) {
-        if (least[k] > greatest[k]) continue;
-        const InputWrite& in = fill.inputWrites[k];
-        InputRange& range = ranges[in.field];
-        for (const std::int16_t key : {least[k], greatest[k]}) {
-          const std::uint32_t raw =
-              (static_cast<std::uint32_t>(static_cast<std::uint16_t>(key)) ^ in.flip) & 0xFFFFu;
-          const std::int32_t x =
-              static_cast<std::int32_t>(raw ^ in.signBit) - static_cast<std::int32_t>(in.signBit);
-          range.least = std::min(range.least, x);
-          range.greatest = std::max(range.greatest, x);
-        }
-      }
-    };
-    KeyRanges& keys = keyRanges_[g];
-    fold(keys.least, keys.greatest, ranges_[g]);
-    keys.reset(fill.inputWrites.size());
-    if (rangesKept_ & (1u << g)) {
-      auto& kept = keptKeyRanges_[g];
-      fold(kept.first, kept.second, keptRanges_[g]);
-      kept = {keys.least, keys.greatest};
-    }
-  }
-
-  bool PresetExtremesAreZeroAndOne(int g, int column) const {
-    return log_.ParamMinTable[g][column] == 0 && log_.ParamMaxTable[g][column] == 1;
+    std::vector<bool> twoState(static_cast<std::size_t>(pg.columns), false);
+    for (const auto& fc : plan_.flagColumns)
+      if (fc.group == g) twoState[static_cast<std::size_t>(fc.column)] = true;
+    fills_[g].prepare(pg.fields, pg.columns, twoState, sep_, plainNumbers_);
   }
 
   // Before a row whose fill may end in HoldRow (a bad byte of a bit field, or a "---"
@@ -1120,20 +786,13 @@ class Run {
     const bool mayHold = skipBad_ || (badFlags_ & groups) != 0;
     if (!mayHold) return;
     for (int c = 0; c < kGroupCount; ++c)
-      if (groups & (1u << c)) {
-        keptRanges_[c] = ranges_[c];
-        keptKeyRanges_[c] = {keyRanges_[c].least, keyRanges_[c].greatest};
-      }
+      if (groups & (1u << c)) fills_[c].keepRanges();
     rangesKept_ = groups;
   }
 
   void RestoreInputRanges() {
     for (int c = 0; c < kGroupCount; ++c)
-      if (rangesKept_ & (1u << c)) {
-        ranges_[c] = keptRanges_[c];
-        keyRanges_[c].least = keptKeyRanges_[c].first;
-        keyRanges_[c].greatest = keptKeyRanges_[c].second;
-      }
+      if (rangesKept_ & (1u << c)) fills_[c].restoreRanges();
     rangesKept_ = 0;
   }
 
@@ -1143,11 +802,12 @@ class Run {
   void StoreInputExtremes() {
     for (int g = 0; g < kGroupCount; ++g) {
       if (!log_.groupActive(g)) continue;
-      FoldKeyRanges(g);
+      row_fill::GroupFill& fill = fills_[g];
+      fill.foldKeyRanges((rangesKept_ & (1u << g)) != 0);
       const PlanGroup& pg = plan_.groups[g];
       for (std::size_t i = 0; i < pg.fields.size(); ++i) {
-        const InputRange& in = ranges_[g][i];
-        if (inputCells_[g][i].base == 0 || in.least > in.greatest) continue;
+        const row_fill::InputRange& in = fill.inputRange(i);
+        if (fill.inputCells(i).base == 0 || in.least > in.greatest) continue;
         const PlanField& f = pg.fields[i];
         const std::uint32_t mask = f.inputBytes == 1 ? 0xFFu : 0xFFFFu;
         for (const std::int32_t x : {in.least, in.greatest}) {
@@ -1290,21 +950,12 @@ class Run {
   bool anyTime_ = false;
   double minTime_ = 0, maxTime_ = 0;
   std::array<std::vector<std::int16_t>, kGroupCount> bits_;
-  std::vector<CachedValue> caches_;                              // 256 per cached routine
-  std::array<std::vector<Memo>, kGroupCount> memos_;             // per group, per field
-  std::array<std::vector<InputCells>, kGroupCount> inputCells_;  // per group, per field
-  std::array<std::vector<InputRange>, kGroupCount> ranges_;      // per group, per field
-  // The ranges before the row in the making, for the groups in rangesKept_.
-  std::array<std::vector<InputRange>, kGroupCount> keptRanges_;
-  std::array<KeyRanges, kGroupCount> keyRanges_;  // per group, per input of FillFieldsByKind
-  std::array<std::pair<std::vector<std::int16_t>, std::vector<std::int16_t>>, kGroupCount> keptKeyRanges_;
+  std::vector<CachedValue> caches_;                     // 256 per cached routine
+  std::array<std::vector<Memo>, kGroupCount> memos_;    // per group, per field
+  std::array<row_fill::GroupFill, kGroupCount> fills_;  // per group
+  // Groups whose input ranges are kept for a row that may be held.
   std::uint8_t rangesKept_ = 0;
   std::uint8_t badFlags_ = 0;  // groups with a bad byte of a bit field in the line
-  std::array<GroupFill, kGroupCount> fills_;
-  std::vector<std::uint64_t> bitChars_;   // FillFieldsByKind's bit texts per flag byte
-  std::vector<unsigned char> flagCodes_;  // per FlagWrite: the codes of its 256 bytes
-  // Per group: its fields write every value column of a row.
-  std::array<bool, kGroupCount> wholeRow_{};
   PendingValues pending_;
   HeaderPlaces headerPlaces_;  // the plan's, with the places of the line in hand
   struct ActiveRule {

@@ -1,6 +1,7 @@
 #include "core/profiles/csv_import.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -71,27 +72,29 @@ FlagWord ClassifyFlagWord(std::string_view value) {
   return FlagWord::Other;
 }
 
-// The word rules that give a two-state column its display texts.
-void LearnFlagTexts(csv::CsvColumn& col, std::string_view value, bool lastField, FlagWord word) {
-  if (word == FlagWord::Off) {
-    if (col.zeroText.empty()) {
-      col.zeroText = value;
-    } else if (detail::Trim(col.zeroText) != value) {
-      col.oneText = std::string(detail::Trim(col.zeroText));
-      col.zeroText = value;
-    }
-  } else if (word == FlagWord::On) {
-    if (col.oneText.empty()) {
-      col.oneText = value;
-    } else if (detail::Trim(col.oneText) != value) {
-      col.zeroText = std::string(detail::Trim(col.oneText));
-      col.oneText = value;
-    }
-  } else if (!lastField) {
-    (col.oneText.empty() ? col.oneText : col.zeroText) = value;
-  } else {
-    (col.zeroText.empty() ? col.zeroText : col.oneText) = value;
-  }
+// Sets `text` to `value`; true when that changed it.
+bool SetText(std::string& text, std::string_view value) {
+  if (text == value) return false;
+  text.assign(value);
+  return true;
+}
+
+// The word rules that give a two-state column its display texts; true when they changed
+// one of them.
+bool LearnFlagTexts(csv::CsvColumn& col, std::string_view value, bool lastField, FlagWord word) {
+  // A word of a state: its text unless it has one; a new one of its state hands the old
+  // text to the other state.
+  auto ofState = [&value](std::string& named, std::string& other) {
+    if (named.empty()) return SetText(named, value);
+    if (detail::Trim(named) == value) return false;
+    other = std::string(detail::Trim(named));
+    named = value;
+    return true;
+  };
+  if (word == FlagWord::Off) return ofState(col.zeroText, col.oneText);
+  if (word == FlagWord::On) return ofState(col.oneText, col.zeroText);
+  if (!lastField) return SetText(col.oneText.empty() ? col.oneText : col.zeroText, value);
+  return SetText(col.zeroText.empty() ? col.zeroText : col.oneText, value);
 }
 
 std::string Entry(std::size_t n, const csv::CsvColumn& col) {
@@ -244,23 +247,44 @@ constexpr long double kPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,
                                         1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
 
 // What one pass over a value's bytes learns: whether it is numeric, whether a point or
-// comma must become the decimal separator, and for the common "-12,5" the number: its
-// digits make an integer of at most 19 digits, exact in a long double, and one division
-// by an exact power of ten gives the nearest long double, as text::parseReal does.
+// comma must become the decimal separator, and for the common "-12,5" its digits as an
+// integer of at most 19 digits with the count of decimals (`plain`).
 struct ValueScan {
   bool numeric = true;
   bool rewrite = false;
-  bool plain = false;  // `number` holds the value
-  long double number = 0;
+  bool plain = false;  // mantissa, decimals and negative give the value
+  bool negative = false;
+  int digits = 0, decimals = 0;
+  std::uint64_t mantissa = 0;
+
+  // The nearest long double, as text::parseReal gives it: the integer is exact in a long
+  // double, and one division by an exact power of ten rounds once.
+  long double number() const {
+    long double n = static_cast<long double>(mantissa);
+    if (decimals > 0) n /= kPowersOfTen[decimals];
+    return negative ? -n : n;
+  }
+  // The same rounded to a double. With at most 15 digits and 3 decimals the division in
+  // double gives it directly: both operands are exact, and a number of at most three
+  // decimals that is no midpoint of two doubles lies further from every midpoint than
+  // half a long double's step, so rounding through the long double lands on the same
+  // double.
+  double doubleNumber() const {
+    static constexpr double kSmallPowers[] = {1e0, 1e1, 1e2, 1e3};
+    if (digits > 15 || decimals > 3) return static_cast<double>(number());
+    double n = static_cast<double>(mantissa);
+    if (decimals > 0) n /= kSmallPowers[decimals];
+    return negative ? -n : n;
+  }
 };
 
 ValueScan ScanValue(std::string_view t, char decimal) {
   ValueScan v;
   bool plain = decimal == '.' || decimal == ',';
-  const bool negative = !t.empty() && t[0] == '-';
+  v.negative = !t.empty() && t[0] == '-';
   std::uint64_t mantissa = 0;
   int digits = 0, decimals = -1;
-  for (std::size_t i = negative ? 1 : 0; i < t.size(); ++i) {
+  for (std::size_t i = v.negative ? 1 : 0; i < t.size(); ++i) {
     const char c = t[i];
     if (c >= '0' && c <= '9') {
       mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
@@ -279,9 +303,9 @@ ValueScan ScanValue(std::string_view t, char decimal) {
   }
   if (plain && digits > 0 && digits <= 19) {
     v.plain = true;
-    v.number = static_cast<long double>(mantissa);
-    if (decimals > 0) v.number /= kPowersOfTen[decimals];
-    if (negative) v.number = -v.number;
+    v.mantissa = mantissa;
+    v.digits = digits;
+    v.decimals = decimals > 0 ? decimals : 0;
   }
   return v;
 }
@@ -289,37 +313,189 @@ ValueScan ScanValue(std::string_view t, char decimal) {
 // The number of a text as text::parseReal reads it.
 std::optional<long double> ReadNumber(std::string_view t, char decimal) {
   const ValueScan v = ScanValue(t, decimal);
-  if (v.plain && !v.rewrite) return v.number;
+  if (v.plain && !v.rewrite) return v.number();
   return text::parseReal(t, decimal);
 }
 
-// The cell of a value whose text is the piece `piece` of the kept text, which ends at
-// `textEnd`: held in the cell when it fits, otherwise a reference into the text.
-intake::detail::Cell PieceCell(std::string_view piece, std::size_t offset, const char* textEnd,
-                               intake::FrameValueTable& table) {
+// The cell (as its word) of a value whose text is the piece `piece` of the kept text,
+// which ends at `textEnd`: held in the cell when it fits, otherwise a reference into
+// the text. The words are made whole, never byte by byte: a cell read back right after
+// its bytes were written one by one waits for them.
+std::uint64_t PieceCell(std::string_view piece, std::size_t offset, const char* textEnd,
+                        intake::FrameValueTable& table) {
   using intake::detail::Cell;
-  if (piece.size() <= Cell::kInline) {
-    if constexpr (std::endian::native == std::endian::little) {
-      if (piece.data() + sizeof(std::uint64_t) <= textEnd) {
-        // One load of eight bytes, those beyond the text cleared, the size in the top byte.
-        std::uint64_t w;
-        std::memcpy(&w, piece.data(), sizeof w);
-        w &= (std::uint64_t{1} << (8 * piece.size())) - 1;
-        return intake::detail::cellOfWord(w | static_cast<std::uint64_t>(piece.size()) << 56);
-      }
+  const bool inRawText = offset + piece.size() <= UINT32_MAX && piece.size() <= 0xFFFFFF;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (piece.size() <= Cell::kInline && piece.data() + sizeof(std::uint64_t) <= textEnd) {
+      // One load of eight bytes, those beyond the text cleared, the size in the top byte.
+      std::uint64_t w;
+      std::memcpy(&w, piece.data(), sizeof w);
+      w &= (std::uint64_t{1} << (8 * piece.size())) - 1;
+      return w | static_cast<std::uint64_t>(piece.size()) << 56;
     }
-    return intake::detail::inlineCell(piece);
+    // The offset in the low four bytes, the length in the next three.
+    if (piece.size() > Cell::kInline && inRawText)
+      return offset | static_cast<std::uint64_t>(piece.size()) << 32 | std::uint64_t{Cell::kInRawText} << 56;
   }
-  if (offset + piece.size() <= UINT32_MAX && piece.size() <= 0xFFFFFF)
-    return intake::detail::rawTextCell(static_cast<std::uint32_t>(offset),
-                                       static_cast<std::uint32_t>(piece.size()));
-  return table.keepText(piece);
+  if (piece.size() <= Cell::kInline) return intake::detail::cellWord(intake::detail::inlineCell(piece));
+  if (inRawText)
+    return intake::detail::cellWord(intake::detail::rawTextCell(static_cast<std::uint32_t>(offset),
+                                                                static_cast<std::uint32_t>(piece.size())));
+  return intake::detail::cellWord(table.keepText(piece));
 }
 
-// The last flag word seen in a column, by its cell.
+// The separators of a line from its start on, found 32 bytes at a time.
+class SeparatorPlaces {
+ public:
+  SeparatorPlaces(const char* from, const char* end, const char* textEnd, char sep)
+      : block_(from), end_(end), textEnd_(textEnd), sep_(sep), places_(placesFrom(from)) {}
+  // The next separator of the line, or its end after the last.
+  const char* next() {
+    while (places_ == 0) {
+      block_ += 32;
+      if (block_ >= end_) return end_;
+      places_ = placesFrom(block_);
+    }
+    const char* const at = block_ + std::countr_zero(places_);
+    places_ &= places_ - 1;
+    return at < end_ ? at : end_;
+  }
+
+ private:
+  // The 32 bytes at `block` are read only where the text holds them.
+  std::uint32_t placesFrom(const char* block) const {
+    const auto left = static_cast<std::size_t>(textEnd_ - block);
+    return left >= 32 ? text::placesOf32(block, 32, sep_) : text::portable::placesOf32(block, left, sep_);
+  }
+
+  const char* block_;
+  const char* end_;
+  const char* textEnd_;
+  char sep_;
+  std::uint32_t places_;
+};
+
+// The last two texts of a column that are no numbers, by their cells (a two-state
+// column has two): each with its flag word, and with the count of the column's text
+// changes at which the word rules, given it at the same place in the line, changed
+// nothing: while no change follows, they change nothing again.
 struct FlagMemo {
-  std::uint64_t cell = ~std::uint64_t{0};
-  FlagWord word = FlagWord::Other;
+  struct Text {
+    std::uint64_t cell = ~std::uint64_t{0};
+    FlagWord word = FlagWord::Other;
+    std::uint32_t settledAt = ~0u;
+    bool lastField = false;
+  };
+  std::array<Text, 2> texts;  // the latest first
+  std::uint32_t changes = 0;  // the word rules' changes of the column's texts
+
+  // The text of a cell seen last or before (cells of the same word hold the same text).
+  Text* find(std::uint64_t cell) {
+    if (texts[0].cell == cell) return &texts[0];
+    if (texts[1].cell == cell) return &texts[1];
+    return nullptr;
+  }
+  Text& add(std::uint64_t cell, FlagWord word) {
+    texts[1] = texts[0];
+    texts[0] = {cell, word};
+    return texts[0];
+  }
+};
+
+bool IsDashes(std::string_view field) {
+  return field.size() == 3 && field[0] == '-' && field[1] == '-' && field[2] == '-';
+}
+
+// ReadValue's number for the common field of at most 15 digits with a leading minus and
+// at most one decimal separator (`decimal`, a point or a comma) followed by at most three
+// digits, read in one pass; false for any other field, which ReadValue reads.
+inline bool ReadPlainNumber(std::string_view t, char decimal, const char* textEnd, ValueScan& v) {
+  v = {};
+  const char* p = t.data();
+  const char* const end = p + t.size();
+  v.negative = p != end && *p == '-';
+  p += v.negative;
+  if (end - p > 16 || (decimal != '.' && decimal != ',')) return false;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Up to eight bytes after the minus at once (bytes up to `textEnd` may be read).
+    const auto size = static_cast<std::size_t>(end - p);
+    if (size != 0 && size <= 8 && textEnd - p >= 8) {
+      constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+      constexpr std::uint64_t kZeros = 0x30 * kOnes;
+      auto lowBytes = [](std::size_t n) {
+        return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+      };
+      std::uint64_t w;
+      std::memcpy(&w, p, sizeof w);
+      w &= lowBytes(size);
+      // The decimal separators: bytes of w ^ decimal that are zero, within the field.
+      const std::uint64_t x = w ^ (static_cast<std::uint64_t>(static_cast<unsigned char>(decimal)) * kOnes);
+      const std::uint64_t points = ~(((x & ~kHigh) + ~kHigh) | x) & kHigh & lowBytes(size);
+      if ((points & (points - 1)) != 0) return false;  // two or more
+      std::size_t length = size;
+      if (points != 0) {
+        // The bytes after the separator moved down over it.
+        const std::size_t at = static_cast<std::size_t>(std::countr_zero(points)) / 8;
+        w = (w & lowBytes(at)) | ((w >> 8) & ~lowBytes(at));
+        length = size - 1;
+        v.decimals = static_cast<int>(length - at);
+      }
+      if (length == 0 || v.decimals > 3) return false;
+      // Every byte a digit: '0'..'9' keep their high half 3 when 6 is added.
+      const std::uint64_t filled = w | (kZeros & ~lowBytes(length));
+      constexpr std::uint64_t kHighHalves = 0xF0 * kOnes;
+      if ((filled & kHighHalves) != kZeros || ((filled + 6 * kOnes) & kHighHalves) != kZeros) return false;
+      // The digits, the first the most significant, joined by twos, by fours, then all.
+      std::uint64_t d = (filled - kZeros) << (8 * (8 - length));
+      d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFull;
+      d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFull;
+      d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFull;
+      v.mantissa = d;
+      v.digits = static_cast<int>(length);
+      return true;
+    }
+  }
+  const char* point = nullptr;
+  for (; p != end; ++p) {
+    const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (d <= 9) {
+      v.mantissa = v.mantissa * 10 + d;
+      ++v.digits;
+    } else if (*p == decimal && point == nullptr) {
+      point = p;
+    } else {
+      return false;
+    }
+  }
+  v.decimals = point ? static_cast<int>(end - point - 1) : 0;
+  return v.digits != 0 && v.digits <= 15 && v.decimals <= 3;
+}
+
+// The least and greatest plain number of a column that is not zero (at most 15 digits
+// and 3 decimals), compared exactly as signed mantissas over powers of ten, which stay
+// below 10^18. Distinct such numbers are distinct doubles in the same order, so the
+// doubles of these two, made at the end, are the least and greatest of all the doubles.
+struct PlainExtremes {
+  bool any = false;
+  ValueScan least, greatest;
+
+  static std::int64_t scaled(const ValueScan& v, int decimals) {
+    static constexpr std::int64_t kPowers[] = {1, 10, 100, 1000};
+    const auto n = static_cast<std::int64_t>(v.mantissa) * kPowers[decimals];
+    return v.negative ? -n : n;
+  }
+  static bool below(const ValueScan& a, const ValueScan& b) {
+    return scaled(a, b.decimals) < scaled(b, a.decimals);
+  }
+  void add(const ValueScan& v) {
+    if (!any) {
+      any = true;
+      least = greatest = v;
+      return;
+    }
+    if (below(v, least)) least = v;
+    if (below(greatest, v)) greatest = v;
+  }
 };
 
 }  // namespace
@@ -331,7 +507,7 @@ CsvValue ReadValue(std::string_view field, char decimalSeparator, std::string& r
   v.numeric = true;
   if (!scan.rewrite) {
     if (scan.plain) {
-      v.number = static_cast<double>(scan.number);
+      v.number = scan.doubleNumber();
     } else if (const auto x = text::parseReal(field, decimalSeparator)) {
       v.number = static_cast<double>(*x);
     }
@@ -345,7 +521,7 @@ CsvValue ReadValue(std::string_view field, char decimalSeparator, std::string& r
   v.rewritten = true;
   // The points and commas are the separator now: the scan's number is the text's.
   if (scan.plain && decimalSeparator != ' ') {
-    v.number = static_cast<double>(scan.number);
+    v.number = scan.doubleNumber();
   } else if (const auto x = text::parseReal(rewrittenText, decimalSeparator)) {
     v.number = static_cast<double>(*x);
   }
@@ -363,12 +539,14 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
   intake::FrameValueTable& table = log.FrameValueTable[0];
   double* const minTable = log.ParamMinTable[0].data() + 2;
   double* const maxTable = log.ParamMaxTable[0].data() + 2;
-  const Cell dashes = intake::detail::inlineCell("---");
+  const std::uint64_t dashes = intake::detail::cellWord(intake::detail::inlineCell("---"));
   const char* const textEnd = text.data() + text.size();
+  std::vector<PlainExtremes> plainExtremes(values);  // into the tables at the end
+  ValueScan plain;
 
   const std::int64_t progressTotal = static_cast<std::int64_t>(range.dataLines) + 2;
   const std::int64_t progressStep = progressTotal / 200 + 1;
-  std::vector<Cell> cells(values);
+  std::vector<std::uint64_t> cells(values);  // the row's cells as words
   std::vector<FlagMemo> flagMemo(values);
   std::string rewritten;
   LineCursor lines(text);
@@ -397,13 +575,13 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
     const Cell* const before = row > 0 ? table.rowCells(row - 1) : nullptr;
     const std::size_t beforeCount = row > 0 ? static_cast<std::size_t>(table.rowCellCount(row - 1)) : 0;
     auto piece = [&](std::string_view field, std::size_t c) {
-      const Cell cell =
+      const std::uint64_t cell =
           PieceCell(field, static_cast<std::size_t>(field.data() - text.data()), textEnd, table);
-      if (c < beforeCount && cell.size == Cell::kInRawText && before[c].size == Cell::kInRawText) {
+      if (c < beforeCount && cell >> 56 == Cell::kInRawText && before[c].size == Cell::kInRawText) {
         const intake::detail::CellSpan was = intake::detail::cellSpan(before[c]);
         if (was.size == field.size() &&
             std::memcmp(text.data() + was.offset, field.data(), field.size()) == 0)
-          return before[c];
+          return intake::detail::cellWord(before[c]);
       }
       return cell;
     };
@@ -411,22 +589,50 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
     // Fields: at each separator and after the last character; an empty line has one.
     bool timeRead = false;
     std::size_t c = 0;
+    SeparatorPlaces separators(p, end, textEnd, sep);
     for (;; ++c) {
-      const void* found = std::memchr(p, sep, static_cast<std::size_t>(end - p));
-      const char* fieldEnd = found ? static_cast<const char*>(found) : end;
+      const char* const fieldEnd = separators.next();
+      const bool found = fieldEnd != end;
       if (c < values) {
         const std::string_view field =
             text::trim1251(std::string_view(p, static_cast<std::size_t>(fieldEnd - p)));
-        Cell cell = dashes;
-        if (!field.empty() && field != "---") {
+        std::uint64_t cell = dashes;
+        FlagMemo& memo = flagMemo[c];
+        const bool lastField = !found;
+        auto learn = [&](FlagMemo::Text& known, std::string_view value) {
+          if (known.settledAt == memo.changes && known.lastField == lastField) return;
+          if (LearnFlagTexts(columns[c], value, lastField, known.word)) {
+            ++memo.changes;
+          } else {
+            known.settledAt = memo.changes;
+            known.lastField = lastField;
+          }
+        };
+        FlagMemo::Text* known = nullptr;
+        if (field.empty() || IsDashes(field)) {
+          // "---" as it is.
+        } else if ((known = memo.find(cell = piece(field, c))) != nullptr) {
+          // One of the column's last texts that are no numbers, again (a cell of the
+          // same word is the same text).
+          learn(*known, field);
+          if (c == timeIndex) timeRead = text::parseReal(field, decimal).has_value();
+        } else if (ReadPlainNumber(field, decimal, textEnd, plain)) {
+          if (plain.mantissa != 0) {
+            plainExtremes[c].add(plain);
+          } else {
+            // A zero keeps its sign: compared as a double where it comes.
+            const double zero = plain.doubleNumber();
+            if (zero < minTable[c]) minTable[c] = zero;
+            if (zero > maxTable[c]) maxTable[c] = zero;
+          }
+          if (c == timeIndex) timeRead = true;
+        } else {
           const CsvValue v = ReadValue(field, decimal, rewritten);
           if (v.numeric) {
-            if (!v.rewritten) {
-              cell = piece(field, c);
-            } else if (rewritten.size() <= Cell::kInline) {
-              cell = intake::detail::inlineCell(rewritten);
-            } else {
-              cell = table.keepText(rewritten);
+            if (v.rewritten && rewritten.size() <= Cell::kInline) {
+              cell = intake::detail::cellWord(intake::detail::inlineCell(rewritten));
+            } else if (v.rewritten) {
+              cell = intake::detail::cellWord(table.keepText(rewritten));
             }
             if (v.number) {
               if (*v.number < minTable[c]) minTable[c] = *v.number;
@@ -434,16 +640,8 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
             }
             if (c == timeIndex) timeRead = v.number.has_value();
           } else {
-            cell = piece(field, c);
-            CsvColumn& col = columns[c];
-            col.kind = '1';
-            FlagMemo& memo = flagMemo[c];
-            const std::uint64_t word = intake::detail::cellWord(cell);
-            if (memo.cell != word || cell.size > Cell::kInline) {
-              memo.cell = word;
-              memo.word = ClassifyFlagWord(field);
-            }
-            LearnFlagTexts(col, field, found == nullptr, memo.word);
+            columns[c].kind = '1';
+            learn(memo.add(cell, ClassifyFlagWord(field)), field);
             if (c == timeIndex) timeRead = text::parseReal(field, decimal).has_value();
           }
         }
@@ -457,15 +655,21 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
     if (timeIndex < values && !timeRead) throw ImportFailure();
 
     // A row of the same cells as the row before shares its cells.
-    if (before && count == beforeCount &&
-        intake::detail::cellWord(before[0]) == intake::detail::cellWord(cells[0]) &&
+    if (before && count == beforeCount && intake::detail::cellWord(before[0]) == cells[0] &&
         std::memcmp(cells.data(), before, count * sizeof(Cell)) == 0) {
       table.copyValues(row, row - 1);
     } else {
       intake::FrameValueTable::RowWriter w = table.writeShortRow(row, static_cast<int>(count));
-      for (std::size_t k = 0; k < count; ++k) w.putAt(static_cast<std::int32_t>(k), cells[k]);
+      for (std::size_t k = 0; k < count; ++k)
+        w.putAt(static_cast<std::int32_t>(k), intake::detail::cellOfWord(cells[k]));
     }
     ++row;
+  }
+  for (std::size_t c = 0; c < values; ++c) {
+    const PlainExtremes& e = plainExtremes[c];
+    if (!e.any) continue;
+    minTable[c] = std::min(minTable[c], e.least.doubleNumber());
+    maxTable[c] = std::max(maxTable[c], e.greatest.doubleNumber());
   }
 }
 
@@ -521,20 +725,38 @@ int MapTwoStateColumns(const std::vector<CsvColumn>& columns, intake::LoadedLog&
   intake::FrameValueTable& table = log.FrameValueTable[0];
   auto& minTable = log.ParamMinTable[0];
   auto& maxTable = log.ParamMaxTable[0];
+  using intake::detail::Cell;
   struct TwoState {
     std::size_t slot;  // the column's cell in a row's cells
     std::string_view zero, one;
+    std::uint64_t zeroWord, oneWord;  // the cells of the two texts when they fit one, else 0
+  };
+  auto wordOf = [](std::string_view t) {
+    return !t.empty() && t.size() <= Cell::kInline ? intake::detail::cellWord(intake::detail::inlineCell(t))
+                                                   : 0;
   };
   std::vector<TwoState> twoStates;
-  for (std::size_t n = 0; n < columns.size(); ++n)
-    if (columns[n].kind == '1')
-      twoStates.push_back({n, detail::Trim(columns[n].zeroText), detail::Trim(columns[n].oneText)});
-  const intake::detail::Cell zeroCell = intake::detail::inlineCell("0");
-  const intake::detail::Cell oneCell = intake::detail::inlineCell("1");
-  table.rewriteBlocks([&](intake::detail::Cell* cells, int count) {
+  for (std::size_t n = 0; n < columns.size(); ++n) {
+    if (columns[n].kind != '1') continue;
+    const std::string_view zero = detail::Trim(columns[n].zeroText), one = detail::Trim(columns[n].oneText);
+    twoStates.push_back({n, zero, one, wordOf(zero), wordOf(one)});
+  }
+  const Cell zeroCell = intake::detail::inlineCell("0");
+  const Cell oneCell = intake::detail::inlineCell("1");
+  table.rewriteBlocks([&](Cell* cells, int count) {
     for (const TwoState& t : twoStates) {
       if (t.slot >= static_cast<std::size_t>(count)) continue;
-      intake::detail::Cell& cell = cells[t.slot];
+      Cell& cell = cells[t.slot];
+      // A short text with no blank at its ends is one of the two exactly when its cell is.
+      if (cell.size != 0 && cell.size <= Cell::kInline && static_cast<unsigned char>(cell.bytes[0]) > 0x20 &&
+          static_cast<unsigned char>(cell.bytes[cell.size - 1]) > 0x20) {
+        const std::uint64_t word = intake::detail::cellWord(cell);
+        if (word == t.zeroWord)
+          cell = zeroCell;
+        else if (word == t.oneWord)
+          cell = oneCell;
+        continue;
+      }
       const std::string_view trimmed = detail::Trim(table.cellTextOf(cell));
       if (trimmed.empty()) continue;
       if (trimmed == t.zero) {

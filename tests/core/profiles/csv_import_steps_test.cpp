@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -124,6 +125,33 @@ TEST(CsvSteps, ValuesReadAsParseRealReadsThem) {
   }
 }
 
+// The extremes of a column of plain numbers, some with more digits or decimals than a
+// double divides exactly, are those of the numbers parseReal reads.
+TEST(CsvSteps, ExtremesOfPlainNumbersAsParseRealReadsThem) {
+  std::mt19937 rng(5);
+  for (int round = 0; round < 200; ++round) {
+    std::string csv = "v\n";
+    std::vector<double> numbers;
+    for (int k = 0; k < 50; ++k) {
+      std::string t = rng() % 3 == 0 ? "-" : "";
+      const int digits = 1 + static_cast<int>(rng() % 17);
+      const int decimals = static_cast<int>(rng() % 6);
+      for (int d = 0; d < digits; ++d) {
+        if (d == digits - decimals && d > 0) t += ',';
+        t += static_cast<char>('0' + rng() % 10);
+      }
+      csv += t + "\n";
+      numbers.push_back(static_cast<double>(*text::parseReal(t, ',')));
+    }
+    intake::LoadedLog log;
+    CsvImportOptions options;
+    options.decimalSeparator = ',';
+    ASSERT_EQ(ImportCsvText(csv, options, log).outcome, CsvImportOutcome::Imported);
+    EXPECT_EQ(log.ParamMinTable[0][2], *std::min_element(numbers.begin(), numbers.end())) << csv;
+    EXPECT_EQ(log.ParamMaxTable[0][2], *std::max_element(numbers.begin(), numbers.end())) << csv;
+  }
+}
+
 // Times of whole milliseconds are kept as tenths: the same texts as formatFixed gives.
 TEST(CsvSteps, FrameTimesMatchTheirFixedText) {
   std::string csv = text::utf8ToCp1251("a;Время\n");
@@ -165,6 +193,37 @@ TEST(CsvSteps, CellsArePiecesOfTheKeptFile) {
   EXPECT_EQ(log.GroupAgeTable.size(), 3u);
   EXPECT_EQ(log.GroupAgeTable.capacity(), 0u);
   EXPECT_EQ(log.GroupAgeTable[2], (std::array<std::int32_t, 4>{0, 0, 0, 0}));
+}
+
+// Lines far longer than a block of separators, fields of every length from none to
+// forty digits, the last line without its end (its blocks reach the end of the text):
+// each field is the cell of its column, an empty one "---".
+TEST(CsvSteps, FieldsOfLongLinesAsWritten) {
+  std::mt19937 rng(11);
+  for (const char sep : {';', '\t'}) {
+    constexpr int kColumns = 70, kRows = 40;
+    std::string csv;
+    for (int c = 0; c < kColumns; ++c) csv += (c ? std::string(1, sep) : "") + "p" + std::to_string(c);
+    std::vector<std::vector<std::string>> fields(kRows);
+    for (int r = 0; r < kRows; ++r) {
+      csv += "\n";
+      for (int c = 0; c < kColumns; ++c) {
+        std::string f;
+        const int length = static_cast<int>(rng() % 41);
+        for (int k = 0; k < length; ++k) f += static_cast<char>('1' + rng() % 9);
+        if (c) csv += sep;
+        csv += f;
+        fields[r].push_back(f.empty() ? "---" : f);
+      }
+    }
+    intake::LoadedLog log;
+    ASSERT_EQ(ImportCsvText(csv, {}, log).outcome, CsvImportOutcome::Imported);
+    const intake::FrameValueTable& t = log.FrameValueTable[0];
+    ASSERT_EQ(t.rowCount(), kRows);
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kColumns; ++c)
+        ASSERT_EQ(t.cell(r, c + 2), fields[r][c]) << "row " << r << " column " << c;
+  }
 }
 
 // A wide header over many short rows, each unlike the one before: the tables hold what
