@@ -28,19 +28,7 @@ struct LoadedMe1797 {
   intake::LoadOptions options;
   intake::NormalisedLog normalised;
   LoadedMe1797() {
-    const std::string code = profiles::MakeProfileCode("b1797v");
-    tabs = profiles::ApplyProfile("vaz", code).tabs;
-    intake::LoadOptions& o = options;
-    o.ProfileCode = code;
-    const auto rows = [&](std::size_t tab) {
-      std::vector<std::string> v;
-      for (const auto& r : tabs[tab]) v.push_back(r.descriptor);
-      return v;
-    };
-    o.gridDescriptors[0] = tabs[2].empty() ? rows(0) : rows(2);
-    o.gridDescriptors[1] = rows(4);
-    o.gridDescriptors[2] = rows(3);
-    o.gridDescriptors[3] = rows(5);
+    options = bench::optionsWithEveryTab("b1797v", tabs);
     const std::string raw = bench::generateLog(bench::me1797Layout(), intake::kMaxLogBytes);
     normalised = intake::normaliseLog(raw);
   }

@@ -152,10 +152,9 @@ std::string generateLog(const LogLayout& layout, std::size_t targetBytes, std::u
   return out;
 }
 
-profiles::TabDescriptors decodeWithEveryTab(const char* profileKey, const std::string& raw,
-                                            intake::LoadedLog& log) {
+intake::LoadOptions optionsWithEveryTab(const char* profileKey, profiles::TabDescriptors& tabs) {
   const std::string code = profiles::MakeProfileCode(profileKey);
-  profiles::TabDescriptors tabs = profiles::ApplyProfile("vaz", code).tabs;
+  tabs = profiles::ApplyProfile("vaz", code).tabs;
   intake::LoadOptions o;
   o.ProfileCode = code;
   o.decimalSeparator = ',';
@@ -168,7 +167,13 @@ profiles::TabDescriptors decodeWithEveryTab(const char* profileKey, const std::s
   o.gridDescriptors[1] = rows(4);
   o.gridDescriptors[2] = rows(3);
   o.gridDescriptors[3] = rows(5);
-  decoders::DecodeNormalisedLog(intake::normaliseLog(raw), o, log);
+  return o;
+}
+
+profiles::TabDescriptors decodeWithEveryTab(const char* profileKey, const std::string& raw,
+                                            intake::LoadedLog& log) {
+  profiles::TabDescriptors tabs;
+  decoders::DecodeNormalisedLog(intake::normaliseLog(raw), optionsWithEveryTab(profileKey, tabs), log);
   return tabs;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/intake/load_context.h"
 #include "core/intake/log_tables.h"
 #include "core/profiles/profile_application.h"
 
@@ -57,6 +58,10 @@ LogLayout gazM11e3Layout();
 
 // A log of about `targetBytes` bytes (never more), whole frames only.
 std::string generateLog(const LogLayout& layout, std::size_t targetBytes, std::uint32_t seed = 1);
+
+// The load options of VAZ profile `profileKey` as the program makes them, the general
+// table holding every parameter of the profile's tabs (returned in `tabs`).
+intake::LoadOptions optionsWithEveryTab(const char* profileKey, profiles::TabDescriptors& tabs);
 
 // Decodes `raw` with VAZ profile `profileKey` as the program loads it, the general table
 // holding every parameter of the profile's tabs; returns the tabs.

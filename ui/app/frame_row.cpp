@@ -15,47 +15,10 @@
 
 #include "core/app/layout.h"
 #include "ui/common/focus_wheel.h"
+#include "ui/common/handle_move_repaint.h"
 #include "ui/common/widgets.h"
 
 namespace korvanta::ui {
-
-namespace {
-
-// The frame track bar. A step of one frame in a long log seldom moves the handle by a
-// pixel: a value change repaints the stretch between where the handle was last
-// painted and where it stands now, and nothing when that is the same place.
-class FrameTrackBar : public QSlider {
- public:
-  explicit FrameTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
-
- protected:
-  void sliderChange(SliderChange change) override {
-    if (change != SliderValueChange) return QSlider::sliderChange(change);
-    const QRect was = handleAt(paintedPosition_);
-    const QRect is = handleAt(sliderPosition());
-    if (was == is) return;
-    const int left = std::min(was.left(), is.left());
-    const int right = std::max(was.right(), is.right());
-    update(QRect(left, 0, right - left + 1, height()));
-  }
-  void paintEvent(QPaintEvent* e) override {
-    QSlider::paintEvent(e);
-    paintedPosition_ = sliderPosition();
-  }
-
- private:
-  QRect handleAt(int position) const {
-    QStyleOptionSlider opt;
-    initStyleOption(&opt);
-    opt.sliderPosition = position;
-    opt.sliderValue = position;
-    return style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
-  }
-
-  int paintedPosition_ = 0;
-};
-
-}  // namespace
 
 FrameRow::FrameRow(QWidget* parent) : QWidget(parent) {
   setObjectName("PTrack");
@@ -71,7 +34,7 @@ FrameRow::FrameRow(QWidget* parent) : QWidget(parent) {
   rawHex_->setGeometry(4, 28, 72, 20);
   rawChar_->setGeometry(4, 50, 72, 20);
   for (QRadioButton* r : {rawHex_, rawChar_}) r->setToolTip(utf8("Формат отображения строки из лога"));
-  track_ = named(new FrameTrackBar(this), "Track");
+  track_ = named(new HandleMoveRepaint<QSlider>(Qt::Horizontal, this), "Track");
   // The labels and the bar fill their own background: a step repaints nothing behind them.
   track_->setAutoFillBackground(true);
   track_->setPageStep(10);

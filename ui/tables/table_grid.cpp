@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "core/tables/table_columns.h"
+#include "ui/common/handle_move_repaint.h"
 #include "ui/common/scoped_flag.h"
 #include "ui/common/widgets.h"
 #include "ui/tables/table_model.h"
@@ -270,39 +271,8 @@ const QStaticText& CellPainter::laidOut(const QString& text, const QFont& font) 
 
 // --- TableGrid ---------------------------------------------------------------------------
 
-namespace {
-// A scroll bar over tens of thousands of rows: a step of one row rarely moves its handle
-// by a pixel, and then nothing of it is painted again.
-class RowScrollBar : public QScrollBar {
- public:
-  explicit RowScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
-
- protected:
-  void sliderChange(SliderChange change) override {
-    if (change == SliderValueChange) {
-      const QRect handle = handleRect();
-      if (handle == shownHandle_ && handle.isValid()) return;
-      shownHandle_ = handle;
-    }
-    QScrollBar::sliderChange(change);
-  }
-  void paintEvent(QPaintEvent* e) override {
-    shownHandle_ = handleRect();
-    QScrollBar::paintEvent(e);
-  }
-
- private:
-  QRect handleRect() const {
-    QStyleOptionSlider opt;
-    initStyleOption(&opt);
-    return style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this);
-  }
-  QRect shownHandle_;
-};
-}  // namespace
-
 TableGrid::TableGrid(const TableId& id, QWidget* parent) : QTableView(parent) {
-  setVerticalScrollBar(new RowScrollBar(this));
+  setVerticalScrollBar(new HandleMoveRepaint<QScrollBar>(Qt::Vertical, this));
   setHorizontalHeader(new TableHeaderView(Qt::Horizontal, this));
   setVerticalHeader(new TableHeaderView(Qt::Vertical, this));
   setCornerButtonEnabled(false);
