@@ -4,9 +4,34 @@
 // screen reader follows. Events go out only while accessibility is active, so a
 // widget nobody reads pays one flag test per change.
 #include <QAccessible>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
+#include <QWindow>
 
 namespace korvanta::ui {
+
+// A part of `owner` that has no object of its own and no children (a painted slot, a
+// list row): what every such leaf answers alike. Its parent is the owner's interface.
+class ChildPartAccessible : public QAccessibleInterface {
+ public:
+  explicit ChildPartAccessible(QWidget* owner) : owner_(owner) {}
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return owner_ ? owner_->window()->windowHandle() : nullptr; }
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override {
+    return {};
+  }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(owner_); }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  void setText(QAccessible::Text, const QString&) override {}
+
+ private:
+  QPointer<QWidget> owner_;  // a row may outlive its list
+};
 
 // A read-only text interface over the text a painted part shows now; offsets count
 // UTF-16 units of that text. There is no caret and no selection.

@@ -56,22 +56,10 @@ const QString& emptyCaption() {
 
 // One painted part of the sector view as an accessible child: a static text whose
 // shown text is readable through the text interface, placed where it is painted.
-class PaintedPartAccessible : public QAccessibleInterface, public ShownTextInterface {
+class PaintedPartAccessible : public ChildPartAccessible, public ShownTextInterface {
  public:
-  explicit PaintedPartAccessible(SectorPanelsView* view) : view_(view) {}
+  explicit PaintedPartAccessible(SectorPanelsView* view) : ChildPartAccessible(view), view_(view) {}
   bool isValid() const override { return view_ != nullptr; }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return view_->window()->windowHandle(); }
-  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override {
-    return {};
-  }
-  QAccessibleInterface* focusChild() const override { return nullptr; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view_); }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
     const QRect r = localRect();
     return QRect(view_->mapToGlobal(r.topLeft()), r.size());

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "ui/common/shown_text_accessible.h"
 #include "ui/views/item_lists.h"
 
 namespace korvanta::ui {
@@ -19,23 +20,12 @@ constexpr const char* kTicksOnAction = "tickRowsOnAccessibleAction";
 
 // One row of the list: a checkable item named by its text. Its tick is the model's
 // check state; it is changed only through the view's row handler.
-class CheckRowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class CheckRowAccessible : public ChildPartAccessible, public QAccessibleActionInterface {
  public:
-  CheckRowAccessible(CheckListView* view, int row) : view_(view), row_(row), reportedTick_(ticked()) {}
+  CheckRowAccessible(CheckListView* view, int row)
+      : ChildPartAccessible(view), view_(view), row_(row), reportedTick_(ticked()) {}
 
   bool isValid() const override { return view_ && view_->model() && row_ < view_->model()->rowCount(); }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
-  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override {
-    return {};
-  }
-  QAccessibleInterface* focusChild() const override { return nullptr; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view_); }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  void setText(QAccessible::Text, const QString&) override {}
   QAccessible::Role role() const override { return QAccessible::ListItem; }
 
   QString text(QAccessible::Text t) const override {
