@@ -426,6 +426,22 @@ bool StatesChanged(std::string_view oldZero, std::string_view oldOne, const csv:
   return false;
 }
 
+// The word rules for a text of a two-state column that may change its texts (the text
+// is new, or the texts changed since it was last given them at the same place). The
+// rows before `row` may hold "0" or "1" for texts that now read otherwise: the column
+// then marks them to be mapped again at the end.
+[[gnu::noinline]] void LearnAgain(CsvColumn& col, FlagMemo& memo, FlagMemo::Text& known,
+                                  std::string_view value, bool lastField, int row) {
+  const std::string oldZero = col.zeroText, oldOne = col.oneText;
+  if (LearnFlagTexts(col, value, lastField, known.word)) {
+    ++memo.changes;
+    if (StatesChanged(oldZero, oldOne, col)) col.remapRowsBefore = row;
+  } else {
+    known.settledAt = memo.changes;
+    known.lastField = lastField;
+  }
+}
+
 // ReadValue's number for the common field of at most 15 digits with a leading minus and
 // at most one decimal separator (`decimal`, a point or a comma) followed by at most three
 // digits, read in one pass; false for any other field, which ReadValue reads.
@@ -628,17 +644,7 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
         const bool lastField = !found;
         auto learn = [&](FlagMemo::Text& known, std::string_view value) {
           if (known.settledAt == memo.changes && known.lastField == lastField) return;
-          CsvColumn& col = columns[c];
-          const std::string oldZero = col.zeroText, oldOne = col.oneText;
-          if (LearnFlagTexts(col, value, lastField, known.word)) {
-            ++memo.changes;
-            // The rows before this one may hold "0" or "1" for texts that now read
-            // otherwise: they are mapped again at the end.
-            if (StatesChanged(oldZero, oldOne, col)) col.remapRowsBefore = row;
-          } else {
-            known.settledAt = memo.changes;
-            known.lastField = lastField;
-          }
+          LearnAgain(columns[c], memo, known, value, lastField, row);
         };
         FlagMemo::Text* known = nullptr;
         if (field.empty() || IsDashes(field)) {
