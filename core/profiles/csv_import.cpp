@@ -385,6 +385,10 @@ struct FlagMemo {
     FlagWord word = FlagWord::Other;
     std::uint32_t settledAt = ~0u;
     bool lastField = false;
+    // The cell that stands for the text in the table ("0", "1", or 0 for the text's
+    // own), valid while the column's text changes stay at mappedAt.
+    std::uint64_t mapped = 0;
+    std::uint32_t mappedAt = ~0u;
   };
   std::array<Text, 2> texts;  // the latest first
   std::uint32_t changes = 0;  // the word rules' changes of the column's texts
@@ -404,6 +408,38 @@ struct FlagMemo {
 
 bool IsDashes(std::string_view field) {
   return field.size() == 3 && field[0] == '-' && field[1] == '-' && field[2] == '-';
+}
+
+// The state a two-state column's texts give a text: 0, 1, or 2 for neither (the first
+// text wins when both are the same).
+int StateOf(std::string_view text, std::string_view zero, std::string_view one) {
+  return text == zero ? 0 : text == one ? 1 : 2;
+}
+
+// Whether texts the column's old pair named now read as another state.
+bool StatesChanged(std::string_view oldZero, std::string_view oldOne, const csv::CsvColumn& col) {
+  const std::string_view zero = detail::Trim(col.zeroText), one = detail::Trim(col.oneText);
+  oldZero = detail::Trim(oldZero);
+  oldOne = detail::Trim(oldOne);
+  for (const std::string_view t : {oldZero, oldOne})
+    if (!t.empty() && StateOf(t, oldZero, oldOne) != StateOf(t, zero, one)) return true;
+  return false;
+}
+
+// The word rules for a text of a two-state column that may change its texts (the text
+// is new, or the texts changed since it was last given them at the same place). The
+// rows before `row` may hold "0" or "1" for texts that now read otherwise: the column
+// then marks them to be mapped again at the end.
+[[gnu::noinline]] void LearnAgain(CsvColumn& col, FlagMemo& memo, FlagMemo::Text& known,
+                                  std::string_view value, bool lastField, int row) {
+  const std::string oldZero = col.zeroText, oldOne = col.oneText;
+  if (LearnFlagTexts(col, value, lastField, known.word)) {
+    ++memo.changes;
+    if (StatesChanged(oldZero, oldOne, col)) col.remapRowsBefore = row;
+  } else {
+    known.settledAt = memo.changes;
+    known.lastField = lastField;
+  }
 }
 
 // ReadValue's number for the common field of at most 15 digits with a leading minus and
@@ -546,7 +582,13 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
 
   const std::int64_t progressTotal = static_cast<std::int64_t>(range.dataLines) + 2;
   const std::int64_t progressStep = progressTotal / 200 + 1;
-  std::vector<std::uint64_t> cells(values);  // the row's cells as words
+  std::vector<std::uint64_t> cells(values);  // the row's cells as words, as the table keeps them
+  // The cells of the row before as read, before two-state texts became "0" and "1",
+  // and how many it has.
+  std::vector<std::uint64_t> readCells(values);
+  std::size_t readCount = 0;
+  const std::uint64_t zeroWord = intake::detail::cellWord(intake::detail::inlineCell("0"));
+  const std::uint64_t oneWord = intake::detail::cellWord(intake::detail::inlineCell("1"));
   std::vector<FlagMemo> flagMemo(values);
   std::string rewritten;
   LineCursor lines(text);
@@ -577,11 +619,12 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
     auto piece = [&](std::string_view field, std::size_t c) {
       const std::uint64_t cell =
           PieceCell(field, static_cast<std::size_t>(field.data() - text.data()), textEnd, table);
-      if (c < beforeCount && cell >> 56 == Cell::kInRawText && before[c].size == Cell::kInRawText) {
-        const intake::detail::CellSpan was = intake::detail::cellSpan(before[c]);
+      if (c < readCount && cell >> 56 == Cell::kInRawText && readCells[c] >> 56 == Cell::kInRawText) {
+        const intake::detail::CellSpan was =
+            intake::detail::cellSpan(intake::detail::cellOfWord(readCells[c]));
         if (was.size == field.size() &&
             std::memcmp(text.data() + was.offset, field.data(), field.size()) == 0)
-          return intake::detail::cellWord(before[c]);
+          return readCells[c];
       }
       return cell;
     };
@@ -601,12 +644,7 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
         const bool lastField = !found;
         auto learn = [&](FlagMemo::Text& known, std::string_view value) {
           if (known.settledAt == memo.changes && known.lastField == lastField) return;
-          if (LearnFlagTexts(columns[c], value, lastField, known.word)) {
-            ++memo.changes;
-          } else {
-            known.settledAt = memo.changes;
-            known.lastField = lastField;
-          }
+          LearnAgain(columns[c], memo, known, value, lastField, row);
         };
         FlagMemo::Text* known = nullptr;
         if (field.empty() || IsDashes(field)) {
@@ -641,9 +679,22 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
             if (c == timeIndex) timeRead = v.number.has_value();
           } else {
             columns[c].kind = '1';
-            learn(memo.add(cell, ClassifyFlagWord(field)), field);
+            known = &memo.add(cell, ClassifyFlagWord(field));
+            learn(*known, field);
             if (c == timeIndex) timeRead = text::parseReal(field, decimal).has_value();
           }
+        }
+        readCells[c] = cell;
+        // A two-state text is "0" or "1" by the column's texts so far (the time column
+        // keeps its texts until the times are read from them).
+        if (known != nullptr && c != timeIndex) {
+          if (known->mappedAt != memo.changes) {
+            const CsvColumn& col = columns[c];
+            const int state = StateOf(field, detail::Trim(col.zeroText), detail::Trim(col.oneText));
+            known->mapped = state == 0 ? zeroWord : state == 1 ? oneWord : 0;
+            known->mappedAt = memo.changes;
+          }
+          if (known->mapped != 0) cell = known->mapped;
         }
         cells[c] = cell;
       }
@@ -652,6 +703,7 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
     }
     // The row's cells end at its last field; those after it are empty.
     const std::size_t count = std::min(c + 1, values);
+    readCount = count;
     if (timeIndex < values && !timeRead) throw ImportFailure();
 
     // A row of the same cells as the row before shares its cells.
@@ -720,52 +772,40 @@ void WriteFrameTimes(const CsvHeader& header, const CsvImportOptions& options, i
   }
 }
 
-int MapTwoStateColumns(const std::vector<CsvColumn>& columns, intake::LoadedLog& log) {
-  // An empty cell (a short row) stays empty: it holds no state.
+int MapTwoStateColumns(const CsvHeader& header, const std::vector<CsvColumn>& columns, char decimalSeparator,
+                       intake::LoadedLog& log) {
   intake::FrameValueTable& table = log.FrameValueTable[0];
   auto& minTable = log.ParamMinTable[0];
   auto& maxTable = log.ParamMaxTable[0];
-  using intake::detail::Cell;
-  struct TwoState {
-    std::size_t slot;  // the column's cell in a row's cells
-    std::string_view zero, one;
-    std::uint64_t zeroWord, oneWord;  // the cells of the two texts when they fit one, else 0
-  };
-  auto wordOf = [](std::string_view t) {
-    return !t.empty() && t.size() <= Cell::kInline ? intake::detail::cellWord(intake::detail::inlineCell(t))
-                                                   : 0;
-  };
-  std::vector<TwoState> twoStates;
+  const int rows = table.rowCount();
+  const char sep = header.separator;
   for (std::size_t n = 0; n < columns.size(); ++n) {
-    if (columns[n].kind != '1') continue;
-    const std::string_view zero = detail::Trim(columns[n].zeroText), one = detail::Trim(columns[n].oneText);
-    twoStates.push_back({n, zero, one, wordOf(zero), wordOf(one)});
-  }
-  const Cell zeroCell = intake::detail::inlineCell("0");
-  const Cell oneCell = intake::detail::inlineCell("1");
-  table.rewriteBlocks([&](Cell* cells, int count) {
-    for (const TwoState& t : twoStates) {
-      if (t.slot >= static_cast<std::size_t>(count)) continue;
-      Cell& cell = cells[t.slot];
-      // A short text with no blank at its ends is one of the two exactly when its cell is.
-      if (cell.size != 0 && cell.size <= Cell::kInline && static_cast<unsigned char>(cell.bytes[0]) > 0x20 &&
-          static_cast<unsigned char>(cell.bytes[cell.size - 1]) > 0x20) {
-        const std::uint64_t word = intake::detail::cellWord(cell);
-        if (word == t.zeroWord)
-          cell = zeroCell;
-        else if (word == t.oneWord)
-          cell = oneCell;
-        continue;
+    const CsvColumn& col = columns[n];
+    if (col.kind != '1') continue;
+    const int remapBefore =
+        static_cast<int>(n) == header.timeIndex ? rows : std::min(col.remapRowsBefore, rows);
+    const std::string_view zero = detail::Trim(col.zeroText), one = detail::Trim(col.oneText);
+    const int c = static_cast<int>(n) + 2;
+    for (int k = 0; k < remapBefore; ++k) {
+      // The row's field of the column, cut as ReadRows cuts it; a short row may lack it.
+      std::string_view rest = log.rowHeads.raw(k);
+      bool present = true;
+      for (std::size_t skip = 0; skip < n && present; ++skip) {
+        const std::size_t at = rest.find(sep);
+        if (at == std::string_view::npos)
+          present = false;
+        else
+          rest.remove_prefix(at + 1);
       }
-      const std::string_view trimmed = detail::Trim(table.cellTextOf(cell));
-      if (trimmed.empty()) continue;
-      if (trimmed == t.zero) {
-        cell = zeroCell;
-      } else if (trimmed == t.one) {
-        cell = oneCell;
-      }
+      if (!present) continue;
+      const std::string_view field = text::trim1251(rest.substr(0, rest.find(sep)));
+      // Empty cells, "---" and numbers are never one of the two texts.
+      if (field.empty() || IsDashes(field) || ScanValue(field, decimalSeparator).numeric) continue;
+      const int state = StateOf(field, zero, one);
+      const std::string_view wanted = state == 0 ? "0" : state == 1 ? "1" : field;
+      if (table.cell(k, c) != wanted) table.setCell(k, c, wanted);
     }
-  });
+  }
 
   int twoState = 0;
   for (std::size_t n = 0; n < columns.size(); ++n) {
@@ -860,7 +900,7 @@ CsvImportResult ImportKeptBytes(std::string bytes, const CsvImportOptions& optio
     std::vector<csv::CsvColumn> columns = header.columns;
     csv::ReadRows(log.rowHeads.keptRawText(), header, columns, range, options, log, progress);
     csv::WriteFrameTimes(header, options, log);
-    r.twoStateColumns = csv::MapTwoStateColumns(columns, log);
+    r.twoStateColumns = csv::MapTwoStateColumns(header, columns, options.decimalSeparator, log);
     csv::MakeTabsAndColumns(columns, r.twoStateColumns > 0, r, log);
 
     // Untouched extremes, last frame number and duration, as after a log's load.

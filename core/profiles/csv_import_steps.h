@@ -34,6 +34,9 @@ struct CsvColumn {
   std::string name;  // as written in the header, "$" and "~" made "_"
   char kind = '0';   // '1' once a value that is no number is seen
   std::string zeroText, oneText;
+  // ReadRows makes a two-state column's texts "0" and "1" by the texts it knows at each
+  // row; rows before this one may have met texts that read otherwise since.
+  int remapRowsBefore = 0;
 };
 
 struct CsvHeader {
@@ -78,9 +81,12 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
 // or with the user's times the rows spread over the user's window.
 void WriteFrameTimes(const CsvHeader& header, const CsvImportOptions& options, intake::LoadedLog& log);
 
-// Two-state columns: extremes 0 and 1, cells of their two texts made "0" and "1", the
-// texts kept for display. Returns how many there are.
-int MapTwoStateColumns(const std::vector<CsvColumn>& columns, intake::LoadedLog& log);
+// Two-state columns: extremes 0 and 1, the texts kept for display, and the cells of
+// their two texts "0" and "1" in the rows ReadRows could not map for good (those before
+// a column's remapRowsBefore, every row of a two-state time column), found again in
+// the rows' raw text. Returns how many there are.
+int MapTwoStateColumns(const CsvHeader& header, const std::vector<CsvColumn>& columns, char decimalSeparator,
+                       intake::LoadedLog& log);
 
 // The selection window's tab lists and the general table's columns.
 void MakeTabsAndColumns(const std::vector<CsvColumn>& columns, bool anyTwoState, CsvImportResult& result,

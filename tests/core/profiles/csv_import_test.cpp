@@ -129,6 +129,53 @@ TEST(CsvImport, RowCases) {
   }
 }
 
+// A two-state column's texts settle as rows are read: a second word of a state that
+// comes late hands the first one to the other state, a text pushed out of the pair
+// stays as written, and rows read before keep to the texts the column ends with.
+TEST(CsvImport, TwoStateTextsThatChangeLate) {
+  struct Case {
+    const char* text;
+    std::vector<Cells> rows;                        // per row: the value columns
+    int flagColumn;                                 // table column of the two-state column
+    std::pair<std::string, std::string> flagTexts;  // its "0"-text and "1"-text
+  };
+  const Case cases[] = {
+      {"f\nнет\nнет\nвыкл\nвыкл\n", {{"1"}, {"1"}, {"0"}, {"0"}}, 2, {"выкл", "нет"}},
+      // Rows 1 and 2 read alike ("0" and "1") until "y" leaves the pair.
+      {"f;a\nx;1\ny;1\nz;1\n", {{"1", "1"}, {"y", "1"}, {"0", "1"}}, 2, {"z", "x"}},
+      {"f;a\nx;1\ny;1\nz;1\nx;1\n", {{"0", "1"}, {"y", "1"}, {"z", "1"}, {"0", "1"}}, 2, {"x", "x"}},
+      // A short row and "---" among them hold no state.
+      {"a;f\n1;нет\n2\n3;---\n4;выкл\n",
+       {{"1", "1"}, {"2", ""}, {"3", "---"}, {"4", "0"}},
+       3,
+       {"выкл", "нет"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Imported im;
+    Import(im, c.text);
+    ASSERT_EQ(im.result.outcome, CsvImportOutcome::Imported);
+    ASSERT_EQ(im.log.rowCount(), static_cast<int>(c.rows.size()));
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+      Cells values = Row(im.log, static_cast<int>(r));
+      values.erase(values.begin());
+      EXPECT_EQ(values, c.rows[r]) << r;
+    }
+    EXPECT_EQ(U(im.log.FlagTextTable[0].rows[0][static_cast<std::size_t>(c.flagColumn)]), c.flagTexts.first);
+    EXPECT_EQ(U(im.log.FlagTextTable[0].rows[1][static_cast<std::size_t>(c.flagColumn)]), c.flagTexts.second);
+  }
+
+  // A two-state time column: the times are read from its texts before they become "0"
+  // and "1".
+  Imported timed;
+  Import(timed, "a;Время\n1;1e0\n2;2e0\n1;1e0\n");
+  ASSERT_EQ(timed.result.outcome, CsvImportOutcome::Imported);
+  EXPECT_EQ(timed.result.twoStateColumns, 1);
+  EXPECT_EQ(Row(timed.log, 0), (Cells{"1,0", "1", "0"}));
+  EXPECT_EQ(Row(timed.log, 1), (Cells{"2,0", "2", "2e0"}));
+  EXPECT_EQ(Row(timed.log, 2), (Cells{"1,0", "1", "0"}));
+}
+
 TEST(CsvImport, TabListsExtremesAndFinishing) {
   Imported im;
   Import(im, "a;f;b;e\n5;on;---;\n-3;off;;\n12;on;;\n");
