@@ -30,12 +30,17 @@ TEST(RowFill, CellsReadAsThePlainTexts) {
       for (std::uint32_t raw = 0; raw < 65536; raw += raw < 256 ? 1 : 251) {
         SCOPED_TRACE(testing::Message() << "routine " << id << " input " << raw << " separator " << sep);
         const std::string plain(intake::formulaValue(f, raw, sep).text.view());
-        if (intake::formulaFollowsInput(f))
+        if (intake::formulaFollowsInput(f)) {
           ASSERT_EQ(Shown(row_fill::inputCell(row_fill::inputCellBase(f, sep), raw)), plain);
+        }
         intake::ShortFormulaValue v;
-        if (intake::quickValue(quick, raw, sep, v)) ASSERT_EQ(Shown(row_fill::shortValueCell(v)), plain);
+        if (intake::quickValue(quick, raw, sep, v)) {
+          ASSERT_EQ(Shown(row_fill::shortValueCell(v)), plain);
+        }
         row_fill::Cell cell;
-        if (row_fill::textCell(plain, cell)) ASSERT_EQ(Shown(cell), plain);
+        if (row_fill::textCell(plain, cell)) {
+          ASSERT_EQ(Shown(cell), plain);
+        }
       }
     }
   }

@@ -239,7 +239,9 @@ TEST(FormulaValue, AgreesWithTheWindowRoutineOnEveryInput) {
         ASSERT_EQ(v.text, applyFormula(f, w, littleEndian, sep)) << formulaName(f) << " " << w;
         const auto plain = PlainNumber(v.text.view(), sep);
         ASSERT_EQ(v.hasNumber, plain.has_value()) << formulaName(f) << " " << v.text.view();
-        if (plain) ASSERT_EQ(v.number, *plain) << formulaName(f) << " " << v.text.view();
+        if (plain) {
+          ASSERT_EQ(v.number, *plain) << formulaName(f) << " " << v.text.view();
+        }
       }
     }
   }
@@ -288,7 +290,9 @@ TEST(FormulaValue, FourByteScalesQuickWayAgreesWithTheWindowRoutine) {
         ASSERT_EQ(v.text, applyFormula(f, w, false, sep)) << formulaName(f) << " " << w;
         const auto plain = PlainNumber(v.text.view(), sep);
         ASSERT_EQ(v.hasNumber, plain.has_value()) << formulaName(f) << " " << v.text.view();
-        if (plain) ASSERT_EQ(v.number, *plain) << formulaName(f) << " " << v.text.view();
+        if (plain) {
+          ASSERT_EQ(v.number, *plain) << formulaName(f) << " " << v.text.view();
+        }
       }
     }
     // Exact halves (one input in 32 of PidU32Scale02) and results that round to zero are left.

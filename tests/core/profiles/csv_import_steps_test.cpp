@@ -70,7 +70,9 @@ TEST(CsvSteps, RangeOfFrames) {
     o.LoadToFrame = c.to;
     const FrameRange r = RangeOfFrames(c.dataLines, o);
     EXPECT_EQ(r.count, c.count) << c.from << ".." << c.to;
-    if (c.count > 0) EXPECT_EQ(r.first, c.first);
+    if (c.count > 0) {
+      EXPECT_EQ(r.first, c.first);
+    }
   }
 }
 
@@ -120,7 +122,9 @@ TEST(CsvSteps, ValuesReadAsParseRealReadsThem) {
         continue;
       }
       ASSERT_EQ(v.number.has_value(), expected.has_value()) << t << " " << sep;
-      if (expected) EXPECT_EQ(*v.number, static_cast<double>(*expected)) << t << " " << sep;
+      if (expected) {
+        EXPECT_EQ(*v.number, static_cast<double>(*expected)) << t << " " << sep;
+      }
     }
   }
 }

@@ -122,7 +122,7 @@ TEST(NumericColumns, InputCellsReadAsTheirTexts) {
   ASSERT_TRUE(flags.isOneByteColumn(2));
   NumericColumns cols;
   cols.reset(&log, ',');
-  for (const auto [g, c] : {std::pair{0, 2}, std::pair{0, 3}, std::pair{1, 2}}) {
+  for (const auto& [g, c] : {std::pair{0, 2}, std::pair{0, 3}, std::pair{1, 2}}) {
     const intake::FrameValueTable& table = log.FrameValueTable[static_cast<std::size_t>(g)];
     const std::vector<float> got(cols.column(g, c).begin(), cols.column(g, c).end());
     ASSERT_EQ(got.size(), 8u);

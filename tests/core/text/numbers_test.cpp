@@ -274,7 +274,9 @@ TEST(ExactDecimal, ReadsTextsAsWholeUnits) {
       SCOPED_TRACE(t);
       const ExactDecimal d = parseExactDecimal(t, sep, c.decimals);
       EXPECT_EQ(d.read, c.read);
-      if (c.read == ExactRead::Exact) EXPECT_TRUE(d.units == c.units);
+      if (c.read == ExactRead::Exact) {
+        EXPECT_TRUE(d.units == c.units);
+      }
     }
   }
   const ExactDecimal big = parseExactDecimal("1e26", ',', 9);
