@@ -508,29 +508,25 @@ inline bool ReadPlainNumber(std::string_view t, char decimal, const char* textEn
 }
 
 // The least and greatest plain number of a column that is not zero (at most 15 digits
-// and 3 decimals), compared exactly as signed mantissas over powers of ten, which stay
-// below 10^18. Distinct such numbers are distinct doubles in the same order, so the
+// and 3 decimals), compared exactly as signed integers of thousandths, which stay below
+// 10^18. Distinct such numbers are distinct doubles in the same order, so the
 // doubles of these two, made at the end, are the least and greatest of all the doubles.
 struct PlainExtremes {
-  bool any = false;
+  std::int64_t leastScaled = std::numeric_limits<std::int64_t>::max();
+  std::int64_t greatestScaled = std::numeric_limits<std::int64_t>::min();
   ValueScan least, greatest;
 
-  static std::int64_t scaled(const ValueScan& v, int decimals) {
-    static constexpr std::int64_t kPowers[] = {1, 10, 100, 1000};
-    const auto n = static_cast<std::int64_t>(v.mantissa) * kPowers[decimals];
+  bool any() const { return leastScaled <= greatestScaled; }
+  // The number times 1000 as a signed integer: one product, compared as it is.
+  static std::int64_t scaled(const ValueScan& v) {
+    static constexpr std::int64_t kScales[] = {1000, 100, 10, 1};
+    const auto n = static_cast<std::int64_t>(v.mantissa) * kScales[v.decimals];
     return v.negative ? -n : n;
   }
-  static bool below(const ValueScan& a, const ValueScan& b) {
-    return scaled(a, b.decimals) < scaled(b, a.decimals);
-  }
   void add(const ValueScan& v) {
-    if (!any) {
-      any = true;
-      least = greatest = v;
-      return;
-    }
-    if (below(v, least)) least = v;
-    if (below(greatest, v)) greatest = v;
+    const std::int64_t n = scaled(v);
+    if (n < leastScaled) leastScaled = n, least = v;
+    if (n > greatestScaled) greatestScaled = n, greatest = v;
   }
 };
 
@@ -590,6 +586,9 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
   const std::uint64_t zeroWord = intake::detail::cellWord(intake::detail::inlineCell("0"));
   const std::uint64_t oneWord = intake::detail::cellWord(intake::detail::inlineCell("1"));
   std::vector<FlagMemo> flagMemo(values);
+  // Per column the cell of the last field read as a plain number (cells of the same
+  // word hold the same text), none at first.
+  std::vector<std::uint64_t> lastPlainCell(values, ~std::uint64_t{0});
   std::string rewritten;
   LineCursor lines(text);
   std::string_view line;
@@ -649,12 +648,16 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
         FlagMemo::Text* known = nullptr;
         if (field.empty() || IsDashes(field)) {
           // "---" as it is.
-        } else if ((known = memo.find(cell = piece(field, c))) != nullptr) {
+        } else if ((cell = piece(field, c)) == lastPlainCell[c]) {
+          // The column's last plain number again: the extremes hold it already.
+          if (c == timeIndex) timeRead = true;
+        } else if ((known = memo.find(cell)) != nullptr) {
           // One of the column's last texts that are no numbers, again (a cell of the
           // same word is the same text).
           learn(*known, field);
           if (c == timeIndex) timeRead = text::parseReal(field, decimal).has_value();
         } else if (ReadPlainNumber(field, decimal, textEnd, plain)) {
+          lastPlainCell[c] = cell;
           if (plain.mantissa != 0) {
             plainExtremes[c].add(plain);
           } else {
@@ -719,7 +722,7 @@ void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvCol
   }
   for (std::size_t c = 0; c < values; ++c) {
     const PlainExtremes& e = plainExtremes[c];
-    if (!e.any) continue;
+    if (!e.any()) continue;
     minTable[c] = std::min(minTable[c], e.least.doubleNumber());
     maxTable[c] = std::max(maxTable[c], e.greatest.doubleNumber());
   }

@@ -130,14 +130,21 @@ TEST(CsvSteps, ValuesReadAsParseRealReadsThem) {
 }
 
 // The extremes of a column of plain numbers, some with more digits or decimals than a
-// double divides exactly, are those of the numbers parseReal reads.
+// double divides exactly, are those of the numbers parseReal reads, a number that
+// repeats the line before (read once for both) among them.
 TEST(CsvSteps, ExtremesOfPlainNumbersAsParseRealReadsThem) {
   std::mt19937 rng(5);
   for (int round = 0; round < 200; ++round) {
     std::string csv = "v\n";
     std::vector<double> numbers;
+    std::string t;
     for (int k = 0; k < 50; ++k) {
-      std::string t = rng() % 3 == 0 ? "-" : "";
+      if (k > 0 && rng() % 4 == 0) {
+        csv += t + "\n";
+        numbers.push_back(static_cast<double>(*text::parseReal(t, ',')));
+        continue;
+      }
+      t = rng() % 3 == 0 ? "-" : "";
       const int digits = 1 + static_cast<int>(rng() % 17);
       const int decimals = static_cast<int>(rng() % 6);
       for (int d = 0; d < digits; ++d) {
@@ -159,7 +166,7 @@ TEST(CsvSteps, ExtremesOfPlainNumbersAsParseRealReadsThem) {
 // Times of whole milliseconds are kept as tenths: the same texts as formatFixed gives.
 TEST(CsvSteps, FrameTimesMatchTheirFixedText) {
   std::string csv = text::utf8ToCp1251("a;Время\n");
-  std::vector<std::string> times = {"0,05",   "0,15",   "1,25",    "-0,05",    "-0,04",
+  std::vector<std::string> times = {"0,05",   "0,15",   "1,25",    "1,25",     "-0,05",       "-0,04",
                                     "12,345", "0,0049", "0,00051", "99999,95", "123456789,25"};
   for (const std::string& t : times) csv += "1;" + t + "\n";
   intake::LoadedLog log;
