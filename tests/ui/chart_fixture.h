@@ -2,7 +2,10 @@
 // A log session with the sample log of a Bosch ME17.9.7 unit loaded (or a part of it),
 // the settings binding and the sector assignment that the chart pages take, and a
 // frame track bar named "Track" that follows the session as the main window's does.
+#include <QApplication>
 #include <QSlider>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -75,5 +78,18 @@ struct ChartFixture {
     return std::string(text::trim1251(session.log().FrameValueTable[group].cell(frame, column)));
   }
 };
+
+// Shows `page` under the fixture's track bar in the fixture's window; null when the
+// window is not exposed.
+template <typename Page>
+Page* showPage(ChartFixture& f, Page* page) {
+  auto* v = new QVBoxLayout(&f.window);
+  v->addWidget(f.track);
+  v->addWidget(page, 1);
+  f.window.show();
+  if (!QTest::qWaitForWindowExposed(&f.window)) return nullptr;
+  QApplication::processEvents();
+  return page;
+}
 
 }  // namespace korvanta::ui::testing

@@ -33,6 +33,7 @@ using namespace korvanta;
 using namespace korvanta::ui;
 using korvanta::ui::fromCp;
 using korvanta::ui::testing::ChartFixture;
+using korvanta::ui::testing::showPage;
 
 namespace {
 
@@ -58,17 +59,6 @@ struct Answers {
     return d;
   }
 };
-
-template <typename Page>
-Page* showPage(ChartFixture& f, Page* page) {
-  auto* v = new QVBoxLayout(&f.window);
-  v->addWidget(f.track);
-  v->addWidget(page, 1);
-  f.window.show();
-  if (!QTest::qWaitForWindowExposed(&f.window)) return nullptr;
-  QApplication::processEvents();
-  return page;
-}
 
 }  // namespace
 

@@ -18,8 +18,6 @@ ChartDialogs ChartDialogs::standard() {
   return d;
 }
 
-QString noLogMessage() { return QString::fromUtf8("Выберите профиль и загрузите лог."); }
-
 QString tooManyParametersMessage() {
   return QString::fromUtf8(
       "Количество выбранных параметров не может превышать максимально возможное.\r\n"

@@ -29,7 +29,6 @@ struct ChartDialogs {
 };
 
 // The messages of the chart pages.
-QString noLogMessage();  // "Выберите профиль и загрузите лог."
 QString tooManyParametersMessage();
 QString csvSaveQuestion();
 

@@ -12,6 +12,7 @@
 namespace korvanta::ui {
 
 QString emptySectorCaption() { return utf8("       Выбор набора отображаемых параметров"); }
+QString noLogMessage() { return utf8("Выберите профиль и загрузите лог."); }
 
 QString twoDigits(int n) { return QString::asprintf("%02d", n); }
 

@@ -21,6 +21,8 @@ inline constexpr int kStaleMarkWidth = 75;
 
 // The caption of a sector that shows nothing yet.
 QString emptySectorCaption();
+// The warning of every action that needs a loaded log: "Выберите профиль и загрузите лог."
+QString noLogMessage();
 
 template <typename W>
 W* named(W* w, const QString& name) {

@@ -408,7 +408,7 @@ void SectorPanelsView::announceHeaderText(int child, const QString& before, cons
 
 void SectorPanelsView::askForChoice() {
   if (session_.profileCode().empty()) {
-    if (warn_) warn_(this, QString::fromUtf8("Выберите профиль и загрузите лог."));
+    if (warn_) warn_(this, noLogMessage());
     return;
   }
   setWaiting(true);

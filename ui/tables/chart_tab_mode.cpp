@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "ui/common/scoped_flag.h"
+#include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
 
 namespace korvanta::ui {
@@ -55,7 +56,7 @@ void ChartTabMode::rebuild() {
   if (m == 1) {
     if (session_.profileCode().empty() || !session_.hasFrames()) {
       setModeQuietly(0);
-      hooks_.warn(QStringLiteral("Выберите профиль и загрузите лог."));
+      hooks_.warn(noLogMessage());
       hooks_.show({}, {});
       return;
     }

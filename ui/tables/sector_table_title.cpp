@@ -98,7 +98,7 @@ void SectorTableTitle::clear() {
 
 void SectorTableTitle::askForChoice() {
   if (session_.profileCode().empty()) {
-    if (warn_) warn_(utf8("Выберите профиль и загрузите лог."));
+    if (warn_) warn_(noLogMessage());
     return;
   }
   setWaiting(true);

@@ -40,14 +40,7 @@ void mouseMove(QWidget* w, int x) {
 }
 
 ChartRowPage* showRow(ChartFixture& f, int row) {
-  auto* page = new ChartRowPage(row, f.session, f.settings, f.sectors);
-  auto* v = new QVBoxLayout(&f.window);
-  v->addWidget(f.track);
-  v->addWidget(page, 1);
-  f.window.show();
-  if (!QTest::qWaitForWindowExposed(&f.window)) return nullptr;
-  QApplication::processEvents();
-  return page;
+  return korvanta::ui::testing::showPage(f, new ChartRowPage(row, f.session, f.settings, f.sectors));
 }
 
 // Counts the paint events a widget receives.

@@ -135,6 +135,17 @@ const PressWay kPressWays[] = {
     {"accessibility action", accessibleAction},
 };
 
+// Stores set 2 of tab 3 as the third, first and second parameter of the tab in the
+// sample profile's section, then lets the window read the sets again as a load does.
+bool storeSetTwoOfTab3(app::IniFile& file, SelectionWindow& w, LogSession& session) {
+  const auto& tab = w.model().tab(3);
+  const std::string numbers = std::string(tab.parameterNumber(2)) + std::string(tab.parameterNumber(0)) +
+                              std::string(tab.parameterNumber(1));
+  if (!file.writeString(testing::sampleProfileCode(), "B32", numbers)) return false;
+  session.finishLoad(session.tabs(), session.tabCaptions(), session.profileCode(), false);
+  return true;
+}
+
 }  // namespace
 
 class TestSelectionWindow : public QObject {
@@ -270,12 +281,7 @@ void TestSelectionWindow::setButtonsMarkAndCancel() {
   LogSession session;
   SelectionWindow w(&session, nullptr, &file, answers.dialogs());
   QVERIFY(testing::loadSample(session));
-  // A set of the first three numbers of tab 3, written in after the load.
-  const auto& tab = w.model().tab(3);
-  const std::string numbers = std::string(tab.parameterNumber(2)) + std::string(tab.parameterNumber(0)) +
-                              std::string(tab.parameterNumber(1));
-  QVERIFY(file.writeString(testing::sampleProfileCode(), "B32", numbers));
-  session.finishLoad(session.tabs(), session.tabCaptions(), session.profileCode(), false);
+  QVERIFY(storeSetTwoOfTab3(file, w, session));
   w.prepareFor(3, 3, 0);
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -366,11 +372,7 @@ void TestSelectionWindow::everyWayOfPressingASetButtonLoadsItOnce() {
     Answers answers;
     SelectionWindow w(&session, nullptr, &file, answers.dialogs());
     w.applySession();
-    const auto& tab = w.model().tab(3);
-    const std::string numbers = std::string(tab.parameterNumber(2)) + std::string(tab.parameterNumber(0)) +
-                                std::string(tab.parameterNumber(1));
-    QVERIFY(file.writeString(testing::sampleProfileCode(), "B32", numbers));
-    session.finishLoad(session.tabs(), session.tabCaptions(), session.profileCode(), false);
+    QVERIFY(storeSetTwoOfTab3(file, w, session));
     w.prepareFor(3, 3, 0);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
