@@ -2,8 +2,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 #include <QWidget>
+
+#include "ui/common/focus_wheel.h"
 
 namespace korvanta::ui {
 
@@ -35,20 +36,19 @@ QString csvSaveQuestion() {
       "будут другими! Продолжить?");
 }
 
+namespace {
+QWidget* frameTrackOf(QWidget* w) {
+  QWidget* top = w ? w->window() : nullptr;
+  return top ? top->findChild<QWidget*>(QStringLiteral("Track")) : nullptr;
+}
+}  // namespace
+
 void focusFrameTrack(QWidget* w) {
-  if (!w) return;
-  QWidget* top = w->window();
-  if (!top) return;
-  auto* track = top->findChild<QWidget*>(QStringLiteral("Track"));
+  QWidget* track = frameTrackOf(w);
   if (track && track->isEnabled() && track->isVisible()) track->setFocus(Qt::OtherFocusReason);
 }
 
-void focusFrameTrackOnceShown(QWidget* w) {
-  // Not while a modal window opened in the meantime holds the user.
-  QTimer::singleShot(0, w, [w] {
-    if (w->isVisible() && !QApplication::activeModalWidget()) focusFrameTrack(w);
-  });
-}
+void focusFrameTrackOnceShown(QWidget* w) { focusOnceShown(w, frameTrackOf(w)); }
 
 QColor mouseLineColour(bool horizontalGrid, bool verticalGrid, bool leftAxisValues) {
   const bool black = !horizontalGrid && (!verticalGrid || leftAxisValues);

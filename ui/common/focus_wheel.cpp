@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -15,6 +16,13 @@
 #include "ui/common/widgets.h"
 
 namespace korvanta::ui {
+
+void focusOnceShown(QWidget* page, QWidget* target) {
+  QTimer::singleShot(0, page, [page, t = QPointer<QWidget>(target)] {
+    if (page->isVisible() && t && t->isEnabled() && t->isVisible() && !QApplication::activeModalWidget())
+      t->setFocus(Qt::OtherFocusReason);
+  });
+}
 
 FocusWheel::FocusWheel(QObject* parent) : QObject(parent) {}
 

@@ -22,6 +22,12 @@ class QWidget;
 
 namespace korvanta::ui {
 
+// Gives `target` the focus once the tab switch that shows `page` has ended (a page
+// control hands the focus to the new page's first control after the page's show event),
+// unless the page is gone from view, the target cannot take it, or a modal window opened
+// in the meantime holds the user.
+void focusOnceShown(QWidget* page, QWidget* target);
+
 struct FocusMember {
   QWidget* box = nullptr;                   // the member; its focus gates the wheel
   QAbstractScrollArea* scroller = nullptr;  // none: the wheel is left alone

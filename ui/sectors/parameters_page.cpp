@@ -2,10 +2,10 @@
 
 #include <QHBoxLayout>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/selection/sector_selection.h"
+#include "ui/common/focus_wheel.h"
 #include "ui/common/widgets.h"
 #include "ui/sectors/full_name_readout.h"
 #include "ui/sectors/sector_panels_view.h"
@@ -85,11 +85,7 @@ void ParametersPage::applyHints() {
 
 void ParametersPage::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  // After the tab switch has ended: a page control that held the focus on the page it
-  // left hands it to the first control of this one once the page is shown.
-  QTimer::singleShot(0, this, [this] {
-    if (isVisible() && frameTrack_ && frameTrack_->isEnabled()) frameTrack_->setFocus(Qt::OtherFocusReason);
-  });
+  focusOnceShown(this, frameTrack_);
 }
 
 }  // namespace korvanta::ui
