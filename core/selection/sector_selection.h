@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/intake/log_tables.h"
+
 namespace korvanta::selection {
 
 inline constexpr int kSectorCount = 10;
@@ -39,6 +41,12 @@ struct SectorSelection {
   std::vector<int> order;                   // list items in the user's order, at most twelve
   std::vector<SectorParameter> parameters;  // what the views show, in order
   bool empty() const { return groupCode.empty(); }
+  // The request group 0..3 whose answers the sector shows; -1 for an empty sector.
+  int groupIndex() const {
+    for (int g = 0; g < intake::kGroupCount; ++g)
+      if (groupCode == intake::kGroupCodes[static_cast<std::size_t>(g)]) return g;
+    return -1;
+  }
 };
 
 }  // namespace korvanta::selection

@@ -294,9 +294,7 @@ void ChartColumn::showFrame() {
   const layout::FrameWindow w = layout::frameWindowAround(frame, session_.frameWindowWidth());
   // The sector's freshness (caption font) and staleness (value boxes) for the frame.
   const selection::SectorSelection& sel = sectors_.sector(sector_);
-  int group = -1;
-  for (int i = 0; i < intake::kGroupCount; ++i)
-    if (sel.groupCode == intake::kGroupCodes[i]) group = i;
+  const int group = sel.groupIndex();
   bool fresh = false, stale = false;
   if (group >= 0 && frame >= 0 && frame < static_cast<int>(session_.log().GroupAgeTable.size())) {
     const int age = session_.log().GroupAgeTable[frame][group];

@@ -335,8 +335,7 @@ void ChartRowPage::showChooserGroupAge() {
   int g = -1;
   if (chooser_->isVisibleTo(this) && boundSector_ > 0) {
     const selection::SectorSelection& sel = sectors_.sector(boundSector_);
-    for (int i = 0; i < intake::kGroupCount; ++i)
-      if (!sel.parameters.empty() && sel.groupCode == intake::kGroupCodes[i]) g = i;
+    if (!sel.parameters.empty()) g = sel.groupIndex();
   }
   setTextColour(chooserHeader_, chooserStale_->showGroup(g));
 }

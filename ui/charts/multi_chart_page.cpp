@@ -461,9 +461,7 @@ void MultiChartPage::showFrame() {
   }
   // Header: frames and time since the group last answered, stale after the set count.
   const selection::SectorSelection& sel = sectors_.sector(kSector);
-  int g = -1;
-  for (int i = 0; i < intake::kGroupCount; ++i)
-    if (sel.groupCode == intake::kGroupCodes[i]) g = i;
+  const int g = sel.groupIndex();
   setTextColour(caption_, stale_->showGroup(items_.empty() ? -1 : g));
   group_->valuesChanged();
 }
@@ -484,9 +482,7 @@ void MultiChartPage::pointerMoved(int x) {
   const int left = tables::ReadoutLeft(f, session_.currentFrame(), chart_->width(), 2);
   frameReadout_->move(left, 2);
   const selection::SectorSelection& sel = sectors_.sector(kSector);
-  int g = -1;
-  for (int i = 0; i < intake::kGroupCount; ++i)
-    if (sel.groupCode == intake::kGroupCodes[i]) g = i;
+  const int g = sel.groupIndex();
   int top = 2 + frameReadout_->height();
   for (int k = 0; k < shownCount(); ++k) {
     const Item& it = items_[positions_[k]];
