@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "bench/support/log_generator.h"
+#include "bench/support/step_figures.h"
 #include "core/decoders/load_log.h"
 #include "core/intake/load_context.h"
 #include "core/intake/normalised_log.h"
@@ -87,14 +88,6 @@ double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const std::size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-long peakRssKb() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
 }
 
 intake::LoadOptions optionsFor(const char* profileKey) {
@@ -231,7 +224,7 @@ int loadOnce(const char* profileKey, const char* path) {
   const decoders::DecodeOutcome out = decoders::LoadLogFile(path, optionsFor(profileKey), log);
   const double ms = msSince(t0);
   if (!out.ok) return 1;
-  std::printf("%.3f %ld\n", ms, peakRssKb());
+  std::printf("%.3f %ld\n", ms, bench::peakRssKb());
   return 0;
 }
 
@@ -379,7 +372,7 @@ int importOnce(const char* path) {
   const profiles::CsvImportResult r = profiles::ImportCsvFile(path, {}, log);
   const double ms = msSince(t0);
   if (r.outcome != profiles::CsvImportOutcome::Imported) return 1;
-  std::printf("%.3f %ld\n", ms, peakRssKb());
+  std::printf("%.3f %ld\n", ms, bench::peakRssKb());
   return 0;
 }
 
