@@ -37,6 +37,7 @@ FrameRow::FrameRow(QWidget* parent) : QWidget(parent) {
   track_ = named(new HandleMoveRepaint<QSlider>(Qt::Horizontal, this), "Track");
   // The labels and the bar fill their own background: a step repaints nothing behind them.
   track_->setAutoFillBackground(true);
+  track_->setAccessibleName(utf8("Кадр"));
   track_->setPageStep(10);
   track_->setRange(0, 0);
   track_->setEnabled(false);

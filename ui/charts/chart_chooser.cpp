@@ -85,12 +85,14 @@ ChartChooser::ChartChooser(Kind kind, const QString& family, LogSession& session
   if (kind_ == Kind::ChartRow) {
     auto* checks = new CheckListView(this);
     checks->setObjectName("ChPar" + family);
+    checks->setAccessibleName(u("Параметры"));
     checkModel_ = new CheckListModel(edit_.items(), this);
     checks->setModel(checkModel_);
     connect(checks, &CheckListView::rowToggled, this, &ChartChooser::toggle);
     list_ = checks;
   } else {
     auto* items = reportView(this, "LVPar" + family, 95);
+    items->setAccessibleName(u("Параметры"));
     itemModel_ = new CallbackListModel(this);
     itemModel_->rows = [this] { return edit_.itemCount(); };
     itemModel_->cell = [this](int row, int column, int role) {
@@ -126,6 +128,7 @@ ChartChooser::ChartChooser(Kind kind, const QString& family, LogSession& session
   if (kind_ == Kind::ChartRow) {
     auto* tree = new OrderListView(orderPanel_);
     tree->setObjectName("TrList" + family);
+    tree->setAccessibleName(u("Порядок отображения выбранных параметров"));
     orderModel_ = new OrderListModel(edit_.order(), edit_.items(), this);
     orderModel_->extra = [this](int row, int role) -> QVariant {
       if (role == Qt::DecorationRole) return highlightIcon(sectors_.highlighted(edit_.sector(), row));
@@ -138,9 +141,11 @@ ChartChooser::ChartChooser(Kind kind, const QString& family, LogSession& session
     auto* up = new QToolButton(orderPanel_);
     up->setObjectName("ButUp" + family);
     up->setArrowType(Qt::UpArrow);
+    up->setAccessibleName(u("Переместить вверх"));
     auto* down = new QToolButton(orderPanel_);
     down->setObjectName("ButDown" + family);
     down->setArrowType(Qt::DownArrow);
+    down->setAccessibleName(u("Переместить вниз"));
     connect(up, &QToolButton::clicked, this, [this] { moveSelected(-1); });
     connect(down, &QToolButton::clicked, this, [this] { moveSelected(+1); });
     arrows->addWidget(up);
@@ -150,6 +155,7 @@ ChartChooser::ChartChooser(Kind kind, const QString& family, LogSession& session
     ov->addLayout(arrows);
   } else {
     auto* chosen = reportView(orderPanel_, "LVList" + family, 105);
+    chosen->setAccessibleName(u("Соответствие цвета графика выбранному параметру"));
     chosenModel_ = new CallbackListModel(this);
     chosenModel_->rows = [this] { return static_cast<int>(edit_.order().size()); };
     chosenModel_->cell = [this](int row, int column, int role) {

@@ -189,8 +189,10 @@ QWidget* ChartRowPage::buildHeader() {
   widthBar_ = new FrameWindowBar("TrackGr1" + tb + "W", session_, settings_, sizePanel);
   auto* lh = new QLabel(u("Высота:"), sizePanel);
   lh->setObjectName("LGr1" + tb + "H");
+  heightBar_->setAccessibleName(u("Высота графиков"));
   auto* lw = new QLabel(u("Масштаб:"), sizePanel);
   lw->setObjectName("LGr1" + tb + "W");
+  widthBar_->setAccessibleName(u("Масштаб графиков"));
   sh->addWidget(lh);
   sh->addWidget(heightBar_, 1);
   sh->addSpacing(8);

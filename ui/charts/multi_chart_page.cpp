@@ -191,6 +191,7 @@ QWidget* MultiChartPage::buildChooser() {
   auto* choose = new QToolButton(head);
   choose->setObjectName("ButScroll1_7");
   choose->setText("...");
+  choose->setAccessibleName(u("Выбор параметров"));
   connect(choose, &QToolButton::clicked, this, &MultiChartPage::choose);
   caption_ = new QLabel(kEmptyPrompt, head);
   caption_->setObjectName("LGr2");
@@ -211,6 +212,7 @@ QWidget* MultiChartPage::buildChooser() {
   auto* scaleRow = new QHBoxLayout;
   auto* scale = new QLabel(u("Масштаб:"), head);
   scale->setObjectName("LGr2W");
+  widthBar_->setAccessibleName(u("Масштаб графиков"));
   scaleRow->addWidget(scale);
   scaleRow->addWidget(widthBar_, 1);
   hv->addLayout(scaleRow);

@@ -65,6 +65,7 @@ LogPanel::LogPanel(UserDialogs* dialogs, QWidget* parent) : QWidget(parent), dia
   auto* pathRow = new QHBoxLayout;
   logPath = new QLineEdit(this);
   logPath->setObjectName("ELogTime1");
+  logPath->setAccessibleName(QStringLiteral("Файл лога"));
   chooseFile = new QToolButton(this);
   chooseFile->setObjectName("ButLogTime1");
   chooseFile->setText(QStringLiteral("..."));
@@ -103,8 +104,10 @@ LogPanel::LogPanel(UserDialogs* dialogs, QWidget* parent) : QWidget(parent), dia
   tp->setContentsMargins(20, 0, 0, 0);
   startTime = new QLineEdit(timePanel);
   startTime->setObjectName("MaskDiag1");
+  startTime->setAccessibleName(QStringLiteral("начало (чч:мм:сс)"));
   endTime = new QLineEdit(timePanel);
   endTime->setObjectName("MaskDiag2");
+  endTime->setAccessibleName(QStringLiteral("окончание (чч:мм:сс)"));
   for (QLineEdit* e : {startTime, endTime}) {
     e->setInputMask(QStringLiteral("00:00:00;_"));
     e->setFixedWidth(80);
@@ -121,8 +124,10 @@ LogPanel::LogPanel(UserDialogs* dialogs, QWidget* parent) : QWidget(parent), dia
   auto* range = new QHBoxLayout;
   firstFrame = new QLineEdit(QStringLiteral("0"), this);
   firstFrame->setObjectName("EOtv1");
+  firstFrame->setAccessibleName(QStringLiteral("загружать кадры с"));
   lastFrame = new QLineEdit(this);
   lastFrame->setObjectName("EOtv2");
+  lastFrame->setAccessibleName(QStringLiteral("загружать кадры по"));
   for (QLineEdit* e : {firstFrame, lastFrame}) {
     e->setMaxLength(5);
     e->setFixedWidth(60);

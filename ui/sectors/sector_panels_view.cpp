@@ -246,6 +246,7 @@ SectorPanelsView::SectorPanelsView(int sector, LogSession& session, SettingsBind
   choose_->setText("...");
   choose_->setGeometry(4, 8, 22, 21);
   choose_->setToolTip(QString::fromUtf8("Выбор набора отображаемых параметров"));
+  choose_->setAccessibleName(QString::fromUtf8("Выбор параметров, сектор %1").arg(sector));
   connect(choose_, &QToolButton::clicked, this, &SectorPanelsView::askForChoice);
 
   warn_ = [](QWidget* parent, const QString& text) {

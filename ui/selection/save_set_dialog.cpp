@@ -57,6 +57,7 @@ SaveSetDialog::SaveSetDialog(const SelectionDialogs& dialogs, QWidget* parent)
   nameLabel->setGeometry(15, 250, 395, 17);
   name_ = new QLineEdit(this);
   name_->setObjectName(QStringLiteral("ENameNab"));
+  nameLabel->setBuddy(name_);
   name_->setGeometry(25, 270, 380, 24);
   name_->setMaxLength(static_cast<int>(selection::kMaxSetNameLength));
   name_->setFont(bold);
@@ -93,13 +94,16 @@ SaveSetDialog::SaveSetDialog(const SelectionDialogs& dialogs, QWidget* parent)
   auto* up = new QToolButton(column);
   up->setObjectName(QStringLiteral("ButUp"));
   up->setArrowType(Qt::UpArrow);
+  up->setAccessibleName(QStringLiteral("Переместить вверх"));
   up->setGeometry(5, 5, 25, 25);
   auto* down = new QToolButton(column);
   down->setObjectName(QStringLiteral("ButDown"));
   down->setArrowType(Qt::DownArrow);
+  down->setAccessibleName(QStringLiteral("Переместить вниз"));
   down->setGeometry(5, 40, 25, 25);
   list_ = new OrderListView(treeBox);
   list_->setObjectName(QStringLiteral("TrList"));
+  list_->setAccessibleName(QStringLiteral("Порядок отображения выбранных параметров"));
   list_->setGeometry(40, 18, 388, 325);
   list_->setToolTip(
       QStringLiteral("Порядок отображения выбранных параметров.\nПосле клика на параметре перемещайте его "

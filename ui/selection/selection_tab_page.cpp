@@ -86,6 +86,7 @@ void SelectionTabPage::build() {
   scrollLayout->setContentsMargins(0, 0, 0, 0);
   checkList_ = new CheckListView(scroll);
   checkList_->setObjectName(QStringLiteral("Ch") + w);
+  checkList_->setAccessibleName(QStringLiteral("Параметры"));
   checkModel_ = new CheckListModel(model_.tab(tab_), this);
   checkList_->setModel(checkModel_);
   scrollLayout->addWidget(checkList_);
@@ -200,16 +201,19 @@ void SelectionTabPage::build() {
   up_ = new QToolButton(column);
   up_->setObjectName(QStringLiteral("ButUp") + w);
   up_->setArrowType(Qt::UpArrow);
+  up_->setAccessibleName(QStringLiteral("Переместить вверх"));
   up_->setFixedSize(25, 25);
   down_ = new QToolButton(column);
   down_->setObjectName(QStringLiteral("ButDown") + w);
   down_->setArrowType(Qt::DownArrow);
+  down_->setAccessibleName(QStringLiteral("Переместить вниз"));
   down_->setFixedSize(25, 25);
   columnLayout->addWidget(up_);
   columnLayout->addWidget(down_);
   columnLayout->addStretch(1);
   orderList_ = new OrderListView(orderPanel_);
   orderList_->setObjectName(QStringLiteral("TrList") + w);
+  orderList_->setAccessibleName(QStringLiteral("Порядок отображения выбранных параметров"));
   orderList_->setToolTip(
       QStringLiteral("Порядок отображения выбранных параметров.\nПосле клика на параметре перемещайте его "
                      "синими стрелками или мышью."));

@@ -134,6 +134,7 @@ void SettingsPage::build() {
     QLabel* c = label(parent, capName, utf8(capText));
     c->setMinimumWidth(150);
     *bar = named(new QSlider(Qt::Horizontal, parent), barName);
+    c->setBuddy(*bar);
     (*bar)->setRange(lo, hi);
     (*bar)->setValue(pos);
     (*bar)->setFocusPolicy(Qt::StrongFocus);
@@ -177,9 +178,11 @@ void SettingsPage::build() {
     r->setSpacing(0);
     QLabel* a = label(p0, "StPar311", utf8(" Окрашивать элементы ТАК после"));
     staleFrames_ = named(new QSpinBox(p0), "Spin31");
+    staleFrames_->setAccessibleName(utf8("Окрашивать элементы фиолетовым после несоответствующих кадров"));
     staleFrames_->setRange(1, 40);
     staleFrames_->setValue(20);
     if (auto* e = staleFrames_->findChild<QLineEdit*>()) e->setReadOnly(true);  // arrows only
+    if (auto* e = staleFrames_->findChild<QLineEdit*>()) e->setAccessibleName(staleFrames_->accessibleName());
     QLabel* b = label(p0, "StPar312", utf8(" несоответствующих кадров"));
     for (QLabel* l : {a, b}) {
       QPalette p = l->palette();
@@ -216,6 +219,7 @@ void SettingsPage::build() {
     boxesById_[idOf(SettingId::CursorReadoutsOnAllCharts)] = cursorReadouts_;
     cursorReadoutsCaption_ =
         label(p1, "LParam19", utf8("Показывать значения под пунктирной осью НА ВСЕХ графиках"));
+    cursorReadoutsCaption_->setBuddy(cursorReadouts_);
     r->addSpacing(20);
     r->addWidget(cursorReadouts_);
     r->addWidget(cursorReadoutsCaption_, 1);

@@ -53,6 +53,9 @@ void TablePanel::buildWidgets() {
   widthLabel->setObjectName(id_.name("LTbl1_%1", "LPar28_%1", "LTbl_All"));
   widthBar_ = widthSlider(this, id_.name("TrackTbl1_%1", "TrackPar28_%1", "TrackTbl_All"));
   widthBar_->setMinimumWidth(30);
+  // Three sector tables share a page, so their controls say their sector to a screen reader.
+  const QString ofSector = id_.kind == TableKind::Sector ? utf8(", сектор %1").arg(id_.index) : QString();
+  widthBar_->setAccessibleName(utf8("ширина колонок") + ofSector);
   auto widthRow = [&] {
     auto* wh = new QHBoxLayout;
     wh->addWidget(widthLabel);
@@ -105,6 +108,8 @@ void TablePanel::buildWidgets() {
   tl->setContentsMargins(0, 0, 0, 0);
   grid_ = new TableGrid(id_, table_);
   grid_->setModel(&model_);
+  grid_->setAccessibleName(id_.kind == TableKind::General ? utf8("Общая таблица")
+                                                          : utf8("Таблица") + ofSector);
   tl->addWidget(grid_);
   v->addWidget(table_, 1);
   v->addStretch(0);
