@@ -72,6 +72,7 @@ bool unnamed(QAccessibleInterface* a) {
 class NameWalk {
  public:
   QStringList found;
+  QSet<QString> reached;  // object names of the operable controls checked
 
   void visit(QWidget* root, const QString& where) {
     walkVisible(root, where);
@@ -105,6 +106,7 @@ class NameWalk {
       const QString name = QStringLiteral("%1: %2 (%3, role 0x%4)")
                                .arg(where, w->objectName(), w->metaObject()->className())
                                .arg(int(a->role()), 0, 16);
+      if (operable(a)) reached.insert(w->objectName());
       if (operable(a) && unnamed(a)) found << name;
       // An item view's rows and cells are named by their texts; painted parts of other
       // controls are checked one by one.
@@ -176,9 +178,19 @@ void AccessibleNamesTest::everyOperableControlHasANameOrDescription() {
   QCOMPARE(w.sectors().sector(1).parameters.size(), std::size_t{3});
 
   walk.visit(&w, w.objectName());
+  // The walk reaches the controls of every page: the frame bar, the log tab, both chart
+  // tabs and their chooser, the multi-chart, a sector table, the general table, the
+  // settings tab and the selection window.
+  for (const char* name :
+       {"Track", "ELogTime1", "EOtv2", "TrackGr1TopH", "TrackGr1BotW", "ButUpGr1Top", "TrListGr1Top",
+        "LVParGr2", "LVListGr2", "TrackGr2W", "TrackTbl1_1", "GTbl1_1", "GTbl_All", "TrackTbl_All", "GTbl01",
+        "Spin31", "TrackPar06", "ChEbu", "ButDownEbu"})
+    QVERIFY2(walk.reached.contains(QString::fromLatin1(name)), name);
   for (const QString& f : walk.found) qWarning("without a name or description: %s", qPrintable(f));
-  QVERIFY2(walk.found.isEmpty(), qPrintable(QStringLiteral("%1 controls without a name or description, listed above")
-                                                .arg(walk.found.size())));
+  QVERIFY2(
+      walk.found.isEmpty(),
+      qPrintable(
+          QStringLiteral("%1 controls without a name or description, listed above").arg(walk.found.size())));
 }
 
 QTEST_MAIN(AccessibleNamesTest)
