@@ -49,8 +49,8 @@ std::optional<FileIdentity> fileIdentity(const fs::path& path) {
   return identityOf(st);
 }
 
-int createLockedTemporary(const fs::path& folder, std::string_view prefix, std::string_view suffix, mode_t mode,
-                          fs::path& path) {
+int createLockedTemporary(const fs::path& folder, std::string_view prefix, std::string_view suffix,
+                          mode_t mode, fs::path& path) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device rd;
   std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);

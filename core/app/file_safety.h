@@ -34,8 +34,8 @@ std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path);
 // created without following links (O_EXCL) with `mode` under the process's umask, and
 // locked (flock) for as long as the descriptor stays open. Returns the descriptor
 // (close-on-exec) and sets `path`; -1 with errno on failure.
-int createLockedTemporary(const std::filesystem::path& folder, std::string_view prefix, std::string_view suffix,
-                          mode_t mode, std::filesystem::path& path);
+int createLockedTemporary(const std::filesystem::path& folder, std::string_view prefix,
+                          std::string_view suffix, mode_t mode, std::filesystem::path& path);
 // Whether `name` is one createLockedTemporary made with `prefix` and `suffix`.
 bool isTemporaryName(std::string_view name, std::string_view prefix, std::string_view suffix);
 // Removes from `folder` the temporary files of this pattern that a writer left behind
