@@ -248,6 +248,7 @@ const std::vector<IniFile::Line>& IniFile::lines() const {
 const IniFile::Index& IniFile::index() const {
   if (index_) return *index_;
   Index ix;
+  ix.keys.reserve(cache_.size());
   std::string section;     // lowered name of the section the lines belong to
   bool firstCopy = false;  // whether that section is the first of its name
   for (std::size_t i = 0; i < cache_.size(); ++i) {
