@@ -13,6 +13,7 @@
 #include <random>
 
 #include "core/app/frame_sync_message.h"
+#include "core/app/sync_folder.h"
 
 namespace korvanta::app {
 
@@ -94,6 +95,29 @@ std::unique_ptr<FrameSyncChannel> FrameSyncChannel::open(const fs::path& folder,
   std::unique_ptr<FrameSyncChannel> ch(new FrameSyncChannel);
   ch->folder_ = folder;
   ch->uid_ = ::getuid();
+  // The folder is held by its descriptor from here on: removed and made again by
+  // someone else, the new folder under the same name is never written to.
+  ch->dirFd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat st {};
+  if (ch->dirFd_ < 0 || ::fstat(ch->dirFd_, &st) != 0) {
+    if (error) *error = errorText(folder, "open");
+    return nullptr;
+  }
+  if (judgeSyncFolder(st, ch->uid_) != SyncFolderVerdict::Private) {
+    if (error) *error = folder.string() + ": " + describeSyncFolderVerdict(judgeSyncFolder(st, ch->uid_));
+    return nullptr;
+  }
+  ch->device_ = st.st_dev;
+  ch->inode_ = st.st_ino;
+  // Socket addresses are paths; the descriptor's own path in /proc reaches the held
+  // folder whatever happens to its name. Without /proc the name is checked before
+  // every send instead.
+  const std::string viaDescriptor = "/proc/self/fd/" + std::to_string(ch->dirFd_);
+  struct stat via {};
+  ch->addressBase_ =
+      (::stat(viaDescriptor.c_str(), &via) == 0 && via.st_dev == st.st_dev && via.st_ino == st.st_ino)
+          ? viaDescriptor
+          : folder.string();
   ch->recvFd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   ch->sendFd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (ch->recvFd_ < 0 || ch->sendFd_ < 0) {
@@ -113,15 +137,14 @@ std::unique_ptr<FrameSyncChannel> FrameSyncChannel::open(const fs::path& folder,
   for (int attempt = 0; attempt < 8; ++attempt) {
     const std::string name = std::to_string(::getpid()) + "-" + std::to_string(serial++) + "-" +
                              std::to_string(rd() & 0xffffff) + std::string(kSocketSuffix);
-    const fs::path path = folder / name;
     sockaddr_un addr{};
     socklen_t len = 0;
-    if (!makeAddress(path.string(), addr, len)) {
-      if (error) *error = path.string() + ": the socket path is too long";
+    if (!ch->heldFolderStands() || !makeAddress(ch->addressBase_ + "/" + name, addr, len)) {
+      if (error) *error = (folder / name).string() + ": the socket path is too long or the folder changed";
       return nullptr;
     }
     if (::bind(ch->recvFd_, reinterpret_cast<const sockaddr*>(&addr), len) == 0) {
-      ch->socketPath_ = path;
+      ch->socketPath_ = folder / name;
       ch->ownName_ = name;
       return ch;
     }
@@ -132,16 +155,29 @@ std::unique_ptr<FrameSyncChannel> FrameSyncChannel::open(const fs::path& folder,
 }
 
 FrameSyncChannel::~FrameSyncChannel() {
-  if (!socketPath_.empty()) ::unlink(socketPath_.c_str());
+  if (!ownName_.empty() && dirFd_ >= 0) ::unlinkat(dirFd_, ownName_.c_str(), 0);
   if (recvFd_ >= 0) ::close(recvFd_);
   if (sendFd_ >= 0) ::close(sendFd_);
+  if (dirFd_ >= 0) ::close(dirFd_);
+}
+
+bool FrameSyncChannel::heldFolderStands() const {
+  if (addressBase_ != folder_.string()) return true;  // addressed through the descriptor
+  struct stat st {};
+  return ::lstat(folder_.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_ &&
+         judgeSyncFolder(st, uid_) == SyncFolderVerdict::Private;
 }
 
 FrameSyncSendReport FrameSyncChannel::sendToPeers(std::string_view message) {
   FrameSyncSendReport report;
-  DIR* dir = ::opendir(folder_.c_str());
-  if (!dir) return report;
-  const int dirFd = ::dirfd(dir);
+  const int listFd = ::dup(dirFd_);
+  if (listFd < 0) return report;
+  DIR* dir = ::fdopendir(listFd);
+  if (!dir) {
+    ::close(listFd);
+    return report;
+  }
+  ::rewinddir(dir);
   std::string name;
   while (const dirent* e = ::readdir(dir)) {
     name = e->d_name;
@@ -149,9 +185,9 @@ FrameSyncSendReport FrameSyncChannel::sendToPeers(std::string_view message) {
     if (e->d_type != DT_SOCK) {
       if (e->d_type != DT_UNKNOWN) continue;
       struct stat st {};
-      if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISSOCK(st.st_mode)) continue;
+      if (::fstatat(dirFd_, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISSOCK(st.st_mode)) continue;
     }
-    sendTo(dirFd, name, message, report);
+    sendTo(name, message, report);
   }
   ::closedir(dir);
   return report;
@@ -160,31 +196,28 @@ FrameSyncSendReport FrameSyncChannel::sendToPeers(std::string_view message) {
 FrameSyncSendReport FrameSyncChannel::sendToPeers(std::string_view message,
                                                   const std::vector<std::string>& names) {
   FrameSyncSendReport report;
-  const int dirFd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) return report;
   for (const std::string& name : names) {
     // Only plain names of other sockets in the folder, never a path elsewhere.
     if (name.find('/') != std::string::npos || !endsWith(name, kSocketSuffix) || name == ownName_) continue;
     struct stat st {};
-    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISSOCK(st.st_mode)) continue;
-    sendTo(dirFd, name, message, report);
+    if (::fstatat(dirFd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISSOCK(st.st_mode)) continue;
+    sendTo(name, message, report);
   }
-  ::close(dirFd);
   return report;
 }
 
-void FrameSyncChannel::sendTo(int dirFd, const std::string& name, std::string_view message,
+void FrameSyncChannel::sendTo(const std::string& name, std::string_view message,
                               FrameSyncSendReport& report) {
   sockaddr_un addr{};
   socklen_t len = 0;
-  if (!makeAddress((folder_ / name).string(), addr, len)) return;
+  if (!heldFolderStands() || !makeAddress(addressBase_ + "/" + name, addr, len)) return;
   const ssize_t sent = ::sendto(sendFd_, message.data(), message.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
                                 reinterpret_cast<const sockaddr*>(&addr), len);
   if (sent >= 0) {
     ++report.delivered;
   } else if (errno == ECONNREFUSED) {
     // Nobody is bound to it: the copy that made it is gone.
-    if (::unlinkat(dirFd, name.c_str(), 0) == 0) ++report.removed;
+    if (::unlinkat(dirFd_, name.c_str(), 0) == 0) ++report.removed;
   } else if (errno != ENOENT) {
     // EAGAIN: the peer's queue is full.
     ++report.dropped;

@@ -3,7 +3,9 @@
 // to the other copies of the same user and hears theirs.
 //
 // Each copy binds a Unix datagram socket "<pid>-<n>-<random>.sock" in the
-// private sync folder (see sync_folder.h). Sending walks the folder and sends
+// private sync folder (see sync_folder.h), which it holds open from then on and
+// reaches through its descriptor: a folder removed and made again by another
+// user under the same name gets nothing. Sending walks the folder and sends
 // the message to every other socket there with MSG_DONTWAIT: a peer whose
 // queue is full loses the message (EAGAIN), a socket nobody is bound to any
 // more (ECONNREFUSED) is a copy that is gone and is removed. Nothing waits, so
@@ -48,8 +50,8 @@ FrameSyncReceipt receiveFrameMessages(int fd, uid_t uid, int limit);
 
 class FrameSyncChannel {
  public:
-  // Binds this copy's socket in `folder`, which the caller has checked to be
-  // private. Returns nullptr and sets `error` when that fails.
+  // Opens `folder` (no link), checks that it is the user's private folder, and
+  // binds this copy's socket there. Returns nullptr and sets `error` when that fails.
   static std::unique_ptr<FrameSyncChannel> open(const std::filesystem::path& folder, std::string* error);
   ~FrameSyncChannel();
   FrameSyncChannel(const FrameSyncChannel&) = delete;
@@ -70,7 +72,9 @@ class FrameSyncChannel {
 
  private:
   FrameSyncChannel() = default;
-  void sendTo(int dirFd, const std::string& name, std::string_view message, FrameSyncSendReport& report);
+  void sendTo(const std::string& name, std::string_view message, FrameSyncSendReport& report);
+  // Whether sockets addressed through addressBase_ land in the folder opened.
+  bool heldFolderStands() const;
 
   std::filesystem::path folder_;
   std::filesystem::path socketPath_;
@@ -78,6 +82,10 @@ class FrameSyncChannel {
   uid_t uid_ = 0;
   int recvFd_ = -1;
   int sendFd_ = -1;
+  int dirFd_ = -1;    // the folder, held from open on
+  dev_t device_ = 0;  // and its identity
+  ino_t inode_ = 0;
+  std::string addressBase_;  // "/proc/self/fd/<dirFd_>", or the folder's path without /proc
 };
 
 }  // namespace korvanta::app

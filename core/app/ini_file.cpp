@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdint>
 
+#include "core/app/file_safety.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
 
@@ -65,7 +67,7 @@ bool sameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-using Lines = std::vector<IniFile::Line>;
+using Lines = IniFile::Lines;
 
 struct Range {
   std::size_t header;
@@ -149,25 +151,36 @@ long long mtimeNs(const struct stat& st) {
   return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
 }
 
-// Reads the whole file. A missing file is empty; any other failure is false.
-bool readWhole(const fs::path& path, std::string& content, struct stat& st, bool& existed) {
+enum class ReadResult { Read, Missing, NotAFile, Failed };
+
+// Reads the whole file without waiting on it and without following a link at its
+// last step when `noFollow`. A missing file is empty.
+ReadResult readWhole(const fs::path& path, std::string& content, struct stat& st, bool noFollow) {
   content.clear();
-  existed = false;
-  const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return errno == ENOENT;
-  if (::fstat(fd.get(), &st) != 0) return false;
-  existed = true;
+  const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0)));
+  if (fd.get() < 0) {
+    if (errno == ENOENT) return ReadResult::Missing;
+    return errno == ELOOP || errno == ENXIO ? ReadResult::NotAFile : ReadResult::Failed;
+  }
+  if (::fstat(fd.get(), &st) != 0) return ReadResult::Failed;
+  // A FIFO, a device or a folder is no settings file; neither is anything too large.
+  if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > kMaxIniFileBytes)
+    return ReadResult::NotAFile;
+  content.reserve(static_cast<std::size_t>(st.st_size));
   char buf[65536];
   for (;;) {
     const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-    if (n == 0) return true;
+    if (n == 0) return ReadResult::Read;
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return ReadResult::Failed;
     }
     content.append(buf, static_cast<std::size_t>(n));
+    if (content.size() > kMaxIniFileBytes) return ReadResult::NotAFile;
   }
 }
+
+std::string lowered(std::string_view s) { return text::lowerCase1251(trim1251(s)); }
 
 bool writeAll(int fd, const std::string& data) {
   std::size_t done = 0;
@@ -206,35 +219,57 @@ void removeStaleTemporaries(const fs::path& target) {
 
 IniFile::IniFile(fs::path path) : path_(std::move(path)) {}
 
+void IniFile::setCache(std::vector<Line> lines) const {
+  cache_ = std::move(lines);
+  index_.reset();
+}
+
 const std::vector<IniFile::Line>& IniFile::lines() const {
   struct stat st {};
   if (::stat(path_.c_str(), &st) != 0) {
-    cache_.clear();
+    setCache({});
     cacheStamp_.reset();
     return cache_;
   }
   const Stamp now{st.st_dev, st.st_ino, st.st_size, mtimeNs(st)};
   if (cacheStamp_ && *cacheStamp_ == now) return cache_;
   std::string content;
-  bool existed = false;
   struct stat rst {};
-  if (!readWhole(path_, content, rst, existed) || !existed) {
-    cache_.clear();
+  if (readWhole(path_, content, rst, false) != ReadResult::Read) {
+    setCache({});
     cacheStamp_.reset();
     return cache_;
   }
-  cache_ = splitLines(content);
+  setCache(splitLines(content));
   cacheStamp_ = Stamp{rst.st_dev, rst.st_ino, rst.st_size, mtimeNs(rst)};
   return cache_;
 }
 
+const IniFile::Index& IniFile::index() const {
+  if (index_) return *index_;
+  Index ix;
+  ix.keys.reserve(cache_.size());
+  std::string section;     // lowered name of the section the lines belong to
+  bool firstCopy = false;  // whether that section is the first of its name
+  for (std::size_t i = 0; i < cache_.size(); ++i) {
+    const Parsed p = parseLine(cache_[i].text);
+    if (p.kind == Kind::Section) {
+      section = lowered(p.name);
+      firstCopy = ix.sections.emplace(section, i).second;
+    } else if (p.kind == Kind::Key && firstCopy) {
+      ix.keys.emplace(section + '\n' + lowered(p.name), i);
+    }
+  }
+  index_ = std::move(ix);
+  return *index_;
+}
+
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
   const Lines& ls = lines();
-  const auto r = findSection(ls, trim1251(section));
-  if (!r) return std::nullopt;
-  const auto k = findKey(ls, *r, trim1251(key));
-  if (!k) return std::nullopt;
-  return std::string(parseLine(ls[*k].text).value);
+  const Index& ix = index();
+  const auto at = ix.keys.find(lowered(section) + '\n' + lowered(key));
+  if (at == ix.keys.end()) return std::nullopt;
+  return std::string(parseLine(ls[at->second].text).value);
 }
 
 std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view def) const {
@@ -262,44 +297,67 @@ bool IniFile::valueExists(std::string_view section, std::string_view key) const 
 std::vector<std::string> IniFile::sectionKeys(std::string_view section) const {
   std::vector<std::string> keys;
   const Lines& ls = lines();
-  const auto r = findSection(ls, trim1251(section));
-  if (!r) return keys;
-  for (std::size_t i = r->header + 1; i < r->end; ++i) {
+  const Index& ix = index();
+  const std::string sec = lowered(section);
+  const auto header = ix.sections.find(sec);
+  if (header == ix.sections.end()) return keys;
+  for (std::size_t i = header->second + 1; i < ls.size(); ++i) {
     const Parsed p = parseLine(ls[i].text);
+    if (p.kind == Kind::Section) break;
     if (p.kind != Kind::Key) continue;
-    bool seen = false;
-    for (const auto& k : keys) seen = seen || sameName(k, p.name);
-    if (!seen) keys.emplace_back(p.name);
+    // The first spelling of each key: the one the index points at.
+    const auto first = ix.keys.find(sec + '\n' + lowered(p.name));
+    if (first != ix.keys.end() && first->second == i) keys.emplace_back(p.name);
   }
   return keys;
 }
+
+namespace {
+
+// Sets one key in `ls`; false when it already holds that value.
+bool setKey(IniFile::Lines& ls, std::string_view sec, std::string_view k, std::string_view value) {
+  const std::string eol = lineEnd(ls);
+  const auto r = findSection(ls, sec);
+  if (!r) {
+    endLineBefore(ls, ls.size(), eol);
+    ls.push_back({"[" + std::string(sec) + "]", eol});
+    ls.push_back({std::string(k) + "=" + std::string(value), eol});
+    return true;
+  }
+  if (const auto at = findKey(ls, *r, k)) {
+    const Parsed p = parseLine(ls[*at].text);
+    if (p.value == value) return false;  // already stored: leave the line as it is
+    ls[*at].text = std::string(p.name) + "=" + std::string(value);
+    return true;
+  }
+  std::size_t at = r->header + 1;
+  for (std::size_t i = r->header + 1; i < r->end; ++i)
+    if (!trim1251(ls[i].text).empty()) at = i + 1;
+  endLineBefore(ls, at, eol);
+  ls.insert(ls.begin() + static_cast<std::ptrdiff_t>(at),
+            IniFile::Line{std::string(k) + "=" + std::string(value), eol});
+  return true;
+}
+
+}  // namespace
 
 bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
   if (!validSection(section) || !validKey(key) || hasBreak(value)) return false;
   const std::string_view sec = trim1251(section);
   const std::string_view k = trim1251(key);
+  return modify([&](Lines& ls) { return setKey(ls, sec, k, value); });
+}
+
+bool IniFile::writeStrings(std::string_view section,
+                           const std::vector<std::pair<std::string, std::string>>& entries) {
+  if (!validSection(section)) return false;
+  for (const auto& [k, v] : entries)
+    if (!validKey(k) || hasBreak(v)) return false;
+  const std::string_view sec = trim1251(section);
   return modify([&](Lines& ls) {
-    const std::string eol = lineEnd(ls);
-    const auto r = findSection(ls, sec);
-    if (!r) {
-      endLineBefore(ls, ls.size(), eol);
-      ls.push_back({"[" + std::string(sec) + "]", eol});
-      ls.push_back({std::string(k) + "=" + std::string(value), eol});
-      return true;
-    }
-    if (const auto at = findKey(ls, *r, k)) {
-      const Parsed p = parseLine(ls[*at].text);
-      if (p.value == value) return false;  // already stored: leave the line as it is
-      ls[*at].text = std::string(p.name) + "=" + std::string(value);
-      return true;
-    }
-    std::size_t at = r->header + 1;
-    for (std::size_t i = r->header + 1; i < r->end; ++i)
-      if (!trim1251(ls[i].text).empty()) at = i + 1;
-    endLineBefore(ls, at, eol);
-    ls.insert(ls.begin() + static_cast<std::ptrdiff_t>(at),
-              Line{std::string(k) + "=" + std::string(value), eol});
-    return true;
+    bool changed = false;
+    for (const auto& [k, v] : entries) changed = setKey(ls, sec, trim1251(k), v) || changed;
+    return changed;
   });
 }
 
@@ -353,33 +411,56 @@ bool IniFile::deleteKey(std::string_view section, std::string_view key) {
   });
 }
 
+bool IniFile::refuse(IniWriteRefusal why, const fs::path& place) {
+  refusal_ = why;
+  refusalPlace_ = place;
+  if (!refusalReported_ && refusalHandler_) {
+    refusalReported_ = true;
+    refusalHandler_(why, place);
+  }
+  return false;
+}
+
 bool IniFile::modify(const std::function<bool(std::vector<Line>&)>& change) {
-  // A symbolic link (a settings file kept elsewhere) stays a link: write its target.
+  refusal_ = IniWriteRefusal::None;
+  refusalPlace_.clear();
+  // A symbolic link (a settings file kept elsewhere) stays a link: write its target,
+  // when the link is the user's own and points at a file.
   fs::path target = path_;
-  std::error_code ec;
-  if (fs::is_symlink(path_, ec)) {
-    target = fs::weakly_canonical(path_, ec);
-    if (ec) return false;
+  struct stat lst {};
+  if (::lstat(path_.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    if (lst.st_uid != ::geteuid()) return refuse(IniWriteRefusal::ForeignLink, path_);
+    std::error_code ec;
+    target = fs::canonical(path_, ec);
+    if (ec) return refuse(IniWriteRefusal::NotAFile, path_);
   }
 
   // Writers take turns on a lock of the target's folder itself: the file's inode is
   // replaced by every write, and a lock file of its own would stay beside it.
   const fs::path folder = target.parent_path();
   const Fd lock(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (lock.get() < 0) return false;
+  if (lock.get() < 0) return refuse(IniWriteRefusal::Failed, folder);
   while (::flock(lock.get(), LOCK_EX) != 0)
-    if (errno != EINTR) return false;
+    if (errno != EINTR) return refuse(IniWriteRefusal::Failed, folder);
 
   removeStaleTemporaries(target);
 
   std::string content;
   struct stat st {};
-  bool existed = false;
   // A file that exists but cannot be read is never overwritten with a guess.
-  if (!readWhole(target, content, st, existed)) return false;
+  const ReadResult read = readWhole(target, content, st, true);
+  if (read == ReadResult::NotAFile) return refuse(IniWriteRefusal::NotAFile, target);
+  if (read == ReadResult::Failed) return refuse(IniWriteRefusal::Failed, target);
+  const bool existed = read == ReadResult::Read;
+  if (existed) {
+    // The user made it read-only: nothing reaches the next run.
+    if (!modeGrantsWrite(st)) return refuse(IniWriteRefusal::ReadOnlyFile, target);
+    // Replacing the file would leave its other names with the old content.
+    if (st.st_nlink > 1) return refuse(IniWriteRefusal::HardLinked, target);
+  }
   Lines ls = splitLines(content);
   if (!change(ls)) {
-    cache_ = std::move(ls);
+    setCache(std::move(ls));
     cacheStamp_.reset();
     return true;
   }
@@ -387,10 +468,13 @@ bool IniFile::modify(const std::function<bool(std::vector<Line>&)>& change) {
 
   std::string tmp = target.string() + ".tmpXXXXXX";
   Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));
-  if (fd.get() < 0) return false;
+  if (fd.get() < 0) {
+    const bool denied = errno == EACCES || errno == EPERM || errno == EROFS;
+    return refuse(denied ? IniWriteRefusal::ReadOnlyFolder : IniWriteRefusal::Failed, folder);
+  }
   const auto discard = [&] {
     ::unlink(tmp.c_str());
-    return false;
+    return refuse(IniWriteRefusal::Failed, target);
   };
   ::fchmod(fd.get(), existed ? (st.st_mode & 07777) : 0644);
   if (!writeAll(fd.get(), out) || ::fsync(fd.get()) != 0 || ::close(fd.release()) != 0) return discard();
@@ -398,7 +482,7 @@ bool IniFile::modify(const std::function<bool(std::vector<Line>&)>& change) {
   if (::rename(tmp.c_str(), target.c_str()) != 0) return discard();
   syncFolder(target.parent_path());
 
-  cache_ = std::move(ls);
+  setCache(std::move(ls));
   cacheStamp_.reset();
   struct stat nst {};
   if (::stat(path_.c_str(), &nst) == 0)

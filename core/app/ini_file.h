@@ -15,7 +15,15 @@
 // and replaces the file atomically (temporary file in the same folder, fsync,
 // rename), so two running copies interleave their writes without losing any,
 // and a crash leaves either the old or the new file. Reads take no lock: a reader sees one whole file or the
-// other.
+// other. Each read of a changed file indexes its sections and keys once, so a look-up
+// does not walk the file.
+//
+// A write never reaches a file its mode makes read-only for the user (the superuser
+// included), a file with other hard links (replacing it would break them), anything
+// but a regular file, or a file larger than kMaxIniFileBytes. A symbolic link stays a
+// link and its target is written, but only a link of the user's own: one planted by
+// another user may point at any of the user's files. Reads open the file without
+// waiting (a FIFO gives nothing) and read at most kMaxIniFileBytes.
 //
 // One object is meant for one thread (the user-interface thread).
 #include <sys/types.h>
@@ -24,9 +32,24 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace korvanta::app {
+
+inline constexpr std::size_t kMaxIniFileBytes = 64u << 20;
+
+// Why a write did not reach the file.
+enum class IniWriteRefusal {
+  None,
+  ReadOnlyFile,    // the file's mode lets the user read it only
+  ReadOnlyFolder,  // the folder that holds the file (the link's target) cannot be written
+  HardLinked,      // the file has other hard links
+  NotAFile,        // not a regular file, too large, or a link to nothing
+  ForeignLink,     // a symbolic link of another user
+  Failed,          // any other error of the system
+};
 
 class IniFile {
  public:
@@ -56,6 +79,10 @@ class IniFile {
   // A new key goes after the last non-blank line of its section, a new
   // section at the end of the file; an existing key keeps its place.
   bool writeString(std::string_view section, std::string_view key, std::string_view value);
+  // Several keys of one section in one replace of the file: a kill leaves all of them
+  // old or all new. Nothing is written when any name or value is refused.
+  bool writeStrings(std::string_view section,
+                    const std::vector<std::pair<std::string, std::string>>& entries);
   bool writeInteger(std::string_view section, std::string_view key, int value);
   bool writeBool(std::string_view section, std::string_view key, bool value);  // "1" / "0"
   // Removes the section's header and every line up to the next section
@@ -68,10 +95,20 @@ class IniFile {
   // abandons the write at that point (the temporary file is removed).
   void setBeforeReplaceHook(std::function<bool()> hook) { beforeReplace_ = std::move(hook); }
 
+  // Why the last write failed (None after a write that succeeded or was refused for
+  // its names), and the file or folder concerned.
+  IniWriteRefusal lastRefusal() const { return refusal_; }
+  const std::filesystem::path& lastRefusalPlace() const { return refusalPlace_; }
+  // Called at the first write of this object that fails for a reason above, and only
+  // then: the user hears once that settings are not saved.
+  using RefusalHandler = std::function<void(IniWriteRefusal, const std::filesystem::path& place)>;
+  void setRefusalHandler(RefusalHandler handler) { refusalHandler_ = std::move(handler); }
+
   struct Line {
     std::string text;  // without its line end
     std::string eol;   // "\r\n", "\n", "\r" or "" (last line without one)
   };
+  using Lines = std::vector<Line>;
 
  private:
   struct Stamp {
@@ -82,13 +119,28 @@ class IniFile {
     bool operator==(const Stamp&) const = default;
   };
 
+  // Lowered names ("section" and "section\nkey") of the first copy of each section
+  // and of each key in it, to their line.
+  struct Index {
+    std::unordered_map<std::string, std::size_t> sections;
+    std::unordered_map<std::string, std::size_t> keys;
+  };
+
   const std::vector<Line>& lines() const;
+  const Index& index() const;
+  void setCache(std::vector<Line> lines) const;
   bool modify(const std::function<bool(std::vector<Line>&)>& change);
+  bool refuse(IniWriteRefusal why, const std::filesystem::path& place);
 
   std::filesystem::path path_;
   mutable std::vector<Line> cache_;
   mutable std::optional<Stamp> cacheStamp_;
+  mutable std::optional<Index> index_;
   std::function<bool()> beforeReplace_;
+  IniWriteRefusal refusal_ = IniWriteRefusal::None;
+  std::filesystem::path refusalPlace_;
+  RefusalHandler refusalHandler_;
+  bool refusalReported_ = false;
 };
 
 }  // namespace korvanta::app

@@ -1,6 +1,7 @@
 #include "core/app/paths.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -38,10 +39,18 @@ fs::path homeFolder() {
   return fs::path("/");
 }
 
+bool ownPrivateFolder(const struct stat& st, uid_t uid) {
+  return S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 &&
+         (st.st_mode & S_IWUSR) != 0;
+}
+
 fs::path programFolder(const fs::path& executable, std::string_view xdgConfigHome, std::string_view home) {
   if (!executable.empty()) {
     const fs::path folder = executable.parent_path();
-    if (!folder.empty() && ::access(folder.c_str(), W_OK) == 0) return folder;
+    struct stat st {};
+    if (!folder.empty() && ::lstat(folder.c_str(), &st) == 0 && ownPrivateFolder(st, ::geteuid()) &&
+        ::access(folder.c_str(), W_OK) == 0)
+      return folder;
   }
   fs::path config;
   if (!xdgConfigHome.empty() && xdgConfigHome.front() == '/')

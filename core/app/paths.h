@@ -2,9 +2,14 @@
 // Where the program's own files live on Linux.
 //
 // "The program folder" (where the settings file and the trace folder sit) is the
-// executable's folder when that folder is writable, so a copy unpacked anywhere
-// keeps its settings beside it; otherwise (an installed copy) it is
+// executable's folder when it is the user's own folder, which the user can write and
+// nobody else can (no group or other write right), so a copy unpacked in the user's
+// place keeps its settings beside it; in a shared folder another user could plant
+// links there in place of these files. Otherwise (an installed copy) it is
 // $XDG_CONFIG_HOME/korvanta, by default ~/.config/korvanta, created when needed.
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string_view>
 
@@ -15,6 +20,10 @@ std::string_view environmentText(const char* name);
 
 // The running program's file (/proc/self/exe); empty when it cannot be told.
 std::filesystem::path executablePath();
+
+// Whether a folder whose lstat gave `st` may hold the program's files for the user
+// `uid`: a real folder (no link) owned by `uid`, writable by its owner and by no one else.
+bool ownPrivateFolder(const struct stat& st, uid_t uid);
 
 // The program folder for the given executable, from the environment.
 std::filesystem::path programFolder(const std::filesystem::path& executable);

@@ -103,13 +103,44 @@ bool SettingsStore::writeText(SettingId id, std::string_view value) {
 std::unique_ptr<IniFile> openSettingsFile(const std::filesystem::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    // O_EXCL without following: a link to nothing stays a link to nothing, its target
+    // is never made here.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
     ::close(fd);
     if (::stat(path.c_str(), &st) != 0) return nullptr;
   }
   if (!S_ISREG(st.st_mode)) return nullptr;
   return std::make_unique<IniFile>(path);
+}
+
+std::string settingsNotSavedMessage(IniWriteRefusal why, std::string_view placeUtf8) {
+  std::string m = "Настройки не сохраняются: ";
+  switch (why) {
+    case IniWriteRefusal::ReadOnlyFile:
+      m += "файл настроек доступен только для чтения:";
+      break;
+    case IniWriteRefusal::ReadOnlyFolder:
+      m += "нет прав на запись в папку файла настроек:";
+      break;
+    case IniWriteRefusal::HardLinked:
+      m += "у файла настроек есть другие жёсткие ссылки, замена файла разорвала бы их:";
+      break;
+    case IniWriteRefusal::NotAFile:
+      m += "файл настроек не является обычным файлом:";
+      break;
+    case IniWriteRefusal::ForeignLink:
+      m += "файл настроек является ссылкой другого пользователя:";
+      break;
+    case IniWriteRefusal::None:
+    case IniWriteRefusal::Failed:
+      m += "ошибка записи файла настроек:";
+      break;
+  }
+  m += "\r\n";
+  m += placeUtf8;
+  m += "\r\n\r\nИзменения действуют до закрытия программы.";
+  return m;
 }
 
 std::string settingsFileWarning(std::string_view programFolderUtf8) {

@@ -212,10 +212,16 @@ class SettingsStore {
   IniFile* file_ = nullptr;
 };
 
-// Opens the settings file, creating it empty when it does not exist. Nothing
-// when it neither exists nor could be created: the run goes on without
+// Opens the settings file, creating it empty when it does not exist (never through
+// a symbolic link to nothing). Nothing when it neither exists nor could be created,
+// or is no regular file: the run goes on without
 // settings after the warning below.
 std::unique_ptr<IniFile> openSettingsFile(const std::filesystem::path& path);
+
+// The warning shown once when a write of the settings file does not reach it (UTF-8,
+// for the message box): "Настройки не сохраняются: " and why, the file or folder
+// concerned, and that changes last until the program closes.
+std::string settingsNotSavedMessage(IniWriteRefusal why, std::string_view placeUtf8);
 
 // The warning shown when the settings file could not be created (UTF-8, for
 // the message box): the rights hint, the program folder, two line breaks and

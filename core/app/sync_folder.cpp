@@ -54,6 +54,41 @@ fs::path syncFolderPath() {
   return syncFolderPath(environmentText("XDG_RUNTIME_DIR"), environmentText("TMPDIR"), ::getuid());
 }
 
+std::vector<fs::path> syncFolderCandidates(std::string_view xdgRuntimeDir, std::string_view tmpDir,
+                                           std::string_view xdgCacheHome, std::string_view home, uid_t uid) {
+  std::vector<fs::path> out{syncFolderPath(xdgRuntimeDir, tmpDir, uid)};
+  if (!xdgRuntimeDir.empty() && xdgRuntimeDir.front() == '/') return out;
+  // The temporary folder's name can be taken by anyone first; the user's own cache
+  // folder cannot.
+  if (!xdgCacheHome.empty() && xdgCacheHome.front() == '/')
+    out.push_back(fs::path(std::string(xdgCacheHome)) / "korvanta-sync");
+  else if (!home.empty() && home.front() == '/')
+    out.push_back(fs::path(std::string(home)) / ".cache" / "korvanta-sync");
+  return out;
+}
+
+SyncFolder chooseSyncFolder(const std::vector<fs::path>& candidates, uid_t uid) {
+  SyncFolder first;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (i > 0) {
+      // The parent of a folder under the home folder may not exist yet.
+      std::error_code ec;
+      fs::create_directories(candidates[i].parent_path(), ec);
+    }
+    SyncFolder f = openSyncFolder(candidates[i], uid);
+    if (f.usable()) return f;
+    if (i == 0) first = std::move(f);
+  }
+  return first;
+}
+
+SyncFolder chooseSyncFolder() {
+  return chooseSyncFolder(
+      syncFolderCandidates(environmentText("XDG_RUNTIME_DIR"), environmentText("TMPDIR"),
+                           environmentText("XDG_CACHE_HOME"), homeFolder().string(), ::getuid()),
+      ::getuid());
+}
+
 SyncFolder openSyncFolder(const fs::path& folder, uid_t uid) {
   SyncFolder out;
   out.path = folder;

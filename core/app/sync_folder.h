@@ -6,6 +6,14 @@
 //   $XDG_RUNTIME_DIR/korvanta-sync     when XDG_RUNTIME_DIR is an absolute path,
 //   $TMPDIR/korvanta-sync-<uid>        otherwise (TMPDIR absolute, else /tmp).
 //
+// Without XDG_RUNTIME_DIR the name in the temporary folder is predictable, and another
+// user may have taken it first; the copies then meet in the user's own cache folder:
+//
+//   $XDG_CACHE_HOME/korvanta-sync      (XDG_CACHE_HOME absolute), else
+//   $HOME/.cache/korvanta-sync.
+//
+// Every copy of the user walks the same list, so they meet in the first usable one.
+//
 // The folder is created with mode 0700 when missing. It is used only when
 // lstat shows a real directory (not a symbolic link), owned by the user, that
 // neither the group nor others may enter; anything else is refused, not
@@ -16,6 +24,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvanta::app {
 
@@ -46,6 +55,19 @@ struct SyncFolder {
   std::string error;  // what went wrong, when verdict is not Private
   bool usable() const { return verdict == SyncFolderVerdict::Private; }
 };
+
+// The folders tried in turn: the one above, then (only without XDG_RUNTIME_DIR) the
+// user's cache folder. Empty strings stand for unset variables.
+std::vector<std::filesystem::path> syncFolderCandidates(std::string_view xdgRuntimeDir,
+                                                        std::string_view tmpDir,
+                                                        std::string_view xdgCacheHome, std::string_view home,
+                                                        uid_t uid);
+
+// The first candidate that is (or is made) the user's private folder; otherwise the
+// first candidate's refusal. The cache folder's parents are created when missing.
+SyncFolder chooseSyncFolder(const std::vector<std::filesystem::path>& candidates, uid_t uid);
+// The same from this process's environment and real user.
+SyncFolder chooseSyncFolder();
 
 // Creates `folder` with mode 0700 when it is missing (its parent must exist)
 // and judges it for `uid`. A folder this call creates is set to 0700 whatever

@@ -1,6 +1,7 @@
 #include "core/app/trace.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -26,6 +27,24 @@ std::string twoOrMoreDigits(int v, std::uint16_t width) {
     u /= 10;
   } while (u != 0);
   return text::padLeft(d, width, '0');
+}
+
+// The trace file for writing, or -1. Neither the folder "Bug" nor the file is reached
+// through a symbolic link, nothing waits on a FIFO, and only a regular file is written:
+// a link planted there must not make the program truncate or fill another file.
+int openTrace(const std::filesystem::path& path, int flags) {
+  const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0) return -1;
+  const int fd =
+      ::openat(dir, path.filename().c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | flags, 0666);
+  ::close(dir);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
@@ -61,12 +80,9 @@ void TraceFile::start(const std::vector<std::string>& args, const std::filesyste
   enabled_ = true;
   path_ = traceFilePath(programFolder);
   // Each run starts a new trace; no folder "Bug" means no trace.
-  const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    enabled_ = false;
-    return;
-  }
-  ::close(fd);
+  const int fd = openTrace(path_, O_CREAT);
+  if (fd < 0 || ::ftruncate(fd, 0) != 0) enabled_ = false;
+  if (fd >= 0) ::close(fd);
 }
 
 void TraceFile::write(std::string_view first, std::string_view second, std::string_view third) {
@@ -74,7 +90,7 @@ void TraceFile::write(std::string_view first, std::string_view second, std::stri
   const TimeOfDay now = clock_ ? clock_() : TimeOfDay{};
   const std::string line = traceLine(now, first, second, third);
   // Opened and closed around each line, so the file can be read between lines.
-  const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  const int fd = openTrace(path_, O_APPEND);
   if (fd < 0) return;
   std::size_t done = 0;
   while (done < line.size()) {

@@ -2,7 +2,8 @@
 // The trace file: a small debugging aid switched on from the command line.
 // With the first argument "UseFileBug" the file Bug/FileBug.log under the
 // program folder is rewritten empty at start; lines are appended only when
-// the second argument is "Yes". The folder "Bug" is never created. Every
+// the second argument is "Yes". The folder "Bug" is never created, and neither
+// it nor the file is followed when it is a symbolic link. Every
 // failure is silent and leaves the program running as if tracing were off.
 #include <filesystem>
 #include <functional>

@@ -75,9 +75,10 @@ SetWrite writeUserSet(app::IniFile* file, std::string_view profileCode, int tab,
   if (n.empty() || section.empty() || tab < 0 || tab >= kTabCount || slot < 1 || slot > kSetCount)
     return SetWrite::Skipped;
   if (!file) return SetWrite::Failed;
-  if (!file->writeString(section, nameKey(tab, slot), n)) return SetWrite::Failed;
-  if (!file->writeString(section, numbersKey(tab, slot), trim1251(numbers))) return SetWrite::Failed;
-  return SetWrite::Written;
+  // Name and numbers in one replace of the file: a kill never pairs a new name with old numbers.
+  const std::vector<std::pair<std::string, std::string>> keys{
+      {nameKey(tab, slot), std::string(n)}, {numbersKey(tab, slot), std::string(trim1251(numbers))}};
+  return file->writeStrings(section, keys) ? SetWrite::Written : SetWrite::Failed;
 }
 
 }  // namespace korvanta::selection

@@ -6,7 +6,8 @@
 // (every CSV file shares "000csv"); per set the key "N" + tab digit 0..5 + slot
 // digit 1..9 holds the name and "B" + the same digits the numbers written one
 // after the other ("N23" / "B23" is tab 2, slot 3). A set exists when its "N"
-// key does; a missing "B" reads as no numbers. A save writes "N" before "B".
+// key does; a missing "B" reads as no numbers. A save writes "N" and "B" together,
+// in one replace of the file.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,8 +63,8 @@ enum class SetWrite {
   Skipped,  // a blank name, or no profile: nothing to write
   Failed,   // no settings file, or it could not be written
 };
-// Writes one set into the profile's section at once, the name key first; no
-// other key or section of the file changes.
+// Writes one set into the profile's section at once, its name and numbers in one
+// replace of the file; no other key or section of the file changes.
 SetWrite writeUserSet(app::IniFile* file, std::string_view profileCode, int tab, int slot,
                       std::string_view numbers, std::string_view name);
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/app/file_safety.h"
 #include "core/tables/general_table.h"
 #include "core/tables/table_columns.h"
 #include "core/text/cp1251.h"
@@ -136,6 +137,12 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 std::string Cp(std::string_view utf8) { return text::utf8ToCp1251(utf8); }
 
+constexpr std::string_view kTemporaryPrefix = ".korvanta-export-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+// A temporary file is only ever unlocked for the moment between its creation and its
+// lock; one untouched for this long and unlocked belongs to an export that was killed.
+constexpr int kAbandonedAfterSeconds = 60;
+
 }  // namespace
 
 CsvSeparatorChoice CsvSeparatorForFilter(int filterIndex) {
@@ -208,41 +215,101 @@ std::string CsvExportText(const intake::LoadedLog& log, const profiles::TabDescr
   return out;
 }
 
+CsvExportTarget CsvExportTargetFor(const std::filesystem::path& chosen, int filterIndex,
+                                   const std::optional<app::FileIdentity>& loaded) {
+  CsvExportTarget t;
+  t.path = chosen;
+  // A name typed without an extension gets the chosen file type's.
+  if (!chosen.filename().has_extension() && filterIndex >= 1 && filterIndex <= 3)
+    t.path += CsvFileTypes()[static_cast<std::size_t>(filterIndex - 1)].extension;
+  t.writePath = t.path;
+  struct stat lst {};
+  if (::lstat(t.path.c_str(), &lst) != 0) {
+    t.verdict = CsvTargetVerdict::New;
+    return t;
+  }
+  if (S_ISLNK(lst.st_mode)) {
+    // A link stays a link: the file it points at is the one replaced.
+    std::error_code ec;
+    t.writePath = std::filesystem::weakly_canonical(t.path, ec);
+    if (ec) t.writePath = t.path;
+  }
+  struct stat st {};
+  if (::stat(t.writePath.c_str(), &st) != 0) {
+    // A link to nothing: the file it names is made.
+    t.verdict = CsvTargetVerdict::New;
+    return t;
+  }
+  if (loaded && app::identityOf(st) == *loaded) {
+    t.verdict = CsvTargetVerdict::LoadedFile;
+  } else if (S_ISDIR(st.st_mode)) {
+    t.verdict = CsvTargetVerdict::Folder;
+  } else if (!S_ISREG(st.st_mode)) {
+    t.verdict = CsvTargetVerdict::NotAFile;
+  } else if (st.st_nlink > 1) {
+    t.verdict = CsvTargetVerdict::HardLinked;
+  } else {
+    t.verdict = CsvTargetVerdict::Replace;
+    // The save dialog asked about the name it gave back, never about one with an
+    // extension added afterwards.
+    t.askBeforeReplacing = t.path != chosen;
+  }
+  return t;
+}
+
 CsvExportResult ExportCsvFile(const std::filesystem::path& target, const intake::LoadedLog& log,
                               const profiles::TabDescriptors& tabs, char separator,
                               const CsvExportProgress& progress) {
   CsvExportResult result;
+  // The bytes go to the file a link points at, so the link stays.
+  std::filesystem::path place = target;
+  struct stat lst {};
+  if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    std::error_code ec;
+    place = std::filesystem::weakly_canonical(target, ec);
+    if (ec) {
+      result.error = ec.value();
+      return result;
+    }
+  }
   // The permissions of the file replaced, or the usual ones of a new file.
-  mode_t mode = 0;
+  bool replacing = false;
+  mode_t mode = 0666;
   struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0) {
+  if (::stat(place.c_str(), &existing) == 0) {
     if (S_ISDIR(existing.st_mode)) {
       result.error = EISDIR;
       return result;
     }
-    if (::access(target.c_str(), W_OK) != 0) {
+    // Replacing a device or FIFO, or one name of a file with several, would not
+    // write the file the user sees.
+    if (!S_ISREG(existing.st_mode) || existing.st_nlink > 1) {
+      result.error = EMLINK;
+      return result;
+    }
+    if (::access(place.c_str(), W_OK) != 0) {
       result.error = errno;
       return result;
     }
+    replacing = true;
     mode = existing.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
   }
 
   const std::filesystem::path folder =
-      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());
+      place.has_parent_path() ? place.parent_path() : std::filesystem::path(".");
+  // Temporary files of exports that were killed: nobody holds them any more.
+  app::removeAbandonedTemporaries(folder, kTemporaryPrefix, kTemporarySuffix, kAbandonedAfterSeconds);
+  std::filesystem::path temp;
+  // A short name of its own, so any name the folder takes can be exported to.
+  const int fd = app::createLockedTemporary(folder, kTemporaryPrefix, kTemporarySuffix, 0666, temp);
   if (fd < 0) {
     result.error = errno;
     return result;
   }
   bool open = true;
   auto give_up = [&](CsvExportStatus status, int error) {
-    if (open) ::close(fd);
     ::unlink(temp.c_str());
+    if (open) ::close(fd);
     result.status = status;
     result.error = error;
     return result;
@@ -268,10 +335,15 @@ CsvExportResult ExportCsvFile(const std::filesystem::path& target, const intake:
   }
   if (!WriteAll(fd, buffer)) return give_up(CsvExportStatus::Failed, errno);
   // Every byte on the disk before the name changes: a crash leaves the old file or the new.
-  if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return give_up(CsvExportStatus::Failed, errno);
+  if ((replacing && ::fchmod(fd, mode) != 0) || ::fsync(fd) != 0)
+    return give_up(CsvExportStatus::Failed, errno);
+  if (::rename(temp.c_str(), place.c_str()) != 0) return give_up(CsvExportStatus::Failed, errno);
   open = false;
-  if (::close(fd) != 0) return give_up(CsvExportStatus::Failed, errno);
-  if (::rename(temp.c_str(), target.c_str()) != 0) return give_up(CsvExportStatus::Failed, errno);
+  // The lock goes with the descriptor, after the rename: a cleaner never sees the file unlocked.
+  if (::close(fd) != 0) {
+    result.error = errno;
+    return result;
+  }
   if (progress) progress(rows, rows);
   result.status = CsvExportStatus::Written;
   result.rows = rows;
@@ -310,6 +382,9 @@ std::string CsvExportFailedMessage(std::string_view fileName, int error, bool ea
     case ENAMETOOLONG:
       reason = "Слишком длинное имя файла.";
       break;
+    case EMLINK:
+      reason = "У файла есть другие жёсткие ссылки, или это не обычный файл.";
+      break;
     default:
       reason = "Ошибка записи (код " + std::to_string(error) + ").";
       break;
@@ -319,6 +394,40 @@ std::string CsvExportFailedMessage(std::string_view fileName, int error, bool ea
   m += ".\r\n\r\n";
   m += Cp(reason);
   if (earlierFileKept) m += Cp("\r\nПрежний файл с этим именем не изменён.");
+  return m;
+}
+
+std::string CsvExportRefusedMessage(std::string_view fileName, CsvTargetVerdict verdict) {
+  std::string reason;
+  switch (verdict) {
+    case CsvTargetVerdict::LoadedFile:
+      reason = "Это загруженный файл: сохранение заменило бы его. Выберите другое имя.";
+      break;
+    case CsvTargetVerdict::HardLinked:
+      reason = "У файла есть другие жёсткие ссылки: замена разорвала бы их. Выберите другое имя.";
+      break;
+    case CsvTargetVerdict::Folder:
+      reason = "С этим именем уже есть папка.";
+      break;
+    case CsvTargetVerdict::NotAFile:
+      reason = "Это не обычный файл.";
+      break;
+    case CsvTargetVerdict::New:
+    case CsvTargetVerdict::Replace:
+      break;
+  }
+  std::string m = Cp("Файл не сохранён:\r\n\r\n");
+  m += text::trim1251(fileName);
+  m += ".\r\n\r\n";
+  m += Cp(reason);
+  return m;
+}
+
+std::string CsvExportReplaceQuestion(std::string_view fileName) {
+  std::string m = Cp("Файл уже существует:\r\n\r\n");
+  m += text::trim1251(fileName);
+  m += ".\r\n\r\n";
+  m += Cp("Заменить его?");
   return m;
 }
 

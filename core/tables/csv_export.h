@@ -7,13 +7,19 @@
 // The file is written beside the target under a temporary name and renamed over the
 // target only once every byte is written, so a failed or cancelled export never leaves
 // a half-written file under the user's name and keeps an earlier file of that name.
+// The temporary name is short and of its own (".korvanta-export-XXXXXX.tmp"), so any
+// name the folder takes can be exported to; the file is locked while written, and an
+// export removes the unlocked ones a killed export left behind in its folder. A
+// symbolic link stays a link: the file it points at is replaced.
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/app/file_safety.h"
 #include "core/intake/log_tables.h"
 #include "core/profiles/profile_application.h"
 
@@ -59,6 +65,30 @@ using CsvExportProgress = std::function<bool(std::int64_t done, std::int64_t tot
 // The whole file in memory (header and every row, each line ended by CR LF).
 std::string CsvExportText(const intake::LoadedLog& log, const profiles::TabDescriptors& tabs, char separator);
 
+// Where the chosen name leads and whether the file may go there.
+enum class CsvTargetVerdict {
+  New,         // nothing of that name yet
+  Replace,     // an earlier file, replaced once the user agrees
+  LoadedFile,  // the file that is loaded (a log, or an imported CSV): never replaced
+  HardLinked,  // a file with other hard links: replacing it would break them
+  Folder,      // a folder of that name
+  NotAFile,    // a FIFO, a device or a socket
+};
+struct CsvExportTarget {
+  std::filesystem::path path;       // the chosen name, with the file type's extension when it had none
+  std::filesystem::path writePath;  // the file written: the target of a symbolic link
+  CsvTargetVerdict verdict = CsvTargetVerdict::New;
+  // The save dialog asked about the name it gave back only: an existing file under
+  // the name with the extension added must be asked about again.
+  bool askBeforeReplacing = false;
+};
+// The decision for the name the save dialog gave back (`chosen`) with the file type
+// `filterIndex`, and the identity of the loaded file (nothing when there is none).
+// The loaded file is recognised by device and inode, whatever name, link or hard
+// link reaches it.
+CsvExportTarget CsvExportTargetFor(const std::filesystem::path& chosen, int filterIndex,
+                                   const std::optional<app::FileIdentity>& loaded);
+
 enum class CsvExportStatus { Written, Cancelled, Failed };
 
 struct CsvExportResult {
@@ -79,6 +109,11 @@ CsvExportResult ExportCsvFile(const std::filesystem::path& target, const intake:
 std::string CsvExportDoneMessage(std::string_view fileName, int filterIndex);
 // Why the file could not be written, and that an earlier file of that name is kept.
 std::string CsvExportFailedMessage(std::string_view fileName, int error, bool earlierFileKept);
+// Why the file is not written when CsvExportTargetFor refuses it: "Файл не сохранён:",
+// the name, and the reason (the loaded file, hard links, a folder, no regular file).
+std::string CsvExportRefusedMessage(std::string_view fileName, CsvTargetVerdict verdict);
+// "Файл уже существует:\r\n\r\n<name>.\r\n\r\nЗаменить его?"
+std::string CsvExportReplaceQuestion(std::string_view fileName);
 // "Выберите профиль и загрузите лог."
 std::string CsvExportNoLogMessage();
 // Title of the save dialog: "Выберите нужный формат файла".

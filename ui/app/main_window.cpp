@@ -280,6 +280,14 @@ void MainWindow::openSettingsFile() {
   if (options_.settingsPath.empty()) return;
   settingsFile_ = app::openSettingsFile(options_.settingsPath);
   if (!settingsFile_) warnUser(QString::fromUtf8(app::settingsFileWarning(options_.programFolder).c_str()));
+  // The first write that cannot reach the file says so once, after the change that
+  // caused it has been handled.
+  if (settingsFile_)
+    settingsFile_->setRefusalHandler([this](app::IniWriteRefusal why, const std::filesystem::path& place) {
+      const QString text = QString::fromUtf8(app::settingsNotSavedMessage(why, place.string()).c_str());
+      QMetaObject::invokeMethod(
+          this, [this, text] { warnUser(text); }, Qt::QueuedConnection);
+    });
   settingsStore_ = app::SettingsStore(settingsFile_.get());
 }
 

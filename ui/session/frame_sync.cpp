@@ -44,7 +44,7 @@ QIcon syncIcon() {
 }  // namespace
 
 FrameSync::FrameSync(LogSession& session, QObject* parent)
-    : FrameSync(session, app::syncFolderPath(), parent) {}
+    : FrameSync(session, app::chooseSyncFolder().path, parent) {}
 
 FrameSync::FrameSync(LogSession& session, const std::filesystem::path& folder, QObject* parent)
     : QObject(parent), session_(session) {

@@ -8,7 +8,9 @@
 #include <QProgressDialog>
 
 #include <memory>
+#include <optional>
 
+#include "core/app/file_safety.h"
 #include "core/intake/log_tables.h"
 #include "core/tables/csv_export.h"
 #include "ui/common/cp1251_text.h"
@@ -26,6 +28,10 @@ CsvExportDialogs DefaultCsvExportDialogs() {
     return path;
   };
   const QString caption = QApplication::applicationName();
+  d.question = [caption](QWidget* p, const QString& t) {
+    return QMessageBox::question(p, caption, t, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+  };
   d.information = [caption](QWidget* p, const QString& t) { QMessageBox::information(p, caption, t); };
   d.warning = [caption](QWidget* p, const QString& t) { QMessageBox::warning(p, caption, t); };
   d.error = [caption](QWidget* p, const QString& t) { QMessageBox::critical(p, caption, t); };
@@ -62,13 +68,29 @@ void CsvExportCommand::run() {
   QStringList filters;
   for (const auto& type : tables::CsvFileTypes()) filters << fromCp(type.caption);
   int filter = 1;
-  QString path =
+  const QString chosen =
       dialogs_.saveFile(window_, fromCp(tables::CsvExportDialogTitle()), proposed, filters, filter);
-  if (path.isEmpty()) return;
-  // A name typed without an extension gets the chosen file type's.
-  if (QFileInfo(path).suffix().isEmpty() && filter >= 1 && filter <= 3)
-    path += QString::fromLatin1(tables::CsvFileTypes()[static_cast<std::size_t>(filter - 1)].extension);
-  const bool existed = QFileInfo::exists(path);
+  if (chosen.isEmpty()) return;
+  const std::optional<app::FileIdentity> loaded =
+      logPath_.isEmpty() ? std::nullopt : app::fileIdentity(logPath_.toStdString());
+  const tables::CsvExportTarget target = tables::CsvExportTargetFor(chosen.toStdString(), filter, loaded);
+  const QString path = QString::fromStdString(target.path.string());
+  switch (target.verdict) {
+    case tables::CsvTargetVerdict::New:
+      break;
+    case tables::CsvTargetVerdict::Replace:
+      if (target.askBeforeReplacing &&
+          !(dialogs_.question &&
+            dialogs_.question(window_, fromCp(tables::CsvExportReplaceQuestion(toCp(path))))))
+        return;
+      break;
+    default:
+      if (dialogs_.beep) dialogs_.beep();
+      if (dialogs_.error)
+        dialogs_.error(window_, fromCp(tables::CsvExportRefusedMessage(toCp(path), target.verdict)));
+      return;
+  }
+  const bool existed = target.verdict == tables::CsvTargetVerdict::Replace;
 
   const tables::CsvSeparatorChoice choice = tables::CsvSeparatorForFilter(filter);
   std::unique_ptr<QProgressDialog> dialog;

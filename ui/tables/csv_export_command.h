@@ -16,10 +16,13 @@ class LogSession;
 struct CsvExportDialogs {
   // The save dialog: title, proposed path (folder and name without extension), the
   // filters in order and the filter chosen (1-based, in and out). Returns the chosen
-  // path, or an empty text when the user cancels. It asks before replacing a file.
+  // path, or an empty text when the user cancels. It asks before replacing a file of
+  // the name it gives back.
   std::function<QString(QWidget* parent, const QString& title, const QString& proposed,
                         const QStringList& filters, int& filterIndex)>
       saveFile;
+  // A yes/no question; true for yes.
+  std::function<bool(QWidget* parent, const QString& text)> question;
   std::function<void(QWidget* parent, const QString& text)> information;
   std::function<void(QWidget* parent, const QString& text)> warning;
   std::function<void(QWidget* parent, const QString& text)> error;
@@ -38,7 +41,8 @@ class CsvExportCommand : public QObject {
   CsvExportCommand(LogSession& session, QWidget* window, CsvExportDialogs dialogs = DefaultCsvExportDialogs(),
                    QObject* parent = nullptr);
 
-  // Where the dialog opens: the log open dialog's folder and the log last chosen.
+  // Where the dialog opens: the log open dialog's folder and the log last chosen. The
+  // loaded file (a log or an imported CSV) is never written over.
   void setLogLocation(const QString& folder, const QString& logPath);
   // Whether there is something to export (a profile and a loaded log with frames).
   bool available() const;

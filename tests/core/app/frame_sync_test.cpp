@@ -121,10 +121,50 @@ TEST(SyncFolder, OnlyTheUsersOwnPrivateRealFolderPasses) {
   }
 }
 
+TEST(SyncFolder, TheUsersCacheFolderFollowsOnlyWithoutTheRuntimeFolder) {
+  using P = std::vector<fs::path>;
+  EXPECT_EQ(syncFolderCandidates("/run/user/7", "", "/c", "/home/u", 7), P{"/run/user/7/korvanta-sync"});
+  EXPECT_EQ(syncFolderCandidates("", "", "", "/home/u", 7),
+            (P{"/tmp/korvanta-sync-7", "/home/u/.cache/korvanta-sync"}));
+  EXPECT_EQ(syncFolderCandidates("", "/var/tmp", "/c", "/home/u", 7),
+            (P{"/var/tmp/korvanta-sync-7", "/c/korvanta-sync"}));
+  EXPECT_EQ(syncFolderCandidates("", "", "rel", "/home/u", 7),
+            (P{"/tmp/korvanta-sync-7", "/home/u/.cache/korvanta-sync"}));
+  EXPECT_EQ(syncFolderCandidates("", "", "", "", 7), P{"/tmp/korvanta-sync-7"});
+}
+
 class SyncFolderTest : public TempFolderTest {
  protected:
   SyncFolderTest() : TempFolderTest("sync") {}
 };
+
+// Another user who takes the predictable name first does not switch the sync off: the
+// copies meet in the user's cache folder instead.
+TEST_F(SyncFolderTest, TakenNameFallsBackToTheUsersOwnFolder) {
+  const fs::path cache = dir_ / "home" / ".cache" / "korvanta-sync";
+  std::vector<fs::path> taken;
+  fs::create_directory(dir_ / "open");
+  fs::permissions(dir_ / "open", fs::perms::all);
+  taken.push_back(dir_ / "open");
+  writeFile(dir_ / "file", "");
+  taken.push_back(dir_ / "file");
+  if (::geteuid() == 0) {
+    fs::create_directory(dir_ / "foreign", dir_);
+    ::chmod((dir_ / "foreign").c_str(), 0700);
+    ASSERT_EQ(::chown((dir_ / "foreign").c_str(), 65534, 65534), 0);
+    taken.push_back(dir_ / "foreign");
+  }
+  for (const fs::path& first : taken) {
+    const SyncFolder f = chooseSyncFolder({first, cache}, ::getuid());
+    EXPECT_TRUE(f.usable()) << first << ": " << f.error;
+    EXPECT_EQ(f.path, cache) << first;
+  }
+  // A free name is used as before; with no way out, the first refusal is told.
+  EXPECT_EQ(chooseSyncFolder({dir_ / "free", cache}, ::getuid()).path, dir_ / "free");
+  const SyncFolder none = chooseSyncFolder({dir_ / "open", dir_ / "file" / "x"}, ::getuid());
+  EXPECT_FALSE(none.usable());
+  EXPECT_EQ(none.verdict, SyncFolderVerdict::OpenToOthers);
+}
 
 TEST_F(SyncFolderTest, CreatedPrivateWhateverTheUmask) {
   for (mode_t mask : {mode_t(022), mode_t(0277), mode_t(0)}) {
@@ -222,6 +262,34 @@ TEST_F(FrameSyncChannelTest, EveryOtherCopyGetsTheFrameAndTheSenderDoesNot) {
   // Closing a copy removes its socket.
   c.reset();
   EXPECT_EQ(socketCount(folder_), 2);
+}
+
+// The folder removed while copies run and made again by someone else under the same
+// name: the sockets there get nothing; the copies still reach each other in the folder
+// they hold.
+TEST_F(FrameSyncChannelTest, AFolderMadeAgainUnderTheNameGetsNothing) {
+  auto a = open(), b = open();
+  ASSERT_TRUE(a && b);
+  fs::rename(folder_, dir_ / "moved-away");
+  ASSERT_TRUE(openSyncFolder(folder_, ::getuid()).usable());
+  const fs::path planted = folder_ / "1-0-1.sock";
+  const int listener = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, planted.c_str(), sizeof addr.sun_path - 1);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+
+  EXPECT_EQ(a->sendToPeers("7").delivered, 1);
+  a->sendToPeers("8", {"1-0-1.sock"});
+  char buf[64];
+  EXPECT_LT(::recv(listener, buf, sizeof buf, MSG_DONTWAIT), 0);
+  EXPECT_EQ(b->receive(8).lastMessage, "7");
+  ::close(listener);
+
+  // Closing removes the socket from the folder it was made in.
+  a.reset();
+  EXPECT_EQ(socketCount(dir_ / "moved-away"), 1);
+  EXPECT_TRUE(fs::exists(planted));
 }
 
 TEST_F(FrameSyncChannelTest, SocketsOfCopiesThatAreGoneAreRemoved) {

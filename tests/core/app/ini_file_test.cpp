@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "core/app/file_safety.h"
 #include "core/app/ini_file.h"
 #include "core/text/cp1251.h"
 #include "tests/core/support/temp_folder.h"
@@ -264,15 +266,172 @@ TEST_F(IniFileTest, UnwritablePlaceReportsFailure) {
   EXPECT_EQ(get(), "[A]\nk=1\n");
 }
 
-TEST_F(IniFileTest, ReadOnlyFolderReportsFailure) {
+// Folder rights bind only a user other than root: CI runs this binary a second time
+// as an unprivileged user (tests/run_unprivileged.sh), where these tests run for real.
+TEST_F(IniFileTest, ReadOnlyFolderReportsFailureOnce) {
   put("[A]\nk=1\n");
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  if (::geteuid() == 0) GTEST_SKIP() << "runs in the unprivileged pass";
   IniFile ini(path_);
+  std::vector<korvanta::app::IniWriteRefusal> said;
+  ini.setRefusalHandler([&](korvanta::app::IniWriteRefusal why, const fs::path&) { said.push_back(why); });
   fs::permissions(dir_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   EXPECT_FALSE(ini.writeString("A", "k", "2"));
+  EXPECT_FALSE(ini.writeString("A", "k", "3"));
   EXPECT_EQ(get(), "[A]\nk=1\n");
   EXPECT_EQ(ini.readString("A", "k", ""), "1");
+  EXPECT_EQ(said,
+            std::vector<korvanta::app::IniWriteRefusal>{korvanta::app::IniWriteRefusal::ReadOnlyFolder});
+}
+
+TEST_F(IniFileTest, LinkIntoAReadOnlyFolderSaysSoOnce) {
+  if (::geteuid() == 0) GTEST_SKIP() << "runs in the unprivileged pass";
+  const fs::path shelf = dir_ / "shelf";
+  fs::create_directories(shelf);
+  writeFile(shelf / "real.ini", "[A]\nk=1\n");
+  fs::create_symlink(shelf / "real.ini", path_);
+  fs::permissions(shelf, fs::perms::owner_write, fs::perm_options::remove);
+  IniFile ini(path_);
+  int said = 0;
+  fs::path where;
+  ini.setRefusalHandler([&](korvanta::app::IniWriteRefusal, const fs::path& place) {
+    ++said;
+    where = place;
+  });
+  EXPECT_FALSE(ini.writeString("A", "k", "2"));
+  EXPECT_FALSE(ini.writeString("A", "j", "2"));
+  restoreOwnerRights(shelf);
+  EXPECT_EQ(said, 1);
+  EXPECT_EQ(where, fs::canonical(shelf));
+  EXPECT_EQ(ini.lastRefusal(), korvanta::app::IniWriteRefusal::ReadOnlyFolder);
+  EXPECT_EQ(readFile(shelf / "real.ini"), "[A]\nk=1\n");
+}
+
+// A file the user made read-only keeps its content and its inode, whoever runs the
+// program (the rule reads the mode, so root is bound too); the user hears it once.
+TEST_F(IniFileTest, ReadOnlyFileIsNeverReplaced) {
+  put("[A]\nk=1\n");
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const auto readOnly = fs::status(path_).permissions();
+  struct stat before {};
+  ASSERT_EQ(::stat(path_.c_str(), &before), 0);
+  IniFile ini(path_);
+  int said = 0;
+  ini.setRefusalHandler([&](korvanta::app::IniWriteRefusal why, const fs::path& place) {
+    ++said;
+    EXPECT_EQ(why, korvanta::app::IniWriteRefusal::ReadOnlyFile);
+    EXPECT_EQ(place, path_);
+  });
+  EXPECT_FALSE(ini.writeString("A", "k", "2"));
+  EXPECT_FALSE(ini.writeBool("Params", "Param02", true));
+  EXPECT_FALSE(ini.writeStrings("S", {{"N01", "x"}, {"B01", "001"}}));
+  EXPECT_FALSE(ini.eraseSection("A"));
+  EXPECT_EQ(said, 1);
+  struct stat after {};
+  ASSERT_EQ(::stat(path_.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(fs::status(path_).permissions(), readOnly);
+  EXPECT_EQ(get(), "[A]\nk=1\n");
+  EXPECT_EQ(strayFiles(), 0);
+  // A rewritable file again: writes go through.
+  fs::permissions(path_, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_TRUE(ini.writeString("A", "k", "2"));
+  EXPECT_EQ(ini.lastRefusal(), korvanta::app::IniWriteRefusal::None);
+}
+
+TEST(IniWriteRights, ModeDecidesForEveryUser) {
+  using korvanta::app::modeGrantsWrite;
+  const std::vector<gid_t> groups{100, 20};
+  struct Case {
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+    uid_t uid;
+    bool writes;
+  };
+  const Case cases[] = {
+      {0644, 1000, 100, 1000, true},  {0444, 1000, 100, 1000, false}, {0444, 0, 0, 0, false},
+      {0644, 0, 0, 0, true},          {0464, 1000, 20, 1001, true},   {0644, 1000, 20, 1001, false},
+      {0446, 1000, 50, 1001, true},   {0066, 1000, 100, 1000, false},  // the owner's bits alone count
+      {0606, 1000, 100, 1001, false},                                  // a member: the group's bits
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(modeGrantsWrite(c.mode, c.owner, c.group, c.uid, groups), c.writes)
+        << std::oct << c.mode << " owner " << std::dec << c.owner << " uid " << c.uid;
+}
+
+// Replacing a file with a second hard link would leave the other name with the old
+// content: the write is refused and both names stay one file.
+TEST_F(IniFileTest, HardLinkedFileIsNotReplaced) {
+  put("[A]\nk=1\n");
+  fs::create_hard_link(path_, dir_ / "second.ini");
+  IniFile ini(path_);
+  EXPECT_FALSE(ini.writeString("A", "k", "2"));
+  EXPECT_EQ(ini.lastRefusal(), korvanta::app::IniWriteRefusal::HardLinked);
+  EXPECT_EQ(fs::hard_link_count(path_), 2u);
+  EXPECT_EQ(readFile(dir_ / "second.ini"), "[A]\nk=1\n");
+}
+
+// A link another user planted may point at any of the user's files: it is not followed.
+TEST_F(IniFileTest, ForeignLinkIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a link of another user";
+  const fs::path victim = dir_ / "victim.txt";
+  writeFile(victim, "precious\n");
+  fs::create_symlink(victim, path_);
+  ASSERT_EQ(::lchown(path_.c_str(), 65534, 65534), 0);
+  IniFile ini(path_);
+  EXPECT_FALSE(ini.writeString("A", "k", "1"));
+  EXPECT_EQ(ini.lastRefusal(), korvanta::app::IniWriteRefusal::ForeignLink);
+  EXPECT_EQ(readFile(victim), "precious\n");
+  EXPECT_TRUE(fs::is_symlink(path_));
+}
+
+// Reads never wait on a FIFO nor read a device without end; writes leave them alone.
+TEST_F(IniFileTest, FifoAndEndlessDeviceReadAsNoFile) {
+  ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+  IniFile fifo(path_);
+  EXPECT_EQ(fifo.readString("A", "k", "def"), "def");
+  EXPECT_FALSE(fifo.writeString("A", "k", "1"));
+  EXPECT_EQ(fifo.lastRefusal(), korvanta::app::IniWriteRefusal::NotAFile);
+  EXPECT_TRUE(fs::is_fifo(path_));
+
+  const fs::path zero = dir_ / "zero.ini";
+  fs::create_symlink("/dev/zero", zero);
+  IniFile endless(zero);
+  EXPECT_EQ(endless.readString("A", "k", "def"), "def");
+  EXPECT_FALSE(endless.sectionExists("A"));
+  EXPECT_FALSE(endless.writeString("A", "k", "1"));
+}
+
+TEST_F(IniFileTest, SeveralKeysGoInOneReplace) {
+  put("[S]\r\nN01=old\r\nB01=001\r\n");
+  IniFile ini(path_);
+  int replaces = 0;
+  ini.setBeforeReplaceHook([&] { return ++replaces == 1; });
+  ASSERT_TRUE(ini.writeStrings("S", {{"N01", "new"}, {"B01", "002003"}, {"N02", "added"}}));
+  EXPECT_EQ(replaces, 1);
+  EXPECT_EQ(get(), "[S]\r\nN01=new\r\nB01=002003\r\nN02=added\r\n");
+  // One refused key refuses them all.
+  EXPECT_FALSE(ini.writeStrings("S", {{"N01", "x"}, {"B=01", "y"}}));
+  EXPECT_EQ(ini.readString("S", "N01", ""), "new");
+}
+
+// The index follows the file: a look-up after another writer's change, duplicate keys
+// and repeated sections read as before.
+TEST_F(IniFileTest, IndexFollowsChangesOfTheFile) {
+  std::string big = "[Params]\n";
+  for (int i = 0; i < 20000; ++i) big += "Key" + std::to_string(i) + "=" + std::to_string(i * 3) + "\n";
+  big += "[params]\nKey5=shadowed\n";
+  put(big);
+  const IniFile ini(path_);
+  for (int i : {0, 1, 9999, 19999})
+    EXPECT_EQ(ini.readInteger("PARAMS", "key" + std::to_string(i), -1), i * 3);
+  EXPECT_EQ(ini.readInteger("Params", "Key5", -1), 15);
+  EXPECT_EQ(ini.sectionKeys("Params").size(), 20000u);
+  IniFile other(path_);
+  ASSERT_TRUE(other.writeString("Params", "Key7", "seven"));
+  EXPECT_EQ(ini.readString("Params", "Key7", ""), "seven");
+  EXPECT_EQ(ini.readString("Params", "Key20000", "none"), "none");
 }
 
 TEST_F(IniFileTest, SymlinkedFileStaysALink) {

@@ -199,6 +199,27 @@ TEST_F(SettingsTest, NoFileOrUnwritableFile) {
   EXPECT_EQ(store.intOr(SettingId::StaleFrameCount), 20);
 }
 
+TEST_F(SettingsTest, DanglingLinkIsNotFollowedToMakeItsTarget) {
+  const fs::path target = dir_ / "elsewhere" / "planted.txt";
+  fs::create_directories(target.parent_path());
+  fs::create_symlink(target, path_);
+  EXPECT_EQ(openSettingsFile(path_), nullptr);
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_TRUE(fs::is_symlink(path_));
+}
+
+TEST(SettingsWarning, NotSavedSaysWhyAndWhere) {
+  EXPECT_EQ(settingsNotSavedMessage(IniWriteRefusal::ReadOnlyFile, "/home/u/.config/korvanta/Korvanta.ini"),
+            "Настройки не сохраняются: файл настроек доступен только для чтения:\r\n"
+            "/home/u/.config/korvanta/Korvanta.ini\r\n\r\nИзменения действуют до закрытия программы.");
+  for (const auto why : {IniWriteRefusal::ReadOnlyFolder, IniWriteRefusal::HardLinked,
+                         IniWriteRefusal::NotAFile, IniWriteRefusal::ForeignLink, IniWriteRefusal::Failed}) {
+    const std::string m = settingsNotSavedMessage(why, "/x");
+    EXPECT_EQ(m.rfind("Настройки не сохраняются: ", 0), 0u);
+    EXPECT_NE(m.find("\r\n/x\r\n"), std::string::npos);
+  }
+}
+
 TEST(SettingsWarning, Text) {
   EXPECT_EQ(
       settingsFileWarning("/opt/korvanta/"),

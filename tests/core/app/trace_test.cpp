@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -94,4 +95,38 @@ TEST_F(TraceTest, MissingBugFolderIsSilent) {
   later.write("a", "b", "c");
   EXPECT_TRUE(later.enabled());
   EXPECT_FALSE(fs::exists(file_));
+}
+
+// A link planted as the trace file (or as its folder) is never followed: the file it
+// points at is neither truncated nor written.
+TEST_F(TraceTest, PlantedLinksAreNotFollowed) {
+  const fs::path victim = dir_ / "victim.txt";
+  writeFile(victim, "precious\n");
+  fs::create_directories(dir_ / "Bug");
+  fs::create_symlink(victim, file_);
+  TraceFile trace = fixedClock();
+  trace.start({"UseFileBug", "Yes"}, dir_);
+  EXPECT_FALSE(trace.enabled());
+  trace.writeVersionLine("54");
+  EXPECT_EQ(readFile(victim), "precious\n");
+
+  // The folder "Bug" a link to another folder holding the file.
+  const fs::path other = dir_ / "other";
+  fs::create_directories(other);
+  writeFile(other / "FileBug.log", "kept\n");
+  fs::remove(file_);
+  fs::remove(dir_ / "Bug");
+  fs::create_directory_symlink(other, dir_ / "Bug");
+  TraceFile again = fixedClock();
+  again.start({"UseFileBug", "Yes"}, dir_);
+  EXPECT_FALSE(again.enabled());
+  EXPECT_EQ(readFile(other / "FileBug.log"), "kept\n");
+
+  // A FIFO there: nothing waits for a reader.
+  fs::remove(dir_ / "Bug");
+  fs::create_directories(dir_ / "Bug");
+  ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+  TraceFile fifo = fixedClock();
+  fifo.start({"UseFileBug", "Yes"}, dir_);
+  EXPECT_FALSE(fifo.enabled());
 }

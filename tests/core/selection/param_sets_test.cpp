@@ -188,6 +188,24 @@ TEST_F(ParamSetsTest, WriteFailureIsReportedAndTheSetStaysForTheRun) {
   EXPECT_EQ(noFile.saveSet(0, 1, "   ", {}).write, SetWrite::Skipped);
 }
 
+// A save killed at its second replace of the file (if it had one) must not leave the
+// new name with the old numbers: both keys go in one replace.
+TEST_F(ParamSetsTest, KilledSaveNeverPairsTheNewNameWithTheOldNumbers) {
+  writeFile(path_, "[230b797]\r\nN23=old\r\nB23=001002\r\n");
+  app::IniFile file(path_);
+  int replaces = 0;
+  file.setBeforeReplaceHook([&] { return ++replaces == 1; });  // the copy dies before a second replace
+  writeUserSet(&file, kB797, 2, 3, "005006007", "new");
+  const app::IniFile reread(path_);
+  const auto sets = readUserSets(&reread, kB797);
+  ASSERT_EQ(sets.size(), 1u);
+  const ParamSet& set = sets[0].set;
+  const bool old = set.name == "old" && set.numberText() == "001002";
+  const bool whole = set.name == "new" && set.numberText() == "005006007";
+  EXPECT_TRUE(old || whole) << set.name << " " << set.numberText();
+  EXPECT_EQ(replaces, 1);
+}
+
 TEST_F(ParamSetsTest, ProfileChangeEmptiesEverything) {
   writeFile(path_, "[230b797]\r\nN11=A\r\nB11=101\r\n");
   app::IniFile file(path_);

@@ -2,10 +2,16 @@
 // written beside the target and renamed.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
 
 #include <filesystem>
 
+#include "core/app/file_safety.h"
 #include "core/profiles/csv_import.h"
 #include "core/tables/csv_export.h"
 #include "core/tables/general_table.h"
@@ -177,6 +183,136 @@ TEST_F(ExportFile, FailureOrCancelKeepsTheEarlierFileAndLeavesNothingBehind) {
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir_ / "sub.csv"));
   EXPECT_EQ(names().size(), 2u);
+}
+
+// Where a chosen name leads: the extension the file type adds, the loaded file by
+// device and inode whatever name reaches it, links and files that must not be replaced.
+TEST_F(ExportFile, TheChosenNameIsJudgedAfterTheExtensionIsAdded) {
+  namespace fs = std::filesystem;
+  writeFile(dir_ / "trip.txt", "raw log");
+  writeFile(dir_ / "trip.csv", "earlier export");
+  writeFile(dir_ / "other.csv", "other");
+  writeFile(dir_ / "twice.csv", "two names");
+  fs::create_hard_link(dir_ / "twice.csv", dir_ / "twice-2.csv");
+  fs::create_hard_link(dir_ / "trip.txt", dir_ / "trip-alias.txt");
+  fs::create_symlink(dir_ / "trip.txt", dir_ / "to-log.csv");
+  fs::create_symlink(dir_ / "other.csv", dir_ / "to-other.csv");
+  fs::create_directory(dir_ / "folder.csv");
+  ASSERT_EQ(::mkfifo((dir_ / "fifo.csv").c_str(), 0600), 0);
+  const auto loaded = app::fileIdentity(dir_ / "trip.txt");
+  ASSERT_TRUE(loaded);
+
+  using V = CsvTargetVerdict;
+  struct Case {
+    const char* chosen;
+    int filter;
+    const char* path;
+    V verdict;
+    bool ask;
+  };
+  const Case cases[] = {
+      {"trip", 2, "trip.txt", V::LoadedFile, false},  // the tab type and the proposed name
+      {"trip", 3, "trip.txt", V::LoadedFile, false},
+      {"trip.txt", 1, "trip.txt", V::LoadedFile, false},
+      {"trip-alias.txt", 1, "trip-alias.txt", V::LoadedFile, false},  // a second hard link of the log
+      {"to-log.csv", 1, "to-log.csv", V::LoadedFile, false},          // a link to the log
+      {"trip", 1, "trip.csv", V::Replace, true},                      // the dialog never saw "trip.csv"
+      {"trip.csv", 1, "trip.csv", V::Replace, false},                 // the dialog asked already
+      {"to-other.csv", 1, "to-other.csv", V::Replace, false},
+      {"new", 3, "new.txt", V::New, false},
+      {"new.dat", 1, "new.dat", V::New, false},
+      {"twice", 1, "twice.csv", V::HardLinked, false},
+      {"folder", 1, "folder.csv", V::Folder, false},
+      {"fifo.csv", 1, "fifo.csv", V::NotAFile, false},
+  };
+  for (const Case& c : cases) {
+    const CsvExportTarget t = CsvExportTargetFor(dir_ / c.chosen, c.filter, loaded);
+    EXPECT_EQ(t.path, dir_ / c.path) << c.chosen;
+    EXPECT_EQ(t.verdict, c.verdict) << c.chosen;
+    EXPECT_EQ(t.askBeforeReplacing, c.ask) << c.chosen;
+  }
+  EXPECT_EQ(CsvExportTargetFor(dir_ / "to-other.csv", 1, loaded).writePath, dir_ / "other.csv");
+  // Without a loaded file, the log's name is an earlier file like any other.
+  fs::remove(dir_ / "trip-alias.txt");
+  EXPECT_EQ(CsvExportTargetFor(dir_ / "trip", 2, std::nullopt).verdict, V::Replace);
+  const std::string m =
+      text::cp1251ToUtf8(CsvExportRefusedMessage(text::utf8ToCp1251("/x/trip.txt"), V::LoadedFile));
+  EXPECT_EQ(m,
+            "Файл не сохранён:\r\n\r\n/x/trip.txt.\r\n\r\nЭто загруженный файл: сохранение заменило бы его. "
+            "Выберите другое имя.");
+  EXPECT_EQ(text::cp1251ToUtf8(CsvExportReplaceQuestion("/x/trip.csv")),
+            "Файл уже существует:\r\n\r\n/x/trip.csv.\r\n\r\nЗаменить его?");
+}
+
+TEST_F(ExportFile, ALinkStaysALinkAndAHardLinkIsNeverBroken) {
+  namespace fs = std::filesystem;
+  fs::create_directory(dir_ / "real");
+  writeFile(dir_ / "real" / "kept.csv", "old");
+  fs::create_symlink(dir_ / "real" / "kept.csv", dir_ / "link.csv");
+  ASSERT_EQ(ExportCsvFile(dir_ / "link.csv", fixture.log, fixture.tabs, ';').status,
+            CsvExportStatus::Written);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.csv"));
+  EXPECT_EQ(readFile(dir_ / "real" / "kept.csv"), CsvExportText(fixture.log, fixture.tabs, ';'));
+
+  writeFile(dir_ / "one.csv", "shared");
+  fs::create_hard_link(dir_ / "one.csv", dir_ / "two.csv");
+  const auto r = ExportCsvFile(dir_ / "one.csv", fixture.log, fixture.tabs, ';');
+  EXPECT_EQ(r.status, CsvExportStatus::Failed);
+  EXPECT_EQ(r.error, EMLINK);
+  EXPECT_EQ(fs::hard_link_count(dir_ / "one.csv"), 2u);
+  EXPECT_EQ(readFile(dir_ / "two.csv"), "shared");
+}
+
+TEST_F(ExportFile, TheLongestNameTheFolderTakesIsWritten) {
+  const std::string name = std::string(251, 'n') + ".csv";  // 255 bytes
+  const auto r = ExportCsvFile(dir_ / name, fixture.log, fixture.tabs, ';');
+  EXPECT_EQ(r.status, CsvExportStatus::Written) << r.error;
+  EXPECT_EQ(names(), std::vector<std::string>{name});
+}
+
+TEST_F(ExportFile, ANewFileGetsTheUsualRightsUnderTheUmask) {
+  const mode_t old = ::umask(027);
+  const auto r = ExportCsvFile(dir_ / "new.csv", fixture.log, fixture.tabs, ';');
+  ::umask(old);
+  ASSERT_EQ(r.status, CsvExportStatus::Written);
+  struct stat st {};
+  ASSERT_EQ(::stat((dir_ / "new.csv").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// An export killed half-way leaves its temporary file; the next export into that folder
+// removes it once it is clearly abandoned (unlocked, untouched for a minute), and never
+// one an export still writes.
+TEST_F(ExportFile, AKilledExportLeavesNoTemporaryFileForGood) {
+  const auto target = dir_ / "out.csv";
+  EXPECT_EXIT(
+      {
+        ExportCsvFile(target, fixture.log, fixture.tabs, ';',
+                      [](std::int64_t, std::int64_t) -> bool { ::_exit(9); });
+        ::_exit(0);
+      },
+      ::testing::ExitedWithCode(9), "");
+  auto left = names();
+  ASSERT_EQ(left.size(), 1u);
+  const auto abandoned = dir_ / left[0];
+  EXPECT_EQ(left[0].rfind(".korvanta-export-", 0), 0u);
+
+  // Fresh, or held by a running export: kept.
+  writeFile(dir_ / ".korvanta-export-HELDxx.tmp", "");
+  const int held = ::open((dir_ / ".korvanta-export-HELDxx.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const timespec old[2] = {{std::time(nullptr) - 120, 0}, {std::time(nullptr) - 120, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (dir_ / ".korvanta-export-HELDxx.tmp").c_str(), old, 0), 0);
+  ASSERT_EQ(ExportCsvFile(target, fixture.log, fixture.tabs, ';').status, CsvExportStatus::Written);
+  EXPECT_TRUE(std::filesystem::exists(abandoned));
+
+  // A minute later it goes; the one still held stays.
+  ASSERT_EQ(::utimensat(AT_FDCWD, abandoned.c_str(), old, 0), 0);
+  ASSERT_EQ(ExportCsvFile(target, fixture.log, fixture.tabs, ';').status, CsvExportStatus::Written);
+  EXPECT_FALSE(std::filesystem::exists(abandoned));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / ".korvanta-export-HELDxx.tmp"));
+  ::close(held);
 }
 
 TEST(CsvExportMessages, DoneMessageNamesFileAndSeparator) {

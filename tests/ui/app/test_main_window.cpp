@@ -468,6 +468,29 @@ class MainWindowTest : public QObject {
     QCOMPARE(r.value("Param14"), QString("<missing>"));  // remembering is off
   }
 
+  // A read-only settings file: every change takes effect, nothing reaches the file, and
+  // the user hears it once.
+  void readOnlySettingsFileIsKeptAndSaidOnce() {
+    Run r;
+    r.writeIni("[Params]\r\nParam02=0\r\n");
+    QVERIFY(QFile::setPermissions(r.iniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    r.start();
+    QVERIFY(r.warnings.isEmpty());
+    r.find<QCheckBox>("CBox02")->setChecked(true);
+    r.find<QCheckBox>("CBox05")->setChecked(true);
+    QTRY_COMPARE(r.warnings.size(), 1);
+    QVERIFY(r.warnings[0].startsWith(
+        QString::fromUtf8("Настройки не сохраняются: файл настроек доступен только для чтения:")));
+    QVERIFY(r.warnings[0].contains(r.iniPath()));
+    r.find<QCheckBox>("CBox05")->setChecked(false);
+    QCoreApplication::processEvents();
+    QCOMPARE(r.warnings.size(), 1);
+    QVERIFY(r.find<QCheckBox>("CBox02")->isChecked());
+    QFile f(r.iniPath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("[Params]\r\nParam02=0\r\n"));
+  }
+
   void runsWithoutASettingsFile() {
     Run r;
     MainWindow& w = r.start(r.dir.path() + "/no/such/folder/Korvanta.ini");

@@ -21,7 +21,8 @@ struct Answers {
   int filter = 1;
   QString proposed;
   int dialogs = 0;
-  QStringList infos, warnings, errors;
+  QStringList infos, warnings, errors, questions;
+  bool replace = false;  // the answer to the replace question
   int beeps = 0;
 
   CsvExportDialogs dialogs_() {
@@ -33,6 +34,10 @@ struct Answers {
       if (title != "Выберите нужный формат файла" || filters.size() != 3) return QString();
       f = filter;
       return path;
+    };
+    d.question = [this](QWidget*, const QString& t) {
+      questions << t;
+      return replace;
     };
     d.information = [this](QWidget*, const QString& t) { infos << t; };
     d.warning = [this](QWidget*, const QString& t) { warnings << t; };
@@ -51,6 +56,9 @@ class TestCsvExportCommand : public QObject {
   void sampleLogRoundTripsPerSeparator_data();
   void sampleLogRoundTripsPerSeparator();
   void noLogCancelAndFailure();
+  void neverOverTheLoadedFile_data();
+  void neverOverTheLoadedFile();
+  void anEarlierExportIsReplacedOnlyWhenTheUserAgrees();
 };
 
 void TestCsvExportCommand::sampleLogRoundTripsPerSeparator_data() {
@@ -125,6 +133,90 @@ void TestCsvExportCommand::noLogCancelAndFailure() {
   QVERIFY(a.errors[0].startsWith("Не удалось сохранить файл:\r\n\r\n" + a.path + "."));
   QVERIFY(a.errors[0].contains("Папка не найдена."));
   QVERIFY(a.infos.isEmpty());
+}
+
+void TestCsvExportCommand::neverOverTheLoadedFile_data() {
+  QTest::addColumn<QString>("chosen");
+  QTest::addColumn<int>("filter");
+  QTest::addColumn<QString>("target");
+  QTest::newRow("proposed name, tab") << "trip" << 2 << "trip.txt";
+  QTest::newRow("proposed name, comma") << "trip" << 3 << "trip.txt";
+  QTest::newRow("typed in full") << "trip.txt" << 1 << "trip.txt";
+  QTest::newRow("link to it") << "link.csv" << 1 << "link.csv";
+  QTest::newRow("imported CSV") << "table" << 1 << "table.csv";
+}
+
+// An export never writes over the loaded log (or the imported CSV it came from),
+// whatever filter or name reaches it: it is refused with a word, the file untouched.
+void TestCsvExportCommand::neverOverTheLoadedFile() {
+  QFETCH(QString, chosen);
+  QFETCH(int, filter);
+  QFETCH(QString, target);
+  LogSession session;
+  testing::FillNumberedLog(session, 10, 2);
+  QTemporaryDir dir;
+  const QString loaded = dir.filePath(target == "table.csv" ? "table.csv" : "trip.txt");
+  {
+    QFile f(loaded);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("raw bytes of the log\r\n");
+  }
+  QVERIFY(QFile::link(loaded, dir.filePath("link.csv")));
+  Answers a;
+  a.path = dir.filePath(chosen);
+  a.filter = filter;
+  a.replace = true;
+  CsvExportCommand cmd(session, nullptr, a.dialogs_());
+  cmd.setLogLocation(dir.path(), loaded);
+  cmd.run();
+  QCOMPARE(a.infos, QStringList());
+  QCOMPARE(a.questions, QStringList());
+  QCOMPARE(a.errors.size(), 1);
+  QVERIFY2(a.errors[0].startsWith("Файл не сохранён:\r\n\r\n" + dir.filePath(target) + "."),
+           qPrintable(a.errors[0]));
+  QVERIFY(a.errors[0].contains("Это загруженный файл"));
+  QFile f(loaded);
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  QCOMPARE(f.readAll(), QByteArray("raw bytes of the log\r\n"));
+  QVERIFY(QFileInfo(dir.filePath("link.csv")).isSymLink());
+}
+
+// The save dialog asks about the name it returns; the name with the extension added
+// is asked about here, and "No" keeps the earlier file.
+void TestCsvExportCommand::anEarlierExportIsReplacedOnlyWhenTheUserAgrees() {
+  LogSession session;
+  testing::FillNumberedLog(session, 10, 2);
+  QTemporaryDir dir;
+  const QString earlier = dir.filePath("trip.csv");
+  {
+    QFile f(earlier);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("earlier export");
+  }
+  Answers a;
+  a.path = dir.filePath("trip");
+  CsvExportCommand cmd(session, nullptr, a.dialogs_());
+  cmd.setLogLocation(dir.path(), dir.filePath("trip.log"));
+  cmd.run();
+  QCOMPARE(a.questions, QStringList{"Файл уже существует:\r\n\r\n" + earlier + ".\r\n\r\nЗаменить его?"});
+  QVERIFY(a.infos.isEmpty() && a.errors.isEmpty());
+  QFile f(earlier);
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  QCOMPARE(f.readAll(), QByteArray("earlier export"));
+  f.close();
+
+  a.replace = true;
+  cmd.run();
+  QCOMPARE(a.questions.size(), 2);
+  QCOMPARE(a.infos.size(), 1);
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  QVERIFY(f.readAll() != "earlier export");
+  // Typed with its extension: the dialog asked already, nobody asks twice.
+  a.path = earlier;
+  cmd.run();
+  QCOMPARE(a.questions.size(), 2);
+  QCOMPARE(a.infos.size(), 2);
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"trip.csv"});
 }
 
 QTEST_GUILESS_MAIN(TestCsvExportCommand)
