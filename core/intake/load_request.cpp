@@ -97,7 +97,7 @@ bool readTimeWindow(const LoadRequestFields& f, LoadRequestOutcome& o) {
 }  // namespace
 
 LoadRequestOutcome checkLoadRequest(const LoadRequestFields& f,
-                                    const std::function<bool(std::string_view)>& fileExists) {
+                                    const std::function<PathKind(std::string_view)>& pathKind) {
   const Messages& msg = messages();
   LoadRequestOutcome o;
   o.SkipBadFrames = f.skipBadFrames;
@@ -105,8 +105,13 @@ LoadRequestOutcome checkLoadRequest(const LoadRequestFields& f,
   o.firstFrameText = f.firstFrame;
   o.lastFrameText = f.lastFrame;
 
-  if (text::trim1251(f.logPath).empty() || !fileExists || !fileExists(f.logPath))
+  const PathKind kind =
+      text::trim1251(f.logPath).empty() || !pathKind ? PathKind::Missing : pathKind(f.logPath);
+  if (kind == PathKind::Missing)
     return fail(o, msg.fileNotFound, FocusField::None, LoadClickNext::ButtonStates);
+  // A folder, a pipe or a device exists: it is named for what it is.
+  if (kind != PathKind::RegularFile)
+    return fail(o, notRegularFileText(), FocusField::None, LoadClickNext::ButtonStates);
   o.releaseFrameSync = true;
 
   // The log's folder is remembered before the frame fields are checked, so it is kept

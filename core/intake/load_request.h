@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/intake/regular_file.h"
+
 namespace korvanta::intake {
 
 struct LoadRequestFields {
@@ -63,8 +65,9 @@ struct LoadRequestOutcome {
   std::optional<std::string> logFolderToStore;  // Param03: the log's folder with its '/'
 };
 
-// `fileExists` is asked with the untrimmed path.
+// `pathKind` is asked with the untrimmed path (pathKindOf for the file system); only a
+// regular file goes on to be loaded.
 LoadRequestOutcome checkLoadRequest(const LoadRequestFields& fields,
-                                    const std::function<bool(std::string_view)>& fileExists);
+                                    const std::function<PathKind(std::string_view)>& pathKind);
 
 }  // namespace korvanta::intake

@@ -276,8 +276,12 @@ class FrameValueTable {
   // Inline: a chart reads whole columns through it.
   StoredValue storedValue(int row, int column) const {
     if (row < 0 || row >= rowCount() || column < 2 || column >= columns_) return {};
-    Cell* const cells = block(rowBlock_[static_cast<std::size_t>(row)]);
+    const std::uint32_t b = rowBlock_[static_cast<std::size_t>(row)];
     const std::int32_t slot = slots_[static_cast<std::size_t>(column - 2)];
+    // A short row holds no cell past its last field (the empty block none at all): the
+    // column reads as the empty text the row shows there.
+    if (slot >= blockWidth(b)) return {};
+    Cell* const cells = block(b);
     if (slot < 0) return {0, reinterpret_cast<const unsigned char*>(cells)[~slot], {}};
     if (cells[slot].size == Cell::kFromInput) return {detail::cellWord(cells[slot]), -1, {}};
     return {0, -1, cellText(cells[slot])};

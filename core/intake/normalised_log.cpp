@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 
+#include "core/intake/regular_file.h"
 #include "core/text/cp1251.h"
 #include "core/text/vector_routines.h"
 
@@ -176,37 +176,46 @@ void prepareWholePages(void* data, std::size_t size) {
 
 LogFileRead readLogFile(const std::filesystem::path& path) { return readFileHead(path, kMaxLogBytes); }
 
-LogFileRead readFileHead(const std::filesystem::path& path, std::size_t maxBytes) {
+namespace {
+
+// The head of an opened file, from where it stands, the way a log is read.
+LogFileRead readHeadOf(RegularFile& file, std::size_t maxBytes) {
   const std::size_t limit = std::max<std::size_t>(maxBytes, 1);
   LogFileRead r;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    r.errorText = text::utf8ToCp1251("Не удалось открыть файл лога.");
+  if (!file.isOpen()) {
+    r.errorText = file.state() == RegularFile::State::NotRegular
+                      ? notRegularFileText()
+                      : text::utf8ToCp1251("Не удалось открыть файл лога.");
     return r;
   }
   // Sized by the file, so that a smaller log is neither over-allocated nor copied when
   // the buffer is trimmed; a file that grew since is read on up to the limit.
-  std::error_code sizeError;
-  const std::uintmax_t fileSize = std::filesystem::file_size(path, sizeError);
-  std::size_t want = !sizeError && fileSize < limit ? static_cast<std::size_t>(fileSize) + 1 : limit;
+  std::size_t want = file.size() < limit ? static_cast<std::size_t>(file.size()) + 1 : limit;
   std::size_t got = 0;
   for (;;) {
     r.bytes.resize(want);
-    in.read(r.bytes.data() + got, static_cast<std::streamsize>(want - got));
-    got += static_cast<std::size_t>(in.gcount());
-    if (in.bad() || got < want || want == limit) break;
+    const std::size_t n = file.read(r.bytes.data() + got, want - got);
+    got += n;
+    if (file.failed() || got < want || want == limit) break;
     want = std::min(limit, want * 2);
   }
-  if (in.bad()) {
+  if (file.failed()) {
     r.bytes.clear();
     r.errorText = text::utf8ToCp1251("Ошибка чтения файла лога.");
     return r;
   }
   r.bytes.resize(got);
   if (r.bytes.capacity() - got > 4096) r.bytes.shrink_to_fit();
-  r.cut = got == limit && in.peek() != std::ifstream::traits_type::eof();
+  r.cut = got == limit && file.hasMore();
   r.ok = true;
   return r;
+}
+
+}  // namespace
+
+LogFileRead readFileHead(const std::filesystem::path& path, std::size_t maxBytes) {
+  RegularFile file(path);
+  return readHeadOf(file, maxBytes);
 }
 
 namespace {
@@ -545,28 +554,31 @@ class StepLineWriter {
 
 NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size_t maxBytes,
                                     std::size_t stepBytes) {
+  // Opened once: what is read is the file that was checked.
+  RegularFile file(path);
+  const std::uintmax_t fileSize = file.size();
   // Anything but a plain request/answer read goes the whole-file way, with its errors.
-  std::error_code sizeError;
-  const std::uintmax_t fileSize = std::filesystem::file_size(path, sizeError);
-  const std::uintmax_t knownSize = sizeError ? 0 : fileSize;
   auto whole = [&] {
     NormalisedLogRead r;
-    LogFileRead read = readFileHead(path, maxBytes);
+    if (file.isOpen() && !file.rewind()) {
+      r.errorText = text::utf8ToCp1251("Ошибка чтения файла лога.");
+      return r;
+    }
+    LogFileRead read = readHeadOf(file, maxBytes);
     if (!read.ok) {
       r.errorText = std::move(read.errorText);
       return r;
     }
     r.cut = read.cut || read.bytes.size() > kMaxLogBytes;
     r.bytesRead = std::min(read.bytes.size(), kMaxLogBytes);
-    r.fileBytes = knownSize;
+    r.fileBytes = fileSize;
     r.log = normaliseLogInPlace(std::move(read.bytes));
     r.ok = true;
     return r;
   };
   const std::size_t limit = std::min(std::max<std::size_t>(maxBytes, 1), kMaxLogBytes);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return whole();
-  const std::size_t expected = !sizeError && fileSize < limit ? static_cast<std::size_t>(fileSize) : limit;
+  if (!file.isOpen()) return whole();
+  const std::size_t expected = fileSize < limit ? static_cast<std::size_t>(fileSize) : limit;
 
   // The unread rest of the current step is [0, filled) of `step`.
   std::unique_ptr<char[]> step;
@@ -577,11 +589,10 @@ NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size
   auto fill = [&] {
     while (!atEnd && filled < capacity) {
       const std::size_t want = std::min(capacity - filled, limit - taken);
-      in.read(step.get() + filled, static_cast<std::streamsize>(want));
-      const auto got = static_cast<std::size_t>(in.gcount());
+      const std::size_t got = file.read(step.get() + filled, want);
       filled += got;
       taken += got;
-      if (in.bad()) return false;
+      if (file.failed()) return false;
       if (got < want || taken == limit) atEnd = true;
     }
     return true;
@@ -630,9 +641,9 @@ NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size
   }
   writer.finish();
   out.answersCounted = true;
-  r.cut = taken == limit && in.peek() != std::ifstream::traits_type::eof();
+  r.cut = taken == limit && file.hasMore();
   r.bytesRead = taken;
-  r.fileBytes = knownSize;
+  r.fileBytes = fileSize;
   r.ok = true;
   return r;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/profiles/csv_import_steps.h"
+#include "core/profiles/csv_text_check.h"
 #include "core/profiles/text_util.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
@@ -856,6 +857,7 @@ CsvImportResult ImportKeptBytes(std::string bytes, const CsvImportOptions& optio
   r.tabCaptions = T().captions;
   log.clear();
   log.GroupColCount = {0, 0, 0, 0};
+  if (RefuseNonText(bytes, r)) return r;
 
   try {
     csv::LineCursor lines(bytes);

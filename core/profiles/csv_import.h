@@ -55,6 +55,7 @@ enum class CsvImportOutcome {
   TooManyColumns,  // more columns than three-digit parameter numbers can name
   NoFrames,        // a header, but no data line in the range
   TooLarge,        // more bytes than maxBytes, or rows x columns beyond maxCells
+  NotText,         // the file holds NUL bytes: no text table
   Failed,          // unreadable file, a time cell that is no number, ...
 };
 

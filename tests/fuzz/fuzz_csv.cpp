@@ -1,12 +1,16 @@
 // Fuzz target: a CSV file of any bytes imported with options from the first byte, under a
 // small cell cap so that inputs stay quick. An import either loads rows or leaves the
-// tables empty with a message.
+// tables empty with a message; after an import every number a chart reads for a cell is
+// the number of the text the table shows there.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string_view>
 
 #include "core/profiles/csv_import.h"
+#include "core/tables/numeric_columns.h"
 
 using namespace korvanta;
 
@@ -31,5 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool consistent = imported ? r.LogLoaded && log.rowCount() > 0 && r.message.empty()
                                    : !r.LogLoaded && log.rowCount() == 0 && !r.message.empty();
   if (!consistent) std::abort();
+  if (!imported) return 0;
+  const intake::FrameValueTable& table = log.FrameValueTable[0];
+  tables::NumericColumns charts;
+  charts.reset(&log, o.decimalSeparator);
+  for (int c = 2; c < table.columnCount(); ++c) {
+    const std::span<const float> numbers = charts.column(0, c);
+    if (static_cast<int>(numbers.size()) != table.rowCount()) std::abort();
+    for (int r = 0; r < table.rowCount(); ++r)
+      if (std::bit_cast<std::uint32_t>(numbers[static_cast<std::size_t>(r)]) !=
+          std::bit_cast<std::uint32_t>(tables::CellNumber(table.cell(r, c), o.decimalSeparator)))
+        std::abort();
+  }
   return 0;
 }

@@ -198,9 +198,9 @@ void LoadCommand::loadClicked() {
   const intake::LoadRequestFields fields =
       panel_->requestFields(!text::trim1251(ch.ProfileCode()).empty(), storeFolder);
   const intake::LoadRequestOutcome out = intake::checkLoadRequest(fields, [this](std::string_view p) {
-    if (parts_.fileExists) return parts_.fileExists(p);
-    std::error_code ec;
-    return std::filesystem::is_regular_file(pathOf(std::string(p)), ec);
+    if (parts_.fileExists)
+      return parts_.fileExists(p) ? intake::PathKind::RegularFile : intake::PathKind::Missing;
+    return intake::pathKindOf(pathOf(std::string(p)));
   });
   if (out.releaseFrameSync) parts_.session->releaseFrameSync();
   if (out.logFolderToStore) settings().writeText(app::SettingId::LogFolder, *out.logFolderToStore);

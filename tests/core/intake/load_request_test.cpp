@@ -19,57 +19,63 @@ LoadRequestFields validFields() {
   return f;
 }
 
-LoadRequestOutcome check(const LoadRequestFields& f, bool exists = true) {
-  return checkLoadRequest(f, [exists](std::string_view) { return exists; });
+constexpr PathKind kFile = PathKind::RegularFile;
+
+LoadRequestOutcome check(const LoadRequestFields& f, PathKind kind = kFile) {
+  return checkLoadRequest(f, [kind](std::string_view) { return kind; });
 }
 
 TEST(LoadRequest, MessagesFocusAndHowTheClickGoesOn) {
   struct Case {
     const char* name;
     void (*change)(LoadRequestFields&);
-    bool exists;
+    PathKind kind;        // what the path names
     const char* message;  // UTF-8; "" for none
     FocusField focus;
     LoadClickNext next;
   } cases[] = {
-      {"valid", [](LoadRequestFields&) {}, true, "", FocusField::None, LoadClickNext::LoadLog},
-      {"missing file", [](LoadRequestFields&) {}, false, "Файл не найден.", FocusField::None,
+      {"valid", [](LoadRequestFields&) {}, kFile, "", FocusField::None, LoadClickNext::LoadLog},
+      {"missing file", [](LoadRequestFields&) {}, PathKind::Missing, "Файл не найден.", FocusField::None,
        LoadClickNext::ButtonStates},
-      {"blank path", [](LoadRequestFields& f) { f.logPath = "   "; }, true, "Файл не найден.",
+      {"a folder, a pipe or a device", [](LoadRequestFields&) {}, PathKind::NotRegularFile,
+       "Это не обычный файл: папку, канал или устройство загрузить нельзя.", FocusField::None,
+       LoadClickNext::ButtonStates},
+      {"blank path", [](LoadRequestFields& f) { f.logPath = "   "; }, kFile, "Файл не найден.",
        FocusField::None, LoadClickNext::ButtonStates},
-      {"first frame not a number", [](LoadRequestFields& f) { f.firstFrame = "abc"; }, true,
+      {"first frame not a number", [](LoadRequestFields& f) { f.firstFrame = "abc"; }, kFile,
        "Ошибка формата начального кадра для загрузки.", FocusField::FirstFrame, LoadClickNext::Stop},
-      {"last frame not a number", [](LoadRequestFields& f) { f.lastFrame = "1x"; }, true,
+      {"last frame not a number", [](LoadRequestFields& f) { f.lastFrame = "1x"; }, kFile,
        "Ошибка формата конечного кадра для загрузки.", FocusField::LastFrame, LoadClickNext::Stop},
       {"last below first",
        [](LoadRequestFields& f) {
          f.firstFrame = "7";
          f.lastFrame = "5";
        },
-       true, "Конечный кадр для загрузки не может быть меньше начального.", FocusField::FirstFrame,
+       kFile, "Конечный кадр для загрузки не может быть меньше начального.", FocusField::FirstFrame,
        LoadClickNext::Stop},
-      {"no profile", [](LoadRequestFields& f) { f.profileChosen = false; }, true, "Не выбран профиль.",
+      {"no profile", [](LoadRequestFields& f) { f.profileChosen = false; }, kFile, "Не выбран профиль.",
        FocusField::None, LoadClickNext::Ending},
       {"bad start time",
        [](LoadRequestFields& f) {
          f.timeFromLog = false;
          f.startTime = "0a:00:10";
        },
-       true, "Ошибка формата времени - \"Начало диагностики\".", FocusField::StartTime, LoadClickNext::Stop},
+       kFile, "Ошибка формата времени - \"Начало диагностики\".", FocusField::StartTime, LoadClickNext::Stop},
       {"bad end time",
        [](LoadRequestFields& f) {
          f.timeFromLog = false;
          f.endTime = "00:00";
        },
-       true, "Ошибка формата времени - \"Окончание диагностики\".", FocusField::EndTime, LoadClickNext::Stop},
+       kFile, "Ошибка формата времени - \"Окончание диагностики\".", FocusField::EndTime,
+       LoadClickNext::Stop},
       {"start not before end",
        [](LoadRequestFields& f) {
          f.timeFromLog = false;
          f.endTime = "00:00:10";
        },
-       true, "Время начала диагностики должно быть меньше времени её окончания.", FocusField::StartTime,
+       kFile, "Время начала диагностики должно быть меньше времени её окончания.", FocusField::StartTime,
        LoadClickNext::Stop},
-      {"times not read when taken from the log", [](LoadRequestFields& f) { f.startTime = "xx"; }, true, "",
+      {"times not read when taken from the log", [](LoadRequestFields& f) { f.startTime = "xx"; }, kFile, "",
        FocusField::None, LoadClickNext::LoadLog},
       {"csv without a profile",
        [](LoadRequestFields& f) {
@@ -77,7 +83,7 @@ TEST(LoadRequest, MessagesFocusAndHowTheClickGoesOn) {
          f.csvFile = true;
          f.profileChosen = false;
        },
-       true, "", FocusField::None, LoadClickNext::ImportCsv},
+       kFile, "", FocusField::None, LoadClickNext::ImportCsv},
       {"csv with bad times",
        [](LoadRequestFields& f) {
          f.diagnosticLog = false;
@@ -85,16 +91,16 @@ TEST(LoadRequest, MessagesFocusAndHowTheClickGoesOn) {
          f.timeFromLog = false;
          f.startTime = "00:00:30";
        },
-       true, "Время начала диагностики должно быть меньше времени её окончания.", FocusField::StartTime,
+       kFile, "Время начала диагностики должно быть меньше времени её окончания.", FocusField::StartTime,
        LoadClickNext::Stop},
-      {"neither kind", [](LoadRequestFields& f) { f.diagnosticLog = false; }, true, "", FocusField::None,
+      {"neither kind", [](LoadRequestFields& f) { f.diagnosticLog = false; }, kFile, "", FocusField::None,
        LoadClickNext::Ending},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LoadRequestFields f = validFields();
     c.change(f);
-    const LoadRequestOutcome o = check(f, c.exists);
+    const LoadRequestOutcome o = check(f, c.kind);
     EXPECT_EQ(o.message, cp(c.message));
     EXPECT_EQ(o.beep, *c.message != 0);
     EXPECT_EQ(o.focus, c.focus);
@@ -148,7 +154,8 @@ TEST(LoadRequest, TheLogFolderIsStoredEvenWhenAFrameCheckStops) {
   LoadRequestOutcome o = check(f);
   EXPECT_EQ(o.next, LoadClickNext::Stop);
   EXPECT_EQ(o.logFolderToStore, "/home/u/logs/");
-  EXPECT_FALSE(check(f, false).logFolderToStore.has_value());
+  EXPECT_FALSE(check(f, PathKind::Missing).logFolderToStore.has_value());
+  EXPECT_FALSE(check(f, PathKind::NotRegularFile).logFolderToStore.has_value());
   f.storeLogFolder = false;
   EXPECT_FALSE(check(f).logFolderToStore.has_value());
 }

@@ -271,5 +271,37 @@ TEST(FrameValueTable, ShortRowsKeepOnlyTheirCells) {
   EXPECT_EQ(t.cell(2, 4), "");
 }
 
+// A reader of stored values gets what the table shows: past a short row's last field,
+// and in a row no field was written to, the empty text, never a cell of another row.
+TEST(FrameValueTable, StoredValuesOfShortRowsAreTheirCells) {
+  struct Row {
+    int width;  // -1: the row is never written
+    std::vector<std::string> texts;
+  };
+  const std::vector<Row> rows{{2, {"1", "100"}},      {1, {"2"}}, {2, {"3", "300"}}, {-1, {}}, {0, {}},
+                              {3, {"5", "500", "x"}}, {-1, {}}};
+  FrameValueTable t;
+  t.setShape(static_cast<int>(rows.size()), 5);
+  t.setShortRows();
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (rows[r].width < 0) continue;
+    auto w = t.writeShortRow(static_cast<int>(r), rows[r].width);
+    for (std::size_t k = 0; k < rows[r].texts.size(); ++k)
+      w.putAt(static_cast<std::int32_t>(k), t.keepText(rows[r].texts[k]));
+  }
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (int c = 2; c < 5; ++c) {
+      SCOPED_TRACE("row " + std::to_string(r) + ", column " + std::to_string(c));
+      const auto k = static_cast<std::size_t>(c - 2);
+      const std::string shown = k < rows[r].texts.size() ? rows[r].texts[k] : std::string();
+      EXPECT_EQ(t.cell(static_cast<int>(r), c), shown);
+      const FrameValueTable::StoredValue v = t.storedValue(static_cast<int>(r), c);
+      EXPECT_EQ(v.inputWord, 0u);
+      EXPECT_EQ(v.code, -1);
+      EXPECT_EQ(v.text, shown);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvanta::intake

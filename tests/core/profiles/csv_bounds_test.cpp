@@ -121,15 +121,17 @@ TEST_F(CsvFileBounds, ByteLimit) {
   }
 }
 
-// A path that opens but cannot be read (a folder; memory that is not mapped at offset 0)
-// ends with the log's read-error message, and one that cannot be opened with the log's
-// open-error message; the previous tables are emptied, nothing throws.
+// A file that opens but cannot be read (memory that is not mapped at offset 0) ends with
+// the log's read-error message, one that cannot be opened with the log's open-error
+// message, a folder or a device with the message that it is no regular file; the
+// previous tables are emptied, nothing throws.
 TEST_F(CsvFileBounds, UnreadableFilesGiveTheLogMessages) {
   struct Case {
     std::filesystem::path path;
     const char* message;
   } cases[] = {
-      {dir_, "Ошибка чтения файла лога."},
+      {dir_, "Это не обычный файл: папку, канал или устройство загрузить нельзя."},
+      {"/dev/zero", "Это не обычный файл: папку, канал или устройство загрузить нельзя."},
       {"/proc/self/mem", "Ошибка чтения файла лога."},
       {dir_ / "missing.csv", "Не удалось открыть файл лога."},
   };

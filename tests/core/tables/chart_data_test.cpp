@@ -11,7 +11,7 @@
 
 #include "core/intake/formulas.h"
 #include "core/intake/log_tables.h"
-
+#include "core/profiles/csv_import.h"
 #include "core/tables/chart_readout.h"
 #include "core/tables/numeric_columns.h"
 #include "core/text/cp1251.h"
@@ -130,6 +130,58 @@ TEST(NumericColumns, InputCellsReadAsTheirTexts) {
       EXPECT_EQ(std::bit_cast<std::uint32_t>(got[static_cast<std::size_t>(r)]),
                 std::bit_cast<std::uint32_t>(CellNumber(table.cell(r, c), ',')))
           << "group " << g << " row " << r << " column " << c << " " << table.cell(r, c);
+  }
+}
+
+// Every number a chart reads from an imported CSV file is the number of the text the
+// table shows in that cell: a row shorter than the header (an empty line too, the last
+// line of the file too) shows empty cells past its last field, and the charts read no
+// value there, never a cell of another row.
+TEST(NumericColumns, CsvCellsChartAsTheTableShowsThem) {
+  constexpr float kNot = -std::numeric_limits<float>::infinity();  // an empty cell
+  constexpr float kMissing = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    std::string csv;
+    int column;  // a column whose numbers are given, -1 for none
+    std::vector<float> want;
+  };
+  const std::vector<Case> cases{
+      {"short rows and an empty line", "a;b\n1;100\n2\n3;300\n\n5;500", 3, {100, kNot, 300, kNot, 500}},
+      {"the same, first column", "a;b\n1;100\n2\n3;300\n\n5;500", 2, {1, 2, 3, kMissing, 5}},
+      {"a trailing empty line", "a;b\n1;100\n\n", 3, {100, kNot}},
+      {"trailing empty lines, CR LF", "a;b;c\r\n1;2;3\r\n\r\n\r\n", 4, {3, kNot, kNot}},
+      {"only short rows", "a;b;c\n1\n1\n2;5\n2;5\n7", 4, {kNot, kNot, kNot, kNot, kNot}},
+      {"rows alike after a short one", "a\tb\tc\n1\t2\t3\n1\n1\t2\t3\n1\t2\t3\n1\t2", 3, {2, kNot, 2, 2, 2}},
+      {"two-state words", cp("a;флаг;b\n1;да;4\n2\n3;нет\n\n5;да;6\n"), 4, {4, kNot, kNot, kNot, 6}},
+      {"hexadecimal and empty fields", cp("a;b (hех);c\n1;0A;\n;;\n1\n"), -1, {}},
+      {"a wide header over narrow rows",
+       "p1;p2;p3;p4;p5;p6;p7;p8;p9;p10\n1\n\n2;3\n" + std::string(300, '\n'), 11,
+       std::vector<float>(303, kNot)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    intake::LoadedLog log;
+    profiles::CsvImportOptions o;
+    const profiles::CsvImportResult r = profiles::ImportCsvText(c.csv, o, log);
+    ASSERT_EQ(r.outcome, profiles::CsvImportOutcome::Imported);
+    const intake::FrameValueTable& table = log.FrameValueTable[0];
+    NumericColumns cols;
+    cols.reset(&log, o.decimalSeparator);
+    for (int col = 2; col < table.columnCount(); ++col) {
+      const std::span<const float> got = cols.column(0, col);
+      ASSERT_EQ(static_cast<int>(got.size()), table.rowCount());
+      for (int row = 0; row < table.rowCount(); ++row)
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(got[static_cast<std::size_t>(row)]),
+                  std::bit_cast<std::uint32_t>(CellNumber(table.cell(row, col), o.decimalSeparator)))
+            << "row " << row << " column " << col << " shows \"" << table.cell(row, col) << '"';
+    }
+    if (c.column < 0) continue;
+    const std::span<const float> got = cols.column(0, c.column);
+    ASSERT_EQ(got.size(), c.want.size());
+    for (std::size_t row = 0; row < got.size(); ++row)
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(got[row]), std::bit_cast<std::uint32_t>(c.want[row]))
+          << "row " << row;
   }
 }
 

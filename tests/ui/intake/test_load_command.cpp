@@ -17,6 +17,14 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "core/intake/log_tables.h"
 #include "core/profiles/profile_chooser.h"
 #include "core/text/cp1251.h"
@@ -109,6 +117,7 @@ class TestLoadCommand : public QObject {
   void messagesOfTheChecks();
   void goodLoadThenStepFrames();
   void vanishedFileEndsIdleWithErrorBox();
+  void pipeInTheLogsPlaceEndsPromptly();
   void loadsThatTellSomethingKeepTheirFrames();
   void pathOutsideTheCodePageLoads();
   void csvLoadsAndBrowses();
@@ -132,6 +141,17 @@ void TestLoadCommand::messagesOfTheChecks_data() {
                                 << ""
                                 << "Файл не найден."
                                 << "";
+  // A folder or a device exists, but is no file to load.
+  const QString notRegular = "Это не обычный файл: папку, канал или устройство загрузить нельзя.";
+  QTest::newRow("a folder") << true << data("vaz") << "0"
+                            << ""
+                            << ""
+                            << "" << notRegular << "";
+  QTest::newRow("an endless device") << true << "/dev/zero"
+                                     << "0"
+                                     << ""
+                                     << ""
+                                     << "" << notRegular << "";
   QTest::newRow("bad first frame") << true << log << "abc"
                                    << ""
                                    << ""
@@ -196,8 +216,8 @@ void TestLoadCommand::messagesOfTheChecks() {
   QCOMPARE(h.beeps, 1);
   if (!focus.isEmpty()) QCOMPARE(h.window.focusWidget()->objectName(), focus);
   // A click that got past the file check released the sync button, also when a later
-  // check stopped it; a missing file leaves it down.
-  const bool missing = message == QString("Файл не найден.");
+  // check stopped it; a missing file (or no file at all) leaves it down.
+  const bool missing = message == QString("Файл не найден.") || message.startsWith("Это не обычный файл");
   QCOMPARE(syncButton.isChecked(), missing);
   QCOMPARE(sync.isOn(), missing);
   // Nothing was loaded, and the button is idle again.
@@ -297,6 +317,34 @@ void TestLoadCommand::vanishedFileEndsIdleWithErrorBox() {
   QVERIFY(!h.nav->frameViewActive());
   // The caption names no log, as at start.
   QCOMPARE(h.window.windowTitle(), QString("Korvanta, v.1.5.4. Выберите профиль."));
+}
+
+// A pipe put in the log's place after the check ends the load at once with an error box:
+// nothing waits for someone to write into it.
+void TestLoadCommand::pipeInTheLogsPlaceEndsPromptly() {
+  QTemporaryDir dir;
+  const QByteArray pipe = QDir(dir.path()).filePath("trip.log").toLocal8Bit();
+  QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+  Harness h([](std::string_view) { return true; });  // the check found a file
+  h.chooseProfile("RVazEbu_m797e3", QString::fromLocal8Bit(pipe));
+  // Should the load wait on the pipe, a writer lets it go after a while, and it failed.
+  std::atomic<bool> over{false};
+  std::thread release([&] {
+    for (int k = 0; k < 100 && !over; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (over) return;
+    const int fd = ::open(pipe.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+  });
+  QElapsedTimer clock;
+  clock.start();
+  h.panel().load->click();
+  over = true;
+  release.join();
+  QVERIFY2(clock.elapsed() < 5000, "the load waited on the pipe");
+  QCOMPARE(h.errors, QStringList{"Это не обычный файл: папку, канал или устройство загрузить нельзя."});
+  QCOMPARE(h.log.rowCount(), 0);
+  QVERIFY(!h.cmd->loading());
+  QVERIFY(h.panel().load->isEnabled());
 }
 
 // A log of the wrong profile and a log over the read limit load their frames; what the

@@ -1,0 +1,104 @@
+// A log or CSV file is read only when it is a regular file, checked on the opened file:
+// a pipe, a device or a folder in its place is refused at once with its message, never
+// waited on or read without end.
+#include "core/intake/regular_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <string>
+
+#include "core/intake/normalised_log.h"
+#include "core/text/cp1251.h"
+#include "tests/core/support/temp_folder.h"
+
+namespace korvanta::intake {
+namespace {
+
+class RegularFileRead : public TempFolderTest {
+ protected:
+  RegularFileRead() : TempFolderTest("regular-file") {}
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    fifo_ = dir_ / "pipe.log";
+    ASSERT_EQ(::mkfifo(fifo_.c_str(), 0600), 0);
+    writeFile(dir_ / "log.txt", text::utf8ToCp1251("Запрос:\t21 01\nОтвет:\t61 01\n"));
+    std::filesystem::create_symlink(fifo_, dir_ / "link-to-pipe.log");
+  }
+  // Runs `read` and fails when it is not back within seconds; a read that waits on the
+  // pipe is then let go by a writer that opens and closes it.
+  void expectPrompt(const std::function<void()>& read) {
+    auto done = std::async(std::launch::async, read);
+    if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << "the read waits on the pipe";
+      const int fd = ::open(fifo_.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd >= 0) ::close(fd);
+    }
+    done.get();
+  }
+  std::filesystem::path fifo_;
+};
+
+TEST_F(RegularFileRead, OnlyARegularFileIsRead) {
+  struct Case {
+    const char* name;
+    std::filesystem::path path;
+    PathKind kind;
+    bool read;  // whether its bytes are read
+  } cases[] = {
+      {"a regular file", dir_ / "log.txt", PathKind::RegularFile, true},
+      {"a pipe", fifo_, PathKind::NotRegularFile, false},
+      {"a link to a pipe", dir_ / "link-to-pipe.log", PathKind::NotRegularFile, false},
+      {"an endless device", "/dev/zero", PathKind::NotRegularFile, false},
+      {"a folder", dir_, PathKind::NotRegularFile, false},
+      {"nothing", dir_ / "none.log", PathKind::Missing, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(pathKindOf(c.path), c.kind);
+    expectPrompt([&] {
+      const LogFileRead head = readFileHead(c.path, 1 << 20);
+      const NormalisedLogRead lines = readNormalisedLog(c.path);
+      EXPECT_EQ(head.ok, c.read);
+      EXPECT_EQ(lines.ok, c.read);
+      if (c.kind == PathKind::NotRegularFile) {
+        EXPECT_EQ(head.errorText, notRegularFileText());
+        EXPECT_EQ(lines.errorText, notRegularFileText());
+      }
+      if (c.read) {
+        EXPECT_EQ(head.bytes.size(), std::filesystem::file_size(c.path));
+        EXPECT_EQ(lines.log.text, normaliseLog(head.bytes).text);
+        EXPECT_FALSE(lines.log.text.empty());
+      }
+    });
+  }
+}
+
+// The file read is the one opened: a file put in its place while it is read is not.
+TEST_F(RegularFileRead, ReadsTheOpenedFileWhateverTakesItsName) {
+  const auto path = dir_ / "log.txt";
+  RegularFile file(path);
+  ASSERT_TRUE(file.isOpen());
+  std::filesystem::rename(path, dir_ / "old.txt");
+  std::filesystem::rename(fifo_, path);
+  std::string bytes(64, '\0');
+  expectPrompt([&] { bytes.resize(file.read(bytes.data(), bytes.size())); });
+  EXPECT_FALSE(file.failed());
+  EXPECT_EQ(bytes, readFile(dir_ / "old.txt"));
+  EXPECT_FALSE(file.hasMore());
+  ASSERT_TRUE(file.rewind());
+  char first = 0;
+  EXPECT_EQ(file.read(&first, 1), 1u);
+  EXPECT_EQ(first, bytes[0]);
+  EXPECT_EQ(RegularFile(path).state(), RegularFile::State::NotRegular);
+  EXPECT_EQ(RegularFile(dir_ / "none").state(), RegularFile::State::NotOpened);
+}
+
+}  // namespace
+}  // namespace korvanta::intake

@@ -1,0 +1,74 @@
+// A CSV file with rows shorter than its header and empty lines, charted: where the table
+// shows an empty cell the charts draw no value of another row; the multi-chart puts the
+// empty cell at its bottom, a sector chart at its minimum, as any cell that is no number.
+#include <QHBoxLayout>
+#include <QtTest>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/profiles/csv_import.h"
+#include "tests/ui/chart_fixture.h"
+#include "ui/charts/chart_column.h"
+#include "ui/charts/chart_row_page.h"
+#include "ui/charts/multi_chart_page.h"
+
+using namespace korvanta;
+using namespace korvanta::ui;
+using korvanta::ui::testing::ChartFixture;
+using korvanta::ui::testing::showPage;
+
+class CsvChartsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void emptyCellsOfShortRowsDrawNoOtherRowsValue() {
+    ChartFixture f;
+    // Rows 1 and 3 (the empty line) and the last one (the trailing empty line) have no b.
+    const std::string csv = "a;b\n1;100\n2\n3;300\n\n5;500\n\n";
+    f.session.beginLoad();
+    profiles::CsvImportOptions o;
+    o.decimalSeparator = f.session.decimalSeparator();
+    const profiles::CsvImportResult r = profiles::ImportCsvText(csv, o, f.session.log());
+    QCOMPARE(int(r.outcome), int(profiles::CsvImportOutcome::Imported));
+    f.session.finishLoad(r.tabs, r.tabCaptions, {}, false);
+    QCOMPARE(f.session.frameCount(), 6);
+    const std::vector<int> items = f.measured(0, 2);
+    QCOMPARE(int(items.size()), 2);
+
+    auto* box = new QWidget;
+    auto* h = new QHBoxLayout(box);
+    auto* row = new ChartRowPage(0, f.session, f.settings, f.sectors);
+    auto* multi = new MultiChartPage(f.session, f.settings, f.sectors);
+    h->addWidget(row);
+    h->addWidget(multi);
+    QVERIFY(showPage(f, box));
+    f.fill(1, 0, items);
+    f.fill(7, 0, items);
+    QCOMPARE(multi->shownCount(), 2);
+    QCOMPARE(row->column(0)->usedSlots(), 2);
+
+    // b: 100 .. 500 over the multi-chart's band -500 .. 1000; an empty cell at -1000.
+    const int b = f.sectors.sector(7).parameters[1].column;
+    QCOMPARE(f.sectors.sector(1).parameters[1].column, b);
+    const double scale = 1500 / ((500 + 1e-7) - (100 - 1e-7));
+    const double bottom = -1000;
+    const std::vector<double> want{(100 - 100) * scale - 500, bottom, (300 - 100) * scale - 500, bottom,
+                                   (500 - 100) * scale - 500, bottom};
+    ChartSeries& sector = row->column(0)->panel(1)->series(ColumnSeries::Values);
+    QCOMPARE(multi->valueSeries(1).count(), 6);
+    QCOMPARE(sector.count(), 6);
+    for (int frame = 0; frame < 6; ++frame) {
+      const bool empty = f.cell(0, b, frame).empty();
+      QCOMPARE(empty, want[frame] == bottom);
+      QVERIFY2(std::fabs(multi->plottedValue(1, frame) - want[frame]) < 0.05,
+               qPrintable(QString("frame %1: %2").arg(frame).arg(multi->plottedValue(1, frame))));
+      // The sector chart draws an empty cell at the column's minimum, 100.
+      QVERIFY2(std::fabs(sector.yValue(frame) - (empty ? 100 : std::stod(f.cell(0, b, frame)))) < 1e-9,
+               qPrintable(QString("frame %1: %2").arg(frame).arg(sector.yValue(frame))));
+    }
+  }
+};
+
+QTEST_MAIN(CsvChartsTest)
+#include "test_csv_charts.moc"
