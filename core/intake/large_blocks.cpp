@@ -2,10 +2,13 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace korvanta::intake {
 
@@ -17,7 +20,62 @@ std::atomic<int>& wantedState() {
   return state;
 }
 
-std::size_t mappedBytes(std::size_t bytes) { return (bytes + kLargeBlockBytes - 1) & ~(kLargeBlockBytes - 1); }
+std::size_t mappedBytes(std::size_t bytes) {
+  return (bytes + kLargeBlockBytes - 1) & ~(kLargeBlockBytes - 1);
+}
+
+// Blocks given back, kept for the next load: a reload of a similar size finds its pages
+// already there instead of faulting (and zeroing) them in again. At most
+// kKeptBlockBytes are kept; the oldest go back to the system first.
+constexpr std::size_t kKeptBlockBytes = std::size_t{64} << 20;
+
+struct KeptBlock {
+  void* at;
+  std::size_t bytes;  // whole 2 MB steps
+};
+
+struct KeptBlocks {
+  std::mutex lock;
+  std::vector<KeptBlock> blocks;  // oldest first
+  std::size_t bytes = 0;
+};
+
+KeptBlocks& keptBlocks() {
+  static KeptBlocks* kept = new KeptBlocks;  // never destroyed: blocks may be freed at exit
+  return *kept;
+}
+
+// A kept block of exactly `size` bytes, or else the smallest larger one cut to `size`;
+// nullptr when none is large enough.
+void* takeKeptBlock(std::size_t size) {
+  KeptBlocks& kept = keptBlocks();
+  const std::lock_guard<std::mutex> hold(kept.lock);
+  auto best = kept.blocks.end();
+  for (auto it = kept.blocks.begin(); it != kept.blocks.end(); ++it)
+    if (it->bytes >= size && (best == kept.blocks.end() || it->bytes < best->bytes)) best = it;
+  if (best == kept.blocks.end()) return nullptr;
+  const KeptBlock block = *best;
+  kept.blocks.erase(best);
+  kept.bytes -= block.bytes;
+  if (block.bytes > size) munmap(static_cast<char*>(block.at) + size, block.bytes - size);
+  return block.at;
+}
+
+void keepBlock(void* at, std::size_t size) {
+  KeptBlocks& kept = keptBlocks();
+  std::vector<KeptBlock> dropped;
+  {
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    kept.blocks.push_back({at, size});
+    kept.bytes += size;
+    while (kept.bytes > kKeptBlockBytes) {
+      dropped.push_back(kept.blocks.front());
+      kept.bytes -= kept.blocks.front().bytes;
+      kept.blocks.erase(kept.blocks.begin());
+    }
+  }
+  for (const KeptBlock& b : dropped) munmap(b.at, b.bytes);
+}
 
 }  // namespace
 
@@ -38,6 +96,7 @@ void* allocateBlock(std::size_t bytes) {
   if (bytes < kLargeBlockBytes) return ::operator new(bytes == 0 ? 1 : bytes);
   const std::size_t size = mappedBytes(bytes);
   if (size < bytes) throw std::bad_alloc();
+  if (void* kept = takeKeptBlock(size)) return kept;
   // Mapped with one 2 MB step more than needed, then trimmed to a 2 MB boundary at
   // both ends, so that every 2 MB of the block can be one huge page.
   const std::size_t span = size + kLargeBlockBytes;
@@ -67,7 +126,24 @@ void freeBlock(void* block, std::size_t bytes) noexcept {
     ::operator delete(block);
     return;
   }
-  munmap(block, mappedBytes(bytes));
+  keepBlock(block, mappedBytes(bytes));
+}
+
+void releaseKeptBlocks() {
+  KeptBlocks& kept = keptBlocks();
+  std::vector<KeptBlock> dropped;
+  {
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    dropped.swap(kept.blocks);
+    kept.bytes = 0;
+  }
+  for (const KeptBlock& b : dropped) munmap(b.at, b.bytes);
+}
+
+std::size_t keptBlockBytes() {
+  KeptBlocks& kept = keptBlocks();
+  const std::lock_guard<std::mutex> hold(kept.lock);
+  return kept.bytes;
 }
 
 }  // namespace korvanta::intake

@@ -11,6 +11,9 @@
 // fails quietly and the same blocks fault in page by page: the tables are the same,
 // only the first load is slower.
 //
+// A block given back is kept (up to 64 MB in all) for the next large block of its size
+// or smaller, so that a reload of a similar log writes into pages it already has.
+//
 // Whether huge pages are asked for is one switch for the process (on unless the
 // environment sets KORVANTA_HUGE_PAGES=0 before the first large block), so that a test
 // or a benchmark can load the same log both ways.
@@ -22,7 +25,9 @@ namespace korvanta::intake {
 // Blocks from this size are mapped on their own; smaller ones come from the allocator.
 inline constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 21;
 
-// Whether large blocks ask for huge pages; a change applies to blocks mapped after it.
+// Whether large blocks ask for huge pages; a change applies to blocks mapped after it
+// (a kept block keeps what it was mapped with: releaseKeptBlocks() first for a clean
+// comparison).
 void setHugePagesWanted(bool wanted);
 bool hugePagesWanted();
 
@@ -30,6 +35,9 @@ bool hugePagesWanted();
 void* allocateBlock(std::size_t bytes);
 // Gives back a block of allocateBlock with the same `bytes`.
 void freeBlock(void* block, std::size_t bytes) noexcept;
+// Returns the kept blocks to the system, and what they hold in all.
+void releaseKeptBlocks();
+std::size_t keptBlockBytes();
 
 // Asks for huge pages on the whole 2 MB steps inside [data, data + size) of memory from
 // elsewhere (a large string's buffer), before it is first written; nothing when the

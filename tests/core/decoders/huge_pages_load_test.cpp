@@ -23,6 +23,8 @@ using namespace testing;
 // for or not; the switch is put back after.
 std::string dumpWithHugePages(bool wanted, const std::string& logPath, std::vector<std::string_view> args) {
   const bool before = intake::hugePagesWanted();
+  // Blocks kept from a load made the other way would keep their pages.
+  intake::releaseKeptBlocks();
   intake::setHugePagesWanted(wanted);
   args.push_back(logPath);
   std::string error;
@@ -35,6 +37,7 @@ std::string dumpWithHugePages(bool wanted, const std::string& logPath, std::vect
     EXPECT_TRUE(outcome.ok) << outcome.failureDetail;
     dump = DumpLoadedLog(outcome, log, request->options.ProfileCode, request->options.decimalSeparator);
   }
+  intake::releaseKeptBlocks();
   intake::setHugePagesWanted(before);
   return dump;
 }
@@ -58,9 +61,9 @@ TEST(HugePagesLoad, TablesAreTheSameWithAndWithoutHugePages) {
     ASSERT_FALSE(once.empty());
     std::string text;
     while (text.size() < 3'000'000) text += once;
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("korvanta_huge_pages_" + std::to_string(getpid()) + "_" +
-                                        std::filesystem::path(c.log).filename().string());
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("korvanta_huge_pages_" + std::to_string(getpid()) + "_" +
+                                                  std::filesystem::path(c.log).filename().string());
     std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
     const std::string with = dumpWithHugePages(true, path.string(), c.args);
     const std::string without = dumpWithHugePages(false, path.string(), c.args);

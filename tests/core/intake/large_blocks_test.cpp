@@ -16,8 +16,14 @@ namespace {
 // Sets the huge-page switch for one scope and puts it back after.
 class HugePagesScope {
  public:
-  explicit HugePagesScope(bool wanted) : before_(hugePagesWanted()) { setHugePagesWanted(wanted); }
-  ~HugePagesScope() { setHugePagesWanted(before_); }
+  explicit HugePagesScope(bool wanted) : before_(hugePagesWanted()) {
+    releaseKeptBlocks();
+    setHugePagesWanted(wanted);
+  }
+  ~HugePagesScope() {
+    releaseKeptBlocks();
+    setHugePagesWanted(before_);
+  }
 
  private:
   bool before_;
@@ -67,7 +73,8 @@ TEST(LargeBlocks, BlocksHoldWhatIsWrittenWithTheSwitchEitherWay) {
       }
       for (std::size_t i = 0; i < bytes; i += 997) block[i] = static_cast<unsigned char>(i * 31);
       block[bytes - 1] = 0x5A;
-      for (std::size_t i = 0; i + 1 < bytes; i += 997) ASSERT_EQ(block[i], static_cast<unsigned char>(i * 31));
+      for (std::size_t i = 0; i + 1 < bytes; i += 997)
+        ASSERT_EQ(block[i], static_cast<unsigned char>(i * 31));
       EXPECT_EQ(block[bytes - 1], 0x5A);
       freeBlock(block, bytes);
     }
@@ -91,6 +98,43 @@ TEST(LargeBlocks, HugePagesFollowTheSwitch) {
     }
     freeBlock(block, 2 * kLargeBlockBytes);
   }
+}
+
+// A block given back serves the next one of its size or smaller, with what was written
+// to it (a reload writes into pages it already has); one larger than any kept is new.
+TEST(LargeBlocks, GivenBackBlocksServeTheNextOnes) {
+  const HugePagesScope scope(true);
+  auto* first = static_cast<unsigned char*>(allocateBlock(3 * kLargeBlockBytes + 4096));
+  first[0] = 0x11;
+  freeBlock(first, 3 * kLargeBlockBytes + 4096);
+  EXPECT_EQ(keptBlockBytes(), 4 * kLargeBlockBytes);  // whole 2 MB steps
+  auto* again = static_cast<unsigned char*>(allocateBlock(3 * kLargeBlockBytes - 100));
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(again[0], 0x11);
+  EXPECT_EQ(keptBlockBytes(), 0u);  // cut to 6 MB, the rest given back
+  freeBlock(again, 3 * kLargeBlockBytes - 100);
+
+  // Cut to the size asked for: the rest goes back to the system.
+  auto* smaller = static_cast<unsigned char*>(allocateBlock(kLargeBlockBytes));
+  EXPECT_EQ(smaller, first);
+  EXPECT_EQ(keptBlockBytes(), 0u);
+  auto* larger = static_cast<unsigned char*>(allocateBlock(5 * kLargeBlockBytes));
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(larger) % kLargeBlockBytes, 0u);
+  larger[5 * kLargeBlockBytes - 1] = 1;
+  freeBlock(smaller, kLargeBlockBytes);
+  freeBlock(larger, 5 * kLargeBlockBytes);
+  EXPECT_EQ(keptBlockBytes(), 6 * kLargeBlockBytes);
+  releaseKeptBlocks();
+  EXPECT_EQ(keptBlockBytes(), 0u);
+}
+
+// What is kept stays bounded: many blocks given back keep only the latest 64 MB.
+TEST(LargeBlocks, KeptBlocksStayBounded) {
+  const HugePagesScope scope(false);
+  std::vector<void*> blocks;
+  for (int i = 0; i < 40; ++i) blocks.push_back(allocateBlock(kLargeBlockBytes));
+  for (void* b : blocks) freeBlock(b, kLargeBlockBytes);
+  EXPECT_EQ(keptBlockBytes(), std::size_t{64} << 20);
 }
 
 // A container that grows through the threshold moves its values from ordinary memory
