@@ -17,8 +17,10 @@
 //   freshFloor_ms the read and split in a fresh process (median of five)
 //   first/steady first_ms / steady_ms (firstRatio_target: at most 1.3)
 //   firstFaults the page faults of the first load (median)
-//   firstNoHuge_ms, noHugeFaults the same with huge pages not asked for, as on a system
-//               that has them off
+//   firstCpu_ms the processor time of the first load (median): on a busy machine the
+//               wall times also hold the waits for a processor
+//   firstNoHuge_ms, noHugeFaults, noHugeCpu_ms the same with huge pages not asked for,
+//               as on a system that has them off
 //   peakRSS_MB  the peak resident size of such a process, the load included
 //   rssLimit_MB 2.5 x the log's size + 15 MB, the target for peakRSS_MB
 //   tablesMB    what the loaded tables hold afterwards
@@ -170,7 +172,8 @@ std::size_t readAndSplit(const std::filesystem::path& path, SplitBuffers& buffer
 
 // This program started again with `mode` and its arguments: the time it prints and its
 // peak resident size.
-bool runFreshProcess(const std::vector<std::string>& args, double& ms, double& rssMb, double& faults) {
+bool runFreshProcess(const std::vector<std::string>& args, double& ms, double& rssMb, double& faults,
+                     double& cpu) {
   int fds[2];
   if (pipe(fds) != 0) return false;
   posix_spawn_file_actions_t actions;
@@ -196,24 +199,26 @@ bool runFreshProcess(const std::vector<std::string>& args, double& ms, double& r
   int status = 0;
   waitpid(pid, &status, 0);
   long kb = 0;
-  faults = 0;
+  faults = cpu = 0;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-      std::sscanf(out.c_str(), "%lf %ld %lf", &ms, &kb, &faults) < 2)
+      std::sscanf(out.c_str(), "%lf %ld %lf %lf", &ms, &kb, &faults, &cpu) < 2)
     return false;
   rssMb = static_cast<double>(kb) / 1024.0;
   return true;
 }
 
-// `runs` fresh processes: the time each prints, its peak resident size and the page
-// faults it counted.
+// `runs` fresh processes: the time each prints, its peak resident size, and the page
+// faults and processor time it counted.
 bool runFreshProcesses(const std::vector<std::string>& args, int runs, std::vector<double>& ms,
-                       std::vector<double>& rssMb, std::vector<double>* faults = nullptr) {
+                       std::vector<double>& rssMb, std::vector<double>* faults = nullptr,
+                       std::vector<double>* cpuMs = nullptr) {
   for (int i = 0; i < runs; ++i) {
-    double m = 0, rss = 0, f = 0;
-    if (!runFreshProcess(args, m, rss, f)) return false;
+    double m = 0, rss = 0, f = 0, cpu = 0;
+    if (!runFreshProcess(args, m, rss, f, cpu)) return false;
     ms.push_back(m);
     rssMb.push_back(rss);
     if (faults) faults->push_back(f);
+    if (cpuMs) cpuMs->push_back(cpu);
   }
   return true;
 }
@@ -305,13 +310,14 @@ void BM_Load(benchmark::State& state) {
   const std::filesystem::path& path = logPath(static_cast<std::size_t>(state.range(0)));
   const double bytes = static_cast<double>(std::filesystem::file_size(path));
 
-  std::vector<double> firstMs, firstRss, firstFaults, noHugeMs, noHugeRss, noHugeFaults, splitMs, splitRss;
+  std::vector<double> firstMs, firstRss, firstFaults, firstCpu, noHugeMs, noHugeRss, noHugeFaults, noHugeCpu,
+      splitMs, splitRss;
   // In turn, so that each meets the same state of the machine.
   for (int i = 0; i < 5; ++i) {
-    if (!runFreshProcesses({"--load-once", f.profileKey, path.string()}, 1, firstMs, firstRss,
-                           &firstFaults) ||
+    if (!runFreshProcesses({"--load-once", f.profileKey, path.string()}, 1, firstMs, firstRss, &firstFaults,
+                           &firstCpu) ||
         !runFreshProcesses({"--load-once", f.profileKey, path.string(), "no-huge-pages"}, 1, noHugeMs,
-                           noHugeRss, &noHugeFaults) ||
+                           noHugeRss, &noHugeFaults, &noHugeCpu) ||
         !runFreshProcesses({"--split-once", path.string()}, 1, splitMs, splitRss)) {
       state.SkipWithError("the fresh-process load failed");
       return;
@@ -333,7 +339,9 @@ void BM_Load(benchmark::State& state) {
   state.counters["first/steady"] = median(firstMs) / steady;
   state.counters["firstRatio_target"] = kFirstRatioTarget;
   state.counters["firstFaults"] = median(firstFaults);
+  state.counters["firstCpu_ms"] = median(firstCpu);
   state.counters["firstNoHuge_ms"] = median(noHugeMs);
+  state.counters["noHugeCpu_ms"] = median(noHugeCpu);
   state.counters["noHugeFaults"] = median(noHugeFaults);
   state.counters["peakRSS_MB"] = median(firstRss);
   state.counters["rssLimit_MB"] = 2.5 * bytes / (1024.0 * 1024.0) + 15;
