@@ -4,15 +4,27 @@
 // splitting it into lines, timed in turn with the loads (one floor after each load, the
 // same file), so that both meet the same state of the machine.
 //
+// A load into memory used before and one into fresh memory differ mostly by the page
+// faults of the fresh one, and so does the floor: each load is set against the floor
+// in the same state. The warm floor reuses its buffers (allocated once) beside the
+// steady load; the fresh floor runs in a fresh process, as the first load does.
+//
 // BM_Load/<family> prints per family:
 //   MB/s        the steady load (median of the iterations, page cache warm)
-//   steady_ms   that median time; floor_ms the median read-and-split time
+//   steady_ms   that median time; floor_ms the median warm read-and-split time
 //   ratio       steady_ms / floor_ms (ratio_target: at most 8)
 //   first_ms    the first load in a fresh process (median of five processes)
+//   freshFloor_ms the read and split in a fresh process (median of five)
+//   first/steady first_ms / steady_ms (firstRatio_target: at most 1.3)
+//   firstFaults the page faults of the first load (median)
+//   firstCpu_ms the processor time of the first load (median): on a busy machine the
+//               wall times also hold the waits for a processor
+//   firstNoHuge_ms, noHugeFaults, noHugeCpu_ms the same with huge pages not asked for,
+//               as on a system that has them off
 //   peakRSS_MB  the peak resident size of such a process, the load included
 //   rssLimit_MB 2.5 x the log's size + 15 MB, the target for peakRSS_MB
 //   tablesMB    what the loaded tables hold afterwards
-// BM_ReadAndSplit/<family> is the floor on its own.
+// BM_ReadAndSplit/<family> is the warm floor on its own.
 // BM_FirstRead/<family> reads every cell of every group once right after a load (value
 // cells of scale and integer routines become texts on their first read), as a full
 // table view or an export would: read_ms (median), again_ms for a second read of the
@@ -24,13 +36,16 @@
 // process (target: 10 x the file's size + 15 MB), each printed beside its target.
 //
 // The fresh processes are this program started again with
-//   bench_load --load-once <profile key> <log path>
-// which loads once and prints "<ms> <peak resident kB>" (bench_load --import-once <CSV
-// path> for an import). For profiling by hand,
+//   bench_load --load-once <profile key> <log path> [no-huge-pages]
+// which loads once and prints "<ms> <peak resident kB> <page faults of the load>
+// <processor ms of the load>"
+// (bench_load --import-once <CSV path> for an import, --split-once <log path> for the
+// floor). For profiling by hand,
 //   bench_load --write-logs <folder>
 // writes the four logs there as <family>.log and the CSV files as <shape>.csv.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +63,7 @@
 #include "bench/support/log_generator.h"
 #include "bench/support/step_figures.h"
 #include "core/decoders/load_log.h"
+#include "core/intake/large_blocks.h"
 #include "core/intake/load_context.h"
 #include "core/intake/normalised_log.h"
 #include "core/profiles/csv_import.h"
@@ -75,7 +91,8 @@ constexpr std::array<Family, 4> kFamilies{{
     {"gaz_m11e3", "m11e3", bench::gazM11e3Layout},
 }};
 
-constexpr double kRatioTarget = 8;  // the steady load against its read-and-split floor
+constexpr double kRatioTarget = 8;         // the steady load against its read-and-split floor
+constexpr double kFirstRatioTarget = 1.3;  // the first load against the steady one
 
 std::string g_self;  // this program, for the fresh processes
 
@@ -122,15 +139,23 @@ const std::filesystem::path& logPath(std::size_t family) {
                      [&f] { return bench::generateLog(f.layout(), intake::kMaxLogBytes); });
 }
 
-// The floor: the whole file read into memory and split into lines (LF, with a CR
-// before it dropped), as the plainest reader would do it.
-std::size_t readAndSplit(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
+// The floor's buffers: kept from one read to the next for the warm floor.
+struct SplitBuffers {
   std::string bytes;
+  std::vector<std::string_view> lines;
+};
+
+// The floor: the whole file read into memory and split into lines (LF, with a CR
+// before it dropped), as the plainest reader would do it, into `buffers` (whose room is
+// reused).
+std::size_t readAndSplit(const std::filesystem::path& path, SplitBuffers& buffers) {
+  std::ifstream in(path, std::ios::binary);
+  std::string& bytes = buffers.bytes;
   bytes.resize(static_cast<std::size_t>(std::filesystem::file_size(path)));
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
-  std::vector<std::string_view> lines;
+  std::vector<std::string_view>& lines = buffers.lines;
+  lines.clear();
   lines.reserve(bytes.size() / 24);
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
@@ -147,7 +172,8 @@ std::size_t readAndSplit(const std::filesystem::path& path) {
 
 // This program started again with `mode` and its arguments: the time it prints and its
 // peak resident size.
-bool runFreshProcess(const std::vector<std::string>& args, double& ms, double& rssMb) {
+bool runFreshProcess(const std::vector<std::string>& args, double& ms, double& rssMb, double& faults,
+                     double& cpu) {
   int fds[2];
   if (pipe(fds) != 0) return false;
   posix_spawn_file_actions_t actions;
@@ -173,22 +199,44 @@ bool runFreshProcess(const std::vector<std::string>& args, double& ms, double& r
   int status = 0;
   waitpid(pid, &status, 0);
   long kb = 0;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(out.c_str(), "%lf %ld", &ms, &kb) != 2)
+  faults = cpu = 0;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+      std::sscanf(out.c_str(), "%lf %ld %lf %lf", &ms, &kb, &faults, &cpu) < 2)
     return false;
   rssMb = static_cast<double>(kb) / 1024.0;
   return true;
 }
 
-// `runs` fresh processes: the time each prints and its peak resident size.
+// `runs` fresh processes: the time each prints, its peak resident size, and the page
+// faults and processor time it counted.
 bool runFreshProcesses(const std::vector<std::string>& args, int runs, std::vector<double>& ms,
-                       std::vector<double>& rssMb) {
+                       std::vector<double>& rssMb, std::vector<double>* faults = nullptr,
+                       std::vector<double>* cpuMs = nullptr) {
   for (int i = 0; i < runs; ++i) {
-    double m = 0, rss = 0;
-    if (!runFreshProcess(args, m, rss)) return false;
+    double m = 0, rss = 0, f = 0, cpu = 0;
+    if (!runFreshProcess(args, m, rss, f, cpu)) return false;
     ms.push_back(m);
     rssMb.push_back(rss);
+    if (faults) faults->push_back(f);
+    if (cpuMs) cpuMs->push_back(cpu);
   }
   return true;
+}
+
+// Page faults of this process so far.
+long minorFaults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
+
+// Processor time of this process so far (user and system), in ms: on a busy machine it
+// tells the work of a load where its wall time also holds the waits for a processor.
+double cpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+  return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
 // Times `run` (which answers whether it succeeded) once per iteration; the median time.
@@ -198,6 +246,8 @@ template <typename Run>
 double medianIteration(benchmark::State& state, Run&& run, const char* failure,
                        const std::filesystem::path* floorOf = nullptr, double* floor = nullptr) {
   std::vector<double> times, floors;
+  SplitBuffers buffers;
+  if (floorOf) readAndSplit(*floorOf, buffers);  // the floor's buffers allocated once
   for (auto _ : state) {
     const auto t0 = Clock::now();
     const bool ok = run();
@@ -210,7 +260,7 @@ double medianIteration(benchmark::State& state, Run&& run, const char* failure,
     }
     if (floorOf) {
       const auto f0 = Clock::now();
-      benchmark::DoNotOptimize(readAndSplit(*floorOf));
+      benchmark::DoNotOptimize(readAndSplit(*floorOf, buffers));
       floors.push_back(msSince(f0));
     }
   }
@@ -218,13 +268,29 @@ double medianIteration(benchmark::State& state, Run&& run, const char* failure,
   return median(times);
 }
 
-int loadOnce(const char* profileKey, const char* path) {
+int loadOnce(const char* profileKey, const char* path, bool hugePages) {
+  intake::setHugePagesWanted(hugePages);
   intake::LoadedLog log;
+  const long faults0 = minorFaults();
+  const double cpu0 = cpuMs();
   const auto t0 = Clock::now();
   const decoders::DecodeOutcome out = decoders::LoadLogFile(path, optionsFor(profileKey), log);
   const double ms = msSince(t0);
+  const double cpu = cpuMs() - cpu0;
+  const long faults = minorFaults() - faults0;
   if (!out.ok) return 1;
-  std::printf("%.3f %ld\n", ms, bench::peakRssKb());
+  std::printf("%.3f %ld %ld %.3f\n", ms, bench::peakRssKb(), faults, cpu);
+  return 0;
+}
+
+// The floor once in this fresh process.
+int splitOnce(const char* path) {
+  SplitBuffers buffers;
+  const long faults0 = minorFaults();
+  const auto t0 = Clock::now();
+  benchmark::DoNotOptimize(readAndSplit(path, buffers));
+  const double ms = msSince(t0);
+  std::printf("%.3f %ld %ld\n", ms, bench::peakRssKb(), minorFaults() - faults0);
   return 0;
 }
 
@@ -232,7 +298,8 @@ void BM_ReadAndSplit(benchmark::State& state) {
   const std::filesystem::path& path = logPath(static_cast<std::size_t>(state.range(0)));
   const auto bytes = std::filesystem::file_size(path);
   std::size_t lines = 0;
-  for (auto _ : state) lines = readAndSplit(path);
+  SplitBuffers buffers;
+  for (auto _ : state) lines = readAndSplit(path, buffers);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
   state.counters["lines"] = static_cast<double>(lines);
   state.SetLabel(kFamilies[static_cast<std::size_t>(state.range(0))].name);
@@ -243,10 +310,18 @@ void BM_Load(benchmark::State& state) {
   const std::filesystem::path& path = logPath(static_cast<std::size_t>(state.range(0)));
   const double bytes = static_cast<double>(std::filesystem::file_size(path));
 
-  std::vector<double> firstMs, firstRss;
-  if (!runFreshProcesses({"--load-once", f.profileKey, path.string()}, 5, firstMs, firstRss)) {
-    state.SkipWithError("the fresh-process load failed");
-    return;
+  std::vector<double> firstMs, firstRss, firstFaults, firstCpu, noHugeMs, noHugeRss, noHugeFaults, noHugeCpu,
+      splitMs, splitRss;
+  // In turn, so that each meets the same state of the machine.
+  for (int i = 0; i < 5; ++i) {
+    if (!runFreshProcesses({"--load-once", f.profileKey, path.string()}, 1, firstMs, firstRss, &firstFaults,
+                           &firstCpu) ||
+        !runFreshProcesses({"--load-once", f.profileKey, path.string(), "no-huge-pages"}, 1, noHugeMs,
+                           noHugeRss, &noHugeFaults, &noHugeCpu) ||
+        !runFreshProcesses({"--split-once", path.string()}, 1, splitMs, splitRss)) {
+      state.SkipWithError("the fresh-process load failed");
+      return;
+    }
   }
   intake::LoadedLog log;
   double floor = 0;
@@ -260,6 +335,14 @@ void BM_Load(benchmark::State& state) {
   state.counters["ratio"] = steady / floor;
   state.counters["ratio_target"] = kRatioTarget;
   state.counters["first_ms"] = median(firstMs);
+  state.counters["freshFloor_ms"] = median(splitMs);
+  state.counters["first/steady"] = median(firstMs) / steady;
+  state.counters["firstRatio_target"] = kFirstRatioTarget;
+  state.counters["firstFaults"] = median(firstFaults);
+  state.counters["firstCpu_ms"] = median(firstCpu);
+  state.counters["firstNoHuge_ms"] = median(noHugeMs);
+  state.counters["noHugeCpu_ms"] = median(noHugeCpu);
+  state.counters["noHugeFaults"] = median(noHugeFaults);
   state.counters["peakRSS_MB"] = median(firstRss);
   state.counters["rssLimit_MB"] = 2.5 * bytes / (1024.0 * 1024.0) + 15;
   state.counters["frames"] = static_cast<double>(log.rowCount());
@@ -441,7 +524,9 @@ int writeLogs(const char* folder) {
 }
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--load-once") == 0) return loadOnce(argv[2], argv[3]);
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--load-once") == 0)
+    return loadOnce(argv[2], argv[3], argc == 4 || std::strcmp(argv[4], "no-huge-pages") != 0);
+  if (argc == 3 && std::strcmp(argv[1], "--split-once") == 0) return splitOnce(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--write-logs") == 0) return writeLogs(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--import-once") == 0) return importOnce(argv[2]);
   g_self = std::filesystem::read_symlink("/proc/self/exe").string();

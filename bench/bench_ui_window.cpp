@@ -19,8 +19,8 @@
 //
 // For profiling one part, KORVANTA_PERF_CONTROL=<control fifo>,<ack fifo> of
 //   perf record -D -1 --control fifo:<control fifo>,<ack fifo> -g -- bench_ui_window me1797
-// enables perf only around the part KORVANTA_PERF_PART names: "reload", or a page's
-// index in PageAll (1..7), whose steps are then the only ones taken.
+// enables perf only around the part KORVANTA_PERF_PART names: "first" (the first load),
+// "reload", or a page's index in PageAll (1..7), whose steps are then the only ones taken.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -68,7 +68,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kStepsPerPage = 300;
 constexpr double kStepTargetMs = 5;
-constexpr double kReloadTargetMs = 150;
+constexpr double kFirstLoadTargetMs = 60;
+constexpr double kReloadTargetMs = 60;
 constexpr double kPeakTargetMb = 250;
 
 struct Family {
@@ -243,10 +244,12 @@ int runFamily(const Family& f) {
   child<QRadioButton>(&w, f.radio)->click();
   paintAndFlush();
   auto* load = child<QPushButton>(&w, "BZagrLogTime1");
+  if (perf.profiles("first")) perf.set(true);
   auto t0 = Clock::now();
   load->click();
   paintAndFlush();
   const double firstMs = msSince(t0);
+  if (perf.profiles("first")) perf.set(false);
   if (!w.session().hasFrames() || !errors.isEmpty()) {
     std::fprintf(stderr, "%s: load failed: %s\n", f.name, qPrintable(errors.join(" | ")));
     return 1;
@@ -282,13 +285,14 @@ int runFamily(const Family& f) {
   const int frames = w.session().frameCount();
   std::printf("== %s: %d frames, %d parameters chosen in sectors 1..7, window %dx%d\n", f.name, frames,
               chosen, w.width(), w.height());
-  std::printf("  first load, press to first frame  %7.1f ms\n", firstMs);
+  std::printf("  first load, press to first frame  %7.1f ms  (target <= %.0f)%s\n", firstMs,
+              kFirstLoadTargetMs, firstMs <= kFirstLoadTargetMs ? "" : "  MISSED");
   std::printf("  reload with every view full       %7.1f ms  (target <= %.0f)%s\n", reloadMs, kReloadTargetMs,
               reloadMs <= kReloadTargetMs ? "" : "  MISSED");
 
   auto* track = child<QSlider>(&w, "Track");
   int start = std::min(1000, frames / 4);
-  bool allMet = reloadMs <= kReloadTargetMs;
+  bool allMet = firstMs <= kFirstLoadTargetMs && reloadMs <= kReloadTargetMs;
   PaintCounter paints;
   QApplication::instance()->installEventFilter(&paints);
   std::printf("  %-18s %8s %8s %8s %7s  (target: mean and p90 <= %.0f ms)\n", "page", "median", "mean", "p90",

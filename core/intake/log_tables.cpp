@@ -6,7 +6,27 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/intake/normalised_log.h"
+
 namespace korvanta::intake {
+
+namespace {
+
+// `rows` entries, the new ones `fill`: a large growth (a load sizing its tables) has
+// its pages made ready in one request before they are written, instead of one fault a
+// page; a small one grows as the vector does.
+template <typename Vector, typename T>
+void growTo(Vector& v, std::size_t rows, const T& fill) {
+  constexpr std::size_t kPreparedBytes = std::size_t{1} << 16;
+  const std::size_t added = rows - v.size();
+  if (added * sizeof(T) >= kPreparedBytes) {
+    if (rows > v.capacity()) v.reserve(std::max(rows, v.capacity() * 2));
+    prepareWholePages(v.data() + v.size(), added * sizeof(T));
+  }
+  v.resize(rows, fill);
+}
+
+}  // namespace
 
 namespace detail {
 
@@ -51,6 +71,27 @@ std::string_view StableTexts::view(const Cell& cell) const {
   return {chunks_[s.offset / kChunkBytes].get() + s.offset % kChunkBytes, s.size};
 }
 
+void ChunkStore::clear() {
+  for (const Slab& slab : slabs_) freeBlock(slab.at, slab.bytes);
+  slabs_.clear();
+  slabs_.shrink_to_fit();
+  used_ = taken_ = 0;
+}
+
+void ChunkStore::addSlab(std::size_t atLeast) {
+  constexpr std::size_t kMostBytes = std::size_t{32} << 20;
+  // The first slab holds what is asked for (a small table stays small); from the second
+  // on, a slab is a large block, at least as large as all taken so far.
+  std::size_t bytes =
+      slabs_.empty() ? atLeast : std::max({atLeast, kLargeBlockBytes, std::min(taken_, kMostBytes)});
+  if (bytes == 0) bytes = sizeof(Cell);
+  // A large block is mapped in whole steps: the slab uses all of it.
+  if (bytes >= kLargeBlockBytes) bytes = (bytes + kLargeBlockBytes - 1) & ~(kLargeBlockBytes - 1);
+  slabs_.reserve(slabs_.size() + 1);
+  slabs_.push_back({allocateBlock(bytes), bytes});
+  used_ = 0;
+}
+
 }  // namespace detail
 
 // --- RowHeadTexts -------------------------------------------------------------
@@ -67,10 +108,15 @@ void RowHeadTexts::clear() {
   madeTimes_.clear();
 }
 
+void RowHeadTexts::prepareRawBytes() {
+  // Only the room beyond the text held (none yet, as a load reserves it).
+  prepareWholePages(rawBytes_.data() + rawBytes_.size(), rawBytes_.capacity() - rawBytes_.size());
+}
+
 void RowHeadTexts::ensureRows(int rows) {
   if (rows > rowCount()) {
-    raw_.resize(static_cast<std::size_t>(rows));
-    time_.resize(static_cast<std::size_t>(rows));
+    growTo(raw_, static_cast<std::size_t>(rows), Span{});
+    growTo(time_, static_cast<std::size_t>(rows), detail::Cell{});
   }
 }
 
@@ -141,6 +187,7 @@ void FrameValueTable::clear() {
   rowBlock_.shrink_to_fit();
   chunks_.clear();
   chunks_.shrink_to_fit();
+  chunkStore_.clear();
   refs_.clear();
   refs_.shrink_to_fit();
   freeBlocks_.clear();
@@ -196,6 +243,7 @@ void FrameValueTable::setOneByteColumns(const std::vector<int>& columns) {
   fullCells_ = full;
   blockCells_ = full + (bytes + static_cast<int>(sizeof(Cell)) - 1) / static_cast<int>(sizeof(Cell));
   chunks_.clear();
+  chunkStore_.clear();
   refs_.clear();
   addBlock();
   refs_[kEmptyBlock] = static_cast<std::uint32_t>(rowCount());
@@ -264,13 +312,15 @@ void FrameValueTable::storeText(Cell* cells, int column, std::string_view text) 
 void FrameValueTable::widenAll() {
   if (!oneByteColumns_) return;
   const int columns = valueColumns();
+  detail::ChunkStore store;
   std::vector<Chunk> chunks;
   chunks.reserve(chunks_.size());
   for (std::size_t k = 0; k < chunks_.size(); ++k)
-    chunks.push_back(newChunk(static_cast<std::size_t>(kChunkBlocks) * columns));
+    chunks.push_back(
+        static_cast<Cell*>(store.take(static_cast<std::size_t>(kChunkBlocks) * columns * sizeof(Cell))));
   for (std::uint32_t b = 0; b < refs_.size(); ++b) {
     const Cell* from = block(b);
-    Cell* to = chunks[b >> kChunkShift].get() + std::size_t(b & kChunkMask) * columns;
+    Cell* to = chunks[b >> kChunkShift] + std::size_t(b & kChunkMask) * columns;
     for (int c = 0; c < columns; ++c) {
       const std::int32_t slot = slots_[static_cast<std::size_t>(c)];
       to[c] = slot >= 0
@@ -279,6 +329,7 @@ void FrameValueTable::widenAll() {
     }
   }
   chunks_ = std::move(chunks);
+  chunkStore_ = std::move(store);
   blockCells_ = columns;
   fullCells_ = columns;
   ++layoutChanges_;
@@ -306,7 +357,7 @@ void FrameValueTable::ensureRows(int rows) {
   if (rows <= rowCount()) return;
   if (refs_.empty()) addBlock();
   refs_[kEmptyBlock] += static_cast<std::uint32_t>(rows - rowCount());
-  rowBlock_.resize(static_cast<std::size_t>(rows), kEmptyBlock);
+  growTo(rowBlock_, static_cast<std::size_t>(rows), kEmptyBlock);
   heads_->ensureRows(rows);
 }
 
@@ -331,6 +382,7 @@ void FrameValueTable::setShortRows() {
   if (refs_.size() != 1 || oneByteColumns_ || shortRows_) return;
   shortRows_ = true;
   chunks_.clear();
+  chunkStore_.clear();
   shortAt_.assign(1, nullptr);
   widths_.assign(1, 0);
 }
@@ -345,7 +397,7 @@ std::uint32_t FrameValueTable::addShortBlock(int width) {
     shortAllocated_ += shortChunkCells_;
     shortUsed_ = 0;
   }
-  Cell* const at = shortChunks_.back().get() + shortUsed_;
+  Cell* const at = shortChunks_.back() + shortUsed_;
   shortUsed_ += cells;
   // Zeroed: a cell no writer reaches reads empty rather than what the chunk held.
   std::fill(at, at + cells, Cell{});

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "core/intake/formulas.h"
+#include "core/intake/large_blocks.h"
 #include "core/intake/value_text.h"
 #include "core/text/numbers.h"
 
@@ -139,6 +140,50 @@ inline Cell rawTextCell(std::uint32_t offset, std::uint32_t size) {
   return spanCell(offset, size, Cell::kInRawText);
 }
 
+// Memory for a table's chunks of cells, taken in order and given back all at once: the
+// first chunk alone, then large blocks (see large_blocks.h) that grow with the table
+// (each at least as large as all taken before it, up to 32 MB), so that a large table
+// lies in few of them while one of a chunk takes no more than its chunk.
+class ChunkStore {
+ public:
+  ChunkStore() = default;
+  ChunkStore(ChunkStore&& other) noexcept { *this = std::move(other); }
+  ChunkStore& operator=(ChunkStore&& other) noexcept {
+    if (this != &other) {
+      clear();
+      slabs_ = std::move(other.slabs_);
+      used_ = other.used_;
+      taken_ = other.taken_;
+      other.slabs_.clear();
+      other.used_ = other.taken_ = 0;
+    }
+    return *this;
+  }
+  ChunkStore(const ChunkStore&) = delete;
+  ChunkStore& operator=(const ChunkStore&) = delete;
+  ~ChunkStore() { clear(); }
+
+  // `bytes` bytes (a multiple of 8), uninitialised, valid until clear().
+  void* take(std::size_t bytes) {
+    if (slabs_.empty() || used_ + bytes > slabs_.back().bytes) addSlab(bytes);
+    void* at = static_cast<char*>(slabs_.back().at) + used_;
+    used_ += bytes;
+    taken_ += bytes;
+    return at;
+  }
+  void clear();
+
+ private:
+  struct Slab {
+    void* at;
+    std::size_t bytes;
+  };
+  void addSlab(std::size_t atLeast);
+  std::vector<Slab> slabs_;
+  std::size_t used_ = 0;   // bytes taken of the last slab
+  std::size_t taken_ = 0;  // bytes taken of all slabs
+};
+
 // Texts of 8 bytes or more, appended; a rewritten cell leaves its old bytes behind, and
 // stored bytes never change, so cells of one table may share them.
 class TextArena {
@@ -183,7 +228,10 @@ class RowHeadTexts {
   void clear();
   void ensureRows(int rows);
   // Room for raw texts of `bytes` bytes in all, when the load knows them beforehand.
-  void reserveRawBytes(std::size_t bytes) { rawBytes_.reserve(bytes); }
+  void reserveRawBytes(std::size_t bytes) {
+    rawBytes_.reserve(bytes);
+    prepareRawBytes();
+  }
   // Keeps `text` whole as the raw text: rows then name their raw texts by setRawAt, and
   // value cells may be pieces of it (detail::rawTextCell). Later setRaw calls append.
   void keepRawText(std::string text) {
@@ -224,12 +272,14 @@ class RowHeadTexts {
     std::uint32_t offset = 0;
     std::uint32_t size = 0;
   };
-  std::vector<Span> raw_;
+  // The pages of the reserved raw text made ready before it is written.
+  void prepareRawBytes();
+  std::vector<Span, LargeBlockAllocator<Span>> raw_;
   std::string rawBytes_;
   bool rawShared_ = false;  // cells may point into rawBytes_: it is only appended to
   void makeTimeText(detail::Cell& c) const;
   // Cells of tenths become their texts in place when read.
-  mutable std::vector<detail::Cell> time_;
+  mutable std::vector<detail::Cell, LargeBlockAllocator<detail::Cell>> time_;
   detail::TextArena arenaTimes_;
   // Time texts longer than a cell, made when read.
   mutable detail::StableTexts madeTimes_;
@@ -465,7 +515,7 @@ class FrameValueTable {
   // Reading may turn a cell that holds its input into its text, in place.
   Cell* block(std::uint32_t b) const {
     if (shortRows_) return shortAt_[b];
-    return chunks_[b >> kChunkShift].get() + std::size_t(b & kChunkMask) * blockCells_;
+    return chunks_[b >> kChunkShift] + std::size_t(b & kChunkMask) * blockCells_;
   }
   // Cells a block holds: all but in a short row.
   int blockWidth(std::uint32_t b) const { return shortRows_ ? static_cast<int>(widths_[b]) : blockCells_; }
@@ -509,18 +559,15 @@ class FrameValueTable {
   // Per value column: its cell in a block (>= 0), or ~its byte's offset in the block
   // (one-byte columns, whose bytes follow the full cells).
   std::vector<std::int32_t> slots_;
-  std::vector<std::uint32_t> rowBlock_;  // per row: its block of value cells
+  std::vector<std::uint32_t, LargeBlockAllocator<std::uint32_t>>
+      rowBlock_;  // per row: its block of value cells
   // Chunks are left uninitialised: every block is written whole before it is read
   // (copied from the row it repeats, or filled), and block 0 is zeroed.
-  struct ChunkFree {
-    void operator()(Cell* p) const { ::operator delete[](p); }
-  };
-  using Chunk = std::unique_ptr<Cell[], ChunkFree>;
-  static Chunk newChunk(std::size_t cells) {
-    return Chunk(static_cast<Cell*>(::operator new[](cells * sizeof(Cell))));
-  }
-  std::vector<Chunk> chunks_;        // kChunkBlocks blocks of blockCells_ cells each
-  std::vector<std::uint32_t> refs_;  // per block: rows that use it
+  using Chunk = Cell*;
+  Chunk newChunk(std::size_t cells) { return static_cast<Cell*>(chunkStore_.take(cells * sizeof(Cell))); }
+  detail::ChunkStore chunkStore_;  // holds chunks_ and shortChunks_
+  std::vector<Chunk> chunks_;      // kChunkBlocks blocks of blockCells_ cells each
+  std::vector<std::uint32_t, LargeBlockAllocator<std::uint32_t>> refs_;  // per block: rows that use it
   std::vector<std::uint32_t> freeBlocks_;
   // With short rows (setShortRows) every block lives in shortChunks_, of its own width.
   bool shortRows_ = false;
@@ -628,7 +675,7 @@ class PerGroupRows {
     rows_.resize(r + 1);
     zeroRows_ = total > r + 1 ? total - (r + 1) : 0;
   }
-  std::vector<Row> rows_;
+  std::vector<Row, LargeBlockAllocator<Row>> rows_;
   std::size_t zeroRows_ = 0;  // zero rows after rows_
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/intake/large_blocks.h"
 #include "core/intake/regular_file.h"
 #include "core/text/cp1251.h"
 #include "core/text/vector_routines.h"
@@ -162,6 +163,7 @@ const Keywords& keywords() {
 }
 
 void prepareWholePages(void* data, std::size_t size) {
+  adviseHugePages(data, size);
 #if defined(MADV_POPULATE_WRITE)
   static const auto kPage = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);

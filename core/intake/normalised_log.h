@@ -100,8 +100,9 @@ LogFileRead readFileHead(const std::filesystem::path& path, std::size_t maxBytes
 
 // Makes the whole memory pages inside [data, data + size) ready for writing in one
 // request, instead of one page fault at the first write of each: for large buffers that
-// are about to be written through. Their contents stay as they are; a system that does
-// not know the request leaves the pages to their first writes.
+// are about to be written through, in huge pages where the range holds whole 2 MB steps
+// and they are wanted (large_blocks.h). Their contents stay as they are; a system that
+// does not know the request leaves the pages to their first writes.
 void prepareWholePages(void* data, std::size_t size);
 
 // The style probe: the first 101 lines (ended by LF, CR or CR LF), lower-cased and

@@ -1,0 +1,149 @@
+#include "core/intake/large_blocks.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace korvanta::intake {
+
+namespace {
+
+std::atomic<int>& wantedState() {
+  // -1: not yet read from the environment.
+  static std::atomic<int> state{-1};
+  return state;
+}
+
+std::size_t mappedBytes(std::size_t bytes) {
+  return (bytes + kLargeBlockBytes - 1) & ~(kLargeBlockBytes - 1);
+}
+
+// Blocks given back, kept for the next load: a reload of a similar size finds its pages
+// already there instead of faulting (and zeroing) them in again. At most
+// kKeptBlockBytes are kept; the oldest go back to the system first.
+constexpr std::size_t kKeptBlockBytes = std::size_t{64} << 20;
+
+struct KeptBlock {
+  void* at;
+  std::size_t bytes;  // whole 2 MB steps
+};
+
+struct KeptBlocks {
+  std::mutex lock;
+  std::vector<KeptBlock> blocks;  // oldest first
+  std::size_t bytes = 0;
+};
+
+KeptBlocks& keptBlocks() {
+  static KeptBlocks* kept = new KeptBlocks;  // never destroyed: blocks may be freed at exit
+  return *kept;
+}
+
+// A kept block of exactly `size` bytes, or else the smallest larger one cut to `size`;
+// nullptr when none is large enough.
+void* takeKeptBlock(std::size_t size) {
+  KeptBlocks& kept = keptBlocks();
+  const std::lock_guard<std::mutex> hold(kept.lock);
+  auto best = kept.blocks.end();
+  for (auto it = kept.blocks.begin(); it != kept.blocks.end(); ++it)
+    if (it->bytes >= size && (best == kept.blocks.end() || it->bytes < best->bytes)) best = it;
+  if (best == kept.blocks.end()) return nullptr;
+  const KeptBlock block = *best;
+  kept.blocks.erase(best);
+  kept.bytes -= block.bytes;
+  if (block.bytes > size) munmap(static_cast<char*>(block.at) + size, block.bytes - size);
+  return block.at;
+}
+
+void keepBlock(void* at, std::size_t size) {
+  KeptBlocks& kept = keptBlocks();
+  std::vector<KeptBlock> dropped;
+  {
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    kept.blocks.push_back({at, size});
+    kept.bytes += size;
+    while (kept.bytes > kKeptBlockBytes) {
+      dropped.push_back(kept.blocks.front());
+      kept.bytes -= kept.blocks.front().bytes;
+      kept.blocks.erase(kept.blocks.begin());
+    }
+  }
+  for (const KeptBlock& b : dropped) munmap(b.at, b.bytes);
+}
+
+}  // namespace
+
+void setHugePagesWanted(bool wanted) { wantedState().store(wanted ? 1 : 0); }
+
+bool hugePagesWanted() {
+  int state = wantedState().load();
+  if (state < 0) {
+    const char* env = std::getenv("KORVANTA_HUGE_PAGES");
+    state = env != nullptr && std::strcmp(env, "0") == 0 ? 0 : 1;
+    int unset = -1;
+    if (!wantedState().compare_exchange_strong(unset, state)) state = wantedState().load();
+  }
+  return state == 1;
+}
+
+void* allocateBlock(std::size_t bytes) {
+  if (bytes < kLargeBlockBytes) return ::operator new(bytes == 0 ? 1 : bytes);
+  const std::size_t size = mappedBytes(bytes);
+  if (size < bytes) throw std::bad_alloc();
+  if (void* kept = takeKeptBlock(size)) return kept;
+  // Mapped with one 2 MB step more than needed, then trimmed to a 2 MB boundary at
+  // both ends, so that every 2 MB of the block can be one huge page.
+  const std::size_t span = size + kLargeBlockBytes;
+  void* const mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const auto at = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (at + kLargeBlockBytes - 1) & ~(std::uintptr_t{kLargeBlockBytes} - 1);
+  if (aligned > at) munmap(mapped, aligned - at);
+  const std::uintptr_t tail = aligned + size;
+  if (at + span > tail) munmap(reinterpret_cast<void*>(tail), at + span - tail);
+  // A system that does not allow the request gives ordinary pages.
+  if (hugePagesWanted()) madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+  return reinterpret_cast<void*>(aligned);
+}
+
+void adviseHugePages(void* data, std::size_t size) noexcept {
+  if (size < kLargeBlockBytes || !hugePagesWanted()) return;
+  constexpr std::uintptr_t kStep = kLargeBlockBytes;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kStep - 1) & ~(kStep - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kStep - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+void freeBlock(void* block, std::size_t bytes) noexcept {
+  if (block == nullptr) return;
+  if (bytes < kLargeBlockBytes) {
+    ::operator delete(block);
+    return;
+  }
+  keepBlock(block, mappedBytes(bytes));
+}
+
+void releaseKeptBlocks() {
+  KeptBlocks& kept = keptBlocks();
+  std::vector<KeptBlock> dropped;
+  {
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    dropped.swap(kept.blocks);
+    kept.bytes = 0;
+  }
+  for (const KeptBlock& b : dropped) munmap(b.at, b.bytes);
+}
+
+std::size_t keptBlockBytes() {
+  KeptBlocks& kept = keptBlocks();
+  const std::lock_guard<std::mutex> hold(kept.lock);
+  return kept.bytes;
+}
+
+}  // namespace korvanta::intake
