@@ -406,11 +406,11 @@ class ChartViewTest : public QObject {
     row("background-coloured line", 50000, 1500, 300, true, walk, true, QColor(192, 192, 192));
     // A highlighted line: twice as wide, its corners bevelled; on the multi-chart
     // among eleven thin ones, over the cursor.
-    row("wide line, dense", 50000, 2500, 419, true, walk, false, Qt::red, 2);
+    row("wide line, dense", 50000, 2500, 419, true, steps, false, Qt::red, 2);
     row("wide line, sparse", 3000, 45, 333, false, walk, false, Qt::red, 2);
     row("wide line, about one point per pixel", 5000, 333, 301, true, steps, false, Qt::red, 2);
     row("wide line among thin ones, sparse", 3000, 60, 280, true, walk, true, Qt::red, 2, 11);
-    row("wide line among thin ones, dense", 50000, 2000, 517, false, walk, true, Qt::red, 2, 11);
+    row("wide line among thin ones, dense", 50000, 2000, 517, false, steps, true, Qt::red, 2, 11);
   }
   void shiftedWindowDrawsAsAWholeRepaint() {
     QFETCH(int, points);
