@@ -4,7 +4,9 @@
 // (sectors 1..6 with twelve parameters each, the multi-chart, the three chart-tab
 // tables on show, the general table), the redraw throttle is off, and 300 frames are
 // stepped through the track bar on every page, each step painted and its pixels handed
-// to the X server before the next. Per family it prints, each with its target:
+// to the X server before the next; the multi-chart is stepped once more with its first
+// parameter highlighted (drawn twice as wide over the random, jagged values of the
+// generated answers). Per family it prints, each with its target:
 //   - per page the median, mean and 90th percentile of a step;
 //   - the time from the press of the load button to the first frame on screen, for
 //     the first load and for a reload of the same log with every view full;
@@ -20,7 +22,8 @@
 // For profiling one part, KORVANTA_PERF_CONTROL=<control fifo>,<ack fifo> of
 //   perf record -D -1 --control fifo:<control fifo>,<ack fifo> -g -- bench_ui_window me1797
 // enables perf only around the part KORVANTA_PERF_PART names: "first" (the first load),
-// "reload", or a page's index in PageAll (1..7), whose steps are then the only ones taken.
+// "reload", or a page's index in PageAll (1..7; "4h" for the multi-chart with a highlighted
+// parameter), whose steps are then the only ones taken.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -85,16 +88,19 @@ constexpr std::array<Family, 4> kFamilies{{
     {"gaz_m11e3", "RGazEbu_m11e3et", bench::gazM11e3Layout},
 }};
 
-// The pages stepped through, by their index in PageAll.
+// The pages stepped through, by their index in PageAll; `highlighted`: with the first
+// parameter of the multi-chart highlighted.
 struct Page {
   int index;
   const char* name;
+  bool highlighted = false;
 };
-constexpr std::array<Page, 7> kPages{{
+constexpr std::array<Page, 8> kPages{{
     {1, "Параметры"},
     {2, "Графики (верх)"},
     {3, "Графики (низ)"},
     {4, "Мульти - график"},
+    {4, "Мульти, подсветка", true},
     {5, "Таблицы (верх)"},
     {6, "Таблицы (низ)"},
     {7, "Общая таблица"},
@@ -298,8 +304,10 @@ int runFamily(const Family& f) {
   std::printf("  %-18s %8s %8s %8s %7s  (target: mean and p90 <= %.0f ms)\n", "page", "median", "mean", "p90",
               "paints", kStepTargetMs);
   for (const Page& p : kPages) {
-    const std::string part = std::to_string(p.index);
+    const std::string part = std::to_string(p.index) + (p.highlighted ? "h" : "");
     if (!perf.runs(part)) continue;
+    MultiChartPage* multi = w.multiChartPage();
+    if (multi->highlighted(0) != p.highlighted) multi->toggleHighlight(0);
     w.pageAll()->setCurrentIndex(p.index);
     track->setValue(start);
     paintAndFlush();

@@ -87,7 +87,9 @@ ChartPanel::ChartPanel(int sector, int slot, QWidget* parent) : QWidget(parent) 
   readout_->hide();
 }
 
-void ChartPanel::resizeEvent(QResizeEvent*) {
+void ChartPanel::resizeEvent(QResizeEvent*) { placeParts(); }
+
+void ChartPanel::placeParts() {
   const int w = width();
   caption_->setGeometry(0, 0, std::max(0, w - kValueBoxWidth), kCaptionHeight);
   valueBox_->setGeometry(std::max(0, w - kValueBoxWidth), 0, kValueBoxWidth, kCaptionHeight);
@@ -163,6 +165,8 @@ void ChartColumn::applyLook() {
     c->bottomAxis().setGridVisible(settings_.flag(S::VerticalGrid));
     p->readout()->setTransparent(transparent);
   }
+  // The bottom labels take height from the plots, and so room from their labels.
+  fitLabelStrips();
 }
 
 // The mouse lines take their colour when a grid box changes (the left-axis box alone
@@ -194,9 +198,19 @@ void ChartColumn::setChartHeight(int h) {
 
 void ChartColumn::placePanels() {
   const int w = viewport()->width();
-  for (int n = 0; n < 12; ++n)
+  for (int n = 0; n < 12; ++n) {
     panels_[n]->setGeometry(0, layout::chartPanelTop(n, chartHeight_), w, chartHeight_);
+    panels_[n]->placeParts();
+  }
   content_->resize(w, used_ > 0 ? layout::chartPanelTop(used_, chartHeight_) : 0);
+  fitLabelStrips();
+}
+
+void ChartColumn::fitLabelStrips() {
+  int strip = kAxisLabelStrip;
+  for (int n = 0; n < used_; ++n) strip = std::max(strip, panels_[n]->chart()->leftLabelsWidth());
+  for (ChartPanel* p : panels_)
+    if (p->chart()->leftAxis().labelsSize() != strip) p->chart()->leftAxis().setLabelsSize(strip);
 }
 
 void ChartColumn::resizeEvent(QResizeEvent* e) {
@@ -271,6 +285,7 @@ void ChartColumn::fillSources() {
     src.missingY = src.notNumberY = minimums_[n];
     panels_[n]->series(ColumnSeries::Values).setSource(src);
   }
+  fitLabelStrips();
 }
 
 void ChartColumn::showEvent(QShowEvent* e) {

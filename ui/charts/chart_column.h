@@ -42,6 +42,9 @@ class ChartPanel : public QWidget {
   ChartView* chart() const { return chart_; }          // Crt1_s_nn
   PaintedText* readout() const { return readout_; }    // LG1_s_nn
   ChartSeries& series(ColumnSeries role) { return chart_->series(static_cast<int>(role)); }
+  // Lays the caption, the value box and the chart out in the panel's size (also while
+  // the panel is out of sight, when its resize event waits for the show).
+  void placeParts();
 
  protected:
   void resizeEvent(QResizeEvent*) override;
@@ -106,6 +109,9 @@ class ChartColumn : public QScrollArea {
 
  private:
   void placePanels();
+  // One left label strip for every chart of the column, as wide as the widest labels of
+  // the charts in use need, so that their plots, frame cursors and mouse lines line up.
+  void fitLabelStrips();
   // The value series of the panels in use take their numbers.
   void fillSources();
   void showFrameOn(int slot, int frame);

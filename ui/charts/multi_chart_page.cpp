@@ -351,7 +351,10 @@ void MultiChartPage::fillSeries(int position) {
     src.stepY = it.scale - 900;
   } else {
     src.scale = it.scale;
-    src.offset = -it.minimum * it.scale - 500;
+    // The minimum in the numbers' own precision: the parameter's lowest number lands on
+    // -500 exactly, also when it is the only one (a constant parameter, a log of one
+    // frame), where the scale is huge and a rounding error would throw it off the chart.
+    src.offset = -double(static_cast<float>(it.minimum)) * it.scale - 500;
     src.missingY = -500;
     src.notNumberY = -1000;
   }

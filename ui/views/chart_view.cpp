@@ -48,6 +48,9 @@ std::vector<QPoint>& pointBuffer() {
   return buf;
 }
 
+// Pixels a lone point's dash reaches each side of the point.
+constexpr int kLoneDash = 3;
+
 // Spare columns of a kept picture, on both sides together.
 constexpr int kPictureSlack = 128;
 
@@ -385,12 +388,14 @@ int ChartSeries::endIndexUpTo(const Mapping& m, int x) const {
 
 void ChartSeries::paint(QPainter& p, const Mapping& m, int fromX, int toX) const {
   if (!m.valid) return;
-  // The points at the columns asked for and at two more columns on each side, whole,
+  // The points at the columns asked for and at a few more columns on each side, whole,
   // and one neighbour beyond: the lines run on past the edges, and every joint that
   // can touch the columns asked for (where a line turns, a pixel may be added next to
-  // the corner) is drawn with both its lines, as a whole repaint draws it.
-  const int lo = std::max(0, firstIndexFrom(m, fromX - 2) - 1);
-  const int hi = std::min(count(), endIndexUpTo(m, toX + 2) + 1);
+  // the corner, and a wide line reaches half its width round the corner) is drawn
+  // with both its lines, as a whole repaint draws it.
+  const int reach = jointReach();
+  const int lo = std::max(0, firstIndexFrom(m, fromX - reach) - 1);
+  const int hi = std::min(count(), endIndexUpTo(m, toX + reach) + 1);
   auto xAt = [&](int i) { return hasSource_ ? double(i) : xs_[i]; };
   auto yAt = [&](int i) { return hasSource_ ? source_.y(source_.values[i]) : ys_[i]; };
   if (hi - lo < 1) return;
@@ -438,7 +443,14 @@ void ChartSeries::paint(QPainter& p, const Mapping& m, int fromX, int toX) const
       }
       flush();
     }
-    if (pts.size() == 1) pts.push_back(pts.front());
+    if (pts.size() == 1 && count() == 1) {
+      // A lone point (a log of one frame) draws as a short dash, which shows beside
+      // the frame cursor that stands on it.
+      const QPoint c = pts.front();
+      pts.assign({c - QPoint(kLoneDash, 0), c + QPoint(kLoneDash, 0)});
+    } else if (pts.size() == 1) {
+      pts.push_back(pts.front());
+    }
     if (underlay_.isValid() && penStyle_ != Qt::SolidLine) {
       QPen under = pen;
       under.setStyle(Qt::SolidLine);
@@ -483,12 +495,17 @@ void ChartView::setBackColour(const QColor& c) {
   update();
 }
 
-QRect ChartView::plotRect() const {
-  int left = 0, bottomStrip = 0;
-  const ChartAxis& l = axis(AxisSide::Left);
+int ChartView::bottomStripHeight() const {
   const ChartAxis& b = axis(AxisSide::Bottom);
-  if (b.labelsVisible()) bottomStrip = b.labelsSize() > 0 ? b.labelsSize() : fontMetrics().height() + 2;
-  if (l.labelsVisible()) left = leftStripWidth(height() - bottomStrip);
+  if (!b.labelsVisible()) return 0;
+  return b.labelsSize() > 0 ? b.labelsSize() : fontMetrics().height() + 2;
+}
+
+QRect ChartView::plotRect() const {
+  const int bottomStrip = bottomStripHeight();
+  const ChartAxis& l = axis(AxisSide::Left);
+  const int left =
+      l.labelsVisible() ? std::max(l.labelsSize(), leftLabelsWidthAt(height() - bottomStrip)) : 0;
   return QRect(QPoint(left, 0), QPoint(width() - 1, height() - 1 - bottomStrip));
 }
 
@@ -498,10 +515,11 @@ QRect ChartView::valueRect() const {
   return plot.adjusted(0, m, 0, -m);
 }
 
-// The strip holds the axis's labels size at least and every label of the value range
-// in full ("3 000", not "000"); measured again only when the range, the height or the
-// font changes.
-int ChartView::leftStripWidth(int plotHeight) const {
+int ChartView::leftLabelsWidth() const { return leftLabelsWidthAt(height() - bottomStripHeight()); }
+
+// Every label of the value range in full ("3 000", not "000"); measured again only
+// when the range, the height or the font changes.
+int ChartView::leftLabelsWidthAt(int plotHeight) const {
   const ChartAxis& l = axis(AxisSide::Left);
   const double lo = l.minimum(), hi = l.maximum();
   LabelWidth& c = labelWidth_;
@@ -519,7 +537,7 @@ int ChartView::leftStripWidth(int plotHeight) const {
     });
     if (c.width > 0) c.width += 6;
   }
-  return std::max(l.labelsSize(), c.width);
+  return c.width;
 }
 
 double ChartView::bottomValueAt(int x) const {
@@ -575,20 +593,26 @@ void ChartView::paintGrid(QPainter& p, const QRect& plot, bool horizontal, bool 
   }
 }
 
+// Every label lies wholly inside the chart: a label at the top or bottom of the left
+// axis, or at either end of the bottom axis, is moved in from the edge it would cross.
+// A bottom label moved so would run into its neighbour when the tick lies close to
+// the edge; it is then left out.
 void ChartView::paintLabels(QPainter& p, const QRect& plot, bool left, bool bottom) const {
   const ChartAxis& l = axis(AxisSide::Left);
   const ChartAxis& b = axis(AxisSide::Bottom);
   const QLocale locale;
   p.setPen(Qt::black);
-  const int fh = fontMetrics().height();
+  const QFontMetrics fm = fontMetrics();
+  const int fh = fm.height();
   if (left && l.labelsVisible() && plot.left() > 2) {
     const double lo = l.minimum(), hi = l.maximum();
     const int m = valueInset(plot.height());
     const QRect vr = plot.adjusted(0, m, 0, -m);
     const double step = tickStep(hi - lo, vr.height(), std::max(25, fh + 4));
+    const int lowest = std::max(0, plot.bottom() + 1 - fh);
     forEachTick(lo, hi, step, [&](double v) {
       const int y = toPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo));
-      const QRect r(0, y - fh / 2, plot.left() - 2, fh);
+      const QRect r(0, std::clamp(y - fh / 2, 0, lowest), plot.left() - 2, fh);
       p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, leftLabelText(locale, v));
     });
   }
@@ -597,11 +621,29 @@ void ChartView::paintLabels(QPainter& p, const QRect& plot, bool left, bool bott
     const double step = tickStep(hi - lo, plot.width(), 50);
     const double sx = (plot.width() - 1) / (hi - lo);
     const double origin = std::round(lo * sx);
+    struct Label {
+      QRect rect;
+      QString text;
+      bool moved;
+    };
+    std::vector<Label> labels;
     forEachTick(lo, hi, step, [&](double v) {
       const int x = toPixel(plot.left() + (std::round(v * sx) - origin));
-      const QRect r(x - 30, plot.bottom() + 1, 60, height() - plot.bottom() - 1);
-      p.drawText(r, Qt::AlignHCenter | Qt::AlignTop, locale.toString(v, 'g', 8));
+      const QString text = locale.toString(v, 'g', 8);
+      const int w = fm.horizontalAdvance(text) + 2;
+      const int from = x - w / 2;
+      const int placed = std::clamp(from, 0, std::max(0, width() - w));
+      labels.push_back(
+          {QRect(placed, plot.bottom() + 1, w, height() - plot.bottom() - 1), text, placed != from});
     });
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      const Label& a = labels[i];
+      auto clashes = [&](std::size_t k) {
+        return k < labels.size() && a.rect.adjusted(-2, 0, 2, 0).intersects(labels[k].rect);
+      };
+      if (a.moved && (clashes(i - 1) || clashes(i + 1))) continue;
+      p.drawText(a.rect, Qt::AlignHCenter | Qt::AlignTop, a.text);
+    }
   }
 }
 
@@ -765,9 +807,10 @@ void ChartView::updatePicture(const QRect& plot) const {
     thin[i] = s.thinned(s.mapping(*this));
     if (!s.visible_ || s.empty()) continue;
     onTop = onTop || s.hAxis_ == AxisSide::Top;
-    // Dashes start anew with every line, wide pens are outlines: only thin solid
-    // lines over a growing x are drawn the same when shifted.
-    if (!(s.hasSource_ || s.sortedX_) || s.penStyle_ != Qt::SolidLine || s.penWidth_ > 1) shiftable = false;
+    // Dashes start anew with every line: only solid lines over a growing x are drawn
+    // the same when shifted. A wide line (a highlighted one) is an outline round its
+    // points with bevelled corners: the same at the same place for the same points.
+    if (!(s.hasSource_ || s.sortedX_) || s.penStyle_ != Qt::SolidLine) shiftable = false;
   }
   const int left = int(AxisSide::Left), right = int(AxisSide::Right);
   const int bottom = int(AxisSide::Bottom), top = int(AxisSide::Top);
@@ -824,10 +867,11 @@ void ChartView::updatePicture(const QRect& plot) const {
       if (!m.valid) continue;
       // A line cut at the picture's edge is drawn a little otherwise up to the
       // corner after the cut and next to that corner.
+      const int reach = s.jointReach();
       const int first = s.firstIndexFrom(m, L + enteredLeft) + 1;
-      leftEnd = std::max(leftEnd, first < s.count() ? m.px(s.xValue(first)) + 2 : R);
+      leftEnd = std::max(leftEnd, first < s.count() ? m.px(s.xValue(first)) + reach : R);
       const int end = s.endIndexUpTo(m, R - enteredRight) - 1;
-      rightStart = std::min(rightStart, end > 0 ? m.px(s.xValue(end - 1)) - 2 : L);
+      rightStart = std::min(rightStart, end > 0 ? m.px(s.xValue(end - 1)) - reach : L);
     }
     if (leftEnd + 1 >= rightStart) shift = false;
   }

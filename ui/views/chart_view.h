@@ -57,7 +57,9 @@ class ChartAxis {
   bool labelsVisible() const { return labels_; }
   void setLabelsVisible(bool on);
   // Width of the label strip of a vertical axis, height of a horizontal one. The
-  // left axis widens its strip to its widest label (see ChartView::plotRect).
+  // left axis widens its strip to its widest label (see ChartView::plotRect); charts
+  // that stand one under the other take the widest strip any of them needs, so that
+  // their plots line up.
   int labelsSize() const { return labelsSize_; }
   void setLabelsSize(int px);
 
@@ -171,6 +173,9 @@ class ChartSeries {
   int endIndexUpTo(const Mapping& m, int x) const;
   // A change to what the kept picture shows.
   void changed();
+  // Columns round a point that the line's corner there can touch: the pixel added
+  // next to a corner, and half the pen's width.
+  int jointReach() const { return 2 + penWidth_ / 2; }
 
   ChartView* owner_;
   std::vector<double> xs_;
@@ -221,6 +226,9 @@ class ChartView : public QWidget {
   // Where values are drawn: the plot less a few pixels at the top and bottom, so that
   // a series lying on its minimum or maximum stays inside the plot's border.
   QRect valueRect() const;
+  // The width a left label strip needs to hold every label of the current value range
+  // in full at the current height, whatever the axis's labels size, shown or not.
+  int leftLabelsWidth() const;
   // The bottom-axis value under client x, unrounded, as a chart click reads
   // it: the label strip (when shown) is left out of the mapping.
   double bottomValueAt(int x) const;
@@ -244,7 +252,9 @@ class ChartView : public QWidget {
   friend class ChartSeries;
   void paintGrid(QPainter& p, const QRect& plot, bool horizontal, bool vertical) const;
   void paintLabels(QPainter& p, const QRect& plot, bool left, bool bottom) const;
-  int leftStripWidth(int plotHeight) const;
+  // The widest left label plus its margin for a plot of that height.
+  int leftLabelsWidthAt(int plotHeight) const;
+  int bottomStripHeight() const;
   void contentChanged();
   // Brings the kept picture up to date for `plot`: shifted, partly or wholly redrawn.
   void updatePicture(const QRect& plot) const;

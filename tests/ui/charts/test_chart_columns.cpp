@@ -7,11 +7,14 @@
 // a screen reader reads every caption, value box and read-out as the text it shows.
 #include <QAccessible>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <limits>
 
 #include "core/app/ini_file.h"
 #include "core/app/layout.h"
@@ -237,6 +240,90 @@ class ChartColumnsTest : public QObject {
     for (int y = plot.top(); y <= plot.bottom(); ++y) dark += qGray(img.pixel(lx, y)) < 64;
     QVERIFY2(dark > plot.height() / 3, qPrintable(QString::number(dark)));
     other->removeEventFilter(&counter);
+  }
+
+  // With the left-axis values on, the charts of a column take one label strip, the
+  // widest their labels need: their plots, and the frame cursor on them, line up in time.
+  void chartsOfAColumnShareOneLabelStrip() {
+    ChartFixture f;
+    QVERIFY(f.load());
+    ChartRowPage* page = showRow(f, 0);
+    QVERIFY(page);
+    f.settings.setFlag(app::SettingId::LeftAxisValues, true, false);
+    f.fill(1, 0, f.measured(0, 12));
+    f.session.setCurrentFrame(1000);
+    QApplication::processEvents();
+    ChartColumn* col = page->columnOf(1);
+    QVERIFY(col->usedSlots() >= 6);
+    int narrowest = std::numeric_limits<int>::max(), widest = 0;
+    for (int k = 0; k < col->usedSlots(); ++k) {
+      const int w = col->panel(k)->chart()->leftLabelsWidth();
+      narrowest = std::min(narrowest, w);
+      widest = std::max(widest, w);
+    }
+    QVERIFY2(narrowest < widest, "the parameters' labels should differ in width");
+    auto cursorColumn = [](ChartView* chart) {
+      QImage img(chart->size(), QImage::Format_ARGB32_Premultiplied);
+      QPainter p(&img);
+      chart->paintChart(p);
+      p.end();
+      const QRect plot = chart->valueRect();
+      for (int x = plot.left() + 1; x <= plot.right(); ++x) {
+        int navy = 0;
+        for (int y = plot.top(); y <= plot.bottom(); ++y) navy += img.pixel(x, y) == colours::navy.rgb();
+        if (navy > plot.height() / 2) return x;
+      }
+      return -1;
+    };
+    const int cursorX = cursorColumn(col->panel(0)->chart());
+    QVERIFY(cursorX > 0);
+    for (int k = 0; k < col->usedSlots(); ++k) {
+      ChartView* chart = col->panel(k)->chart();
+      QCOMPARE(chart->plotRect().left(), std::max(28, widest));
+      QCOMPARE(cursorColumn(chart), cursorX);
+      QCOMPARE(col->valueLeftEdge(k), col->valueLeftEdge(0));
+    }
+    // A column of narrow labels only keeps the narrower strip.
+    f.fill(1, 0, {f.measured(0, 12)[0]});
+    QApplication::processEvents();
+    QCOMPARE(col->panel(0)->chart()->plotRect().left(),
+             std::max(28, col->panel(0)->chart()->leftLabelsWidth()));
+  }
+
+  // A log of one frame: every chart, column and multi-chart, shows its one value.
+  void aLogOfOneFrameShowsItsValueOnEveryChart() {
+    ChartFixture f;
+    QVERIFY(f.load(10, 10));
+    QCOMPARE(f.session.frameCount(), 1);
+    auto* box = new QWidget;
+    auto* h = new QHBoxLayout(box);
+    auto* row = new ChartRowPage(0, f.session, f.settings, f.sectors);
+    auto* multi = new MultiChartPage(f.session, f.settings, f.sectors);
+    h->addWidget(row);
+    h->addWidget(multi);
+    QVERIFY(korvanta::ui::testing::showPage(f, box));
+    const auto items = f.measured(0, 3);
+    f.fill(1, 0, items);
+    f.fill(7, 0, items);
+    QApplication::processEvents();
+    auto pixelsOf = [](ChartView* chart, const QColor& c) {
+      QImage img(chart->size(), QImage::Format_ARGB32_Premultiplied);
+      QPainter p(&img);
+      chart->paintChart(p);
+      p.end();
+      int n = 0;
+      for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == c.rgb();
+      return n;
+    };
+    QCOMPARE(row->column(0)->usedSlots(), 3);
+    for (int k = 0; k < 3; ++k)
+      QVERIFY2(pixelsOf(row->column(0)->panel(k)->chart(), colours::chartLine) >= 3,
+               qPrintable(QString::number(k)));
+    // On the multi-chart each value is its parameter's minimum and draws at -500: the
+    // last position's colour lies over the others.
+    for (int k = 0; k < 3; ++k) QCOMPARE(multi->plottedValue(k, 0), -500.0);
+    QVERIFY(pixelsOf(multi->chart(), colours::chartPalette[2]) >= 3);
   }
 
   void multiChartReadoutsFollowTheSeeThroughSetting() {

@@ -39,13 +39,14 @@ int countColour(const QImage& img, QRgb colour) {
 
 // A chart as the chart pages build it: values from a shared column, a frame cursor
 // and a dotted mouse line over them, both drawn on top (or, as on the multi-chart,
-// the cursor first, under the values).
+// the cursor first, under the values); `more` further thin series of the same values,
+// each raised a little more, are drawn last.
 struct WindowChart {
   std::vector<float> values;
   ChartView view;
   int valuesAt = 0, cursorAt = 1;
   WindowChart(const std::vector<float>& v, QSize size, bool labels, bool cursorUnder = false,
-              QColor lineColour = Qt::red)
+              QColor lineColour = Qt::red, int penWidth = 1, int more = 0)
       : values(v) {
     if (cursorUnder) std::swap(valuesAt, cursorAt);
     view.resize(size);
@@ -61,6 +62,7 @@ struct WindowChart {
     view.addSeries();
     auto& series = view.series(valuesAt);
     series.setColour(lineColour);
+    series.setPenWidth(penWidth);
     SeriesSource src;
     src.values = values;
     src.missingY = -20;
@@ -76,6 +78,13 @@ struct WindowChart {
     mouse.setUnderlayColour(Qt::black);
     mouse.setColour(Qt::white);
     mouse.setOverlay(true);
+    for (int k = 1; k <= more; ++k) {
+      auto& further = view.addSeries();
+      further.setColour(QColor::fromHsv(k * 30 % 360, 255, 160));
+      SeriesSource raised = src;
+      raised.offset = 7.0 * k;
+      further.setSource(raised);
+    }
   }
   void showWindow(int start, int width) {
     view.bottomAxis().setMinMax(start, start + width);
@@ -276,6 +285,86 @@ class ChartViewTest : public QObject {
     QVERIFY(plot.left() > 28);
   }
 
+  // Every axis label shows whole: the labels at the ends of the left axis and of the
+  // bottom axis are moved in from the chart's edges, none is cut by them.
+  void labelsAtThePlotsEdgesAreWhole_data() {
+    QTest::addColumn<bool>("leftLabels");
+    QTest::newRow("left and bottom labels") << true;
+    QTest::newRow("bottom labels only") << false;
+  }
+  void labelsAtThePlotsEdgesAreWhole() {
+    QFETCH(bool, leftLabels);
+    ChartView v;
+    v.resize(300, 120);
+    v.setBackColour(Qt::white);
+    v.leftAxis().setAutomatic(false);
+    v.leftAxis().setMinMax(0, 3000);  // labels at the plot's top and bottom
+    v.leftAxis().setLabelsVisible(leftLabels);
+    v.leftAxis().setLabelsSize(28);
+    v.bottomAxis().setMinMax(1000, 1400);  // labels at the plot's left and right ends
+    v.bottomAxis().setLabelsVisible(true);
+    auto& values = v.addSeries();
+    values.setColour(Qt::white);
+    values.addXY(1000, 10);
+    values.addXY(1400, 20);
+    const QImage img = paintOf(v);
+    auto text = [&](int x, int y) {
+      const QRgb c = img.pixel(x, y);
+      return qRed(c) < 100 && qGreen(c) < 100 && qBlue(c) < 100;
+    };
+    const QRect plot = v.plotRect();
+    // Text at an edge of the chart is text cut by it (the axis lines left aside).
+    for (int y = 0; y < img.height(); ++y) {
+      if (y == plot.bottom()) continue;
+      if (plot.left() > 0 || y > plot.bottom())
+        QVERIFY2(!text(0, y), qPrintable(QString("left edge, row %1").arg(y)));
+      QVERIFY2(!text(img.width() - 1, y), qPrintable(QString("right edge, row %1").arg(y)));
+    }
+    for (int x = 0; x < img.width(); ++x) {
+      if (x == plot.left()) continue;  // the axis line
+      QVERIFY2(!text(x, 0), qPrintable(QString("top edge, column %1").arg(x)));
+    }
+    // The end labels are there: text near the right end of the bottom strip and, with
+    // the left labels, near the top of the left strip.
+    bool rightEnd = false, top = false;
+    for (int x = img.width() - 12; x < img.width(); ++x)
+      for (int y = plot.bottom() + 1; y < img.height(); ++y) rightEnd = rightEnd || text(x, y);
+    for (int x = 0; x < plot.left() - 1; ++x)
+      for (int y = 0; y < 8; ++y) top = top || text(x, y);
+    QVERIFY(rightEnd);
+    QCOMPARE(top, leftLabels);
+  }
+
+  // A log of one frame: its lone point shows as a short dash, also beside a frame
+  // cursor that stands on it.
+  void aLonePointDrawsADash() {
+    for (bool cursorOver : {false, true}) {
+      ChartView v;
+      v.resize(201, 80);
+      v.setBackColour(Qt::white);
+      v.bottomAxis().setMinMax(-100, 100);
+      v.topAxis().setMinMax(-100, 100);
+      auto& values = v.addSeries();
+      values.setColour(Qt::red);
+      const std::vector<float> one{7.0f};
+      SeriesSource src;
+      src.values = one;
+      values.setSource(src);
+      if (cursorOver) {
+        auto& cursor = v.addSeries();
+        cursor.setColour(QColor(0, 0, 128));
+        cursor.setPenWidth(2);
+        cursor.setHorizontalAxis(AxisSide::Top);
+        cursor.setVerticalAxis(AxisSide::Right);
+        cursor.setOverlay(true);
+        cursor.addXY(0, v.leftAxis().minimum());
+        cursor.addXY(0, v.leftAxis().maximum());
+      }
+      const int red = countColour(paintOf(v), qRgb(255, 0, 0));
+      QVERIFY2(red >= 3, qPrintable(QString("%1 red pixels, cursor %2").arg(red).arg(cursorOver)));
+    }
+  }
+
   // Steps of the frame window shift the kept picture and draw only what came into
   // view: every step must show the pixels a chart drawing that window afresh shows.
   void shiftedWindowDrawsAsAWholeRepaint_data() {
@@ -286,17 +375,21 @@ class ChartViewTest : public QObject {
     QTest::addColumn<QList<int>>("steps");
     QTest::addColumn<bool>("cursorUnder");
     QTest::addColumn<QColor>("lineColour");
+    QTest::addColumn<int>("penWidth");
+    QTest::addColumn<int>("moreSeries");
+    auto row = [](const char* name, int points, int windowWidth, int chartWidth, bool labels,
+                  const QList<int>& steps, bool cursorUnder = false, QColor colour = Qt::red,
+                  int penWidth = 1, int moreSeries = 0) {
+      QTest::newRow(name) << points << windowWidth << chartWidth << labels << steps << cursorUnder << colour
+                          << penWidth << moreSeries;
+    };
     const QList<int> steps{1, 1, 1, 2, 5, -1, -3, 1, 40, -7, 1};
-    QTest::newRow("dense, one column per pixel")
-        << 50000 << 3000 << 300 << true << steps << false << QColor(Qt::red);
-    QTest::newRow("dense, no labels") << 50000 << 1001 << 257 << false << steps << false << QColor(Qt::red);
-    QTest::newRow("sparse, long lines past the edges")
-        << 2000 << 17 << 311 << false << steps << false << QColor(Qt::red);
-    QTest::newRow("sparse with labels") << 2000 << 60 << 250 << true << steps << false << QColor(Qt::red);
-    QTest::newRow("about one point per pixel")
-        << 5000 << 333 << 301 << true << steps << false << QColor(Qt::red);
-    QTest::newRow("window past the log's end")
-        << 500 << 120 << 200 << true << QList<int>{1, 1, 30, 1, 1, -2} << false << QColor(Qt::red);
+    row("dense, one column per pixel", 50000, 3000, 300, true, steps);
+    row("dense, no labels", 50000, 1001, 257, false, steps);
+    row("sparse, long lines past the edges", 2000, 17, 311, false, steps);
+    row("sparse with labels", 2000, 60, 250, true, steps);
+    row("about one point per pixel", 5000, 333, 301, true, steps);
+    row("window past the log's end", 500, 120, 200, true, {1, 1, 30, 1, 1, -2});
     QList<int> walk;
     std::uint32_t seed = 7;
     for (int i = 0; i < 150; ++i) {
@@ -304,16 +397,20 @@ class ChartViewTest : public QObject {
       const int r = int(seed >> 16) % 10;
       walk << (r < 6 ? 1 : r < 8 ? -1 : r - 5);
     }
-    QTest::newRow("random walk, sparse") << 3000 << 45 << 333 << true << walk << false << QColor(Qt::red);
-    QTest::newRow("random walk, dense") << 50000 << 2500 << 419 << false << walk << false << QColor(Qt::red);
-    QTest::newRow("cursor under the values")
-        << 50000 << 1500 << 300 << true << walk << true << QColor(Qt::red);
-    QTest::newRow("cursor under sparse values")
-        << 3000 << 40 << 280 << false << walk << true << QColor(Qt::red);
+    row("random walk, sparse", 3000, 45, 333, true, walk);
+    row("random walk, dense", 50000, 2500, 419, false, walk);
+    row("cursor under the values", 50000, 1500, 300, true, walk, true);
+    row("cursor under sparse values", 3000, 40, 280, false, walk, true);
     // Lines in the grid's and the background's colours over the dotted rows.
-    QTest::newRow("grey line") << 3000 << 45 << 333 << true << walk << false << QColor(128, 128, 128);
-    QTest::newRow("background-coloured line")
-        << 50000 << 1500 << 300 << true << walk << true << QColor(192, 192, 192);
+    row("grey line", 3000, 45, 333, true, walk, false, QColor(128, 128, 128));
+    row("background-coloured line", 50000, 1500, 300, true, walk, true, QColor(192, 192, 192));
+    // A highlighted line: twice as wide, its corners bevelled; on the multi-chart
+    // among eleven thin ones, over the cursor.
+    row("wide line, dense", 50000, 2500, 419, true, steps, false, Qt::red, 2);
+    row("wide line, sparse", 3000, 45, 333, false, walk, false, Qt::red, 2);
+    row("wide line, about one point per pixel", 5000, 333, 301, true, steps, false, Qt::red, 2);
+    row("wide line among thin ones, sparse", 3000, 60, 280, true, walk, true, Qt::red, 2, 11);
+    row("wide line among thin ones, dense", 50000, 2000, 517, false, steps, true, Qt::red, 2, 11);
   }
   void shiftedWindowDrawsAsAWholeRepaint() {
     QFETCH(int, points);
@@ -323,6 +420,8 @@ class ChartViewTest : public QObject {
     QFETCH(QList<int>, steps);
     QFETCH(bool, cursorUnder);
     QFETCH(QColor, lineColour);
+    QFETCH(int, penWidth);
+    QFETCH(int, moreSeries);
     // Jumps, gaps and values far outside the axis range.
     std::vector<float> values(points);
     std::uint32_t seed = 12345;
@@ -334,14 +433,14 @@ class ChartViewTest : public QObject {
                            : float(r % 100);
     }
     const QSize size(chartWidth, 137);
-    WindowChart stepped(values, size, labels, cursorUnder, lineColour);
+    WindowChart stepped(values, size, labels, cursorUnder, lineColour, penWidth, moreSeries);
     int start = points - windowWidth - 200 > 0 ? points / 3 : points - windowWidth - 20;
     stepped.showWindow(start, windowWidth);
     paintOf(stepped.view);
     for (int step : steps) {
       start += step;
       stepped.showWindow(start, windowWidth);
-      WindowChart fresh(values, size, labels, cursorUnder, lineColour);
+      WindowChart fresh(values, size, labels, cursorUnder, lineColour, penWidth, moreSeries);
       fresh.showWindow(start, windowWidth);
       const QImage got = paintOf(stepped.view);
       const QImage want = paintOf(fresh.view);
@@ -381,10 +480,17 @@ class ChartViewTest : public QObject {
   }
 
   // The kept picture is shifted, not drawn again: values changed behind the chart's
-  // back show only in the columns a step brings into view.
+  // back show only in the columns a step brings into view; a highlighted (wide) line
+  // is shifted as a thin one is.
+  void aStepDrawsOnlyWhatCameIntoView_data() {
+    QTest::addColumn<int>("penWidth");
+    QTest::newRow("thin line") << 1;
+    QTest::newRow("wide line") << 2;
+  }
   void aStepDrawsOnlyWhatCameIntoView() {
+    QFETCH(int, penWidth);
     std::vector<float> values(1000, 50.0f);
-    WindowChart chart(values, QSize(201, 137), false);
+    WindowChart chart(values, QSize(201, 137), false, false, Qt::red, penWidth);
     chart.showWindow(100, 200);
     paintOf(chart.view);
     std::fill(chart.values.begin(), chart.values.end(), 120.0f);
