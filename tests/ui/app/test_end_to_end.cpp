@@ -511,8 +511,6 @@ void EndToEndTest::sectorViewsWaitWhileTheirChoiceIsOpen() {
   MainWindow& w = p.start();
   p.loadSample();
   QVERIFY(w.session().hasFrames());
-  auto* link = w.findChild<ChartGroupLink*>();
-  QVERIFY(link);
   int sector = 0;
   QString panelSeen;
   QString tableSeen;
@@ -532,7 +530,7 @@ void EndToEndTest::sectorViewsWaitWhileTheirChoiceIsOpen() {
   const Case cases[] = {
       {5, "choose button", [&] { child<QToolButton>(&w, "ButScroll1_5")->click(); }},
       {2, "table title", [&] { QTest::mouseClick(child<QLabel>(&w, "PScrTbl1_2"), Qt::LeftButton); }},
-      {3, "chart", [&] { emit link->chooseRequested(3); }},
+      {3, "chart", [&] { w.sectors().requestChoice(3, selection::ChoiceOrigin::ChartColumn); }},
   };
   w.pageAll()->setCurrentIndex(5);
   QApplication::processEvents();
@@ -554,7 +552,7 @@ void EndToEndTest::sectorViewsWaitWhileTheirChoiceIsOpen() {
   // A choice made shows the chosen tab's caption on both instead.
   choose = true;
   sector = 3;
-  emit link->chooseRequested(3);
+  w.sectors().requestChoice(3, selection::ChoiceOrigin::ChartColumn);
   const QString tab = fromCp(text::trim1251(w.sectors().sector(3).caption));
   QVERIFY(!tab.isEmpty());
   QCOMPARE(child<SectorPanelsView>(&w, "P1_3")->captionText(), tab);
