@@ -73,10 +73,8 @@ TEST(SectorChoice, PressedSetComesUpOnlyOnAChangeFromElsewhere) {
     int pressed, taken, now, sector, by;
     bool released;
   } cases[] = {
-      {"unchanged", 3, 4, 4, 1, 0, false},
-      {"its own edit", 3, 4, 5, 1, 1, false},
-      {"the selection window", 3, 4, 5, 1, 0, true},
-      {"another sector's chart group", 3, 4, 5, 1, 6, true},
+      {"unchanged", 3, 4, 4, 1, 0, false},           {"its own edit", 3, 4, 5, 1, 1, false},
+      {"the selection window", 3, 4, 5, 1, 0, true}, {"another sector's chart group", 3, 4, 5, 1, 6, true},
       {"no set down", 0, 4, 5, 1, 0, false},
   };
   for (const auto& c : cases)
