@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "core/selection/sector_choice.h"
+
 namespace korvanta::selection {
 
 void SectorEdit::bind(int sector, const SectorSelection& sel, std::vector<profiles::TabRow> rows,
-                      std::string pressedHint) {
+                      int pressedRevision) {
   sector_ = sector;
   tab_ = sel.tab;
   items_ = TabSelection(sel.tab >= 0 ? sel.tab : 0);
@@ -13,7 +15,7 @@ void SectorEdit::bind(int sector, const SectorSelection& sel, std::vector<profil
   items_.setRows(std::move(rows));
   items_.restoreChoice(sel.ticks, sel.order, 0);
   pressed_ = !items_.empty() && sel.set >= 1 && sel.set <= kSetCount ? sel.set : 0;
-  pressedHint_ = pressed_ ? std::move(pressedHint) : std::string();
+  pressedRevision_ = pressedRevision;
 }
 
 void SectorEdit::unbind() {
@@ -21,8 +23,7 @@ void SectorEdit::unbind() {
   tab_ = -1;
   items_ = TabSelection();
   pressed_ = 0;
-  pressedHint_.clear();
-  handingBack_ = false;
+  pressedRevision_ = 0;
 }
 
 int SectorEdit::positionOf(int item) const {
@@ -39,40 +40,23 @@ std::string SectorEdit::countText() const {
 
 TickOutcome SectorEdit::toggle(int item) {
   if (item < 0 || item >= items_.itemCount()) return {false, items_.tickCount()};
-  const TickOutcome out = items_.toggle(item);
-  if (!out.refused) editStarts();
-  return out;
+  return items_.toggle(item);
 }
 
-int SectorEdit::moveUp(int pos) {
-  const int p = items_.moveUp(pos);
-  if (p != pos) editStarts();
-  return p;
-}
+int SectorEdit::moveUp(int pos) { return items_.moveUp(pos); }
 
-int SectorEdit::moveDown(int pos) {
-  const int p = items_.moveDown(pos);
-  if (p != pos) editStarts();
-  return p;
-}
+int SectorEdit::moveDown(int pos) { return items_.moveDown(pos); }
 
-int SectorEdit::dropOnto(int dragged, int target) {
-  const std::vector<int> before = items_.order();
-  const int p = items_.dropOnto(dragged, target);
-  if (items_.order() != before) editStarts();
-  return p;
-}
+int SectorEdit::dropOnto(int dragged, int target) { return items_.dropOnto(dragged, target); }
 
-bool SectorEdit::setsCopied(std::string_view hint) {
-  if (pressed_ == 0 || hint == pressedHint_) return false;
-  if (handingBack_) {
-    // This chooser's own edit went into the pressed set: it stays down.
-    pressedHint_ = std::string(hint);
-    return false;
+bool SectorEdit::setsCopied(int revision, int bySector) {
+  if (pressedSetReleased(pressed_, pressedRevision_, revision, sector_, bySector)) {
+    pressed_ = 0;
+    pressedRevision_ = 0;
+    return true;
   }
-  pressed_ = 0;
-  pressedHint_.clear();
-  return true;
+  pressedRevision_ = revision;
+  return false;
 }
 
 }  // namespace korvanta::selection

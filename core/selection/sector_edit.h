@@ -9,13 +9,12 @@
 // taken back and warned about. Items are list indexes, never display texts.
 //
 // The set buttons are copies of the selection window's buttons of the tab. The
-// pressed one stays down while the set under it holds what it held when it was
-// pressed; when its parameters change through this chooser's own edit it stays
-// down (the edit is written into that set, which then carries the changed
-// mark); when they change anywhere else, the button comes up and the sector no
-// longer shows a set.
+// pressed one stays down while the set under it keeps the revision it had when
+// the sector took it; a change announced as this sector's own edit (written into
+// that set, which then carries the changed mark) keeps it down with the new
+// revision; any other change brings the button up and the sector no longer
+// shows a set (pressedSetReleased).
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/profiles/profile_application.h"
@@ -28,9 +27,9 @@ class SectorEdit {
  public:
   // Shows sector `sector` (its tab's list `rows`): ticks, order and set as the
   // sector holds them. A sector without a tab (or `rows` empty) gives empty lists.
-  // `pressedHint` is the hint of the set button the sector shows now.
+  // `pressedRevision` is the revision of the set button the sector shows now.
   void bind(int sector, const SectorSelection& sel, std::vector<profiles::TabRow> rows,
-            std::string pressedHint = {});
+            int pressedRevision = 0);
   // No sector: empty lists, no set.
   void unbind();
 
@@ -56,24 +55,17 @@ class SectorEdit {
 
   // --- the pressed set -------------------------------------------------------------------
   int pressedSet() const { return pressed_; }
-  // The edit made here is handed on from now until handedBack(): a change of the
-  // pressed set's parameters seen meanwhile is this edit's own.
-  bool handingBack() const { return handingBack_; }
-  void handedBack() { handingBack_ = false; }
-  // The tab's set buttons were copied again; `hint` is what the pressed button's
-  // set holds now. Returns true when the button came up (the set changed
-  // elsewhere): the sector must then be applied again without a set.
-  bool setsCopied(std::string_view hint);
+  // The tab's set buttons were copied again; `revision` is that of the pressed
+  // button's set now, `bySector` the sector whose own edit changed it (0: any other
+  // change). Returns true when the button came up: the sector shows no set now.
+  bool setsCopied(int revision, int bySector);
 
  private:
-  void editStarts() { handingBack_ = true; }
-
   int sector_ = 0;
   int tab_ = -1;
   TabSelection items_;
   int pressed_ = 0;
-  std::string pressedHint_;
-  bool handingBack_ = false;
+  int pressedRevision_ = 0;
 };
 
 }  // namespace korvanta::selection

@@ -126,11 +126,18 @@ const SectorSelection& SectorModel::sector(int s) const {
   return s >= 1 && s <= kSectorCount ? sectors_[s - 1] : emptySelection();
 }
 
-void SectorModel::apply(int s, SectorSelection plan, bool recordHighlights) {
+void SectorModel::recordHighlights(int s) {
+  if (isPanelSector(s)) memory_.record(sectors_[s - 1], highlights_[s - 1]);
+}
+
+void SectorModel::releaseSet(int s) {
+  if (s >= 1 && s <= kSectorCount) sectors_[s - 1].set = 0;
+}
+
+void SectorModel::apply(int s, SectorSelection plan) {
   if (s < 1 || s > kSectorCount) return;
   if (isPanelSector(s)) {
     auto& marks = highlights_[s - 1];
-    if (recordHighlights) memory_.record(sectors_[s - 1], marks);
     marks.fill(false);
     if (!plan.empty() && !memory_.empty()) {
       const int n = std::min<int>(kSlotsPerSector, static_cast<int>(plan.parameters.size()));

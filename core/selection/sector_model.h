@@ -68,8 +68,8 @@ struct HighlightMark {
 };
 
 // The marks of the panels highlighted when a panel sector was last recorded.
-// Empty at start; every recording replaces it whole. The chart groups' order
-// trees and the multi-chart list read it to mark their items.
+// Empty at start; every recording replaces it whole. A refilled panel sector
+// takes its highlights from it, and so does the multi-chart list after an apply.
 class HighlightMemory {
  public:
   void record(const SectorSelection& sector, const std::array<bool, kSlotsPerSector>& highlighted);
@@ -94,10 +94,15 @@ class SectorModel {
   // Sector s = 1..10; an out-of-range s reads an empty selection.
   const SectorSelection& sector(int s) const;
 
-  // Replaces sector s with `plan`. A panel sector first records its highlighted
-  // panels into the memory (when `recordHighlights`), then every panel of the new
-  // plan whose mark is in the memory is highlighted again.
-  void apply(int s, SectorSelection plan, bool recordHighlights = true);
+  // Replaces sector s with `plan`; every panel of a panel sector whose mark is in
+  // the memory comes back highlighted. Whether the sector's highlights are recorded
+  // first is the caller's decision (SectorChoice::recordsBeforeApply).
+  void apply(int s, SectorSelection plan);
+  // Records the highlighted panels of panel sector s into the memory (replacing
+  // it); any other sector leaves the memory as it is.
+  void recordHighlights(int s);
+  // The sector shows no set any more (the set under its button changed elsewhere).
+  void releaseSet(int s);
   // Empties sector s; it keeps the tab and set it showed last, so that its choice
   // reopens on them. `keepChoice` (a column removed from its row): the sector keeps
   // its tab, ticks and order but no set, so that its next choice shows the same

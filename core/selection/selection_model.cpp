@@ -38,6 +38,13 @@ void SelectionModel::prepareForSector(int sector, int tabIndex, int set, const s
   if (tabIndex >= 0 && tabIndex < kTabCount) tabs_[tabIndex].restoreChoice(ticks, order, set);
 }
 
+void SelectionModel::mirrorChoice(int sector, int tabIndex, int set, const std::vector<bool>& ticks,
+                                  const std::vector<int>& order) {
+  if (tabIndex < 0 || tabIndex >= kTabCount) return;
+  prepareForSector(sector, tabIndex, set, ticks, order);
+  tabs_[tabIndex].trackChanges();
+}
+
 int SelectionModel::activeSet(int t) const { return t >= 0 && t < kTabCount ? tabs_[t].downSet() : 0; }
 
 std::string SelectionModel::saveQuestion(bool fromChartGroup) const {

@@ -53,6 +53,12 @@ class SelectionModel {
   // the sector's ticks, order and set laid into `tabIndex` (TabSelection::restoreChoice).
   void prepareForSector(int sector, int tabIndex, int set, const std::vector<bool>& ticks,
                         const std::vector<int>& order);
+  // A sector's choice edited on its chart group, laid into `tabIndex` as there: the
+  // window is prepared for the sector as above (so a set another sector left down is
+  // released first and never takes this edit), then the edit is written into set
+  // `set` (1..9; 0: none), whose change mark follows.
+  void mirrorChoice(int sector, int tabIndex, int set, const std::vector<bool>& ticks,
+                    const std::vector<int>& order);
 
   // The set pressed on a tab, 1..9, or 0 when none is down.
   int activeSet(int t) const;

@@ -1,6 +1,7 @@
 #include "core/selection/tab_selection.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/selection/order_moves.h"
 #include "core/text/cp1251.h"
@@ -139,7 +140,7 @@ void TabSelection::clearSets() {
     reference_[k].clear();
     SetButton& b = buttons_[k];
     b.caption = defaultSetCaption(k + 1);
-    b.hint.clear();
+    setHint(b, {});
     b.enabled = false;
   }
 }
@@ -166,6 +167,12 @@ std::string TabSelection::hintOf(const std::vector<int>& items) const {
   return hint;
 }
 
+void TabSelection::setHint(SetButton& b, std::string hint) {
+  if (hint == b.hint) return;
+  b.hint = std::move(hint);
+  ++b.revision;
+}
+
 void TabSelection::rebuildButton(int slot) {
   const ParamSet& set = work_[slot - 1];
   if (!set.named()) return;
@@ -176,7 +183,7 @@ void TabSelection::rebuildButton(int slot) {
   }
   SetButton& b = buttons_[slot - 1];
   b.caption = set.name;
-  b.hint = hintOf(found);
+  setHint(b, hintOf(found));
   b.enabled = !b.hint.empty();
 }
 
@@ -224,7 +231,7 @@ void TabSelection::trackChanges() {
   }
   SetButton& b = buttons_[slot - 1];
   b.marked = set.numberText() != reference_[slot - 1];
-  b.hint = hintOf(order_);
+  setHint(b, hintOf(order_));
 }
 
 void TabSelection::cancelChanges() {

@@ -32,6 +32,9 @@ struct SetButton {
   bool enabled = false;  // at least one of its numbers is a parameter of the tab
   bool down = false;
   bool marked = false;  // the change mark
+  // Moves on whenever the parameters the set holds (its hint) change, so a holder
+  // of the button can tell that the set under it is no longer the one it took.
+  int revision = 0;
 };
 
 // What a tick did.
@@ -141,6 +144,7 @@ class TabSelection {
   void rebuildButton(int slot);
   void rebuildButtons();
   std::string hintOf(const std::vector<int>& items) const;
+  static void setHint(SetButton& b, std::string hint);
 
   int tab_;
   std::vector<profiles::TabRow> rows_;

@@ -72,7 +72,7 @@ class ChartPagesTest : public QObject {
     QVERIFY(page);
     page->setDialogs(a.dialogs());
     QList<int> asked;
-    connect(&page->link(), &ChartGroupLink::chooseRequested, [&](int s) { asked << s; });
+    connect(&f.sectors, &SectorAssignment::choiceRequested, [&](int s) { asked << s; });
     auto clickBox = [&](int c) {
       ChartColumn* col = page->column(c);
       QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), col->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
@@ -254,7 +254,7 @@ class ChartPagesTest : public QObject {
       f.fill(s, t, {items[5], items[6]}, set);
     });
     int chooses = 0;
-    QObject::connect(&link, &ChartGroupLink::chooseRequested, [&](int s) { chooses += s == 2; });
+    QObject::connect(&f.sectors, &SectorAssignment::choiceRequested, [&](int s) { chooses += s == 2; });
 
     f.fill(2, 0, {items[0], items[1], items[2]});
     QCOMPARE(page->rowCode(), QString("010"));
@@ -279,7 +279,7 @@ class ChartPagesTest : public QObject {
     QCOMPARE(nodes(), 4);
     QCOMPARE(page->orderTree()->currentIndex().row(), 3);
     // A drop moves node 3 before node 1; unticking removes exactly its node.
-    page->moveNode(3, 1);
+    group->drop(3, 1);
     QCOMPARE(edits.back().order, (std::vector<int>{items[0], items[3], items[1], items[2]}));
     group->toggle(items[1]);
     QCOMPARE(edits.back().order, (std::vector<int>{items[0], items[3], items[2]}));
@@ -312,6 +312,7 @@ class ChartPagesTest : public QObject {
     QCOMPARE(f.sectors.sector(2).set, 3);
     // The set's parameters changed in the selection window: no set is shown any more.
     sets.buttons[2].hint = "A\r\nC";
+    ++sets.buttons[2].revision;
     link.setTabSets(0, sets);
     QCOMPARE(page->setButtons()->pressed(), 0);
     QCOMPARE(f.sectors.sector(2).set, 0);
@@ -425,7 +426,7 @@ class ChartPagesTest : public QObject {
     QCOMPARE(page->chosenText(0, 0), fromCp(f.cell(p0.group, p0.column, 700)));
     // Unticking position 0 moves the others up; each takes its new position's colour.
     const int second = page->listIndexAt(1);
-    page->toggleTick(page->listIndexAt(0));
+    page->chartGroup()->toggle(page->listIndexAt(0));
     QCOMPARE(page->shownCount(), 5);
     QCOMPARE(page->listIndexAt(0), second);
     QCOMPARE(page->valueSeries(0).colour(), colours::chartPalette[0]);
@@ -433,7 +434,7 @@ class ChartPagesTest : public QObject {
     // A highlighted parameter draws twice as wide and keeps its mark when it moves.
     page->toggleHighlight(1);
     QCOMPARE(page->valueSeries(1).penWidth(), 2);
-    page->moveChosen(1, 3);
+    page->chartGroup()->drop(1, 3);
     QVERIFY(page->highlighted(3));
     QCOMPARE(page->valueSeries(3).penWidth(), 2);
     QCOMPARE(page->valueSeries(1).penWidth(), 1);
@@ -472,18 +473,20 @@ class ChartPagesTest : public QObject {
     sets.buttons[1].enabled = true;
     link.setTabSets(0, sets);
     // The selection window's part: the edit goes into the down set, whose hint changes.
-    QObject::connect(&link, &ChartGroupLink::editHandedBack, [&](int, int, int set, auto&, auto& order) {
+    // announced as the editing sector's own change.
+    QObject::connect(&link, &ChartGroupLink::editHandedBack, [&](int s, int, int set, auto&, auto& order) {
       if (set != 2) return;
       sets.buttons[1].hint = QString("edited %1").arg(order.size());
+      ++sets.buttons[1].revision;
       sets.buttons[1].changed = true;
-      link.setTabSets(0, sets);
+      link.setTabSets(0, sets, s);
     });
     f.fill(7, 0, {items[0], items[1]}, 2);
     f.fill(1, 0, {items[0], items[1]}, 2);
     QCOMPARE(multi->setButtons()->pressed(), 2);
     QCOMPARE(row->setButtons()->pressed(), 2);
 
-    multi->toggleTick(items[2]);
+    multi->chartGroup()->toggle(items[2]);
     QCOMPARE(f.sectors.sector(7).order, (std::vector<int>{items[0], items[1], items[2]}));
     QCOMPARE(multi->setButtons()->pressed(), 2);
     QCOMPARE(f.sectors.sector(7).set, 2);
@@ -494,7 +497,7 @@ class ChartPagesTest : public QObject {
     QCOMPARE(f.sectors.sector(1).order, (std::vector<int>{items[0], items[1]}));
 
     // A move on the multi-chart keeps it down as well.
-    multi->moveChosen(2, 0);
+    multi->chartGroup()->drop(2, 0);
     QCOMPARE(f.sectors.sector(7).order, (std::vector<int>{items[2], items[0], items[1]}));
     QCOMPARE(multi->setButtons()->pressed(), 2);
   }
@@ -570,7 +573,10 @@ class ChartPagesTest : public QObject {
     QVERIFY(count);
     QCOMPARE(count->text(), QString());  // an empty sector shows no count
     const auto items = f.measured(0, 3);
-    // Panel sector 1 shows items[1] highlighted when it is filled again: recorded.
+    // Panel sector 1 shows items[1] highlighted when it is filled again: recorded (the
+    // selection window has been shown once).
+    QVERIFY(f.sectors.beginChoice(1, selection::ChoiceOrigin::ChooseButton));
+    f.sectors.endChoice();
     f.fill(1, 0, {items[0], items[1]});
     f.sectors.toggleHighlight(1, 1);
     f.fill(1, 0, {items[1], items[0]});
@@ -613,11 +619,15 @@ class ChartPagesTest : public QObject {
     const QString caption = page->caption()->text();
     QString seen;
     bool apply = false;
-    QObject::connect(&link, &ChartGroupLink::chooseRequested, [&](int s) {
-      QCOMPARE(s, 7);
-      seen = page->caption()->text();
-      if (apply) f.fill(7, 1, f.measured(1, 1));
-    });
+    // The routes' part: the window runs between the owner's begin and end of the choice.
+    QObject::connect(&f.sectors, &SectorAssignment::choiceRequested,
+                     [&](int s, selection::ChoiceOrigin origin) {
+                       QCOMPARE(s, 7);
+                       QVERIFY(f.sectors.beginChoice(s, origin));
+                       seen = page->caption()->text();
+                       if (apply) f.fill(7, 1, f.measured(1, 1));
+                       f.sectors.endChoice();
+                     });
     page->choose();
     QCOMPARE(seen, QString::fromUtf8("Ожидание выбора пользователя"));
     QCOMPARE(page->caption()->text(), caption);  // cancelled: the caption comes back

@@ -178,15 +178,12 @@ void MainWindow::buildSelectionWindow() {
   views.chartTables = chartTables_;
   selectionRoutes_ =
       new SelectionRoutes(*binding_, *sectors_, *selectionWindow_, *chartLink_, dialogs, views, this);
-  // Whoever asks for a panel sector's choice, its panels' header and its table's title
-  // wait for the user while the window is open.
-  auto wait = [this](int sector, bool waiting) {
-    if (!selection::isPanelSector(sector)) return;
-    parametersPage_->sectorView(sector)->setWaiting(waiting);
-    if (TablePanel* table = tableRoutes_->sectorTable(sector)) table->title()->setWaiting(waiting);
-  };
-  connect(selectionRoutes_, &SelectionRoutes::choiceStarted, this, [wait](int s) { wait(s, true); });
-  connect(selectionRoutes_, &SelectionRoutes::choiceEnded, this, [wait](int s) { wait(s, false); });
+  // Whoever asks for a panel sector's choice, its table's title waits for the user
+  // while the window is open (the sector's panels and charts follow the same rule).
+  connect(sectors_, &SectorAssignment::choiceChanged, this, [this](int sector) {
+    if (TablePanel* table = tableRoutes_->sectorTable(sector))
+      table->title()->setWaiting(sectors_->choiceOpen(sector));
+  });
 }
 
 MainWindow::~MainWindow() = default;

@@ -7,6 +7,7 @@
 #include "core/selection/sector_selection.h"
 #include "core/selection/window_rules.h"
 #include "core/text/cp1251.h"
+#include "ui/charts/chart_look.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/multi_chart_page.h"
 #include "ui/common/cp1251_text.h"
@@ -32,22 +33,27 @@ SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& se
       link_(link),
       dialogs_(dialogs),
       views_(views) {
-  connect(&window_, &SelectionWindow::selectionAccepted, &sectors_, &SectorAssignment::apply);
+  connect(&window_, &SelectionWindow::selectionAccepted, this,
+          [this](int s, int tab, int set, const std::vector<bool>& ticks, const std::vector<int>& order) {
+            sectors_.apply(s, tab, set, ticks, order);
+          });
   if (views_.readout) connect(&window_, &QDialog::finished, views_.readout, &QLabel::clear);
 
   // The window's set buttons, copied by the chart groups; the state in force now too.
   connect(&window_, &SelectionWindow::tabSetsChanged, this,
-          [this](int tab) { link_.setTabSets(tab, tabSets(window_, tab)); });
+          [this](int tab, int bySector) { link_.setTabSets(tab, tabSets(window_, tab), bySector); });
   for (int t = 0; t < selection::kTabCount; ++t) link_.setTabSets(t, tabSets(window_, t));
 
   if (views_.parameters)
-    connect(views_.parameters, &ParametersPage::chooseRequested, this, &SelectionRoutes::openChoice);
-  connect(&link_, &ChartGroupLink::chooseRequested, this, &SelectionRoutes::openChoice);
+    connect(views_.parameters, &ParametersPage::chooseRequested, this, [this](int s) { openChoice(s); });
+  connect(&sectors_, &SectorAssignment::choiceRequested, this,
+          [this](int s, selection::ChoiceOrigin origin) { prepareAndRun(s, s, origin); });
   connect(&link_, &ChartGroupLink::editHandedBack, &window_, &SelectionWindow::mirrorChoice);
   connect(&link_, &ChartGroupLink::uncheckRequested, this, [this](int sector, int tab) {
     // Nothing ticked on the tab, no set pressed: the user chooses afresh.
+    if (!sectors_.beginChoice(sector, selection::ChoiceOrigin::ChartGroup)) return;
     window_.prepareFor(sector, tab, 0, {}, {});
-    window_.run();
+    runWindow();
   });
   connect(&link_, &ChartGroupLink::setRequested, this, [this](int sector, int tab, int set) {
     window_.prepareFor(sector, tab, 0);
@@ -104,26 +110,32 @@ ChartGroupLink::TabSets SelectionRoutes::tabSets(SelectionWindow& window, int ta
     o.hint = fromCp(b.hint).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     o.changed = b.marked;
     o.enabled = b.enabled;
+    o.revision = b.revision;
   }
   out.saveEnabled = !t.empty();
   out.discardEnabled = t.cancelEnabled();
   return out;
 }
 
-void SelectionRoutes::openChoice(int sector) {
-  if (sector < 1 || sector > selection::kSectorCount) return;
-  prepareAndRun(sector, sector);
+void SelectionRoutes::openChoice(int sector, selection::ChoiceOrigin origin) {
+  sectors_.requestChoice(sector, origin);
 }
 
 // The window shows the choice `fromSector` last had (its tab, or the tab applied last
 // when it never had one) and fills `sector`.
-void SelectionRoutes::prepareAndRun(int sector, int fromSector) {
+void SelectionRoutes::prepareAndRun(int sector, int fromSector, selection::ChoiceOrigin origin) {
+  if (!sectors_.beginChoice(sector, origin)) return;
   const selection::SectorSelection& sel = sectors_.sector(fromSector);
   const int tab = sel.tab >= 0 ? sel.tab : sectors_.lastAppliedTab();
   window_.prepareFor(sector, tab, sel.set, sel.ticks, sel.order);
-  emit choiceStarted(sector);
+  runWindow();
+}
+
+void SelectionRoutes::runWindow() {
   window_.run();
-  emit choiceEnded(sector);
+  sectors_.endChoice();
+  // Whichever button closed it, the arrow keys step the frames again.
+  if (auto* w = qobject_cast<QWidget*>(parent())) focusFrameTrack(w);
 }
 
 void SelectionRoutes::offerChoiceAfterLoad(app::WindowPage page) {
@@ -138,7 +150,7 @@ void SelectionRoutes::offerChoiceAfterLoad(app::WindowPage page) {
   } else if (page == WindowPage::MultiChart && views_.multiChart) {
     nothing = views_.multiChart->pageHasNothingToShow();
   }
-  if (nothing) openChoice(sector);
+  if (nothing) openChoice(sector, selection::ChoiceOrigin::Load);
 }
 
 void SelectionRoutes::openSectorChooser(bool sendMultiChart) {
@@ -158,11 +170,15 @@ void SelectionRoutes::openSectorChooser(bool sendMultiChart) {
       break;
     case ChooserAnswer::Change:
       showChartPageOf(answer.sector);
-      openChoice(answer.sector);
+      openChoice(answer.sector, selection::ChoiceOrigin::SectorChooser);
       break;
     case ChooserAnswer::Remove:
       showChartPageOf(answer.sector);
-      sectors_.clear(answer.sector, true);
+      // As the column's own "Убрать": the charts left are fitted to the row again.
+      if (ChartRowPage* row = views_.chartRows[answer.sector <= 3 ? 0 : 1])
+        row->removeColumn(answer.sector);
+      else
+        sectors_.clear(answer.sector, true);
       break;
     case ChooserAnswer::Send:
       sendMultiChartTo(answer.sector);
@@ -171,10 +187,9 @@ void SelectionRoutes::openSectorChooser(bool sendMultiChart) {
 }
 
 void SelectionRoutes::sendMultiChartTo(int sector) {
-  const selection::SectorSelection sel = sectors_.sector(selection::kMultiChartSector);
-  if (sel.empty() || !selection::isPanelSector(sector)) return;
-  sectors_.apply(sector, sel.tab, sel.set, sel.ticks, sel.order);
-  showChartPageOf(sector);
+  sectors_.sendMultiChartToColumn(sector);
+  // A click before the pointer reached a sector fills none and shows the lower row.
+  showChartPageOf(selection::isPanelSector(sector) ? sector : selection::kPanelSectorCount);
 }
 
 void SelectionRoutes::showChartPageOf(int sector) {
@@ -196,7 +211,7 @@ void SelectionRoutes::chooseFreeSet(int table, bool editExisting) {
       from = selection::kMultiChartSector;
     }
   }
-  prepareAndRun(sector, from);
+  prepareAndRun(sector, from, selection::ChoiceOrigin::FreeSet);
 }
 
 }  // namespace korvanta::ui

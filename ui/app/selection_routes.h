@@ -1,10 +1,12 @@
 #pragma once
 // The roads between the views and the selection window (FEbu): every request for a
-// sector's choice — a choose button, a chart group, a sector table's title, a
-// chart-tab table's free set, the sector chooser (FVibNab), a load that shows an
-// empty page — prepares the window from what the sector assignment holds for the
-// sector and runs it; the window's OK is applied to the sector through the
-// assignment, which every view follows.
+// sector's choice (asked of the sector assignment by a choose button, a chart
+// group, a sector table's title, the sector chooser (FVibNab), a load that shows an
+// empty page; or a chart-tab table's free set) prepares the window from what the
+// assignment holds for the sector and runs it between the assignment's
+// beginChoice() and endChoice(); the window's OK is applied to the sector through
+// the assignment, which every view follows. When the window closes, by any
+// button, the frame track bar takes the keyboard focus back.
 //
 // Chart groups: their own edits are mirrored into the window's tab, their set
 // buttons copy the window's (ChartGroupLink::setTabSets), and their set, save,
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "core/app/window_pages.h"
+#include "core/selection/sector_choice.h"
 #include "ui/charts/chart_group_link.h"
 #include "ui/selection/selection_dialogs.h"
 
@@ -50,21 +53,17 @@ class SelectionRoutes : public QObject {
   SelectionRoutes(SettingsBinding& settings, SectorAssignment& sectors, SelectionWindow& window,
                   ChartGroupLink& link, const SelectionDialogs& dialogs, Views views, QWidget* parent);
 
-  // Prepares the window for sector s (1..10) from its last choice and runs it.
-  void openChoice(int sector);
+  // Asks for sector s's choice (1..10) as `origin` does: the window is prepared from
+  // its last choice and run, unless a choice is open already or no log is loaded.
+  void openChoice(int sector, selection::ChoiceOrigin origin = selection::ChoiceOrigin::ChooseButton);
   SectorChooser* sectorChooser() const { return chooser_; }
 
   // The selection window's set buttons of `tab` as the chart groups copy them.
   static ChartGroupLink::TabSets tabSets(SelectionWindow& window, int tab);
 
- signals:
-  // The window is about to run for sector s's choice / has closed again; the views
-  // of the sector show that they wait meanwhile.
-  void choiceStarted(int sector);
-  void choiceEnded(int sector);
-
  private:
-  void prepareAndRun(int sector, int fromSector);
+  void prepareAndRun(int sector, int fromSector, selection::ChoiceOrigin origin);
+  void runWindow();
   void offerChoiceAfterLoad(app::WindowPage page);
   void openSectorChooser(bool sendMultiChart);
   void sendMultiChartTo(int sector);

@@ -111,7 +111,7 @@ ChartChooser::ChartChooser(Kind kind, const QString& family, LogSession& session
   uncheck_->setObjectName("ButTabParUnCh" + family);
   uncheck_->setEnabled(false);
   connect(uncheck_, &QPushButton::clicked, this, [this] {
-    if (edit_.sector() > 0) emit link_.uncheckRequested(edit_.sector(), std::max(edit_.tab(), 0));
+    if (edit_.sector() > 0) link_.requestUncheck(edit_.sector(), std::max(edit_.tab(), 0));
   });
   count_ = new QLabel(strip);
   count_->setObjectName("LKolChTabPar" + family);
@@ -181,7 +181,7 @@ ChartChooser::ChartChooser(Kind kind, const QString& family, LogSession& session
   sets_ = new SetButtonsPage(family, this);
   sets_->hide();
   connect(sets_, &SetButtonsPage::setClicked, this, [this](int n) {
-    if (edit_.sector() > 0 && edit_.tab() >= 0) emit link_.setRequested(edit_.sector(), edit_.tab(), n);
+    if (edit_.sector() > 0 && edit_.tab() >= 0) link_.requestSet(edit_.sector(), edit_.tab(), n);
   });
   connect(sets_, &SetButtonsPage::discardClicked, this, &ChartChooser::discard);
   connect(sets_, &SetButtonsPage::saveClicked, this, &ChartChooser::save);
@@ -217,9 +217,9 @@ ChartChooser::~ChartChooser() {
   order_->setModel(nullptr);
 }
 
-QString ChartChooser::pressedHint() const {
+int ChartChooser::pressedRevision() const {
   const int set = edit_.pressedSet();
-  return set > 0 && edit_.tab() >= 0 ? link_.tabSets(edit_.tab()).buttons[set - 1].hint.trimmed() : QString();
+  return set > 0 && edit_.tab() >= 0 ? link_.tabSets(edit_.tab()).buttons[set - 1].revision : 0;
 }
 
 void ChartChooser::bind(int sector) {
@@ -231,8 +231,8 @@ void ChartChooser::bind(int sector) {
     edit_.unbind();
   } else {
     const int set = haveTab ? sel.set : 0;
-    const QString hint = set > 0 ? link_.tabSets(sel.tab).buttons[set - 1].hint.trimmed() : QString();
-    edit_.bind(sector, sel, haveTab ? session_.tabs()[sel.tab] : std::vector<profiles::TabRow>{}, toCp(hint));
+    const int revision = set > 0 ? link_.tabSets(sel.tab).buttons[set - 1].revision : 0;
+    edit_.bind(sector, sel, haveTab ? session_.tabs()[sel.tab] : std::vector<profiles::TabRow>{}, revision);
   }
   if (checkModel_) checkModel_->reload();
   if (orderModel_) orderModel_->reload();
@@ -284,17 +284,18 @@ void ChartChooser::toggle(int item) {
     if (dialogs_.warn) dialogs_.warn(this, tooManyParametersMessage());
     return;
   }
-  const int pos = edit_.positionOf(item);
-  handBack();
-  // The new node is selected, so the arrows move it at once.
-  if (pos >= 0) order_->setCurrentIndex(order_->model()->index(pos, 0));
+  handBack(Edit::Tick);
+  // The last node is selected after every tick or untick (a new tick's node, so the
+  // arrows move it at once).
+  const int last = static_cast<int>(edit_.order().size()) - 1;
+  if (last >= 0) order_->setCurrentIndex(order_->model()->index(last, 0));
 }
 
 void ChartChooser::moveSelected(int step) {
   const int row = order_->currentIndex().row();
   if (row < 0) return;
   const int to = step < 0 ? edit_.moveUp(row) : edit_.moveDown(row);
-  if (to != row) handBack();
+  if (to != row) handBack(Edit::Move);
   if (to >= 0 && to < static_cast<int>(edit_.order().size()))
     order_->setCurrentIndex(order_->model()->index(to, 0));
   order_->setFocus();
@@ -304,40 +305,39 @@ void ChartChooser::drop(int from, int to) {
   const std::vector<int> before = edit_.order();
   const int at = edit_.dropOnto(from, to);
   if (edit_.order() == before) return;
-  handBack();
+  handBack(Edit::Move);
   if (at >= 0) order_->setCurrentIndex(order_->model()->index(at, 0));
 }
 
-void ChartChooser::handBack() {
+void ChartChooser::handBack(Edit edit) {
   const int sector = edit_.sector(), tab = edit_.tab(), set = edit_.pressedSet();
   if (sector == 0 || tab < 0) return;
+  emit aboutToHandBack(edit);
   const std::vector<bool> ticks = edit_.ticks();
   const std::vector<int> order = edit_.order();
   // The apply lays the row out again, which shows the sector anew through bind().
-  sectors_.apply(sector, tab, set, ticks, order);
-  emit link_.editHandedBack(sector, tab, set, ticks, order);
-  edit_.handedBack();
-  if (order.empty()) emit link_.chooseRequested(sector);
+  sectors_.apply(sector, tab, set, ticks, order, selection::ChangeOrigin::ChartGroup);
+  link_.handBack(sector, tab, set, ticks, order);
+  if (order.empty()) sectors_.requestChoice(sector, selection::ChoiceOrigin::ChartGroup);
 }
 
-void ChartChooser::setsChanged(int tab) {
+void ChartChooser::setsChanged(int tab, int bySector) {
   if (edit_.sector() == 0 || tab != edit_.tab() || edit_.itemCount() == 0) return;
   sets_->copyFrom(link_.tabSets(tab), false);
-  if (!edit_.setsCopied(toCp(pressedHint()))) {
+  if (!edit_.setsCopied(pressedRevision(), bySector)) {
     sets_->press(edit_.pressedSet());
     return;
   }
   // The set under the pressed button changed elsewhere: the sector shows no set now.
   sets_->release();
-  const selection::SectorSelection sel = sectors_.sector(edit_.sector());
-  if (sel.set != 0) sectors_.apply(edit_.sector(), sel.tab, 0, sel.ticks, sel.order);
+  sectors_.releaseSet(edit_.sector());
 }
 
 void ChartChooser::discard() {
   if (edit_.sector() == 0 || edit_.tab() < 0) return;
   // The tab's stored sets come back; the ticks stay what the sector shows (the pressed
   // set is kept only while its parameters are unchanged).
-  emit link_.discardRequested(edit_.sector(), edit_.tab());
+  link_.requestDiscard(edit_.sector(), edit_.tab());
 }
 
 void ChartChooser::save() {
@@ -348,7 +348,7 @@ void ChartChooser::save() {
   if (session_.profileCode() == profiles::kCsvProfileCode && dialogs_.ask &&
       !dialogs_.ask(this, csvSaveQuestion()))
     return;
-  emit link_.saveRequested(edit_.sector(), edit_.tab());
+  link_.requestSave(edit_.sector(), edit_.tab());
 }
 
 void ChartChooser::selectParameter(int item) {

@@ -67,6 +67,9 @@ class ChartChooser : public QWidget {
   // The marks of the order list changed.
   void marksChanged();
 
+  // What an edit handed back changed: the ticks, or only the order.
+  enum class Edit { Tick, Move };
+
   // The user's edits (also reached by the views).
   void toggle(int item);
   void moveSelected(int step);  // -1 up, +1 down
@@ -82,19 +85,21 @@ class ChartChooser : public QWidget {
   void nodeDoubleClicked(int position);
   // The mouse came over the parameter list or the set buttons, which take the focus next.
   void pointerArrived();
+  // An edit is about to be applied to the sector and handed back.
+  void aboutToHandBack(korvanta::ui::ChartChooser::Edit edit);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void joinFocusFamily();
-  void handBack();
-  void setsChanged(int tab);
+  void handBack(Edit edit);
+  void setsChanged(int tab, int bySector);
   void showCount();
   void sizeOrderPanel();
   void save();
   void discard();
-  QString pressedHint() const;
+  int pressedRevision() const;
 
   Kind kind_;
   LogSession& session_;

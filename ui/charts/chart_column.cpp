@@ -140,8 +140,9 @@ ChartColumn::ChartColumn(int sector, LogSession& session, SettingsBinding& setti
   });
   connect(&session_, &LogSession::frameChanged, this, [this] { showFrame(); });
   connect(&session_, &LogSession::frameWindowChanged, this, [this] { showFrame(); });
+  // A load refills the column once: through sectorChanged, which the sector
+  // assignment announces for every sector after each load.
   connect(&session_, &LogSession::cleared, this, [this] { refill(); });
-  connect(&session_, &LogSession::loaded, this, [this] { refill(); });
   connect(&settings_, &SettingsBinding::changed, this, [this](app::SettingId id) {
     using S = app::SettingId;
     if (id == S::ChartPageHints)

@@ -15,10 +15,10 @@ ChartGroupLink::TabSets ChartGroupLink::designSets() {
   return t;
 }
 
-void ChartGroupLink::setTabSets(int tab, const TabSets& sets) {
+void ChartGroupLink::setTabSets(int tab, const TabSets& sets, int bySector) {
   if (tab < 0 || tab >= 6) return;
   tabs_[tab] = sets;
-  emit tabSetsChanged(tab);
+  emit tabSetsChanged(tab, bySector);
 }
 
 }  // namespace korvanta::ui

@@ -17,20 +17,21 @@
 // (setTabSets), whenever a tab's sets or their changed marks change; the chart groups
 // showing that tab copy them.
 //
-// Wiring for the main window (one link shared by the three chart groups):
-//   link.editHandedBack     -> selection window: tick, order and set of `tab` := these
+// Wiring for the main window (one link shared by the three chart groups). The
+// requests are made through the methods below, which announce them:
+//   editHandedBack          -> selection window: tick, order and set of `tab` := these
 //                              (no apply: the sector already shows them); mark changes
-//   link.chooseRequested    -> open the selection window for the sector (its choose button)
-//   link.uncheckRequested   -> untick every item of `tab`, empty its order, then open
+//   uncheckRequested        -> untick every item of `tab`, empty its order, then open
 //                              the window for the sector
-//   link.setRequested       -> load set `set` of `tab` and apply it to the sector
-//   link.saveRequested      -> the set-saving dialog for `tab` (no CSV question of its
+//   setRequested            -> load set `set` of `tab` and apply it to the sector
+//   saveRequested           -> the set-saving dialog for `tab` (no CSV question of its
 //                              own: the page asked it), then apply the saved set
-//   link.discardRequested   -> restore `tab`'s stored sets, then setTabSets(tab, ...)
-//   link.sectorChooserRequested -> the sector chooser; `sendMultiChart`: picking a
+//   discardRequested        -> restore `tab`'s stored sets, then setTabSets(tab, ...)
+//   sectorChooserRequested  -> the sector chooser; `sendMultiChart`: picking a
 //                              column copies sector 7 there, else it opens or removes it
-//   link.pageRequested      -> show the upper or lower charts page or the multi-chart page
-//   selection window        -> link.setTabSets(tab, sets) after any change of its buttons
+//   pageRequested           -> show the upper or lower charts page or the multi-chart page
+//   selection window        -> setTabSets(tab, sets, bySector) after any change of its buttons
+// A sector's choice is asked of the sector assignment (SectorAssignment::requestChoice).
 #include <QObject>
 #include <QString>
 
@@ -49,6 +50,7 @@ class ChartGroupLink : public QObject {
     QString hint;          // the full names of its parameters, one per line
     bool changed = false;  // the working set differs from the stored one
     bool enabled = false;
+    int revision = 0;  // moves on whenever the set's parameters change
     friend bool operator==(const SetButton&, const SetButton&) = default;
   };
   struct TabSets {
@@ -64,14 +66,24 @@ class ChartGroupLink : public QObject {
   // "Набор параметров 1" .. "Набор параметров 9", disabled, no hints.
   static TabSets designSets();
 
- public slots:
-  void setTabSets(int tab, const korvanta::ui::ChartGroupLink::TabSets& sets);
+  // The selection window's buttons of `tab`; `bySector`: the sector whose own edit
+  // changed them (0: any other change).
+  void setTabSets(int tab, const TabSets& sets, int bySector = 0);
+
+  void handBack(int sector, int tab, int set, const std::vector<bool>& ticks, const std::vector<int>& order) {
+    emit editHandedBack(sector, tab, set, ticks, order);
+  }
+  void requestUncheck(int sector, int tab) { emit uncheckRequested(sector, tab); }
+  void requestSet(int sector, int tab, int set) { emit setRequested(sector, tab, set); }
+  void requestSave(int sector, int tab) { emit saveRequested(sector, tab); }
+  void requestDiscard(int sector, int tab) { emit discardRequested(sector, tab); }
+  void requestSectorChooser(bool sendMultiChart) { emit sectorChooserRequested(sendMultiChart); }
+  void requestPage(app::WindowPage page) { emit pageRequested(page); }
 
  signals:
-  void tabSetsChanged(int tab);
+  void tabSetsChanged(int tab, int bySector);
   void editHandedBack(int sector, int tab, int set, const std::vector<bool>& ticks,
                       const std::vector<int>& order);
-  void chooseRequested(int sector);
   void uncheckRequested(int sector, int tab);
   void setRequested(int sector, int tab, int set);
   void saveRequested(int sector, int tab);

@@ -87,7 +87,7 @@ ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settin
       focusFrameTrack(this);
     });
     connect(col, &ChartColumn::chooseRequested, this, [this](int s) {
-      if (requireLog()) emit link_->chooseRequested(s);
+      if (requireLog()) sectors_.requestChoice(s, selection::ChoiceOrigin::ChartColumn);
     });
     connect(col, &ChartColumn::menuWanted, this, [this](int s, const QPoint& pos) {
       if (QMenu* m = columnMenu(s)) m->exec(pos);
@@ -111,8 +111,11 @@ ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settin
     for (ChartColumn* c : columns_) c->showFrame();
   });
 
-  connect(&sectors_, &SectorAssignment::sectorChanged, this, [this](int s) {
-    if (s >= firstSector() && s < firstSector() + 3) layOutRow();
+  connect(&sectors_, &SectorAssignment::sectorChanged, this, [this](int s, selection::ChangeOrigin how) {
+    if (s < firstSector() || s >= firstSector() + 3) return;
+    // A load or a reset announces every sector: the row is laid out once, at its last.
+    const bool all = how == selection::ChangeOrigin::Load || how == selection::ChangeOrigin::Reset;
+    if (!all || s == firstSector() + 2) layOutRow();
   });
   connect(&sectors_, &SectorAssignment::highlightChanged, this, [this](int s) {
     if (s == boundSector_) group_->marksChanged();
@@ -123,8 +126,9 @@ ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settin
     group_->bind(0);
     layOutRow();
   });
-  connect(&session_, &LogSession::loaded, this, [this] { layOutRow(); });
   connect(&session_, &LogSession::frameChanged, this, [this] { showChooserGroupAge(); });
+  // A new stale count recolours the chooser's mark at once, not at the next step.
+  settings_.onChange(app::SettingId::StaleFrameCount, this, [this](int) { showChooserGroupAge(); });
   settings_.onChange(app::SettingId::ChartHeightMin, this, [this](int p) { minimumHeightChanged(p); });
   settings_.onChange(app::SettingId::ChartHeightMax, this, [this](int p) { maximumHeightChanged(p); });
   settings_.onChange(app::SettingId::ChartPageHints, this, [this](int v) { group_->applyHints(v != 0); });
@@ -245,6 +249,9 @@ QWidget* ChartRowPage::buildChooser() {
   chooserPages_->addTab(group_, u("Параметры"));
   chooserPages_->addTab(group_->setButtons(), u("Наборы"));
   connect(group_, &ChartChooser::nodeDoubleClicked, this, &ChartRowPage::toggleNodeHighlight);
+  // A tick fits the chart heights to the column anew; a move keeps the height the user set.
+  connect(group_, &ChartChooser::aboutToHandBack, this,
+          [this](ChartChooser::Edit edit) { resizePending_ = edit == ChartChooser::Edit::Move; });
   // Leaving the charts for the chooser hides their read-outs first.
   connect(group_, &ChartChooser::pointerArrived, this, &ChartRowPage::hideReadouts);
   group_->applyHints(settings_.flag(app::SettingId::ChartPageHints));
@@ -300,18 +307,28 @@ void ChartRowPage::layOutRow() {
     if (n == 1) one[c] = '1';
     chooserPicture_->show(row_, one);
     chooserHeader_->setText(sectorTitle(sel));
-    const int w = split_->width() > 0 ? split_->width() : width();
-    int w1 = wasSingle && splitLeft_ > 0 ? splitLeft_ : w - kSizePanelWidth - 16;
-    if (w - w1 < kChooserRoom) w1 = w - kChooserRoom;
-    if (w1 > 0 && (!wasSingle || rebind)) split_->setSizes({w1, std::max(1, w - w1 - split_->handleWidth())});
+    if (!wasSingle) splitLeft_ = 0;
+    if (!wasSingle || rebind) placeChooser();
+    sectors_.rowLaidOut(s);
     group_->bind(s);
   } else {
-    // A hidden chooser edits nothing and follows no set.
+    // A hidden chooser edits nothing and follows no set; the next single column
+    // starts from the designed width again.
+    splitLeft_ = 0;
     group_->bind(0);
   }
   rowCaption();
   fitChartHeights();
   showChooserGroupAge();
+}
+
+// The single column takes the row less the size panel's width and 16 pixels, or the
+// width the user left with the splitter; the chooser keeps at least its room.
+void ChartRowPage::placeChooser() {
+  const int w = split_->width() > 0 ? split_->width() : width();
+  int w1 = splitLeft_ > 0 ? splitLeft_ : w - kSizePanelWidth - 16;
+  if (w - w1 < kChooserRoom) w1 = w - kChooserRoom;
+  if (w1 > 0) split_->setSizes({w1, std::max(1, w - w1 - split_->handleWidth())});
 }
 
 // Two columns: the first takes (W - 10) / 2 pixels; three: the outer ones (W - 16) / 3
@@ -355,16 +372,6 @@ void ChartRowPage::rowCaption() {
 QAbstractItemView* ChartRowPage::chooserList() const { return group_->parameterList(); }
 QAbstractItemView* ChartRowPage::orderTree() const { return group_->orderList(); }
 SetButtonsPage* ChartRowPage::setButtons() const { return group_->setButtons(); }
-
-void ChartRowPage::moveSelectedNode(int step) {
-  resizePending_ = true;
-  group_->moveSelected(step);
-}
-
-void ChartRowPage::moveNode(int from, int to) {
-  resizePending_ = true;
-  group_->drop(from, to);
-}
 
 // Node k shows list item order[k]; its panel is the one that shows that item.
 void ChartRowPage::toggleNodeHighlight(int node) {
@@ -461,10 +468,10 @@ void ChartRowPage::chartPressed(int sector, int slot, int x, Qt::MouseButton b) 
 }
 
 bool ChartRowPage::requireLog() {
-  if (session_.hasFrames()) return true;
-  if (dialogs_.beep) dialogs_.beep();
-  if (dialogs_.warn) dialogs_.warn(this, noLogMessage());
-  return false;
+  return requireLoadedLog(session_, [this](const QString& text) {
+    if (dialogs_.beep) dialogs_.beep();
+    if (dialogs_.warn) dialogs_.warn(this, text);
+  });
 }
 
 QMenu* ChartRowPage::columnMenu(int sector) {
@@ -491,13 +498,13 @@ QMenu* ChartRowPage::columnMenu(int sector) {
     const int os = firstSector() + other;
     QAction* a = add(QString("NOn%1Gr1%2%3").arg(other + 1).arg(tb).arg(kSides[c]),
                      u("Колонка графиков %1:   Показать").arg(other + 1),
-                     [this, os] { emit link_->chooseRequested(os); });
+                     [this, os] { sectors_.requestChoice(os, selection::ChoiceOrigin::ChartColumn); });
     a->setEnabled(!columns_[other]->isVisibleTo(this));
   };
   auto ownItems = [&] {
     const QString prefix = u("Колонка графиков %1 (").arg(c + 1);
     add("NIzmGr1" + tb + kSides[c], prefix + title + u("):   Изменить"),
-        [this, sector] { emit link_->chooseRequested(sector); });
+        [this, sector] { sectors_.requestChoice(sector, selection::ChoiceOrigin::ChartColumn); });
     QAction* off = add("NOffGr1" + tb + kSides[c], prefix + title + u("):   Убрать"),
                        [this, sector] { removeColumn(sector); });
     bool another = false;
@@ -519,7 +526,7 @@ QMenu* ChartRowPage::columnMenu(int sector) {
 
 void ChartRowPage::removeColumn(int sector) {
   resizePending_ = false;
-  emit link_->pageRequested(app::chartsPageOfRow(row_));
+  link_->requestPage(app::chartsPageOfRow(row_));
   sectors_.clear(sector, true);
 }
 
@@ -529,27 +536,24 @@ void ChartRowPage::setDialogs(ChartDialogs d) {
 }
 
 void ChartRowPage::sendToMultiChart(int sector) {
-  const selection::SectorSelection sel = sectors_.sector(sector);
-  if (sel.empty()) return;
-  sectors_.apply(selection::kMultiChartSector, sel.tab, sel.set, sel.ticks, sel.order);
-  emit link_->pageRequested(app::WindowPage::MultiChart);
+  if (sectors_.sendColumnToMultiChart(sector)) link_->requestPage(app::WindowPage::MultiChart);
 }
 
 void ChartRowPage::pictureCellClicked(int pictureRow, int column, bool chooserPicture,
                                       const QPoint& globalPos) {
-  if (!requireLog()) return;
   if (pictureRow != row_) {
-    emit link_->pageRequested(app::chartsPageOfRow(pictureRow));
+    if (!requireLog()) return;
+    link_->requestPage(app::chartsPageOfRow(pictureRow));
     if (partner_) partner_->pictureCellClicked(pictureRow, column, chooserPicture, globalPos);
     return;
   }
   if (!requireLog()) return;
   const int s = firstSector() + column - 1;
   activeColumnSector_ = s;
-  emit link_->pageRequested(app::chartsPageOfRow(row_));
+  link_->requestPage(app::chartsPageOfRow(row_));
   const bool empty = column - 1 < rowCode_.size() && rowCode_[column - 1] == '0';
   if (chooserPicture || empty) {
-    emit link_->chooseRequested(s);
+    sectors_.requestChoice(s, selection::ChoiceOrigin::ChartColumn);
     return;
   }
   if (!pictureMenu_) {
@@ -558,17 +562,19 @@ void ChartRowPage::pictureCellClicked(int pictureRow, int column, bool chooserPi
   }
   pictureMenu_->clear();
   const QString prefix = u("Колонка графиков %1 (").arg(column) + sectorTitle(sectors_.sector(s));
+  const QString tb = row_ == 0 ? "Top" : "Bot";
   QAction* change = pictureMenu_->addAction(prefix + u("):   Изменить"));
-  change->setObjectName("NIzmGr1Top");
-  connect(change, &QAction::triggered, this, [this] { emit link_->chooseRequested(activeColumnSector_); });
+  change->setObjectName("NIzmGr1" + tb);
+  connect(change, &QAction::triggered, this,
+          [this] { sectors_.requestChoice(activeColumnSector_, selection::ChoiceOrigin::ChartColumn); });
   QAction* off = pictureMenu_->addAction(prefix + u("):   Убрать"));
-  off->setObjectName("NOffGr1Top");
+  off->setObjectName("NOffGr1" + tb);
   connect(off, &QAction::triggered, this, [this] { removeColumn(activeColumnSector_); });
   bool another = false;
   for (int o = 0; o < 3; ++o) another |= o != column - 1 && columns_[o]->isVisibleTo(this);
   off->setEnabled(another);
   if (!another) {
-    emit link_->chooseRequested(s);
+    sectors_.requestChoice(s, selection::ChoiceOrigin::ChartColumn);
     return;
   }
   if (!globalPos.isNull()) pictureMenu_->exec(globalPos);
@@ -585,6 +591,9 @@ void ChartRowPage::showEvent(QShowEvent* e) {
 void ChartRowPage::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   sizeColumns();
+  // Until the user moves the splitter, the chooser follows the row's width (from the
+  // first showing on, when the row gets its real width).
+  if (chooser_->isVisibleTo(this) && splitLeft_ == 0) placeChooser();
   resizePending_ = true;
   fitChartHeights();
 }
@@ -592,7 +601,11 @@ void ChartRowPage::resizeEvent(QResizeEvent* e) {
 bool ChartRowPage::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::MouseButtonPress) {
     // A click on the chart tab's header or the chooser's caption: the sector chooser.
-    if (requireLog()) emit link_->sectorChooserRequested(false);
+    // The row picture in the header does its own action alone.
+    auto* w = qobject_cast<QWidget*>(watched);
+    const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
+    if (w && rowPicture_->geometry().contains(at) && rowPicture_->parentWidget() == w) return true;
+    if (requireLog()) link_->requestSectorChooser(false);
     return true;
   }
   return QWidget::eventFilter(watched, e);

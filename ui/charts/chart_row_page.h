@@ -100,12 +100,9 @@ class ChartRowPage : public QWidget {
   void pictureCellClicked(int pictureRow, int column, bool chooserPicture, const QPoint& globalPos);
   // The pop-up of a column, prepared as it opens (for a sector of this row).
   QMenu* columnMenu(int sector);
-  QMenu* pictureMenu() const { return pictureMenu_; }
 
-  // Chooser actions (also reachable by their buttons).
-  void moveSelectedNode(int step);     // -1 up, +1 down
-  void moveNode(int from, int to);     // a drop of node `from` on node `to`
-  void toggleNodeHighlight(int node);  // double click on a node
+  // A double click on node `node` of the chooser's order tree.
+  void toggleNodeHighlight(int node);
   // A parameter clicked on a panel, a chart or a chart caption (panel `slot` of any
   // `sector`): while the chooser is open, the first node of its order tree with the
   // same full name is selected; without one the selection stays.
@@ -136,6 +133,7 @@ class ChartRowPage : public QWidget {
   bool requireLog();
   void rowCaption();
   void sizeColumns();
+  void placeChooser();
 
   int row_;
   LogSession& session_;

@@ -104,7 +104,7 @@ MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, S
   connect(chart_, &ChartView::mouseMoved, this, [this](int x, int) { pointerMoved(x); });
   connect(chart_, &ChartView::mousePressed, this, [this](int x, int, Qt::MouseButton b) {
     if (b == Qt::RightButton) {
-      emit link_->sectorChooserRequested(true);
+      link_->requestSectorChooser(true);
       return;
     }
     if (b != Qt::LeftButton) return;
@@ -138,14 +138,19 @@ MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, S
   split_->setStretchFactor(0, 1);
   v->addWidget(split_);
 
-  connect(&sectors_, &SectorAssignment::sectorChanged, this, [this](int s) {
-    if (s == kSector) rebuild();
+  connect(&sectors_, &SectorAssignment::sectorChanged, this, [this](int s, selection::ChangeOrigin how) {
+    // The list's own edit keeps the marks of the parameters still shown; any other
+    // change takes them from the highlight memory.
+    if (s == kSector) rebuild(how == selection::ChangeOrigin::ChartGroup);
+  });
+  connect(&sectors_, &SectorAssignment::choiceChanged, this, [this](int s) {
+    if (s == kSector) showCaption();
   });
   connect(&sectors_, &SectorAssignment::highlightChanged, this, &MultiChartPage::panelHighlightChanged);
   connect(&session_, &LogSession::frameChanged, this, [this] { showFrame(); });
   connect(&session_, &LogSession::frameWindowChanged, this, [this] { placeWindow(); });
-  connect(&session_, &LogSession::cleared, this, [this] { rebuild(); });
-  connect(&session_, &LogSession::loaded, this, [this] { rebuild(); });
+  // A load refills the chart once: through sectorChanged, announced after every load.
+  connect(&session_, &LogSession::cleared, this, [this] { rebuild(false); });
   connect(&settings_, &SettingsBinding::changed, this, [this](app::SettingId id) {
     using S = app::SettingId;
     if (id == S::StaleFrameCount) showFrame();
@@ -157,7 +162,7 @@ MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, S
   applyLook();
   applyReadoutLook();
   recolourMouseLine();
-  rebuild();
+  rebuild(false);
 }
 
 // The read-outs are see-through or on the chart's own white, as the settings say.
@@ -253,7 +258,7 @@ QWidget* MultiChartPage::buildChooser() {
   return par;
 }
 
-void MultiChartPage::rebuild() {
+void MultiChartPage::rebuild(bool keepMarks) {
   const selection::SectorSelection& sel = sectors_.sector(kSector);
   const intake::LoadedLog& log = session_.log();
   items_.clear();
@@ -288,9 +293,7 @@ void MultiChartPage::rebuild() {
       if (p.listIndex >= 0 && p.listIndex < int(items_.size()) && positions_.size() < 12)
         positions_.push_back(p.listIndex);
   }
-  // The chooser's own edit keeps the marks of the parameters still shown; any other
-  // apply takes them from the highlight memory.
-  if (group_->edit().handingBack() && group_->sector() == kSector) {
+  if (keepMarks) {
     std::set<std::pair<int, int>> kept;
     for (int k = 0; k < shownCount(); ++k) {
       const Item& it = items_[positions_[k]];
@@ -300,8 +303,7 @@ void MultiChartPage::rebuild() {
   } else {
     marksFromMemory();
   }
-  const bool filled = !items_.empty();
-  caption_->setText(filled ? fromCp(text::trim1251(sel.caption)).trimmed() : kEmptyPrompt);
+  showCaption();
   chart_->setVisible(!sel.empty());
   for (int k = 0; k < 12; ++k) fillSeries(k);
   group_->bind(kSector);
@@ -408,15 +410,6 @@ void MultiChartPage::applyFonts() {
   }
 }
 
-void MultiChartPage::toggleTick(int listIndex) { group_->toggle(listIndex); }
-
-void MultiChartPage::moveChosen(int from, int to) { group_->drop(from, to); }
-
-void MultiChartPage::uncheckAll() {
-  const selection::SectorSelection& sel = sectors_.sector(kSector);
-  emit link_->uncheckRequested(kSector, sel.tab >= 0 ? sel.tab : 0);
-}
-
 void MultiChartPage::selectOrderNode(int node) {
   if (node >= 0 && node < shownCount()) group_->selectParameter(positions_[node]);
 }
@@ -430,22 +423,22 @@ void MultiChartPage::setDialogs(ChartDialogs d) {
   group_->setDialogs(dialogs_);
 }
 
-bool MultiChartPage::requireLog() {
-  if (session_.hasFrames()) return true;
-  if (dialogs_.beep) dialogs_.beep();
-  if (dialogs_.warn) dialogs_.warn(this, noLogMessage());
-  return false;
+void MultiChartPage::choose() {
+  const bool loaded = requireLoadedLog(session_, [this](const QString& text) {
+    if (dialogs_.beep) dialogs_.beep();
+    if (dialogs_.warn) dialogs_.warn(this, text);
+  });
+  if (loaded) sectors_.requestChoice(kSector, selection::ChoiceOrigin::MultiChart);
 }
 
-void MultiChartPage::choose() {
-  if (!requireLog()) return;
-  // While the user chooses, the header says so; a choice left without OK puts the
-  // former caption back.
-  const QString kept = caption_->text();
-  const QString waiting = u("Ожидание выбора пользователя");
-  caption_->setText(waiting);
-  emit link_->chooseRequested(kSector);
-  if (caption_->text() == waiting) caption_->setText(kept);
+// While the multi-chart's choice is open, from wherever it was asked, the header says
+// so; otherwise it names the tab shown (a choice closed without OK shows the former one).
+void MultiChartPage::showCaption() {
+  const selection::SectorSelection& sel = sectors_.sector(kSector);
+  if (sectors_.choiceOpen(kSector))
+    caption_->setText(u("Ожидание выбора пользователя"));
+  else
+    caption_->setText(!items_.empty() ? fromCp(text::trim1251(sel.caption)).trimmed() : kEmptyPrompt);
 }
 
 void MultiChartPage::placeWindow() {

@@ -75,9 +75,6 @@ class MultiChartPage : public QWidget {
 
   bool highlighted(int position) const;
   void toggleHighlight(int position);  // double click in LVListGr2
-  void toggleTick(int listIndex);      // click in LVParGr2
-  void moveChosen(int from, int to);   // drop of `from` on `to` in LVListGr2
-  void uncheckAll();                   // "Снять отметки"
   void choose();                       // "..." and a click on the header
   // A click in column `node` of the chart tab's table while it follows the multi-chart.
   void selectOrderNode(int node);
@@ -114,7 +111,9 @@ class MultiChartPage : public QWidget {
     double scale = 0;
     double minimum = 0;
   };
-  void rebuild();
+  // `keepMarks`: the list's own edit, which keeps the marks of the parameters still shown.
+  void rebuild(bool keepMarks);
+  void showCaption();
   void fillSeries(int position);
   void showFrame();
   void placeWindow();
@@ -122,7 +121,6 @@ class MultiChartPage : public QWidget {
   void marksFromMemory();
   void panelHighlightChanged(int sector, int slot);
   void applyFonts();
-  bool requireLog();
   QWidget* buildChooser();
   // The chooser side keeps its room on the right whatever the window's width.
   void keepChooserRoom();

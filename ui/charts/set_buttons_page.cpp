@@ -68,13 +68,6 @@ void SetButtonsPage::copyFrom(const ChartGroupLink::TabSets& sets, bool withSave
   if (withSave) save_->setEnabled(sets.saveEnabled);
 }
 
-bool SetButtonsPage::pressedSetChangedBy(const ChartGroupLink::TabSets& sets) {
-  const int d = pressed();
-  const QString hint = d ? buttons_[d - 1]->toolTip().trimmed() : QString();
-  copyFrom(sets, false);
-  return d != 0 && buttons_[d - 1]->toolTip().trimmed() != hint;
-}
-
 void SetButtonsPage::reset() {
   copyFrom(ChartGroupLink::designSets(), true);
   release();

@@ -28,10 +28,6 @@ class SetButtonsPage : public QWidget {
   // Caption, hint, changed mark and enabled state of every button from `sets`; the
   // pressed state is kept. The save button follows only when `withSave`.
   void copyFrom(const ChartGroupLink::TabSets& sets, bool withSave);
-  // copyFrom(sets, false) after the sets of the tab changed; true when a button is
-  // pressed and the set under it is another one now (its hint changed), so the sector
-  // no longer shows that set.
-  bool pressedSetChangedBy(const ChartGroupLink::TabSets& sets);
   // Design captions, disabled, no hints, none pressed.
   void reset();
   void release();

@@ -15,7 +15,11 @@ FullNameReadout::FullNameReadout(LogSession& session, SectorAssignment& assignme
       QString::fromUtf8("Полное наименование, клик на нужном\r\nпараметре или графике (не для таблиц)."));
   setTextInteractionFlags(Qt::TextSelectableByMouse);
   connect(&session_, &LogSession::loaded, this, &QLabel::clear);
-  connect(&assignment_, &SectorAssignment::sectorChanged, this, &QLabel::clear);
+  // A refill empties it, except a chart group's own edit: the parameter just ticked
+  // there stays named.
+  connect(&assignment_, &SectorAssignment::sectorChanged, this, [this](int, selection::ChangeOrigin how) {
+    if (how != selection::ChangeOrigin::ChartGroup) clear();
+  });
 }
 
 void FullNameReadout::showPanel(int s, int slot) {

@@ -257,6 +257,10 @@ SectorPanelsView::SectorPanelsView(int sector, LogSession& session, SettingsBind
   connect(&assignment_, &SectorAssignment::sectorChanged, this, [this](int s) {
     if (s == sector_) rebuild();
   });
+  // While the sector's choice is open, from wherever it was asked, the header waits.
+  connect(&assignment_, &SectorAssignment::choiceChanged, this, [this](int s) {
+    if (s == sector_) setWaiting(assignment_.choiceOpen(s));
+  });
   connect(&assignment_, &SectorAssignment::highlightChanged, this, [this](int s, int slot) {
     if (s != sector_ || slot < 0 || slot >= selection::kSlotsPerSector) return;
     update(slotRect(slot));
@@ -408,13 +412,11 @@ void SectorPanelsView::announceHeaderText(int child, const QString& before, cons
 }
 
 void SectorPanelsView::askForChoice() {
-  if (session_.profileCode().empty()) {
-    if (warn_) warn_(this, noLogMessage());
+  if (!requireLoadedLog(session_, [this](const QString& text) {
+        if (warn_) warn_(this, text);
+      }))
     return;
-  }
-  setWaiting(true);
   emit chooseRequested(sector_);
-  setWaiting(false);
 }
 
 // ---- accessors ----
@@ -533,7 +535,8 @@ void SectorPanelsView::resizeEvent(QResizeEvent* e) {
 void SectorPanelsView::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
   const QPoint p = e->position().toPoint();
-  if (headerRect().contains(p)) {
+  // The header, or anywhere on a sector that shows nothing yet: its choice.
+  if (headerRect().contains(p) || assignment_.sector(sector_).parameters.empty()) {
     askForChoice();
     return;
   }

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -46,7 +47,7 @@ SelectionWindow::SelectionWindow(LogSession* session, SettingsBinding* settings,
     connect(page, &SelectionTabPage::saveClicked, this, [this](int tab) { saveSet(tab); });
     connect(page, &SelectionTabPage::tooManyTicked, this,
             [this] { warn(selection::tooManyChosenMessage()); });
-    connect(page, &SelectionTabPage::setsRefreshed, this, &SelectionWindow::tabSetsChanged);
+    connect(page, &SelectionTabPage::setsRefreshed, this, [this](int tab) { emit tabSetsChanged(tab, 0); });
     connect(page, &SelectionTabPage::pictureClicked, this, [this, page] {
       if (dialogs_.beep) dialogs_.beep();
       if (dialogs_.info)
@@ -117,11 +118,16 @@ void SelectionWindow::resetProfile() {
 void SelectionWindow::mirrorChoice(int targetSector, int tab, int set, const std::vector<bool>& ticks,
                                    const std::vector<int>& order) {
   if (tab < 0 || tab >= selection::kTabCount) return;
-  model_.setTargetSector(targetSector);
-  selection::TabSelection& t = model_.tab(tab);
-  t.restoreChoice(ticks, order, set);
-  t.trackChanges();
-  pageList_[tab]->refreshChoice(t.tickCount());
+  model_.mirrorChoice(targetSector, tab, set, ticks, order);
+  // Announced once per tab, with the sector whose edit it is: that sector's set stays down.
+  for (SelectionTabPage* p : pageList_) {
+    const QSignalBlocker quiet(p);
+    if (p->tab() == tab)
+      p->refreshChoice(model_.tab(tab).tickCount());
+    else
+      p->refreshSets();
+  }
+  for (int t = 0; t < selection::kTabCount; ++t) emit tabSetsChanged(t, t == tab ? targetSector : 0);
 }
 
 int SelectionWindow::run() { return dialogs_.exec ? dialogs_.exec(*this) : exec(); }

@@ -93,8 +93,10 @@ class SelectionWindow : public QDialog {
   // per item of the tab's list.
   void selectionAccepted(int targetSector, int tab, int set, const std::vector<bool>& ticks,
                          const std::vector<int>& orderedItems);
-  // The set buttons of tab `tab` changed (captions, hints, marks or the save state).
-  void tabSetsChanged(int tab);
+  // The set buttons of tab `tab` changed (captions, hints, marks or the save state);
+  // `bySector` is the sector whose chart-group edit was mirrored into them (0: any
+  // other change).
+  void tabSetsChanged(int tab, int bySector);
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -4,6 +4,7 @@
 
 #include "core/app/layout.h"
 #include "core/intake/log_tables.h"
+#include "ui/common/widgets.h"
 
 namespace korvanta::ui {
 
@@ -51,6 +52,7 @@ void LogSession::beginLoad() {
 }
 
 void LogSession::clearViews() {
+  profileCode_.clear();
   currentFrame_ = 0;
   centreWindow();
   emit cleared();
@@ -68,6 +70,12 @@ void LogSession::finishLoad(const profiles::TabDescriptors& tabs,
   numeric_.reset(log_.get(), decimalSeparator_);
   emit loaded();
   if (hasFrames()) emit frameChanged(0, FrameOrigin::Local);
+}
+
+bool requireLoadedLog(const LogSession& session, const std::function<void(const QString&)>& warn) {
+  if (session.logLoaded()) return true;
+  if (warn) warn(noLogMessage());
+  return false;
 }
 
 }  // namespace korvanta::ui

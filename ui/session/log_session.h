@@ -18,6 +18,7 @@
 #include <QObject>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,10 @@ class LogSession : public QObject {
   int frameCount() const;
   // A load finished and produced at least one frame.
   bool hasFrames() const { return frameCount() > 0; }
+  // A log is loaded: a profile is applied and its last load produced frames. After
+  // the log kind was switched (clearViews) no log is loaded until the next load.
+  // Every "choose" control asks this, through requireLoadedLog().
+  bool logLoaded() const { return !profileCode_.empty() && hasFrames(); }
 
   // The profile's six tab lists and the captions of the six selection tabs
   // (Windows-1251) as the last load left them.
@@ -86,7 +91,8 @@ class LogSession : public QObject {
 
   // Load life cycle, called by the load command.
   void beginLoad();
-  // The views empty themselves (cleared()) without a load; the log stays.
+  // The views empty themselves (cleared()) without a load; the profile is
+  // forgotten, so no log counts as loaded until the next load.
   void clearViews();
   // A load click got past its file check: the frame sync with other running copies
   // goes off (frameSyncReleased()), whether or not the click then loads.
@@ -116,5 +122,10 @@ class LogSession : public QObject {
   int windowFirst_ = -100;
   int windowWidth_ = 200;
 };
+
+// The one check of every "choose" control: true while a log is loaded; otherwise
+// `warn` is given "Выберите профиль и загрузите лог." (with the caller's beep and
+// box) and the control does nothing more.
+bool requireLoadedLog(const LogSession& session, const std::function<void(const QString&)>& warn);
 
 }  // namespace korvanta::ui

@@ -4,6 +4,8 @@
 
 namespace korvanta::ui {
 
+using selection::ChangeOrigin;
+
 SectorAssignment::SectorAssignment(LogSession& session, QObject* parent)
     : QObject(parent), session_(session) {
   connect(&session_, &LogSession::loaded, this, &SectorAssignment::onLoaded);
@@ -11,30 +13,81 @@ SectorAssignment::SectorAssignment(LogSession& session, QObject* parent)
 
 const selection::SectorSelection& SectorAssignment::sector(int s) const { return model_.sector(s); }
 
-void SectorAssignment::apply(int s, int tab, int set, const std::vector<bool>& ticks,
-                             const std::vector<int>& order) {
-  if (s < 1 || s > selection::kSectorCount) return;
-  selection::ApplyRequest request{s, tab, set, ticks, order};
+void SectorAssignment::applyPlanned(int s, const selection::ApplyRequest& request, ChangeOrigin how,
+                                    int source) {
+  model_.recordHighlights(choice_.recordsBeforeApply(how, s, source));
   model_.apply(
       s, selection::planApply(request, session_.tabs(), session_.tabCaptions(), session_.profileCode()));
-  emit sectorChanged(s);
+}
+
+void SectorAssignment::apply(int s, int tab, int set, const std::vector<bool>& ticks,
+                             const std::vector<int>& order, ChangeOrigin how) {
+  if (s < 1 || s > selection::kSectorCount) return;
+  applyPlanned(s, {s, tab, set, ticks, order}, how, 0);
+  emit sectorChanged(s, how);
+}
+
+bool SectorAssignment::sendColumnToMultiChart(int column) {
+  const selection::SectorSelection sel = model_.sector(column);
+  if (!selection::isPanelSector(column) || sel.empty()) return false;
+  const int s = selection::kMultiChartSector;
+  applyPlanned(s, {s, sel.tab, sel.set, sel.ticks, sel.order}, ChangeOrigin::SendToMulti, column);
+  emit sectorChanged(s, ChangeOrigin::SendToMulti);
+  return true;
+}
+
+bool SectorAssignment::sendMultiChartToColumn(int column) {
+  const selection::SectorSelection sel = model_.sector(selection::kMultiChartSector);
+  if (!selection::isPanelSector(column) || sel.empty()) return false;
+  applyPlanned(column, {column, sel.tab, sel.set, sel.ticks, sel.order}, ChangeOrigin::SendToColumn, 0);
+  emit sectorChanged(column, ChangeOrigin::SendToColumn);
+  return true;
 }
 
 void SectorAssignment::clear(int s, bool keepChoice) {
   if (s < 1 || s > selection::kSectorCount) return;
   model_.clear(s, keepChoice);
-  emit sectorChanged(s);
+  emit sectorChanged(s, ChangeOrigin::Removed);
+}
+
+void SectorAssignment::releaseSet(int s) {
+  if (model_.sector(s).set == 0) return;
+  model_.releaseSet(s);
+  emit sectorChanged(s, ChangeOrigin::SetReleased);
 }
 
 void SectorAssignment::reset() {
   model_.reset();
-  for (int s = 1; s <= selection::kSectorCount; ++s) emit sectorChanged(s);
+  for (int s = 1; s <= selection::kSectorCount; ++s) emit sectorChanged(s, ChangeOrigin::Reset);
 }
 
 bool SectorAssignment::highlighted(int s, int slot) const { return model_.highlighted(s, slot); }
 
 void SectorAssignment::toggleHighlight(int s, int slot) {
   if (model_.toggleHighlight(s, slot)) emit highlightChanged(s, slot);
+}
+
+void SectorAssignment::rowLaidOut(int s) {
+  model_.recordHighlights(selection::SectorChoice::recordsOnRowLayout(s, model_.highlightMemory().empty()));
+}
+
+void SectorAssignment::requestChoice(int s, selection::ChoiceOrigin origin) {
+  // The control that asked has warned already when no log is loaded.
+  if (s < 1 || s > selection::kSectorCount || choice_.anyOpen() || !session_.logLoaded()) return;
+  emit choiceRequested(s, origin);
+}
+
+bool SectorAssignment::beginChoice(int s, selection::ChoiceOrigin origin) {
+  if (!choice_.open(s, origin)) return false;
+  emit choiceChanged(s);
+  return true;
+}
+
+void SectorAssignment::endChoice() {
+  const int s = choice_.openSector();
+  if (s == 0) return;
+  choice_.close();
+  emit choiceChanged(s);
 }
 
 void SectorAssignment::onLoaded() {
@@ -46,14 +99,12 @@ void SectorAssignment::onLoaded() {
   } else {
     // The same profile: each sector's choice again, over the new tables.
     for (int s = 1; s <= selection::kSectorCount; ++s) {
-      const selection::SectorSelection& sel = model_.sector(s);
+      const selection::SectorSelection sel = model_.sector(s);
       if (sel.empty()) continue;
-      selection::ApplyRequest request{s, sel.tab, sel.set, sel.ticks, sel.order};
-      model_.apply(
-          s, selection::planApply(request, session_.tabs(), session_.tabCaptions(), session_.profileCode()));
+      applyPlanned(s, {s, sel.tab, sel.set, sel.ticks, sel.order}, ChangeOrigin::Load, 0);
     }
   }
-  for (int s = 1; s <= selection::kSectorCount; ++s) emit sectorChanged(s);
+  for (int s = 1; s <= selection::kSectorCount; ++s) emit sectorChanged(s, ChangeOrigin::Load);
 }
 
 }  // namespace korvanta::ui

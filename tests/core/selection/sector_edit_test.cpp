@@ -27,7 +27,7 @@ SectorSelection shown(int tab, std::vector<int> order, int set = 0, int items = 
 
 TEST(SectorEdit, BindShowsTheSectorsTicksOrderAndSet) {
   SectorEdit e;
-  e.bind(2, shown(1, {7, 3, 11}, 4), rows(20), "A");
+  e.bind(2, shown(1, {7, 3, 11}, 4), rows(20), 7);
   EXPECT_EQ(e.sector(), 2);
   EXPECT_EQ(e.tab(), 1);
   EXPECT_EQ(e.itemCount(), 20);
@@ -40,7 +40,7 @@ TEST(SectorEdit, BindShowsTheSectorsTicksOrderAndSet) {
   // A sector without a tab: empty lists, no count, no set.
   SectorSelection none;
   none.set = 3;
-  e.bind(5, none, rows(20), "A");
+  e.bind(5, none, rows(20), 7);
   EXPECT_EQ(e.itemCount(), 0);
   EXPECT_EQ(e.pressedSet(), 0);
   EXPECT_EQ(e.countText(), "");
@@ -68,39 +68,38 @@ TEST(SectorEdit, MovesKeepEveryItemAndReportTheNewPlace) {
   SectorEdit e;
   e.bind(4, shown(0, {1, 2, 3, 4}), rows(10));
   EXPECT_EQ(e.moveUp(0), 0) << "the first stays";
-  EXPECT_FALSE(e.handingBack()) << "nothing moved, nothing to hand back";
   EXPECT_EQ(e.moveDown(1), 2);
   EXPECT_EQ(e.order(), (std::vector<int>{1, 3, 2, 4}));
   EXPECT_EQ(e.dropOnto(3, 0), 0);
   EXPECT_EQ(e.order(), (std::vector<int>{4, 1, 3, 2}));
   EXPECT_EQ(e.dropOnto(0, 2), 2);
   EXPECT_EQ(e.order(), (std::vector<int>{1, 3, 4, 2}));
-  EXPECT_TRUE(e.handingBack());
 }
 
 TEST(SectorEdit, PressedSetStaysThroughOwnEditsAndComesUpOnOthers) {
   SectorEdit e;
-  e.bind(1, shown(0, {1, 2}, 3), rows(10), "P1\nP2");
-  EXPECT_FALSE(e.setsCopied("P1\nP2")) << "an unchanged set keeps its button down";
+  e.bind(1, shown(0, {1, 2}, 3), rows(10), 4);
+  EXPECT_FALSE(e.setsCopied(4, 0)) << "an unchanged set keeps its button down";
   EXPECT_EQ(e.pressedSet(), 3);
 
-  // Its own tick goes into the pressed set: the set's new hint keeps it down.
+  // Its own tick goes into the pressed set, announced as sector 1's edit: it stays down.
   e.toggle(5);
-  EXPECT_FALSE(e.setsCopied("P1\nP2\nP5"));
+  EXPECT_FALSE(e.setsCopied(5, 1));
   EXPECT_EQ(e.pressedSet(), 3);
-  e.handedBack();
-  EXPECT_FALSE(e.setsCopied("P1\nP2\nP5")) << "a re-copy after a rename leaves it";
+  EXPECT_FALSE(e.setsCopied(5, 0)) << "a re-copy with the set unchanged (a rename elsewhere) leaves it";
 
-  // A change made elsewhere (the selection window, another chart group).
-  EXPECT_TRUE(e.setsCopied("P1"));
-  EXPECT_EQ(e.pressedSet(), 0);
-  EXPECT_FALSE(e.setsCopied("P2")) << "no set down, nothing comes up";
-
-  // A refused tick is no edit.
-  e.bind(1, shown(0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 2, 13), rows(13), "H");
-  EXPECT_TRUE(e.toggle(12).refused);
-  EXPECT_FALSE(e.handingBack());
-  EXPECT_TRUE(e.setsCopied("other"));
+  // A change made elsewhere: the selection window (no sector) or another sector's chart group.
+  struct Case {
+    const char* what;
+    int bySector;
+  } cases[] = {{"the selection window", 0}, {"another chart group", 4}};
+  for (const auto& c : cases) {
+    SectorEdit other;
+    other.bind(1, shown(0, {1, 2}, 3), rows(10), 4);
+    EXPECT_TRUE(other.setsCopied(5, c.bySector)) << c.what;
+    EXPECT_EQ(other.pressedSet(), 0) << c.what;
+    EXPECT_FALSE(other.setsCopied(6, c.bySector)) << "no set down, nothing comes up: " << c.what;
+  }
 }
 
 TEST(SectorEdit, GuardedClearKeepsTicksAndOrderButNoSet) {
@@ -116,7 +115,7 @@ TEST(SectorEdit, GuardedClearKeepsTicksAndOrderButNoSet) {
 
   // The chooser bound to it afterwards shows the old ticks and order.
   SectorEdit e;
-  e.bind(3, m.sector(3), rows(20), "H");
+  e.bind(3, m.sector(3), rows(20), 7);
   EXPECT_EQ(e.order(), (std::vector<int>{6, 1, 4}));
   EXPECT_EQ(e.pressedSet(), 0);
 

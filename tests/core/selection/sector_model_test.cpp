@@ -206,7 +206,9 @@ TEST(SectorPlan, DisplayMarkersFollowKindNamesGroupAndProfile) {
 struct Highlights : ::testing::Test {
   Profile p;
   SectorModel model;
+  // An apply through the selection window once it has been shown: recorded first.
   void apply(int sector, int tab, std::vector<int> items) {
+    model.recordHighlights(sector);
     model.apply(sector, p.plan(sector, tab, items, items));
   }
   std::vector<int> marked(int sector) {

@@ -10,11 +10,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -22,13 +25,16 @@
 #include <memory>
 
 #include "core/intake/log_tables.h"
+#include "core/selection/param_sets.h"
 #include "core/text/cp1251.h"
 #include "tests/ui/common/controls.h"
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_group_link.h"
 #include "ui/charts/chart_row_page.h"
+#include "ui/charts/multi_chart_page.h"
 #include "ui/charts/painted_text.h"
+#include "ui/charts/set_buttons_page.h"
 #include "ui/common/colours.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/intake/load_command.h"
@@ -125,6 +131,11 @@ class EndToEndTest : public QObject {
   void removedColumnReopensWithItsTicksAndOrder();
   void tablesAskForTheirOwnChoices();
   void sectorViewsWaitWhileTheirChoiceIsOpen();
+  void chartGroupEditNeverOverwritesAnotherSectorsSet();
+  void sendingAHighlightedColumnMarksItOnTheMultiChart();
+  void chartHeightsAreFittedAfterTicksAndAfterARemoval();
+  void multiChartWaitsWhileItsChoiceIsOpenFromEveryOrigin();
+  void chooseControlsWarnAfterTheLogKindIsSwitched();
 };
 
 void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
@@ -511,8 +522,6 @@ void EndToEndTest::sectorViewsWaitWhileTheirChoiceIsOpen() {
   MainWindow& w = p.start();
   p.loadSample();
   QVERIFY(w.session().hasFrames());
-  auto* link = w.findChild<ChartGroupLink*>();
-  QVERIFY(link);
   int sector = 0;
   QString panelSeen;
   QString tableSeen;
@@ -532,7 +541,7 @@ void EndToEndTest::sectorViewsWaitWhileTheirChoiceIsOpen() {
   const Case cases[] = {
       {5, "choose button", [&] { child<QToolButton>(&w, "ButScroll1_5")->click(); }},
       {2, "table title", [&] { QTest::mouseClick(child<QLabel>(&w, "PScrTbl1_2"), Qt::LeftButton); }},
-      {3, "chart", [&] { emit link->chooseRequested(3); }},
+      {3, "chart", [&] { w.sectors().requestChoice(3, selection::ChoiceOrigin::ChartColumn); }},
   };
   w.pageAll()->setCurrentIndex(5);
   QApplication::processEvents();
@@ -554,11 +563,201 @@ void EndToEndTest::sectorViewsWaitWhileTheirChoiceIsOpen() {
   // A choice made shows the chosen tab's caption on both instead.
   choose = true;
   sector = 3;
-  emit link->chooseRequested(3);
+  w.sectors().requestChoice(3, selection::ChoiceOrigin::ChartColumn);
   const QString tab = fromCp(text::trim1251(w.sectors().sector(3).caption));
   QVERIFY(!tab.isEmpty());
   QCOMPARE(child<SectorPanelsView>(&w, "P1_3")->captionText(), tab);
   QCOMPARE(child<QLabel>(&w, "PScrTbl1_3")->text(), "       " + tab);
+}
+
+namespace {
+
+// Sector s chosen through its "..." with list rows `rows` of the first tab ticked, and
+// set button `set` of that tab pressed first when not 0.
+void chooseThroughTheWindow(Program& p, MainWindow& w, int sector, std::vector<int> rows, int set = 0) {
+  p.inSelectionWindow = [rows, set](QDialog& d) {
+    if (set) child<QPushButton>(&d, QString("BEbu_%1").arg(set))->click();
+    auto* list = child<QAbstractItemView>(&d, "ChEbu");
+    for (int r : rows) clickRow(list, r);
+    child<QPushButton>(&d, "ButEbuOk")->click();
+  };
+  const int page = w.pageAll()->currentIndex();
+  w.pageAll()->setCurrentIndex(1);
+  QApplication::processEvents();
+  child<QToolButton>(&w, QString("ButScroll1_%1").arg(sector))->click();
+  w.pageAll()->setCurrentIndex(page);
+  QApplication::processEvents();
+  p.inSelectionWindow = nullptr;
+}
+
+// Every shown chart of a column lies inside the column's view: their heights fit it.
+bool chartsFit(ChartColumn* col) {
+  const int n = col->usedSlots();
+  return n > 0 && col->panel(n - 1)->geometry().bottom() <= col->viewport()->height() + 2;
+}
+
+}  // namespace
+
+// A set left down on a tab by an earlier choice of sector 4 is never written by an
+// edit of sector 1's chart group: sector 4 keeps its set, the set its parameters.
+void EndToEndTest::chartGroupEditNeverOverwritesAnotherSectorsSet() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  selection::TabSelection& tab = w.selectionWindow()->model().tab(0);
+  std::string numbers;
+  for (int i : {3, 5}) numbers += std::string(tab.parameterNumber(i));
+  tab.storeSavedSet(3, selection::parseParamSet(numbers, "Three"));
+  tab.restoreSets();
+  chooseThroughTheWindow(p, w, 1, {1, 2});
+  chooseThroughTheWindow(p, w, 4, {}, 3);
+  QCOMPARE(w.sectors().sector(4).set, 3);
+  QCOMPARE(w.sectors().sector(4).order, (std::vector<int>{3, 5}));
+  QCOMPARE(w.selectionWindow()->model().activeSet(0), 3);  // the window keeps set 3 down
+
+  w.pageAll()->setCurrentIndex(2);
+  QApplication::processEvents();
+  QCOMPARE(w.chartRow(0)->boundSector(), 1);
+  clickRow(child<QAbstractItemView>(&w, "ChParGr1Top"), 7);
+  QCOMPARE(w.sectors().sector(1).order, (std::vector<int>{1, 2, 7}));
+  QCOMPARE(tab.workSet(3).numberText(), numbers);
+  QVERIFY(!tab.button(3).marked);
+  QCOMPARE(w.sectors().sector(4).set, 3);
+  QCOMPARE(w.chartRow(1)->setButtons()->pressed(), 3);
+  QCOMPARE(w.chartRow(1)->setButtons()->button(3)->text(), QString("Three"));
+}
+
+// A highlighted panel's parameter sent with its column to the multi-chart is marked
+// there; the multi-chart sent back to another column marks it there too.
+void EndToEndTest::sendingAHighlightedColumnMarksItOnTheMultiChart() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  chooseThroughTheWindow(p, w, 1, {1, 4, 2});
+  w.sectors().toggleHighlight(1, 1);  // the parameter of row 4
+  w.pageAll()->setCurrentIndex(2);
+  QApplication::processEvents();
+  QMenu* menu = w.chartRow(0)->columnMenu(1);
+  QVERIFY(menu);
+  auto* send = menu->findChild<QAction*>("NToGr2Gr1Top_L");
+  QVERIFY(send && send->isEnabled());
+  send->trigger();
+  QCOMPARE(w.pageAll()->currentIndex(), 4);
+  MultiChartPage* multi = w.multiChartPage();
+  QCOMPARE(multi->shownCount(), 3);
+  QVERIFY(!multi->highlighted(0));
+  QVERIFY(multi->highlighted(1));
+  QVERIFY(!multi->highlighted(2));
+  QCOMPARE(multi->valueSeries(1).penWidth(), 2);
+
+  // Back to sector 5 through the sector chooser: the panel of row 4 is lit there.
+  p.inSelectionWindow = [&](QDialog& d) {
+    auto* chooser = static_cast<SectorChooser*>(&d);
+    chooser->pointerAt(d.width() / 2, d.height() * 3 / 4);
+    chooser->changeClicked();
+  };
+  auto* chart = child<QWidget>(&w, "Crt2");
+  QTest::mouseClick(chart, Qt::RightButton, {}, chart->rect().center());
+  QCOMPARE(w.sectors().sector(5).order, (std::vector<int>{1, 4, 2}));
+  QVERIFY(w.sectors().highlighted(5, 1));
+  QVERIFY(!w.sectors().highlighted(5, 0));
+}
+
+// The charts of a column are fitted to it after a tick on the chooser (whatever height
+// the user set before) and after "Убрать" in the sector chooser; a move keeps the height.
+void EndToEndTest::chartHeightsAreFittedAfterTicksAndAfterARemoval() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  chooseThroughTheWindow(p, w, 1, {1});
+  w.pageAll()->setCurrentIndex(2);
+  QApplication::processEvents();
+  ChartRowPage* row = w.chartRow(0);
+  row->heightBar()->setValue(row->heightBar()->maximum());
+  QVERIFY(row->resizePending());
+  auto* checks = child<QAbstractItemView>(&w, "ChParGr1Top");
+  for (int r : {2, 3, 4, 5, 6}) clickRow(checks, r);
+  ChartColumn* col = row->column(0);
+  QCOMPARE(col->usedSlots(), 6);
+  QTRY_VERIFY(chartsFit(col));
+  QVERIFY(!row->resizePending());
+  child<QToolButton>(&w, "ButUpGr1Top")->click();
+  QVERIFY(row->resizePending());  // a move keeps the height the user set
+
+  // Two columns, the user's height again; "Убрать" on the second in the sector chooser.
+  chooseThroughTheWindow(p, w, 2, {7, 8, 9, 10, 11, 12});
+  row->heightBar()->setValue(row->heightBar()->maximum());
+  QVERIFY(!chartsFit(col));
+  p.inSelectionWindow = [&](QDialog& d) {
+    QCOMPARE(d.objectName(), QString("FVibNab"));
+    auto* chooser = static_cast<SectorChooser*>(&d);
+    chooser->pointerAt(d.width() / 2, d.height() / 4);
+    QCOMPARE(chooser->hoverSector(), 2);
+    chooser->removeClicked();
+  };
+  QTest::mouseClick(child<QWidget>(&w, "LGraf1Top"), Qt::LeftButton);
+  QVERIFY(w.sectors().sector(2).empty());
+  QCOMPARE(w.sectors().sector(2).order.size(), 6u);  // its ticks and order are kept
+  QVERIFY(!row->resizePending());
+  QTRY_VERIFY(chartsFit(col));
+}
+
+// The multi-chart's header reads the waiting text while its choice is open, whichever
+// control asked for it, and its caption again afterwards.
+void EndToEndTest::multiChartWaitsWhileItsChoiceIsOpenFromEveryOrigin() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  const auto& items = w.session().tabs()[0];
+  std::vector<bool> ticks(items.size(), false);
+  ticks[0] = true;
+  w.sectors().apply(7, 0, 0, ticks, {0});
+  w.pageAll()->setCurrentIndex(4);
+  QApplication::processEvents();
+  auto* caption = child<QLabel>(&w, "LGr2");
+  const QString shown = caption->text();
+  QStringList seen;
+  p.inSelectionWindow = [&](QDialog&) { seen << caption->text(); };
+  child<QToolButton>(&w, "ButScroll1_7")->click();
+  QTest::mouseClick(caption, Qt::LeftButton);
+  // The list emptied by its last untick opens the choice too.
+  clickRow(child<QAbstractItemView>(&w, "LVParGr2"), 0);
+  QCOMPARE(seen, QStringList(3, QString("Ожидание выбора пользователя")));
+  QVERIFY(caption->text() != QString("Ожидание выбора пользователя"));
+  ticks[0] = false;
+  ticks[1] = true;
+  w.sectors().apply(7, 0, 0, ticks, {1});
+  QCOMPARE(caption->text(), shown);
+}
+
+// After the log kind is switched no log is loaded: every "choose" control warns and
+// opens no selection window.
+void EndToEndTest::chooseControlsWarnAfterTheLogKindIsSwitched() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  QVERIFY(w.session().logLoaded());
+  child<QRadioButton>(&w, "RCsv")->click();
+  QVERIFY(!w.session().logLoaded());
+  // The pages warn with their own message boxes: each is read and closed.
+  QStringList warned;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      warned << box->text();
+      box->done(QMessageBox::Ok);
+    }
+  });
+  closer.start(20);
+  const int runs = p.dialogRuns;
+  w.pageAll()->setCurrentIndex(1);
+  QApplication::processEvents();
+  child<QToolButton>(&w, "ButScroll1_1")->click();
+  w.pageAll()->setCurrentIndex(4);
+  QApplication::processEvents();
+  child<QToolButton>(&w, "ButScroll1_7")->click();
+  QCOMPARE(p.dialogRuns, runs);
+  QCOMPARE(warned, QStringList(2, QString("Выберите профиль и загрузите лог.")));
 }
 
 QTEST_MAIN(EndToEndTest)

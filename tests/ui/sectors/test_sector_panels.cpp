@@ -178,6 +178,9 @@ class SectorPanelsTest : public QObject {
   void highlightSurvivesReapplyAndReloadOfTheSameProfile() {
     const int a = changingItem(0), b = changingItem(0, 1), c = changingItem(0, 2);
     QVERIFY(a >= 0 && b >= 0 && c >= 0);
+    // The selection window has been shown once: its applies record highlights from then on.
+    QVERIFY(assignment->beginChoice(2, selection::ChoiceOrigin::ChooseButton));
+    assignment->endChoice();
     apply(2, 0, {a, b, c});
     SectorPanelsView* v = view(2);
     QTest::mouseDClick(v, Qt::LeftButton, {}, v->slotRect(1).center());
@@ -299,9 +302,12 @@ class SectorPanelsTest : public QObject {
     SectorPanelsView* v = view(5);
     QString caption;
     int asked = 0;
+    // The routes' part: the window runs between the owner's begin and end of the choice.
     connect(v, &SectorPanelsView::chooseRequested, this, [&](int s) {
       asked = s;
+      QVERIFY(assignment->beginChoice(s, selection::ChoiceOrigin::ChooseButton));
       caption = v->captionText();
+      assignment->endChoice();
     });
     v->chooseButton()->click();
     QCOMPARE(asked, 5);
