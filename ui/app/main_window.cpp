@@ -56,8 +56,9 @@ using app::SettingId;
 using app::WindowPage;
 
 namespace {
-// The smallest outer size of the window.
-constexpr int kMinimumWidth = 600;
+// The smallest outer size of the window. 570 high as designed; 900 wide, because at
+// less the log panel (half the window) cuts its format and time radios' captions.
+constexpr int kMinimumWidth = 900;
 constexpr int kMinimumHeight = 570;
 }  // namespace
 
