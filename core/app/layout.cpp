@@ -26,12 +26,6 @@ long long overlapArea(const Rect& a, const Rect& b) {
   return (w > 0 && h > 0) ? w * h : 0;
 }
 
-bool showsEnough(const Rect& w, const Rect& s) {
-  const long long ow = std::min<long long>(w.left + w.width, s.left + s.width) - std::max(w.left, s.left);
-  const long long oh = std::min<long long>(w.top + w.height, s.top + s.height) - std::max(w.top, s.top);
-  return ow >= std::min(40, w.width) && oh >= std::min(40, w.height) && ow > 0 && oh > 0;
-}
-
 double distanceToRect(double x, double y, const Rect& r) {
   const double dx = std::max({double(r.left) - x, 0.0, x - double(r.left + r.width)});
   const double dy = std::max({double(r.top) - y, 0.0, y - double(r.top + r.height)});
@@ -127,13 +121,11 @@ Rect restoredWindowRect(const StoredGeometry& stored, int screenWidth, int scree
   return r;
 }
 
-Rect keepOnScreen(Rect w, const std::vector<Rect>& screens) {
-  if (screens.empty()) return w;
-  for (const Rect& s : screens)
-    if (showsEnough(w, s)) return w;
+Rect keepInWorkArea(Rect w, const std::vector<Rect>& areas) {
+  if (areas.empty()) return w;
   const Rect* best = nullptr;
   long long bestArea = 0;
-  for (const Rect& s : screens) {
+  for (const Rect& s : areas) {
     const long long a = overlapArea(w, s);
     if (a > bestArea) {
       bestArea = a;
@@ -143,7 +135,7 @@ Rect keepOnScreen(Rect w, const std::vector<Rect>& screens) {
   if (!best) {
     const double cx = w.left + w.width / 2.0, cy = w.top + w.height / 2.0;
     double bestDist = std::numeric_limits<double>::infinity();
-    for (const Rect& s : screens) {
+    for (const Rect& s : areas) {
       const double d = distanceToRect(cx, cy, s);
       if (d < bestDist) {
         bestDist = d;

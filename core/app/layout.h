@@ -113,9 +113,10 @@ struct StoredGeometry {
 Rect restoredWindowRect(const StoredGeometry& stored, int screenWidth, int screenHeight,
                         Rect builtIn = kBuiltInWindow);
 
-// A window that shows less than a 40 × 40 piece on every screen is moved (and
-// shrunk if needed) onto the screen that holds most of it, or the nearest one.
-Rect keepOnScreen(Rect window, const std::vector<Rect>& screens);
+// The whole window (its outer frame) inside the work area that holds most of it, or the
+// nearest one when none does: cut to the area's size where it is larger, then moved in
+// as little as needed. No area known: left as it is.
+Rect keepInWorkArea(Rect window, const std::vector<Rect>& workAreas);
 
 // The selection window sits over the main window, inset 60/90 and 130/200 smaller.
 Rect selectionWindowRect(Rect mainWindow);

@@ -157,4 +157,8 @@ LoadRequestOutcome checkLoadRequest(const LoadRequestFields& f,
   return o;
 }
 
+bool LoadKeepsSectorChoices(bool csvImport, bool profileChangeApplied) {
+  return !csvImport && !profileChangeApplied;
+}
+
 }  // namespace korvanta::intake

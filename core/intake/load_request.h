@@ -70,4 +70,9 @@ struct LoadRequestOutcome {
 LoadRequestOutcome checkLoadRequest(const LoadRequestFields& fields,
                                     const std::function<PathKind(std::string_view)>& pathKind);
 
+// Whether the sectors keep their choices (tab, set, remembered highlights) through a
+// load, whether it succeeds or fails: a log read under the profile the choices were
+// made in keeps them; a profile applied by this load or a CSV import starts afresh.
+bool LoadKeepsSectorChoices(bool csvImport, bool profileChangeApplied);
+
 }  // namespace korvanta::intake

@@ -723,6 +723,10 @@ class ChartPagesTest : public QObject {
     f.fill(7, 0, {items[4], items[1]});
     multi->selectOrderNode(1);
     QCOMPARE(multi->chosenList()->currentIndex().row(), 1);
+    // The colour list tells a screen reader its hint, as every hinted control does.
+    QAccessibleInterface* colours = QAccessible::queryAccessibleInterface(multi->chosenList());
+    QVERIFY(colours && !multi->chosenList()->toolTip().isEmpty());
+    QCOMPARE(colours->text(QAccessible::Description), multi->chosenList()->toolTip());
   }
 
   void chooserHeaderShowsTheAgeOfTheGroupOfItsSector() {

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "tests/ui/chart_fixture.h"
+#include "tests/ui/common/settled.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/multi_chart_page.h"
@@ -93,7 +94,7 @@ class ChartScreenshotTest : public QObject {
     multiItems.push_back(flags[3]);
     f.fill(7, 2, multiItems);
     f.session.setCurrentFrame(1500);
-    QTest::qWait(100);
+    QVERIFY(korvanta::ui::testing::waitUntilSettled());
 
     struct Shot {
       QWidget* page;
@@ -101,7 +102,7 @@ class ChartScreenshotTest : public QObject {
     } shots[] = {{upper, "charts-upper"}, {lower, "charts-lower"}, {multi, "multi-chart"}};
     for (const Shot& s : shots) {
       pages->setCurrentWidget(s.page);
-      QTest::qWait(100);
+      QVERIFY(korvanta::ui::testing::waitUntilSettled());
       if (s.page == multi) {
         moveOver(multi->chart(), multi->chart()->width() * 2 / 5);
       } else {
@@ -116,7 +117,7 @@ class ChartScreenshotTest : public QObject {
     f.sectors.clear(2);
     f.sectors.clear(3);
     pages->setCurrentWidget(upper);
-    QTest::qWait(100);
+    QVERIFY(korvanta::ui::testing::waitUntilSettled());
     QVERIFY(upper->chooser()->isVisible());
     checkTexts(upper, "charts-upper-single");
     save(f.window, "charts-upper-single");

@@ -31,6 +31,7 @@
 #include "ui/charts/frame_window_bar.h"
 #include "ui/charts/multi_chart_page.h"
 #include "ui/common/focus_wheel.h"
+#include "ui/common/scoped_flag.h"
 #include "ui/common/scroll_box.h"
 #include "ui/common/widgets.h"
 #include "ui/intake/load_command.h"
@@ -55,10 +56,10 @@ using app::SettingId;
 using app::WindowPage;
 
 namespace {
-// Nothing of any page is cut at this size (the log panel's rows and the settings
-// captions are the widest).
+// The smallest outer size of the window. 570 high as designed; 900 wide, because at
+// less the log panel (half the window) cuts its format and time radios' captions.
 constexpr int kMinimumWidth = 900;
-constexpr int kMinimumHeight = 600;
+constexpr int kMinimumHeight = 570;
 }  // namespace
 
 MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
@@ -322,6 +323,7 @@ void MainWindow::formResize() {
 
 void MainWindow::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
+  frameAppeared();
   formResize();
 }
 
@@ -347,6 +349,21 @@ bool MainWindow::remembersWindowPlace() const {
   return binding_->flag(SettingId::RememberWindowPlace) && settingsStore_.hasFile();
 }
 
+std::vector<layout::Rect> MainWindow::workAreas() const {
+  std::vector<layout::Rect> areas;
+  if (!options_.screens.empty()) {
+    for (const QRect& q : options_.screens) areas.push_back({q.x(), q.y(), q.width(), q.height()});
+  } else {
+    for (QScreen* sc : QGuiApplication::screens()) {
+      const QRect q = sc->availableGeometry();
+      areas.push_back({q.x(), q.y(), q.width(), q.height()});
+    }
+  }
+  return areas;
+}
+
+// The place and size are those of the outer frame, and the whole frame is kept inside
+// the work area of its screen (no panel of the desktop covers a part of the window).
 QRect MainWindow::applyWindowGeometry() {
   const QRect screen = screenArea();
   layout::Rect r;
@@ -357,27 +374,46 @@ QRect MainWindow::applyWindowGeometry() {
     g.top = settingsStore_.readInt(SettingId::WindowTop, ctx);
     g.height = settingsStore_.readInt(SettingId::WindowHeight, ctx);
     g.width = settingsStore_.readInt(SettingId::WindowWidth, ctx);
-    const layout::Rect now{x(), y(), width(), height()};
-    r = layout::restoredWindowRect(g, screen.width(), screen.height(), now);
-    std::vector<layout::Rect> screens;
-    if (!options_.screens.empty()) {
-      for (const QRect& q : options_.screens) screens.push_back({q.x(), q.y(), q.width(), q.height()});
-    } else {
-      for (QScreen* sc : QGuiApplication::screens()) {
-        const QRect q = sc->geometry();
-        screens.push_back({q.x(), q.y(), q.width(), q.height()});
-      }
-    }
-    r = layout::keepOnScreen(r, screens);
+    r = layout::restoredWindowRect(g, screen.width(), screen.height());
   } else {
     r = layout::defaultWindowRect(screen.width(), screen.height());
     r.left += screen.x();
     r.top += screen.y();
   }
-  const QSize size(std::max(r.width, minimumWidth()), std::max(r.height, minimumHeight()));
-  resize(size);
-  placeFrameCorner(QPoint(r.left, r.top));
-  return QRect(QPoint(r.left, r.top), size);
+  r.width = std::max(r.width, kMinimumWidth);
+  r.height = std::max(r.height, kMinimumHeight);
+  r = layout::keepInWorkArea(r, workAreas());
+  const QRect wanted(r.left, r.top, r.width, r.height);
+  wantedFrame_ = wanted;
+  fitFrame();
+  // A frame known already was counted in: nothing is left to fit.
+  if (windowHandle() && !windowHandle()->frameMargins().isNull()) wantedFrame_ = QRect();
+  return wanted;
+}
+
+// The window's own size is its outer size less the frame the window manager draws. That
+// frame is known only once the window has been framed: until then the window is sized
+// as if it had none, and sized again when the frame appears (frameAppeared).
+void MainWindow::fitFrame() {
+  const ScopedFlag fitting(fittingFrame_, true);
+  const QRect wanted = wantedFrame_;
+  const QMargins m = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  const QSize chrome(m.left() + m.right(), m.top() + m.bottom());
+  setMinimumSize(QSize(kMinimumWidth, kMinimumHeight) - chrome);
+  resize(wanted.size() - chrome);
+  placeFrameCorner(wanted.topLeft());
+}
+
+void MainWindow::frameAppeared() {
+  if (fittingFrame_ || wantedFrame_.isNull() || !windowHandle() || windowHandle()->frameMargins().isNull())
+    return;
+  if (frameGeometry() != wantedFrame_) fitFrame();
+  wantedFrame_ = QRect();
+}
+
+void MainWindow::moveEvent(QMoveEvent* e) {
+  QMainWindow::moveEvent(e);
+  frameAppeared();
 }
 
 // Left and Top are the outer corner of the window, its frame included. Before the
@@ -397,8 +433,8 @@ void MainWindow::storeWindowGeometry() {
   // The first failing write ends the sequence; the close goes on regardless.
   if (!settingsStore_.writeInt(SettingId::WindowLeft, corner.x())) return;
   if (!settingsStore_.writeInt(SettingId::WindowTop, corner.y())) return;
-  if (!settingsStore_.writeInt(SettingId::WindowHeight, height())) return;
-  settingsStore_.writeInt(SettingId::WindowWidth, width());
+  if (!settingsStore_.writeInt(SettingId::WindowHeight, frameGeometry().height())) return;
+  settingsStore_.writeInt(SettingId::WindowWidth, frameGeometry().width());
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

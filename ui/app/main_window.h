@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/layout.h"
 #include "core/app/settings.h"
 #include "core/app/trace.h"
 #include "ui/intake/user_dialogs.h"
@@ -110,6 +111,7 @@ class MainWindow : public QMainWindow {
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
 
  private:
   void composeFocusFamilies();
@@ -119,6 +121,9 @@ class MainWindow : public QMainWindow {
   void applyHints();
   // Places and sizes the window as remembered or by default; returns the place asked for.
   QRect applyWindowGeometry();
+  void fitFrame();
+  void frameAppeared();
+  std::vector<layout::Rect> workAreas() const;
   void storeWindowGeometry();
   void placeFrameCorner(const QPoint& corner);
   bool remembersWindowPlace() const;
@@ -133,6 +138,8 @@ class MainWindow : public QMainWindow {
   app::TraceFile trace_;
   bool started_ = false;
   bool layoutReady_ = false;  // the window's size and place are settled
+  QRect wantedFrame_;         // the outer place asked for, until the frame is known
+  bool fittingFrame_ = false;
 
   QTabWidget* pageAll_ = nullptr;
   FrameRow* frameRow_ = nullptr;

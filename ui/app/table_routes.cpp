@@ -31,17 +31,20 @@ TableRoutes::TableRoutes(SectorAssignment& sectors, Views views, std::function<v
     if (TablePanel* table = views_.chartTables[t]) {
       connect(table, &TablePanel::headerToggled, this,
               [this, t](int column, bool on) { chartTableHeaderToggled(t, column, on); });
-      // A value cell clicked in the charts mode selects the chart group's entry of its column.
-      connect(table, &TablePanel::chartColumnClicked, this, [this, t](int column) {
-        if (t < 2) {
-          if (ChartRowPage* row = views_.chartRows[static_cast<std::size_t>(t)]) row->selectOrderNode(column);
-        } else if (views_.multiChart) {
-          views_.multiChart->selectOrderNode(column);
-        }
-      });
+      // A value cell chosen in the charts mode selects the chart group's entry of its column.
+      connect(table, &TablePanel::chartColumnChosen, this,
+              [this, t](int column) { selectChartEntry(t, column); });
     }
   if (views_.multiChart)
     connect(views_.multiChart, &MultiChartPage::highlightToggled, this, [this] { followCharts(2); });
+}
+
+void TableRoutes::selectChartEntry(int table, int column) {
+  if (table < 2) {
+    if (ChartRowPage* row = views_.chartRows[static_cast<std::size_t>(table)]) row->selectOrderNode(column);
+  } else if (views_.multiChart) {
+    views_.multiChart->selectOrderNode(column);
+  }
 }
 
 TablePanel* TableRoutes::sectorTable(int s) const {
@@ -137,6 +140,8 @@ void TableRoutes::chartTableHeaderToggled(int table, int column, bool on) {
   } else if (MultiChartPage* multi = views_.multiChart) {
     if (multi->highlighted(column) != on) multi->toggleHighlight(column);
   }
+  // The column's entry of the chart group ends selected, as a value cell selects it.
+  selectChartEntry(table, column);
 }
 
 }  // namespace korvanta::ui

@@ -54,6 +54,8 @@ class TableRoutes : public QObject {
   void followCharts(int table);
   ChartSource chartSource(int table) const;
   void chartTableHeaderToggled(int table, int column, bool on);
+  // Selects the entry of parameter column `column` in chart-tab table `table`'s chart group.
+  void selectChartEntry(int table, int column);
 
   SectorAssignment& sectors_;
   Views views_;

@@ -372,6 +372,7 @@ void ChartChooser::applyHints(bool on) {
         "изменён,\r\nно можно перемещать параметры мышью.\r\nДвойной клик для изменения толщины графика.")));
   }
   order_->setProperty(kShowHint, on);
+  order_->setAccessibleDescription(order_->toolTip());  // an item view reports no hint of its own
 }
 
 bool ChartChooser::eventFilter(QObject* watched, QEvent* e) {

@@ -78,6 +78,12 @@ bool FocusWheel::memberEvent(const FocusMember& m, QEvent* e) {
       return false;
     }
     case QEvent::Wheel: {
+      // Over a member that handed the focus to the frame row, the wheel turns the track
+      // bar it gave the focus to.
+      if (m.toFrameTrack && track_ && track_->hasFocus()) {
+        QApplication::sendEvent(track_, e);
+        return true;
+      }
       if (!m.scroller) return false;
       if (m.wheelBlocked && m.wheelBlocked()) return true;
       auto* w = static_cast<QWheelEvent*>(e);

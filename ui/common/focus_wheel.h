@@ -33,7 +33,8 @@ struct FocusMember {
   QAbstractScrollArea* scroller = nullptr;  // none: the wheel is left alone
   QWidget* target = nullptr;                // takes the focus on mouse-over
   QWidget* fallback = nullptr;              // takes it when the target cannot
-  bool toFrameTrack = false;                // target and fallback: the frame row's track bar and raw line
+  bool toFrameTrack = false;                // target and fallback: the frame row's track bar and raw line;
+                                            // the wheel over the member turns the focused track bar
   bool fallbackToRawLine = false;           // fallback: the frame row's raw line
   std::function<bool()> skip;               // leaves the focus where it is
   std::function<void()> before;             // runs before the focus moves

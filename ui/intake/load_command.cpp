@@ -187,7 +187,7 @@ void LoadCommand::finishLoad(bool ok) {
     // No log is loaded: the caption names none, as at start.
     if (parts_.window) parts_.window->setWindowTitle(QString::fromUtf8(startCaption().c_str()));
   }
-  parts_.session->finishLoad(tabs_, tabCaptions_, chooser_->chooser().ProfileCode(), ok && profileUnchanged_);
+  parts_.session->finishLoad(tabs_, tabCaptions_, chooser_->chooser().ProfileCode(), profileUnchanged_);
 }
 
 void LoadCommand::loadClicked() {
@@ -261,7 +261,7 @@ void LoadCommand::reportShownPage() {
 bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::string& path, bool pending) {
   auto& ch = chooser_->chooser();
   beginLoad();
-  profileUnchanged_ = !pending;
+  profileUnchanged_ = intake::LoadKeepsSectorChoices(false, pending);
   panel_->setStageCaption(QStringLiteral("Проверяю..."));
   panel_->gauge->setValue(panel_->gauge->minimum());
   panel_->gauge->show();
@@ -324,7 +324,7 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
 bool LoadCommand::runCsv(const intake::LoadOptions& base, const std::string& path) {
   auto& ch = chooser_->chooser();
   beginLoad();
-  profileUnchanged_ = false;
+  profileUnchanged_ = intake::LoadKeepsSectorChoices(true, false);
   tabs_ = {};
   setCaption(QStringLiteral("не выбран"), fromPath(text::trim1251(path)));
   panel_->setStageCaption(QStringLiteral("Проверяю..."));

@@ -63,6 +63,8 @@ class FrameSync : public QObject {
   QString unavailableReason() const { return reason_; }
   // This copy's socket; empty when unavailable.
   std::filesystem::path socketPath() const;
+  // A frame that another copy could not take is still to be offered to it again.
+  bool retryPending() const { return retry_.isActive(); }
 
   // Messages taken from the socket per wake-up; the rest wait for the next.
   static constexpr int kReadBatch = 64;

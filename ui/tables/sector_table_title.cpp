@@ -79,21 +79,26 @@ void SectorTableTitle::showAge(const tables::SectorTitle& t) {
   shown_ = t;
   ageLabel_->setText(fromCp(t.ageText));
   timeLabel_->setText(fromCp(t.timeText));
-  if (!recoloured) return;
-  const QColor font = toQt(t.font);
+  if (recoloured) paintColours(t.font, t.panel);
+}
+
+void SectorTableTitle::paintColours(tables::Rgb fontColour, tables::Rgb panelColour) {
+  const QColor font = toQt(fontColour);
   for (QWidget* w : {static_cast<QWidget*>(caption_), static_cast<QWidget*>(ageLabel_),
                      static_cast<QWidget*>(timeLabel_)}) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, font);
     w->setPalette(p);
   }
-  paintWindow(agePanel_, toQt(t.panel), font);
+  paintWindow(agePanel_, toQt(panelColour), font);
 }
 
+// An emptied title reads white on grey again, whatever the last frame showed.
 void SectorTableTitle::clear() {
   shown_ = {};
   ageLabel_->clear();
   timeLabel_->clear();
+  paintColours(shown_.font, shown_.panel);
 }
 
 void SectorTableTitle::askForChoice() {

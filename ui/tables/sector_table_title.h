@@ -48,6 +48,8 @@ class SectorTableTitle : public QWidget {
 
  private:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The caption's and read-outs' font colour and the age panel's background.
+  void paintColours(tables::Rgb font, tables::Rgb panel);
 
   LogSession& session_;
   SettingsBinding& settings_;

@@ -14,6 +14,8 @@
 #include <algorithm>
 
 #include "core/tables/table_columns.h"
+#include "core/tables/title_layout.h"
+#include "ui/common/cp1251_text.h"
 #include "ui/common/handle_move_repaint.h"
 #include "ui/common/scoped_flag.h"
 #include "ui/common/widgets.h"
@@ -29,24 +31,9 @@ constexpr int kSmallestTitlePoints = 6;
 const QColor kNavy(0, 0, 128);
 const QColor kGridLine(160, 160, 160);
 
-// A title broken at its blanks into lines of at most `width`, as many words on a line
-// as fit; false when a word alone is wider than that.
-bool wrapTitle(const QString& text, const QFont& font, double width, QStringList* lines) {
-  const QFontMetricsF fm(font);
-  bool fits = true;
-  QString line;
-  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-    if (fm.horizontalAdvance(word) > width + 0.5) fits = false;
-    const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-    if (!line.isEmpty() && fm.horizontalAdvance(longer) > width + 0.5) {
-      lines->push_back(line);
-      line = word;
-    } else {
-      line = longer;
-    }
-  }
-  if (!line.isEmpty()) lines->push_back(line);
-  return fits;
+// A font's measure of Windows-1251 title text.
+tables::TitleAdvance advanceIn(const QFont& font) {
+  return [fm = QFontMetricsF(font)](std::string_view text) { return fm.horizontalAdvance(fromCp(text)); };
 }
 }  // namespace
 
@@ -96,40 +83,43 @@ int TableHeaderView::titleWidth(int logicalIndex) const { return sectionSize(log
 
 QFont TableHeaderView::titleFont() const {
   if (fontKnown_) return titleFont_;
-  QFont f = font();
-  const double room = height() - 2;
+  std::vector<tables::TitleColumn> columns;
   const int sections = model() ? count() : 0;
-  for (int size = std::max(kSmallestTitlePoints, font().pointSize());; --size) {
-    f.setPointSize(size);
-    const double lineHeight = QFontMetricsF(f).lineSpacing();
-    bool fits = true;
-    for (int i = 0; i < sections && fits; ++i) {
-      const QString text = model()->headerData(i, orientation(), Qt::DisplayRole).toString();
-      if (text.isEmpty()) continue;
-      QStringList lines;
-      fits =
-          wrapTitle(text, f, titleWidth(i), &lines) && lineHeight * static_cast<double>(lines.size()) <= room;
-    }
-    if (fits || size <= kSmallestTitlePoints) {
-      lineHeight_ = lineHeight;
-      break;
-    }
-  }
-  titleFont_ = f;
+  for (int i = 0; i < sections; ++i)
+    columns.push_back({toCp(model()->headerData(i, orientation(), Qt::DisplayRole).toString()),
+                       static_cast<double>(titleWidth(i))});
+  auto at = [this](int points) {
+    QFont f = font();
+    f.setPointSize(points);
+    return f;
+  };
+  const int points =
+      tables::FitTitleSize(
+          columns, titleRoom(), std::max(kSmallestTitlePoints, font().pointSize()), kSmallestTitlePoints,
+          [&](int p) { return advanceIn(at(p)); }, [&](int p) { return QFontMetricsF(at(p)).lineSpacing(); })
+          .points;
+  titleFont_ = at(points);
+  lineHeight_ = QFontMetricsF(titleFont_).lineSpacing();
   fontKnown_ = true;
   return titleFont_;
 }
+
+double TableHeaderView::titleRoom() const { return height() - 2; }
 
 const TableHeaderView::TitleLayout& TableHeaderView::titleLayout(int logicalIndex) const {
   const QFont f = titleFont();
   auto it = titles_.find(logicalIndex);
   if (it != titles_.end()) return *it;
   TitleLayout t;
-  QStringList lines;
-  wrapTitle(model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString(), f,
-            titleWidth(logicalIndex), &lines);
+  const tables::TitleAdvance advance = advanceIn(f);
+  const double width = titleWidth(logicalIndex);
+  const std::vector<std::string> lines = tables::ShownTitleLines(
+      tables::BreakTitle(toCp(model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString()),
+                         width, advance),
+      tables::TitleLineRoom(titleRoom(), lineHeight_), width, advance);
   const QFontMetricsF fm(f);
-  for (const QString& line : lines) {
+  for (const std::string& cp : lines) {
+    const QString line = fromCp(cp);
     QStaticText part(line);
     part.setTextFormat(Qt::PlainText);
     part.prepare(QTransform(), f);
@@ -446,11 +436,51 @@ void TableGrid::stepRows(int notches) {
   selectionModel()->setCurrentIndex(model()->index(next, column), QItemSelectionModel::ClearAndSelect);
 }
 
+// The row of a frame clicked in the frame column is selected as a click on one of its
+// cells selects it, in the current column while it is wholly in view, else in the first
+// column that is: the table scrolls neither way for a row that was in view. The grid
+// takes the focus, so the keys go on from that row.
+void TableGrid::chooseRow(int row) {
+  const int rows = model() ? model()->rowCount() : 0;
+  const int parameters = model() ? model()->columnCount() - 1 : 0;
+  if (row < 0 || row >= rows || parameters < 1) return;
+  auto wholeInView = [this](int c) {
+    const int x = columnViewportPosition(c);
+    return x >= 0 && x + columnWidth(c) <= viewport()->width();
+  };
+  int column = currentIndex().column();
+  if (column < 0 || column >= parameters || !wholeInView(column)) {
+    column = std::max(0, columnAt(0));
+    if (!wholeInView(column) && column + 1 < parameters) ++column;
+    column = std::min(column, parameters - 1);
+  }
+  setFocus(Qt::MouseFocusReason);
+  selectionModel()->setCurrentIndex(model()->index(row, column), QItemSelectionModel::ClearAndSelect);
+}
+
 bool TableGrid::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == verticalHeader()->viewport() && event->type() == QEvent::Wheel) {
-    const int notches = notchesOf(static_cast<QWheelEvent*>(event), frameWheelRest_);
-    if (notches != 0) stepRows(-notches);
-    return true;
+  if (watched == verticalHeader()->viewport()) {
+    switch (event->type()) {
+      case QEvent::Wheel: {
+        const int notches = notchesOf(static_cast<QWheelEvent*>(event), frameWheelRest_);
+        if (notches != 0) stepRows(-notches);
+        return true;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::LeftButton)
+          chooseRow(verticalHeader()->logicalIndexAt(me->position().toPoint()));
+        return true;
+      }
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseMove:
+        // The frame column selects on the press alone; a drag selects nothing more.
+        return static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton ||
+               event->type() == QEvent::MouseButtonRelease;
+      default:
+        break;
+    }
   }
   if (watched == horizontalHeader()->viewport()) {
     const auto type = event->type();

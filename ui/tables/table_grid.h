@@ -29,8 +29,9 @@ class TableHeaderView : public QHeaderView {
   // Paints one section again (a header colour or the current row changed).
   void repaintSection(int logicalIndex) { updateSection(logicalIndex); }
   // The one font every title is drawn in: the largest, from the header's own down to 6
-  // points, in which each title, broken only between words, fits its column's width
-  // and the header's height.
+  // points, at which each title, broken at its blanks (a word wider than its column
+  // between letters), fits its column in as many lines as the header's height holds.
+  // At 6 points a title that still does not fit ends in an ellipsis.
   QFont titleFont() const;
   // The lines a title is drawn in (for a title of the current model and widths).
   QStringList titleLines(int logicalIndex) const;
@@ -47,6 +48,7 @@ class TableHeaderView : public QHeaderView {
   };
   void forgetTitles() const;
   int titleWidth(int logicalIndex) const;
+  double titleRoom() const;  // the height the lines of a title are drawn in
   const TitleLayout& titleLayout(int logicalIndex) const;
   void paintFrameSection(QPainter* painter, const QRect& rect, int logicalIndex) const;
   const QStaticText& laidOutFrameText(const QString& text, const QFont& font) const;
@@ -78,7 +80,9 @@ class CellPainter : public QStyledItemDelegate {
 
 // The view: the wheel over the values scrolls one row per notch and leaves the
 // selection; the wheel over the frame column moves the current row one per notch, the
-// table scrolling with it; a left click on a title selects nothing and is reported. The
+// table scrolling with it; a left click on a frame in the frame column selects its row
+// as a click on a value cell does; a left click on a title selects nothing and is
+// reported. The
 // corner above the frame column holds the frames/time radio pair.
 class TableGrid : public QTableView {
   Q_OBJECT
@@ -126,6 +130,7 @@ class TableGrid : public QTableView {
   void keepCurrentRowShown(int oldTop, int oldVisible);
   int centredTop(int row) const;
   void stepRows(int notches);
+  void chooseRow(int row);
   static int notchesOf(QWheelEvent* e, int& rest);
 
   QPointer<QWidget> corner_;  // a child of the grid's parent (of the grid while it has none)

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "core/app/settings.h"
+#include "ui/common/focus_wheel.h"
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
 #include "ui/session/settings_binding.h"
@@ -118,7 +119,7 @@ void TablePanel::buildWidgets() {
   connect(grid_, &TableGrid::titleClicked, this, &TablePanel::headerClicked);
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TablePanel::onCurrentChanged);
   connect(grid_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
-    if (mode_ && mode() == 0 && i.isValid()) emit chartColumnClicked(i.column());
+    if (mode_ && mode() == 0 && i.isValid()) emit chartColumnChosen(i.column());
   });
   connect(grid_, &TableGrid::rowsScrolled, this, [this](int top) {
     if (!moving_) emit topRowScrolled(top);
@@ -130,6 +131,21 @@ void TablePanel::buildWidgets() {
   // table takes its row (or lets it go) at once.
   for (QCheckBox* box : {sync_, verticalSync_})
     if (box) connect(box, &QCheckBox::toggled, this, [this] { session_.redrawFrame(); });
+
+  // The grid under the pointer takes the focus, so the keys and the wheel act on it;
+  // over a sector table's title and controls the frame track bar takes it.
+  focus_ = new FocusWheel(this);
+  FocusMember grid;
+  grid.box = grid_;
+  grid.target = grid_;
+  focus_->add(std::move(grid), {grid_->frameColumn()->viewport(), grid_->titles()->viewport()});
+  if (title_) {
+    FocusMember panel;
+    panel.box = this;
+    panel.toFrameTrack = true;
+    focus_->add(std::move(panel), {title_, title_->caption(), title_->agePanel(), title_->ageLabel(),
+                                   title_->timeLabel(), sync_, verticalSync_, widthLabel});
+  }
 }
 
 void TablePanel::applyHints() {
@@ -264,15 +280,19 @@ void TablePanel::onCurrentChanged(const QModelIndex& current, const QModelIndex&
   if (previous.isValid()) frames->repaintSection(previous.row());
   if (current.isValid()) frames->repaintSection(current.row());
   if (current.isValid()) keptRow_ = current.row();
-  if (moving_ || !current.isValid() || current.row() == previous.row()) return;
-  const int row = current.row();
-  if (syncOn() && model_.rowCount() > 1) {
-    choosing_ = true;
-    session_.setCurrentFrame(row);
-    choosing_ = false;
+  if (moving_ || !current.isValid()) return;
+  if (current.row() != previous.row()) {
+    const int row = current.row();
+    if (syncOn() && model_.rowCount() > 1) {
+      choosing_ = true;
+      session_.setCurrentFrame(row);
+      choosing_ = false;
+    }
+    refreshAt(row);
+    emit rowChosen(row, topRow());
   }
-  refreshAt(row);
-  emit rowChosen(row, topRow());
+  // Keys that move across the columns choose the parameter as a click does.
+  if (mode_ && mode() == 0 && current.column() != previous.column()) emit chartColumnChosen(current.column());
 }
 
 void TablePanel::headerClicked(int column) {

@@ -28,6 +28,7 @@ class QSlider;
 
 namespace korvanta::ui {
 
+class FocusWheel;
 class LogSession;
 class SettingsBinding;
 
@@ -108,9 +109,10 @@ class TablePanel : public QWidget {
   void headerToggled(int column, bool highlighted);
   // The user chose a row in this table (after the frame moved).
   void rowChosen(int row, int topRow);
-  // A click on a value cell of parameter column `column` while the table follows the
-  // charts: the chart group selects that parameter's entry.
-  void chartColumnClicked(int column);
+  // A value cell of parameter column `column` chosen (a click, or keys moving across the
+  // columns) while the table follows the charts: the chart group selects that
+  // parameter's entry.
+  void chartColumnChosen(int column);
   // The user scrolled the table vertically.
   void topRowScrolled(int topRow);
   // A click on a sector table's title or its column: choose the sector's parameters
@@ -148,6 +150,7 @@ class TablePanel : public QWidget {
   QSlider* widthBar_ = nullptr;
   SectorTableTitle* title_ = nullptr;  // sector tables
   ChartTabMode* mode_ = nullptr;       // chart-tab tables
+  FocusWheel* focus_ = nullptr;
   std::function<void(const QString&)> warn_;
 
   std::vector<tables::ColumnRef> sectorColumns_;

@@ -128,18 +128,33 @@ TEST(Layout, RestoredWindowGeometry) {
   EXPECT_EQ(restoredWindowRect(StoredGeometry{}, 1920, 1080), kBuiltInWindow);
 }
 
-TEST(Layout, KeepOnScreen) {
-  const std::vector<Rect> two{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
-  // Fully or largely visible windows stay as they are, negative corners included.
-  EXPECT_EQ(keepOnScreen({-8, -8, 1936, 1056}, two), (Rect{-8, -8, 1936, 1056}));
-  EXPECT_EQ(keepOnScreen({2000, 100, 800, 600}, two), (Rect{2000, 100, 800, 600}));
-  // A window left over a detached third screen comes to the nearest one.
-  EXPECT_EQ(keepOnScreen({4000, 100, 800, 600}, two), (Rect{2400, 100, 800, 600}));
-  // A sliver of 20 pixels on the second screen: moved fully onto it.
-  EXPECT_EQ(keepOnScreen({3180, 500, 800, 600}, two), (Rect{2400, 424, 800, 600}));
-  // Larger than the screen it lands on: shrunk to it.
-  EXPECT_EQ(keepOnScreen({-5000, -5000, 3000, 2000}, two), (Rect{0, 0, 1920, 1080}));
-  EXPECT_EQ(keepOnScreen({5, 5, 10, 10}, {}), (Rect{5, 5, 10, 10}));
+TEST(Layout, KeepInWorkArea) {
+  // Two screens side by side, the first with a 40-pixel panel at its bottom.
+  const std::vector<Rect> two{{0, 0, 1920, 1040}, {1920, 0, 1280, 1024}};
+  struct Case {
+    Rect window, expected;
+  };
+  const Case cases[] = {
+      // Wholly inside: left as it is.
+      {{100, 50, 900, 600}, {100, 50, 900, 600}},
+      {{2000, 100, 800, 600}, {2000, 100, 800, 600}},
+      // Top 30 and the default height of a 1000-pixel screen: moved up over the panel.
+      {{0, 30, 1600, 1040}, {0, 0, 1600, 1040}},
+      {{0, 30, 1600, 960}, {0, 30, 1600, 960}},
+      {{0, 100, 1600, 960}, {0, 80, 1600, 960}},
+      // A frame a few pixels past the corner comes in.
+      {{-8, -8, 1936, 1056}, {0, 0, 1920, 1040}},
+      // Remembered on a larger screen: cut to the area.
+      {{0, 0, 2560, 1400}, {0, 0, 1920, 1040}},
+      // Mostly on the second screen: kept there, wholly.
+      {{1800, 500, 800, 600}, {1920, 424, 800, 600}},
+      // Left over a detached third screen: the nearest one.
+      {{4000, 100, 800, 600}, {2400, 100, 800, 600}},
+      {{-5000, -5000, 3000, 2000}, {0, 0, 1920, 1040}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(keepInWorkArea(c.window, two), c.expected) << c.window.left << "," << c.window.top;
+  EXPECT_EQ(keepInWorkArea({5, 5, 10, 10}, {}), (Rect{5, 5, 10, 10}));
 }
 
 TEST(Layout, SelectionWindowAndReadouts) {

@@ -160,5 +160,15 @@ TEST(LoadRequest, TheLogFolderIsStoredEvenWhenAFrameCheckStops) {
   EXPECT_FALSE(check(f).logFolderToStore.has_value());
 }
 
+TEST(LoadRequest, OnlyALogOfTheSameProfileKeepsTheSectorChoices) {
+  // The outcome of the load does not enter: a failed reload keeps them as a good one does.
+  struct Case {
+    bool csv, profileApplied, keeps;
+  };
+  for (const Case& c : {Case{false, false, true}, Case{false, true, false}, Case{true, false, false},
+                        Case{true, true, false}})
+    EXPECT_EQ(LoadKeepsSectorChoices(c.csv, c.profileApplied), c.keeps) << c.csv << c.profileApplied;
+}
+
 }  // namespace
 }  // namespace korvanta::intake

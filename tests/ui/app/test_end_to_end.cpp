@@ -126,6 +126,7 @@ class EndToEndTest : public QObject {
   void chartGroupEditsReachTheSelectionWindow();
   void emptyPageOffersTheChoiceAfterALoad();
   void logKindSwitchForgetsTheChoices();
+  void aFailedReloadKeepsTheSectorsTabAndSet();
   void multiChartGoesToAColumnThroughTheSectorChooser();
   void chartGroupSavesAndLoadsASet();
   void removedColumnReopensWithItsTicksAndOrder();
@@ -300,6 +301,18 @@ void EndToEndTest::chartGroupEditsReachTheSelectionWindow() {
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                     grid->visualRect(grid->model()->index(3, 1)).center());
   QCOMPARE(w.chartRow(0)->orderTree()->currentIndex().row(), 1);
+  // The keys moving across the columns select the nodes as well.
+  QTest::keyClick(grid, Qt::Key_Left);
+  QCOMPARE(w.chartRow(0)->orderTree()->currentIndex().row(), 0);
+  QTest::keyClick(grid, Qt::Key_Right);
+  QCOMPARE(w.chartRow(0)->orderTree()->currentIndex().row(), 1);
+  // A click on the header of column 0 highlights its parameter on the charts and selects node 0.
+  QHeaderView* titles = table->grid()->horizontalHeader();
+  QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                    QPoint(titles->sectionViewportPosition(0) + 5, titles->height() / 2));
+  QVERIFY(table->isHighlighted(0));
+  QVERIFY(w.sectors().highlighted(1, 0));
+  QCOMPARE(w.chartRow(0)->orderTree()->currentIndex().row(), 0);
 }
 
 // With "offer the choice when the page is empty" on, a load that shows the empty
@@ -330,6 +343,31 @@ void EndToEndTest::emptyPageOffersTheChoiceAfterALoad() {
   QCOMPARE(p.dialogRuns, 2);
   // The same profile: the choice is shown again over the new load.
   QCOMPARE(w.sectors().sector(1).parameters.size(), std::size_t{1});
+}
+
+// A reload of the same profile that fails keeps every sector's tab and set, so the next
+// choice opens where the last one was made.
+void EndToEndTest::aFailedReloadKeepsTheSectorsTabAndSet() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  p.inSelectionWindow = [&](QDialog& d) {
+    clickRow(child<QAbstractItemView>(&d, "ChEbu"), 0);
+    child<QPushButton>(&d, "ButEbuOk")->click();
+  };
+  child<QToolButton>(&w, "ButScroll1_1")->click();
+  const selection::SectorSelection before = w.sectors().sector(1);
+  QCOMPARE(before.tab, 0);
+  QFile bad(p.dir.filePath("bad.log"));
+  QVERIFY(bad.open(QIODevice::WriteOnly));
+  bad.write("not an exchange log\r\n");
+  bad.close();
+  child<QLineEdit>(&w, "ELogTime1")->setText(bad.fileName());
+  p.errors.clear();
+  child<QPushButton>(&w, "BZagrLogTime1")->click();
+  QCOMPARE(p.errors.size(), 1);  // the load failed and said so
+  QCOMPARE(w.sectors().sector(1).tab, before.tab);
+  QCOMPARE(w.sectors().sector(1).set, before.set);
 }
 
 // Switching between diagnostic log and CSV file forgets what was chosen for the

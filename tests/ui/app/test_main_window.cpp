@@ -452,8 +452,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(r.value("Param14"), QString::number(w.frameGeometry().x()));
     QCOMPARE(r.value("Param15"), QString::number(w.frameGeometry().y()));
     QCOMPARE(w.frameGeometry().topLeft(), QPoint(20, 30));
-    QCOMPARE(r.value("Param16"), QString::number(w.height()));
-    QCOMPARE(r.value("Param17"), QString("900"));
+    QCOMPARE(r.value("Param16"), QString::number(w.frameGeometry().height()));
+    QCOMPARE(r.value("Param17"), QString::number(w.frameGeometry().width()));
+    QCOMPARE(w.width(), 900);
     r.answer = QMessageBox::Yes;
     QVERIFY(w.close());
     QVERIFY(!w.isVisible());
@@ -501,9 +502,8 @@ class MainWindowTest : public QObject {
     QVERIFY(r.find<QCheckBox>("CBox04")->isChecked());
     r.find<QCheckBox>("CBox02")->setChecked(true);  // takes effect, nothing stored
     QVERIFY(!QFile::exists(r.dir.path() + "/no/such/folder/Korvanta.ini"));
-    // Default geometry on the 1280 × 800 screen.
-    QCOMPARE(w.pos(), QPoint(0, 0));
-    QCOMPARE(w.size(), QSize(1280, 760));
+    // Default geometry on the 1280 × 800 screen, the window's frame included.
+    QCOMPARE(w.frameGeometry(), QRect(0, 0, 1280, 760));
     QVERIFY(!w.close());
     QCOMPARE(r.questions.size(), 1);
   }
@@ -518,20 +518,26 @@ class MainWindowTest : public QObject {
         {"Param14=1241\r\nParam15=761\r\nParam16=600\r\nParam17=900\r\n", QRect(0, 0, 900, 600)},
         // Far off to the left: brought back onto the screen.
         {"Param14=-5000\r\nParam15=10\r\nParam16=600\r\nParam17=900\r\n", QRect(0, 10, 900, 600)},
+        // Top 30 over a tall window, and the built-in place for the missing keys: the
+        // whole window moved into the screen.
+        {"Param15=30\r\nParam16=790\r\n", QRect(111, 10, 1169, 790)},
+        // Remembered on a larger screen: cut to this one.
+        {"Param14=0\r\nParam15=0\r\nParam16=1400\r\nParam17=2560\r\n", QRect(0, 0, 1280, 800)},
+        // The smallest window is 900 × 570.
+        {"Param14=5\r\nParam15=5\r\nParam16=100\r\nParam17=100\r\n", QRect(5, 5, 900, 570)},
     };
     for (const Case& c : cases) {
       Run r;
       r.writeIni("[Params]\r\nParam13=1\r\n" + c.keys);
       MainWindow& w = r.start();
-      QCOMPARE(QRect(w.pos(), w.size()), c.expected);
-      // Left and Top are the outer corner of the window.
-      QCOMPARE(w.frameGeometry().topLeft(), c.expected.topLeft());
+      // Place and size are those of the outer frame.
+      QCOMPARE(w.frameGeometry(), c.expected);
     }
-    // A few pixels off is left off (a maximised window's frame sits there).
+    // A few pixels off comes in: no part of the window is left off the screen.
     Run r;
     r.writeIni("[Params]\r\nParam13=1\r\nParam14=-20\r\nParam15=-20\r\n");
     MainWindow& w = r.start();
-    QVERIFY(w.x() < 0 && w.y() < 0);
+    QCOMPARE(w.frameGeometry().topLeft(), QPoint(0, 0));
   }
 
   void wheelScrollsTwoStepsAndSparesTrackBars() {

@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include "core/profiles/profile_chooser.h"
+#include "tests/ui/common/settled.h"
 #include "ui/app/look.h"
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_row_page.h"
@@ -86,14 +87,14 @@ class ScreenshotTest : public QObject {
     MainWindow w(o);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTest::qWait(50);
+    QVERIFY(korvanta::ui::testing::waitUntilSettled());
     shoot(w, "default");
     w.resize(1280, 800);
-    QTest::qWait(50);
+    QVERIFY(korvanta::ui::testing::waitUntilSettled());
     shoot(w, "1280x800");
     // The smallest window the program allows.
     w.resize(w.minimumSize());
-    QTest::qWait(50);
+    QVERIFY(korvanta::ui::testing::waitUntilSettled());
     shoot(w, "minimum");
   }
 
@@ -116,7 +117,7 @@ class ScreenshotTest : public QObject {
     korvanta::ui::SelectionDialogs sd = korvanta::ui::SelectionDialogs::standard();
     sd.exec = [this](QDialog& d) {
       d.show();
-      QTest::qWait(50);
+      korvanta::ui::testing::waitUntilSettled();
       auto* list = d.findChild<QAbstractItemView*>("ChEbu");
       for (int row : {2, 0, 4}) {
         const QModelIndex i = list->model()->index(row, 0);
@@ -169,7 +170,7 @@ class ScreenshotTest : public QObject {
     w.chartRow(0)->chooserPages()->setCurrentIndex(2);
     shoot(w, "loaded-upper-table", {2});
     w.resize(w.minimumSize());
-    QTest::qWait(50);
+    QVERIFY(korvanta::ui::testing::waitUntilSettled());
     shoot(w, "loaded-minimum", {1, 2, 3, 4, 5});
   }
 };

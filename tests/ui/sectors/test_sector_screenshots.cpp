@@ -11,6 +11,7 @@
 
 #include "core/intake/log_tables.h"
 #include "tests/ui/common/sample_session.h"
+#include "tests/ui/common/settled.h"
 #include "ui/app/look.h"
 #include "ui/sectors/full_name_readout.h"
 #include "ui/sectors/parameters_page.h"
@@ -60,7 +61,7 @@ class SectorScreenshotTest : public QObject {
       window.resize(size);
       window.show();
       QVERIFY(QTest::qWaitForWindowExposed(&window));
-      QTest::qWait(50);
+      QVERIFY(korvanta::ui::testing::waitUntilSettled());
       // Every value and name fits its box; every panel lies inside its sector's view.
       for (int s : {1, 2, 4}) {
         SectorPanelsView* v = page->sectorView(s);

@@ -354,7 +354,7 @@ class FrameSyncTest : public QObject {
     QVERIFY(!heard.contains("100"));
     // Free again, it is offered the frame the drag ended on, once.
     QTRY_VERIFY((heard += drain(*busy)).contains("100"));
-    QTest::qWait(5 * FrameSync::kRetryMs);
+    QTRY_VERIFY(!a.sync->retryPending());
     QCOMPARE(heard.count("100") + drain(*busy).count("100"), 1);
 
     // A frame that came from another copy since is not offered: that copy sent it.
@@ -362,7 +362,7 @@ class FrameSyncTest : public QObject {
     QVERIFY(sendRaw(a.sync->socketPath(), "5"));
     QTRY_COMPARE(a.session.currentFrame(), 5);
     heard = drain(*busy);
-    QTest::qWait(5 * FrameSync::kRetryMs);
+    QTRY_VERIFY(!a.sync->retryPending());
     heard += drain(*busy);
     QVERIFY(!heard.contains("300"));
   }

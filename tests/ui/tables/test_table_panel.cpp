@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -17,9 +18,11 @@
 #include <QtTest>
 
 #include "core/intake/log_tables.h"
+#include "core/tables/title_layout.h"
 #include "core/text/cp1251.h"
 #include "tests/ui/tables/session_fixture.h"
 #include "ui/app/table_routes.h"
+#include "ui/common/focus_wheel.h"
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
@@ -60,6 +63,13 @@ void clickHeader(TablePanel* t, int column) {
   QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
+// A click on the frame number of `row` in the table's frame column.
+void clickFrame(TablePanel* t, int row) {
+  QHeaderView* frames = t->grid()->verticalHeader();
+  const QPoint at(frames->width() / 2, frames->sectionViewportPosition(row) + frames->sectionSize(row) / 2);
+  QTest::mouseClick(frames->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
 void clickCell(TablePanel* t, int row, int column) {
   TableGrid* g = t->grid();
   const QRect r = g->visualRect(g->model()->index(row, column));
@@ -76,6 +86,9 @@ class TestTablePanel : public QObject {
   void sectorAndChartTablesFollowTheFrameAndHighlight();
   void rowChosenInATableMovesTheFrameAndTheOtherTables();
   void wheelOverFrameColumnStepsFramesAndOverValuesOnlyScrolls();
+  void frameNumberClickedChoosesItsRowInEveryKindOfTable();
+  void pointerOverASectorTablesControlsFocusesTheTrackBar();
+  void titleColoursResetWhenTheSectorOrTheLogIsCleared();
   void chartTabModesAndTheirFallbacks();
   void newLoadStartsAtTheFirstColumnAndWidthBarSetsEveryColumn();
   void siblingsFollowOnlyWhenPaired();
@@ -85,7 +98,7 @@ class TestTablePanel : public QObject {
   void firstShowPlacesTheRowAsAFrameStepDoes();
   void siblingsWithAndWithoutSidewaysScrollShowTheSameFirstRow();
   void currentRowStaysInViewWhenTheWindowShrinks();
-  void titlesBreakBetweenWordsInOneFont();
+  void titlesTakeTheLargestSizeAtWhichEveryTitleFitsItsRoom();
   void cornerRadiosAreReachedAndSwitchedThroughAccessibility_data();
   void cornerRadiosAreReachedAndSwitchedThroughAccessibility();
 };
@@ -261,6 +274,138 @@ void TestTablePanel::wheelOverFrameColumnStepsFramesAndOverValuesOnlyScrolls() {
   w.session.setCurrentFrame(0);
   wheel(g->verticalHeader()->viewport(), 1);
   QCOMPARE(w.session.currentFrame(), 0);
+}
+
+// A click on a frame number selects its row as a click on a value cell does, in the
+// general, a sector and a chart-tab table alike: the frame moves there, the clicked table
+// keeps its scroll, the others follow; the keys then go on from that row.
+void TestTablePanel::frameNumberClickedChoosesItsRowInEveryKindOfTable() {
+  LogSession session;
+  SettingsBinding settings(nullptr);
+  QWidget window;
+  auto* v = new QHBoxLayout(&window);
+  auto* general = new TablePanel(TableKind::General, 0, session, settings, &window);
+  auto* sector = new TablePanel(TableKind::Sector, 4, session, settings, &window);
+  auto* chart = new TablePanel(TableKind::ChartTab, 2, session, settings, &window);
+  for (auto* t : {general, sector, chart}) v->addWidget(t);
+  window.resize(1500, 600);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  testing::FillNumberedLog(session, 3000, 6);
+  sector->setColumns({{0, 2}, {0, 3}});
+  chart->setChartSource(0, {1, 3});
+  const std::vector<TablePanel*> tables{general, sector, chart};
+  int frame = 1500;
+  for (TablePanel* clicked : tables) {
+    session.setCurrentFrame(frame);
+    QApplication::processEvents();
+    const int top = clicked->topRow();
+    const int row = frame + 3;
+    clickFrame(clicked, row);
+    QCOMPARE(session.currentFrame(), row);
+    QCOMPARE(clicked->topRow(), top);
+    for (TablePanel* t : tables) QCOMPARE(t->currentRow(), row);
+    QCOMPARE(sector->ageLabel()->text(), QString("%1 кадр").arg(row % 30));
+    // The keys move on from the clicked row.
+    QVERIFY(clicked->grid()->hasFocus());
+    QTest::keyClick(clicked->grid(), Qt::Key_Down);
+    QCOMPARE(session.currentFrame(), row + 1);
+    for (TablePanel* t : tables) QCOMPARE(t->currentRow(), row + 1);
+    frame += 100;
+  }
+  // Scrolled sideways, a click on a frame keeps the columns where they are.
+  general->grid()->horizontalScrollBar()->setValue(general->grid()->horizontalScrollBar()->maximum());
+  const int sideways = general->grid()->horizontalScrollBar()->value();
+  clickFrame(general, general->topRow() + 1);
+  QCOMPARE(general->grid()->horizontalScrollBar()->value(), sideways);
+  QCOMPARE(session.currentFrame(), general->topRow() + 1);
+  // With the table's sync box off only the table's own row moves.
+  general->syncBox()->setChecked(false);
+  const int before = session.currentFrame();
+  clickFrame(general, general->topRow() + 2);
+  QCOMPARE(general->currentRow(), general->topRow() + 2);
+  QCOMPARE(session.currentFrame(), before);
+}
+
+// Over a sector table's title, stale mark and sync boxes the frame track bar takes the
+// focus and the wheel there steps frames; over the grid the grid takes it.
+void TestTablePanel::pointerOverASectorTablesControlsFocusesTheTrackBar() {
+  LogSession session;
+  SettingsBinding settings(nullptr);
+  QWidget window;
+  auto* v = new QVBoxLayout(&window);
+  SectorTablesPage page(0, session, settings);
+  auto* track = new QSlider(Qt::Horizontal, &window);
+  track->setFocusPolicy(Qt::StrongFocus);
+  track->setRange(0, 99);
+  auto* raw = new QLineEdit(&window);
+  v->addWidget(&page);
+  v->addWidget(track);
+  v->addWidget(raw);
+  for (FocusWheel* family : window.findChildren<FocusWheel*>()) family->setFrameRow(track, raw);
+  window.resize(1200, 600);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  testing::FillNumberedLog(session, 100, 4);
+  TablePanel* table = page.table(1);
+  table->setColumns({{0, 2}});
+  QApplication::processEvents();
+  auto enter = [](QWidget* w) {
+    QEvent e(QEvent::Enter);
+    QApplication::sendEvent(w, &e);
+  };
+  for (QWidget* w :
+       {static_cast<QWidget*>(table->titleLabel()), table->agePanel(),
+        static_cast<QWidget*>(table->syncBox()), static_cast<QWidget*>(table->verticalSyncBox())}) {
+    raw->setFocus();
+    enter(w);
+    QVERIFY2(track->hasFocus(), qPrintable(w->objectName()));
+  }
+  track->setValue(10);
+  wheel(table->titleLabel(), -1);
+  QVERIFY(track->value() != 10);
+  enter(table->grid()->viewport());
+  QVERIFY(table->grid()->hasFocus());
+}
+
+// The title of a sector table reads white on grey again when the sector or the log is
+// cleared, whatever colours the last frame gave it.
+void TestTablePanel::titleColoursResetWhenTheSectorOrTheLogIsCleared() {
+  LogSession session;
+  SettingsBinding settings(nullptr);
+  SectorAssignment sectors(session);
+  SectorTablesPage upper(0, session, settings);
+  TableRoutes::Views views;
+  views.sectorTables = {&upper, nullptr};
+  TableRoutes routes(sectors, views, {});
+  upper.resize(1200, 600);
+  upper.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&upper));
+  TablePanel* table = upper.table(0);
+  auto font = [&] { return table->titleLabel()->palette().color(QPalette::WindowText); };
+  auto mark = [&] { return table->agePanel()->palette().color(QPalette::Window); };
+  const QColor white(255, 255, 255), aqua(0, 255, 255), grey(128, 128, 128), purple(128, 0, 128);
+  struct Clear {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Clear clears[] = {{"sector", [&] { sectors.clear(1); }}, {"log", [&] { session.clearViews(); }}};
+  for (const Clear& c : clears) {
+    // Fresh data gives an aqua title; data older than 20 frames a purple mark.
+    for (int frame : {30, 25}) {
+      testing::FillNumberedLog(session, 100, 4);
+      sectors.apply(1, 0, 0, {true, true}, {0, 1});
+      QCOMPARE(table->model().parameterCount(), 2);
+      session.setCurrentFrame(frame);
+      QCOMPARE(font(), frame == 30 ? aqua : white);
+      QCOMPARE(mark(), frame == 30 ? grey : purple);
+      c.run();
+      QVERIFY2(font() == white, c.what);
+      QVERIFY2(mark() == grey, c.what);
+      QCOMPARE(table->ageLabel()->palette().color(QPalette::WindowText), white);
+      QVERIFY(table->ageLabel()->text().isEmpty());
+    }
+  }
 }
 
 void TestTablePanel::chartTabModesAndTheirFallbacks() {
@@ -531,30 +676,63 @@ void TestTablePanel::currentRowStaysInViewWhenTheWindowShrinks() {
 
 // Every title is broken only between its words, and all are drawn in one font that
 // fits the header: the sample log's titles at every width of the bar.
-void TestTablePanel::titlesBreakBetweenWordsInOneFont() {
+// One font for every title of a table: the largest at which each title, broken at its
+// blanks and, for a word wider than its column, between letters, fits the header row's
+// lines; a long word takes more lines instead of a smaller font for the whole table.
+void TestTablePanel::titlesTakeTheLargestSizeAtWhichEveryTitleFitsItsRoom() {
   OneTable w(TableKind::General, 0);
   QVERIFY(QTest::qWaitForWindowExposed(&w.window));
-  QVERIFY(testing::loadSample(w.session));
+  testing::FillNumberedLog(w.session, 10, 4);
+  // Titles with words longer than a column: the names as the catalogue has them.
+  auto& headers = w.session.log().generalColumns.GridColHeaders;
+  headers[0] = text::utf8ToCp1251("Темп. нейтрализатора (С)");
+  headers[1] = text::utf8ToCp1251("Ток потребляемый (мА)");
+  headers[2] = text::utf8ToCp1251("Обороты");
+  w.session.finishLoad(w.session.tabs(), {}, "000test", false);
   TableHeaderView* titles = w.table->grid()->titles();
-  for (int width : {70, 30, 110}) {
+  const double room = titles->height() - 2;
+  auto fitsAt = [&](int points) {
+    QFont f = titles->font();
+    f.setPointSize(points);
+    const QFontMetricsF fm(f);
+    const int lines = static_cast<int>(room / fm.lineSpacing());
+    for (int c = 0; c < w.table->model().parameterCount(); ++c) {
+      const std::string title = text::utf8ToCp1251(
+          w.table->model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+      const auto broken = tables::BreakTitle(title, titles->sectionSize(c) - 4, [&](std::string_view t) {
+        return fm.horizontalAdvance(QString::fromStdString(text::cp1251ToUtf8(t)));
+      });
+      if (static_cast<int>(broken.size()) > lines) return false;
+    }
+    return true;
+  };
+  for (int width : {70, 45, 110, 8}) {
     w.table->widthBar()->setValue(width);
-    const QFont font = titles->titleFont();
-    QVERIFY(font.pointSize() <= titles->font().pointSize());
-    QVERIFY(font.pointSize() >= 6);
-    if (width == 30) QCOMPARE(font.pointSize(), 6);
-    const QFontMetricsF fm(font);
+    const int points = titles->titleFont().pointSize();
+    QVERIFY(points >= 6 && points <= titles->font().pointSize());
+    if (points > 6 || fitsAt(6)) QVERIFY2(fitsAt(points), qPrintable(QString::number(width)));
+    if (points < titles->font().pointSize())
+      QVERIFY2(!fitsAt(points + 1), qPrintable(QString::number(width)));
+    const QFontMetricsF fm(titles->titleFont());
     for (int c = 0; c < w.table->model().parameterCount(); ++c) {
       const QString text = w.table->model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
       const QStringList lines = titles->titleLines(c);
-      QCOMPARE(lines.join(' '), text.simplified());
-      const QStringList words = text.simplified().split(' ');
+      QVERIFY(fm.lineSpacing() * lines.size() <= room + 0.5);
       for (const QString& line : lines)
-        for (const QString& part : line.split(' '))
-          QVERIFY2(words.contains(part), qPrintable(text + " / " + line));
-      // At the narrowest columns some titles cannot fit even the smallest font; they are cut.
-      if (width > 30) QVERIFY2(fm.lineSpacing() * lines.size() <= titles->height(), qPrintable(text));
+        QVERIFY(fm.horizontalAdvance(line) <= titles->sectionSize(c) - 4 + 0.5);
+      if (fitsAt(points)) {
+        // Nothing is cut: the lines hold the title's letters in order.
+        QCOMPARE(lines.join(QString()).remove(' '), QString(text).remove(' '));
+      } else if (lines.join(QString()).remove(' ') != QString(text).remove(' ')) {
+        QVERIFY(lines.last().endsWith(QChar(0x2026)));
+      }
+      // The full name stays in the hint.
+      QVERIFY(!w.table->model().headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString().isEmpty());
     }
   }
+  // At the usual width the long words break, and the table keeps the header's 8 points.
+  w.table->widthBar()->setValue(70);
+  QCOMPARE(titles->titleFont().pointSize(), 8);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "tests/ui/common/settled.h"
 #include "tests/ui/tables/session_fixture.h"
 #include "ui/app/look.h"
 #include "ui/session/log_session.h"
@@ -54,8 +55,7 @@ class TableScreenshots : public QObject {
     const char* names[] = {"tables-upper", "tables-lower", "general-table"};
     for (int i = 0; i < 3; ++i) {
       pages.setCurrentIndex(i);
-      QApplication::processEvents();
-      QTest::qWait(50);
+      QVERIFY(korvanta::ui::testing::waitUntilSettled());
       // Every table of a page shown for the first time stands on the current frame, in view.
       std::vector<TablePanel*> shown = {general->table()};
       if (i < 2) {

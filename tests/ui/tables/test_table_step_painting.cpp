@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "tests/ui/common/settled.h"
 #include "tests/ui/tables/session_fixture.h"
 #include "ui/session/log_session.h"
 #include "ui/session/settings_binding.h"
@@ -72,13 +73,13 @@ void TestTableStepPainting::frameStepPaintsOnlyWhatChanged() {
       mayPaint.insert(w);
   }
   session.setCurrentFrame(100);
-  QTest::qWait(50);
+  QVERIFY(korvanta::ui::testing::waitUntilSettled());
 
   PaintedWidgets log;
   qApp->installEventFilter(&log);
   for (bool frames : {true, false}) {
     for (int c = 0; c < 3; ++c) page->table(c)->timeRadio()->setChecked(!frames);
-    QTest::qWait(50);  // the frame column laid out again for its new texts
+    QVERIFY(korvanta::ui::testing::waitUntilSettled());  // the frame column laid out again for its new texts
     log.painted.clear();
     log.on = true;
     for (int f = 101; f <= 140; ++f) {

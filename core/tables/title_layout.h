@@ -1,0 +1,46 @@
+#pragma once
+// How a table's column titles are laid out in the header row: every title of a table in
+// one font size, the largest at which each title fits its column. A title is broken at
+// its blanks first; a word wider than its column is broken between letters, so one long
+// word takes more lines rather than a smaller size for the whole table. Only a title
+// that does not fit at the smallest size loses its end, shown by an ellipsis; the full
+// name stays in the column's hint. Texts are Windows-1251 bytes (one byte a letter);
+// widths and heights come from the caller's font measure.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvanta::tables {
+
+// Width of a text at the size being tried.
+using TitleAdvance = std::function<double(std::string_view text)>;
+
+// `title` in lines no wider than `width`: as many words on a line as fit, a word wider
+// than a line alone split into pieces that fill the width (at least one letter each).
+std::vector<std::string> BreakTitle(std::string_view title, double width, const TitleAdvance& advance);
+
+// Whole lines of `lineHeight` in `room` (at least one).
+int TitleLineRoom(double room, double lineHeight);
+
+struct TitleSizeFit {
+  int points = 0;
+  bool allFit = false;  // false: at `points` (the smallest) some titles are cut
+};
+struct TitleColumn {
+  std::string title;
+  double width = 0;
+};
+// The size, from `largest` down to `smallest` points, at which every title breaks into
+// no more lines than the room holds at that size; the smallest when none does.
+// `advanceAt(points)` measures at a size, `lineHeightAt(points)` is a line's height.
+TitleSizeFit FitTitleSize(const std::vector<TitleColumn>& columns, double room, int largest, int smallest,
+                          const std::function<TitleAdvance(int points)>& advanceAt,
+                          const std::function<double(int points)>& lineHeightAt);
+
+// The lines shown of a broken title in `maxLines` lines of `width`: all of them when they
+// fit; else the first `maxLines`, the last one ending in an ellipsis within the width.
+std::vector<std::string> ShownTitleLines(std::vector<std::string> lines, int maxLines, double width,
+                                         const TitleAdvance& advance);
+
+}  // namespace korvanta::tables
