@@ -167,8 +167,6 @@ std::string CsvCleanText(std::string_view text, char separator) {
 std::string CsvHeaderLine(const intake::LoadedLog& log, const profiles::TabDescriptors& tabs,
                           char separator) {
   const auto& cols = log.generalColumns;
-  // Tab list of each group: 2101 both values and flags (or values alone), 2102, 2103, 2107.
-  const std::size_t tabOfGroup[intake::kGroupCount] = {tabs[2].empty() ? 0u : 2u, 4u, 3u, 5u};
   std::size_t ordinal[intake::kGroupCount] = {0, 0, 0, 0};
   std::string line;
   const int n = cols.columnCount() - 1;
@@ -176,7 +174,7 @@ std::string CsvHeaderLine(const intake::LoadedLog& log, const profiles::TabDescr
     const int g = cols.GridColGroup[c];
     std::string_view name = cols.GridColHeaders[c];
     if (g >= 0 && g < intake::kGroupCount) {
-      const auto& rows = tabs[tabOfGroup[g]];
+      const auto& rows = tabs[profiles::TabOfGroup(tabs, g)];
       const std::size_t i = ordinal[g]++;
       if (i < rows.size()) name = rows[i].fullName;
     }
