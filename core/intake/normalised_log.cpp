@@ -174,8 +174,6 @@ void prepareWholePages(void* data, std::size_t size) {
 #endif
 }
 
-LogFileRead readLogFile(const std::filesystem::path& path) { return readFileHead(path, kMaxLogBytes); }
-
 LogFileRead readFileHead(const std::filesystem::path& path, std::size_t maxBytes) {
   const std::size_t limit = std::max<std::size_t>(maxBytes, 1);
   LogFileRead r;

@@ -101,8 +101,8 @@ inline Cell inputCell(Formula formula, std::uint32_t raw, char sep) {
 inline bool isInputCell(std::uint64_t word) { return kindOfWord(word) == Cell::kFromInput; }
 inline std::uint32_t inputOfCell(std::uint64_t word) {
   const Cell c = cellOfWord(word);
-  return static_cast<unsigned char>(c.bytes[0]) | static_cast<std::uint32_t>(static_cast<unsigned char>(c.bytes[1]))
-                                                      << 8;
+  return static_cast<unsigned char>(c.bytes[0]) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(c.bytes[1])) << 8;
 }
 inline Formula formulaOfCell(std::uint64_t word) {
   return static_cast<Formula>(static_cast<unsigned char>(cellOfWord(word).bytes[2]));
@@ -148,7 +148,8 @@ inline bool isRawTextCell(std::uint64_t word) { return kindOfWord(word) == Cell:
 // there, an inline piece is one load with the bytes beyond it cleared. The words are
 // made whole, never byte by byte: a cell read back right after its bytes were written
 // one by one waits for them.
-inline bool rawPieceWord(std::string_view piece, std::size_t offset, const char* textEnd, std::uint64_t& word) {
+inline bool rawPieceWord(std::string_view piece, std::size_t offset, const char* textEnd,
+                         std::uint64_t& word) {
   const bool spans = piece.size() <= Cell::kMaxSpanSize && offset + piece.size() <= UINT32_MAX;
   if constexpr (std::endian::native == std::endian::little) {
     if (piece.size() <= Cell::kInline && piece.data() + sizeof(std::uint64_t) <= textEnd) {

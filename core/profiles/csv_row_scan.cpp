@@ -405,7 +405,8 @@ class RowScan {
       const char* const fieldEnd = separators.next();
       const bool found = fieldEnd != end;
       if (c < values_) {
-        const std::string_view field = text::trim1251(std::string_view(p, static_cast<std::size_t>(fieldEnd - p)));
+        const std::string_view field =
+            text::trim1251(std::string_view(p, static_cast<std::size_t>(fieldEnd - p)));
         FlagMemo::Text* known = nullptr;
         const std::uint64_t cell = readField(field, c, !found, row, known);
         readCells_[c] = cell;
@@ -422,8 +423,8 @@ class RowScan {
   // points and commas made the decimal separator). Learns the column's extremes, kind
   // and two-state texts; `known` receives the column's memo of the text when the field
   // is one that is no number. Sets timeRead_ for the time column's field.
-  [[gnu::always_inline]] std::uint64_t readField(std::string_view field, std::size_t c, bool lastField, int row,
-                                                 FlagMemo::Text*& known) {
+  [[gnu::always_inline]] std::uint64_t readField(std::string_view field, std::size_t c, bool lastField,
+                                                 int row, FlagMemo::Text*& known) {
     if (field.empty() || IsDashes(field)) return kDashes;  // "---" as it is
     const std::uint64_t cell = pieceCell(field, c);
     if (cell == lastPlainCell_[c]) {
@@ -534,7 +535,8 @@ class RowScan {
       return;
     }
     intake::FrameValueTable::RowWriter w = table_.writeShortRow(row, static_cast<int>(count));
-    for (std::size_t k = 0; k < count; ++k) w.putAt(static_cast<std::int32_t>(k), intake::cellOfWord(cells_[k]));
+    for (std::size_t k = 0; k < count; ++k)
+      w.putAt(static_cast<std::int32_t>(k), intake::cellOfWord(cells_[k]));
   }
 
   static inline const std::uint64_t kDashes = intake::cellWord(intake::inlineCell("---"));

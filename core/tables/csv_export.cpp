@@ -187,13 +187,6 @@ std::string CsvHeaderLine(const intake::LoadedLog& log, const profiles::TabDescr
   return line;
 }
 
-std::string CsvRowLine(const intake::LoadedLog& log, int row, char separator) {
-  if (row < 0 || row >= log.rowCount()) return {};
-  std::string line;
-  AppendRow(line, log, ExportColumns(log), row, separator);
-  return line;
-}
-
 std::string CsvExportText(const intake::LoadedLog& log, const profiles::TabDescriptors& tabs,
                           char separator) {
   std::string out = CsvHeaderLine(log, tabs, separator);

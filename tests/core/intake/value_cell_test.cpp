@@ -62,7 +62,8 @@ TEST(ValueCell, RawPieceSpansEndAtTheirBounds) {
   for (const Case& c : cases) {
     const std::string_view piece(big.data(), c.size);
     std::uint64_t quick = 0, plain = 0;
-    ASSERT_EQ(rawPieceWord(piece, c.offset, big.data() + big.size(), quick), c.spans) << c.size << " " << c.offset;
+    ASSERT_EQ(rawPieceWord(piece, c.offset, big.data() + big.size(), quick), c.spans)
+        << c.size << " " << c.offset;
     ASSERT_EQ(PlainPieceWord(piece, c.offset, plain), c.spans);
     if (!c.spans) continue;
     ASSERT_EQ(quick, plain);
@@ -84,7 +85,8 @@ TEST(ValueCell, PackedTextsAndKindsAsThePlainCells) {
     ASSERT_EQ(cellWord(c), cellWord(inlineCell(std::string_view(chars).substr(0, size))));
     ASSERT_EQ(kindOfWord(cellWord(c)), size);
   }
-  for (std::uint8_t kind : {Cell::kInRawText, Cell::kFromTenths, Cell::kFromInput, Cell::kInStore, Cell::kInArena})
+  for (std::uint8_t kind :
+       {Cell::kInRawText, Cell::kFromTenths, Cell::kFromInput, Cell::kInStore, Cell::kInArena})
     ASSERT_EQ(kindOfWord(cellWord(spanCell(0x01020304, 0x0A0B0C, kind))), kind);
 }
 

@@ -191,8 +191,8 @@ struct Generator {
     return s;
   }
   std::string word() {
-    static const std::array<const char*, 16> words = {"да",  "нет", "вкл", "вык",  "отк", "есть",   "yes", "no",
-                                                      "on",  "off", "ДА",  "Откр", "abc", "x1",     "1e5", "ok"};
+    static const std::array<const char*, 16> words = {"да", "нет", "вкл", "вык",  "отк", "есть", "yes", "no",
+                                                      "on", "off", "ДА",  "Откр", "abc", "x1",   "1e5", "ok"};
     std::string w = W(words[static_cast<std::size_t>(below(static_cast<int>(words.size())))]);
     if (chance(10)) w += W(" ") + W(words[static_cast<std::size_t>(below(4))]);
     return w;
@@ -237,7 +237,7 @@ GeneratedFile Generate(Generator& g) {
     }
     if (g.chance(10)) f.text += ' ';
     int fields = columns;
-    if (g.chance(15)) fields = 1 + g.below(columns);  // a short row
+    if (g.chance(15)) fields = 1 + g.below(columns);     // a short row
     if (g.chance(5)) fields = columns + 1 + g.below(2);  // fields beyond the header
     for (int c = 0; c < fields; ++c) {
       if (c > 0) f.text += sep;
@@ -256,7 +256,8 @@ GeneratedFile Generate(Generator& g) {
             v = pairs[static_cast<std::size_t>(k)][static_cast<std::size_t>(g.below(2))];
             break;
           case Fill::WordsChangingLate:
-            if (r == changeAt[static_cast<std::size_t>(k)]) pairs[static_cast<std::size_t>(k)][g.below(2)] = g.word();
+            if (r == changeAt[static_cast<std::size_t>(k)])
+              pairs[static_cast<std::size_t>(k)][g.below(2)] = g.word();
             v = pairs[static_cast<std::size_t>(k)][static_cast<std::size_t>(g.below(2))];
             break;
           case Fill::Mixed:
