@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Checks the formatting of every C++ file, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test, then builds the fuzz targets with Clang's
+# UndefinedBehaviorSanitizer (warnings are errors) and runs every test, the oracle ones included, then builds the fuzz targets with Clang's
 # libFuzzer and runs each for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 bash scripts/check_format.sh
+# How a value cell is laid out is known to core/intake alone: the rest of the tree makes
+# and reads cells through its public vocabulary (core/intake/value_cell.h).
+if grep -rn --include='*.h' --include='*.cpp' 'intake::detail' core ui tests bench tools | grep -v '^core/intake/'; then
+  echo "intake::detail is named outside core/intake (use core/intake/value_cell.h)" >&2
+  exit 1
+fi
 jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKORVANTA_SANITIZE=ON -DKORVANTA_TESTS=ON -DKORVANTA_BENCH=ON
+  -DKORVANTA_SANITIZE=ON -DKORVANTA_TESTS=ON -DKORVANTA_BENCH=ON -DKORVANTA_WERROR=ON
 cmake --build build/test -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 cd build/test

@@ -13,6 +13,7 @@
 #include "core/decoders/answer_line.h"
 #include "core/decoders/row_fill.h"
 #include "core/intake/formulas.h"
+#include "core/profiles/profile_application.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
 
@@ -638,7 +639,7 @@ class Run {
         const std::int32_t x =
             static_cast<std::int32_t>(raw ^ in.signBit) - static_cast<std::int32_t>(in.signBit);
         fills_[g].inputRange(i).widen(x);
-        row.put(f.column, row_fill::inputCell(in.base, raw));
+        row.put(f.column, intake::inputCellOfBase(in.base, raw));
         return true;
       }
     }
@@ -1001,9 +1002,8 @@ intake::LoadOptions LoadOptionsFor(const DecoderProfile& profile, intake::LoadOp
 
 DecodeOutcome DecodeLog(const DecoderProfile& profile, LoadContext& ctx) {
   DecodeOutcome out;
-  static const std::array<std::string, 4> kFixedTabs = {Cp("Осн. парам. ЭБУ"), Cp("Флаги ЭБУ"),
-                                                        Cp("Осн. парам. и Флаги ЭБУ"), Cp("Коды АЦП")};
-  for (std::size_t i = 0; i < kFixedTabs.size(); ++i) out.tabCaptions[i] = kFixedTabs[i];
+  const auto& fixedTabs = profiles::FixedTabCaptions();
+  for (std::size_t i = 0; i < fixedTabs.size(); ++i) out.tabCaptions[i] = fixedTabs[i];
   out.tabCaptions[4] = Cp(profile.group2102TabCaption);
   out.tabCaptions[5] = Cp(profile.group2107TabCaption);
   try {

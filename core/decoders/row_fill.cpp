@@ -30,7 +30,7 @@ void GroupFill::prepare(const std::vector<Field>& fields, int columns,
     if (f.isBit || !plainNumbers || !intake::formulaFollowsInput(f.formula)) continue;
     if (f.column < twoStateColumns.size() && twoStateColumns[f.column]) continue;
     InputCells& in = inputCells_[i];
-    in.base = inputCellBase(f.formula, sep);
+    in.base = intake::inputCellBase(f.formula, sep);
     in.signBit = f.quick.signBits == 8 ? 0x80u : f.quick.signBits == 16 ? 0x8000u : 0;
   }
   wholeRow_ = std::all_of(written.begin() + 2, written.end(), [](bool b) { return b; });

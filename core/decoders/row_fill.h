@@ -20,10 +20,10 @@
 
 namespace korvanta::decoders::row_fill {
 
-using Cell = intake::detail::Cell;
+using Cell = intake::Cell;
 
 // The cells of the bit texts "0" and "1".
-inline constexpr Cell kBitCells[2] = {intake::detail::inlineCell("0"), intake::detail::inlineCell("1")};
+inline constexpr Cell kBitCells[2] = {intake::inlineCell("0"), intake::inlineCell("1")};
 
 // Per byte value: the texts of its eight bits ('0' or '1'), bit k in byte k.
 inline constexpr std::array<std::uint64_t, 256> kBitChars = [] {
@@ -36,25 +36,14 @@ inline constexpr std::array<std::uint64_t, 256> kBitChars = [] {
 // A packed result of at most 7 characters as a cell: the characters in its low bytes,
 // the size in the top one.
 inline Cell shortValueCell(const intake::ShortFormulaValue& v) {
-  static_assert(sizeof(Cell) == 8 && offsetof(Cell, size) == 7);
-  return intake::detail::cellOfWord(v.chars | static_cast<std::uint64_t>(v.size) << 56);
+  return intake::packedTextCell(v.chars, v.size);
 }
 
 // A text of at most Cell::kInline bytes as a cell; false for a longer one.
 inline bool textCell(std::string_view text, Cell& cell) {
   if (text.size() > Cell::kInline) return false;
-  cell = intake::detail::inlineCell(text);
+  cell = intake::inlineCell(text);
   return true;
-}
-
-// The cell of routine `formula`'s value for `raw` (its input bytes joined, 0..65535),
-// made into its text when first read: inputCell(inputCellBase(formula, sep), raw). Only
-// for a routine intake::formulaFollowsInput accepts.
-inline std::uint64_t inputCellBase(intake::Formula formula, char sep) {
-  return intake::detail::inputCellBase(formula, sep);
-}
-inline Cell inputCell(std::uint64_t base, std::uint32_t raw) {
-  return intake::detail::cellOfWord(base | raw);
 }
 
 // Value of a byte text of two hex digits, by the two characters as they lie in memory
@@ -256,7 +245,7 @@ bool GroupFill::fill(intake::FrameValueTable::RowWriter& row, const std::int16_t
     const auto key = static_cast<std::int16_t>(static_cast<std::uint16_t>(raw ^ in.flip));
     lowKeys[k] = key;
     highKeys[k] = key;
-    row.putAt(in.slot, inputCell(in.base, raw));
+    row.putAt(in.slot, intake::inputCellOfBase(in.base, raw));
   };
   auto general = [&](std::size_t k) {
     lowKeys[k] = INT16_MAX;

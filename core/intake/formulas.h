@@ -327,7 +327,7 @@ bool quickScale32Value(Formula f, std::uint32_t raw, char sep, FormulaValue& out
 // positive and never increases when it is negative; that number exists for every input
 // with a separator that is no digit and no '-'. The least and the greatest input seen
 // thus give a column's extremes, and a table cell may keep the input instead of the
-// text (detail::inputCell).
+// text (inputCell, value_cell.h).
 bool formulaFollowsInput(Formula f);
 
 // The number formulaValue(f, raw, sep)'s text spells, as text::parseReal reads that text

@@ -274,7 +274,7 @@ void FrameValueTable::makeInputText(Cell& c) const {
   const char sep = c.bytes[3];
   ShortFormulaValue v;
   if (formulaShortValue(formula, raw, sep, v)) {
-    c = detail::cellOfWord(v.chars | static_cast<std::uint64_t>(v.size) << 56);
+    c = packedTextCell(v.chars, v.size);
     return;
   }
   // The routine's own way: texts next to half a unit, and those longer than a cell,

@@ -36,6 +36,7 @@
 
 #include "core/intake/formulas.h"
 #include "core/intake/large_blocks.h"
+#include "core/intake/value_cell.h"
 #include "core/intake/value_text.h"
 #include "core/text/numbers.h"
 
@@ -50,95 +51,14 @@ inline constexpr double kMinUntouched = 10000000.0;
 inline constexpr double kMaxUntouched = -10000000.0;
 
 namespace detail {
-// One text of at most 7 bytes inline; longer texts live in the owner's arena. A cell
-// may also hold what its text is made from, turned into the text when it is first read
-// (and written back in place, so rows that share the cell share the text).
-struct Cell {
-  static constexpr std::uint8_t kInline = 7;
-  // bytes hold a 32-bit offset + 24-bit length into the row heads' raw text, which a
-  // CSV import keeps whole: a cell that is a piece of the file's text is not copied.
-  static constexpr std::uint8_t kInRawText = 0xFB;
-  // bytes: the tenths of a second as a 32-bit integer, then the decimal separator;
-  // the text is text::tenthsText's (only for tenths whose text fits inline).
-  static constexpr std::uint8_t kFromTenths = 0xFC;
-  // bytes: the input of a routine of one value (low byte, high byte, as joined in the
-  // byte order), the routine (Formula), the decimal separator; the text is the routine's.
-  static constexpr std::uint8_t kFromInput = 0xFD;
-  // bytes hold a 32-bit offset + 24-bit length into the owner's store of texts made
-  // on reading, whose bytes never move.
-  static constexpr std::uint8_t kInStore = 0xFE;
-  static constexpr std::uint8_t kInArena = 0xFF;
-  char bytes[kInline]{};
-  std::uint8_t size = 0;  // 0..7 inline, kInArena: bytes hold a 32-bit offset + 24-bit length
-};
-static_assert(sizeof(Cell) == 8);
-
-// A cell as one 64-bit word (its size byte the highest), and back.
-inline std::uint64_t cellWord(const Cell& c) {
-  std::uint64_t w;
-  std::memcpy(&w, &c, sizeof w);
-  return w;
-}
-inline Cell cellOfWord(std::uint64_t w) {
-  Cell c;
-  std::memcpy(static_cast<void*>(&c), &w, sizeof c);
-  return c;
-}
-
-// The cell of routine `formula`'s value for `raw` (its input bytes joined, 0..65535)
-// with decimal separator `sep`, less the input: or it with the input to get the cell.
-// The routine must be one formulaFollowsInput accepts.
-constexpr std::uint64_t inputCellBase(Formula formula, char sep) {
-  return static_cast<std::uint64_t>(static_cast<std::uint8_t>(formula)) << 16 |
-         static_cast<std::uint64_t>(static_cast<unsigned char>(sep)) << 24 |
-         static_cast<std::uint64_t>(Cell::kFromInput) << 56;
-}
-inline Cell inputCell(Formula formula, std::uint32_t raw, char sep) {
-  return cellOfWord(inputCellBase(formula, sep) | (raw & 0xFFFF));
-}
-
-// Whether a cell's word holds a routine's input, and what inputCell put there.
-inline bool isInputCell(std::uint64_t word) { return word >> 56 == Cell::kFromInput; }
-inline std::uint32_t inputOfCell(std::uint64_t word) { return static_cast<std::uint32_t>(word & 0xFFFF); }
-inline Formula formulaOfCell(std::uint64_t word) { return static_cast<Formula>(word >> 16 & 0xFF); }
-inline char separatorOfCell(std::uint64_t word) { return static_cast<char>(word >> 24 & 0xFF); }
-
-// The cell of a text that fits inline (at most Cell::kInline bytes).
-constexpr Cell inlineCell(std::string_view text) {
-  Cell c;
-  for (std::size_t i = 0; i < text.size() && i < Cell::kInline; ++i) c.bytes[i] = text[i];
-  c.size = static_cast<std::uint8_t>(text.size() < Cell::kInline ? text.size() : Cell::kInline);
-  return c;
-}
-
-// A cell of `size` bytes at `offset` of a store of kind `kind` (kInArena, kInStore,
-// kInRawText); offsets below 2^32, sizes below 2^24.
-inline Cell spanCell(std::uint32_t offset, std::uint32_t size, std::uint8_t kind) {
-  Cell c;
-  std::memcpy(c.bytes, &offset, 4);
-  c.bytes[4] = static_cast<char>(size & 0xFF);
-  c.bytes[5] = static_cast<char>((size >> 8) & 0xFF);
-  c.bytes[6] = static_cast<char>((size >> 16) & 0xFF);
-  c.size = kind;
-  return c;
-}
-// The offset and length a cell of an arena, a store or a raw text holds.
-struct CellSpan {
-  std::uint32_t offset = 0;
-  std::uint32_t size = 0;
-};
-inline CellSpan cellSpan(const Cell& c) {
-  CellSpan s;
-  std::memcpy(&s.offset, c.bytes, 4);
-  s.size = static_cast<std::uint8_t>(c.bytes[4]) |
-           (static_cast<std::uint32_t>(static_cast<std::uint8_t>(c.bytes[5])) << 8) |
-           (static_cast<std::uint32_t>(static_cast<std::uint8_t>(c.bytes[6])) << 16);
-  return s;
-}
-// The cell of a piece of the kept raw text (RowHeadTexts::keepRawText).
-inline Cell rawTextCell(std::uint32_t offset, std::uint32_t size) {
-  return spanCell(offset, size, Cell::kInRawText);
-}
+// The cell vocabulary (value_cell.h) under the names the tables' own code uses.
+using intake::Cell;
+using intake::cellOfWord;
+using intake::CellSpan;
+using intake::cellSpan;
+using intake::cellWord;
+using intake::inlineCell;
+using intake::spanCell;
 
 // Memory for a table's chunks of cells, taken in order and given back all at once: the
 // first chunk alone, then large blocks (see large_blocks.h) that grow with the table
@@ -233,7 +153,7 @@ class RowHeadTexts {
     prepareRawBytes();
   }
   // Keeps `text` whole as the raw text: rows then name their raw texts by setRawAt, and
-  // value cells may be pieces of it (detail::rawTextCell). Later setRaw calls append.
+  // value cells may be pieces of it (rawTextCell). Later setRaw calls append.
   void keepRawText(std::string text) {
     rawBytes_ = std::move(text);
     rawShared_ = true;
@@ -245,7 +165,7 @@ class RowHeadTexts {
     raw_[static_cast<std::size_t>(row)] = {static_cast<std::uint32_t>(offset),
                                            static_cast<std::uint32_t>(size)};
   }
-  // The text of a detail::rawTextCell.
+  // The text of a rawTextCell.
   std::string_view rawText(const detail::Cell& c) const {
     const detail::CellSpan s = detail::cellSpan(c);
     return std::string_view(rawBytes_).substr(s.offset, s.size);
@@ -315,8 +235,8 @@ class FrameValueTable {
   // An empty text outside the table.
   std::string_view cell(int row, int column) const;
   // A value cell (column 2..) as it is kept, for a reader that wants its number: the
-  // cell's word (detail::cellWord) while it still holds its routine's input
-  // (detail::isInputCell), the code of a one-byte column (see oneByteText), or else its
+  // cell's word (cellWord) while it still holds its routine's input
+  // (isInputCell), the code of a one-byte column (see oneByteText), or else its
   // text; the cell is left as it is. Outside the table: an empty text.
   struct StoredValue {
     std::uint64_t inputWord = 0;  // non-zero: the cell holds its input

@@ -176,8 +176,6 @@ void prepareWholePages(void* data, std::size_t size) {
 #endif
 }
 
-LogFileRead readLogFile(const std::filesystem::path& path) { return readFileHead(path, kMaxLogBytes); }
-
 namespace {
 
 // The head of an opened file, from where it stands, the way a log is read.

@@ -1,7 +1,7 @@
 #pragma once
 // Reading an exchange log and turning it into normalised lines, all in memory.
 //
-// The log is read (at most kMaxLogBytes) with readLogFile, probed for its keyword
+// The log is read (at most kMaxLogBytes) with readFileHead, probed for its keyword
 // style and normalised by normaliseLog into NormalisedLog: the exchange lines with
 // their keywords in one form ("Запрос:\t", "Ответ:\t", "Время обмена:...",
 // "Общее время диагностики: "), in log order, with an index of the lines and their
@@ -91,11 +91,9 @@ struct LogFileRead {
   std::string errorText;  // Windows-1251, for the error box, when !ok
   bool cut = false;       // the file holds more bytes than were read
 };
-// Reads the head of a log file; never writes anything.
-LogFileRead readLogFile(const std::filesystem::path& path);
 // Reads at most `maxBytes` of any file the way a log is read: a file that cannot be
 // opened or read (a folder, a failing device) gives the log's error texts, never an
-// exception.
+// exception. Never writes anything.
 LogFileRead readFileHead(const std::filesystem::path& path, std::size_t maxBytes);
 
 // Makes the whole memory pages inside [data, data + size) ready for writing in one

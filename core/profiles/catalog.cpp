@@ -80,12 +80,6 @@ bool KnownFamily(std::string_view maker) {
 std::string MakerCatalogVaz(std::string_view code, std::size_t index) {
   return FamilyLookup("vaz", code, index);
 }
-std::string MakerCatalogDop(std::string_view code, std::size_t index) {
-  return FamilyLookup("dop", code, index);
-}
-std::string MakerCatalogGaz(std::string_view code, std::size_t index) {
-  return FamilyLookup("gaz", code, index);
-}
 std::string MakerCatalogGaz11(std::string_view code, std::size_t index) {
   return FamilyLookup("gaz11", code, index);
 }
@@ -139,11 +133,6 @@ int GroupIndexOfCode(std::string_view groupCode) {
   if (tail == "03") return 2;
   if (tail == "07") return 3;
   return -1;
-}
-
-std::string_view GroupCodeOfIndex(int group) {
-  static constexpr std::array<std::string_view, 4> kCodes{"2101", "2102", "2103", "2107"};
-  return group >= 0 && group < 4 ? kCodes[static_cast<std::size_t>(group)] : std::string_view{};
 }
 
 }  // namespace korvanta::profiles

@@ -13,8 +13,6 @@
 namespace korvanta::profiles {
 
 std::string MakerCatalogVaz(std::string_view profileCode, std::size_t index);
-std::string MakerCatalogDop(std::string_view profileCode, std::size_t index);
-std::string MakerCatalogGaz(std::string_view profileCode, std::size_t index);
 std::string MakerCatalogGaz11(std::string_view profileCode, std::size_t index);
 std::string MakerCatalogGaz12(std::string_view profileCode, std::size_t index);
 std::string MakerCatalogFra(std::string_view profileCode, std::size_t index);  // always ""
@@ -42,8 +40,5 @@ ParamDescriptorFields ParseParamDescriptor(std::string_view entry);
 // Request group index 0..3 (2101, 2102, 2103, 2107) named by the third and fourth
 // characters of a group code; -1 for any other code.
 int GroupIndexOfCode(std::string_view groupCode);
-
-// Group code of a group index 0..3 ("2101", "2102", "2103", "2107"); "" otherwise.
-std::string_view GroupCodeOfIndex(int group);
 
 }  // namespace korvanta::profiles

@@ -17,12 +17,6 @@
 
 namespace korvanta::profiles {
 
-// Text of a CSV value: false when it is empty after trimming; otherwise true exactly
-// when one of its characters lies outside "," .. "9" (comma, minus, point, slash, digits).
-bool HasNonNumericChar(std::string_view text);
-// Every "." and "," replaced by the decimal separator, trimmed.
-std::string ToDecimalSeparator(std::string_view text, char decimalSeparator);
-
 // A CSV file is read whole, and one larger than this is refused: the limit a log is
 // read to.
 inline constexpr std::size_t kMaxCsvBytes = intake::kMaxLogBytes;

@@ -2,11 +2,14 @@
 // The steps of a CSV import, in the order ImportCsvText takes them: the header, the
 // range of data lines, the rows, the frame times, the two-state columns and the tab
 // lists. The file's text is kept once, lower-cased, as the rows' raw text; a value cell
-// is a piece of it, or a short text held in the cell itself.
+// is a piece of it, or a short text held in the cell itself. ReadRows and ReadValue are
+// defined in csv_row_scan.cpp with the helpers of the scan, the other steps in
+// csv_import_steps.cpp; csv_import.cpp holds the entry points that take the steps.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +18,12 @@
 #include "core/profiles/csv_import.h"
 
 namespace korvanta::profiles::csv {
+
+// A failure that ends the import with the fatal-load message (a time that reads as no
+// number).
+struct ImportFailure : std::runtime_error {
+  ImportFailure() : std::runtime_error("csv import failed") {}
+};
 
 // Lines ended by LF, CR LF or a lone CR; a terminator at the very end opens no line.
 class LineCursor {

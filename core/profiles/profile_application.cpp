@@ -60,7 +60,28 @@ std::array<std::vector<std::string>, intake::kGroupCount> GridDescriptors(const 
     for (const auto& r : tabs[tab]) v.push_back(r.descriptor);
     return v;
   };
-  return {tabs[2].empty() ? descriptors(0) : descriptors(2), descriptors(4), descriptors(3), descriptors(5)};
+  std::array<std::vector<std::string>, intake::kGroupCount> out;
+  for (int g = 0; g < intake::kGroupCount; ++g)
+    out[static_cast<std::size_t>(g)] = descriptors(TabOfGroup(tabs, g));
+  return out;
+}
+
+int GroupOfTab(int tab) {
+  static constexpr int kGroupOfTab[kTabCount] = {0, 0, 0, 2, 1, 3};
+  return tab >= 0 && tab < static_cast<int>(kTabCount) ? kGroupOfTab[tab] : -1;
+}
+
+std::size_t TabOfGroup(const TabDescriptors& tabs, int group) {
+  static constexpr std::size_t kTabOfGroup[intake::kGroupCount] = {2, 4, 3, 5};
+  const std::size_t tab = kTabOfGroup[group];
+  return tab == 2 && tabs[2].empty() ? 0 : tab;
+}
+
+const std::array<std::string, kFixedTabCount>& FixedTabCaptions() {
+  static const std::array<std::string, kFixedTabCount> captions{
+      text::utf8ToCp1251("Осн. парам. ЭБУ"), text::utf8ToCp1251("Флаги ЭБУ"),
+      text::utf8ToCp1251("Осн. парам. и Флаги ЭБУ"), text::utf8ToCp1251("Коды АЦП")};
+  return captions;
 }
 
 AppliedProfile ApplyProfile(std::string_view maker, std::string_view profileCode) {

@@ -24,6 +24,16 @@ struct TabRow {
 inline constexpr std::size_t kTabCount = 6;
 using TabDescriptors = std::array<std::vector<TabRow>, kTabCount>;
 
+// The request group (its index in intake::kGroupCodes) whose values a tab lists: tabs
+// 0-2 group 2101, 3 2103, 4 2102, 5 2107; -1 for any other tab.
+int GroupOfTab(int tab);
+// The tab whose list names a group's columns (`group` an index in intake::kGroupCodes):
+// 2101 tab 2, or tab 0 when tab 2 is empty; 2102 tab 4; 2103 tab 3; 2107 tab 5.
+std::size_t TabOfGroup(const TabDescriptors& tabs, int group);
+// The captions of tabs 0 to 3 (Windows-1251), alike for every log and CSV file.
+inline constexpr std::size_t kFixedTabCount = 4;
+const std::array<std::string, kFixedTabCount>& FixedTabCaptions();
+
 // A lookup of entry i of the current profile; "" ends the list.
 // Reads at most 10001 entries, as a list never holds more.
 std::vector<std::string> ReadProfileDescriptors(std::string_view maker, std::string_view profileCode);
@@ -47,8 +57,7 @@ struct AppliedProfile {
 AppliedProfile ApplyProfile(std::string_view maker, std::string_view profileCode);
 
 // The catalogue texts the general table's columns are made from, one list per group:
-// group 2101 from tab 2 (tab 0 when tab 2 is empty), 2102 from tab 4, 2103 from tab 3,
-// 2107 from tab 5.
+// the list of the group's tab (TabOfGroup).
 std::array<std::vector<std::string>, intake::kGroupCount> GridDescriptors(const TabDescriptors& tabs);
 
 // Whether the parameter sets of a maker family are kept in the settings file.

@@ -270,6 +270,4 @@ void ProfileChooser::SetCsvProfile() {
   code_ = std::string(kCsvProfileCode);
 }
 
-bool ProfileChooser::ProfileShownAsChosen() const { return newLabel_ != T().choose; }
-
 }  // namespace korvanta::profiles

@@ -100,9 +100,6 @@ class ProfileChooser {
   const std::string& oldLabel() const { return oldLabel_; }  // LPrfOld
   const std::string& newLabel() const { return newLabel_; }  // LPrfNew
   LoadButtonFace loadButtonFace() const { return face_; }
-  // The load button's part of the rule: with diagnostic logs it may be pressed only
-  // when a profile is shown as chosen.
-  bool ProfileShownAsChosen() const;
 
  private:
   std::size_t selected_ = kNoRadio;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/profiles/profile_application.h"
 #include "core/text/cp1251.h"
 
 namespace korvanta::selection {
@@ -12,17 +13,15 @@ std::string cp(std::string_view utf8) { return text::utf8ToCp1251(utf8); }
 struct TabInfo {
   std::string_view word;
   std::string_view captionUtf8;
-  std::string_view group;
-  int groupIndex;
 };
 
 constexpr std::array<TabInfo, kTabCount> kTabs{{
-    {"Ebu", "Осн. парам. ЭБУ", "2101", 0},
-    {"Flag", "Флаги ЭБУ", "2101", 0},
-    {"EbuFlag", "Осн. парам. и Флаги ЭБУ", "2101", 0},
-    {"ACP", "Коды АЦП", "2103", 2},
-    {"Zaj", "Парам. воспламенения", "2102", 1},
-    {"Det", "Парам. детонации", "2107", 3},
+    {"Ebu", "Осн. парам. ЭБУ"},
+    {"Flag", "Флаги ЭБУ"},
+    {"EbuFlag", "Осн. парам. и Флаги ЭБУ"},
+    {"ACP", "Коды АЦП"},
+    {"Zaj", "Парам. воспламенения"},
+    {"Det", "Парам. детонации"},
 }};
 
 bool validTab(int tab) { return tab >= 0 && tab < kTabCount; }
@@ -41,8 +40,11 @@ const std::string& tabDesignCaption(int tab) {
   return validTab(tab) ? captions[tab] : none;
 }
 
-std::string_view tabGroupCode(int tab) { return validTab(tab) ? kTabs[tab].group : std::string_view{}; }
-int tabGroupIndex(int tab) { return validTab(tab) ? kTabs[tab].groupIndex : -1; }
+std::string_view tabGroupCode(int tab) {
+  const int group = profiles::GroupOfTab(tab);
+  return group >= 0 ? intake::kGroupCodes[static_cast<std::size_t>(group)] : std::string_view{};
+}
+int tabGroupIndex(int tab) { return profiles::GroupOfTab(tab); }
 
 const std::string& tooManyChosenMessage() {
   static const std::string m =

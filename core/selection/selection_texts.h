@@ -15,7 +15,7 @@ inline constexpr std::size_t kMaxSetNameLength = 40;
 
 // Per tab 0..5: the word in its control names ("Ebu", "Flag", "EbuFlag", "ACP",
 // "Zaj", "Det"), its design caption, the request group it shows ("2101", ...)
-// and that group's index in the per-group tables (0..3).
+// and that group's index in the per-group tables (profiles::GroupOfTab).
 std::string_view tabWord(int tab);
 const std::string& tabDesignCaption(int tab);
 std::string_view tabGroupCode(int tab);

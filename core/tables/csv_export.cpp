@@ -174,8 +174,6 @@ std::string CsvCleanText(std::string_view text, char separator) {
 std::string CsvHeaderLine(const intake::LoadedLog& log, const profiles::TabDescriptors& tabs,
                           char separator) {
   const auto& cols = log.generalColumns;
-  // Tab list of each group: 2101 both values and flags (or values alone), 2102, 2103, 2107.
-  const std::size_t tabOfGroup[intake::kGroupCount] = {tabs[2].empty() ? 0u : 2u, 4u, 3u, 5u};
   std::size_t ordinal[intake::kGroupCount] = {0, 0, 0, 0};
   std::string line;
   const int n = cols.columnCount() - 1;
@@ -183,7 +181,7 @@ std::string CsvHeaderLine(const intake::LoadedLog& log, const profiles::TabDescr
     const int g = cols.GridColGroup[c];
     std::string_view name = cols.GridColHeaders[c];
     if (g >= 0 && g < intake::kGroupCount) {
-      const auto& rows = tabs[tabOfGroup[g]];
+      const auto& rows = tabs[profiles::TabOfGroup(tabs, g)];
       const std::size_t i = ordinal[g]++;
       if (i < rows.size()) name = rows[i].fullName;
     }
@@ -193,13 +191,6 @@ std::string CsvHeaderLine(const intake::LoadedLog& log, const profiles::TabDescr
   ReplaceAll(line, "(hex)", HexMarker());
   line.push_back(separator);
   line += TimeCaption();
-  return line;
-}
-
-std::string CsvRowLine(const intake::LoadedLog& log, int row, char separator) {
-  if (row < 0 || row >= log.rowCount()) return {};
-  std::string line;
-  AppendRow(line, log, ExportColumns(log), row, separator);
   return line;
 }
 

@@ -54,11 +54,6 @@ std::string CsvCleanText(std::string_view text, char separator);
 // shift against each other.
 std::string CsvHeaderLine(const intake::LoadedLog& log, const profiles::TabDescriptors& tabs, char separator);
 
-// Line of frame `row` (without CR LF): every parameter column's displayed text followed
-// by the separator, then the frame time. A missing value ("---") is an empty field; a
-// hexadecimal column carries its value in decimal. Rows outside the table give "".
-std::string CsvRowLine(const intake::LoadedLog& log, int row, char separator);
-
 // Progress of a long export: rows written so far and in all. Returning false cancels.
 using CsvExportProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 

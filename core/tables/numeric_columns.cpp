@@ -40,8 +40,8 @@ float NumericColumns::inputNumber(std::uint64_t word) {
   KnownInput& k = known_[(word ^ word >> 13 ^ word >> 24) % kKnownInputs];
   if (k.word != word) {
     k.word = word;
-    k.number = InputCellNumber(intake::detail::formulaOfCell(word), intake::detail::inputOfCell(word),
-                               intake::detail::separatorOfCell(word), sep_);
+    k.number = InputCellNumber(intake::formulaOfCell(word), intake::inputOfCell(word),
+                               intake::separatorOfCell(word), sep_);
   }
   return k.number;
 }

@@ -49,28 +49,11 @@ std::vector<TableColumn> SectorTableColumns(const intake::LoadedLog& log,
   return out;
 }
 
-int GroupOfTab(int tab) {
-  switch (tab) {
-    case 0:
-    case 1:
-    case 2:
-      return 0;
-    case 3:
-      return 2;
-    case 4:
-      return 1;
-    case 5:
-      return 3;
-    default:
-      return -1;
-  }
-}
-
 std::vector<TableColumn> ChartTabColumns(const profiles::TabDescriptors& tabs, int tab,
                                          const std::vector<int>& listIndices) {
   std::vector<TableColumn> out;
   out.reserve(listIndices.size());
-  const int group = GroupOfTab(tab);
+  const int group = profiles::GroupOfTab(tab);
   for (int index : listIndices) {
     TableColumn t;
     if (group >= 0 && index >= 0 &&

@@ -53,10 +53,6 @@ std::vector<TableColumn> GeneralTableColumnList(const intake::LoadedLog& log);
 // "(hex)" cells read 64-bit integers.
 std::vector<TableColumn> SectorTableColumns(const intake::LoadedLog& log, const std::vector<ColumnRef>& refs);
 
-// Request group read by a group tab: tabs 0-2 group 2101, 3 2103, 4 2102, 5 2107; -1
-// for any other tab.
-int GroupOfTab(int tab);
-
 // Columns of a chart-tab table: one per list index into `tab`'s list, in order. Each
 // reads its descriptor (kind, short name, column); a descriptor that cannot be read, or
 // an index outside the list, gives a column with an empty or partial header that reads

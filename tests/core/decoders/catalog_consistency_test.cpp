@@ -219,7 +219,7 @@ TEST(CatalogConsistency, EveryListMatchesItsDecoderTable) {
         ExpectListNamesColumns(c.family, c.key, p, kinds,
                                [&](std::size_t, const profiles::ParamDescriptorFields& d, int g, int column) {
                                  ASSERT_TRUE(d.kind == '0' || d.kind == '1');
-                                 EXPECT_EQ(d.groupCode, profiles::GroupCodeOfIndex(g));
+                                 EXPECT_EQ(d.groupCode, intake::kGroupCodes[static_cast<std::size_t>(g)]);
                                  EXPECT_EQ(column, next[static_cast<std::size_t>(g)]++);
                                  if (blocks.empty() || blocks.back() != static_cast<char>('0' + g))
                                    blocks += static_cast<char>('0' + g);
@@ -246,12 +246,12 @@ TEST(CatalogConsistency, EveryListMatchesItsDecoderTable) {
     EXPECT_EQ(blocks, c.blocks);
     EXPECT_EQ(flagCount, c.flags);
     for (std::size_t g = 0; g < 4; ++g) {
-      EXPECT_EQ(next[g], c.columns[g]) << "group " << profiles::GroupCodeOfIndex(static_cast<int>(g));
+      EXPECT_EQ(next[g], c.columns[g]) << "group " << intake::kGroupCodes[g];
       if (c.flagColumns == std::array<Ranges, 4>{}) continue;
       std::set<int> expected;
       for (const auto& [from, to] : c.flagColumns[g])
         for (int col = from; col <= to; ++col) expected.insert(col);
-      EXPECT_EQ(flags[g], expected) << "group " << profiles::GroupCodeOfIndex(static_cast<int>(g));
+      EXPECT_EQ(flags[g], expected) << "group " << intake::kGroupCodes[g];
     }
 
     // Non-default two-state texts sit on two-state columns; value fields share one byte

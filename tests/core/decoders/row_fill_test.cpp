@@ -31,7 +31,7 @@ TEST(RowFill, CellsReadAsThePlainTexts) {
         SCOPED_TRACE(testing::Message() << "routine " << id << " input " << raw << " separator " << sep);
         const std::string plain(intake::formulaValue(f, raw, sep).text.view());
         if (intake::formulaFollowsInput(f)) {
-          ASSERT_EQ(Shown(row_fill::inputCell(row_fill::inputCellBase(f, sep), raw)), plain);
+          ASSERT_EQ(Shown(intake::inputCellOfBase(intake::inputCellBase(f, sep), raw)), plain);
         }
         intake::ShortFormulaValue v;
         if (intake::quickValue(quick, raw, sep, v)) {

@@ -346,7 +346,7 @@ TEST(FormulaValue, QuickWaysAgreeWithTheStepByStepRoutineOnEveryInput) {
         const FormulaValue plain = detail::plainFormulaValue(f, raw, sep);
         ASSERT_EQ(quick.text, plain.text) << formulaName(f) << " " << raw << " " << sep;
         if (follows) {
-          cells.writeRow(0).put(2, detail::inputCell(f, raw, sep));
+          cells.writeRow(0).put(2, inputCell(f, raw, sep));
           ASSERT_EQ(cells.cell(0, 2), plain.text.view()) << formulaName(f) << " " << raw << " " << sep;
           ASSERT_TRUE(plain.hasNumber) << formulaName(f) << " " << raw;
           const bool isSigned = q.signBits != 0 && raw >= count / 2;

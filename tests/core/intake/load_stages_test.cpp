@@ -337,7 +337,7 @@ TEST(LoadStages, ALogNamedLikeATemporaryFileLoadsAndStaysUnchanged) {
   const std::string content = cp("Запрос: 21 01\r\nОтвет: 61 01 0A 0B\r\nВремя обмена: 47\r\n");
   { std::ofstream(path, std::ios::binary) << content; }
 
-  const LogFileRead read = readLogFile(path);
+  const LogFileRead read = readFileHead(path, kMaxLogBytes);
   ASSERT_TRUE(read.ok);
   LoadedLog log;
   runMiniDecoder(log, normaliseLog(read.bytes), LoadOptions{});
@@ -350,7 +350,7 @@ TEST(LoadStages, ALogNamedLikeATemporaryFileLoadsAndStaysUnchanged) {
             1);
   std::filesystem::remove_all(dir);
 
-  EXPECT_FALSE(readLogFile(dir / "missing.log").ok);
+  EXPECT_FALSE(readFileHead(dir / "missing.log", kMaxLogBytes).ok);
 }
 
 TEST(LoadStages, BadInputLoadsWithoutCrashOrHang) {

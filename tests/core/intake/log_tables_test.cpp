@@ -130,7 +130,7 @@ TEST(FrameValueTable, OneByteColumnsReadAsFullCells) {
             t->writeRow(w.row).set(w.column, w.text);
             break;
           case Write::Put: {
-            const detail::Cell c = t->writeRow(0).set(2, w.text);  // a cell stored by row 0
+            const Cell c = t->writeRow(0).set(2, w.text);  // a cell stored by row 0
             t->writeRow(w.row).put(w.column, c);
             break;
           }
@@ -145,7 +145,7 @@ TEST(FrameValueTable, OneByteColumnsReadAsFullCells) {
             if (slot < 0)
               t->writeRow(w.row).putCodeAt(slot, static_cast<unsigned char>(w.text[0]));
             else
-              t->writeRow(w.row).putAt(slot, detail::inlineCell(w.text));
+              t->writeRow(w.row).putAt(slot, inlineCell(w.text));
             break;
           }
         }
@@ -183,7 +183,7 @@ TEST(FrameValueTable, CellsOfInputsBecomeTextsThatStayWhereTheyAre) {
     const auto f = static_cast<Formula>(i);
     if (!formulaFollowsInput(f)) continue;
     for (std::uint32_t raw = 0; raw < 65536 && longInputs.size() < 4000; raw += 7)
-      if (formulaValue(f, raw, ',').text.size() > detail::Cell::kInline) longInputs.emplace_back(f, raw);
+      if (formulaValue(f, raw, ',').text.size() > Cell::kInline) longInputs.emplace_back(f, raw);
   }
   ASSERT_EQ(longInputs.size(), 4000u);
   const int rows = static_cast<int>(longInputs.size()) + 1;
@@ -191,9 +191,9 @@ TEST(FrameValueTable, CellsOfInputsBecomeTextsThatStayWhereTheyAre) {
   t.setShape(rows, 4);
   for (int r = 0; r + 1 < rows; ++r) {
     auto w = t.writeRow(r);
-    w.put(2, detail::inputCell(longInputs[static_cast<std::size_t>(r)].first,
-                               longInputs[static_cast<std::size_t>(r)].second, ','));
-    w.put(3, detail::inputCell(Formula::PidU8Scale01, static_cast<std::uint32_t>(r % 256), '.'));
+    w.put(2, inputCell(longInputs[static_cast<std::size_t>(r)].first,
+                       longInputs[static_cast<std::size_t>(r)].second, ','));
+    w.put(3, inputCell(Formula::PidU8Scale01, static_cast<std::uint32_t>(r % 256), '.'));
   }
   t.copyValues(rows - 1, 0);
   const std::size_t bytesBefore = t.memoryBytes();
@@ -202,9 +202,9 @@ TEST(FrameValueTable, CellsOfInputsBecomeTextsThatStayWhereTheyAre) {
   EXPECT_EQ(first, formulaValue(longInputs[0].first, longInputs[0].second, ',').text.view());
   EXPECT_EQ(t.cell(rows - 1, 2).data(), first.data());
   // The same input read next in another row takes the text made for it.
-  t.writeRow(1).put(2, detail::inputCell(longInputs[0].first, longInputs[0].second, ','));
+  t.writeRow(1).put(2, inputCell(longInputs[0].first, longInputs[0].second, ','));
   EXPECT_EQ(t.cell(1, 2).data(), first.data());
-  t.writeRow(1).put(2, detail::inputCell(longInputs[1].first, longInputs[1].second, ','));
+  t.writeRow(1).put(2, inputCell(longInputs[1].first, longInputs[1].second, ','));
   std::vector<std::string_view> views;
   for (int r = 0; r + 1 < rows; ++r) {
     const auto& [f, raw] = longInputs[static_cast<std::size_t>(r)];
@@ -248,8 +248,8 @@ TEST(FrameValueTable, ShortRowsKeepOnlyTheirCells) {
   t.setShape(3, 1002);
   t.setShortRows();
   auto w = t.writeShortRow(0, 1);
-  w.putAt(0, detail::inlineCell("7"));
-  t.writeShortRow(1, 2).putAt(1, detail::inlineCell("8"));
+  w.putAt(0, inlineCell("7"));
+  t.writeShortRow(1, 2).putAt(1, inlineCell("8"));
   EXPECT_EQ(t.rowCellCount(0), 1);
   EXPECT_EQ(t.cell(0, 2), "7");
   EXPECT_EQ(t.cell(0, 3), "");

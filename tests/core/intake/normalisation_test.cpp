@@ -285,13 +285,13 @@ TEST_F(NormalisedRead, StepsGiveTheLinesOfTheWholeFile) {
       }
     }
   }
-  const LogFileRead missing = readLogFile(dir_ / "none.txt");
+  const LogFileRead missing = readFileHead(dir_ / "none.txt", kMaxLogBytes);
   const NormalisedLogRead none = readNormalisedLog(dir_ / "none.txt");
   EXPECT_FALSE(none.ok);
   EXPECT_EQ(none.errorText, missing.errorText);
   const NormalisedLogRead folder = readNormalisedLog(dir_);
   EXPECT_FALSE(folder.ok);
-  EXPECT_EQ(folder.errorText, readLogFile(dir_).errorText);
+  EXPECT_EQ(folder.errorText, readFileHead(dir_, kMaxLogBytes).errorText);
 }
 
 // Pages made ready keep the bytes they hold, whatever the edges of the range, and take

@@ -34,14 +34,6 @@ void Import(Imported& im, std::string_view utf8, CsvImportOptions options = {}) 
   im.result = ImportCsvText(W(utf8), options, im.log);
 }
 
-TEST(CsvValues, NumericCharactersAndDecimalSeparator) {
-  for (const char* t : {"", "  ", "12", "-1,5", "1.5", "1/2", "---", ",-./"})
-    EXPECT_FALSE(HasNonNumericChar(t)) << t;
-  for (const char* t : {"1e5", "+1", "12 3", "0x1f", "да"}) EXPECT_TRUE(HasNonNumericChar(W(t))) << t;
-  EXPECT_EQ(ToDecimalSeparator(" 1.5,2 ", ','), "1,5,2");
-  EXPECT_EQ(ToDecimalSeparator("35,2", '.'), "35.2");
-}
-
 // The header: separator vote, column names and entries, the time column.
 TEST(CsvImport, HeaderCases) {
   struct Case {

@@ -40,7 +40,6 @@ TEST(ProfileChooser, StartsWithNoProfile) {
   EXPECT_EQ(c.ProfileCode(), "");
   EXPECT_EQ(c.oldLabel(), "");
   EXPECT_EQ(c.newLabel(), W("Выберите профиль"));
-  EXPECT_FALSE(c.ProfileShownAsChosen());
   EXPECT_FALSE(c.ProfileChangePending());
   // A No radio before any profile radio: nothing beyond the check itself.
   EXPECT_FALSE(c.ClickNo(kGazEbu));
@@ -103,7 +102,6 @@ TEST(ProfileChooser, CancellingReturnsToTheLoadedProfileOrToNone) {
   EXPECT_EQ(fresh.ProfileMaker(), "");
   EXPECT_EQ(fresh.ProfileCode(), "");
   EXPECT_EQ(fresh.newLabel(), W("Выберите профиль"));
-  EXPECT_FALSE(fresh.ProfileShownAsChosen());
   EXPECT_TRUE(fresh.ProfileChangePending());  // kept as it was
 }
 

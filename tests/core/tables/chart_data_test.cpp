@@ -95,16 +95,16 @@ TEST(NumericColumns, InputCellsReadAsTheirTexts) {
   const Formula scale = Formula::PidU16Scale31, integer = Formula::PidInt01;
   ASSERT_TRUE(intake::formulaFollowsInput(scale));
   ASSERT_TRUE(intake::formulaFollowsInput(integer));
-  t.writeRow(0).put(2, intake::detail::inputCell(scale, 1234, ','));
-  t.writeRow(0).put(3, intake::detail::inputCell(integer, 200, ','));
-  t.copyValues(1, 0);                                                  // a repeated row
-  t.writeRow(2).put(2, intake::detail::inputCell(scale, 65535, ','));  // the next input
+  t.writeRow(0).put(2, intake::inputCell(scale, 1234, ','));
+  t.writeRow(0).put(3, intake::inputCell(integer, 200, ','));
+  t.copyValues(1, 0);                                          // a repeated row
+  t.writeRow(2).put(2, intake::inputCell(scale, 65535, ','));  // the next input
   t.setCell(2, 3, "---");
   t.setCell(3, 2, "12,5");
-  t.writeRow(3).put(3, intake::detail::inputCell(integer, 200, ','));  // back to an input
-  t.writeRow(4).put(2, intake::detail::inputCell(scale, 1234, '.'));   // another separator
+  t.writeRow(3).put(3, intake::inputCell(integer, 200, ','));  // back to an input
+  t.writeRow(4).put(2, intake::inputCell(scale, 1234, '.'));   // another separator
   t.setCell(4, 3, "7");
-  t.writeRow(5).put(2, intake::detail::inputCell(scale, 40000, ','));
+  t.writeRow(5).put(2, intake::inputCell(scale, 40000, ','));
   t.setCell(5, 3, "x");
   t.copyValues(6, 5);
   t.copyValues(7, 0);

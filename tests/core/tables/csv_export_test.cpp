@@ -97,7 +97,6 @@ TEST_F(ExportLog, HeaderFallsBackToShortNamesWhereTheTabListEnds) {
 TEST_F(ExportLog, LogWithoutFramesWritesTheHeaderOnly) {
   for (auto& t : log.FrameValueTable) t.clear();
   EXPECT_EQ(CsvExportText(log, tabs, ';'), CsvHeaderLine(log, tabs, ';') + "\r\n");
-  EXPECT_EQ(CsvRowLine(log, 0, ';'), "");
 }
 
 // What the import reads back: the same display text in every cell (flag texts lower
