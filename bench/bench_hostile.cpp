@@ -31,14 +31,17 @@ void* Counted(void* p) {
   }
   return p;
 }
+// Kept out of line: inlined into a caller of new, the compiler takes this free() for a
+// mismatched release of the memory operator new handed out.
+[[gnu::noinline]] void Uncounted(void* p) noexcept {
+  if (p) gHeapNow -= malloc_usable_size(p);
+  std::free(p);
+}
 }  // namespace
 
 void* operator new(std::size_t n) { return Counted(std::malloc(n ? n : 1)); }
 void* operator new[](std::size_t n) { return Counted(std::malloc(n ? n : 1)); }
-void operator delete(void* p) noexcept {
-  if (p) gHeapNow -= malloc_usable_size(p);
-  std::free(p);
-}
+void operator delete(void* p) noexcept { Uncounted(p); }
 void operator delete[](void* p) noexcept { operator delete(p); }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
