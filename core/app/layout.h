@@ -18,6 +18,8 @@ inline constexpr int kChromeWidth = 16;
 inline constexpr int kChromeHeight = 129;
 // Room kept right of the multi-chart for the splitter and the chooser.
 inline constexpr int kMultiChartRightRoom = 340;
+// Designed width of the chart pages' size panel (height and scale bars).
+inline constexpr int kChartSizePanelWidth = 490;
 // Parameter panels stand under a 37-pixel sector header, one every 23 pixels.
 inline constexpr int kSectorHeaderHeight = 37;
 inline constexpr int kPanelPitch = 23;

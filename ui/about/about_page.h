@@ -25,7 +25,6 @@ class AboutPage : public QWidget {
   QLabel* descriptionHeader() const { return header1_; }
   QLabel* notesHeader() const { return header4_; }
   QLabel* description() const { return text1_; }
-  QLabel* notes() const { return text4_; }
   FocusWheel* focusFamily() const { return focus_; }
 
  private:

@@ -81,7 +81,6 @@ class MainWindow : public QMainWindow {
   QTabWidget* pageAll() const { return pageAll_; }
   FrameRow* frameRow() const { return frameRow_; }
   FrameNavigation* frameNavigation() const { return navigation_; }
-  LoadPage* loadPage() const { return loadPage_; }
   LoadCommand* loadCommand() const;
   ParametersPage* parametersPage() const { return parametersPage_; }
   // Chart row 0 (upper) or 1 (lower).
@@ -93,11 +92,6 @@ class MainWindow : public QMainWindow {
   GeneralTablePage* generalTablePage() const { return generalTablePage_; }
   // Made at start-up, once the settings file (which keeps the parameter sets) is open.
   SelectionWindow* selectionWindow() const { return selectionWindow_; }
-  SelectionRoutes* selectionRoutes() const { return selectionRoutes_; }
-  CsvExportCommand* csvExport() const { return csvExport_; }
-  FrameSync* frameSync() const { return frameSync_; }
-  SettingsPage* settingsPage() const { return settingsPage_; }
-  AboutPage* aboutPage() const { return aboutPage_; }
 
   // Start-up runs once, on the first show; tests may run it earlier.
   void startUp();

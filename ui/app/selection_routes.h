@@ -56,7 +56,6 @@ class SelectionRoutes : public QObject {
   // Asks for sector s's choice (1..10) as `origin` does: the window is prepared from
   // its last choice and run, unless a choice is open already or no log is loaded.
   void openChoice(int sector, selection::ChoiceOrigin origin = selection::ChoiceOrigin::ChooseButton);
-  SectorChooser* sectorChooser() const { return chooser_; }
 
   // The selection window's set buttons of `tab` as the chart groups copy them.
   static ChartGroupLink::TabSets tabSets(SelectionWindow& window, int tab);

@@ -30,8 +30,6 @@ namespace korvanta::ui {
 
 namespace {
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // The mark of a highlighted parameter in the order tree (a yellow tick), or none.
 const QIcon& highlightIcon(bool on) {
   static const std::array<QIcon, 2> icons = [] {
@@ -85,14 +83,14 @@ ChartChooser::ChartChooser(Kind kind, const QString& family, LogSession& session
   if (kind_ == Kind::ChartRow) {
     auto* checks = new CheckListView(this);
     checks->setObjectName("ChPar" + family);
-    checks->setAccessibleName(u("Параметры"));
+    checks->setAccessibleName(utf8("Параметры"));
     checkModel_ = new CheckListModel(edit_.items(), this);
     checks->setModel(checkModel_);
     connect(checks, &CheckListView::rowToggled, this, &ChartChooser::toggle);
     list_ = checks;
   } else {
     auto* items = reportView(this, "LVPar" + family, 95);
-    items->setAccessibleName(u("Параметры"));
+    items->setAccessibleName(utf8("Параметры"));
     itemModel_ = new CallbackListModel(this);
     itemModel_->rows = [this] { return edit_.itemCount(); };
     itemModel_->cell = [this](int row, int column, int role) {
@@ -107,7 +105,7 @@ ChartChooser::ChartChooser(Kind kind, const QString& family, LogSession& session
   strip->setObjectName("PButTabPar" + family);
   auto* sh = new QHBoxLayout(strip);
   sh->setContentsMargins(0, 0, 0, 0);
-  uncheck_ = new QPushButton(u("Снять отметки"), strip);
+  uncheck_ = new QPushButton(utf8("Снять отметки"), strip);
   uncheck_->setObjectName("ButTabParUnCh" + family);
   uncheck_->setEnabled(false);
   connect(uncheck_, &QPushButton::clicked, this, [this] {
@@ -128,7 +126,7 @@ ChartChooser::ChartChooser(Kind kind, const QString& family, LogSession& session
   if (kind_ == Kind::ChartRow) {
     auto* tree = new OrderListView(orderPanel_);
     tree->setObjectName("TrList" + family);
-    tree->setAccessibleName(u("Порядок отображения выбранных параметров"));
+    tree->setAccessibleName(utf8("Порядок отображения выбранных параметров"));
     orderModel_ = new OrderListModel(edit_.order(), edit_.items(), this);
     orderModel_->extra = [this](int row, int role) -> QVariant {
       if (role == Qt::DecorationRole) return highlightIcon(sectors_.highlighted(edit_.sector(), row));
@@ -141,11 +139,11 @@ ChartChooser::ChartChooser(Kind kind, const QString& family, LogSession& session
     auto* up = new QToolButton(orderPanel_);
     up->setObjectName("ButUp" + family);
     up->setArrowType(Qt::UpArrow);
-    up->setAccessibleName(u("Переместить вверх"));
+    up->setAccessibleName(utf8("Переместить вверх"));
     auto* down = new QToolButton(orderPanel_);
     down->setObjectName("ButDown" + family);
     down->setArrowType(Qt::DownArrow);
-    down->setAccessibleName(u("Переместить вниз"));
+    down->setAccessibleName(utf8("Переместить вниз"));
     connect(up, &QToolButton::clicked, this, [this] { moveSelected(-1); });
     connect(down, &QToolButton::clicked, this, [this] { moveSelected(+1); });
     arrows->addWidget(up);
@@ -155,7 +153,7 @@ ChartChooser::ChartChooser(Kind kind, const QString& family, LogSession& session
     ov->addLayout(arrows);
   } else {
     auto* chosen = reportView(orderPanel_, "LVList" + family, 105);
-    chosen->setAccessibleName(u("Соответствие цвета графика выбранному параметру"));
+    chosen->setAccessibleName(utf8("Соответствие цвета графика выбранному параметру"));
     chosenModel_ = new CallbackListModel(this);
     chosenModel_->rows = [this] { return static_cast<int>(edit_.order().size()); };
     chosenModel_->cell = [this](int row, int column, int role) {
@@ -363,11 +361,11 @@ void ChartChooser::selectParameter(int item) {
 
 void ChartChooser::applyHints(bool on) {
   if (kind_ == Kind::ChartRow) {
-    order_->setToolTip(
-        hintForDisplay(u("Порядок отображения выбранных параметров.\r\nПосле клика на параметре перемещайте "
-                         "его синими стрелками или мышью.\r\nДвойной клик для подсветки/снятия.")));
+    order_->setToolTip(hintForDisplay(
+        utf8("Порядок отображения выбранных параметров.\r\nПосле клика на параметре перемещайте "
+             "его синими стрелками или мышью.\r\nДвойной клик для подсветки/снятия.")));
   } else {
-    order_->setToolTip(hintForDisplay(u(
+    order_->setToolTip(hintForDisplay(utf8(
         "Соответствие цвета графика выбранному параметру.\r\nПорядок чередования цветов не может быть "
         "изменён,\r\nно можно перемещать параметры мышью.\r\nДвойной клик для изменения толщины графика.")));
   }

@@ -49,9 +49,6 @@ class ChartChooser : public QWidget {
 
   QAbstractItemView* parameterList() const { return list_; }  // ChParGr1Top / LVParGr2
   QAbstractItemView* orderList() const { return order_; }     // TrListGr1Top / LVListGr2
-  QWidget* orderPanel() const { return orderPanel_; }         // PTrButListGr1Top / PTrButListGr2
-  QPushButton* uncheckButton() const { return uncheck_; }
-  QLabel* countLabel() const { return count_; }
   // The page "Наборы": its owner adds it to the chooser's page control.
   SetButtonsPage* setButtons() const { return sets_; }
 

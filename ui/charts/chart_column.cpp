@@ -28,23 +28,16 @@ namespace korvanta::ui {
 
 namespace {
 
-QString two(int n) { return QString::asprintf("%02d", n); }
-
 constexpr int kCaptionHeight = 20;
 constexpr int kValueBoxWidth = 67;
 constexpr int kAxisLabelStrip = 28;
 
 tables::ValueShape shapeOf(const selection::SectorParameter& p) { return {p.twoState, p.hex, p.clockTime}; }
 
-const QString& captionHint() {
-  static const QString hint = QString::fromUtf8("Двойной клик для подсветки/снятия");
-  return hint;
-}
-
 }  // namespace
 
 ChartPanel::ChartPanel(int sector, int slot, QWidget* parent) : QWidget(parent) {
-  const QString id = QString("%1_%2").arg(sector).arg(two(slot));
+  const QString id = QString("%1_%2").arg(sector).arg(twoDigits(slot));
   setObjectName("PG1_" + id);
   caption_ = new PaintedText(this, "SG1_" + id);
   caption_->setBackColour(colours::gray);
@@ -124,7 +117,7 @@ ChartColumn::ChartColumn(int sector, LogSession& session, SettingsBinding& setti
         if (n < used_) sectors_.toggleHighlight(sector_, n);
       });
     }
-    p->caption()->setToolTip(captionHint());
+    p->caption()->setToolTip(highlightHint());
     p->caption()->setProperty(kShowHint, settings_.flag(app::SettingId::ChartPageHints));
     panels_[n] = p;
   }

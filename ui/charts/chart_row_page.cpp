@@ -38,15 +38,9 @@ namespace korvanta::ui {
 
 namespace {
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-
-const QString kEmptyPrompt = u("Выбор набора отображаемых параметров");
-constexpr int kSizePanelWidth = 490;
-constexpr int kChooserRoom = 340;
-
 // The header text of a sector: its tab caption, or the prompt to choose.
 QString sectorTitle(const selection::SectorSelection& sel) {
-  return sel.empty() ? kEmptyPrompt : fromCp(text::trim1251(sel.caption));
+  return sel.empty() ? emptySectorPrompt() : fromCp(text::trim1251(sel.caption));
 }
 
 }  // namespace
@@ -122,7 +116,6 @@ ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settin
   });
   connect(&session_, &LogSession::cleared, this, [this] {
     boundSector_ = 0;
-    boundTab_ = 0;
     group_->bind(0);
     layOutRow();
   });
@@ -152,9 +145,7 @@ void ChartRowPage::reset() {
 }
 
 void ChartRowPage::applyHints() {
-  chooserHeader_->setToolTip(hintForDisplay(
-      u("Выбор набора отображаемых параметров. Надпись подсвечивается голубым,\r\nесли просматриваемый кадр "
-        "соответствует выбранной группе параметров.")));
+  chooserHeader_->setToolTip(hintForDisplay(sectorHeaderHint()));
   group_->applyHints(settings_.flag(app::SettingId::ChartPageHints));
 }
 
@@ -176,7 +167,7 @@ QWidget* ChartRowPage::buildHeader() {
   caption_->installEventFilter(this);
   auto* sizePanel = sizePanel_ = new QWidget(head);
   sizePanel->setObjectName("PGr1" + tb + "WH");
-  sizePanel->setFixedWidth(kSizePanelWidth);
+  sizePanel->setFixedWidth(layout::kChartSizePanelWidth);
   auto* sh = new QHBoxLayout(sizePanel);
   sh->setContentsMargins(4, 0, 4, 0);
   heightBar_ = new QSlider(Qt::Horizontal, sizePanel);
@@ -191,12 +182,12 @@ QWidget* ChartRowPage::buildHeader() {
     fitChartHeights();
   });
   widthBar_ = new FrameWindowBar("TrackGr1" + tb + "W", session_, settings_, sizePanel);
-  auto* lh = new QLabel(u("Высота:"), sizePanel);
+  auto* lh = new QLabel(utf8("Высота:"), sizePanel);
   lh->setObjectName("LGr1" + tb + "H");
-  heightBar_->setAccessibleName(u("Высота графиков"));
-  auto* lw = new QLabel(u("Масштаб:"), sizePanel);
+  heightBar_->setAccessibleName(utf8("Высота графиков"));
+  auto* lw = new QLabel(utf8("Масштаб:"), sizePanel);
   lw->setObjectName("LGr1" + tb + "W");
-  widthBar_->setAccessibleName(u("Масштаб графиков"));
+  widthBar_->setAccessibleName(utf8("Масштаб графиков"));
   sh->addWidget(lh);
   sh->addWidget(heightBar_, 1);
   sh->addSpacing(8);
@@ -226,7 +217,7 @@ QWidget* ChartRowPage::buildChooser() {
   chooserPicture_ = new SectorPicture("ImgGr1" + tb, headBox);
   connect(chooserPicture_, &SectorPicture::cellClicked, this,
           [this](int r, int c, const QPoint& pos) { pictureCellClicked(r, c, true, pos); });
-  chooserHeader_ = new QLabel(kEmptyPrompt, headBox);
+  chooserHeader_ = new QLabel(emptySectorPrompt(), headBox);
   chooserHeader_->setObjectName("PanImgGr1" + tb);
   paintWindow(chooserHeader_, colours::gray, Qt::white);
   QFont hf = chooserHeader_->font();
@@ -246,8 +237,8 @@ QWidget* ChartRowPage::buildChooser() {
   chooserPages_->setObjectName("PageParGr1" + tb);
   group_ = new ChartChooser(ChartChooser::Kind::ChartRow, "Gr1" + tb, session_, settings_, sectors_, *link_);
   group_->setDialogs(dialogs_);
-  chooserPages_->addTab(group_, u("Параметры"));
-  chooserPages_->addTab(group_->setButtons(), u("Наборы"));
+  chooserPages_->addTab(group_, utf8("Параметры"));
+  chooserPages_->addTab(group_->setButtons(), utf8("Наборы"));
   connect(group_, &ChartChooser::nodeDoubleClicked, this, &ChartRowPage::toggleNodeHighlight);
   // A tick fits the chart heights to the column anew; a move keeps the height the user set.
   connect(group_, &ChartChooser::aboutToHandBack, this,
@@ -302,7 +293,6 @@ void ChartRowPage::layOutRow() {
     const selection::SectorSelection& sel = sectors_.sector(s);
     const bool rebind = s != boundSector_;
     boundSector_ = s;
-    boundTab_ = sel.tab >= 0 ? sel.tab : 0;
     QString one("000");
     if (n == 1) one[c] = '1';
     chooserPicture_->show(row_, one);
@@ -323,11 +313,12 @@ void ChartRowPage::layOutRow() {
 }
 
 // The single column takes the row less the size panel's width and 16 pixels, or the
-// width the user left with the splitter; the chooser keeps at least its room.
+// width the user left with the splitter; the chooser keeps at least its room, as
+// beside the multi-chart.
 void ChartRowPage::placeChooser() {
   const int w = split_->width() > 0 ? split_->width() : width();
-  int w1 = splitLeft_ > 0 ? splitLeft_ : w - kSizePanelWidth - 16;
-  if (w - w1 < kChooserRoom) w1 = w - kChooserRoom;
+  const int w1 = splitLeft_ > 0 ? layout::multiChartSplit(w, splitLeft_)
+                                : layout::multiChartStartWidth(w, layout::kChartSizePanelWidth);
   if (w1 > 0) split_->setSizes({w1, std::max(1, w - w1 - split_->handleWidth())});
 }
 
@@ -360,13 +351,13 @@ void ChartRowPage::showChooserGroupAge() {
 }
 
 void ChartRowPage::rowCaption() {
-  QString t = row_ == 0 ? u("верхний ряд: ") : u("нижний ряд: ");
+  std::array<std::string, 3> captions;
   for (int c = 0; c < 3; ++c) {
     const selection::SectorSelection& sel = sectors_.sector(firstSector() + c);
-    t += sel.empty() ? u("Не выбрано") : sectorTitle(sel);
-    if (c < 2) t += " / ";
+    captions[c] = sel.empty() ? toCp(emptySectorPrompt()) : sel.caption;
   }
-  caption_->setText(t);
+  caption_->setText(
+      fromCp(layout::rowCaption(row_ == 0 ? layout::upperRowPrefix() : layout::lowerRowPrefix(), captions)));
 }
 
 QAbstractItemView* ChartRowPage::chooserList() const { return group_->parameterList(); }
@@ -497,20 +488,20 @@ QMenu* ChartRowPage::columnMenu(int sector) {
   auto showItem = [&](int other) {
     const int os = firstSector() + other;
     QAction* a = add(QString("NOn%1Gr1%2%3").arg(other + 1).arg(tb).arg(kSides[c]),
-                     u("Колонка графиков %1:   Показать").arg(other + 1),
+                     utf8("Колонка графиков %1:   Показать").arg(other + 1),
                      [this, os] { sectors_.requestChoice(os, selection::ChoiceOrigin::ChartColumn); });
     a->setEnabled(!columns_[other]->isVisibleTo(this));
   };
   auto ownItems = [&] {
-    const QString prefix = u("Колонка графиков %1 (").arg(c + 1);
-    add("NIzmGr1" + tb + kSides[c], prefix + title + u("):   Изменить"),
+    const QString prefix = utf8("Колонка графиков %1 (").arg(c + 1);
+    add("NIzmGr1" + tb + kSides[c], prefix + title + utf8("):   Изменить"),
         [this, sector] { sectors_.requestChoice(sector, selection::ChoiceOrigin::ChartColumn); });
-    QAction* off = add("NOffGr1" + tb + kSides[c], prefix + title + u("):   Убрать"),
+    QAction* off = add("NOffGr1" + tb + kSides[c], prefix + title + utf8("):   Убрать"),
                        [this, sector] { removeColumn(sector); });
     bool another = false;
     for (int o = 0; o < 3; ++o) another |= o != c && columns_[o]->isVisibleTo(this);
     off->setEnabled(another);
-    QAction* send = add("NToGr2Gr1" + tb + kSides[c], u("Отправить в \"Мульти - график\""),
+    QAction* send = add("NToGr2Gr1" + tb + kSides[c], utf8("Отправить в \"Мульти - график\""),
                         [this, sector] { sendToMultiChart(sector); });
     send->setEnabled(!sel.empty());
   };
@@ -561,13 +552,13 @@ void ChartRowPage::pictureCellClicked(int pictureRow, int column, bool chooserPi
     pictureMenu_->setObjectName("PMnImgGraf1");
   }
   pictureMenu_->clear();
-  const QString prefix = u("Колонка графиков %1 (").arg(column) + sectorTitle(sectors_.sector(s));
+  const QString prefix = utf8("Колонка графиков %1 (").arg(column) + sectorTitle(sectors_.sector(s));
   const QString tb = row_ == 0 ? "Top" : "Bot";
-  QAction* change = pictureMenu_->addAction(prefix + u("):   Изменить"));
+  QAction* change = pictureMenu_->addAction(prefix + utf8("):   Изменить"));
   change->setObjectName("NIzmGr1" + tb);
   connect(change, &QAction::triggered, this,
           [this] { sectors_.requestChoice(activeColumnSector_, selection::ChoiceOrigin::ChartColumn); });
-  QAction* off = pictureMenu_->addAction(prefix + u("):   Убрать"));
+  QAction* off = pictureMenu_->addAction(prefix + utf8("):   Убрать"));
   off->setObjectName("NOffGr1" + tb);
   connect(off, &QAction::triggered, this, [this] { removeColumn(activeColumnSector_); });
   bool another = false;

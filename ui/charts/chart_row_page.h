@@ -68,9 +68,8 @@ class ChartRowPage : public QWidget {
   QSplitter* split() const { return split_; }             // SplitGr1Top
   QWidget* sizePanel() const { return sizePanel_; }       // PGr1TopWH
 
-  // The sector the chooser edits (1..6, 0 before the first layout) and its tab.
+  // The sector the chooser edits (1..6, 0 before the first layout).
   int boundSector() const { return boundSector_; }
-  int boundTab() const { return boundTab_; }
   // The row pattern as last laid out: one character per column, "1" in use.
   QString rowCode() const { return rowCode_; }
   // The frame under the pointer, last seen over a chart of this row.
@@ -162,7 +161,6 @@ class ChartRowPage : public QWidget {
   QTimer* tmr1_ = nullptr;                   // Tmr1
 
   int boundSector_ = 0;
-  int boundTab_ = 0;
   QString rowCode_;
   int cursorFrame_ = 0;
   int splitLeft_ = 0;                  // the single column's width the user left

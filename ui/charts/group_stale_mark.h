@@ -24,7 +24,6 @@ class GroupStaleMark : public QWidget {
   // header: aqua while the frame is a fresh answer of the group, else white.
   QColor showGroup(int group);
 
-  QLabel* framesLabel() const { return frames_; }
   QLabel* timeLabel() const { return time_; }
 
  private:

@@ -35,11 +35,7 @@ namespace korvanta::ui {
 
 namespace {
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-
-const QString kEmptyPrompt = u("Выбор набора отображаемых параметров");
 constexpr int kSector = selection::kMultiChartSector;
-constexpr int kChooserRoom = 340;  // the chooser side's least width, the splitter handle included
 
 // The colour swatch of a chart position (0..11); any other position is blank. Made
 // once: the lists ask for them on every repaint.
@@ -196,9 +192,9 @@ QWidget* MultiChartPage::buildChooser() {
   auto* choose = new QToolButton(head);
   choose->setObjectName("ButScroll1_7");
   choose->setText("...");
-  choose->setAccessibleName(u("Выбор параметров"));
+  choose->setAccessibleName(utf8("Выбор параметров"));
   connect(choose, &QToolButton::clicked, this, &MultiChartPage::choose);
-  caption_ = new QLabel(kEmptyPrompt, head);
+  caption_ = new QLabel(emptySectorPrompt(), head);
   caption_->setObjectName("LGr2");
   paintWindow(caption_, colours::gray, Qt::white);
   QFont cf = caption_->font();
@@ -215,9 +211,9 @@ QWidget* MultiChartPage::buildChooser() {
   widthBar_ = new FrameWindowBar("TrackGr2W", session_, settings_, head);
   // Named as on the chart tabs, so the bar says what it sets.
   auto* scaleRow = new QHBoxLayout;
-  auto* scale = new QLabel(u("Масштаб:"), head);
+  auto* scale = new QLabel(utf8("Масштаб:"), head);
   scale->setObjectName("LGr2W");
-  widthBar_->setAccessibleName(u("Масштаб графиков"));
+  widthBar_->setAccessibleName(utf8("Масштаб графиков"));
   scaleRow->addWidget(scale);
   scaleRow->addWidget(widthBar_, 1);
   hv->addLayout(scaleRow);
@@ -252,8 +248,8 @@ QWidget* MultiChartPage::buildChooser() {
   connect(group_, &ChartChooser::nodeDoubleClicked, this, &MultiChartPage::toggleHighlight);
   group_->applyHints(settings_.flag(app::SettingId::ChartPageHints));
   settings_.onChange(app::SettingId::ChartPageHints, this, [this](int v) { group_->applyHints(v != 0); });
-  pages_->addTab(group_, u("Параметры"));
-  pages_->addTab(group_->setButtons(), u("Наборы"));
+  pages_->addTab(group_, utf8("Параметры"));
+  pages_->addTab(group_->setButtons(), utf8("Наборы"));
   pv->addWidget(pages_, 1);
   return par;
 }
@@ -436,9 +432,9 @@ void MultiChartPage::choose() {
 void MultiChartPage::showCaption() {
   const selection::SectorSelection& sel = sectors_.sector(kSector);
   if (sectors_.choiceOpen(kSector))
-    caption_->setText(u("Ожидание выбора пользователя"));
+    caption_->setText(waitingCaption());
   else
-    caption_->setText(!items_.empty() ? fromCp(text::trim1251(sel.caption)).trimmed() : kEmptyPrompt);
+    caption_->setText(!items_.empty() ? fromCp(text::trim1251(sel.caption)).trimmed() : emptySectorPrompt());
 }
 
 void MultiChartPage::placeWindow() {
@@ -476,20 +472,18 @@ void MultiChartPage::pointerMoved(int x) {
     for (int k = 0; k < shownCount(); ++k) readouts_[k]->show();
     redrawPending_ = false;
   }
-  frameReadout_->setText(u("кадр=%1").arg(f + 1));
+  frameReadout_->setText(utf8("кадр=%1").arg(f + 1));
   const int left = tables::ReadoutLeft(f, session_.currentFrame(), chart_->width(), 2);
   frameReadout_->move(left, 2);
   const selection::SectorSelection& sel = sectors_.sector(kSector);
   const int g = sel.groupIndex();
-  int top = 2 + frameReadout_->height();
   for (int k = 0; k < shownCount(); ++k) {
     const Item& it = items_[positions_[k]];
     PaintedText* r = readouts_[k];
     r->setText(fromCp(tables::MultiChartReadoutText(text::trim1251(it.shortName), highlighted(k),
                                                     session_.log(), g >= 0 ? it.group : -1, f, it.column,
                                                     {it.twoState, it.hex, it.clockTime})));
-    r->move(left, top);
-    top += r->height() - 2;
+    r->move(left, layout::multiChartReadoutTop(frameReadout_->y(), frameReadout_->height(), k + 1));
     r->raise();
   }
   if (line) {
@@ -532,19 +526,15 @@ void MultiChartPage::hideReadouts() {
   }
 }
 
-void MultiChartPage::applyHints() {
-  caption_->setToolTip(
-      QString::fromUtf8("Выбор набора отображаемых параметров. Надпись подсвечивается голубым,\n"
-                        "если просматриваемый кадр соответствует выбранной группе параметров."));
-}
+void MultiChartPage::applyHints() { caption_->setToolTip(hintForDisplay(sectorHeaderHint())); }
 
 void MultiChartPage::keepChooserRoom() {
   const QList<int> sizes = split_->sizes();
   const int w = split_->width();
   if (sizes.size() != 2 || w <= 0) return;
-  const int room = kChooserRoom - 16;
-  if (sizes[1] + split_->handleWidth() < room && w - room > 100)
-    split_->setSizes({w - room, room - split_->handleWidth()});
+  // The splitter's width counts as the window's less its chrome.
+  const int left = layout::multiChartSplit(w + layout::kChromeWidth, sizes[0]);
+  if (left != sizes[0] && left > 100) split_->setSizes({left, w - left - split_->handleWidth()});
 }
 
 void MultiChartPage::resizeEvent(QResizeEvent* e) {
@@ -557,8 +547,7 @@ void MultiChartPage::showEvent(QShowEvent* e) {
   if (!placedSplit_ && width() > 0) {
     // The chart takes the window less the size panel's width, leaving room for the chooser.
     const int w = split_->width();
-    int w1 = w - 490 - 16;
-    if (w - w1 < kChooserRoom) w1 = w - kChooserRoom;
+    const int w1 = layout::multiChartStartWidth(w, layout::kChartSizePanelWidth);
     if (w1 > 100) {
       split_->setSizes({w1, w - w1});
       placedSplit_ = true;

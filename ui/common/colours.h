@@ -14,6 +14,8 @@ inline const QColor purple{128, 0, 128};
 inline const QColor aqua{0, 255, 255};
 inline const QColor yellow{255, 255, 0};
 inline const QColor infoBk{255, 255, 225};
+inline const QColor white{255, 255, 255};
+inline const QColor black{0, 0, 0};
 
 // Thirteen colours handed to a sector's parameters by position; the multi-chart draws
 // position k in colour k, so moving a parameter changes its colour.

@@ -5,13 +5,20 @@
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include "ui/common/colours.h"
 
 namespace korvanta::ui {
 
-QString emptySectorCaption() { return utf8("       Выбор набора отображаемых параметров"); }
+QString emptySectorPrompt() { return utf8("Выбор набора отображаемых параметров"); }
+QString emptySectorCaption() { return utf8("       ") + emptySectorPrompt(); }
+QString waitingCaption() { return utf8("Ожидание выбора пользователя"); }
+QString sectorHeaderHint() {
+  return utf8(
+      "Выбор набора отображаемых параметров. Надпись подсвечивается голубым,\r\nесли просматриваемый кадр "
+      "соответствует выбранной группе параметров.");
+}
+QString highlightHint() { return utf8("Двойной клик для подсветки/снятия"); }
 QString noLogMessage() { return utf8("Выберите профиль и загрузите лог."); }
 
 QString twoDigits(int n) { return QString::asprintf("%02d", n); }
@@ -38,24 +45,6 @@ void paintWindow(QWidget* w, const QColor& back, const QColor& fore) {
   p.setColor(QPalette::WindowText, fore);
   w->setPalette(p);
   w->setAutoFillBackground(true);
-}
-
-QWidget* staleMark(QWidget* parent, const QString& name, QLabel** frames, QLabel** time,
-                   const QString& framesName, const QString& timeName) {
-  QWidget* m = panel(parent, name);
-  paint(m, colours::gray, Qt::white);
-  auto* v = new QVBoxLayout(m);
-  v->setContentsMargins(3, 1, 3, 1);
-  v->setSpacing(0);
-  *frames = label(m, framesName);
-  *time = label(m, timeName);
-  for (QLabel* l : {*frames, *time}) {
-    paint(l, colours::gray, Qt::white);
-    l->setAlignment(Qt::AlignCenter);
-    v->addWidget(l);
-  }
-  m->setFixedWidth(kStaleMarkWidth);
-  return m;
 }
 
 QSlider* widthSlider(QWidget* parent, const QString& name) {

@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers every page builds with: named widgets, painted panels, the grey
-// stale-count mark, table grids and width bars, and hint texts.
+// Small helpers every page builds with: named widgets, painted panels, the width
+// of the stale-count marks, table grids and width bars, and the shared texts and hints.
 #include <QColor>
 #include <QString>
 
@@ -19,8 +19,16 @@ inline constexpr const char* kShowHint = "showHint";
 // its frame count and time read-outs.
 inline constexpr int kStaleMarkWidth = 75;
 
-// The caption of a sector that shows nothing yet.
+// The prompt of a sector that shows nothing yet: "Выбор набора отображаемых параметров".
+QString emptySectorPrompt();
+// The same prompt as a table or chart caption, indented like the chosen captions.
 QString emptySectorCaption();
+// The caption of a sector while its choice is open: "Ожидание выбора пользователя".
+QString waitingCaption();
+// The hint of every sector header that opens the choice, with its line break as "\r\n".
+QString sectorHeaderHint();
+// The hint of a value that highlights on a double click.
+QString highlightHint();
 // The warning of every action that needs a loaded log: "Выберите профиль и загрузите лог."
 QString noLogMessage();
 
@@ -40,9 +48,6 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text = QStrin
 void paint(QWidget* w, const QColor& back, const QColor& fore);
 // The same for the window colours only: lists and fields inside keep their own base.
 void paintWindow(QWidget* w, const QColor& back, const QColor& fore);
-// A grey stale-count mark holding its frame and time labels.
-QWidget* staleMark(QWidget* parent, const QString& name, QLabel** frames, QLabel** time,
-                   const QString& framesName, const QString& timeName);
 // A table's column-width track bar: 30..110, 70 when made, page 10.
 QSlider* widthSlider(QWidget* parent, const QString& name);
 // An empty read-only grid without headers.

@@ -33,6 +33,4 @@ void HelpWindow::showHelp(const QString& caption, const QString& text) {
   exec();
 }
 
-QString HelpWindow::helpText() const { return label_->text(); }
-
 }  // namespace korvanta::ui

@@ -13,7 +13,6 @@ class HelpWindow : public QDialog {
   explicit HelpWindow(QWidget* parent = nullptr);
   // Caption and text, then shown modally (tests may replace the showing).
   void showHelp(const QString& caption, const QString& text);
-  QString helpText() const;
 
  private:
   QLabel* label_ = nullptr;  // LabelHelp

@@ -42,10 +42,6 @@ std::filesystem::path pathOf(const std::string& utf8) {
 QString fromPath(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
-const std::string& fatalMark() {
-  static const std::string m = text::utf8ToCp1251("Фатальная ошибка");
-  return m;
-}
 const QString kFilter =
     QStringLiteral("файлы *.log, *.txt (*.log *.txt);;файлы *.csv, *.txt (*.csv *.txt);;все файлы (*)");
 }  // namespace
@@ -208,7 +204,6 @@ void LoadCommand::loadClicked() {
     panel_->setFrameTexts(out.firstFrameText, out.lastFrameText);
   if (!out.message.empty()) showMessage(out.message, out.beep);
   panel_->focusField(out.focus);
-  lastStatus_.clear();
 
   intake::LoadOptions options;
   options.LoadFromFrame = out.LoadFromFrame;
@@ -241,7 +236,6 @@ void LoadCommand::loadClicked() {
   } else {
     ok = runDiagnostic(options, fields.logPath, ch.ProfileChangePending());
   }
-  if (!ok && lastStatus_.empty()) lastStatus_ = fatalMark();
   ending(!ok);
   setBusy(false);
   // What the load has to tell comes once it is over: it never holds the load up.
@@ -310,12 +304,10 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
     } else {
       // A failed or unreadable load leaves no half-loaded data behind.
       finishLoad(false);
-      lastStatus_ = fatalMark();
       showMessage(result.message.empty() ? decoders::FatalLoadMessage() : result.message, false);
     }
   } else {
     finishLoad(false);
-    lastStatus_ = fatalMark();
   }
   finishStage();
   return ok;
@@ -353,7 +345,6 @@ bool LoadCommand::runCsv(const intake::LoadOptions& base, const std::string& pat
     finishLoad(true);
   } else {
     finishLoad(false);
-    lastStatus_ = result.MessageText.empty() ? fatalMark() : result.MessageText;
     showMessage(result.message.empty() ? result.MessageText : result.message, true);
   }
   finishStage();

@@ -58,7 +58,6 @@ class LoadCommand : public QObject {
 
   ProfileChooserPage* chooserPage() const { return chooser_; }
   LogPanel* panel() const { return panel_; }
-  HelpWindow* helpWindow() const { return help_; }
   UserDialogs& dialogs() { return dialogs_; }
 
   // A press of the load button: checks the request, then loads or imports.
@@ -74,8 +73,6 @@ class LoadCommand : public QObject {
 
   bool logLoaded() const { return logLoaded_; }
   const profiles::TabDescriptors& tabs() const { return tabs_; }
-  // The status of the last click: "" or a text holding "Фатальная ошибка".
-  const std::string& lastStatus() const { return lastStatus_; }
 
  signals:
   void loadFinished(bool ok);
@@ -114,7 +111,6 @@ class LoadCommand : public QObject {
   profiles::TabDescriptors tabs_;
   std::array<std::string, 6> tabCaptions_;
   bool profileUnchanged_ = false;
-  std::string lastStatus_;
   std::vector<std::string> notices_;          // Windows-1251, shown once the load is over
   std::optional<app::WindowPage> shownPage_;  // the page a finished load showed, until reported
   QElapsedTimer paintClock_;

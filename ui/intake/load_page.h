@@ -25,8 +25,6 @@ class LoadPage : public QWidget {
            UserDialogs dialogs, QWidget* parent = nullptr);
 
   LoadCommand* command() const { return command_; }
-  QScrollArea* chooserBox() const { return chooserBox_; }
-  ScrollBox* logBox() const { return logBox_; }
   FocusWheel* focusFamily() const { return focus_; }
 
   // The log panel as wide as the window's rule gives it.

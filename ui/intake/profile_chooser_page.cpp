@@ -134,13 +134,6 @@ ProfileChooserPage::ProfileChooserPage(QWidget* parent) : QWidget(parent) {
   focus_->add(std::move(m), std::vector<QWidget*>(makerTabs_.begin(), makerTabs_.end()));
 }
 
-QRadioButton* ProfileChooserPage::findProfileRadio(const QString& caption, std::size_t page) const {
-  const auto& infos = profiles::ProfileRadios();
-  for (std::size_t r = 0; r < infos.size(); ++r)
-    if (infos[r].page == page && radios_[r]->text() == caption) return radios_[r];
-  return nullptr;
-}
-
 void ProfileChooserPage::showPageOf(std::size_t page) {
   const PagePlace& pl = places_.at(page);
   country_->setCurrentIndex(pl.country);

@@ -23,10 +23,6 @@ class ProfileChooserPage : public QWidget {
   profiles::ProfileChooser& chooser() { return chooser_; }
   const profiles::ProfileChooser& chooser() const { return chooser_; }
 
-  // The radios and pages, as the model numbers them.
-  QRadioButton* profileRadio(std::size_t radio) const { return radios_.at(radio); }
-  QRadioButton* noRadio(std::size_t page) const { return noRadios_.at(page); }
-  QRadioButton* findProfileRadio(const QString& caption, std::size_t page) const;
   QTabWidget* countryPages() const { return country_; }
   // The maker page controls, one per country (PageModelRus, PageModelUkr, PageModelFra).
   const std::vector<QTabWidget*>& makerPages() const { return makerTabs_; }

@@ -66,10 +66,6 @@ SectorPanelsView* ParametersPage::sectorView(int s) const {
   return s >= 1 && s <= selection::kPanelSectorCount ? views_[s - 1] : nullptr;
 }
 
-QScrollArea* ParametersPage::sectorBox(int s) const {
-  return s >= 1 && s <= selection::kPanelSectorCount ? boxes_[s - 1] : nullptr;
-}
-
 void ParametersPage::fitToWindow(int sideColumnWidth, int upperSectorHeight) {
   columns_[0]->setFixedWidth(std::max(0, sideColumnWidth));
   columns_[2]->setFixedWidth(std::max(0, sideColumnWidth));
@@ -77,9 +73,7 @@ void ParametersPage::fitToWindow(int sideColumnWidth, int upperSectorHeight) {
 }
 
 void ParametersPage::applyHints() {
-  const QString choose = hintForDisplay(utf8(
-      "Выбор набора отображаемых параметров. Надпись подсвечивается голубым,\r\nесли просматриваемый кадр "
-      "соответствует выбранной группе параметров."));
+  const QString choose = hintForDisplay(sectorHeaderHint());
   for (SectorPanelsView* v : views_) v->setChooseHint(choose);
 }
 

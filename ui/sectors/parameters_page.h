@@ -32,7 +32,6 @@ class ParametersPage : public QWidget {
 
   // Sector s = 1..6.
   SectorPanelsView* sectorView(int s) const;
-  QScrollArea* sectorBox(int s) const;
   FullNameReadout* readout() const { return readout_; }
 
   // The side columns' width and the upper sectors' height.

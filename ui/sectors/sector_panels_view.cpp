@@ -17,6 +17,7 @@
 #include "core/app/layout.h"
 #include "core/app/settings.h"
 #include "core/intake/log_tables.h"
+#include "ui/common/colours.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/shown_text_accessible.h"
 #include "ui/common/widgets.h"
@@ -28,18 +29,6 @@ namespace korvanta::ui {
 
 namespace {
 
-namespace colour {
-const QColor silver{192, 192, 192};
-const QColor gray{128, 128, 128};
-const QColor teal{0, 128, 128};
-const QColor purple{128, 0, 128};
-const QColor aqua{0, 255, 255};
-const QColor yellow{255, 255, 0};
-const QColor infoBk{255, 255, 225};
-const QColor white{255, 255, 255};
-const QColor black{0, 0, 0};
-}  // namespace colour
-
 constexpr int kHeaderHeight = layout::kSectorHeaderHeight;
 constexpr int kPitch = layout::kPanelPitch;
 constexpr int kValueLeft = 2;
@@ -48,11 +37,6 @@ constexpr int kBevelX = 78;
 constexpr int kGaugeLeft = 83;
 constexpr int kMarkWidth = kStaleMarkWidth;
 constexpr int kCaptionLeft = 30;  // right of the "..." button
-
-const QString& emptyCaption() {
-  static const QString t = QString::fromUtf8("Выбор набора отображаемых параметров");
-  return t;
-}
 
 // One painted part of the sector view as an accessible child: a static text whose
 // shown text is readable through the text interface, placed where it is painted.
@@ -245,7 +229,7 @@ SectorPanelsView::SectorPanelsView(int sector, LogSession& session, SettingsBind
   choose_->setObjectName(QString("ButScroll1_%1").arg(sector));
   choose_->setText("...");
   choose_->setGeometry(4, 8, 22, 21);
-  choose_->setToolTip(QString::fromUtf8("Выбор набора отображаемых параметров"));
+  choose_->setToolTip(emptySectorPrompt());
   choose_->setAccessibleName(QString::fromUtf8("Выбор параметров, сектор %1").arg(sector));
   connect(choose_, &QToolButton::clicked, this, &SectorPanelsView::askForChoice);
 
@@ -284,7 +268,7 @@ void SectorPanelsView::rebuild() {
   const Header headerBefore = header_;
   const QString captionBefore = captionText();
   const selection::SectorSelection& sel = assignment_.sector(sector_);
-  caption_ = sel.empty() ? emptyCaption() : fromCp(sel.caption);
+  caption_ = sel.empty() ? emptySectorPrompt() : fromCp(sel.caption);
   const intake::LoadedLog& log = session_.log();
   const int group = selection::tabGroupIndex(sel.tab);
   const bool hasRows = !sel.empty() && group >= 0 && log.FrameValueTable[group].rowCount() > 0;
@@ -421,14 +405,12 @@ void SectorPanelsView::askForChoice() {
 
 // ---- accessors ----
 
-QString SectorPanelsView::captionText() const {
-  return waiting_ ? QString::fromUtf8("Ожидание выбора пользователя") : caption_;
-}
+QString SectorPanelsView::captionText() const { return waiting_ ? waitingCaption() : caption_; }
 QColor SectorPanelsView::captionColour() const {
-  return header_.shown && header_.fresh ? colour::aqua : colour::white;
+  return header_.shown && header_.fresh ? colours::aqua : colours::white;
 }
 QColor SectorPanelsView::staleMarkColour() const {
-  return header_.shown && header_.stale ? colour::purple : colour::gray;
+  return header_.shown && header_.stale ? colours::purple : colours::gray;
 }
 QString SectorPanelsView::staleFramesText() const { return header_.frames; }
 QString SectorPanelsView::staleTimeText() const { return header_.time; }
@@ -475,17 +457,17 @@ QString SectorPanelsView::slotFullName(int slot) const {
 }
 bool SectorPanelsView::slotHighlighted(int slot) const { return assignment_.highlighted(sector_, slot); }
 QColor SectorPanelsView::slotValueBackground(int slot) const {
-  return slotHighlighted(slot) ? colour::teal : colour::silver;
+  return slotHighlighted(slot) ? colours::teal : colours::silver;
 }
 QColor SectorPanelsView::slotValueColour(int slot) const {
-  return slotHighlighted(slot) ? colour::yellow : colour::black;
+  return slotHighlighted(slot) ? colours::yellow : colours::black;
 }
 QColor SectorPanelsView::slotNameColour(int slot) const {
-  return slotHighlighted(slot) ? colour::yellow : colour::black;
+  return slotHighlighted(slot) ? colours::yellow : colours::black;
 }
 bool SectorPanelsView::slotNameBold(int slot) const { return slotHighlighted(slot); }
 QColor SectorPanelsView::slotBarColour(int slot) const {
-  return slotHighlighted(slot) ? colour::teal : colour::infoBk;
+  return slotHighlighted(slot) ? colours::teal : colours::infoBk;
 }
 double SectorPanelsView::slotGaugeFraction(int slot) const {
   return validSlot(slot) ? slots_[slot].fraction : 0;
@@ -571,9 +553,7 @@ bool SectorPanelsView::event(QEvent* e) {
       return true;
     }
     const bool onValue = help->pos().x() < kBevelX;
-    QToolTip::showText(help->globalPos(),
-                       onValue ? slots_[k].fullName : QString::fromUtf8("Двойной клик для подсветки/снятия"),
-                       this, slotRect(k));
+    QToolTip::showText(help->globalPos(), onValue ? slots_[k].fullName : highlightHint(), this, slotRect(k));
     return true;
   }
   return QWidget::event(e);
@@ -641,7 +621,7 @@ static void outline(QPainter& p, const QRect& r, const QColor& c) {
 
 void SectorPanelsView::paintHeader(QPainter& p, const QRegion& area) {
   const QRect head = headerRect();
-  p.fillRect(head, colour::gray);
+  p.fillRect(head, colours::gray);
   const QColor fore = captionColour();
   const QRect mark = staleMarkRect();
   if (area.intersects(mark)) {
@@ -686,25 +666,25 @@ void SectorPanelsView::paintSlot(QPainter& p, int k, const QRegion& area) {
   Slot& s = slots_[k];
   const QRect r = slotRect(k);
   const bool lit = slotHighlighted(k);
-  p.fillRect(r, colour::silver);
+  p.fillRect(r, colours::silver);
 
   const QRect value = valueRect(k);
   if (area.intersects(value)) {
-    p.fillRect(value, lit ? colour::teal : colour::silver);
-    p.setPen(lit ? colour::yellow : colour::black);
+    p.fillRect(value, lit ? colours::teal : colours::silver);
+    p.setPen(lit ? colours::yellow : colours::black);
     valueTexts_.drawCentred(p, value, s.value);
   }
 
-  p.fillRect(kBevelX, r.y() + 2, 1, r.height() - 4, colour::gray);
-  p.fillRect(kBevelX + 1, r.y() + 2, 1, r.height() - 4, colour::white);
+  p.fillRect(kBevelX, r.y() + 2, 1, r.height() - 4, colours::gray);
+  p.fillRect(kBevelX + 1, r.y() + 2, 1, r.height() - 4, colours::white);
 
   const QRect gauge = gaugeRect(k);
   if (!area.intersects(gauge)) return;
-  p.fillRect(gauge, colour::white);
+  p.fillRect(gauge, colours::white);
   if (s.barPixels > 0)
     p.fillRect(QRect(gauge.x() + 1, gauge.y() + 1, s.barPixels, gauge.height() - 2),
-               lit ? colour::teal : colour::infoBk);
-  outline(p, gauge, colour::gray);
+               lit ? colours::teal : colours::infoBk);
+  outline(p, gauge, colours::gray);
 
   const QFont& nf = lit ? nameBoldFont_ : nameFont_;
   const QRect name = gauge.adjusted(4, 0, -4, 0);
@@ -724,12 +704,12 @@ void SectorPanelsView::paintSlot(QPainter& p, int k, const QRegion& area) {
   if (lit) {
     // The yellow name of a highlighted slot runs over the white part of the gauge too:
     // a dark ring keeps it readable there.
-    p.setPen(colour::black);
+    p.setPen(colours::black);
     for (int dx = -1; dx <= 1; ++dx)
       for (int dy = -1; dy <= 1; ++dy)
         if (dx != 0 || dy != 0) p.drawStaticText(name.x() + dx, nameTop + dy, s.nameLayout);
   }
-  p.setPen(lit ? colour::yellow : colour::black);
+  p.setPen(lit ? colours::yellow : colours::black);
   p.drawStaticText(name.x(), nameTop, s.nameLayout);
 }
 

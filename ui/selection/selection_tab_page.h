@@ -33,13 +33,10 @@ class SelectionTabPage : public QWidget {
   selection::TabSelection& selection() { return model_.tab(tab_); }
 
   // The controls, for the window and for tests.
-  CheckListView* checkList() const { return checkList_; }
   OrderListView* orderList() const { return orderList_; }
   QPushButton* setButton(int slot) const { return setButtons_.at(slot - 1); }
-  QLabel* countLabel() const { return countLabel_; }
   QPushButton* okButton() const { return ok_; }
   QSplitter* splitter() const { return splitter_; }
-  QWidget* orderPanel() const { return orderPanel_; }
   QLabel* sectorText() const { return sectorText_; }
   SectorPicture* sectorPicture() const { return picture_; }
 

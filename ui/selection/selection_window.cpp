@@ -79,8 +79,6 @@ SelectionWindow::SelectionWindow(LogSession* session, SettingsBinding* settings,
 
 SelectionWindow::~SelectionWindow() = default;
 
-int SelectionWindow::activeTab() const { return pages_->currentIndex(); }
-
 void SelectionWindow::applySession() {
   if (!session_) return;
   const std::string code(text::trim1251(session_->profileCode()));

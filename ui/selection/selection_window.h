@@ -48,8 +48,6 @@ class SelectionWindow : public QDialog {
   selection::SelectionModel& model() { return model_; }
   QTabWidget* pages() const { return pages_; }
   SelectionTabPage* page(int tab) const { return pageList_.at(static_cast<std::size_t>(tab)); }
-  SaveSetDialog* saveDialog() const { return saveDialog_; }
-  int activeTab() const;
 
   // Start-up: the window sits over the main window (inset 60/90, 130/200 smaller)
   // and its list panels take their widths from then on.

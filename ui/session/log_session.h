@@ -78,10 +78,9 @@ class LogSession : public QObject {
   // while no frames are loaded.
   void redrawFrame();
 
-  // The frames across a chart (the frame window): its first frame and width.
+  // The frames across a chart (the frame window): its width.
   // The first frame follows the current frame (centred on it) without a
   // frameWindowChanged(): views that place a window read it on frameChanged().
-  int frameWindowFirst() const { return windowFirst_; }
   int frameWindowWidth() const { return windowWidth_; }
   // The last frame of the window.
   int frameWindowLast() const;

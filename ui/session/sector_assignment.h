@@ -80,8 +80,6 @@ class SectorAssignment : public QObject {
   bool beginChoice(int s, selection::ChoiceOrigin origin);
   void endChoice();
   bool choiceOpen(int s) const { return choice_.choiceOpen(s); }
-  bool anyChoiceOpen() const { return choice_.anyOpen(); }
-  selection::ChoiceOrigin choiceOrigin() const { return choice_.origin(); }
 
  signals:
   void sectorChanged(int s, korvanta::selection::ChangeOrigin how);

@@ -34,7 +34,6 @@ class SettingsPage : public QWidget {
 
   // While off, a control's change takes effect but is not stored.
   void setStoring(bool on) { storing_ = on; }
-  bool storing() const { return storing_; }
 
   // Puts a value into the control of setting `id` without storing it.
   void showQuietly(int id, int value);
@@ -51,12 +50,6 @@ class SettingsPage : public QWidget {
   // The page's focus family: its boxes and track bars.
   FocusWheel* focusFamily() const { return focus_; }
   ScrollBox* box(int i) const { return boxes_.at(i); }
-  QSpinBox* staleFramesBox() const { return staleFrames_; }
-  QSlider* redrawIntervalBar() const { return redrawBar_; }
-  QSlider* chartHeightMinBar() const { return heightMinBar_; }
-  QSlider* chartHeightMaxBar() const { return heightMaxBar_; }
-  QSlider* chartWidthLimitBar() const { return widthLimitBar_; }
-  QLabel* cursorReadoutsCaption() const { return cursorReadoutsCaption_; }
 
  private:
   void joinFocusFamily();

@@ -62,9 +62,7 @@ SectorTableTitle::SectorTableTitle(int sector, LogSession& session, SettingsBind
 }
 
 void SectorTableTitle::applyHints() {
-  caption_->setToolTip(hintForDisplay(utf8(
-      "Выбор набора отображаемых параметров. Надпись подсвечивается голубым,\r\nесли просматриваемый кадр "
-      "соответствует выбранной группе параметров.")));
+  caption_->setToolTip(hintForDisplay(sectorHeaderHint()));
   agePanel_->setToolTip(hintForDisplay(utf8("Для таблицы (не для графиков).\r\n") +
                                        staleHintText(settings_.value(app::SettingId::StaleFrameCount))));
 }

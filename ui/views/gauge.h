@@ -20,7 +20,6 @@ class Gauge : public QWidget {
   bool setMaximum(int v);
   void setProgress(int v);
 
-  QColor foreColour() const { return fore_; }
   void setForeColour(const QColor& c);
   QColor backColour() const { return back_; }
   void setBackColour(const QColor& c);

@@ -20,7 +20,7 @@
 #include "core/app/layout.h"
 #include "core/app/settings.h"
 #include "core/selection/sector_texts.h"
-#include "tests/ui/chart_fixture.h"
+#include "tests/ui/charts/chart_fixture.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/frame_window_bar.h"

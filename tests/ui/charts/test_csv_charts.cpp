@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/profiles/csv_import.h"
-#include "tests/ui/chart_fixture.h"
+#include "tests/ui/charts/chart_fixture.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/multi_chart_page.h"

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "tests/ui/chart_fixture.h"
+#include "tests/ui/charts/chart_fixture.h"
 #include "tests/ui/common/settled.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"

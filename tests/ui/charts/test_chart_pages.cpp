@@ -18,7 +18,7 @@
 
 #include "core/app/settings.h"
 #include "core/tables/chart_readout.h"
-#include "tests/ui/chart_fixture.h"
+#include "tests/ui/charts/chart_fixture.h"
 #include "ui/charts/chart_chooser.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_group_link.h"
