@@ -3,6 +3,7 @@
 // the settings binding and the sector assignment that the chart pages take, and a
 // frame track bar named "Track" that follows the session as the main window's does.
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QSlider>
 #include <QTest>
 #include <QVBoxLayout>
@@ -18,6 +19,8 @@
 #include "core/profiles/profile_application.h"
 #include "core/text/cp1251.h"
 #include "tests/ui/common/sample_session.h"
+#include "ui/charts/chart_row_page.h"
+#include "ui/charts/multi_chart_page.h"
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
@@ -90,6 +93,24 @@ Page* showPage(ChartFixture& f, Page* page) {
   if (!QTest::qWaitForWindowExposed(&f.window)) return nullptr;
   QApplication::processEvents();
   return page;
+}
+
+// The upper chart row and the multi-chart side by side, shown as showPage does; both
+// null when the window is not exposed.
+struct RowBesideMultiChart {
+  ChartRowPage* row = nullptr;
+  MultiChartPage* multi = nullptr;
+};
+
+inline RowBesideMultiChart showRowBesideMultiChart(ChartFixture& f) {
+  auto* box = new QWidget;
+  auto* h = new QHBoxLayout(box);
+  auto* row = new ChartRowPage(0, f.session, f.settings, f.sectors);
+  auto* multi = new MultiChartPage(f.session, f.settings, f.sectors);
+  h->addWidget(row);
+  h->addWidget(multi);
+  if (!showPage(f, box)) return {};
+  return {row, multi};
 }
 
 }  // namespace korvanta::ui::testing

@@ -295,13 +295,10 @@ class ChartColumnsTest : public QObject {
     ChartFixture f;
     QVERIFY(f.load(10, 10));
     QCOMPARE(f.session.frameCount(), 1);
-    auto* box = new QWidget;
-    auto* h = new QHBoxLayout(box);
-    auto* row = new ChartRowPage(0, f.session, f.settings, f.sectors);
-    auto* multi = new MultiChartPage(f.session, f.settings, f.sectors);
-    h->addWidget(row);
-    h->addWidget(multi);
-    QVERIFY(korvanta::ui::testing::showPage(f, box));
+    const auto shown = korvanta::ui::testing::showRowBesideMultiChart(f);
+    ChartRowPage* row = shown.row;
+    MultiChartPage* multi = shown.multi;
+    QVERIFY(row && multi);
     const auto items = f.measured(0, 3);
     f.fill(1, 0, items);
     f.fill(7, 0, items);

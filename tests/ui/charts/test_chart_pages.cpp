@@ -772,13 +772,10 @@ class ChartPagesTest : public QObject {
         f.loadNothing();
         QCOMPARE(f.session.frameCount(), 0);
       }
-      auto* box = new QWidget;
-      auto* h = new QHBoxLayout(box);
-      auto* row = new ChartRowPage(0, f.session, f.settings, f.sectors);
-      auto* multi = new MultiChartPage(f.session, f.settings, f.sectors);
-      h->addWidget(row);
-      h->addWidget(multi);
-      QVERIFY(showPage(f, box));
+      const auto shown = korvanta::ui::testing::showRowBesideMultiChart(f);
+      ChartRowPage* row = shown.row;
+      MultiChartPage* multi = shown.multi;
+      QVERIFY(row && multi);
       Answers a;
       row->setDialogs(a.dialogs());
       multi->setDialogs(a.dialogs());

@@ -36,13 +36,10 @@ class CsvChartsTest : public QObject {
     const std::vector<int> items = f.measured(0, 2);
     QCOMPARE(int(items.size()), 2);
 
-    auto* box = new QWidget;
-    auto* h = new QHBoxLayout(box);
-    auto* row = new ChartRowPage(0, f.session, f.settings, f.sectors);
-    auto* multi = new MultiChartPage(f.session, f.settings, f.sectors);
-    h->addWidget(row);
-    h->addWidget(multi);
-    QVERIFY(showPage(f, box));
+    const auto shown = korvanta::ui::testing::showRowBesideMultiChart(f);
+    ChartRowPage* row = shown.row;
+    MultiChartPage* multi = shown.multi;
+    QVERIFY(row && multi);
     f.fill(1, 0, items);
     f.fill(7, 0, items);
     QCOMPARE(multi->shownCount(), 2);
