@@ -1,0 +1,48 @@
+#pragma once
+// How every page talks to the user: the beep, message boxes, the modal run of a
+// dialog, the file dialogs, the help window and the progress of a long job. The
+// window makes one `Dialogs` from its start-up options and hands it to every page;
+// tests replace members to answer without a modal loop. Every box has the program's
+// name as its title.
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace korvanta::ui {
+
+struct Dialogs {
+  std::function<void()> beep;
+  std::function<void(QWidget* parent, const QString& text)> warn;   // warning box, OK
+  std::function<void(QWidget* parent, const QString& text)> error;  // error box, OK
+  std::function<void(QWidget* parent, const QString& text)> info;   // information box, OK
+  // A Yes/No question with No as the default button; true for Yes.
+  std::function<bool(QWidget* parent, const QString& text)> ask;
+  // Runs a dialog modally and returns its result.
+  std::function<int(QDialog& dialog)> exec;
+  // The open dialog: title, initial folder, filters joined by ";;", the 1-based filter
+  // shown first. Returns the chosen path, or an empty text when the user cancels.
+  std::function<QString(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+                        int filterIndex)>
+      openFile;
+  // The save dialog: title, proposed path (folder and name without extension), the
+  // filters in order and the filter chosen (1-based, in and out). Returns the chosen
+  // path, or an empty text when the user cancels. It asks before replacing a file of
+  // the name it gives back.
+  std::function<QString(QWidget* parent, const QString& title, const QString& proposed,
+                        const QStringList& filters, int& filterIndex)>
+      saveFile;
+  // The help window, modal: its caption and text.
+  std::function<void(const QString& caption, const QString& text)> help;
+  // Progress of a long job: steps done and in all; false cancels. Empty: a progress
+  // dialog with a cancel button, shown when the job takes a while.
+  std::function<bool(qint64 done, qint64 total)> progress;
+
+  // Real boxes and dialogs; `help` and `progress` are left to their owners.
+  static Dialogs standard();
+};
+
+}  // namespace korvanta::ui
