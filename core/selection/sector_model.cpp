@@ -70,15 +70,13 @@ SectorSelection planApply(const ApplyRequest& request, const profiles::TabDescri
   for (const int entry : request.order) {
     if (static_cast<int>(sel.parameters.size()) == kSlotsPerSector) break;
     if (entry < 0 || entry >= static_cast<int>(list.size())) continue;
-    // The entry stands for its item's name: the first ticked item of that name.
+    // A ticked entry is its own item, so two items of one name (a CSV file may
+    // repeat a column name) each show their own column. An entry whose item is not
+    // ticked stands for its name: the first ticked item of that name.
+    int item = sel.ticks[static_cast<std::size_t>(entry)] ? entry : -1;
     const std::string_view name = text::trim1251(list[entry].fullName);
-    int item = -1;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      if (sel.ticks[i] && text::trim1251(list[i].fullName) == name) {
-        item = static_cast<int>(i);
-        break;
-      }
-    }
+    for (std::size_t i = 0; item < 0 && i < list.size(); ++i)
+      if (sel.ticks[i] && text::trim1251(list[i].fullName) == name) item = static_cast<int>(i);
     if (item < 0) continue;
     auto p = describeParameter(list[item], item, request.tab, hourMeters);
     if (!p) continue;

@@ -50,10 +50,10 @@ struct ApplyRequest {
 //    the tab and the set (the selection window reopens on them);
 //  - otherwise the group code of the tab, its caption (trimmed, without the
 //    header's indent), the ticks bounded to the list, and for each order entry
-//    (at most twelve shown) the first ticked item whose full name equals the
-//    entry's: an entry that names no ticked item, or an item whose column is no
-//    number, is passed over, so panels, chart columns and table columns stay in
-//    step;
+//    (at most twelve shown) its own item when that is ticked, else the first
+//    ticked item whose full name equals the entry's: an entry that names no
+//    ticked item, or an item whose column is no number, is passed over, so
+//    panels, chart columns and table columns stay in step;
 //  - sectors 8..10 keep no caption (their table has no header of its own).
 // Sectors outside 1..10 get an empty selection.
 SectorSelection planApply(const ApplyRequest& request, const profiles::TabDescriptors& tabs,

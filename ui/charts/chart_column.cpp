@@ -133,9 +133,10 @@ ChartColumn::ChartColumn(int sector, LogSession& session, SettingsBinding& setti
   });
   connect(&session_, &LogSession::frameChanged, this, [this] { showFrame(); });
   connect(&session_, &LogSession::frameWindowChanged, this, [this] { showFrame(); });
-  // A load refills the column once: through sectorChanged, which the sector
-  // assignment announces for every sector after each load.
-  connect(&session_, &LogSession::cleared, this, [this] { refill(); });
+  // A load empties the column when it starts (the old tables are about to go) and
+  // refills it once: through sectorChanged, which the sector assignment announces
+  // for every sector after each load.
+  connect(&session_, &LogSession::cleared, this, [this] { layPanels(false); });
   connect(&settings_, &SettingsBinding::changed, this, [this](app::SettingId id) {
     using S = app::SettingId;
     if (id == S::ChartPageHints)
@@ -213,9 +214,13 @@ void ChartColumn::resizeEvent(QResizeEvent* e) {
 }
 
 void ChartColumn::refill() {
+  layPanels(session_.hasFrames());
+  emit refilled();
+}
+
+void ChartColumn::layPanels(bool haveLog) {
   const selection::SectorSelection& sel = sectors_.sector(sector_);
   const intake::LoadedLog& log = session_.log();
-  const bool haveLog = session_.hasFrames();
   used_ = haveLog ? static_cast<int>(std::min<std::size_t>(sel.parameters.size(), 12)) : 0;
   for (int n = 0; n < 12; ++n) {
     ChartPanel* p = panels_[n];

@@ -99,6 +99,8 @@ class ChartColumn : public QScrollArea {
   void menuWanted(int sector, const QPoint& globalPos);
   // A left click on the column box outside its chart slots: choose the sector's parameters.
   void chooseRequested(int sector);
+  // The panels were laid anew from the sector's selection (once per load, once per change).
+  void refilled();
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
@@ -108,6 +110,9 @@ class ChartColumn : public QScrollArea {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // Lays the sector's parameters into the panels; without a log every panel is
+  // emptied and hidden.
+  void layPanels(bool haveLog);
   void placePanels();
   // One left label strip for every chart of the column, as wide as the widest labels of
   // the charts in use need, so that their plots, frame cursors and mouse lines line up.

@@ -377,13 +377,19 @@ void ChartRowPage::toggleNodeHighlight(int node) {
 }
 
 void ChartRowPage::selectParameterInOrder(int sector, int slot) {
-  // A parameter of any sector: the first node of the same full name, when the chooser
-  // is open; no such node leaves the selection as it is.
+  // A parameter of any sector: its own node when it comes from the chooser's tab (two
+  // items may share a name), else the first node of the same full name, when the
+  // chooser is open; no such node leaves the selection as it is.
   if (!chooser_->isVisibleTo(this)) return;
-  const auto& params = sectors_.sector(sector).parameters;
+  const selection::SectorSelection& sel = sectors_.sector(sector);
+  const auto& params = sel.parameters;
   if (slot < 0 || slot >= static_cast<int>(params.size())) return;
-  const std::string_view name = text::trim1251(params[slot].fullName);
   const selection::SectorEdit& edit = group_->edit();
+  if (sel.tab == edit.tab() && edit.positionOf(params[slot].listIndex) >= 0) {
+    group_->selectParameter(params[slot].listIndex);
+    return;
+  }
+  const std::string_view name = text::trim1251(params[slot].fullName);
   for (int item : edit.order())
     if (edit.items().fullName(item) == name) {
       group_->selectParameter(item);

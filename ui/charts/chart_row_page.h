@@ -103,8 +103,9 @@ class ChartRowPage : public QWidget {
   // A double click on node `node` of the chooser's order tree.
   void toggleNodeHighlight(int node);
   // A parameter clicked on a panel, a chart or a chart caption (panel `slot` of any
-  // `sector`): while the chooser is open, the first node of its order tree with the
-  // same full name is selected; without one the selection stays.
+  // `sector`): while the chooser is open, the parameter's own node when it is of the
+  // chooser's tab, else the first node of its order tree with the same full name, is
+  // selected; without one the selection stays.
   void selectParameterInOrder(int sector, int slot);
   // A click in column `node` of the chart tab's table while it follows the charts.
   void selectOrderNode(int node);

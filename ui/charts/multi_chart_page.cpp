@@ -145,8 +145,9 @@ MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, S
   connect(&sectors_, &SectorAssignment::highlightChanged, this, &MultiChartPage::panelHighlightChanged);
   connect(&session_, &LogSession::frameChanged, this, [this] { showFrame(); });
   connect(&session_, &LogSession::frameWindowChanged, this, [this] { placeWindow(); });
-  // A load refills the chart once: through sectorChanged, announced after every load.
-  connect(&session_, &LogSession::cleared, this, [this] { rebuild(false); });
+  // A load empties the chart when it starts (the old tables are about to go) and
+  // refills it once: through sectorChanged, announced after every load.
+  connect(&session_, &LogSession::cleared, this, [this] { rebuild(false, false); });
   connect(&settings_, &SettingsBinding::changed, this, [this](app::SettingId id) {
     using S = app::SettingId;
     if (id == S::StaleFrameCount) showFrame();
@@ -254,12 +255,12 @@ QWidget* MultiChartPage::buildChooser() {
   return par;
 }
 
-void MultiChartPage::rebuild(bool keepMarks) {
+void MultiChartPage::rebuild(bool keepMarks, bool haveLog) {
   const selection::SectorSelection& sel = sectors_.sector(kSector);
   const intake::LoadedLog& log = session_.log();
   items_.clear();
   positions_.clear();
-  if (!sel.empty() && sel.tab >= 0 && sel.tab < 6 && session_.hasFrames()) {
+  if (!sel.empty() && sel.tab >= 0 && sel.tab < 6 && haveLog && session_.hasFrames()) {
     const auto& rows = session_.tabs()[sel.tab];
     const bool hourMeters = selection::profileShowsHourMeters(session_.profileCode());
     int twoStateRank = 0;
@@ -307,6 +308,7 @@ void MultiChartPage::rebuild(bool keepMarks) {
   applyFonts();
   placeWindow();
   showFrame();
+  if (haveLog) emit refilled();
 }
 
 void MultiChartPage::marksFromMemory() {

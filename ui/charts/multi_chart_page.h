@@ -98,6 +98,8 @@ class MultiChartPage : public QWidget {
   void parameterClicked(int listIndex);
   // A double click in LVListGr2 (or a mirrored table header) toggled a highlight.
   void highlightToggled(int position, bool on);
+  // The chart and its lists were laid anew from sector 7 (once per load, once per change).
+  void refilled();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -112,7 +114,8 @@ class MultiChartPage : public QWidget {
     double minimum = 0;
   };
   // `keepMarks`: the list's own edit, which keeps the marks of the parameters still shown.
-  void rebuild(bool keepMarks);
+  // `haveLog` false: the log's tables are going; the chart and the lists show nothing.
+  void rebuild(bool keepMarks, bool haveLog = true);
   void showCaption();
   void fillSeries(int position);
   void showFrame();

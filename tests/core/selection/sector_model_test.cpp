@@ -2,6 +2,7 @@
 // highlight memory across a refill, and which pages offer a choice after a load.
 #include <gtest/gtest.h>
 
+#include "core/profiles/csv_import.h"
 #include "core/profiles/profile_codes.h"
 #include "core/selection/sector_model.h"
 #include "core/text/cp1251.h"
@@ -110,6 +111,16 @@ TEST(SectorPlan, EachSectorKindGetsItsGroupCaptionOrderAndColumns) {
        cp("Осн. парам. ЭБУ"),
        {5},
        {6}},
+      {"two ticked items of one name each keep their own column",
+       1,
+       0,
+       {1, 5},
+       {5, 1},
+       0,
+       "2101",
+       cp("Осн. парам. ЭБУ"),
+       {5, 1},
+       {6, 3}},
       {"an item whose column is no number is passed over",
        1,
        0,
@@ -140,6 +151,28 @@ TEST(SectorPlan, EachSectorKindGetsItsGroupCaptionOrderAndColumns) {
     EXPECT_EQ(s.order, c.order_) << c.what;
     EXPECT_EQ(columnsOf(s), c.columns) << c.what;
     EXPECT_EQ(s.ticks.size(), p.tabs[c.tab].size()) << c.what;
+  }
+}
+
+// A CSV file may name two columns alike; each of them shows its own values.
+TEST(SectorPlan, RepeatedCsvColumnNamesKeepTheirOwnColumns) {
+  intake::LoadedLog log;
+  const profiles::CsvImportResult csv =
+      profiles::ImportCsvText(cp("Давление;Обороты;Давление\n1;800;3\n"), {}, log);
+  ASSERT_EQ(csv.outcome, profiles::CsvImportOutcome::Imported);
+  ApplyRequest r;
+  r.sector = 7;
+  r.tab = 0;
+  r.ticks = {true, true, true};
+  r.order = {2, 1, 0};
+  const SectorSelection s = planApply(r, csv.tabs, csv.tabCaptions, "");
+  ASSERT_EQ(s.parameters.size(), 3u);
+  EXPECT_EQ(s.order, (std::vector<int>{2, 1, 0}));
+  EXPECT_NE(s.parameters[0].column, s.parameters[2].column);
+  for (const SectorParameter& p : s.parameters) {
+    SCOPED_TRACE(p.listIndex);
+    const std::string cell(log.FrameValueTable[0].cell(0, p.column));
+    EXPECT_EQ(cell, std::vector<std::string>({"1", "800", "3"})[static_cast<std::size_t>(p.listIndex)]);
   }
 }
 

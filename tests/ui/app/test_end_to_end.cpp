@@ -22,6 +22,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "core/intake/log_tables.h"
@@ -137,6 +138,7 @@ class EndToEndTest : public QObject {
   void chartHeightsAreFittedAfterTicksAndAfterARemoval();
   void multiChartWaitsWhileItsChoiceIsOpenFromEveryOrigin();
   void chooseControlsWarnAfterTheLogKindIsSwitched();
+  void aLoadRefillsEachChartOnce();
 };
 
 void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
@@ -796,6 +798,44 @@ void EndToEndTest::chooseControlsWarnAfterTheLogKindIsSwitched() {
   child<QToolButton>(&w, "ButScroll1_7")->click();
   QCOMPARE(p.dialogRuns, runs);
   QCOMPARE(warned, QStringList(2, QString("Выберите профиль и загрузите лог.")));
+}
+
+// A reload of the same profile lays each chart column and the multi-chart anew exactly
+// once, over the new tables (the start of the load only empties them), whether the
+// sector shows parameters or not and whatever page is shown.
+void EndToEndTest::aLoadRefillsEachChartOnce() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  chooseThroughTheWindow(p, w, 1, {1, 2});
+  chooseThroughTheWindow(p, w, 5, {3});
+  const auto& items = w.session().tabs()[0];
+  std::vector<bool> ticks(items.size(), false);
+  for (int i : {0, 4}) ticks[static_cast<std::size_t>(i)] = true;
+  w.sectors().apply(7, 0, 0, ticks, {4, 0});
+  for (int page : {2, 4}) {
+    w.pageAll()->setCurrentIndex(page);
+    QApplication::processEvents();
+    std::map<QObject*, int> refills;
+    std::vector<QObject*> charts{w.multiChartPage()};
+    for (int row = 0; row < 2; ++row)
+      for (int c = 0; c < 3; ++c) charts.push_back(w.chartRow(row)->column(c));
+    QObject guard;
+    for (QObject* chart : charts) {
+      refills[chart] = 0;
+      auto count = [&refills, chart] { ++refills[chart]; };
+      if (auto* column = qobject_cast<ChartColumn*>(chart))
+        QObject::connect(column, &ChartColumn::refilled, &guard, count);
+      else
+        QObject::connect(w.multiChartPage(), &MultiChartPage::refilled, &guard, count);
+    }
+    child<QPushButton>(&w, "BZagrLogTime1")->click();
+    QApplication::processEvents();
+    for (QObject* chart : charts) QCOMPARE(refills[chart], 1);
+    QCOMPARE(w.chartRow(0)->column(0)->usedSlots(), 2);
+    QCOMPARE(w.chartRow(1)->column(1)->usedSlots(), 1);
+    QCOMPARE(w.multiChartPage()->shownCount(), 2);
+  }
 }
 
 QTEST_MAIN(EndToEndTest)

@@ -1,6 +1,7 @@
 // A CSV file with rows shorter than its header and empty lines, charted: where the table
 // shows an empty cell the charts draw no value of another row; the multi-chart puts the
 // empty cell at its bottom, a sector chart at its minimum, as any cell that is no number.
+#include <QAbstractItemView>
 #include <QHBoxLayout>
 #include <QtTest>
 
@@ -64,6 +65,36 @@ class CsvChartsTest : public QObject {
       QVERIFY2(std::fabs(sector.yValue(frame) - (empty ? 100 : std::stod(f.cell(0, b, frame)))) < 1e-9,
                qPrintable(QString("frame %1: %2").arg(frame).arg(sector.yValue(frame))));
     }
+  }
+
+  // Two columns of one name are two parameters: each chart, list row and order node
+  // shows its own column.
+  void columnsOfOneNameKeepTheirOwnValues() {
+    ChartFixture f;
+    f.session.beginLoad();
+    profiles::CsvImportOptions o;
+    o.decimalSeparator = f.session.decimalSeparator();
+    const profiles::CsvImportResult r =
+        profiles::ImportCsvText("p;n;p\n1;10;3\n2;20;4\n", o, f.session.log());
+    QCOMPARE(int(r.outcome), int(profiles::CsvImportOutcome::Imported));
+    f.session.finishLoad(r.tabs, r.tabCaptions, {}, false);
+    const auto shown = korvanta::ui::testing::showRowBesideMultiChart(f);
+    QVERIFY(shown.row && shown.multi);
+    f.fill(1, 0, {2, 0});
+    f.fill(7, 0, {0, 2});
+    ChartColumn* column = shown.row->column(0);
+    QCOMPARE(column->usedSlots(), 2);
+    QCOMPARE(column->panel(0)->series(ColumnSeries::Values).yValue(1), 4.0);
+    QCOMPARE(column->panel(1)->series(ColumnSeries::Values).yValue(1), 2.0);
+    QCOMPARE(shown.multi->shownCount(), 2);
+    QCOMPARE(shown.multi->listIndexAt(0), 0);
+    QCOMPARE(shown.multi->listIndexAt(1), 2);
+    QVERIFY(shown.multi->chosenText(0, 0) != shown.multi->chosenText(1, 0));
+    // A click on the second chart selects the second node, not the first of its name.
+    shown.row->selectParameterInOrder(1, 1);
+    QCOMPARE(shown.row->orderTree()->currentIndex().row(), 1);
+    shown.row->selectParameterInOrder(1, 0);
+    QCOMPARE(shown.row->orderTree()->currentIndex().row(), 0);
   }
 };
 
