@@ -107,15 +107,14 @@ class ScreenshotTest : public QObject {
     o.settingsPath = (tmp.path() + "/Korvanta.ini").toStdString();
     o.programFolder = tmp.path().toStdString();
     const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
-    o.logTabDialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
+    o.dialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
       return sample;
     };
-    o.logTabDialogs.error = [](QWidget*, const QString& t) { QFAIL(qPrintable(t)); };
-    o.logTabDialogs.beep = [] {};
-    o.logTabDialogs.help = [](const QString&, const QString&) {};
+    o.dialogs.error = [](QWidget*, const QString& t) { QFAIL(qPrintable(t)); };
+    o.dialogs.beep = [] {};
+    o.dialogs.help = [](const QString&, const QString&) {};
     // The selection window is pictured while shown, with three items ticked.
-    korvanta::ui::SelectionDialogs sd = korvanta::ui::SelectionDialogs::standard();
-    sd.exec = [this](QDialog& d) {
+    o.dialogs.exec = [this](QDialog& d) {
       d.show();
       korvanta::ui::testing::waitUntilSettled();
       auto* list = d.findChild<QAbstractItemView*>("ChEbu");
@@ -127,7 +126,6 @@ class ScreenshotTest : public QObject {
       d.findChild<QPushButton*>("ButEbuOk")->click();
       return d.result();
     };
-    o.selectionDialogs = sd;
     MainWindow w(o);
     w.resize(1280, 800);
     w.show();
