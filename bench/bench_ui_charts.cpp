@@ -202,9 +202,9 @@ void BM_FrameStepAllChartPages(benchmark::State& state) {
     }
     QWidget window;
     auto* h = new QHBoxLayout(&window);
-    auto* upper = new ui::ChartRowPage(0, session, settings, sectors);
-    auto* lower = new ui::ChartRowPage(1, session, settings, sectors);
-    auto* multi = new ui::MultiChartPage(session, settings, sectors);
+    auto* upper = new ui::ChartRowPage(0, session, settings, sectors, ui::Dialogs{});
+    auto* lower = new ui::ChartRowPage(1, session, settings, sectors, ui::Dialogs{});
+    auto* multi = new ui::MultiChartPage(session, settings, sectors, ui::Dialogs{});
     h->addWidget(upper);
     h->addWidget(lower);
     h->addWidget(multi);

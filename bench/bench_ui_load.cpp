@@ -51,7 +51,7 @@ void BM_LoadAndStep(benchmark::State& state) {
     FrameNavigation nav(session, row);
     bool frame0 = false;
     QObject::connect(&session, &LogSession::frameChanged, [&](int f) { frame0 = frame0 || f == 0; });
-    UserDialogs d;
+    Dialogs d;
     d.error = [](QWidget*, const QString& t) { std::fprintf(stderr, "error: %s\n", qPrintable(t)); };
     d.beep = [] {};
     d.openFile = [&](QWidget*, const QString&, const QString&, const QString&, int) { return path; };

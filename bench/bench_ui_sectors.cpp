@@ -16,6 +16,7 @@
 #include "bench/support/step_figures.h"
 #include "bench/support/ui_bench.h"
 #include "core/intake/normalised_log.h"
+#include "ui/common/dialogs.h"
 #include "ui/sectors/parameters_page.h"
 #include "ui/sectors/sector_panels_view.h"
 #include "ui/session/log_session.h"
@@ -41,7 +42,7 @@ struct FullPage {
     if (!bench::loadGeneratedLog(session, intake::kMaxLogBytes)) std::fprintf(stderr, "decoding failed\n");
 
     assignment = std::make_unique<SectorAssignment>(session);
-    page = std::make_unique<ParametersPage>(session, settings, *assignment);
+    page = std::make_unique<ParametersPage>(session, settings, *assignment, Dialogs{});
     page->resize(1600, 1000);
     page->show();
     QApplication::processEvents();

@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -220,19 +221,12 @@ int runFamily(const Family& f) {
   StartUpOptions o;
   o.settingsPath = dir.filePath("Korvanta.ini").toStdString();
   o.programFolder = dir.path().toStdString();
-  o.ask = [](QWidget*, const QString&) { return QMessageBox::Yes; };
-  o.warn = [&](QWidget*, const QString& t) { errors << t; };
-  o.logTabDialogs.error = [&](QWidget*, const QString& t) { errors << t; };
-  o.logTabDialogs.beep = [] {};
-  o.logTabDialogs.openFile = [&](QWidget*, const QString&, const QString&, const QString&, int) {
-    return logPath;
-  };
-  o.logTabDialogs.help = [](const QString&, const QString&) {};
-  SelectionDialogs sd = SelectionDialogs::standard();
-  sd.beep = [] {};
-  sd.warn = sd.error = [&](QWidget*, const QString& t) { errors << t; };
-  sd.exec = [](QDialog&) { return int(QDialog::Rejected); };
-  o.selectionDialogs = sd;
+  o.dialogs.ask = [](QWidget*, const QString&) { return true; };
+  o.dialogs.warn = o.dialogs.error = [&](QWidget*, const QString& t) { errors << t; };
+  o.dialogs.beep = [] {};
+  o.dialogs.openFile = [&](QWidget*, const QString&, const QString&, const QString&, int) { return logPath; };
+  o.dialogs.help = [](const QString&, const QString&) {};
+  o.dialogs.exec = [](QDialog&) { return int(QDialog::Rejected); };
 
   MainWindow w(o);
   w.resize(1920, 1040);

@@ -47,6 +47,7 @@
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
 #include "ui/settings/settings_page.h"
+#include "ui/tables/csv_export_command.h"
 #include "ui/tables/table_panel.h"
 #include "ui/tables/tables_page.h"
 
@@ -83,12 +84,13 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(0);
   pageAll_ = named(new QTabWidget(central), "PageAll");
-  loadPage_ = new LoadPage(s, b, this, pageAll_, options_.logTabDialogs);
-  parametersPage_ = new ParametersPage(s, b, *sectors_);
-  for (int row = 0; row < 2; ++row) chartRows_[row] = new ChartRowPage(row, s, b, *sectors_, chartLink_);
+  loadPage_ = new LoadPage(s, b, this, pageAll_, options_.dialogs);
+  parametersPage_ = new ParametersPage(s, b, *sectors_, options_.dialogs);
+  for (int row = 0; row < 2; ++row)
+    chartRows_[row] = new ChartRowPage(row, s, b, *sectors_, options_.dialogs, chartLink_);
   chartRows_[0]->setPartnerRow(chartRows_[1]);
   chartRows_[1]->setPartnerRow(chartRows_[0]);
-  multiChartPage_ = new MultiChartPage(s, b, *sectors_, chartLink_);
+  multiChartPage_ = new MultiChartPage(s, b, *sectors_, options_.dialogs, chartLink_);
   // Each chart tab's chooser has the page "Таблица" with its chart-tab table.
   const std::array<QTabWidget*, 3> chooserPages{chartRows_[0]->chooserPages(), chartRows_[1]->chooserPages(),
                                                 multiChartPage_->chooserPages()};
@@ -148,8 +150,7 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   frameSync_ = new FrameSync(s, this);
   frameSync_->attachButton(frameRow_->syncButton());
 
-  csvExport_ =
-      new CsvExportCommand(s, this, options_.csvExportDialogs.value_or(DefaultCsvExportDialogs()), this);
+  csvExport_ = new CsvExportCommand(s, this, options_.dialogs, this);
   LogPanel* panel = loadCommand()->panel();
   connect(panel->saveCsv, &QPushButton::clicked, this, [this, panel] {
     const QString path = panel->logPath->text().trimmed();
@@ -167,8 +168,7 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
 // The selection window keeps its parameter sets in the settings file: it is made once
 // the file is open, and every road to it is laid then.
 void MainWindow::buildSelectionWindow() {
-  const SelectionDialogs dialogs = options_.selectionDialogs.value_or(SelectionDialogs::standard());
-  selectionWindow_ = new SelectionWindow(session_, binding_, settingsFile_.get(), dialogs, this);
+  selectionWindow_ = new SelectionWindow(session_, binding_, settingsFile_.get(), options_.dialogs, this);
   SelectionRoutes::Views views;
   views.pageAll = pageAll_;
   views.load = loadCommand();
@@ -177,8 +177,8 @@ void MainWindow::buildSelectionWindow() {
   views.chartRows = chartRows_;
   views.multiChart = multiChartPage_;
   views.chartTables = chartTables_;
-  selectionRoutes_ =
-      new SelectionRoutes(*binding_, *sectors_, *selectionWindow_, *chartLink_, dialogs, views, this);
+  selectionRoutes_ = new SelectionRoutes(*binding_, *sectors_, *selectionWindow_, *chartLink_,
+                                         options_.dialogs, views, this);
   // Whoever asks for a panel sector's choice, its table's title waits for the user
   // while the window is open (the sector's panels and charts follow the same rule).
   connect(sectors_, &SectorAssignment::choiceChanged, this, [this](int sector) {
@@ -197,11 +197,8 @@ void MainWindow::showEvent(QShowEvent* e) {
 }
 
 void MainWindow::warnUser(const QString& text) {
-  QApplication::beep();
-  if (options_.warn)
-    options_.warn(this, text);
-  else
-    QMessageBox::warning(this, QApplication::applicationName(), text);
+  if (options_.dialogs.beep) options_.dialogs.beep();
+  if (options_.dialogs.warn) options_.dialogs.warn(this, text);
 }
 
 // ---- start-up ----
@@ -441,13 +438,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   storeWindowGeometry();
   if (binding_->flag(SettingId::ConfirmExit)) {
     const QString text = utf8("Действительно закончить работу с программой?");
-    QMessageBox::StandardButton answer;
-    if (options_.ask)
-      answer = options_.ask(this, text);
-    else
-      answer = QMessageBox::question(this, QApplication::applicationName(), text,
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer == QMessageBox::No) {
+    if (options_.dialogs.ask && !options_.dialogs.ask(this, text)) {
       e->ignore();
       return;
     }

@@ -4,22 +4,18 @@
 // builds its widgets and follows the log session and the settings binding; the
 // window only composes them, runs the start-up sequence and lays the pages out.
 #include <QMainWindow>
-#include <QMessageBox>
+#include <QRect>
 #include <QString>
 
 #include <array>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/app/layout.h"
 #include "core/app/settings.h"
 #include "core/app/trace.h"
-#include "ui/intake/user_dialogs.h"
-#include "ui/selection/selection_dialogs.h"
-#include "ui/tables/csv_export_command.h"
+#include "ui/common/dialogs.h"
 
 class QTabWidget;
 
@@ -28,6 +24,7 @@ namespace korvanta::ui {
 class AboutPage;
 class ChartGroupLink;
 class ChartRowPage;
+class CsvExportCommand;
 class FrameNavigation;
 class FrameRow;
 class FrameSync;
@@ -47,22 +44,15 @@ class TablePanel;
 class TableRoutes;
 
 // Where the run's settings live and how it talks to the user; tests replace
-// the message boxes and point the settings at a folder of their own.
+// the dialogs' members and point the settings at a folder of their own.
 struct StartUpOptions {
   std::string settingsPath;            // the settings file; empty: no file at all
   std::string programFolder;           // shown in the warning when the file cannot be made
   std::vector<std::string> arguments;  // command line after the program name
-  // Yes/No question; returns the button pressed (or NoButton when dismissed).
-  std::function<QMessageBox::StandardButton(QWidget*, const QString&)> ask;
-  std::function<void(QWidget*, const QString&)> warn;
   // Screens' available areas for placing the window; empty: the real ones.
   std::vector<QRect> screens;
-  // The log tab's error boxes, beep and file dialog; empty: the real ones.
-  UserDialogs logTabDialogs;
-  // The selection window's messages and modal runs; none: the real ones.
-  std::optional<SelectionDialogs> selectionDialogs;
-  // The CSV export's save dialog and messages; none: the real ones.
-  std::optional<CsvExportDialogs> csvExportDialogs;
+  // The one way every page and the window itself talk to the user.
+  Dialogs dialogs = Dialogs::standard();
 };
 
 class MainWindow : public QMainWindow {

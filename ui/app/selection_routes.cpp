@@ -24,8 +24,8 @@
 namespace korvanta::ui {
 
 SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& sectors,
-                                 SelectionWindow& window, ChartGroupLink& link,
-                                 const SelectionDialogs& dialogs, Views views, QWidget* parent)
+                                 SelectionWindow& window, ChartGroupLink& link, const Dialogs& dialogs,
+                                 Views views, QWidget* parent)
     : QObject(parent),
       settings_(settings),
       sectors_(sectors),

@@ -19,7 +19,7 @@
 #include "core/app/window_pages.h"
 #include "core/selection/sector_choice.h"
 #include "ui/charts/chart_group_link.h"
-#include "ui/selection/selection_dialogs.h"
+#include "ui/common/dialogs.h"
 
 class QTabWidget;
 class QWidget;
@@ -51,7 +51,7 @@ class SelectionRoutes : public QObject {
   };
 
   SelectionRoutes(SettingsBinding& settings, SectorAssignment& sectors, SelectionWindow& window,
-                  ChartGroupLink& link, const SelectionDialogs& dialogs, Views views, QWidget* parent);
+                  ChartGroupLink& link, const Dialogs& dialogs, Views views, QWidget* parent);
 
   // Asks for sector s's choice (1..10) as `origin` does: the window is prepared from
   // its last choice and run, unless a choice is open already or no log is loaded.
@@ -73,7 +73,7 @@ class SelectionRoutes : public QObject {
   SectorAssignment& sectors_;
   SelectionWindow& window_;
   ChartGroupLink& link_;
-  SelectionDialogs dialogs_;
+  Dialogs dialogs_;
   Views views_;
   SectorChooser* chooser_ = nullptr;
   // What the sector chooser was asked to do while it was shown.

@@ -75,8 +75,15 @@ QTreeView* reportView(QWidget* parent, const QString& name, int firstWidth) {
 }  // namespace
 
 ChartChooser::ChartChooser(Kind kind, const QString& family, LogSession& session, SettingsBinding& settings,
-                           SectorAssignment& sectors, ChartGroupLink& link, QWidget* parent)
-    : QWidget(parent), kind_(kind), session_(session), settings_(settings), sectors_(sectors), link_(link) {
+                           SectorAssignment& sectors, ChartGroupLink& link, const Dialogs& dialogs,
+                           QWidget* parent)
+    : QWidget(parent),
+      kind_(kind),
+      session_(session),
+      settings_(settings),
+      sectors_(sectors),
+      link_(link),
+      dialogs_(dialogs) {
   setObjectName("TabPar" + family);
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(2, 2, 2, 2);
@@ -343,8 +350,8 @@ void ChartChooser::save() {
     sets_->saveButton()->setEnabled(false);
     return;
   }
-  if (session_.profileCode() == profiles::kCsvProfileCode && dialogs_.ask &&
-      !dialogs_.ask(this, csvSaveQuestion()))
+  if (session_.profileCode() == profiles::kCsvProfileCode && dialogs_.confirm &&
+      !dialogs_.confirm(this, csvSaveQuestion()))
     return;
   link_.requestSave(edit_.sector(), edit_.tab());
 }

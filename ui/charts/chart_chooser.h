@@ -15,6 +15,7 @@
 
 #include "core/selection/sector_edit.h"
 #include "ui/charts/chart_look.h"
+#include "ui/common/dialogs.h"
 
 class QAbstractItemView;
 class QLabel;
@@ -39,13 +40,13 @@ class ChartChooser : public QWidget {
   enum class Kind { ChartRow, MultiChart };
   // `family`: "Gr1Top", "Gr1Bot" or "Gr2" (the object names' middle part).
   ChartChooser(Kind kind, const QString& family, LogSession& session, SettingsBinding& settings,
-               SectorAssignment& sectors, ChartGroupLink& link, QWidget* parent = nullptr);
+               SectorAssignment& sectors, ChartGroupLink& link, const Dialogs& dialogs,
+               QWidget* parent = nullptr);
   ~ChartChooser() override;
 
   Kind kind() const { return kind_; }
   const selection::SectorEdit& edit() const { return edit_; }
   int sector() const { return edit_.sector(); }
-  void setDialogs(ChartDialogs d) { dialogs_ = std::move(d); }
 
   QAbstractItemView* parameterList() const { return list_; }  // ChParGr1Top / LVParGr2
   QAbstractItemView* orderList() const { return order_; }     // TrListGr1Top / LVListGr2
@@ -103,7 +104,7 @@ class ChartChooser : public QWidget {
   SettingsBinding& settings_;
   SectorAssignment& sectors_;
   ChartGroupLink& link_;
-  ChartDialogs dialogs_ = ChartDialogs::standard();
+  Dialogs dialogs_;
   selection::SectorEdit edit_;
 
   QAbstractItemView* list_ = nullptr;

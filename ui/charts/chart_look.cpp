@@ -1,23 +1,10 @@
 #include "ui/charts/chart_look.h"
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QWidget>
 
 #include "ui/common/focus_wheel.h"
 
 namespace korvanta::ui {
-
-ChartDialogs ChartDialogs::standard() {
-  ChartDialogs d;
-  d.warn = [](QWidget* parent, const QString& text) { QMessageBox::warning(parent, QString(), text); };
-  d.beep = [] { QApplication::beep(); };
-  d.ask = [](QWidget* parent, const QString& text) {
-    return QMessageBox::question(parent, QString(), text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
-  };
-  return d;
-}
 
 QString tooManyParametersMessage() {
   return QString::fromUtf8(

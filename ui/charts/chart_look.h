@@ -1,10 +1,8 @@
 #pragma once
 // Colours of the charts (the named colours and the palette are in ui/common/colours.h)
-// and how the chart pages talk to the user.
+// and the chart pages' messages.
 #include <QColor>
 #include <QString>
-
-#include <functional>
 
 #include "ui/common/colours.h"
 
@@ -18,15 +16,6 @@ QColor mouseLineColour(bool horizontalGrid, bool verticalGrid, bool leftAxisValu
 
 // A colour too light to be read on white (yellow, aqua, lime, silver).
 bool lightColour(const QColor& c);
-
-// Warnings and the beep of the chart pages; tests answer them without a modal loop.
-struct ChartDialogs {
-  std::function<void(QWidget* parent, const QString& text)> warn;
-  std::function<void()> beep;
-  // A Yes/No question; true for Yes.
-  std::function<bool(QWidget* parent, const QString& text)> ask;
-  static ChartDialogs standard();
-};
 
 // The messages of the chart pages.
 QString tooManyParametersMessage();

@@ -46,13 +46,14 @@ QString sectorTitle(const selection::SectorSelection& sel) {
 }  // namespace
 
 ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settings, SectorAssignment& sectors,
-                           ChartGroupLink* link, QWidget* parent)
+                           const Dialogs& dialogs, ChartGroupLink* link, QWidget* parent)
     : QWidget(parent),
       row_(row),
       session_(session),
       settings_(settings),
       sectors_(sectors),
-      link_(link ? link : new ChartGroupLink(this)) {
+      link_(link ? link : new ChartGroupLink(this)),
+      dialogs_(dialogs) {
   const QString tb = row == 0 ? "Top" : "Bot";
   setObjectName("TabGraf1" + tb);
   auto* v = new QVBoxLayout(this);
@@ -235,8 +236,8 @@ QWidget* ChartRowPage::buildChooser() {
 
   chooserPages_ = new QTabWidget(chooser_);
   chooserPages_->setObjectName("PageParGr1" + tb);
-  group_ = new ChartChooser(ChartChooser::Kind::ChartRow, "Gr1" + tb, session_, settings_, sectors_, *link_);
-  group_->setDialogs(dialogs_);
+  group_ = new ChartChooser(ChartChooser::Kind::ChartRow, "Gr1" + tb, session_, settings_, sectors_, *link_,
+                            dialogs_);
   chooserPages_->addTab(group_, utf8("Параметры"));
   chooserPages_->addTab(group_->setButtons(), utf8("Наборы"));
   connect(group_, &ChartChooser::nodeDoubleClicked, this, &ChartRowPage::toggleNodeHighlight);
@@ -525,11 +526,6 @@ void ChartRowPage::removeColumn(int sector) {
   resizePending_ = false;
   link_->requestPage(app::chartsPageOfRow(row_));
   sectors_.clear(sector, true);
-}
-
-void ChartRowPage::setDialogs(ChartDialogs d) {
-  dialogs_ = std::move(d);
-  group_->setDialogs(dialogs_);
 }
 
 void ChartRowPage::sendToMultiChart(int sector) {

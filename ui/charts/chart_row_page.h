@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ui/charts/chart_look.h"
+#include "ui/common/dialogs.h"
 
 class QAbstractItemView;
 class QLabel;
@@ -44,14 +45,13 @@ class ChartRowPage : public QWidget {
  public:
   // `link` may be shared by the chart groups; without one the page makes its own.
   ChartRowPage(int row, LogSession& session, SettingsBinding& settings, SectorAssignment& sectors,
-               ChartGroupLink* link = nullptr, QWidget* parent = nullptr);
+               const Dialogs& dialogs, ChartGroupLink* link = nullptr, QWidget* parent = nullptr);
 
   int row() const { return row_; }
   int firstSector() const { return row_ * 3 + 1; }
   ChartColumn* column(int c) const { return columns_.at(c); }  // 0 left, 1 centre, 2 right
   ChartColumn* columnOf(int sector) const;
   ChartGroupLink& link() const { return *link_; }
-  void setDialogs(ChartDialogs d);
   // The other chart tab, which a picture click on its half of the picture reaches.
   void setPartnerRow(ChartRowPage* other) { partner_ = other; }
 
@@ -140,7 +140,7 @@ class ChartRowPage : public QWidget {
   SettingsBinding& settings_;
   SectorAssignment& sectors_;
   ChartGroupLink* link_;
-  ChartDialogs dialogs_ = ChartDialogs::standard();
+  Dialogs dialogs_;
   ChartRowPage* partner_ = nullptr;
 
   SectorPicture* rowPicture_ = nullptr;  // ImgGraf1Top

@@ -61,12 +61,13 @@ const QIcon& swatch(int position) {
 }  // namespace
 
 MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, SectorAssignment& sectors,
-                               ChartGroupLink* link, QWidget* parent)
+                               const Dialogs& dialogs, ChartGroupLink* link, QWidget* parent)
     : QWidget(parent),
       session_(session),
       settings_(settings),
       sectors_(sectors),
-      link_(link ? link : new ChartGroupLink(this)) {
+      link_(link ? link : new ChartGroupLink(this)),
+      dialogs_(dialogs) {
   setObjectName("TabGraf2");
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
@@ -222,8 +223,8 @@ QWidget* MultiChartPage::buildChooser() {
 
   pages_ = new QTabWidget(par);
   pages_->setObjectName("PageParGr2");
-  group_ = new ChartChooser(ChartChooser::Kind::MultiChart, "Gr2", session_, settings_, sectors_, *link_);
-  group_->setDialogs(dialogs_);
+  group_ = new ChartChooser(ChartChooser::Kind::MultiChart, "Gr2", session_, settings_, sectors_, *link_,
+                            dialogs_);
   // Leaving the chart for the chooser hides its read-outs first.
   connect(group_, &ChartChooser::pointerArrived, this, &MultiChartPage::hideReadouts);
   group_->itemCell = [this](int row, int column, int role) -> QVariant {
@@ -415,11 +416,6 @@ void MultiChartPage::selectOrderNode(int node) {
 QAbstractItemView* MultiChartPage::parameterList() const { return group_->parameterList(); }
 QAbstractItemView* MultiChartPage::chosenList() const { return group_->orderList(); }
 SetButtonsPage* MultiChartPage::setButtons() const { return group_->setButtons(); }
-
-void MultiChartPage::setDialogs(ChartDialogs d) {
-  dialogs_ = std::move(d);
-  group_->setDialogs(dialogs_);
-}
 
 void MultiChartPage::choose() {
   const bool loaded = requireLoadedLog(session_, [this](const QString& text) {

@@ -16,6 +16,7 @@
 
 #include "core/selection/sector_selection.h"
 #include "ui/charts/chart_look.h"
+#include "ui/common/dialogs.h"
 #include "ui/views/chart_view.h"
 
 class QAbstractItemView;
@@ -43,11 +44,10 @@ class MultiChartPage : public QWidget {
   Q_OBJECT
  public:
   MultiChartPage(LogSession& session, SettingsBinding& settings, SectorAssignment& sectors,
-                 ChartGroupLink* link = nullptr, QWidget* parent = nullptr);
+                 const Dialogs& dialogs, ChartGroupLink* link = nullptr, QWidget* parent = nullptr);
   ~MultiChartPage() override;
 
   ChartGroupLink& link() const { return *link_; }
-  void setDialogs(ChartDialogs d);
 
   ChartView* chart() const { return chart_; }  // Crt2
   ChartSeries& valueSeries(int position) { return chart_->series(int(MultiSeries::ValuesFirst) + position); }
@@ -132,7 +132,7 @@ class MultiChartPage : public QWidget {
   SettingsBinding& settings_;
   SectorAssignment& sectors_;
   ChartGroupLink* link_;
-  ChartDialogs dialogs_ = ChartDialogs::standard();
+  Dialogs dialogs_;
 
   QSplitter* split_ = nullptr;  // SplitGr2
   QWidget* left_ = nullptr;     // PanGr2_L

@@ -12,13 +12,19 @@ Dialogs Dialogs::standard() {
   Dialogs d;
   d.beep = [] { QApplication::beep(); };
   d.warn = [](QWidget* p, const QString& t) { QMessageBox::warning(p, QApplication::applicationName(), t); };
-  d.error = [](QWidget* p, const QString& t) { QMessageBox::critical(p, QApplication::applicationName(), t); };
+  d.error = [](QWidget* p, const QString& t) {
+    QMessageBox::critical(p, QApplication::applicationName(), t);
+  };
   d.info = [](QWidget* p, const QString& t) {
     QMessageBox::information(p, QApplication::applicationName(), t);
   };
   d.ask = [](QWidget* p, const QString& t) {
     return QMessageBox::question(p, QApplication::applicationName(), t, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
+  };
+  d.confirm = [](QWidget* p, const QString& t) {
+    return QMessageBox::question(p, QApplication::applicationName(), t, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
   };
   d.exec = [](QDialog& dialog) { return dialog.exec(); };
   d.openFile = [](QWidget* parent, const QString& title, const QString& folder, const QString& filter,

@@ -21,6 +21,9 @@ struct Dialogs {
   std::function<void(QWidget* parent, const QString& text)> info;   // information box, OK
   // A Yes/No question with No as the default button; true for Yes.
   std::function<bool(QWidget* parent, const QString& text)> ask;
+  // A Yes/No question with Yes as the default button: the go-ahead the user gives
+  // before a step that may surprise; true for Yes.
+  std::function<bool(QWidget* parent, const QString& text)> confirm;
   // Runs a dialog modally and returns its result.
   std::function<int(QDialog& dialog)> exec;
   // The open dialog: title, initial folder, filters joined by ";;", the 1-based filter

@@ -46,7 +46,7 @@ const QString kFilter =
     QStringLiteral("файлы *.log, *.txt (*.log *.txt);;файлы *.csv, *.txt (*.csv *.txt);;все файлы (*)");
 }  // namespace
 
-LoadCommand::LoadCommand(Parts parts, QWidget* chooserParent, QWidget* panelParent, UserDialogs dialogs,
+LoadCommand::LoadCommand(Parts parts, QWidget* chooserParent, QWidget* panelParent, Dialogs dialogs,
                          QObject* parent)
     : QObject(parent), parts_(std::move(parts)), dialogs_(std::move(dialogs)) {
   chooser_ = new ProfileChooserPage(chooserParent);
@@ -240,7 +240,7 @@ void LoadCommand::loadClicked() {
   setBusy(false);
   // What the load has to tell comes once it is over: it never holds the load up.
   for (const std::string& notice : std::exchange(notices_, {}))
-    if (dialogs_.warning) dialogs_.warning(parts_.window, fromCp(notice));
+    if (dialogs_.warn) dialogs_.warn(parts_.window, fromCp(notice));
   emit loadFinished(ok);
   reportShownPage();
 }

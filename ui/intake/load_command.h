@@ -22,7 +22,7 @@
 #include "core/app/window_pages.h"
 #include "core/intake/load_context.h"
 #include "core/profiles/profile_application.h"
-#include "ui/intake/user_dialogs.h"
+#include "ui/common/dialogs.h"
 
 class QSplitter;
 class QTabWidget;
@@ -53,12 +53,11 @@ class LoadCommand : public QObject {
   };
 
   // Builds the two halves inside the given parents.
-  LoadCommand(Parts parts, QWidget* chooserParent, QWidget* panelParent, UserDialogs dialogs,
+  LoadCommand(Parts parts, QWidget* chooserParent, QWidget* panelParent, Dialogs dialogs,
               QObject* parent = nullptr);
 
   ProfileChooserPage* chooserPage() const { return chooser_; }
   LogPanel* panel() const { return panel_; }
-  UserDialogs& dialogs() { return dialogs_; }
 
   // A press of the load button: checks the request, then loads or imports.
   void loadClicked();
@@ -102,7 +101,7 @@ class LoadCommand : public QObject {
   app::SettingsStore& settings();
 
   Parts parts_;
-  UserDialogs dialogs_;
+  Dialogs dialogs_;
   ProfileChooserPage* chooser_ = nullptr;
   LogPanel* panel_ = nullptr;
   HelpWindow* help_ = nullptr;

@@ -17,7 +17,7 @@
 namespace korvanta::ui {
 
 LoadPage::LoadPage(LogSession& session, SettingsBinding& settings, QWidget* window, QTabWidget* pageAll,
-                   UserDialogs dialogs, QWidget* parent)
+                   const Dialogs& dialogs, QWidget* parent)
     : QWidget(parent) {
   setObjectName("TabProfil");
   auto* h = new QHBoxLayout(this);
@@ -37,8 +37,7 @@ LoadPage::LoadPage(LogSession& session, SettingsBinding& settings, QWidget* wind
   parts.pageAll = pageAll;
   parts.session = &session;
   parts.settings = &settings;
-  if (!dialogs.error) dialogs = UserDialogs::standard();
-  command_ = new LoadCommand(std::move(parts), chooserHost, logBox_->content(), std::move(dialogs), this);
+  command_ = new LoadCommand(std::move(parts), chooserHost, logBox_->content(), dialogs, this);
   // The scroll box fits its content to the children it places itself.
   LogPanel* panel = command_->panel();
   logBox_->setRelayout([panel](int width) {

@@ -3,8 +3,6 @@
 // the log panel (PanelLog) on the right, and the load command that works them.
 #include <QWidget>
 
-#include "ui/intake/user_dialogs.h"
-
 class QScrollArea;
 class QTabWidget;
 
@@ -14,6 +12,7 @@ class FocusWheel;
 
 class LoadCommand;
 class LogSession;
+struct Dialogs;
 class ScrollBox;
 class SettingsBinding;
 
@@ -22,7 +21,7 @@ class LoadPage : public QWidget {
  public:
   // `window` gets the load's caption; `pageAll` shows the tab chosen after a load.
   LoadPage(LogSession& session, SettingsBinding& settings, QWidget* window, QTabWidget* pageAll,
-           UserDialogs dialogs, QWidget* parent = nullptr);
+           const Dialogs& dialogs, QWidget* parent = nullptr);
 
   LoadCommand* command() const { return command_; }
   FocusWheel* focusFamily() const { return focus_; }

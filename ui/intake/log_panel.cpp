@@ -44,7 +44,7 @@ QToolButton* helpButton(QWidget* parent, const char* name) {
 }
 }  // namespace
 
-LogPanel::LogPanel(UserDialogs* dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
+LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
   setObjectName("PanelLog");
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(8, 8, 8, 8);

@@ -8,7 +8,7 @@
 
 #include "core/intake/load_request.h"
 #include "core/profiles/profile_chooser.h"
-#include "ui/intake/user_dialogs.h"
+#include "ui/common/dialogs.h"
 
 class QCheckBox;
 class QLabel;
@@ -23,7 +23,7 @@ namespace korvanta::ui {
 class LogPanel : public QWidget {
   Q_OBJECT
  public:
-  explicit LogPanel(UserDialogs* dialogs, QWidget* parent = nullptr);
+  explicit LogPanel(const Dialogs* dialogs, QWidget* parent = nullptr);
 
   // The load request as the checks read it (texts as Windows-1251).
   intake::LoadRequestFields requestFields(bool profileChosen, bool storeLogFolder) const;
@@ -67,7 +67,7 @@ class LogPanel : public QWidget {
   // with the focus kept in the field.
   void frameFieldExit(QLineEdit* field, bool first);
 
-  UserDialogs* dialogs_;
+  const Dialogs* dialogs_;
 };
 
 }  // namespace korvanta::ui

@@ -14,7 +14,7 @@
 namespace korvanta::ui {
 
 ParametersPage::ParametersPage(LogSession& session, SettingsBinding& settings, SectorAssignment& assignment,
-                               QWidget* parent)
+                               const Dialogs& dialogs, QWidget* parent)
     : QWidget(parent) {
   setObjectName("TabPar1");
   auto* page = new QVBoxLayout(this);
@@ -36,7 +36,7 @@ ParametersPage::ParametersPage(LogSession& session, SettingsBinding& settings, S
       scroll->setWidgetResizable(true);
       scroll->setFrameShape(QFrame::Box);
       scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-      auto* view = new SectorPanelsView(s, session, settings, assignment);
+      auto* view = new SectorPanelsView(s, session, settings, assignment, dialogs);
       scroll->setWidget(view);
       boxes_[s - 1] = scroll;
       views_[s - 1] = view;

@@ -23,12 +23,13 @@ class SettingsBinding;
 class SectorAssignment;
 class SectorPanelsView;
 class FullNameReadout;
+struct Dialogs;
 
 class ParametersPage : public QWidget {
   Q_OBJECT
  public:
   ParametersPage(LogSession& session, SettingsBinding& settings, SectorAssignment& assignment,
-                 QWidget* parent = nullptr);
+                 const Dialogs& dialogs, QWidget* parent = nullptr);
 
   // Sector s = 1..6.
   SectorPanelsView* sectorView(int s) const;

@@ -2,9 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QHelpEvent>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -202,8 +200,13 @@ QAccessibleInterface* sectorPanelsFactory(const QString&, QObject* object) {
 }  // namespace
 
 SectorPanelsView::SectorPanelsView(int sector, LogSession& session, SettingsBinding& settings,
-                                   SectorAssignment& assignment, QWidget* parent)
-    : QWidget(parent), sector_(sector), session_(session), settings_(settings), assignment_(assignment) {
+                                   SectorAssignment& assignment, const Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent),
+      sector_(sector),
+      session_(session),
+      settings_(settings),
+      assignment_(assignment),
+      dialogs_(dialogs) {
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(sectorPanelsFactory);
     return true;
@@ -232,11 +235,6 @@ SectorPanelsView::SectorPanelsView(int sector, LogSession& session, SettingsBind
   choose_->setToolTip(emptySectorPrompt());
   choose_->setAccessibleName(QString::fromUtf8("Выбор параметров, сектор %1").arg(sector));
   connect(choose_, &QToolButton::clicked, this, &SectorPanelsView::askForChoice);
-
-  warn_ = [](QWidget* parent, const QString& text) {
-    QApplication::beep();
-    QMessageBox::warning(parent, QString(), text);
-  };
 
   connect(&assignment_, &SectorAssignment::sectorChanged, this, [this](int s) {
     if (s == sector_) rebuild();
@@ -397,7 +395,8 @@ void SectorPanelsView::announceHeaderText(int child, const QString& before, cons
 
 void SectorPanelsView::askForChoice() {
   if (!requireLoadedLog(session_, [this](const QString& text) {
-        if (warn_) warn_(this, text);
+        if (dialogs_.beep) dialogs_.beep();
+        if (dialogs_.warn) dialogs_.warn(this, text);
       }))
     return;
   emit chooseRequested(sector_);

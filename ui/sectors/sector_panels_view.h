@@ -32,6 +32,7 @@
 
 #include "core/selection/sector_selection.h"
 #include "core/selection/sector_texts.h"
+#include "ui/common/dialogs.h"
 
 class QPainter;
 class QToolButton;
@@ -47,7 +48,7 @@ class SectorPanelsView : public QWidget {
  public:
   // Sector s = 1..6. The object name is "P1_s", the button's "ButScroll1_s".
   SectorPanelsView(int sector, LogSession& session, SettingsBinding& settings, SectorAssignment& assignment,
-                   QWidget* parent = nullptr);
+                   const Dialogs& dialogs, QWidget* parent = nullptr);
   ~SectorPanelsView() override;
 
   int sector() const { return sector_; }
@@ -57,10 +58,6 @@ class SectorPanelsView : public QWidget {
   static constexpr int kStaleFramesChild = kCaptionChild + 1;
   static constexpr int kStaleTimeChild = kCaptionChild + 2;
   static constexpr int kPaintedChildren = kCaptionChild + 3;
-
-  // The message shown when the choice is asked for before a profile is loaded;
-  // by default a beep and a warning box.
-  void setWarning(std::function<void(QWidget*, const QString&)> warn) { warn_ = std::move(warn); }
 
   // Header.
   QString captionText() const;
@@ -183,7 +180,7 @@ class SectorPanelsView : public QWidget {
   SettingsBinding& settings_;
   SectorAssignment& assignment_;
   QToolButton* choose_;
-  std::function<void(QWidget*, const QString&)> warn_;
+  Dialogs dialogs_;
   QString staleHint_;
   QString chooseHint_;
   std::array<Slot, selection::kSlotsPerSector> slots_;

@@ -11,7 +11,7 @@
 #include "core/selection/order_moves.h"
 #include "ui/common/click_on_action.h"
 #include "ui/common/cp1251_text.h"
-#include "ui/selection/selection_dialogs.h"
+#include "ui/common/dialogs.h"
 #include "ui/views/item_lists.h"
 
 namespace korvanta::ui {
@@ -24,8 +24,7 @@ const selection::TabSelection& noTab() {
 }
 }  // namespace
 
-SaveSetDialog::SaveSetDialog(const SelectionDialogs& dialogs, QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs) {
+SaveSetDialog::SaveSetDialog(const Dialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {
   setObjectName(QStringLiteral("FSvNab"));
   setWindowTitle(QStringLiteral("Сохранение изменений в фиксированном наборе параметров"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |

@@ -19,12 +19,12 @@ namespace korvanta::ui {
 
 class OrderListModel;
 class OrderListView;
-struct SelectionDialogs;
+struct Dialogs;
 
 class SaveSetDialog : public QDialog {
   Q_OBJECT
  public:
-  SaveSetDialog(const SelectionDialogs& dialogs, QWidget* parent = nullptr);
+  SaveSetDialog(const Dialogs& dialogs, QWidget* parent = nullptr);
 
   // Fills the dialog from the tab's offer and runs it modally (through the
   // dialogs' exec). True when the user saved; the chosen slot, name and order are
@@ -42,7 +42,7 @@ class SaveSetDialog : public QDialog {
  private:
   void refreshList(int selectRow);
 
-  const SelectionDialogs& dialogs_;
+  const Dialogs& dialogs_;
   selection::SaveDialogState state_;
   bool saved_ = false;
   std::array<QRadioButton*, selection::kSetCount> slots_{};

@@ -7,13 +7,12 @@
 
 #include "core/selection/window_rules.h"
 #include "ui/common/cp1251_text.h"
-#include "ui/selection/selection_dialogs.h"
+#include "ui/common/dialogs.h"
 #include "ui/views/sector_picture.h"
 
 namespace korvanta::ui {
 
-SectorChooser::SectorChooser(const SelectionDialogs& dialogs, QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs) {
+SectorChooser::SectorChooser(const Dialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {
   setObjectName(QStringLiteral("FVibNab"));
   setWindowTitle(QStringLiteral("Выбор сектора для отображения параметров"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |

@@ -17,14 +17,14 @@ class QPushButton;
 namespace korvanta::ui {
 
 class SectorPicture;
-struct SelectionDialogs;
+struct Dialogs;
 
 class SectorChooser : public QDialog {
   Q_OBJECT
  public:
   enum class Mode { Edit, Send };
 
-  explicit SectorChooser(const SelectionDialogs& dialogs, QWidget* parent = nullptr);
+  explicit SectorChooser(const Dialogs& dialogs, QWidget* parent = nullptr);
 
   // What the six sectors show before a showing: each sector header's caption
   // (Windows-1251) and whether its first panel is visible.
@@ -50,7 +50,7 @@ class SectorChooser : public QDialog {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  const SelectionDialogs& dialogs_;
+  const Dialogs& dialogs_;
   Mode mode_ = Mode::Edit;
   int hover_ = 0;
   std::array<std::string, 6> headers_;

@@ -22,7 +22,7 @@
 namespace korvanta::ui {
 
 SelectionWindow::SelectionWindow(LogSession* session, SettingsBinding* settings, app::IniFile* sets,
-                                 SelectionDialogs dialogs, QWidget* parent)
+                                 Dialogs dialogs, QWidget* parent)
     : QDialog(parent), session_(session), settings_(settings), dialogs_(std::move(dialogs)), model_(sets) {
   setObjectName(QStringLiteral("FEbu"));
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |

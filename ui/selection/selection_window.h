@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "core/selection/selection_model.h"
-#include "ui/selection/selection_dialogs.h"
+#include "ui/common/dialogs.h"
 
 class QTabWidget;
 
@@ -41,8 +41,8 @@ class SelectionWindow : public QDialog {
  public:
   // `sets` is the settings file that keeps the parameter sets (null: they live for
   // the run only); `settings` gives the fixed list height. Neither is owned.
-  SelectionWindow(LogSession* session, SettingsBinding* settings, app::IniFile* sets,
-                  SelectionDialogs dialogs = SelectionDialogs::standard(), QWidget* parent = nullptr);
+  SelectionWindow(LogSession* session, SettingsBinding* settings, app::IniFile* sets, Dialogs dialogs,
+                  QWidget* parent = nullptr);
   ~SelectionWindow() override;
 
   selection::SelectionModel& model() { return model_; }
@@ -108,7 +108,7 @@ class SelectionWindow : public QDialog {
 
   LogSession* session_;
   SettingsBinding* settings_;
-  SelectionDialogs dialogs_;
+  Dialogs dialogs_;
   selection::SelectionModel model_;
   QTabWidget* pages_ = nullptr;
   std::array<SelectionTabPage*, selection::kTabCount> pageList_{};

@@ -1,10 +1,7 @@
 #include "ui/tables/csv_export_command.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QProgressDialog>
 
 #include <memory>
@@ -18,29 +15,7 @@
 
 namespace korvanta::ui {
 
-CsvExportDialogs DefaultCsvExportDialogs() {
-  CsvExportDialogs d;
-  d.saveFile = [](QWidget* parent, const QString& title, const QString& proposed, const QStringList& filters,
-                  int& filterIndex) {
-    QString selected = filters.value(filterIndex - 1);
-    const QString path = QFileDialog::getSaveFileName(parent, title, proposed, filters.join(";;"), &selected);
-    filterIndex = std::max<int>(1, static_cast<int>(filters.indexOf(selected)) + 1);
-    return path;
-  };
-  const QString caption = QApplication::applicationName();
-  d.question = [caption](QWidget* p, const QString& t) {
-    return QMessageBox::question(p, caption, t, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
-  };
-  d.information = [caption](QWidget* p, const QString& t) { QMessageBox::information(p, caption, t); };
-  d.warning = [caption](QWidget* p, const QString& t) { QMessageBox::warning(p, caption, t); };
-  d.error = [caption](QWidget* p, const QString& t) { QMessageBox::critical(p, caption, t); };
-  d.beep = [] { QApplication::beep(); };
-  return d;
-}
-
-CsvExportCommand::CsvExportCommand(LogSession& session, QWidget* window, CsvExportDialogs dialogs,
-                                   QObject* parent)
+CsvExportCommand::CsvExportCommand(LogSession& session, QWidget* window, Dialogs dialogs, QObject* parent)
     : QObject(parent), session_(session), window_(window), dialogs_(std::move(dialogs)) {}
 
 void CsvExportCommand::setLogLocation(const QString& folder, const QString& logPath) {
@@ -53,7 +28,7 @@ bool CsvExportCommand::available() const { return !session_.profileCode().empty(
 void CsvExportCommand::run() {
   if (session_.profileCode().empty()) {
     if (dialogs_.beep) dialogs_.beep();
-    if (dialogs_.warning) dialogs_.warning(window_, fromCp(tables::CsvExportNoLogMessage()));
+    if (dialogs_.warn) dialogs_.warn(window_, fromCp(tables::CsvExportNoLogMessage()));
     return;
   }
   // The dialog proposes the log's name without its extension in the log dialog's folder.
@@ -80,8 +55,7 @@ void CsvExportCommand::run() {
       break;
     case tables::CsvTargetVerdict::Replace:
       if (target.askBeforeReplacing &&
-          !(dialogs_.question &&
-            dialogs_.question(window_, fromCp(tables::CsvExportReplaceQuestion(toCp(path))))))
+          !(dialogs_.ask && dialogs_.ask(window_, fromCp(tables::CsvExportReplaceQuestion(toCp(path))))))
         return;
       break;
     default:
@@ -113,8 +87,7 @@ void CsvExportCommand::run() {
   switch (result.status) {
     case tables::CsvExportStatus::Written:
       if (dialogs_.beep) dialogs_.beep();
-      if (dialogs_.information)
-        dialogs_.information(window_, fromCp(tables::CsvExportDoneMessage(toCp(path), filter)));
+      if (dialogs_.info) dialogs_.info(window_, fromCp(tables::CsvExportDoneMessage(toCp(path), filter)));
       emit exported(path);
       break;
     case tables::CsvExportStatus::Cancelled:

@@ -139,20 +139,16 @@ void AccessibleNamesTest::everyOperableControlHasANameOrDescription() {
   o.settingsPath = dir.filePath("Korvanta.ini").toStdString();
   o.programFolder = dir.path().toStdString();
   o.screens = {QRect(0, 0, 1280, 800)};
-  o.ask = [](QWidget*, const QString&) { return QMessageBox::Yes; };
-  o.warn = [&](QWidget*, const QString& t) { errors << t; };
+  o.dialogs.ask = [](QWidget*, const QString&) { return true; };
+  o.dialogs.warn = o.dialogs.error = [&](QWidget*, const QString& t) { errors << t; };
+  o.dialogs.beep = [] {};
   const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
-  o.logTabDialogs.error = [&](QWidget*, const QString& t) { errors << t; };
-  o.logTabDialogs.beep = [] {};
-  o.logTabDialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
+  o.dialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
     return sample;
   };
-  o.logTabDialogs.help = [](const QString&, const QString&) {};
-  SelectionDialogs sd = SelectionDialogs::standard();
-  sd.beep = [] {};
-  sd.warn = sd.error = [&](QWidget*, const QString& t) { errors << t; };
+  o.dialogs.help = [](const QString&, const QString&) {};
   // The selection window is walked while it is shown, then three rows are ticked.
-  sd.exec = [&](QDialog& d) {
+  o.dialogs.exec = [&](QDialog& d) {
     d.show();
     if (!QTest::qWaitForWindowExposed(&d)) errors << QStringLiteral("selection window not shown");
     walk.visit(&d, d.objectName());
@@ -163,7 +159,6 @@ void AccessibleNamesTest::everyOperableControlHasANameOrDescription() {
     d.hide();
     return result;
   };
-  o.selectionDialogs = sd;
   MainWindow w(o);
   w.resize(1280, 760);
   w.show();

@@ -11,13 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -71,19 +69,16 @@ struct Program {
     o.settingsPath = dir.filePath("Korvanta.ini").toStdString();
     o.programFolder = dir.path().toStdString();
     o.screens = {QRect(0, 0, 1280, 800)};
-    o.ask = [](QWidget*, const QString&) { return QMessageBox::Yes; };
-    o.warn = [this](QWidget*, const QString& t) { errors << t; };
+    o.dialogs.ask = [](QWidget*, const QString&) { return true; };
+    o.dialogs.warn = o.dialogs.error = [this](QWidget*, const QString& t) { errors << t; };
+    o.dialogs.info = [this](QWidget*, const QString& t) { infos << t; };
+    o.dialogs.beep = [] {};
     const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
-    o.logTabDialogs.error = [this](QWidget*, const QString& t) { errors << t; };
-    o.logTabDialogs.beep = [] {};
-    o.logTabDialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
+    o.dialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
       return sample;
     };
-    o.logTabDialogs.help = [](const QString&, const QString&) {};
-    SelectionDialogs sd = SelectionDialogs::standard();
-    sd.beep = [] {};
-    sd.warn = sd.error = [this](QWidget*, const QString& t) { errors << t; };
-    sd.exec = [this](QDialog& d) {
+    o.dialogs.help = [](const QString&, const QString&) {};
+    o.dialogs.exec = [this](QDialog& d) {
       ++dialogRuns;
       d.show();
       if (inSelectionWindow) inSelectionWindow(d);
@@ -91,16 +86,10 @@ struct Program {
       d.hide();
       return result;
     };
-    o.selectionDialogs = sd;
-    CsvExportDialogs cd;
-    cd.saveFile = [this](QWidget*, const QString&, const QString&, const QStringList&, int& filter) {
+    o.dialogs.saveFile = [this](QWidget*, const QString&, const QString&, const QStringList&, int& filter) {
       filter = 1;
       return exportPath;
     };
-    cd.information = [this](QWidget*, const QString& t) { infos << t; };
-    cd.warning = cd.error = [this](QWidget*, const QString& t) { errors << t; };
-    cd.beep = [] {};
-    o.csvExportDialogs = cd;
     window = std::make_unique<MainWindow>(o);
     window->resize(1280, 760);
     window->show();
@@ -779,16 +768,8 @@ void EndToEndTest::chooseControlsWarnAfterTheLogKindIsSwitched() {
   QVERIFY(w.session().logLoaded());
   child<QRadioButton>(&w, "RCsv")->click();
   QVERIFY(!w.session().logLoaded());
-  // The pages warn with their own message boxes: each is read and closed.
-  QStringList warned;
-  QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      warned << box->text();
-      box->done(QMessageBox::Ok);
-    }
-  });
-  closer.start(20);
+  // The pages warn through the window's dialogs.
+  p.errors.clear();
   const int runs = p.dialogRuns;
   w.pageAll()->setCurrentIndex(1);
   QApplication::processEvents();
@@ -797,7 +778,7 @@ void EndToEndTest::chooseControlsWarnAfterTheLogKindIsSwitched() {
   QApplication::processEvents();
   child<QToolButton>(&w, "ButScroll1_7")->click();
   QCOMPARE(p.dialogRuns, runs);
-  QCOMPARE(warned, QStringList(2, QString("Выберите профиль и загрузите лог.")));
+  QCOMPARE(p.errors, QStringList(2, QString("Выберите профиль и загрузите лог.")));
 }
 
 // A reload of the same profile lays each chart column and the multi-chart anew exactly

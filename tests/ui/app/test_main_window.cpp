@@ -48,7 +48,7 @@ struct Run {
   QTemporaryDir dir;
   QStringList questions;
   QStringList warnings;
-  QMessageBox::StandardButton answer = QMessageBox::No;
+  bool answer = false;  // the answer to every Yes/No question
   std::unique_ptr<MainWindow> window;
 
   QString iniPath() const { return dir.path() + "/Korvanta.ini"; }
@@ -69,11 +69,11 @@ struct Run {
     StartUpOptions o;
     o.settingsPath = (iniPath.isEmpty() ? this->iniPath() : iniPath).toStdString();
     o.programFolder = dir.path().toStdString();
-    o.ask = [this](QWidget*, const QString& text) {
+    o.dialogs.ask = [this](QWidget*, const QString& text) {
       questions << text;
       return answer;
     };
-    o.warn = [this](QWidget*, const QString& text) { warnings << text; };
+    o.dialogs.warn = [this](QWidget*, const QString& text) { warnings << text; };
     o.screens = {QRect(0, 0, 1280, 800)};
     return o;
   }
@@ -89,12 +89,12 @@ struct Run {
   MainWindow& startWithSample() {
     StartUpOptions o = options();
     const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
-    o.logTabDialogs.error = [](QWidget*, const QString& t) { QFAIL(qPrintable(t)); };
-    o.logTabDialogs.beep = [] {};
-    o.logTabDialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
+    o.dialogs.error = [](QWidget*, const QString& t) { QFAIL(qPrintable(t)); };
+    o.dialogs.beep = [] {};
+    o.dialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
       return sample;
     };
-    o.logTabDialogs.help = [](const QString&, const QString&) {};
+    o.dialogs.help = [](const QString&, const QString&) {};
     window = std::make_unique<MainWindow>(o);
     window->show();
     [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
@@ -444,7 +444,7 @@ class MainWindowTest : public QObject {
     w.move(20, 30);
     w.resize(900, 650);
     QApplication::processEvents();
-    r.answer = QMessageBox::No;
+    r.answer = false;
     QVERIFY(!w.close());
     QVERIFY(w.isVisible());
     QCOMPARE(r.questions, QStringList{QString::fromUtf8("Действительно закончить работу с программой?")});
@@ -455,7 +455,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(r.value("Param16"), QString::number(w.frameGeometry().height()));
     QCOMPARE(r.value("Param17"), QString::number(w.frameGeometry().width()));
     QCOMPARE(w.width(), 900);
-    r.answer = QMessageBox::Yes;
+    r.answer = true;
     QVERIFY(w.close());
     QVERIFY(!w.isVisible());
   }
@@ -632,12 +632,12 @@ class MainWindowTest : public QObject {
     Run r;
     StartUpOptions o = r.options();
     const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
-    o.logTabDialogs.error = [](QWidget*, const QString& t) { QFAIL(qPrintable(t)); };
-    o.logTabDialogs.beep = [] {};
-    o.logTabDialogs.openFile = [&](QWidget*, const QString&, const QString&, const QString&, int) {
+    o.dialogs.error = [](QWidget*, const QString& t) { QFAIL(qPrintable(t)); };
+    o.dialogs.beep = [] {};
+    o.dialogs.openFile = [&](QWidget*, const QString&, const QString&, const QString&, int) {
       return sample;
     };
-    o.logTabDialogs.help = [](const QString&, const QString&) {};
+    o.dialogs.help = [](const QString&, const QString&) {};
     r.window = std::make_unique<MainWindow>(o);
     MainWindow& w = *r.window;
     w.show();

@@ -1,7 +1,8 @@
 // Pictures of the main window for a person to look at: the first page and
 // the settings tab at the default size, at 1280 × 800 and at the smallest size allowed;
 // then every page with the sample log loaded, three sectors chosen, the multi-chart and
-// the chart tabs' tables filled, and the selection window as a user opens it. With
+// the chart tabs' tables filled, and the selection window as a user opens it; and the
+// warning box a chart tab shows when asked for a choice with no log loaded. With
 // KORVANTA_SCREENSHOT_DIR set (scripts/screenshot.sh does, under Xvfb) the
 // PNGs are saved there; otherwise the pages are only rendered and checked
 // for controls cut off by their own page.
@@ -10,19 +11,23 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <QAbstractItemView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QToolButton>
 
+#include "core/app/version.h"
 #include "core/profiles/profile_chooser.h"
 #include "tests/ui/common/settled.h"
 #include "ui/app/look.h"
 #include "ui/app/main_window.h"
+#include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/multi_chart_page.h"
 #include "ui/intake/load_command.h"
@@ -101,21 +106,60 @@ class ScreenshotTest : public QObject {
   // The sample log loaded; sectors 1 and 2 (upper row) and 4 (lower row) chosen from
   // three tabs; six parameters on the multi-chart; the lower chart group and the
   // multi-chart show their tables; the frame in the middle of the log.
+  // A chart tab's warning is a real box with the program's name as its title, pictured
+  // with the window manager's frame when one runs.
+  void warningBoxOfAChartTab() {
+    QApplication::setApplicationName(korvanta::kAppTitle);
+    QTemporaryDir tmp;
+    StartUpOptions o;
+    o.settingsPath = (tmp.path() + "/Korvanta.ini").toStdString();
+    o.programFolder = tmp.path().toStdString();
+    o.dialogs.beep = [] {};
+    MainWindow w(o);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.pageAll()->setCurrentIndex(2);
+    QVERIFY(korvanta::ui::testing::waitUntilSettled());
+    QString title, text;
+    QTimer reader;
+    connect(&reader, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !QTest::qWaitForWindowExposed(box)) return;
+      reader.stop();
+      korvanta::ui::testing::waitUntilSettled();
+      title = box->windowTitle();
+      text = box->text();
+      const QString dir = qEnvironmentVariable("KORVANTA_SCREENSHOT_DIR");
+      if (!dir.isEmpty()) {
+        const QRect frame = box->frameGeometry();
+        QDir().mkpath(dir);
+        box->screen()
+            ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+            .save(dir + "/warning-box.png");
+      }
+      box->done(QMessageBox::Ok);
+    });
+    reader.start(20);
+    QWidget* box = w.chartRow(0)->column(0)->viewport();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(title, QString::fromUtf8(korvanta::kAppTitle));
+    QCOMPARE(text, QString::fromUtf8("Выберите профиль и загрузите лог."));
+  }
+
   void everyPageWithTheSampleLog() {
     QTemporaryDir tmp;
     StartUpOptions o;
     o.settingsPath = (tmp.path() + "/Korvanta.ini").toStdString();
     o.programFolder = tmp.path().toStdString();
     const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
-    o.logTabDialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
+    o.dialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
       return sample;
     };
-    o.logTabDialogs.error = [](QWidget*, const QString& t) { QFAIL(qPrintable(t)); };
-    o.logTabDialogs.beep = [] {};
-    o.logTabDialogs.help = [](const QString&, const QString&) {};
+    o.dialogs.error = [](QWidget*, const QString& t) { QFAIL(qPrintable(t)); };
+    o.dialogs.beep = [] {};
+    o.dialogs.help = [](const QString&, const QString&) {};
     // The selection window is pictured while shown, with three items ticked.
-    korvanta::ui::SelectionDialogs sd = korvanta::ui::SelectionDialogs::standard();
-    sd.exec = [this](QDialog& d) {
+    o.dialogs.exec = [this](QDialog& d) {
       d.show();
       korvanta::ui::testing::waitUntilSettled();
       auto* list = d.findChild<QAbstractItemView*>("ChEbu");
@@ -127,7 +171,6 @@ class ScreenshotTest : public QObject {
       d.findChild<QPushButton*>("ButEbuOk")->click();
       return d.result();
     };
-    o.selectionDialogs = sd;
     MainWindow w(o);
     w.resize(1280, 800);
     w.show();

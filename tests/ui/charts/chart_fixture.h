@@ -1,7 +1,7 @@
 #pragma once
 // A log session with the sample log of a Bosch ME17.9.7 unit loaded (or a part of it),
-// the settings binding and the sector assignment that the chart pages take, and a
-// frame track bar named "Track" that follows the session as the main window's does.
+// the settings binding, the sector assignment and the dialogs that the chart pages take,
+// and a frame track bar named "Track" that follows the session as the main window's does.
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QSlider>
@@ -21,6 +21,7 @@
 #include "tests/ui/common/sample_session.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/multi_chart_page.h"
+#include "ui/common/dialogs.h"
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
@@ -33,8 +34,15 @@ struct ChartFixture {
   SectorAssignment sectors{session};
   QWidget window;
   QSlider* track = nullptr;
+  // The pages' boxes answered here: warnings and beeps counted, every question a yes.
+  QStringList warnings;
+  int beeps = 0;
+  Dialogs dialogs;
 
   ChartFixture() {
+    dialogs.warn = [this](QWidget*, const QString& t) { warnings << t; };
+    dialogs.beep = [this] { ++beeps; };
+    dialogs.ask = dialogs.confirm = [](QWidget*, const QString&) { return true; };
     window.resize(1400, 900);
     track = new QSlider(Qt::Horizontal, &window);
     track->setObjectName("Track");
@@ -105,8 +113,8 @@ struct RowBesideMultiChart {
 inline RowBesideMultiChart showRowBesideMultiChart(ChartFixture& f) {
   auto* box = new QWidget;
   auto* h = new QHBoxLayout(box);
-  auto* row = new ChartRowPage(0, f.session, f.settings, f.sectors);
-  auto* multi = new MultiChartPage(f.session, f.settings, f.sectors);
+  auto* row = new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs);
+  auto* multi = new MultiChartPage(f.session, f.settings, f.sectors, f.dialogs);
   h->addWidget(row);
   h->addWidget(multi);
   if (!showPage(f, box)) return {};

@@ -43,7 +43,8 @@ void mouseMove(QWidget* w, int x) {
 }
 
 ChartRowPage* showRow(ChartFixture& f, int row) {
-  return korvanta::ui::testing::showPage(f, new ChartRowPage(row, f.session, f.settings, f.sectors));
+  return korvanta::ui::testing::showPage(f,
+                                         new ChartRowPage(row, f.session, f.settings, f.sectors, f.dialogs));
 }
 
 // Counts the paint events a widget receives.
@@ -326,7 +327,7 @@ class ChartColumnsTest : public QObject {
   void multiChartReadoutsFollowTheSeeThroughSetting() {
     ChartFixture f;
     QVERIFY(f.load());
-    MultiChartPage page(f.session, f.settings, f.sectors);
+    MultiChartPage page(f.session, f.settings, f.sectors, f.dialogs);
     for (bool on : {false, true}) {
       f.settings.setFlag(app::SettingId::TransparentReadouts, on, false);
       for (const char* name : {"LG2_kadr", "LG2_00", "LG2_11"})

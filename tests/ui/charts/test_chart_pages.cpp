@@ -47,19 +47,6 @@ void leave(QWidget* w) {
   QApplication::sendEvent(w, &e);
 }
 
-// Warnings and beeps of a page, counted instead of shown.
-struct Answers {
-  QStringList warnings;
-  int beeps = 0;
-  ChartDialogs dialogs() {
-    ChartDialogs d;
-    d.warn = [this](QWidget*, const QString& t) { warnings << t; };
-    d.beep = [this] { ++beeps; };
-    d.ask = [](QWidget*, const QString&) { return true; };
-    return d;
-  }
-};
-
 }  // namespace
 
 class ChartPagesTest : public QObject {
@@ -67,10 +54,8 @@ class ChartPagesTest : public QObject {
  private slots:
   void aClickOnAColumnBoxOutsideItsSlotsAsksForTheChoiceOnceALogIsLoaded() {
     ChartFixture f;
-    Answers a;
-    auto* page = showPage(f, new ChartRowPage(1, f.session, f.settings, f.sectors));
+    auto* page = showPage(f, new ChartRowPage(1, f.session, f.settings, f.sectors, f.dialogs));
     QVERIFY(page);
-    page->setDialogs(a.dialogs());
     QList<int> asked;
     connect(&f.sectors, &SectorAssignment::choiceRequested, [&](int s) { asked << s; });
     auto clickBox = [&](int c) {
@@ -80,12 +65,12 @@ class ChartPagesTest : public QObject {
       QApplication::sendEvent(col->viewport(), &e);
     };
     clickBox(0);
-    QCOMPARE(a.warnings, QStringList{noLogMessage()});
+    QCOMPARE(f.warnings, QStringList{noLogMessage()});
     QVERIFY(asked.isEmpty());
     QVERIFY(f.load());
-    a.warnings.clear();
+    f.warnings.clear();
     clickBox(0);
-    QVERIFY(a.warnings.isEmpty());
+    QVERIFY(f.warnings.isEmpty());
     QCOMPARE(asked, QList<int>{4});
     // The row's stale mark is as wide as every other one.
     auto* mark = page->findChild<QWidget*>("PNoIzm1_9");
@@ -98,10 +83,8 @@ class ChartPagesTest : public QObject {
     QVERIFY(f.load());
     const int frames = f.session.frameCount();
     QVERIFY(frames > 2000);
-    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors));
+    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs));
     QVERIFY(page);
-    Answers a;
-    page->setDialogs(a.dialogs());
     f.fill(1, 0, f.measured(0, 3));
     ChartView* chart = page->findChild<ChartView*>("Crt1_1_00");
     QVERIFY(chart && chart->isVisible());
@@ -142,13 +125,13 @@ class ChartPagesTest : public QObject {
     QCOMPARE(panel->series(ColumnSeries::FrameCursor).count(), 2);
     QCOMPARE(panel->series(ColumnSeries::FrameCursor).xValue(0), double(f.session.currentFrame()));
     QCOMPARE(chart->bottomAxis().minimum(), double(f.session.currentFrame() - 100));
-    QVERIFY(a.warnings.isEmpty());
+    QVERIFY(f.warnings.isEmpty());
   }
 
   void readoutsShowTheValuesOfTheFrameUnderThePointer() {
     ChartFixture f;
     QVERIFY(f.load());
-    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors));
+    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs));
     QVERIFY(page);
     const auto items = f.measured(0, 4);
     f.fill(1, 0, items);
@@ -213,7 +196,7 @@ class ChartPagesTest : public QObject {
     // range of rounding error that pins the line to the chart's edge.
     ChartFixture f;
     QVERIFY(f.load());
-    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors));
+    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs));
     QVERIFY(page);
     f.fill(3, 4, f.measured(4, 4));
     int constant = 0;
@@ -233,10 +216,8 @@ class ChartPagesTest : public QObject {
     ChartFixture f;
     QVERIFY(f.load());
     ChartGroupLink link;
-    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, &link));
+    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs, &link));
     QVERIFY(page);
-    Answers a;
-    page->setDialogs(a.dialogs());
     // A stand-in for the selection window: it records what is handed back and
     // answers a set button by applying that set.
     struct Edit {
@@ -288,11 +269,11 @@ class ChartPagesTest : public QObject {
     // A thirteenth tick is refused with a warning.
     for (int i = 4; i < 13; ++i) group->toggle(items[i]);
     QCOMPARE(f.sectors.sector(2).parameters.size(), 12u);
-    QVERIFY(a.warnings.isEmpty());
+    QVERIFY(f.warnings.isEmpty());
     const std::size_t handedBack = edits.size();
     group->toggle(items[13]);
-    QCOMPARE(a.beeps, 1);
-    QCOMPARE(a.warnings.size(), 1);
+    QCOMPARE(f.beeps, 1);
+    QCOMPARE(f.warnings.size(), 1);
     QVERIFY(!ticked(items[13]));
     QCOMPARE(edits.size(), handedBack);
     QCOMPARE(f.sectors.sector(2).parameters.size(), 12u);
@@ -328,7 +309,7 @@ class ChartPagesTest : public QObject {
     ChartFixture f;
     QVERIFY(f.load());
     ChartGroupLink link;
-    auto* page = showPage(f, new ChartRowPage(1, f.session, f.settings, f.sectors, &link));
+    auto* page = showPage(f, new ChartRowPage(1, f.session, f.settings, f.sectors, f.dialogs, &link));
     QVERIFY(page);
     const auto items = f.measured(0, 3);
     struct Case {
@@ -381,7 +362,7 @@ class ChartPagesTest : public QObject {
     ChartFixture f;
     QVERIFY(f.load());
     ChartGroupLink link;
-    auto* page = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, &link));
+    auto* page = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, f.dialogs, &link));
     QVERIFY(page);
     QVERIFY(page->pageHasNothingToShow());
     // Tab 2 holds the measured values and the flags of group 2101.
@@ -462,9 +443,9 @@ class ChartPagesTest : public QObject {
     ChartFixture f;
     QVERIFY(f.load());
     ChartGroupLink link;
-    auto* multi = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, &link));
+    auto* multi = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, f.dialogs, &link));
     QVERIFY(multi);
-    auto* row = new ChartRowPage(0, f.session, f.settings, f.sectors, &link);
+    auto* row = new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs, &link);
     f.window.layout()->addWidget(row);
     row->show();
     const auto items = f.measured(0, 5);
@@ -528,11 +509,11 @@ class ChartPagesTest : public QObject {
         const int sector = multiChart ? 7 : 2;
         ChartChooser* group = nullptr;
         if (multiChart) {
-          auto* page = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, &link));
+          auto* page = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, f.dialogs, &link));
           QVERIFY(page);
           group = page->chartGroup();
         } else {
-          auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, &link));
+          auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs, &link));
           QVERIFY(page);
           group = page->chartGroup();
         }
@@ -567,7 +548,7 @@ class ChartPagesTest : public QObject {
     ChartFixture f;
     QVERIFY(f.load());
     ChartGroupLink link;
-    auto* page = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, &link));
+    auto* page = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, f.dialogs, &link));
     QVERIFY(page);
     auto* count = page->findChild<QLabel*>("LKolChTabParGr2");
     QVERIFY(count);
@@ -612,7 +593,7 @@ class ChartPagesTest : public QObject {
     ChartFixture f;
     QVERIFY(f.load());
     ChartGroupLink link;
-    auto* page = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, &link));
+    auto* page = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, f.dialogs, &link));
     QVERIFY(page);
     const auto items = f.measured(0, 2);
     f.fill(7, 0, items);
@@ -641,9 +622,9 @@ class ChartPagesTest : public QObject {
     ChartFixture f;
     QVERIFY(f.load());
     ChartGroupLink link;
-    auto* multi = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, &link));
+    auto* multi = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, f.dialogs, &link));
     QVERIFY(multi);
-    auto* row = new ChartRowPage(0, f.session, f.settings, f.sectors, &link);
+    auto* row = new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs, &link);
     f.window.layout()->addWidget(row);
     auto* rowPanel = row->findChild<QWidget*>("PTrButListGr1Top");
     auto* multiPanel = multi->findChild<QWidget*>("PTrButListGr2");
@@ -665,10 +646,8 @@ class ChartPagesTest : public QObject {
     ChartFixture f;
     QVERIFY(f.load());
     ChartGroupLink link;
-    auto* page = showPage(f, new ChartRowPage(1, f.session, f.settings, f.sectors, &link));
+    auto* page = showPage(f, new ChartRowPage(1, f.session, f.settings, f.sectors, f.dialogs, &link));
     QVERIFY(page);
-    Answers a;
-    page->setDialogs(a.dialogs());
     const auto items = f.measured(0, 3);
     // Two columns in use, one of them empty: it is cleared (keeping its ticks and order).
     f.fill(4, 0, items);
@@ -686,22 +665,21 @@ class ChartPagesTest : public QObject {
     // Without a log a click on the other row's half of the picture changes nothing.
     ChartFixture none;
     ChartGroupLink noLink;
-    ChartRowPage lower(1, none.session, none.settings, none.sectors, &noLink);
-    lower.setDialogs(a.dialogs());
+    ChartRowPage lower(1, none.session, none.settings, none.sectors, f.dialogs, &noLink);
     int pages = 0;
     QObject::connect(&noLink, &ChartGroupLink::pageRequested, [&](app::WindowPage) { ++pages; });
     lower.pictureCellClicked(0, 1, false, {});
     QCOMPARE(pages, 0);
-    QCOMPARE(a.beeps, 1);
+    QCOMPARE(f.beeps, 1);
   }
 
   void clickedParametersAreSelectedInTheOpenOrderLists() {
     ChartFixture f;
     QVERIFY(f.load());
     ChartGroupLink link;
-    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, &link));
+    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs, &link));
     QVERIFY(page);
-    auto* multi = new MultiChartPage(f.session, f.settings, f.sectors, &link);
+    auto* multi = new MultiChartPage(f.session, f.settings, f.sectors, f.dialogs, &link);
     f.window.layout()->addWidget(multi);
     const auto items = f.measured(0, 5);
     f.fill(2, 0, {items[0], items[1], items[2]});
@@ -733,7 +711,7 @@ class ChartPagesTest : public QObject {
     ChartFixture f;
     QVERIFY(f.load());
     ChartGroupLink link;
-    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, &link));
+    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs, &link));
     QVERIFY(page);
     auto* mark = page->findChild<QWidget*>("PNoIzm1_8");
     auto* frames = page->findChild<QLabel*>("LKadr1_8");
@@ -776,9 +754,6 @@ class ChartPagesTest : public QObject {
       ChartRowPage* row = shown.row;
       MultiChartPage* multi = shown.multi;
       QVERIFY(row && multi);
-      Answers a;
-      row->setDialogs(a.dialogs());
-      multi->setDialogs(a.dialogs());
       const auto items = f.measured(0, 3);
       f.fill(1, 0, items);
       f.fill(7, 0, items);
@@ -803,10 +778,10 @@ class ChartPagesTest : public QObject {
         QVERIFY(multi->pageHasNothingToShow());
         // Asking for a choice without a log answers with the warning.
         multi->choose();
-        QCOMPARE(a.warnings, QStringList{noLogMessage()});
-        a.warnings.clear();
+        QCOMPARE(f.warnings, QStringList{noLogMessage()});
+        f.warnings.clear();
       }
-      QVERIFY(a.warnings.isEmpty());
+      QVERIFY(f.warnings.isEmpty());
       // A zero-width chart maps without dividing by zero.
       chart->resize(0, chart->height());
       mouse(chart, QEvent::MouseButtonPress, 5, Qt::LeftButton);

@@ -73,15 +73,15 @@ void TestEmptyLoads::tellsTheUserAndKeepsPathAndProfile() {
   StartUpOptions o;
   o.settingsPath = dir.filePath("Korvanta.ini").toStdString();
   o.programFolder = dir.path().toStdString();
-  o.ask = [](QWidget*, const QString&) { return QMessageBox::No; };
-  o.warn = [](QWidget*, const QString&) {};
+  o.dialogs.ask = [](QWidget*, const QString&) { return false; };
+  o.dialogs.warn = [](QWidget*, const QString&) {};
   o.screens = {QRect(0, 0, 1280, 800)};
-  o.logTabDialogs.error = [&errors](QWidget*, const QString& t) { errors << t; };
-  o.logTabDialogs.beep = [] {};
-  o.logTabDialogs.openFile = [&path](QWidget*, const QString&, const QString&, const QString&, int) {
+  o.dialogs.error = [&errors](QWidget*, const QString& t) { errors << t; };
+  o.dialogs.beep = [] {};
+  o.dialogs.openFile = [&path](QWidget*, const QString&, const QString&, const QString&, int) {
     return path;
   };
-  o.logTabDialogs.help = [](const QString&, const QString&) {};
+  o.dialogs.help = [](const QString&, const QString&) {};
   MainWindow w(o);
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -91,7 +91,7 @@ class FocusWheelTest : public QObject {
     SectorAssignment sectors(session);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* page = new ChartRowPage(0, session, settings, sectors, nullptr, &window);
+    auto* page = new ChartRowPage(0, session, settings, sectors, Dialogs{}, nullptr, &window);
     auto* rawLine = new QLineEdit(&window);
     layout->addWidget(page);
     layout->addWidget(rawLine);

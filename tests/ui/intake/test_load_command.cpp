@@ -80,9 +80,9 @@ struct Harness {
     table = generalPage->table();
     nav = std::make_unique<FrameNavigation>(session, row);
 
-    UserDialogs d;
+    Dialogs d;
     d.error = [this](QWidget*, const QString& t) { errors << t; };
-    d.warning = [this](QWidget*, const QString& t) { warnings << t; };
+    d.warn = [this](QWidget*, const QString& t) { warnings << t; };
     d.beep = [this] { ++beeps; };
     d.openFile = [this](QWidget*, const QString&, const QString&, const QString&, int) {
       ++dialogs;

@@ -45,14 +45,14 @@ void TestLogTabScreens::chooseLoadAndStep() {
   StartUpOptions options;
   options.settingsPath = settings.filePath("Korvanta.ini").toStdString();
   QStringList errors;
-  options.logTabDialogs.error = [&](QWidget*, const QString& t) { errors << t; };
-  options.logTabDialogs.beep = [] {};
-  options.logTabDialogs.openFile = [&](QWidget*, const QString&, const QString&, const QString&, int) {
+  options.dialogs.error = [&](QWidget*, const QString& t) { errors << t; };
+  options.dialogs.beep = [] {};
+  options.dialogs.openFile = [&](QWidget*, const QString&, const QString&, const QString&, int) {
     return sample;
   };
-  options.logTabDialogs.help = [](const QString&, const QString&) {};
-  options.ask = [](QWidget*, const QString&) { return QMessageBox::Yes; };
-  options.warn = [](QWidget*, const QString&) {};
+  options.dialogs.help = [](const QString&, const QString&) {};
+  options.dialogs.ask = [](QWidget*, const QString&) { return true; };
+  options.dialogs.warn = [](QWidget*, const QString&) {};
   MainWindow w(options);
   w.resize(1366, 768);
   w.show();

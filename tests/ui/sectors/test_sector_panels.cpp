@@ -19,6 +19,7 @@
 #include "core/text/numbers.h"
 #include "tests/ui/common/sample_session.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/dialogs.h"
 #include "ui/sectors/full_name_readout.h"
 #include "ui/sectors/parameters_page.h"
 #include "ui/sectors/sector_panels_view.h"
@@ -74,7 +75,7 @@ class SectorPanelsTest : public QObject {
     session = std::make_unique<LogSession>();
     settings = std::make_unique<SettingsBinding>(nullptr);
     assignment = std::make_unique<SectorAssignment>(*session);
-    page = std::make_unique<ParametersPage>(*session, *settings, *assignment);
+    page = std::make_unique<ParametersPage>(*session, *settings, *assignment, Dialogs{});
     page->resize(1200, 780);
     page->show();
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));
@@ -316,13 +317,17 @@ class SectorPanelsTest : public QObject {
 
     LogSession empty;
     SectorAssignment none(empty);
-    SectorPanelsView bare(1, empty, *settings, none);
     QString warned;
-    bare.setWarning([&](QWidget*, const QString& t) { warned = t; });
+    int beeps = 0;
+    Dialogs answers;
+    answers.warn = [&](QWidget*, const QString& t) { warned = t; };
+    answers.beep = [&] { ++beeps; };
+    SectorPanelsView bare(1, empty, *settings, none, answers);
     int bareAsked = 0;
     connect(&bare, &SectorPanelsView::chooseRequested, this, [&] { ++bareAsked; });
     bare.chooseButton()->click();
     QCOMPARE(warned, QString::fromUtf8("Выберите профиль и загрузите лог."));
+    QCOMPARE(beeps, 1);
     QCOMPARE(bareAsked, 0);
   }
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/ui/common/sample_session.h"
+#include "ui/common/dialogs.h"
 #include "ui/sectors/parameters_page.h"
 #include "ui/sectors/sector_panels_view.h"
 #include "ui/session/sector_assignment.h"
@@ -42,7 +43,7 @@ class SectorPanelsRepaintTest : public QObject {
     LogSession session;
     SettingsBinding settings(nullptr);
     SectorAssignment assignment(session);
-    ParametersPage page(session, settings, assignment);
+    ParametersPage page(session, settings, assignment, Dialogs{});
     page.resize(1280, 780);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));

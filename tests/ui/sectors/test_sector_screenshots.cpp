@@ -13,6 +13,7 @@
 #include "tests/ui/common/sample_session.h"
 #include "tests/ui/common/settled.h"
 #include "ui/app/look.h"
+#include "ui/common/dialogs.h"
 #include "ui/sectors/full_name_readout.h"
 #include "ui/sectors/parameters_page.h"
 #include "ui/sectors/sector_panels_view.h"
@@ -44,7 +45,7 @@ class SectorScreenshotTest : public QObject {
     SectorAssignment assignment(session);
     QWidget window;
     window.setWindowTitle(QString::fromUtf8("Параметры"));
-    auto* page = new ParametersPage(session, settings, assignment, &window);
+    auto* page = new ParametersPage(session, settings, assignment, Dialogs{}, &window);
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -44,7 +44,7 @@ void TestSelectionScreens::tabWithTicksOrderAndSets() {
   app::IniFile file(dir.filePath("Korvanta.ini").toStdString());
   LogSession session;
   SettingsBinding binding(nullptr);
-  SelectionDialogs dialogs;
+  Dialogs dialogs;
   dialogs.beep = [] {};
   int saves = 0;
   dialogs.exec = [&](QDialog& d) {

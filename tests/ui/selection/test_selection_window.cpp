@@ -86,8 +86,8 @@ struct Answers {
   QStringList warnings, errors, infos, questions;
   bool answerYes = true;
   std::function<void(QDialog&)> inDialog;  // what the user does in a modal dialog
-  SelectionDialogs dialogs() {
-    SelectionDialogs d;
+  Dialogs dialogs() {
+    Dialogs d;
     d.beep = [] {};
     d.warn = [this](QWidget*, const QString& t) { warnings << t; };
     d.error = [this](QWidget*, const QString& t) { errors << t; };
@@ -559,7 +559,7 @@ void TestSelectionWindow::fixedListHeightSetting() {
 
 void TestSelectionWindow::sectorChooserPointsAtSectors() {
   Answers answers;
-  const SelectionDialogs dialogs = answers.dialogs();
+  const Dialogs dialogs = answers.dialogs();
   SectorChooser c(dialogs);
   std::array<std::string, 6> headers;
   headers.fill("       " + text::utf8ToCp1251("Выбор набора отображаемых параметров"));

@@ -56,13 +56,13 @@ void TestSessionViews::followsLoadAndFramesWithoutTheWindow() {
   StartUpOptions options;
   options.settingsPath = dir.filePath("Korvanta.ini").toStdString();
   QStringList errors;
-  options.logTabDialogs.error = [&](QWidget*, const QString& t) { errors << t; };
-  options.logTabDialogs.beep = [] {};
-  options.logTabDialogs.openFile = [&](QWidget*, const QString&, const QString&, const QString&, int) {
+  options.dialogs.error = [&](QWidget*, const QString& t) { errors << t; };
+  options.dialogs.beep = [] {};
+  options.dialogs.openFile = [&](QWidget*, const QString&, const QString&, const QString&, int) {
     return file;
   };
-  options.logTabDialogs.help = [](const QString&, const QString&) {};
-  options.ask = [](QWidget*, const QString&) { return QMessageBox::Yes; };
+  options.dialogs.help = [](const QString&, const QString&) {};
+  options.dialogs.ask = [](QWidget*, const QString&) { return true; };
   MainWindow w(options);
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -25,8 +25,8 @@ struct Answers {
   bool replace = false;  // the answer to the replace question
   int beeps = 0;
 
-  CsvExportDialogs dialogs_() {
-    CsvExportDialogs d;
+  Dialogs dialogs_() {
+    Dialogs d;
     d.saveFile = [this](QWidget*, const QString& title, const QString& prop, const QStringList& filters,
                         int& f) {
       ++dialogs;
@@ -35,12 +35,12 @@ struct Answers {
       f = filter;
       return path;
     };
-    d.question = [this](QWidget*, const QString& t) {
+    d.ask = [this](QWidget*, const QString& t) {
       questions << t;
       return replace;
     };
-    d.information = [this](QWidget*, const QString& t) { infos << t; };
-    d.warning = [this](QWidget*, const QString& t) { warnings << t; };
+    d.info = [this](QWidget*, const QString& t) { infos << t; };
+    d.warn = [this](QWidget*, const QString& t) { warnings << t; };
     d.error = [this](QWidget*, const QString& t) { errors << t; };
     d.beep = [this] { ++beeps; };
     d.progress = [](qint64, qint64) { return true; };
