@@ -20,8 +20,12 @@
 #include "bench/support/ui_bench.h"
 #include "core/intake/log_tables.h"
 #include "core/intake/normalised_log.h"
+#include "ui/common/dialogs.h"
 #include "ui/session/log_session.h"
 #include "ui/session/settings_binding.h"
+#include "ui/tables/chart_tab_mode.h"
+#include "ui/tables/chart_tab_table.h"
+#include "ui/tables/sector_table.h"
 #include "ui/tables/table_panel.h"
 #include "ui/tables/tables_page.h"
 
@@ -34,16 +38,17 @@ void BM_FrameStepAllTables(benchmark::State& state) {
   for (auto _ : state) {
     LogSession session;
     SettingsBinding settings(nullptr);
+    const Dialogs dialogs = Dialogs::standard();
     QWidget window;
     auto* grid = new QGridLayout(&window);
-    SectorTablesPage upper(0, session, settings);
-    SectorTablesPage lower(1, session, settings);
+    SectorTablesPage upper(0, session, settings, dialogs);
+    SectorTablesPage lower(1, session, settings, dialogs);
     GeneralTablePage general(session, settings);
-    std::vector<TablePanel*> charts;
+    std::vector<ChartTabTable*> charts;
     grid->addWidget(&upper, 0, 0, 1, 3);
     grid->addWidget(&lower, 1, 0, 1, 3);
     for (int t = 1; t <= 3; ++t) {
-      charts.push_back(new TablePanel(TableKind::ChartTab, t, session, settings));
+      charts.push_back(new ChartTabTable(t, session, settings, dialogs));
       grid->addWidget(charts.back(), 2, t - 1);
     }
     grid->addWidget(&general, 3, 0, 1, 3);
@@ -63,7 +68,7 @@ void BM_FrameStepAllTables(benchmark::State& state) {
     for (int t = 0; t < 3; ++t) {
       std::vector<int> indices(12);
       std::iota(indices.begin(), indices.end(), 0);
-      charts[static_cast<std::size_t>(t)]->setChartSource(chartTabs[t], indices);
+      charts[static_cast<std::size_t>(t)]->mode()->setChartSource(chartTabs[t], indices);
     }
     QApplication::processEvents();
 

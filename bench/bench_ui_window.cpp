@@ -60,7 +60,7 @@
 #include "ui/intake/load_command.h"
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
-#include "ui/tables/table_panel.h"
+#include "ui/tables/chart_tab_table.h"
 
 extern char** environ;
 

@@ -48,7 +48,10 @@
 #include "ui/session/settings_binding.h"
 #include "ui/settings/settings_page.h"
 #include "ui/tables/csv_export_command.h"
-#include "ui/tables/table_panel.h"
+#include "ui/tables/chart_tab_mode.h"
+#include "ui/tables/chart_tab_table.h"
+#include "ui/tables/sector_table.h"
+#include "ui/tables/sector_table_title.h"
 #include "ui/tables/tables_page.h"
 
 namespace korvanta::ui {
@@ -95,10 +98,10 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   const std::array<QTabWidget*, 3> chooserPages{chartRows_[0]->chooserPages(), chartRows_[1]->chooserPages(),
                                                 multiChartPage_->chooserPages()};
   for (int t = 0; t < 3; ++t) {
-    chartTables_[t] = new TablePanel(TableKind::ChartTab, t + 1, s, b);
+    chartTables_[t] = new ChartTabTable(t + 1, s, b, options_.dialogs);
     chooserPages[t]->addTab(chartTables_[t], utf8("Таблица"));
   }
-  for (int row = 0; row < 2; ++row) tablesPages_[row] = new SectorTablesPage(row, s, b);
+  for (int row = 0; row < 2; ++row) tablesPages_[row] = new SectorTablesPage(row, s, b, options_.dialogs);
   generalTablePage_ = new GeneralTablePage(s, b);
   settingsPage_ = new SettingsPage(s, b);
   aboutPage_ = new AboutPage;
@@ -182,7 +185,7 @@ void MainWindow::buildSelectionWindow() {
   // Whoever asks for a panel sector's choice, its table's title waits for the user
   // while the window is open (the sector's panels and charts follow the same rule).
   connect(sectors_, &SectorAssignment::choiceChanged, this, [this](int sector) {
-    if (TablePanel* table = tableRoutes_->sectorTable(sector))
+    if (SectorTable* table = tableRoutes_->sectorTable(sector))
       table->title()->setWaiting(sectors_->choiceOpen(sector));
   });
 }
@@ -222,7 +225,7 @@ void MainWindow::startUp() {
   buildSelectionWindow();
 
   for (ChartRowPage* r : chartRows_) r->reset();
-  for (TablePanel* t : chartTables_) t->setModeQuietly(0);
+  for (ChartTabTable* t : chartTables_) t->mode()->setCurrentQuietly(0);
   settingsPage_->resetControls();
 
   if (settingsStore_.hasFile()) settingsPage_->applyStoredSettings(settingsStore_, settingContext());

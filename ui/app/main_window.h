@@ -25,6 +25,7 @@ class AboutPage;
 class ChartGroupLink;
 class ChartRowPage;
 class CsvExportCommand;
+class ChartTabTable;
 class FrameNavigation;
 class FrameRow;
 class FrameSync;
@@ -40,7 +41,6 @@ class SelectionRoutes;
 class SelectionWindow;
 class SettingsBinding;
 class SettingsPage;
-class TablePanel;
 class TableRoutes;
 
 // Where the run's settings live and how it talks to the user; tests replace
@@ -78,7 +78,7 @@ class MainWindow : public QMainWindow {
   MultiChartPage* multiChartPage() const { return multiChartPage_; }
   SectorTablesPage* tablesPage(int row) const { return tablesPages_.at(row); }
   // The chart-tab table t (1 upper charts, 2 lower charts, 3 multi-chart).
-  TablePanel* chartTable(int t) const { return chartTables_.at(t - 1); }
+  ChartTabTable* chartTable(int t) const { return chartTables_.at(t - 1); }
   GeneralTablePage* generalTablePage() const { return generalTablePage_; }
   // Made at start-up, once the settings file (which keeps the parameter sets) is open.
   SelectionWindow* selectionWindow() const { return selectionWindow_; }
@@ -134,7 +134,7 @@ class MainWindow : public QMainWindow {
   ParametersPage* parametersPage_ = nullptr;
   std::array<ChartRowPage*, 2> chartRows_{};
   MultiChartPage* multiChartPage_ = nullptr;
-  std::array<TablePanel*, 3> chartTables_{};
+  std::array<ChartTabTable*, 3> chartTables_{};
   std::array<SectorTablesPage*, 2> tablesPages_{};
   SelectionWindow* selectionWindow_ = nullptr;
   SelectionRoutes* selectionRoutes_ = nullptr;

@@ -19,7 +19,8 @@
 #include "ui/selection/selection_window.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
-#include "ui/tables/table_panel.h"
+#include "ui/tables/chart_tab_mode.h"
+#include "ui/tables/chart_tab_table.h"
 
 namespace korvanta::ui {
 
@@ -75,8 +76,9 @@ SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& se
   });
 
   for (int t = 0; t < 3; ++t)
-    if (TablePanel* table = views_.chartTables[t])
-      connect(table, &TablePanel::freeSetRequested, this, [this, t](bool edit) { chooseFreeSet(t, edit); });
+    if (ChartTabTable* table = views_.chartTables[t])
+      connect(table->mode(), &ChartTabMode::freeSetRequested, this,
+              [this, t](bool edit) { chooseFreeSet(t, edit); });
 
   if (views_.load) {
     connect(views_.load, &LoadCommand::pageShownAfterLoad, this, &SelectionRoutes::offerChoiceAfterLoad);

@@ -27,6 +27,7 @@ class QWidget;
 namespace korvanta::ui {
 
 class ChartRowPage;
+class ChartTabTable;
 class FullNameReadout;
 class LoadCommand;
 class MultiChartPage;
@@ -35,7 +36,6 @@ class SectorAssignment;
 class SectorChooser;
 class SelectionWindow;
 class SettingsBinding;
-class TablePanel;
 
 class SelectionRoutes : public QObject {
   Q_OBJECT
@@ -47,7 +47,7 @@ class SelectionRoutes : public QObject {
     FullNameReadout* readout = nullptr;
     std::array<ChartRowPage*, 2> chartRows{};
     MultiChartPage* multiChart = nullptr;
-    std::array<TablePanel*, 3> chartTables{};  // on the upper, lower and multi-chart tabs
+    std::array<ChartTabTable*, 3> chartTables{};  // on the upper, lower and multi-chart tabs
   };
 
   SelectionRoutes(SettingsBinding& settings, SectorAssignment& sectors, SelectionWindow& window,

@@ -6,6 +6,10 @@
 #include "ui/charts/multi_chart_page.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/session/sector_assignment.h"
+#include "ui/tables/chart_tab_mode.h"
+#include "ui/tables/chart_tab_table.h"
+#include "ui/tables/sector_table.h"
+#include "ui/tables/sector_table_title.h"
 #include "ui/tables/table_panel.h"
 #include "ui/tables/tables_page.h"
 
@@ -18,21 +22,21 @@ TableRoutes::TableRoutes(SectorAssignment& sectors, Views views, std::function<v
   connect(&sectors_, &SectorAssignment::highlightChanged, this, &TableRoutes::highlightChanged);
 
   for (int s = 1; s <= selection::kPanelSectorCount; ++s) {
-    TablePanel* table = sectorTable(s);
+    SectorTable* table = sectorTable(s);
     if (!table) continue;
-    connect(table, &TablePanel::chooseRequested, this, [this, s] {
+    connect(table->title(), &SectorTableTitle::chooseRequested, this, [this, s] {
       if (choose_) choose_(s);
     });
-    connect(table, &TablePanel::headerToggled, this, [this, s](int column, bool on) {
+    connect(table->panel(), &TablePanel::headerToggled, this, [this, s](int column, bool on) {
       if (sectors_.highlighted(s, column) != on) sectors_.toggleHighlight(s, column);
     });
   }
   for (int t = 0; t < 3; ++t)
-    if (TablePanel* table = views_.chartTables[t]) {
-      connect(table, &TablePanel::headerToggled, this,
+    if (ChartTabTable* table = views_.chartTables[t]) {
+      connect(table->panel(), &TablePanel::headerToggled, this,
               [this, t](int column, bool on) { chartTableHeaderToggled(t, column, on); });
       // A value cell chosen in the charts mode selects the chart group's entry of its column.
-      connect(table, &TablePanel::chartColumnChosen, this,
+      connect(table->mode(), &ChartTabMode::chartColumnChosen, this,
               [this, t](int column) { selectChartEntry(t, column); });
     }
   if (views_.multiChart)
@@ -47,7 +51,7 @@ void TableRoutes::selectChartEntry(int table, int column) {
   }
 }
 
-TablePanel* TableRoutes::sectorTable(int s) const {
+SectorTable* TableRoutes::sectorTable(int s) const {
   if (!selection::isPanelSector(s)) return nullptr;
   SectorTablesPage* page = views_.sectorTables[static_cast<std::size_t>((s - 1) / 3)];
   return page ? page->table((s - 1) % 3) : nullptr;
@@ -57,11 +61,11 @@ void TableRoutes::sectorChanged(int s) {
   if (selection::isPanelSector(s)) fillSectorTable(s);
   if (s >= selection::kFirstTableSector && s <= selection::kSectorCount) {
     const int t = s - selection::kFirstTableSector;
-    if (TablePanel* table = views_.chartTables[static_cast<std::size_t>(t)]) {
+    if (ChartTabTable* table = views_.chartTables[static_cast<std::size_t>(t)]) {
       const selection::SectorSelection& sel = sectors_.sector(s);
       std::vector<int> indices;
       for (const selection::SectorParameter& p : sel.parameters) indices.push_back(p.listIndex);
-      table->setFreeSet(sel.tab, std::move(indices));
+      table->mode()->setFreeSet(sel.tab, std::move(indices));
     }
   }
   // A chart row lays itself out on any change of its sectors, which may bind its
@@ -71,20 +75,21 @@ void TableRoutes::sectorChanged(int s) {
 }
 
 void TableRoutes::fillSectorTable(int s) {
-  TablePanel* table = sectorTable(s);
+  SectorTable* table = sectorTable(s);
   if (!table) return;
   const selection::SectorSelection& sel = sectors_.sector(s);
   std::vector<tables::ColumnRef> columns;
   columns.reserve(sel.parameters.size());
   for (const selection::SectorParameter& p : sel.parameters) columns.push_back({p.group, p.column});
   table->setColumns(std::move(columns));
-  table->setTitle(fromCp(tables::SectorTableCaption(sel.empty() ? std::string() : sel.caption)));
+  table->title()->setCaption(fromCp(tables::SectorTableCaption(sel.empty() ? std::string() : sel.caption)));
   for (int k = 0; k < static_cast<int>(sel.parameters.size()); ++k)
-    if (sectors_.highlighted(s, k)) table->setHighlighted(k, true);
+    if (sectors_.highlighted(s, k)) table->panel()->setHighlighted(k, true);
 }
 
 void TableRoutes::highlightChanged(int s, int slot) {
-  if (TablePanel* table = sectorTable(s)) table->setHighlighted(slot, sectors_.highlighted(s, slot));
+  if (SectorTable* table = sectorTable(s))
+    table->panel()->setHighlighted(slot, sectors_.highlighted(s, slot));
   for (int t = 0; t < 2; ++t) followCharts(t);
 }
 
@@ -115,21 +120,21 @@ TableRoutes::ChartSource TableRoutes::chartSource(int table) const {
 }
 
 void TableRoutes::followCharts(int table) {
-  TablePanel* panel = views_.chartTables[static_cast<std::size_t>(table)];
-  if (!panel) return;
+  ChartTabTable* tab = views_.chartTables[static_cast<std::size_t>(table)];
+  if (!tab) return;
   ChartSource src = chartSource(table);
   const auto i = static_cast<std::size_t>(table);
   if (shownOnce_[i] && src == shown_[i]) return;
   shownOnce_[i] = true;
   shown_[i] = src;
-  panel->setChartSource(src.tab, std::move(src.listIndices), std::move(src.highlights));
+  tab->mode()->setChartSource(src.tab, std::move(src.listIndices), std::move(src.highlights));
 }
 
 // A header click on a chart-tab table that shows its charts highlights the parameter
 // on the charts too; in a free set the highlight stays the table's own.
 void TableRoutes::chartTableHeaderToggled(int table, int column, bool on) {
-  TablePanel* panel = views_.chartTables[static_cast<std::size_t>(table)];
-  if (!panel || panel->mode() != 0) return;
+  ChartTabTable* tab = views_.chartTables[static_cast<std::size_t>(table)];
+  if (!tab || tab->mode()->current() != 0) return;
   // The table already shows the new state: what follows must not rebuild it.
   ChartSource& shown = shown_[static_cast<std::size_t>(table)];
   if (column >= 0 && column < static_cast<int>(shown.highlights.size())) shown.highlights[column] = on;

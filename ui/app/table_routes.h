@@ -18,9 +18,10 @@ namespace korvanta::ui {
 
 class ChartRowPage;
 class MultiChartPage;
+class ChartTabTable;
 class SectorAssignment;
+class SectorTable;
 class SectorTablesPage;
-class TablePanel;
 
 class TableRoutes : public QObject {
   Q_OBJECT
@@ -29,7 +30,7 @@ class TableRoutes : public QObject {
     std::array<SectorTablesPage*, 2> sectorTables{};
     std::array<ChartRowPage*, 2> chartRows{};
     MultiChartPage* multiChart = nullptr;
-    std::array<TablePanel*, 3> chartTables{};
+    std::array<ChartTabTable*, 3> chartTables{};
   };
 
   // `choose(s)` opens the choice of sector s (a sector table's title was clicked).
@@ -37,7 +38,7 @@ class TableRoutes : public QObject {
               QObject* parent = nullptr);
 
   // The sector table of panel sector s (1..6).
-  TablePanel* sectorTable(int s) const;
+  SectorTable* sectorTable(int s) const;
 
  private:
   // What a chart-tab table shows in its charts mode, to rebuild it only on a change.

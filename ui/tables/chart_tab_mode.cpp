@@ -2,31 +2,37 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 
+#include "core/tables/table_columns.h"
+#include "ui/common/dialogs.h"
 #include "ui/common/scoped_flag.h"
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
+#include "ui/tables/table_panel.h"
 
 namespace korvanta::ui {
 
-ChartTabMode::ChartTabMode(int table, LogSession& session, Hooks hooks, QWidget* parent)
-    : QObject(parent), session_(session), hooks_(std::move(hooks)) {
+ChartTabMode::ChartTabMode(int table, LogSession& session, TablePanel& panel, const Dialogs& dialogs,
+                           QWidget* parent)
+    : QObject(parent), session_(session), panel_(panel), dialogs_(dialogs) {
   box_ = new QComboBox(parent);
   box_->setObjectName(QStringLiteral("ComboTbl0%1").arg(table));
   box_->addItems(
       {QStringLiteral("Параметры - как на графиках"), QStringLiteral("Произвольный набор параметров")});
   change_ = new QPushButton(QStringLiteral("Изменить"), parent);
   change_->setObjectName(QStringLiteral("BTbl0%1").arg(table));
-  connect(box_, &QComboBox::currentIndexChanged, this, [this] {
-    if (!quiet_) rebuild();
-  });
+  connect(box_, &QComboBox::currentIndexChanged, this, [this] { rebuild(); });
   connect(change_, &QPushButton::clicked, this, [this] { changeSet(); });
+  connect(&panel_, &TablePanel::columnChosen, this, [this](int column) {
+    if (current() == 0) emit chartColumnChosen(column);
+  });
 }
 
-int ChartTabMode::mode() const { return box_->currentIndex(); }
+int ChartTabMode::current() const { return box_->currentIndex(); }
 
-void ChartTabMode::setModeQuietly(int mode) {
-  const ScopedFlag quiet(quiet_, true);
+void ChartTabMode::setCurrentQuietly(int mode) {
+  const QSignalBlocker quiet(box_);
   box_->setCurrentIndex(mode);
 }
 
@@ -34,17 +40,17 @@ void ChartTabMode::setChartSource(int tab, std::vector<int> listIndices, std::ve
   chartTab_ = tab;
   chartIndices_ = std::move(listIndices);
   chartHighlights_ = std::move(highlighted);
-  if (mode() == 0 && !rebuilding_) rebuild();
+  if (current() == 0 && !rebuilding_) rebuild();
 }
 
 void ChartTabMode::setFreeSet(int tab, std::vector<int> listIndices) {
   freeTab_ = tab;
   freeIndices_ = std::move(listIndices);
-  if (mode() == 1 && !rebuilding_) rebuild();
+  if (current() == 1 && !rebuilding_) rebuild();
 }
 
 void ChartTabMode::forgetSets() {
-  setModeQuietly(0);
+  setCurrentQuietly(0);
   freeIndices_.clear();
   chartIndices_.clear();
   chartHighlights_.clear();
@@ -52,34 +58,35 @@ void ChartTabMode::forgetSets() {
 
 void ChartTabMode::rebuild() {
   const ScopedFlag busy(rebuilding_, true);
-  int m = mode();
+  int m = current();
   if (m == 1) {
     if (session_.profileCode().empty() || !session_.hasFrames()) {
-      setModeQuietly(0);
-      hooks_.warn(noLogMessage());
-      hooks_.show({}, {});
+      setCurrentQuietly(0);
+      dialogs_.beep();
+      dialogs_.warn(box_->window(), noLogMessage());
+      panel_.showColumns({});
       return;
     }
-    if (freeIndices_.empty()) hooks_.askFreeSet(false);
+    if (freeIndices_.empty()) emit freeSetRequested(false);
     // The first choice cancelled or empty: the table follows the charts again.
     if (freeIndices_.empty()) {
-      setModeQuietly(0);
+      setCurrentQuietly(0);
       m = 0;
     }
   }
   const auto& tabs = session_.tabs();
   if (m == 0) {
-    hooks_.show(tables::ChartTabColumns(tabs, chartTab_, chartIndices_), chartHighlights_);
+    panel_.showColumns(tables::ChartTabColumns(tabs, chartTab_, chartIndices_), chartHighlights_);
   } else {
-    hooks_.show(tables::ChartTabColumns(tabs, freeTab_, freeIndices_), {});
+    panel_.showColumns(tables::ChartTabColumns(tabs, freeTab_, freeIndices_));
   }
 }
 
 void ChartTabMode::changeSet() {
-  setModeQuietly(1);
+  setCurrentQuietly(1);
   if (hasFreeSet()) {
     const ScopedFlag busy(rebuilding_, true);
-    hooks_.askFreeSet(true);
+    emit freeSetRequested(true);
   }
   rebuild();
 }

@@ -7,10 +7,7 @@
 // back silently.
 #include <QObject>
 
-#include <functional>
 #include <vector>
-
-#include "core/tables/table_columns.h"
 
 class QComboBox;
 class QPushButton;
@@ -18,26 +15,28 @@ class QWidget;
 
 namespace korvanta::ui {
 
+struct Dialogs;
 class LogSession;
+class TablePanel;
 
 class ChartTabMode : public QObject {
   Q_OBJECT
  public:
-  struct Hooks {
-    // Shows the columns; `highlights` (one per column, or empty) are the chart list's.
-    std::function<void(std::vector<tables::TableColumn>, const std::vector<bool>& highlights)> show;
-    std::function<void(const QString&)> warn;
-    // The free set is wanted: the receiver calls setFreeSet when the user confirms.
-    std::function<void(bool editExisting)> askFreeSet;
-  };
-  // `table` 1..3 names the controls; they are made as children of `parent`.
-  ChartTabMode(int table, LogSession& session, Hooks hooks, QWidget* parent);
+  // `table` 1..3 names the controls; they are made as children of `parent`. The mode
+  // fills `panel`.
+  ChartTabMode(int table, LogSession& session, TablePanel& panel, const Dialogs& dialogs, QWidget* parent);
 
-  void setChartSource(int tab, std::vector<int> listIndices, std::vector<bool> highlighted);
+  // The parameters of the chart sector the table mirrors in the charts mode: a tab and
+  // indices into its list, with the chart list's highlights.
+  void setChartSource(int tab, std::vector<int> listIndices, std::vector<bool> highlighted = {});
+  // The free set of the free mode (empty: none chosen yet).
   void setFreeSet(int tab, std::vector<int> listIndices);
   bool hasFreeSet() const { return !freeIndices_.empty(); }
-  int mode() const;
-  void setModeQuietly(int mode);
+  // 0 charts mode, 1 free mode.
+  int current() const;
+  // Sets the box without rebuilding the table.
+  void setCurrentQuietly(int mode);
+  // Fills the table by the box (its change and a load call it).
   void rebuild();
   // A log of another profile: the free set and the chart source are gone.
   void forgetSets();
@@ -45,11 +44,20 @@ class ChartTabMode : public QObject {
   QComboBox* box() const { return box_; }
   QPushButton* changeButton() const { return change_; }
 
+ signals:
+  // The free set is wanted (first choice, or "Изменить" on an existing one): the
+  // receiver shows the selection window and calls setFreeSet when the user confirms.
+  void freeSetRequested(bool editExisting);
+  // A value cell of parameter column `column` chosen while the table follows the charts:
+  // the chart group selects that parameter's entry.
+  void chartColumnChosen(int column);
+
  private:
   void changeSet();
 
   LogSession& session_;
-  Hooks hooks_;
+  TablePanel& panel_;
+  const Dialogs& dialogs_;
   QComboBox* box_ = nullptr;
   QPushButton* change_ = nullptr;
   int chartTab_ = -1;
@@ -57,8 +65,9 @@ class ChartTabMode : public QObject {
   std::vector<bool> chartHighlights_;
   int freeTab_ = -1;
   std::vector<int> freeIndices_;
-  bool quiet_ = false;       // the box is set from code: no rebuild
-  bool rebuilding_ = false;  // a set handed in meanwhile is shown by the rebuild itself
+  // A rebuild runs: a set handed in meanwhile (the free set the user confirms while the
+  // rebuild asks for it) is shown by the rebuild itself, not by a second one inside it.
+  bool rebuilding_ = false;
 };
 
 }  // namespace korvanta::ui

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ui/common/cp1251_text.h"
+#include "ui/common/dialogs.h"
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
 #include "ui/session/settings_binding.h"
@@ -19,8 +20,8 @@ constexpr int kTitleMargin = 2;
 }  // namespace
 
 SectorTableTitle::SectorTableTitle(int sector, LogSession& session, SettingsBinding& settings,
-                                   QWidget* parent)
-    : QWidget(parent), session_(session), settings_(settings) {
+                                   const Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), session_(session), settings_(settings), dialogs_(dialogs) {
   const QString n = QString::number(sector);
   setObjectName(QStringLiteral("PScrTbl1_%1Box").arg(n));
   paintWindow(this, toQt(tables::kHeaderGray), Qt::white);
@@ -101,7 +102,8 @@ void SectorTableTitle::clear() {
 
 void SectorTableTitle::askForChoice() {
   if (session_.profileCode().empty()) {
-    if (warn_) warn_(noLogMessage());
+    dialogs_.beep();
+    dialogs_.warn(window(), noLogMessage());
     return;
   }
   setWaiting(true);

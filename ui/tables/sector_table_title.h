@@ -7,21 +7,21 @@
 // пользователя".
 #include <QWidget>
 
-#include <functional>
-
 #include "core/tables/table_columns.h"
 
 class QLabel;
 
 namespace korvanta::ui {
 
+struct Dialogs;
 class LogSession;
 class SettingsBinding;
 
 class SectorTableTitle : public QWidget {
   Q_OBJECT
  public:
-  SectorTableTitle(int sector, LogSession& session, SettingsBinding& settings, QWidget* parent);
+  SectorTableTitle(int sector, LogSession& session, SettingsBinding& settings, const Dialogs& dialogs,
+                   QWidget* parent);
 
   // The caption as shown ("       Выбор набора отображаемых параметров" when empty).
   void setCaption(const QString& caption);
@@ -35,7 +35,6 @@ class SectorTableTitle : public QWidget {
   // reads the waiting text; at the end the caption it had comes back unless a choice
   // has set a new one meanwhile.
   void setWaiting(bool waiting);
-  void setWarning(std::function<void(const QString&)> warn) { warn_ = std::move(warn); }
   void applyHints();
 
   QLabel* caption() const { return caption_; }
@@ -53,11 +52,11 @@ class SectorTableTitle : public QWidget {
 
   LogSession& session_;
   SettingsBinding& settings_;
+  const Dialogs& dialogs_;
   QLabel* caption_ = nullptr;
   QWidget* agePanel_ = nullptr;
   QLabel* ageLabel_ = nullptr;
   QLabel* timeLabel_ = nullptr;
-  std::function<void(const QString&)> warn_;
   tables::SectorTitle shown_;
   QString beforeWaiting_;  // the caption the waiting text stands in for
 };

@@ -28,6 +28,8 @@ struct TableId {
     }
     return QString::fromLatin1(general);
   }
+  // The table's whole panel: its controls and its grid.
+  QString panelName() const { return name("PanTbl1_%1", "PanTbl0%1", "PanTbl_All"); }
 };
 
 }  // namespace korvanta::ui

@@ -5,8 +5,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/tables/table_columns.h"
 #include "ui/common/widgets.h"
+#include "ui/session/log_session.h"
 #include "ui/session/settings_binding.h"
+#include "ui/tables/sector_table.h"
 #include "ui/tables/table_panel.h"
 
 namespace korvanta::ui {
@@ -15,13 +18,14 @@ namespace {
 bool boxOn(const QCheckBox* box) { return box && box->isEnabled() && box->isChecked(); }
 
 // Whether a sibling follows: both tables scroll together, or both follow the frame.
-bool paired(const TablePanel& a, const TablePanel& b) {
+bool paired(const SectorTable& a, const SectorTable& b) {
   return (boxOn(a.verticalSyncBox()) && boxOn(b.verticalSyncBox())) ||
-         (boxOn(a.syncBox()) && boxOn(b.syncBox()));
+         (boxOn(a.panel()->syncBox()) && boxOn(b.panel()->syncBox()));
 }
 }  // namespace
 
-SectorTablesPage::SectorTablesPage(int row, LogSession& session, SettingsBinding& settings, QWidget* parent)
+SectorTablesPage::SectorTablesPage(int row, LogSession& session, SettingsBinding& settings,
+                                   const Dialogs& dialogs, QWidget* parent)
     : QWidget(parent) {
   const QString tb = row == 0 ? QStringLiteral("Top") : QStringLiteral("Bot");
   setObjectName("TabTbl" + tb);
@@ -34,13 +38,13 @@ SectorTablesPage::SectorTablesPage(int row, LogSession& session, SettingsBinding
     col->setObjectName("PanTbl" + tb + sides[c]);
     auto* v = new QVBoxLayout(col);
     v->setContentsMargins(0, 0, 0, 0);
-    auto* t = new TablePanel(TableKind::Sector, row * 3 + c + 1, session, settings, col);
+    auto* t = new SectorTable(row * 3 + c + 1, session, settings, dialogs, col);
     v->addWidget(t);
     columns_[static_cast<std::size_t>(c)] = col;
     tables_[static_cast<std::size_t>(c)] = t;
     h->addWidget(col, 1);
-    connect(t, &TablePanel::rowChosen, this, [this, c](int r, int top) { align(c, r, top, true); });
-    connect(t, &TablePanel::topRowScrolled, this, [this, c](int top) { align(c, 0, top, false); });
+    connect(t->panel(), &TablePanel::rowChosen, this, [this, c](int r, int top) { align(c, r, top, true); });
+    connect(t->panel(), &TablePanel::topRowScrolled, this, [this, c](int top) { align(c, 0, top, false); });
   }
 }
 
@@ -50,19 +54,19 @@ void SectorTablesPage::setSideColumnWidth(int width) {
 }
 
 void SectorTablesPage::applyHints() {
-  for (TablePanel* t : tables_) t->applyHints();
+  for (SectorTable* t : tables_) t->applyHints();
 }
 
 void SectorTablesPage::align(int from, int row, int top, bool rowChosen) {
-  const TablePanel& own = *tables_[static_cast<std::size_t>(from)];
+  const SectorTable& own = *tables_[static_cast<std::size_t>(from)];
   for (int k = 0; k < 3; ++k) {
     if (k == from) continue;
-    TablePanel& sibling = *tables_[static_cast<std::size_t>(k)];
+    SectorTable& sibling = *tables_[static_cast<std::size_t>(k)];
     if (!paired(own, sibling)) continue;
     if (rowChosen) {
-      sibling.alignTo(row, top);
+      sibling.panel()->alignTo(row, top);
     } else {
-      sibling.alignTop(top);
+      sibling.panel()->alignTop(top);
     }
   }
 }
@@ -72,8 +76,12 @@ GeneralTablePage::GeneralTablePage(LogSession& session, SettingsBinding& setting
   setObjectName(QStringLiteral("TabTblAll"));
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(2, 2, 2, 2);
-  table_ = new TablePanel(TableKind::General, 0, session, settings, this);
+  const TableId id{TableKind::General, 0};
+  table_ = new TablePanel(id, session, settings, this);
+  table_->setObjectName(id.panelName());
   v->addWidget(table_);
+  table_->fillOnLoad(
+      [this, &session] { table_->showColumns(tables::GeneralTableColumnList(session.log())); });
 }
 
 }  // namespace korvanta::ui

@@ -10,7 +10,9 @@
 
 namespace korvanta::ui {
 
+struct Dialogs;
 class LogSession;
+class SectorTable;
 class SettingsBinding;
 class TablePanel;
 
@@ -18,10 +20,11 @@ class SectorTablesPage : public QWidget {
   Q_OBJECT
  public:
   // `row` 0: the upper page (sectors 1-3, "TabTblTop"); 1: the lower (4-6, "TabTblBot").
-  SectorTablesPage(int row, LogSession& session, SettingsBinding& settings, QWidget* parent = nullptr);
+  SectorTablesPage(int row, LogSession& session, SettingsBinding& settings, const Dialogs& dialogs,
+                   QWidget* parent = nullptr);
 
   // Sector table of column 0..2 (sector row * 3 + column + 1).
-  TablePanel* table(int column) const { return tables_[static_cast<std::size_t>(column)]; }
+  SectorTable* table(int column) const { return tables_[static_cast<std::size_t>(column)]; }
   // The panel of column 0..2 ("PanTblTop_L", "_C", "_R" or "PanTblBot_..").
   QWidget* column(int column) const { return columns_[static_cast<std::size_t>(column)]; }
 
@@ -32,13 +35,14 @@ class SectorTablesPage : public QWidget {
  private:
   void align(int from, int row, int top, bool rowChosen);
 
-  std::array<TablePanel*, 3> tables_{};
+  std::array<SectorTable*, 3> tables_{};
   std::array<QWidget*, 3> columns_{};
 };
 
 class GeneralTablePage : public QWidget {
   Q_OBJECT
  public:
+  // The general table shows every parameter of the loaded log.
   GeneralTablePage(LogSession& session, SettingsBinding& settings, QWidget* parent = nullptr);
   TablePanel* table() const { return table_; }
 

@@ -43,6 +43,10 @@
 #include "ui/selection/selection_window.h"
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
+#include "ui/tables/chart_tab_mode.h"
+#include "ui/tables/chart_tab_table.h"
+#include "ui/tables/sector_table.h"
+#include "ui/tables/sector_table_title.h"
 #include "ui/tables/table_panel.h"
 #include "ui/tables/tables_page.h"
 
@@ -161,13 +165,14 @@ void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
   auto* panels = child<SectorPanelsView>(&w, "P1_1");
   ChartColumn* column = w.chartRow(0)->column(0);
   QCOMPARE(column->objectName(), QString("PanGr1Top_L"));
-  TablePanel* table = w.tablesPage(0)->table(0);
+  SectorTable* sectorTable = w.tablesPage(0)->table(0);
+  TablePanel* table = sectorTable->panel();
   QCOMPARE(table->grid()->objectName(), QString("GTbl1_1"));
   QCOMPARE(column->usedSlots(), 3);
   QCOMPARE(table->model().parameterCount(), 3);
   // The table's title is the sector's caption after seven blanks.
   QCOMPARE(panels->captionText(), QString("Осн. парам. ЭБУ"));
-  QCOMPARE(table->titleLabel()->text(), QString("       Осн. парам. ЭБУ"));
+  QCOMPARE(sectorTable->title()->caption()->text(), QString("       Осн. парам. ЭБУ"));
 
   // Each view shows the parameter's value text of the frame the track bar stands on.
   const intake::LoadedLog& log = w.session().log();
@@ -230,9 +235,9 @@ void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
   }
 
   // The same choice on the chart tab's table, which follows the upper charts.
-  TablePanel* chartTable = w.chartTable(1);
-  QCOMPARE(chartTable->mode(), 0);
-  QCOMPARE(chartTable->model().parameterCount(), 3);
+  ChartTabTable* chartTable = w.chartTable(1);
+  QCOMPARE(chartTable->mode()->current(), 0);
+  QCOMPARE(chartTable->panel()->model().parameterCount(), 3);
 }
 
 void EndToEndTest::exportsTheLoadedLog() {
@@ -277,12 +282,12 @@ void EndToEndTest::chartGroupEditsReachTheSelectionWindow() {
   QCOMPARE(checks->model()->index(4, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
   QCOMPARE(w.sectors().sector(1).order, (std::vector<int>{1, 2}));
   QCOMPARE(w.chartRow(0)->column(0)->usedSlots(), 2);
-  QCOMPARE(w.tablesPage(0)->table(0)->model().parameterCount(), 2);
+  QCOMPARE(w.tablesPage(0)->table(0)->panel()->model().parameterCount(), 2);
   const selection::TabSelection& tab = w.selectionWindow()->model().tab(0);
   QCOMPARE(tab.order(), (std::vector<int>{1, 2}));
   QVERIFY(!tab.ticked(4));
   // The chart tab's table follows the charts; a click in its column 1 selects node 1.
-  TablePanel* table = w.chartTable(1);
+  TablePanel* table = w.chartTable(1)->panel();
   QCOMPARE(table->model().parameterCount(), 2);
   w.chartRow(0)->chooserPages()->setCurrentIndex(w.chartRow(0)->chooserPages()->count() - 1);
   QApplication::processEvents();
@@ -381,7 +386,7 @@ void EndToEndTest::logKindSwitchForgetsTheChoices() {
   QCOMPARE(w.sectors().sector(1).tab, -1);
   QVERIFY(w.selectionWindow()->model().tab(0).empty());
   QVERIFY(!child<SectorPanelsView>(&w, "P1_1")->slotVisible(0));
-  QCOMPARE(w.tablesPage(0)->table(0)->model().parameterCount(), 0);
+  QCOMPARE(w.tablesPage(0)->table(0)->panel()->model().parameterCount(), 0);
 }
 
 // A right click on the multi-chart opens the sector chooser in its sending mode; a
@@ -523,20 +528,20 @@ void EndToEndTest::tablesAskForTheirOwnChoices() {
   rows = {2, 3};
   QTest::mouseClick(child<QLabel>(&w, "PScrTbl1_2"), Qt::LeftButton);
   QCOMPARE(target, 2);
-  QCOMPARE(w.tablesPage(0)->table(1)->model().parameterCount(), 2);
+  QCOMPARE(w.tablesPage(0)->table(1)->panel()->model().parameterCount(), 2);
   QCOMPARE(w.sectors().sector(2).order, (std::vector<int>{2, 3}));
 
   // The upper chart group shows sector 2 (the only column in use); its table follows.
-  TablePanel* table = w.chartTable(1);
-  QCOMPARE(table->model().parameterCount(), 2);
+  ChartTabTable* table = w.chartTable(1);
+  QCOMPARE(table->panel()->model().parameterCount(), 2);
   w.pageAll()->setCurrentIndex(2);
   w.chartRow(0)->chooserPages()->setCurrentWidget(table);
   QApplication::processEvents();
   rows = {5, 6, 7};
   child<QPushButton>(&w, "BTbl01")->click();
   QCOMPARE(target, 8);
-  QCOMPARE(table->mode(), 1);
-  QCOMPARE(table->model().parameterCount(), 3);
+  QCOMPARE(table->mode()->current(), 1);
+  QCOMPARE(table->panel()->model().parameterCount(), 3);
   QCOMPARE(w.sectors().sector(8).order, (std::vector<int>{5, 6, 7}));
   // The charts keep their own choice.
   QCOMPARE(w.sectors().sector(2).order, (std::vector<int>{2, 3}));

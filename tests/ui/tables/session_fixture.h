@@ -1,14 +1,26 @@
 #pragma once
 // Sessions for the table tests: the sample ME17.9.7 log loaded as the load command
-// loads it, or a long synthetic log whose every value names its frame.
+// loads it, or a long synthetic log whose every value names its frame; and dialogs that
+// keep the warnings instead of showing them.
+#include <QStringList>
+
 #include <string>
 
 #include "core/intake/log_tables.h"
 #include "core/profiles/profile_application.h"
 #include "tests/ui/common/sample_session.h"
+#include "ui/common/dialogs.h"
 #include "ui/session/log_session.h"
 
 namespace korvanta::ui::testing {
+
+// Silent dialogs: each warning's text is added to `warnings`.
+inline Dialogs KeptWarnings(QStringList& warnings) {
+  Dialogs d = Dialogs::standard();
+  d.beep = [] {};
+  d.warn = [&warnings](QWidget*, const QString& text) { warnings << text; };
+  return d;
+}
 
 // `frames` frames of group 2101 with `columns` value columns; the cell of frame r in
 // column c reads "<r>/<c>", so a row shows which frame it is. Group 2101 ages count up

@@ -27,6 +27,10 @@
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
+#include "ui/tables/chart_tab_mode.h"
+#include "ui/tables/chart_tab_table.h"
+#include "ui/tables/sector_table.h"
+#include "ui/tables/sector_table_title.h"
 #include "ui/tables/table_panel.h"
 #include "ui/tables/tables_page.h"
 
@@ -35,16 +39,37 @@ using namespace korvanta::ui;
 
 namespace {
 
-// A shown window holding one table.
+// A shown window holding one table of the kind: the general table's page, a sector
+// table or a chart-tab table; `table` is its frame table. Warnings are kept.
 struct OneTable {
   LogSession session;
   SettingsBinding settings{nullptr};
+  QStringList warnings;
+  Dialogs dialogs = testing::KeptWarnings(warnings);
   QWidget window;
-  TablePanel* table;
+  QWidget* whole = nullptr;
+  TablePanel* table = nullptr;
+  SectorTable* sector = nullptr;
+  ChartTabTable* chart = nullptr;
   OneTable(TableKind kind, int index) {
     auto* v = new QVBoxLayout(&window);
-    table = new TablePanel(kind, index, session, settings, &window);
-    v->addWidget(table);
+    switch (kind) {
+      case TableKind::General: {
+        auto* page = new GeneralTablePage(session, settings, &window);
+        whole = page;
+        table = page->table();
+        break;
+      }
+      case TableKind::Sector:
+        whole = sector = new SectorTable(index, session, settings, dialogs, &window);
+        table = sector->panel();
+        break;
+      case TableKind::ChartTab:
+        whole = chart = new ChartTabTable(index, session, settings, dialogs, &window);
+        table = chart->panel();
+        break;
+    }
+    v->addWidget(whole);
     window.resize(900, 600);
     window.show();
   }
@@ -164,26 +189,33 @@ void TestTablePanel::frameColumnBesideItsRowsAtTheEndOfALongLog() {
 void TestTablePanel::sectorAndChartTablesFollowTheFrameAndHighlight() {
   LogSession session;
   SettingsBinding settings(nullptr);
+  QStringList warnings;
+  const Dialogs dialogs = testing::KeptWarnings(warnings);
   QWidget window;
   auto* v = new QHBoxLayout(&window);
-  auto* sector = new TablePanel(TableKind::Sector, 2, session, settings, &window);
-  auto* chart = new TablePanel(TableKind::ChartTab, 1, session, settings, &window);
-  auto* unsynced = new TablePanel(TableKind::Sector, 3, session, settings, &window);
-  for (auto* t : {sector, chart, unsynced}) v->addWidget(t);
+  auto* sectorTable = new SectorTable(2, session, settings, dialogs, &window);
+  auto* chartTable = new ChartTabTable(1, session, settings, dialogs, &window);
+  auto* unsyncedTable = new SectorTable(3, session, settings, dialogs, &window);
+  for (QWidget* t : {static_cast<QWidget*>(sectorTable), static_cast<QWidget*>(chartTable),
+                     static_cast<QWidget*>(unsyncedTable)})
+    v->addWidget(t);
+  TablePanel* sector = sectorTable->panel();
+  TablePanel* chart = chartTable->panel();
+  TablePanel* unsynced = unsyncedTable->panel();
   window.resize(1200, 600);
   window.show();
   QVERIFY(testing::loadSample(session));
   QVERIFY(session.frameCount() > 100);
-  sector->setColumns({{0, 2}, {0, 3}, {0, 4}});
-  chart->setChartSource(2, {0, 1, 2, 3}, {false, true, false, false});
-  unsynced->setColumns({{0, 2}});
+  sectorTable->setColumns({{0, 2}, {0, 3}, {0, 4}});
+  chartTable->mode()->setChartSource(2, {0, 1, 2, 3}, {false, true, false, false});
+  unsyncedTable->setColumns({{0, 2}});
   unsynced->syncBox()->setChecked(false);
   QCOMPARE(sector->model().columnCount(), 4);  // three parameters and the spacer
   QCOMPARE(chart->model().columnCount(), 5);
   QVERIFY(chart->isHighlighted(1));  // the chart list's highlight
   QCOMPARE(sector->grid()->objectName(), QString("GTbl1_2"));
   QCOMPARE(sector->grid()->verticalHeader()->objectName(), QString("GTblL1_2"));
-  QCOMPARE(chart->modeBox()->objectName(), QString("ComboTbl01"));
+  QCOMPARE(chartTable->mode()->box()->objectName(), QString("ComboTbl01"));
 
   for (int frame : {25, 90, 3}) {
     session.setCurrentFrame(frame);
@@ -193,7 +225,7 @@ void TestTablePanel::sectorAndChartTablesFollowTheFrameAndHighlight() {
     // The header colours and the sector title take the ages of that frame.
     const int age = session.log().GroupAgeTable[static_cast<std::size_t>(frame)][0];
     QCOMPARE(sector->model().headerColours(0), tables::HeaderColoursByAge(age, 20, false));
-    QCOMPARE(sector->ageLabel()->text(), QString("%1 кадр").arg(age));
+    QCOMPARE(sectorTable->title()->ageLabel()->text(), QString("%1 кадр").arg(age));
   }
 
   // A header click highlights the column and makes it current; a second one clears it.
@@ -220,17 +252,21 @@ void TestTablePanel::sectorAndChartTablesFollowTheFrameAndHighlight() {
 void TestTablePanel::rowChosenInATableMovesTheFrameAndTheOtherTables() {
   LogSession session;
   SettingsBinding settings(nullptr);
+  QStringList warnings;
+  const Dialogs dialogs = testing::KeptWarnings(warnings);
   QWidget window;
   auto* v = new QHBoxLayout(&window);
-  auto* general = new TablePanel(TableKind::General, 0, session, settings, &window);
-  auto* chart = new TablePanel(TableKind::ChartTab, 3, session, settings, &window);
-  v->addWidget(general, 2);
-  v->addWidget(chart, 1);
+  auto* generalPage = new GeneralTablePage(session, settings, &window);
+  auto* chartTable = new ChartTabTable(3, session, settings, dialogs, &window);
+  v->addWidget(generalPage, 2);
+  v->addWidget(chartTable, 1);
+  TablePanel* general = generalPage->table();
+  TablePanel* chart = chartTable->panel();
   window.resize(1200, 600);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   testing::FillNumberedLog(session, 500, 8);
-  chart->setChartSource(0, {2, 4});
+  chartTable->mode()->setChartSource(0, {2, 4});
   session.setCurrentFrame(200);
   QApplication::processEvents();
   const int top = general->topRow();
@@ -282,18 +318,25 @@ void TestTablePanel::wheelOverFrameColumnStepsFramesAndOverValuesOnlyScrolls() {
 void TestTablePanel::frameNumberClickedChoosesItsRowInEveryKindOfTable() {
   LogSession session;
   SettingsBinding settings(nullptr);
+  QStringList warnings;
+  const Dialogs dialogs = testing::KeptWarnings(warnings);
   QWidget window;
   auto* v = new QHBoxLayout(&window);
-  auto* general = new TablePanel(TableKind::General, 0, session, settings, &window);
-  auto* sector = new TablePanel(TableKind::Sector, 4, session, settings, &window);
-  auto* chart = new TablePanel(TableKind::ChartTab, 2, session, settings, &window);
-  for (auto* t : {general, sector, chart}) v->addWidget(t);
+  auto* generalPage = new GeneralTablePage(session, settings, &window);
+  auto* sectorTable = new SectorTable(4, session, settings, dialogs, &window);
+  auto* chartTable = new ChartTabTable(2, session, settings, dialogs, &window);
+  for (QWidget* t : {static_cast<QWidget*>(generalPage), static_cast<QWidget*>(sectorTable),
+                     static_cast<QWidget*>(chartTable)})
+    v->addWidget(t);
+  TablePanel* general = generalPage->table();
+  TablePanel* sector = sectorTable->panel();
+  TablePanel* chart = chartTable->panel();
   window.resize(1500, 600);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   testing::FillNumberedLog(session, 3000, 6);
-  sector->setColumns({{0, 2}, {0, 3}});
-  chart->setChartSource(0, {1, 3});
+  sectorTable->setColumns({{0, 2}, {0, 3}});
+  chartTable->mode()->setChartSource(0, {1, 3});
   const std::vector<TablePanel*> tables{general, sector, chart};
   int frame = 1500;
   for (TablePanel* clicked : tables) {
@@ -305,7 +348,7 @@ void TestTablePanel::frameNumberClickedChoosesItsRowInEveryKindOfTable() {
     QCOMPARE(session.currentFrame(), row);
     QCOMPARE(clicked->topRow(), top);
     for (TablePanel* t : tables) QCOMPARE(t->currentRow(), row);
-    QCOMPARE(sector->ageLabel()->text(), QString("%1 кадр").arg(row % 30));
+    QCOMPARE(sectorTable->title()->ageLabel()->text(), QString("%1 кадр").arg(row % 30));
     // The keys move on from the clicked row.
     QVERIFY(clicked->grid()->hasFocus());
     QTest::keyClick(clicked->grid(), Qt::Key_Down);
@@ -332,9 +375,11 @@ void TestTablePanel::frameNumberClickedChoosesItsRowInEveryKindOfTable() {
 void TestTablePanel::pointerOverASectorTablesControlsFocusesTheTrackBar() {
   LogSession session;
   SettingsBinding settings(nullptr);
+  QStringList warnings;
+  const Dialogs dialogs = testing::KeptWarnings(warnings);
   QWidget window;
   auto* v = new QVBoxLayout(&window);
-  SectorTablesPage page(0, session, settings);
+  SectorTablesPage page(0, session, settings, dialogs);
   auto* track = new QSlider(Qt::Horizontal, &window);
   track->setFocusPolicy(Qt::StrongFocus);
   track->setRange(0, 99);
@@ -347,7 +392,7 @@ void TestTablePanel::pointerOverASectorTablesControlsFocusesTheTrackBar() {
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   testing::FillNumberedLog(session, 100, 4);
-  TablePanel* table = page.table(1);
+  SectorTable* table = page.table(1);
   table->setColumns({{0, 2}});
   QApplication::processEvents();
   auto enter = [](QWidget* w) {
@@ -355,17 +400,17 @@ void TestTablePanel::pointerOverASectorTablesControlsFocusesTheTrackBar() {
     QApplication::sendEvent(w, &e);
   };
   for (QWidget* w :
-       {static_cast<QWidget*>(table->titleLabel()), table->agePanel(),
-        static_cast<QWidget*>(table->syncBox()), static_cast<QWidget*>(table->verticalSyncBox())}) {
+       {static_cast<QWidget*>(table->title()->caption()), table->title()->agePanel(),
+        static_cast<QWidget*>(table->panel()->syncBox()), static_cast<QWidget*>(table->verticalSyncBox())}) {
     raw->setFocus();
     enter(w);
     QVERIFY2(track->hasFocus(), qPrintable(w->objectName()));
   }
   track->setValue(10);
-  wheel(table->titleLabel(), -1);
+  wheel(table->title()->caption(), -1);
   QVERIFY(track->value() != 10);
-  enter(table->grid()->viewport());
-  QVERIFY(table->grid()->hasFocus());
+  enter(table->panel()->grid()->viewport());
+  QVERIFY(table->panel()->grid()->hasFocus());
 }
 
 // The title of a sector table reads white on grey again when the sector or the log is
@@ -374,16 +419,19 @@ void TestTablePanel::titleColoursResetWhenTheSectorOrTheLogIsCleared() {
   LogSession session;
   SettingsBinding settings(nullptr);
   SectorAssignment sectors(session);
-  SectorTablesPage upper(0, session, settings);
+  QStringList warnings;
+  const Dialogs dialogs = testing::KeptWarnings(warnings);
+  SectorTablesPage upper(0, session, settings, dialogs);
   TableRoutes::Views views;
   views.sectorTables = {&upper, nullptr};
   TableRoutes routes(sectors, views, {});
   upper.resize(1200, 600);
   upper.show();
   QVERIFY(QTest::qWaitForWindowExposed(&upper));
-  TablePanel* table = upper.table(0);
-  auto font = [&] { return table->titleLabel()->palette().color(QPalette::WindowText); };
-  auto mark = [&] { return table->agePanel()->palette().color(QPalette::Window); };
+  SectorTableTitle* title = upper.table(0)->title();
+  TablePanel* table = upper.table(0)->panel();
+  auto font = [&] { return title->caption()->palette().color(QPalette::WindowText); };
+  auto mark = [&] { return title->agePanel()->palette().color(QPalette::Window); };
   const QColor white(255, 255, 255), aqua(0, 255, 255), grey(128, 128, 128), purple(128, 0, 128);
   struct Clear {
     const char* what;
@@ -402,52 +450,52 @@ void TestTablePanel::titleColoursResetWhenTheSectorOrTheLogIsCleared() {
       c.run();
       QVERIFY2(font() == white, c.what);
       QVERIFY2(mark() == grey, c.what);
-      QCOMPARE(table->ageLabel()->palette().color(QPalette::WindowText), white);
-      QVERIFY(table->ageLabel()->text().isEmpty());
+      QCOMPARE(title->ageLabel()->palette().color(QPalette::WindowText), white);
+      QVERIFY(title->ageLabel()->text().isEmpty());
     }
   }
 }
 
 void TestTablePanel::chartTabModesAndTheirFallbacks() {
   OneTable w(TableKind::ChartTab, 2);
-  QStringList warnings;
-  w.table->setWarning([&](const QString& t) { warnings << t; });
+  ChartTabMode* mode = w.chart->mode();
   // No log: the free mode warns and the box returns to the charts mode.
-  w.table->modeBox()->setCurrentIndex(1);
-  QCOMPARE(warnings, QStringList{"Выберите профиль и загрузите лог."});
-  QCOMPARE(w.table->mode(), 0);
+  mode->box()->setCurrentIndex(1);
+  QCOMPARE(w.warnings, QStringList{"Выберите профиль и загрузите лог."});
+  QCOMPARE(mode->current(), 0);
 
   testing::FillNumberedLog(w.session, 50, 6);
-  w.table->setChartSource(0, {0, 1});
+  mode->setChartSource(0, {0, 1});
   QCOMPARE(w.table->model().parameterCount(), 2);
   // First free choice cancelled: back to the charts, no second question.
   int asked = 0;
-  auto cancel = connect(w.table, &TablePanel::freeSetRequested, [&](bool) { ++asked; });
-  w.table->modeBox()->setCurrentIndex(1);
+  auto cancel = connect(mode, &ChartTabMode::freeSetRequested, [&](bool) { ++asked; });
+  mode->box()->setCurrentIndex(1);
   QCOMPARE(asked, 1);
-  QCOMPARE(w.table->mode(), 0);
+  QCOMPARE(mode->current(), 0);
   QCOMPARE(w.table->model().parameterCount(), 2);
   disconnect(cancel);
   // Confirmed: the free set's columns, in its order.
-  connect(w.table, &TablePanel::freeSetRequested, [&](bool) { w.table->setFreeSet(0, {5, 3, 1}); });
-  w.table->modeBox()->setCurrentIndex(1);
-  QCOMPARE(w.table->mode(), 1);
+  connect(mode, &ChartTabMode::freeSetRequested, [&](bool) { mode->setFreeSet(0, {5, 3, 1}); });
+  mode->box()->setCurrentIndex(1);
+  QCOMPARE(mode->current(), 1);
   QCOMPARE(w.table->model().parameterCount(), 3);
   QCOMPARE(w.table->model().index(7, 0).data().toString(), QString("7/5"));
   // Switching back and forth once a free set exists asks nothing.
   asked = 0;
-  w.table->modeBox()->setCurrentIndex(0);
-  w.table->modeBox()->setCurrentIndex(1);
+  mode->box()->setCurrentIndex(0);
+  mode->box()->setCurrentIndex(1);
   QCOMPARE(w.table->model().parameterCount(), 3);
   // "Изменить" with a free set opens the choice on it.
-  QSignalSpy edit(w.table, &TablePanel::freeSetRequested);
-  w.table->findChild<QPushButton*>("BTbl02")->click();
+  QSignalSpy edit(mode, &ChartTabMode::freeSetRequested);
+  w.chart->findChild<QPushButton*>("BTbl02")->click();
   QCOMPARE(edit.count(), 1);
   QCOMPARE(edit.at(0).at(0).toBool(), true);
   // A load of another profile: the free set is gone, the box is back on the charts.
   testing::FillNumberedLog(w.session, 40, 3);
-  QCOMPARE(w.table->mode(), 0);
-  QVERIFY(!w.table->hasFreeSet());
+  QCOMPARE(mode->current(), 0);
+  QVERIFY(!mode->hasFreeSet());
+  QCOMPARE(w.warnings.size(), 1);
 }
 
 void TestTablePanel::newLoadStartsAtTheFirstColumnAndWidthBarSetsEveryColumn() {
@@ -475,30 +523,33 @@ void TestTablePanel::newLoadStartsAtTheFirstColumnAndWidthBarSetsEveryColumn() {
 void TestTablePanel::siblingsFollowOnlyWhenPaired() {
   LogSession session;
   SettingsBinding settings(nullptr);
-  SectorTablesPage page(0, session, settings);
+  QStringList warnings;
+  const Dialogs dialogs = testing::KeptWarnings(warnings);
+  SectorTablesPage page(0, session, settings, dialogs);
+  auto panel = [&](int c) { return page.table(c)->panel(); };
   page.resize(1400, 700);
   page.show();
   QVERIFY(QTest::qWaitForWindowExposed(&page));
   testing::FillNumberedLog(session, 400, 4);
   for (int c = 0; c < 3; ++c) page.table(c)->setColumns({{0, 2 + c}});
   QCOMPARE(page.objectName(), QString("TabTblTop"));
-  QCOMPARE(page.table(2)->grid()->objectName(), QString("GTbl1_3"));
+  QCOMPARE(panel(2)->grid()->objectName(), QString("GTbl1_3"));
   // Sector 1 without frame sync but with vertical sync, like sector 2; sector 3 has
   // neither vertical sync nor, paired with 1, frame sync.
-  page.table(0)->syncBox()->setChecked(false);
+  panel(0)->syncBox()->setChecked(false);
   page.table(2)->verticalSyncBox()->setChecked(false);
   session.setCurrentFrame(150);
   QApplication::processEvents();
-  const int third = page.table(2)->currentRow();
-  clickCell(page.table(0), page.table(0)->topRow() + 2, 0);
-  const int row = page.table(0)->currentRow();
+  const int third = panel(2)->currentRow();
+  clickCell(panel(0), panel(0)->topRow() + 2, 0);
+  const int row = panel(0)->currentRow();
   QCOMPARE(session.currentFrame(), 150);  // no frame sync in sector 1
-  QCOMPARE(page.table(1)->currentRow(), row);
-  QCOMPARE(page.table(1)->topRow(), page.table(0)->topRow());
-  QCOMPARE(page.table(2)->currentRow(), third);
+  QCOMPARE(panel(1)->currentRow(), row);
+  QCOMPARE(panel(1)->topRow(), panel(0)->topRow());
+  QCOMPARE(panel(2)->currentRow(), third);
   // Scrolling one scrolls its paired sibling.
-  wheel(page.table(0)->grid()->viewport(), -4);
-  QCOMPARE(page.table(1)->topRow(), page.table(0)->topRow());
+  wheel(panel(0)->grid()->viewport(), -4);
+  QCOMPARE(panel(1)->topRow(), panel(0)->topRow());
 }
 
 // A click on a sector table's title, or on its column beside the controls, warns before
@@ -508,8 +559,10 @@ void TestTablePanel::sectorTitleAsksForTheChoiceOnlyOnceALogIsLoaded() {
   LogSession session;
   SettingsBinding settings(nullptr);
   SectorAssignment sectors(session);
-  SectorTablesPage upper(0, session, settings);
-  SectorTablesPage lower(1, session, settings);
+  QStringList warnings;
+  const Dialogs dialogs = testing::KeptWarnings(warnings);
+  SectorTablesPage upper(0, session, settings, dialogs);
+  SectorTablesPage lower(1, session, settings, dialogs);
   TableRoutes::Views views;
   views.sectorTables = {&upper, &lower};
   QList<int> asked;
@@ -517,22 +570,20 @@ void TestTablePanel::sectorTitleAsksForTheChoiceOnlyOnceALogIsLoaded() {
   std::function<void(int)> onChoice;
   TableRoutes routes(sectors, views, [&](int s) {
     asked << s;
-    waiting << upper.table(1)->titleLabel()->text();
+    waiting << upper.table(1)->title()->caption()->text();
     if (onChoice) onChoice(s);
   });
-  QStringList warnings;
-  for (int c = 0; c < 3; ++c) upper.table(c)->setWarning([&](const QString& t) { warnings << t; });
   upper.resize(1200, 600);
   upper.show();
   QVERIFY(QTest::qWaitForWindowExposed(&upper));
-  TablePanel* table = upper.table(1);
-  QLabel* title = table->titleLabel();
+  SectorTable* table = upper.table(1);
+  QLabel* title = table->title()->caption();
   QCOMPARE(title->objectName(), QString("PScrTbl1_2"));
   QCOMPARE(title->text(), QString("       Выбор набора отображаемых параметров"));
 
   // The empty part of the column, below the table's controls.
   QWidget* below = upper.column(1)->childAt(upper.column(1)->width() / 2, 400);
-  QCOMPARE(below, static_cast<QWidget*>(table));
+  QCOMPARE(below, static_cast<QWidget*>(table->panel()));
   QTest::mouseClick(title, Qt::LeftButton);
   QTest::mouseClick(below, Qt::LeftButton, Qt::NoModifier, below->mapFrom(upper.column(1), QPoint(5, 400)));
   QCOMPARE(warnings, QStringList({"Выберите профиль и загрузите лог.", "Выберите профиль и загрузите лог."}));
@@ -551,7 +602,7 @@ void TestTablePanel::sectorTitleAsksForTheChoiceOnlyOnceALogIsLoaded() {
   QTest::mouseClick(below, Qt::LeftButton, Qt::NoModifier, below->mapFrom(upper.column(1), QPoint(5, 400)));
   QCOMPARE(asked, QList<int>({2, 2}));
   QCOMPARE(title->text(), "       " + tab0);
-  QCOMPARE(table->model().parameterCount(), 2);
+  QCOMPARE(table->panel()->model().parameterCount(), 2);
   QCOMPARE(warnings.size(), 2);
   sectors.clear(2);
   QCOMPARE(title->text(), QString("       Выбор набора отображаемых параметров"));
@@ -560,9 +611,11 @@ void TestTablePanel::sectorTitleAsksForTheChoiceOnlyOnceALogIsLoaded() {
 void TestTablePanel::staleMarkAndSyncBoxHints() {
   LogSession session;
   SettingsBinding settings(nullptr);
-  SectorTablesPage lower(1, session, settings);
-  TablePanel* table = lower.table(2);
-  QWidget* mark = table->agePanel();
+  QStringList warnings;
+  const Dialogs dialogs = testing::KeptWarnings(warnings);
+  SectorTablesPage lower(1, session, settings, dialogs);
+  SectorTable* table = lower.table(2);
+  QWidget* mark = table->title()->agePanel();
   QCOMPARE(mark->objectName(), QString("PNoIzmTbl1_6"));
   QCOMPARE(mark->width(), kStaleMarkWidth);
   settings.set(app::SettingId::StaleFrameCount, 7, false);
@@ -582,7 +635,9 @@ void TestTablePanel::staleMarkAndSyncBoxHints() {
 void TestTablePanel::sectorTableShowsHexValuesBeyondThirtyTwoBits() {
   LogSession session;
   SettingsBinding settings(nullptr);
-  TablePanel sector(TableKind::Sector, 1, session, settings);
+  QStringList warnings;
+  const Dialogs dialogs = testing::KeptWarnings(warnings);
+  SectorTable sector(1, session, settings, dialogs);
   testing::FillNumberedLog(session, 4, 2);
   intake::LoadedLog& log = session.log();
   log.generalColumns.GridColHeaders[1] = "K (hex)";
@@ -590,7 +645,7 @@ void TestTablePanel::sectorTableShowsHexValuesBeyondThirtyTwoBits() {
   for (int r = 0; r < 4; ++r) log.FrameValueTable[0].setCell(r, 3, values[r]);
   sector.setColumns({{0, 3}});
   const QStringList want = {"00FF", "100000000", "FFFFFFFFFFFFFFFF", "---"};
-  for (int r = 0; r < 4; ++r) QCOMPARE(sector.model().index(r, 0).data().toString(), want[r]);
+  for (int r = 0; r < 4; ++r) QCOMPARE(sector.panel()->model().index(r, 0).data().toString(), want[r]);
 }
 
 // A page shown for the first time after the frame moved: the current row stands where
@@ -600,7 +655,9 @@ void TestTablePanel::firstShowPlacesTheRowAsAFrameStepDoes() {
   SettingsBinding settings(nullptr);
   QTabWidget pages;
   pages.addTab(new QWidget, "first");
-  auto* page = new SectorTablesPage(0, session, settings);
+  QStringList warnings;
+  const Dialogs dialogs = testing::KeptWarnings(warnings);
+  auto* page = new SectorTablesPage(0, session, settings, dialogs);
   pages.addTab(page, "tables");
   pages.resize(1200, 800);
   pages.show();
@@ -611,7 +668,7 @@ void TestTablePanel::firstShowPlacesTheRowAsAFrameStepDoes() {
   QApplication::processEvents();
   pages.setCurrentIndex(1);
   QApplication::processEvents();
-  TablePanel* t = page->table(0);
+  TablePanel* t = page->table(0)->panel();
   QCOMPARE(t->currentRow(), 900);
   const int top = t->topRow();
   QVERIFY(t->visibleRowCount() > 10);
@@ -626,7 +683,10 @@ void TestTablePanel::firstShowPlacesTheRowAsAFrameStepDoes() {
 void TestTablePanel::siblingsWithAndWithoutSidewaysScrollShowTheSameFirstRow() {
   LogSession session;
   SettingsBinding settings(nullptr);
-  SectorTablesPage page(0, session, settings);
+  QStringList warnings;
+  const Dialogs dialogs = testing::KeptWarnings(warnings);
+  SectorTablesPage page(0, session, settings, dialogs);
+  auto panel = [&](int c) { return page.table(c)->panel(); };
   page.resize(1200, 700);
   page.show();
   QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -636,21 +696,21 @@ void TestTablePanel::siblingsWithAndWithoutSidewaysScrollShowTheSameFirstRow() {
   page.table(0)->setColumns(wide);
   page.table(1)->setColumns({{0, 2}});
   QApplication::processEvents();
-  QVERIFY(page.table(0)->grid()->horizontalScrollBar()->isVisible());
-  QVERIFY(!page.table(1)->grid()->horizontalScrollBar()->isVisible());
+  QVERIFY(panel(0)->grid()->horizontalScrollBar()->isVisible());
+  QVERIFY(!panel(1)->grid()->horizontalScrollBar()->isVisible());
   // Heights a row apart: the row counts of the two tables differ in evenness at some.
   for (int height : {700, 709, 718, 727}) {
     page.resize(1200, height);
     for (int frame : {1500, 37, 2001, 2990}) {
       session.setCurrentFrame(frame);
       QApplication::processEvents();
-      QCOMPARE(page.table(0)->topRow(), page.table(1)->topRow());
-      QVERIFY(rowShown(page.table(0), frame));
+      QCOMPARE(panel(0)->topRow(), panel(1)->topRow());
+      QVERIFY(rowShown(panel(0), frame));
     }
     // The last row: in view in both, whatever their first rows.
     session.setCurrentFrame(2999);
-    QVERIFY(rowShown(page.table(0), 2999));
-    QVERIFY(rowShown(page.table(1), 2999));
+    QVERIFY(rowShown(panel(0), 2999));
+    QVERIFY(rowShown(panel(1), 2999));
   }
 }
 
@@ -764,7 +824,7 @@ void TestTablePanel::cornerRadiosAreReachedAndSwitchedThroughAccessibility() {
   OneTable w(static_cast<TableKind>(kind), index);
   QVERIFY(QTest::qWaitForWindowExposed(&w.window));
   testing::FillNumberedLog(w.session, 100, 3);
-  if (static_cast<TableKind>(kind) == TableKind::Sector) w.table->setColumns({{0, 2}, {0, 3}});
+  if (w.sector) w.sector->setColumns({{0, 2}, {0, 3}});
   w.window.resize(700, 500);
   QApplication::processEvents();
   TableGrid* g = w.table->grid();
@@ -772,7 +832,7 @@ void TestTablePanel::cornerRadiosAreReachedAndSwitchedThroughAccessibility() {
   QCOMPARE(g->corner()->geometry().topLeft(), g->pos() + QPoint(g->frameWidth(), g->frameWidth()));
   QVERIFY(g->corner()->isVisible());
 
-  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(w.table);
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(w.whole);
   QAccessibleInterface* frames = findByName(table, QStringLiteral("кадры"));
   QAccessibleInterface* time = findByName(table, QStringLiteral("время"));
   QVERIFY(frames && time);

@@ -12,6 +12,8 @@
 #include "ui/app/look.h"
 #include "ui/session/log_session.h"
 #include "ui/session/settings_binding.h"
+#include "ui/tables/sector_table.h"
+#include "ui/tables/sector_table_title.h"
 #include "ui/tables/table_panel.h"
 #include "ui/tables/tables_page.h"
 
@@ -24,9 +26,11 @@ class TableScreenshots : public QObject {
   void tablesPagesWithTheSampleLog() {
     LogSession session;
     SettingsBinding settings(nullptr);
+    QStringList warnings;
+    const Dialogs dialogs = testing::KeptWarnings(warnings);
     QTabWidget pages;
-    auto* upper = new SectorTablesPage(0, session, settings);
-    auto* lower = new SectorTablesPage(1, session, settings);
+    auto* upper = new SectorTablesPage(0, session, settings, dialogs);
+    auto* lower = new SectorTablesPage(1, session, settings, dialogs);
     auto* general = new GeneralTablePage(session, settings);
     pages.addTab(upper, "Таблицы (верх)");
     pages.addTab(lower, "Таблицы (низ)");
@@ -47,7 +51,7 @@ class TableScreenshots : public QObject {
     for (int s = 0; s < 6; ++s) {
       SectorTablesPage* page = s < 3 ? upper : lower;
       page->table(s % 3)->setColumns(sectors[static_cast<std::size_t>(s)]);
-      page->table(s % 3)->setTitle(QString("Сектор %1").arg(s + 1));
+      page->table(s % 3)->title()->setCaption(QString("Сектор %1").arg(s + 1));
     }
     const int frame = session.frameCount() - 5;
     session.setCurrentFrame(frame);
@@ -60,7 +64,7 @@ class TableScreenshots : public QObject {
       std::vector<TablePanel*> shown = {general->table()};
       if (i < 2) {
         SectorTablesPage* page = i == 0 ? upper : lower;
-        shown = {page->table(0), page->table(1), page->table(2)};
+        shown = {page->table(0)->panel(), page->table(1)->panel(), page->table(2)->panel()};
       }
       for (TablePanel* t : shown) {
         QCOMPARE(t->currentRow(), frame);

@@ -14,6 +14,8 @@
 #include "tests/ui/tables/session_fixture.h"
 #include "ui/session/log_session.h"
 #include "ui/session/settings_binding.h"
+#include "ui/tables/sector_table.h"
+#include "ui/tables/sector_table_title.h"
 #include "ui/tables/table_panel.h"
 #include "ui/tables/tables_page.h"
 
@@ -51,11 +53,13 @@ class TestTableStepPainting : public QObject {
 void TestTableStepPainting::frameStepPaintsOnlyWhatChanged() {
   LogSession session;
   SettingsBinding settings(nullptr);
+  QStringList warnings;
+  const Dialogs dialogs = testing::KeptWarnings(warnings);
   QWidget window;
   auto* v = new QVBoxLayout(&window);
   auto* tabs = new QTabWidget(&window);
   v->addWidget(tabs);
-  auto* page = new SectorTablesPage(0, session, settings);
+  auto* page = new SectorTablesPage(0, session, settings, dialogs);
   tabs->addTab(page, "Таблицы (верх)");
   window.resize(1400, 700);
   window.show();
@@ -63,13 +67,15 @@ void TestTableStepPainting::frameStepPaintsOnlyWhatChanged() {
   testing::FillNumberedLog(session, 5000, 8);
   QSet<const QWidget*> mayPaint;
   for (int c = 0; c < 3; ++c) {
-    TablePanel* t = page->table(c);
+    SectorTable* t = page->table(c);
     t->setColumns({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}});
-    TableGrid* g = t->grid();
-    for (const QWidget* w : {g->viewport(), g->frameColumn()->viewport(), g->titles()->viewport(),
-                             static_cast<QWidget*>(g->verticalScrollBar()), t->agePanel(),
-                             static_cast<QWidget*>(t->titleLabel()), static_cast<QWidget*>(t->ageLabel()),
-                             static_cast<QWidget*>(t->timeLabel())})
+    TableGrid* g = t->panel()->grid();
+    const SectorTableTitle* title = t->title();
+    for (const QWidget* w :
+         {g->viewport(), g->frameColumn()->viewport(), g->titles()->viewport(),
+          static_cast<QWidget*>(g->verticalScrollBar()), title->agePanel(),
+          static_cast<QWidget*>(title->caption()), static_cast<QWidget*>(title->ageLabel()),
+          static_cast<QWidget*>(title->timeLabel())})
       mayPaint.insert(w);
   }
   session.setCurrentFrame(100);
@@ -78,7 +84,7 @@ void TestTableStepPainting::frameStepPaintsOnlyWhatChanged() {
   PaintedWidgets log;
   qApp->installEventFilter(&log);
   for (bool frames : {true, false}) {
-    for (int c = 0; c < 3; ++c) page->table(c)->timeRadio()->setChecked(!frames);
+    for (int c = 0; c < 3; ++c) page->table(c)->panel()->timeRadio()->setChecked(!frames);
     QVERIFY(korvanta::ui::testing::waitUntilSettled());  // the frame column laid out again for its new texts
     log.painted.clear();
     log.on = true;
@@ -91,7 +97,7 @@ void TestTableStepPainting::frameStepPaintsOnlyWhatChanged() {
     int ageReadouts = 0;
     for (const QWidget* w : std::as_const(log.painted)) {
       QVERIFY2(mayPaint.contains(w), qPrintable(describe(w) + (frames ? " frames" : " times")));
-      ageReadouts += w == page->table(0)->ageLabel();
+      ageReadouts += w == page->table(0)->title()->ageLabel();
     }
     QVERIFY(ageReadouts > 0);  // the ages counted up and were shown
   }

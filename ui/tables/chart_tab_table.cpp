@@ -1,0 +1,41 @@
+#include "ui/tables/chart_tab_table.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "ui/session/log_session.h"
+#include "ui/tables/chart_tab_mode.h"
+#include "ui/tables/table_panel.h"
+
+namespace korvanta::ui {
+
+ChartTabTable::ChartTabTable(int table, LogSession& session, SettingsBinding& settings,
+                             const Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent) {
+  const TableId id{TableKind::ChartTab, table};
+  setObjectName(id.panelName());
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(1);
+  panel_ = new TablePanel(id, session, settings, this);
+  mode_ = new ChartTabMode(table, session, *panel_, dialogs, this);
+  auto* modeRow = new QHBoxLayout;
+  modeRow->addWidget(mode_->box(), 1);
+  modeRow->addWidget(mode_->changeButton());
+  v->addLayout(modeRow);
+  v->addWidget(panel_, 1);
+  // The keys go from the width bar to the mode box and its button, then into the grid.
+  QWidget::setTabOrder(panel_->widthBar(), mode_->box());
+  QWidget::setTabOrder(mode_->box(), mode_->changeButton());
+
+  panel_->fillOnLoad([this, &session] {
+    // A log of another profile: the free set is gone and the table follows the charts.
+    if (!session.profileUnchanged()) mode_->forgetSets();
+    mode_->rebuild();
+  });
+}
+
+}  // namespace korvanta::ui

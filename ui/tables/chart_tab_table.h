@@ -1,0 +1,29 @@
+#pragma once
+// The table of a chart tab (upper charts 1, lower charts 2, multi-chart 3), on the
+// chart chooser's page "Таблица": its mode box and change button (chart_tab_mode.h)
+// over a frame table (table_panel.h).
+#include <QWidget>
+
+namespace korvanta::ui {
+
+class ChartTabMode;
+struct Dialogs;
+class LogSession;
+class SettingsBinding;
+class TablePanel;
+
+class ChartTabTable : public QWidget {
+  Q_OBJECT
+ public:
+  ChartTabTable(int table, LogSession& session, SettingsBinding& settings, const Dialogs& dialogs,
+                QWidget* parent = nullptr);
+
+  TablePanel* panel() const { return panel_; }
+  ChartTabMode* mode() const { return mode_; }
+
+ private:
+  TablePanel* panel_ = nullptr;
+  ChartTabMode* mode_ = nullptr;
+};
+
+}  // namespace korvanta::ui
