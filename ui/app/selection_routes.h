@@ -29,6 +29,7 @@ namespace korvanta::ui {
 class ChartRowPage;
 class FullNameReadout;
 class LoadCommand;
+class LogSession;
 class MultiChartPage;
 class ParametersPage;
 class SectorAssignment;
@@ -48,6 +49,7 @@ class SelectionRoutes : public QObject {
     std::array<ChartRowPage*, 2> chartRows{};
     MultiChartPage* multiChart = nullptr;
     std::array<TablePanel*, 3> chartTables{};  // on the upper, lower and multi-chart tabs
+    LogSession* session = nullptr;             // hands the focus back to the frames
   };
 
   SelectionRoutes(SettingsBinding& settings, SectorAssignment& sectors, SelectionWindow& window,

@@ -6,7 +6,6 @@
 #include "ui/intake/user_dialogs.h"
 
 class QScrollArea;
-class QTabWidget;
 
 namespace korvanta::ui {
 
@@ -20,9 +19,9 @@ class SettingsBinding;
 class LoadPage : public QWidget {
   Q_OBJECT
  public:
-  // `window` gets the load's caption; `pageAll` shows the tab chosen after a load.
-  LoadPage(LogSession& session, SettingsBinding& settings, QWidget* window, QTabWidget* pageAll,
-           UserDialogs dialogs, QWidget* parent = nullptr);
+  // `window` is the parent of the load's boxes and of the help window.
+  LoadPage(LogSession& session, SettingsBinding& settings, QWidget* window, UserDialogs dialogs,
+           QWidget* parent = nullptr);
 
   LoadCommand* command() const { return command_; }
   FocusWheel* focusFamily() const { return focus_; }
