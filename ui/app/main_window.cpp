@@ -87,7 +87,7 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(0);
   pageAll_ = named(new QTabWidget(central), "PageAll");
-  loadPage_ = new LoadPage(s, b, this, pageAll_, options_.dialogs);
+  loadPage_ = new LoadPage(s, b, this, options_.dialogs);
   parametersPage_ = new ParametersPage(s, b, *sectors_, options_.dialogs);
   for (int row = 0; row < 2; ++row)
     chartRows_[row] = new ChartRowPage(row, s, b, *sectors_, options_.dialogs, chartLink_);
@@ -125,7 +125,15 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   frameRow_ = new FrameRow(central);
   v->addWidget(frameRow_);
   setCentralWidget(central);
-  parametersPage_->setFrameTrack(frameRow_->track());
+  // The pages ask for the caption and the page shown; the window answers.
+  connect(session_, &LogSession::captionRequested, this, &QWidget::setWindowTitle);
+  connect(session_, &LogSession::pageRequested, this,
+          [this](WindowPage page) { pageAll_->setCurrentIndex(app::pageIndex(page)); });
+  // A page that hands the focus back to the frames asks the session; the track bar takes it.
+  connect(session_, &LogSession::frameFocusRequested, this, [this] {
+    QWidget* track = frameRow_->track();
+    if (track->isEnabled() && track->isVisible()) track->setFocus(Qt::OtherFocusReason);
+  });
 
   // One full-name line under the pages for the panels and every chart.
   FullNameReadout* readout = parametersPage_->readout();
@@ -180,6 +188,7 @@ void MainWindow::buildSelectionWindow() {
   views.chartRows = chartRows_;
   views.multiChart = multiChartPage_;
   views.chartTables = chartTables_;
+  views.session = session_;
   selectionRoutes_ = new SelectionRoutes(*binding_, *sectors_, *selectionWindow_, *chartLink_,
                                          options_.dialogs, views, this);
   // Whoever asks for a panel sector's choice, its table's title waits for the user
@@ -247,9 +256,8 @@ void MainWindow::startUp() {
   pageAll_->setCurrentIndex(app::pageIndex(WindowPage::LoadLog));
   settingsPage_->pages()->setCurrentIndex(0);
   frameRow_->reset();
-  FrameWindowBar::scaleAtStart(
-      {chartRows_[0]->widthBar(), chartRows_[1]->widthBar(), multiChartPage_->widthBar()}, *session_,
-      *binding_, settingsStore_, [this](int id, int value) { settingsPage_->showQuietly(id, value); });
+  FrameWindowBar::scaleAtStart(*session_, *binding_, settingsStore_,
+                               [this](int id, int value) { settingsPage_->showQuietly(id, value); });
   QApplication::processEvents();
 
   applyHints();

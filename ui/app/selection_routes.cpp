@@ -17,6 +17,7 @@
 #include "ui/selection/sector_chooser.h"
 #include "ui/selection/selection_tab_page.h"
 #include "ui/selection/selection_window.h"
+#include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
 #include "ui/tables/chart_tab_mode.h"
@@ -137,7 +138,7 @@ void SelectionRoutes::runWindow() {
   window_.run();
   sectors_.endChoice();
   // Whichever button closed it, the arrow keys step the frames again.
-  if (auto* w = qobject_cast<QWidget*>(parent())) focusFrameTrack(w);
+  if (views_.session) views_.session->requestFrameFocus();
 }
 
 void SelectionRoutes::offerChoiceAfterLoad(app::WindowPage page) {

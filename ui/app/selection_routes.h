@@ -30,6 +30,7 @@ class ChartRowPage;
 class ChartTabTable;
 class FullNameReadout;
 class LoadCommand;
+class LogSession;
 class MultiChartPage;
 class ParametersPage;
 class SectorAssignment;
@@ -48,6 +49,7 @@ class SelectionRoutes : public QObject {
     std::array<ChartRowPage*, 2> chartRows{};
     MultiChartPage* multiChart = nullptr;
     std::array<ChartTabTable*, 3> chartTables{};  // on the upper, lower and multi-chart tabs
+    LogSession* session = nullptr;                // hands the focus back to the frames
   };
 
   SelectionRoutes(SettingsBinding& settings, SectorAssignment& sectors, SelectionWindow& window,

@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-#include "ui/common/focus_wheel.h"
-
 namespace korvanta::ui {
 
 QString tooManyParametersMessage() {
@@ -22,20 +20,6 @@ QString csvSaveQuestion() {
       "\r\n"
       "будут другими! Продолжить?");
 }
-
-namespace {
-QWidget* frameTrackOf(QWidget* w) {
-  QWidget* top = w ? w->window() : nullptr;
-  return top ? top->findChild<QWidget*>(QStringLiteral("Track")) : nullptr;
-}
-}  // namespace
-
-void focusFrameTrack(QWidget* w) {
-  QWidget* track = frameTrackOf(w);
-  if (track && track->isEnabled() && track->isVisible()) track->setFocus(Qt::OtherFocusReason);
-}
-
-void focusFrameTrackOnceShown(QWidget* w) { focusOnceShown(w, frameTrackOf(w)); }
 
 QColor mouseLineColour(bool horizontalGrid, bool verticalGrid, bool leftAxisValues) {
   const bool black = !horizontalGrid && (!verticalGrid || leftAxisValues);

@@ -21,11 +21,4 @@ bool lightColour(const QColor& c);
 QString tooManyParametersMessage();
 QString csvSaveQuestion();
 
-// Gives the keyboard focus back to the frame track bar (objectName "Track") of the
-// window that holds `w`, when it is enabled, so the arrow keys step the frames again.
-void focusFrameTrack(QWidget* w);
-// The same once a tab switch to the page `w` has ended: the tab widget hands the focus
-// to the page's first control after the page's show event.
-void focusFrameTrackOnceShown(QWidget* w);
-
 }  // namespace korvanta::ui

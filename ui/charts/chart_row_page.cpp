@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
@@ -28,6 +29,7 @@
 #include "ui/charts/painted_text.h"
 #include "ui/charts/set_buttons_page.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/focus_wheel.h"
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
@@ -79,7 +81,7 @@ ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settin
     connect(col, &ChartColumn::captionClicked, this, &ChartRowPage::parameterClicked);
     connect(col, &ChartColumn::chartLeft, this, [this] {
       hideReadouts();
-      focusFrameTrack(this);
+      session_.requestFrameFocus();
     });
     connect(col, &ChartColumn::chooseRequested, this, [this](int s) {
       if (requireLog()) sectors_.requestChoice(s, selection::ChoiceOrigin::ChartColumn);
@@ -178,7 +180,6 @@ QWidget* ChartRowPage::buildHeader() {
   heightBar_->setRange(hMin > 0 ? hMin : 80, hMax > 0 ? hMax : 300);
   heightBar_->setValue(290);
   connect(heightBar_, &QSlider::valueChanged, this, [this] {
-    if (settingBar_) return;
     resizePending_ = true;
     fitChartHeights();
   });
@@ -415,9 +416,11 @@ void ChartRowPage::fitChartHeights() {
   const layout::ChartHeight h =
       layout::chartHeight(layout::fittedChartHeight(avail, n), resizePending_,
                           {heightBar_->minimum(), heightBar_->maximum(), heightBar_->value()});
-  settingBar_ = true;
-  heightBar_->setValue(h.barPosition);
-  settingBar_ = false;
+  {
+    // The bar shows the height; placing it is no move of the user's.
+    const QSignalBlocker quiet(heightBar_);
+    heightBar_->setValue(h.barPosition);
+  }
   for (ChartColumn* c : columns_) c->setChartHeight(h.height);
 }
 
@@ -449,7 +452,7 @@ void ChartRowPage::chartMoved(int sector, int slot, int x) {
         if (all) c->showReadout(k, f);
       }
     }
-  focusFrameTrack(this);
+  session_.requestFrameFocus();
 }
 
 void ChartRowPage::chartPressed(int sector, int slot, int x, Qt::MouseButton b) {
@@ -462,7 +465,7 @@ void ChartRowPage::chartPressed(int sector, int slot, int x, Qt::MouseButton b) 
   const int f = tables::FrameAtChartX(chart->bottomAxis().minimum(), chart->bottomAxis().maximum(), x,
                                       chart->width(), strip, session_.frameCount());
   if (f >= 0) session_.setCurrentFrame(f);
-  focusFrameTrack(this);
+  session_.requestFrameFocus();
 }
 
 bool ChartRowPage::requireLog() {
@@ -578,7 +581,8 @@ void ChartRowPage::showEvent(QShowEvent* e) {
   // The charts move to the frame window once the page has been painted.
   if (!tmr1_->isActive()) tmr1_->start();
   fitChartHeights();
-  focusFrameTrackOnceShown(this);
+  // The arrow keys step the frames on a page just shown.
+  focusOnceShown(this, [this] { session_.requestFrameFocus(); });
 }
 
 void ChartRowPage::resizeEvent(QResizeEvent* e) {

@@ -168,7 +168,6 @@ class ChartRowPage : public QWidget {
   int activeColumnSector_ = 0;         // the picture cell clicked last
   std::array<bool, 3> usedColumns_{};  // the columns of a two- or three-column row
   bool resizePending_ = true;          // the charts keep the height the user set
-  bool settingBar_ = false;
 };
 
 }  // namespace korvanta::ui

@@ -26,6 +26,7 @@
 #include "ui/charts/painted_text.h"
 #include "ui/charts/set_buttons_page.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/focus_wheel.h"
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
@@ -108,7 +109,7 @@ MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, S
     const int f = tables::FrameAtChartX(chart_->bottomAxis().minimum(), chart_->bottomAxis().maximum(), x,
                                         chart_->width(), 0, session_.frameCount());
     if (f >= 0) session_.setCurrentFrame(f);
-    focusFrameTrack(this);
+    session_.requestFrameFocus();
   });
   QFont mono("Courier New");
   mono.setStyleHint(QFont::Monospace);
@@ -490,12 +491,12 @@ void MultiChartPage::pointerMoved(int x) {
     // Drawn now, as the mouse moves, not at the next frame step.
     mouseLine().refresh();
   }
-  focusFrameTrack(this);
+  session_.requestFrameFocus();
 }
 
 void MultiChartPage::pointerLeft() {
   hideReadouts();
-  focusFrameTrack(this);
+  session_.requestFrameFocus();
 }
 
 void MultiChartPage::applyLook() {
@@ -551,7 +552,8 @@ void MultiChartPage::showEvent(QShowEvent* e) {
       placedSplit_ = true;
     }
   }
-  focusFrameTrackOnceShown(this);
+  // The arrow keys step the frames on a page just shown.
+  focusOnceShown(this, [this] { session_.requestFrameFocus(); });
 }
 
 bool MultiChartPage::eventFilter(QObject* watched, QEvent* e) {

@@ -17,10 +17,9 @@
 
 namespace korvanta::ui {
 
-void focusOnceShown(QWidget* page, QWidget* target) {
-  QTimer::singleShot(0, page, [page, t = QPointer<QWidget>(target)] {
-    if (page->isVisible() && t && t->isEnabled() && t->isVisible() && !QApplication::activeModalWidget())
-      t->setFocus(Qt::OtherFocusReason);
+void focusOnceShown(QWidget* page, std::function<void()> focus) {
+  QTimer::singleShot(0, page, [page, focus = std::move(focus)] {
+    if (page->isVisible() && !QApplication::activeModalWidget()) focus();
   });
 }
 

@@ -22,11 +22,10 @@ class QWidget;
 
 namespace korvanta::ui {
 
-// Gives `target` the focus once the tab switch that shows `page` has ended (a page
-// control hands the focus to the new page's first control after the page's show event),
-// unless the page is gone from view, the target cannot take it, or a modal window opened
-// in the meantime holds the user.
-void focusOnceShown(QWidget* page, QWidget* target);
+// Runs `focus` once the tab switch that shows `page` has ended (a page control hands the
+// focus to the new page's first control after the page's show event), unless the page is
+// gone from view or a modal window opened in the meantime holds the user.
+void focusOnceShown(QWidget* page, std::function<void()> focus);
 
 struct FocusMember {
   QWidget* box = nullptr;                   // the member; its focus gates the wheel

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -142,10 +141,9 @@ void LoadCommand::applyButtonStates() {
 }
 
 void LoadCommand::setCaption(const QString& profilePart, const QString& logPath) {
-  if (!parts_.window) return;
-  parts_.window->setWindowTitle(QString::fromUtf8(kAppTitle).trimmed() + QStringLiteral(", ") +
-                                QString::fromStdString(shortVersion()) + QStringLiteral(". Профиль: ") +
-                                profilePart + QStringLiteral(",   лог: ") + logPath + QStringLiteral("."));
+  parts_.session->requestCaption(QString::fromUtf8(kAppTitle).trimmed() + QStringLiteral(", ") +
+                                 QString::fromStdString(shortVersion()) + QStringLiteral(". Профиль: ") +
+                                 profilePart + QStringLiteral(",   лог: ") + logPath + QStringLiteral("."));
 }
 
 // --- the load ----------------------------------------------------------------------------
@@ -181,7 +179,7 @@ void LoadCommand::finishLoad(bool ok) {
   if (!ok) {
     parts_.session->log().clear();
     // No log is loaded: the caption names none, as at start.
-    if (parts_.window) parts_.window->setWindowTitle(QString::fromUtf8(startCaption().c_str()));
+    parts_.session->requestCaption(QString::fromUtf8(startCaption().c_str()));
   }
   parts_.session->finishLoad(tabs_, tabCaptions_, chooser_->chooser().ProfileCode(), profileUnchanged_);
 }
@@ -362,11 +360,9 @@ void LoadCommand::ending(bool fatal) {
 }
 
 void LoadCommand::showTabAfterLoading() {
-  if (!parts_.pageAll) return;
   const int item = settings().readInt(app::SettingId::TabAfterLoad).value_or(0);
-  app::WindowPage shown = app::pageAfterLoad(item);
-  if (app::pageIndex(shown) >= parts_.pageAll->count()) shown = app::WindowPage::Parameters;
-  parts_.pageAll->setCurrentIndex(app::pageIndex(shown));
+  const app::WindowPage shown = app::pageAfterLoad(item);
+  parts_.session->requestPage(shown);
   shownPage_ = shown;
 }
 

@@ -2,9 +2,10 @@
 // The first tab ("Выбор профиля, лога") and its load command: the profile chooser on the
 // left, the log panel on the right, and the one road by which a diagnostic log or a CSV
 // file becomes the loaded data. The request checks, the decoding and the CSV import are
-// core's; this class runs them in order, shows their messages, keeps the button, the
-// gauge and the captions in step, and reports into the log session (beginLoad, then
-// finishLoad), whose signals every view follows.
+// core's; this class runs them in order, shows their messages, keeps the button and the
+// gauge in step, and reports into the log session (beginLoad, then finishLoad), whose
+// signals every view follows. The window's caption and the page shown after a load are
+// requests through the session, which the window answers.
 //
 // While a load runs the inputs that could start or disturb another load are disabled;
 // the window repaints between stages and the gauge is painted at most every 50 ms.
@@ -25,7 +26,6 @@
 #include "ui/common/dialogs.h"
 
 class QSplitter;
-class QTabWidget;
 class QWidget;
 
 namespace korvanta::intake {
@@ -44,8 +44,7 @@ class LoadCommand : public QObject {
   Q_OBJECT
  public:
   struct Parts {
-    QWidget* window = nullptr;            // the main window (caption)
-    QTabWidget* pageAll = nullptr;        // the tab shown after loading
+    QWidget* window = nullptr;            // the parent of the boxes and the help window
     LogSession* session = nullptr;        // required: holds the loaded log
     SettingsBinding* settings = nullptr;  // null: no settings file
     // Whether the log path names a file (Windows-1251); default: a regular file exists.
@@ -75,8 +74,8 @@ class LoadCommand : public QObject {
 
  signals:
   void loadFinished(bool ok);
-  // The load has shown `page` of PageAll (the one the settings name); sent after the
-  // load has ended and its controls are idle.
+  // The load has asked for `page` (the one the settings name); sent after the load has
+  // ended and its controls are idle.
   void pageShownAfterLoad(korvanta::app::WindowPage page);
   // The log kind was switched (diagnostic log or CSV file): every view has been
   // emptied and the next load applies its profile afresh; what the user chose for

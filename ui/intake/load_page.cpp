@@ -16,8 +16,8 @@
 
 namespace korvanta::ui {
 
-LoadPage::LoadPage(LogSession& session, SettingsBinding& settings, QWidget* window, QTabWidget* pageAll,
-                   const Dialogs& dialogs, QWidget* parent)
+LoadPage::LoadPage(LogSession& session, SettingsBinding& settings, QWidget* window, const Dialogs& dialogs,
+                   QWidget* parent)
     : QWidget(parent) {
   setObjectName("TabProfil");
   auto* h = new QHBoxLayout(this);
@@ -34,7 +34,6 @@ LoadPage::LoadPage(LogSession& session, SettingsBinding& settings, QWidget* wind
 
   LoadCommand::Parts parts;
   parts.window = window;
-  parts.pageAll = pageAll;
   parts.session = &session;
   parts.settings = &settings;
   command_ = new LoadCommand(std::move(parts), chooserHost, logBox_->content(), dialogs, this);

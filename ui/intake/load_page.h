@@ -4,7 +4,6 @@
 #include <QWidget>
 
 class QScrollArea;
-class QTabWidget;
 
 namespace korvanta::ui {
 
@@ -19,9 +18,9 @@ class SettingsBinding;
 class LoadPage : public QWidget {
   Q_OBJECT
  public:
-  // `window` gets the load's caption; `pageAll` shows the tab chosen after a load.
-  LoadPage(LogSession& session, SettingsBinding& settings, QWidget* window, QTabWidget* pageAll,
-           const Dialogs& dialogs, QWidget* parent = nullptr);
+  // `window` is the parent of the load's boxes and of the help window.
+  LoadPage(LogSession& session, SettingsBinding& settings, QWidget* window, const Dialogs& dialogs,
+           QWidget* parent = nullptr);
 
   LoadCommand* command() const { return command_; }
   FocusWheel* focusFamily() const { return focus_; }

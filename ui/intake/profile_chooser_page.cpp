@@ -88,7 +88,7 @@ ProfileChooserPage::ProfileChooserPage(QWidget* parent) : QWidget(parent) {
     col->addWidget(no);
     noRadios_[p] = no;
     connect(no, &QRadioButton::toggled, this, [this, p](bool on) {
-      if (on && !syncing_) noClicked(p);
+      if (on) noClicked(p);
     });
   }
 
@@ -112,7 +112,7 @@ ProfileChooserPage::ProfileChooserPage(QWidget* parent) : QWidget(parent) {
     radio->setVisible(info.visible);
     radios_[r] = radio;
     connect(radio, &QRadioButton::toggled, this, [this, r](bool on) {
-      if (on && !syncing_) profileClicked(r);
+      if (on) profileClicked(r);
     });
   }
   for (QWidget* box : unitBoxes) static_cast<QVBoxLayout*>(box->layout())->addStretch(1);
@@ -164,16 +164,15 @@ void ProfileChooserPage::enterCsvSource() {
 }
 
 void ProfileChooserPage::sync() {
-  syncing_ = true;
   for (std::size_t p = 0; p < noRadios_.size(); ++p) {
     noRadios_[p]->setText(fromCp(chooser_.noRadioCaption(p)));
     const std::size_t checked = chooser_.checkedOnPage(p);
-    if (checked == profiles::ProfileChooser::kNoRadio)
-      noRadios_[p]->setChecked(true);
-    else
-      radios_[checked]->setChecked(true);
+    QRadioButton* radio = checked == profiles::ProfileChooser::kNoRadio ? noRadios_[p] : radios_[checked];
+    // The radio shows the chooser's state: it is no click. The radio it unchecks
+    // reports "off", which no handler takes.
+    const QSignalBlocker quiet(radio);
+    radio->setChecked(true);
   }
-  syncing_ = false;
 }
 
 }  // namespace korvanta::ui

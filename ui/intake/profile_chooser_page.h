@@ -60,7 +60,6 @@ class ProfileChooserPage : public QWidget {
     QTabWidget* unitPages = nullptr;
   };
   std::vector<PagePlace> places_;
-  bool syncing_ = false;
 };
 
 }  // namespace korvanta::ui

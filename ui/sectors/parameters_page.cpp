@@ -9,13 +9,14 @@
 #include "ui/common/widgets.h"
 #include "ui/sectors/full_name_readout.h"
 #include "ui/sectors/sector_panels_view.h"
+#include "ui/session/log_session.h"
 #include "ui/session/settings_binding.h"
 
 namespace korvanta::ui {
 
 ParametersPage::ParametersPage(LogSession& session, SettingsBinding& settings, SectorAssignment& assignment,
                                const Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), session_(session) {
   setObjectName("TabPar1");
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
@@ -79,7 +80,8 @@ void ParametersPage::applyHints() {
 
 void ParametersPage::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  focusOnceShown(this, frameTrack_);
+  // The frame track bar takes the focus when the page is shown.
+  focusOnceShown(this, [this] { session_.requestFrameFocus(); });
 }
 
 }  // namespace korvanta::ui

@@ -9,7 +9,6 @@
 // the rest. The read-out stands under the sectors until the window moves it into
 // its frame row. Shown, the page gives the frame track bar the keyboard focus (when it
 // is enabled), so the arrow keys step the frames.
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -38,8 +37,6 @@ class ParametersPage : public QWidget {
   // The side columns' width and the upper sectors' height.
   void fitToWindow(int sideColumnWidth, int upperSectorHeight);
   void applyHints();
-  // The frame track bar that takes the focus when the page is shown.
-  void setFrameTrack(QWidget* track) { frameTrack_ = track; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -51,8 +48,8 @@ class ParametersPage : public QWidget {
   std::array<QWidget*, 3> columns_{};
   std::array<QScrollArea*, 6> boxes_{};
   std::array<SectorPanelsView*, 6> views_{};
+  LogSession& session_;
   FullNameReadout* readout_;
-  QPointer<QWidget> frameTrack_;
 };
 
 }  // namespace korvanta::ui

@@ -41,6 +41,8 @@ void LogSession::setFrameWindow(int first, int width) {
   if (first == windowFirst_ && width == windowWidth_) return;
   windowFirst_ = first;
   windowWidth_ = width;
+  // The width bars stand at the new width before any view hears of it.
+  widthBars_.follow(width);
   emit frameWindowChanged(first, width);
 }
 

@@ -16,14 +16,17 @@
 //   connect(&session, &LogSession::frameChanged, this, [this](int f) { show(f); });
 // and reads log(), tabs() and currentFrame() when called.
 #include <QObject>
+#include <QString>
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "core/app/window_pages.h"
 #include "core/profiles/profile_application.h"
 #include "core/tables/numeric_columns.h"
+#include "ui/session/width_bar_scale.h"
 
 namespace korvanta::intake {
 struct LoadedLog;
@@ -87,6 +90,8 @@ class LogSession : public QObject {
   void setFrameWindow(int first, int width);
   // A new width, the window centred on the current frame.
   void setFrameWindowWidth(int width);
+  // The chart width bars' bounds and position; the position follows the window's width.
+  WidthBarScale& widthBarScale() { return widthBars_; }
 
   // Load life cycle, called by the load command.
   void beginLoad();
@@ -100,12 +105,24 @@ class LogSession : public QObject {
                   const std::array<std::string, profiles::kTabCount>& captions,
                   const std::string& profileCode, bool profileUnchanged);
 
+  // Requests the window answers; a page asks, the window knows how.
+  // The frame track bar takes the keyboard focus when it is enabled and shown, so the
+  // arrow keys step the frames again.
+  void requestFrameFocus() { emit frameFocusRequested(); }
+  // The window's caption becomes `caption`.
+  void requestCaption(const QString& caption) { emit captionRequested(caption); }
+  // The window shows `page`.
+  void requestPage(app::WindowPage page) { emit pageRequested(page); }
+
  signals:
   void cleared();
   void loaded();
   void frameChanged(int frame, korvanta::ui::FrameOrigin origin);
   void frameWindowChanged(int first, int width);
   void frameSyncReleased();
+  void frameFocusRequested();
+  void captionRequested(const QString& caption);
+  void pageRequested(korvanta::app::WindowPage page);
 
  private:
   std::unique_ptr<intake::LoadedLog> log_;
@@ -120,6 +137,7 @@ class LogSession : public QObject {
   int currentFrame_ = 0;
   int windowFirst_ = -100;
   int windowWidth_ = 200;
+  WidthBarScale widthBars_;
 };
 
 // The one check of every "choose" control: true while a log is loaded; otherwise

@@ -1,7 +1,8 @@
 #pragma once
 // A log session with the sample log of a Bosch ME17.9.7 unit loaded (or a part of it),
 // the settings binding, the sector assignment and the dialogs that the chart pages take,
-// and a frame track bar named "Track" that follows the session as the main window's does.
+// and a frame track bar named "Track" that follows the session and takes the focus when
+// asked, as the main window's does.
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QSlider>
@@ -49,6 +50,9 @@ struct ChartFixture {
     track->setEnabled(false);
     QObject::connect(track, &QSlider::valueChanged, &session, [this](int v) { session.setCurrentFrame(v); });
     QObject::connect(&session, &LogSession::frameChanged, track, [this](int f) { track->setValue(f); });
+    QObject::connect(&session, &LogSession::frameFocusRequested, track, [this] {
+      if (track->isEnabled() && track->isVisible()) track->setFocus(Qt::OtherFocusReason);
+    });
   }
 
   // Loads frames `from`..`to` of the sample log (to = -1: all); false on failure.

@@ -376,6 +376,35 @@ class ChartColumnsTest : public QObject {
     QCOMPARE(session.frameWindowWidth(), layout::frameWindowWidth(lower, 400, 300));
     QCOMPARE(store.readInt(app::SettingId::FrameWindowWidth), std::optional<int>(wide));
   }
+
+  // The bars of one session stand alike, a bar made later among them; a limit or a
+  // move reaches no bar of another session.
+  void widthBarsFollowTheirOwnSessionOnly() {
+    LogSession session;
+    LogSession other;
+    SettingsBinding settings(nullptr);
+    QWidget holder;
+    FrameWindowBar top("TrackGr1TopW", session, settings, &holder);
+    FrameWindowBar apart("TrackGr1TopW", other, settings, &holder);
+    top.setValue(top.value() - 40);
+    FrameWindowBar multi("TrackGr2W", session, settings, &holder);
+    QCOMPARE(multi.value(), top.value());
+    QCOMPARE(multi.minimum(), top.minimum());
+    QCOMPARE(session.frameWindowWidth(), layout::frameWindowWidth(top.minimum(), top.maximum(), top.value()));
+    QCOMPARE(other.frameWindowWidth(), 200);
+
+    multi.setValue(multi.value() + 25);
+    QCOMPARE(top.value(), multi.value());
+    QCOMPARE(session.frameWindowWidth(), layout::frameWindowWidth(top.minimum(), top.maximum(), top.value()));
+
+    // Each session's bars come down to the limit, and each session reads its own width.
+    settings.set(app::SettingId::ChartWidthLimit, 150);
+    for (const FrameWindowBar* b : {&top, &multi, &apart}) QCOMPARE(b->maximum(), 150);
+    QCOMPARE(multi.value(), top.value());
+    QCOMPARE(other.frameWindowWidth(),
+             layout::frameWindowWidth(apart.minimum(), apart.maximum(), apart.value()));
+    QCOMPARE(session.frameWindowWidth(), layout::frameWindowWidth(top.minimum(), top.maximum(), top.value()));
+  }
 };
 
 QTEST_MAIN(ChartColumnsTest)

@@ -91,8 +91,11 @@ struct Harness {
     d.help = [](const QString&, const QString&) {};
     LoadCommand::Parts parts;
     parts.window = &window;
-    parts.pageAll = pages;
     parts.session = &session;
+    // The window's answers to the load's requests.
+    QObject::connect(&session, &LogSession::captionRequested, &window, &QWidget::setWindowTitle);
+    QObject::connect(&session, &LogSession::pageRequested, pages,
+                     [this](app::WindowPage page) { pages->setCurrentIndex(app::pageIndex(page)); });
     parts.fileExists = std::move(fileExists);
     cmd = std::make_unique<LoadCommand>(std::move(parts), first.chooser, first.log, d);
     window.resize(1200, 800);
