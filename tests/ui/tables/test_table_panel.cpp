@@ -126,6 +126,8 @@ class TestTablePanel : public QObject {
   void titlesTakeTheLargestSizeAtWhichEveryTitleFitsItsRoom();
   void cornerRadiosAreReachedAndSwitchedThroughAccessibility_data();
   void cornerRadiosAreReachedAndSwitchedThroughAccessibility();
+  void tabKeyReachesTheControlsInTheirOrder_data();
+  void tabKeyReachesTheControlsInTheirOrder();
 };
 
 namespace {
@@ -851,6 +853,35 @@ void TestTablePanel::cornerRadiosAreReachedAndSwitchedThroughAccessibility() {
   frames->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
   QVERIFY(frames->state().checked && !time->state().checked);
   QCOMPARE(g->model()->headerData(9, Qt::Vertical).toString(), QString("9"));
+}
+
+void TestTablePanel::tabKeyReachesTheControlsInTheirOrder_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<int>("index");
+  QTest::addColumn<QStringList>("order");
+  QTest::newRow("general") << static_cast<int>(TableKind::General) << 0
+                           << QStringList{"CBoxTbl_All", "TrackTbl_All", "GTbl_All", "RBKadr_All",
+                                          "RBTime_All"};
+  QTest::newRow("sector 5") << static_cast<int>(TableKind::Sector) << 5
+                            << QStringList{"CBoxTbl1_5", "TrackTbl1_5", "CVertTbl1_5",
+                                           "GTbl1_5",    "RBKadr1_5",   "RBTime1_5"};
+  QTest::newRow("chart tab 3") << static_cast<int>(TableKind::ChartTab) << 3
+                               << QStringList{"CBox27_3", "TrackPar28_3", "ComboTbl03", "BTbl03",
+                                              "GTbl03",   "RBKadr03",     "RBTime03"};
+}
+
+// The Tab key goes through a table's controls from its sync box and width bar, by the
+// owner's own controls, into the grid and its corner.
+void TestTablePanel::tabKeyReachesTheControlsInTheirOrder() {
+  QFETCH(int, kind);
+  QFETCH(int, index);
+  QFETCH(QStringList, order);
+  OneTable w(static_cast<TableKind>(kind), index);
+  QStringList reached;
+  for (QWidget* f = w.whole->nextInFocusChain(); f != w.whole && reached.size() < 20;
+       f = f->nextInFocusChain())
+    if ((f->focusPolicy() & Qt::TabFocus) && w.whole->isAncestorOf(f)) reached << f->objectName();
+  QCOMPARE(reached, order);
 }
 
 QTEST_MAIN(TestTablePanel)
