@@ -215,16 +215,13 @@ void MainWindow::warnUser(const QString& text) {
 
 // ---- start-up ----
 
+// Each step runs once; the caption is the start caption the constructor set.
 void MainWindow::startUp() {
   if (started_) return;
   started_ = true;
   // Nothing below may store a setting or lay out the window half-prepared.
   layoutReady_ = false;
   settingsPage_->setStoring(false);
-
-  settingsPage_->resetControls();
-  setWindowTitle(QString::fromUtf8(startCaption().c_str()));
-  frameRow_->reset();
 
   trace_.start(options_.arguments, options_.programFolder);
   // The frame edit of the instance sync still holds its initial text here.
@@ -233,32 +230,32 @@ void MainWindow::startUp() {
   openSettingsFile();
   buildSelectionWindow();
 
-  for (ChartRowPage* r : chartRows_) r->reset();
   for (ChartTabTable* t : chartTables_) t->mode()->setCurrentQuietly(0);
+  // The stored settings are applied over the controls' start state.
   settingsPage_->resetControls();
-
   if (settingsStore_.hasFile()) settingsPage_->applyStoredSettings(settingsStore_, settingContext());
   settingsPage_->setStoring(true);
 
+  // The pages are laid out for the size of the page on show: the load page.
   pageAll_->setCurrentIndex(app::pageIndex(WindowPage::LoadLog));
   navigation_->setFrameViewActive(false);
 
   // The window system may report the new place later: the selection window is placed
   // by the place asked for.
   selectionWindow_->placeOver(applyWindowGeometry());
+  // One pass over the window system's events, while the pages are not laid out yet:
+  // under a window manager the window's frame corner lands where it was asked only
+  // once the window has taken its new place (without it the frame lands by the inner
+  // corner, its title bar above the place).
   QApplication::processEvents();
   layoutReady_ = true;
-
   formResize();
-  QApplication::processEvents();
 
   for (ChartRowPage* r : chartRows_) r->reset();
-  pageAll_->setCurrentIndex(app::pageIndex(WindowPage::LoadLog));
   settingsPage_->pages()->setCurrentIndex(0);
   frameRow_->reset();
   FrameWindowBar::scaleAtStart(*session_, *binding_, settingsStore_,
                                [this](int id, int value) { settingsPage_->showQuietly(id, value); });
-  QApplication::processEvents();
 
   applyHints();
   aboutPage_->showVersion();
