@@ -468,12 +468,7 @@ void ChartRowPage::chartPressed(int sector, int slot, int x, Qt::MouseButton b) 
   session_.requestFrameFocus();
 }
 
-bool ChartRowPage::requireLog() {
-  return requireLoadedLog(session_, [this](const QString& text) {
-    if (dialogs_.beep) dialogs_.beep();
-    if (dialogs_.warn) dialogs_.warn(this, text);
-  });
-}
+bool ChartRowPage::requireLog() { return requireLoadedLog(session_, dialogs_, this); }
 
 QMenu* ChartRowPage::columnMenu(int sector) {
   const int c = sector - firstSector();

@@ -419,11 +419,8 @@ QAbstractItemView* MultiChartPage::chosenList() const { return group_->orderList
 SetButtonsPage* MultiChartPage::setButtons() const { return group_->setButtons(); }
 
 void MultiChartPage::choose() {
-  const bool loaded = requireLoadedLog(session_, [this](const QString& text) {
-    if (dialogs_.beep) dialogs_.beep();
-    if (dialogs_.warn) dialogs_.warn(this, text);
-  });
-  if (loaded) sectors_.requestChoice(kSector, selection::ChoiceOrigin::MultiChart);
+  if (requireLoadedLog(session_, dialogs_, this))
+    sectors_.requestChoice(kSector, selection::ChoiceOrigin::MultiChart);
 }
 
 // While the multi-chart's choice is open, from wherever it was asked, the header says

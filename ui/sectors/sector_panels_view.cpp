@@ -394,11 +394,7 @@ void SectorPanelsView::announceHeaderText(int child, const QString& before, cons
 }
 
 void SectorPanelsView::askForChoice() {
-  if (!requireLoadedLog(session_, [this](const QString& text) {
-        if (dialogs_.beep) dialogs_.beep();
-        if (dialogs_.warn) dialogs_.warn(this, text);
-      }))
-    return;
+  if (!requireLoadedLog(session_, dialogs_, this)) return;
   emit chooseRequested(sector_);
 }
 

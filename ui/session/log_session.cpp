@@ -4,6 +4,7 @@
 
 #include "core/app/layout.h"
 #include "core/intake/log_tables.h"
+#include "ui/common/dialogs.h"
 #include "ui/common/widgets.h"
 
 namespace korvanta::ui {
@@ -74,9 +75,10 @@ void LogSession::finishLoad(const profiles::TabDescriptors& tabs,
   if (hasFrames()) emit frameChanged(0, FrameOrigin::Local);
 }
 
-bool requireLoadedLog(const LogSession& session, const std::function<void(const QString&)>& warn) {
+bool requireLoadedLog(const LogSession& session, const Dialogs& dialogs, QWidget* parent) {
   if (session.logLoaded()) return true;
-  if (warn) warn(noLogMessage());
+  if (dialogs.beep) dialogs.beep();
+  if (dialogs.warn) dialogs.warn(parent, noLogMessage());
   return false;
 }
 

@@ -28,11 +28,15 @@
 #include "core/tables/numeric_columns.h"
 #include "ui/session/width_bar_scale.h"
 
+class QWidget;
+
 namespace korvanta::intake {
 struct LoadedLog;
 }
 
 namespace korvanta::ui {
+
+struct Dialogs;
 
 // Where a frame change comes from. A frame received from another running copy
 // is shown like any other but not sent on again.
@@ -140,9 +144,8 @@ class LogSession : public QObject {
   WidthBarScale widthBars_;
 };
 
-// The one check of every "choose" control: true while a log is loaded; otherwise
-// `warn` is given "Выберите профиль и загрузите лог." (with the caller's beep and
-// box) and the control does nothing more.
-bool requireLoadedLog(const LogSession& session, const std::function<void(const QString&)>& warn);
+// The one check of every "choose" control: true while a log is loaded. Otherwise it beeps and shows "Выберите
+// профиль и загрузите лог." over `parent`, and the control does nothing more.
+bool requireLoadedLog(const LogSession& session, const Dialogs& dialogs, QWidget* parent);
 
 }  // namespace korvanta::ui

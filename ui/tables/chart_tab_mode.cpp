@@ -60,10 +60,8 @@ void ChartTabMode::rebuild() {
   const ScopedFlag busy(rebuilding_, true);
   int m = current();
   if (m == 1) {
-    if (session_.profileCode().empty() || !session_.hasFrames()) {
+    if (!requireLoadedLog(session_, dialogs_, box_->window())) {
       setCurrentQuietly(0);
-      dialogs_.beep();
-      dialogs_.warn(box_->window(), noLogMessage());
       panel_.showColumns({});
       return;
     }

@@ -23,10 +23,10 @@ void CsvExportCommand::setLogLocation(const QString& folder, const QString& logP
   logPath_ = logPath;
 }
 
-bool CsvExportCommand::available() const { return !session_.profileCode().empty() && session_.hasFrames(); }
+bool CsvExportCommand::available() const { return session_.logLoaded(); }
 
 void CsvExportCommand::run() {
-  if (session_.profileCode().empty()) {
+  if (!session_.logLoaded()) {
     if (dialogs_.beep) dialogs_.beep();
     if (dialogs_.warn) dialogs_.warn(window_, fromCp(tables::CsvExportNoLogMessage()));
     return;

@@ -101,11 +101,7 @@ void SectorTableTitle::clear() {
 }
 
 void SectorTableTitle::askForChoice() {
-  if (session_.profileCode().empty()) {
-    dialogs_.beep();
-    dialogs_.warn(window(), noLogMessage());
-    return;
-  }
+  if (!requireLoadedLog(session_, dialogs_, window())) return;
   setWaiting(true);
   emit chooseRequested();
   setWaiting(false);
