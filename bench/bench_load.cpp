@@ -40,7 +40,9 @@
 // which loads once and prints "<ms> <peak resident kB> <page faults of the load>
 // <processor ms of the load>"
 // (bench_load --import-once <CSV path> for an import, --split-once <log path> for the
-// floor). For profiling by hand,
+// floor). For profiling by hand, bench_load --load-again <profile key> <log path> <n>
+// loads the log n times into one log and prints "<ms> <page faults> <processor ms>" for
+// each, and
 //   bench_load --write-logs <folder>
 // writes the four logs there as <family>.log and the CSV files as <shape>.csv.
 #include <benchmark/benchmark.h>
@@ -53,6 +55,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -280,6 +283,21 @@ int loadOnce(const char* profileKey, const char* path, bool hugePages) {
   const long faults = minorFaults() - faults0;
   if (!out.ok) return 1;
   std::printf("%.3f %ld %ld %.3f\n", ms, bench::peakRssKb(), faults, cpu);
+  return 0;
+}
+
+// `times` loads of the same log into one LoadedLog, as the steady load runs them; per load
+// "<ms> <page faults> <processor ms>", for profiling a warm load by hand.
+int loadAgain(const char* profileKey, const char* path, int times) {
+  intake::LoadedLog log;
+  for (int i = 0; i < times; ++i) {
+    const long faults0 = minorFaults();
+    const double cpu0 = cpuMs();
+    const auto t0 = Clock::now();
+    if (!decoders::LoadLogFile(path, optionsFor(profileKey), log).ok) return 1;
+    const double ms = msSince(t0);
+    std::printf("%.3f %ld %.3f\n", ms, minorFaults() - faults0, cpuMs() - cpu0);
+  }
   return 0;
 }
 
@@ -527,6 +545,8 @@ int main(int argc, char** argv) {
   if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--load-once") == 0)
     return loadOnce(argv[2], argv[3], argc == 4 || std::strcmp(argv[4], "no-huge-pages") != 0);
   if (argc == 3 && std::strcmp(argv[1], "--split-once") == 0) return splitOnce(argv[2]);
+  if (argc == 5 && std::strcmp(argv[1], "--load-again") == 0)
+    return loadAgain(argv[2], argv[3], std::atoi(argv[4]));
   if (argc == 3 && std::strcmp(argv[1], "--write-logs") == 0) return writeLogs(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--import-once") == 0) return importOnce(argv[2]);
   g_self = std::filesystem::read_symlink("/proc/self/exe").string();

@@ -73,10 +73,14 @@ DecodeOutcome LoadLogFile(const std::filesystem::path& path, intake::LoadOptions
     out.failureDetail = "cannot read " + path.string();
     return out;
   }
-  const intake::NormalisedLog lines = std::move(read.log);
-  // The lines are dropped after the load: their memory goes back while the tables grow.
-  options.releaseDecodedLines = true;
+  intake::NormalisedLog lines = std::move(read.log);
+  // The lines are dropped after the load. Written into fresh memory, their pages go
+  // back while the tables grow, which keeps the peak of a first load low; written into
+  // memory of an earlier load, they are kept whole, and so is that memory after the
+  // load, for the next one.
+  options.releaseDecodedLines = !read.inKeptMemory;
   DecodeOutcome out = DecodeNormalisedLog(lines, std::move(options), log, std::move(progress));
+  intake::keepLineMemory(std::move(lines));
   if (out.ok && read.cut)
     out.notices.insert(out.notices.begin(), LogCutNotice(read.bytesRead, read.fileBytes));
   return out;

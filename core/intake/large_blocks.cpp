@@ -1,5 +1,7 @@
 #include "core/intake/large_blocks.h"
 
+#include "core/intake/memory_ahead.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -45,8 +47,8 @@ KeptBlocks& keptBlocks() {
   return *kept;
 }
 
-// A kept block of exactly `size` bytes, or else the smallest larger one cut to `size`;
-// nullptr when none is large enough.
+// A kept block of exactly `size` bytes, or else the front of the smallest larger one,
+// whose rest stays kept; nullptr when none is large enough.
 void* takeKeptBlock(std::size_t size) {
   KeptBlocks& kept = keptBlocks();
   const std::lock_guard<std::mutex> hold(kept.lock);
@@ -54,11 +56,16 @@ void* takeKeptBlock(std::size_t size) {
   for (auto it = kept.blocks.begin(); it != kept.blocks.end(); ++it)
     if (it->bytes >= size && (best == kept.blocks.end() || it->bytes < best->bytes)) best = it;
   if (best == kept.blocks.end()) return nullptr;
-  const KeptBlock block = *best;
-  kept.blocks.erase(best);
-  kept.bytes -= block.bytes;
-  if (block.bytes > size) munmap(static_cast<char*>(block.at) + size, block.bytes - size);
-  return block.at;
+  void* const at = best->at;
+  kept.bytes -= size;
+  if (best->bytes > size) {
+    // Both parts are whole 2 MB steps: the rest is still a block that can be huge pages.
+    best->at = static_cast<char*>(at) + size;
+    best->bytes -= size;
+  } else {
+    kept.blocks.erase(best);
+  }
+  return at;
 }
 
 void keepBlock(void* at, std::size_t size) {
@@ -92,11 +99,11 @@ bool hugePagesWanted() {
   return state == 1;
 }
 
-void* allocateBlock(std::size_t bytes) {
-  if (bytes < kLargeBlockBytes) return ::operator new(bytes == 0 ? 1 : bytes);
-  const std::size_t size = mappedBytes(bytes);
-  if (size < bytes) throw std::bad_alloc();
-  if (void* kept = takeKeptBlock(size)) return kept;
+namespace {
+
+// A fresh mapping of `size` bytes (whole 2 MB steps) at a 2 MB boundary, with huge
+// pages asked for when wanted.
+void* mapBlock(std::size_t size) {
   // Mapped with one 2 MB step more than needed, then trimmed to a 2 MB boundary at
   // both ends, so that every 2 MB of the block can be one huge page.
   const std::size_t span = size + kLargeBlockBytes;
@@ -110,6 +117,38 @@ void* allocateBlock(std::size_t bytes) {
   // A system that does not allow the request gives ordinary pages.
   if (hugePagesWanted()) madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
   return reinterpret_cast<void*>(aligned);
+}
+
+}  // namespace
+
+void* allocateBlock(std::size_t bytes) {
+  if (bytes < kLargeBlockBytes) return ::operator new(bytes == 0 ? 1 : bytes);
+  const std::size_t size = mappedBytes(bytes);
+  if (size < bytes) throw std::bad_alloc();
+  if (void* kept = takeKeptBlock(size)) return kept;
+  return mapBlock(size);
+}
+
+void prepareBlocksAhead(std::size_t bytes) {
+  std::size_t size = mappedBytes(std::min(bytes, kKeptBlockBytes));
+  {
+    KeptBlocks& kept = keptBlocks();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    if (kept.bytes >= size) return;
+    size -= kept.bytes;  // whole steps
+  }
+  void* block = nullptr;
+  try {
+    block = mapBlock(size);
+  } catch (const std::bad_alloc&) {
+    return;  // the load maps its blocks itself
+  }
+#if defined(MADV_POPULATE_WRITE)
+  // Every page made ready (and cleared) now; a system without the request leaves them
+  // to their first writes.
+  madvise(block, size, MADV_POPULATE_WRITE);
+#endif
+  keepBlock(block, size);
 }
 
 void adviseHugePages(void* data, std::size_t size) noexcept {

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include "core/intake/large_blocks.h"
+#include "core/intake/memory_ahead.h"
 #include "core/intake/regular_file.h"
 #include "core/text/cp1251.h"
 #include "core/text/vector_routines.h"
@@ -552,6 +554,58 @@ class StepLineWriter {
 
 }  // namespace
 
+namespace {
+
+// The memory keepLineMemory was given, for the next read.
+struct KeptLineMemory {
+  std::mutex lock;
+  std::string text;
+  std::vector<LineEntry> index;
+};
+
+KeptLineMemory& keptLineMemory() {
+  static KeptLineMemory* kept = new KeptLineMemory;  // never destroyed: kept at exit
+  return *kept;
+}
+
+// The room a read reserves for the lines of `expected` bytes of a log: lines hardly ever
+// outgrow the raw text, and the index has room for lines of 32 bytes on average.
+std::size_t textRoomFor(std::size_t expected) { return expected + 64; }
+std::size_t indexRoomFor(std::size_t expected) { return expected / 32 + 16; }
+
+}  // namespace
+
+void releaseKeptLineMemory() {
+  NormalisedLog dropped;
+  KeptLineMemory& kept = keptLineMemory();
+  const std::lock_guard<std::mutex> hold(kept.lock);
+  dropped.text.swap(kept.text);
+  dropped.lineIndex.swap(kept.index);
+}
+
+void prepareLineMemoryAhead(std::size_t logBytes) {
+  logBytes = std::min(logBytes, kMaxLogBytes);
+  KeptLineMemory& kept = keptLineMemory();
+  {
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    if (kept.text.capacity() >= textRoomFor(logBytes)) return;
+  }
+  NormalisedLog lines;
+  lines.text.reserve(textRoomFor(logBytes));
+  prepareWholePages(lines.text.data(), lines.text.capacity());
+  lines.lineIndex.reserve(indexRoomFor(logBytes));
+  prepareWholePages(lines.lineIndex.data(), lines.lineIndex.capacity() * sizeof(LineEntry));
+  keepLineMemory(std::move(lines));
+}
+
+void keepLineMemory(NormalisedLog&& lines) {
+  KeptLineMemory& kept = keptLineMemory();
+  const std::lock_guard<std::mutex> hold(kept.lock);
+  if (lines.text.capacity() <= kept.text.capacity()) return;
+  kept.text = std::move(lines.text);
+  kept.index = std::move(lines.lineIndex);
+}
+
 NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size_t maxBytes,
                                     std::size_t stepBytes) {
   // Opened once: what is read is the file that was checked.
@@ -618,13 +672,22 @@ NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size
   NormalisedLogRead r;
   NormalisedLog& out = r.log;
   out.style = LogStyle::RequestAnswer;
-  // Lines hardly ever outgrow the raw text; room for them is only reserved here, and
-  // written once.
-  out.text.reserve(expected + 64);
+  {
+    KeptLineMemory& kept = keptLineMemory();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    out.text = std::move(kept.text);
+    out.lineIndex = std::move(kept.index);
+    kept.text = std::string();
+    kept.index = std::vector<LineEntry>();
+  }
+  out.text.clear();
+  out.lineIndex.clear();
+  r.inKeptMemory = out.text.capacity() >= textRoomFor(expected);
+  // Room for the lines is only reserved here, and written once.
+  out.text.reserve(textRoomFor(expected));
   prepareWholePages(out.text.data(), out.text.capacity());
-  // Room for lines of 32 bytes on average, so that the index is seldom moved; what no
-  // line uses is never touched.
-  out.lineIndex.reserve(expected / 32 + 16);
+  // The index is seldom moved; what no line uses is never touched.
+  out.lineIndex.reserve(indexRoomFor(expected));
   StepLineWriter writer(out);
   for (;;) {
     const std::string_view bytes(step.get(), filled);

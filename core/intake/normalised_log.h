@@ -144,6 +144,9 @@ struct NormalisedLogRead {
   bool cut = false;
   std::size_t bytesRead = 0;
   std::uintmax_t fileBytes = 0;
+  // The lines were written into the text and index memory of an earlier read (given
+  // back with keepLineMemory), large enough for them: its pages are there already.
+  bool inKeptMemory = false;
 };
 inline constexpr std::size_t kReadStepBytes = std::size_t{1} << 18;
 // The lines of normaliseLog(readFileHead(path, maxBytes).bytes), and its errors, read
@@ -155,6 +158,14 @@ inline constexpr std::size_t kReadStepBytes = std::size_t{1} << 18;
 // request before it is written.
 NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size_t maxBytes = kMaxLogBytes,
                                     std::size_t stepBytes = kReadStepBytes);
+
+// Gives the text and index memory of lines no longer needed to the next
+// readNormalisedLog, which writes its lines there when they fit: a reload of a log of a
+// similar size then writes into pages it already has. One set is kept at a time (the
+// larger text); it stays allocated until a later read takes it.
+void keepLineMemory(NormalisedLog&& lines);
+// Frees the memory kept for the next read.
+void releaseKeptLineMemory();
 
 // Line-by-line reading of normalised lines from memory. Lines come trimmed (bytes of
 // code 32 and below removed from both ends), as views into the NormalisedLog, which

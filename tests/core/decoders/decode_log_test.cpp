@@ -16,6 +16,7 @@
 #include "core/decoders/load_dump.h"
 #include "core/decoders/vaz/vaz_engine_profiles.h"
 #include "core/intake/formulas.h"
+#include "core/intake/memory_ahead.h"
 #include "decode_fixture.h"
 
 namespace korvanta::decoders {
@@ -367,30 +368,45 @@ TEST(DecodeLog, ProfileWithoutDecoderAndUnreadableFile) {
 }
 
 // A file loads into the same tables as its lines decoded in memory, also when the log
-// is megabytes long, so that the lines already decoded are given back during the load,
-// and the frames counted by normalisation are those the first pass counts.
+// is megabytes long, and the frames counted by normalisation are those the first pass
+// counts: with its lines in fresh memory, so that the lines already decoded are given
+// back during the load (the text's head and whole 2 MB steps after it), in the memory
+// kept from the load before, and in memory made ready ahead of the load.
 TEST(DecodeLog, FileLoadEqualsDecodingTheLinesInMemory) {
+  enum class LineMemory { Fresh, KeptFromTheLoadBefore, MadeReadyAhead };
   for (const char* key : {"b1797v", "b154r"}) {
     SCOPED_TRACE(key);
     const std::string fixture = ReadText(DataDir() / "vaz" / (std::string(key) + ".log"));
     std::string raw;
-    while (raw.size() < 2'500'000) raw += fixture;
+    while (raw.size() < 5'000'000) raw += fixture;
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("korvanta_release_test_" + std::string(key) + ".log");
     std::ofstream(path, std::ios::binary).write(raw.data(), static_cast<std::streamsize>(raw.size()));
-
-    intake::LoadedLog fromFile, inMemory;
-    const DecodeOutcome a = LoadLogFile(path, Options(key), fromFile);
-    std::filesystem::remove(path);
     intake::NormalisedLog lines = intake::normaliseLog(raw);
     lines.answersCounted = false;  // the first pass counts the frames itself
+    intake::LoadedLog inMemory;
     const DecodeOutcome b = DecodeNormalisedLog(lines, Options(key), inMemory);
-    ASSERT_TRUE(a.ok);
     ASSERT_TRUE(b.ok);
-    ASSERT_GT(fromFile.rowCount(), 1000);
+    ASSERT_GT(inMemory.rowCount(), 1000);
     const std::string code = profiles::MakeProfileCode(key);
-    EXPECT_TRUE(DumpLoadedLog(a, fromFile, code, ',') == DumpLoadedLog(b, inMemory, code, ','));
+    const std::string expected = DumpLoadedLog(b, inMemory, code, ',');
+
+    for (const LineMemory memory :
+         {LineMemory::Fresh, LineMemory::KeptFromTheLoadBefore, LineMemory::MadeReadyAhead}) {
+      SCOPED_TRACE(static_cast<int>(memory));
+      if (memory == LineMemory::Fresh) intake::releaseKeptLineMemory();
+      if (memory == LineMemory::MadeReadyAhead) {
+        intake::releaseKeptLineMemory();
+        intake::prepareLineMemoryAhead(raw.size());
+      }
+      intake::LoadedLog fromFile;
+      const DecodeOutcome a = LoadLogFile(path, Options(key), fromFile);
+      ASSERT_TRUE(a.ok);
+      EXPECT_TRUE(DumpLoadedLog(a, fromFile, code, ',') == expected);
+    }
+    std::filesystem::remove(path);
   }
+  intake::releaseKeptLineMemory();
 }
 
 // --- frame range and times --------------------------------------------------------

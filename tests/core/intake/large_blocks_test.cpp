@@ -2,6 +2,8 @@
 // pages only while the switch is on, and holding what is written to them either way.
 #include "core/intake/large_blocks.h"
 
+#include "core/intake/memory_ahead.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -100,32 +102,62 @@ TEST(LargeBlocks, HugePagesFollowTheSwitch) {
   }
 }
 
-// A block given back serves the next one of its size or smaller, with what was written
-// to it (a reload writes into pages it already has); one larger than any kept is new.
+// A block given back serves the next ones of its size or smaller, with what was written
+// to it (a reload writes into pages it already has): the front of a larger one is taken
+// and its rest stays kept; a block larger than any kept is new.
 TEST(LargeBlocks, GivenBackBlocksServeTheNextOnes) {
   const HugePagesScope scope(true);
-  auto* first = static_cast<unsigned char*>(allocateBlock(3 * kLargeBlockBytes + 4096));
+  constexpr std::size_t kStep = kLargeBlockBytes;
+  auto* first = static_cast<unsigned char*>(allocateBlock(3 * kStep + 4096));
   first[0] = 0x11;
-  freeBlock(first, 3 * kLargeBlockBytes + 4096);
-  EXPECT_EQ(keptBlockBytes(), 4 * kLargeBlockBytes);  // whole 2 MB steps
-  auto* again = static_cast<unsigned char*>(allocateBlock(3 * kLargeBlockBytes - 100));
+  first[3 * kStep] = 0x22;
+  freeBlock(first, 3 * kStep + 4096);
+  EXPECT_EQ(keptBlockBytes(), 4 * kStep);  // whole 2 MB steps
+  auto* again = static_cast<unsigned char*>(allocateBlock(3 * kStep - 100));
   EXPECT_EQ(again, first);
   EXPECT_EQ(again[0], 0x11);
-  EXPECT_EQ(keptBlockBytes(), 0u);  // cut to 6 MB, the rest given back
-  freeBlock(again, 3 * kLargeBlockBytes - 100);
-
-  // Cut to the size asked for: the rest goes back to the system.
-  auto* smaller = static_cast<unsigned char*>(allocateBlock(kLargeBlockBytes));
-  EXPECT_EQ(smaller, first);
+  EXPECT_EQ(keptBlockBytes(), kStep);  // the front 6 MB taken, the last step kept
+  auto* rest = static_cast<unsigned char*>(allocateBlock(kStep));
+  EXPECT_EQ(rest, first + 3 * kStep);
+  EXPECT_EQ(rest[0], 0x22);
   EXPECT_EQ(keptBlockBytes(), 0u);
-  auto* larger = static_cast<unsigned char*>(allocateBlock(5 * kLargeBlockBytes));
-  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(larger) % kLargeBlockBytes, 0u);
-  larger[5 * kLargeBlockBytes - 1] = 1;
-  freeBlock(smaller, kLargeBlockBytes);
-  freeBlock(larger, 5 * kLargeBlockBytes);
-  EXPECT_EQ(keptBlockBytes(), 6 * kLargeBlockBytes);
+
+  auto* larger = static_cast<unsigned char*>(allocateBlock(5 * kStep));
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(larger) % kStep, 0u);
+  larger[5 * kStep - 1] = 1;
+  freeBlock(again, 3 * kStep - 100);
+  freeBlock(rest, kStep);
+  freeBlock(larger, 5 * kStep);
+  EXPECT_EQ(keptBlockBytes(), 9 * kStep);
   releaseKeptBlocks();
   EXPECT_EQ(keptBlockBytes(), 0u);
+}
+
+// Blocks made ready ahead top the kept blocks up to the size asked for, in whole steps,
+// and the next blocks are cut from them, huge pages asked for or not.
+TEST(LargeBlocks, BlocksMadeReadyAheadServeTheNextOnes) {
+  constexpr std::size_t kStep = kLargeBlockBytes;
+  for (const bool wanted : {true, false}) {
+    SCOPED_TRACE(wanted ? "huge pages wanted" : "huge pages not wanted");
+    const HugePagesScope scope(wanted);
+    freeBlock(allocateBlock(kStep), kStep);
+    prepareBlocksAhead(4 * kStep - 1000);
+    EXPECT_EQ(keptBlockBytes(), 4 * kStep);
+    prepareBlocksAhead(3 * kStep);  // as much is kept already
+    EXPECT_EQ(keptBlockBytes(), 4 * kStep);
+    auto* a = static_cast<unsigned char*>(allocateBlock(2 * kStep));
+    auto* b = static_cast<unsigned char*>(allocateBlock(kStep));
+    auto* c = static_cast<unsigned char*>(allocateBlock(kStep));
+    EXPECT_EQ(keptBlockBytes(), 0u);
+    for (unsigned char* block : {a, b, c}) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kStep, 0u);
+    a[2 * kStep - 1] = 1;
+    b[0] = 2;
+    c[kStep - 1] = 3;
+    EXPECT_EQ(a[2 * kStep - 1] + b[0] + c[kStep - 1], 6);
+    freeBlock(a, 2 * kStep);
+    freeBlock(b, kStep);
+    freeBlock(c, kStep);
+  }
 }
 
 // What is kept stays bounded: many blocks given back keep only the latest 64 MB.
