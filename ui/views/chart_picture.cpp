@@ -79,7 +79,7 @@ void ChartPicture::paintColumns(QPainter& p, const ChartView& chart, const QRect
   p.setClipRect(r);
   chart.paintGround(p, plot, stamps_.labels, stamps_.gridRow);
   chart.paintGridColumns(p, plot, stamps_.gridColumn);
-  p.setClipRect(plot);
+  p.setClipRect(r & plot);
   chart.paintSeries(p, fromX, toX, upTo, false);
   p.setClipping(false);
 }
@@ -108,7 +108,7 @@ void ChartPicture::drawColumns(const ChartView& chart, const QRect& plot, int fr
   }
   {
     QPainter ip(&canvas);
-    ip.setClipRect(plot);
+    ip.setClipRect(r & plot);
     chart.paintSeries(ip, fromX, toX, chart.seriesCount() - 1, true);
   }
   const int stride = image_.width();
@@ -159,7 +159,7 @@ void ChartPicture::update(const ChartView& chart, const QRect& plot) {
   bool onTop = false;
   for (int i = 0; i < cached; ++i) {
     const ChartSeries& s = *chart.series_[i];
-    if (s.overlay()) continue;
+    if (s.verticalLine()) continue;
     thin[i] = s.thinned(s.mapping(chart));
     if (!s.visible_ || s.empty()) continue;
     onTop = onTop || s.hAxis_ == AxisSide::Top;
@@ -201,7 +201,7 @@ void ChartPicture::update(const ChartView& chart, const QRect& plot) {
     // The colours the kept series draw in change only with the chart's version.
     std::vector<QRgb> used;
     for (const auto& sp : chart.series_) {
-      if (sp->overlay()) continue;
+      if (sp->verticalLine()) continue;
       used.push_back(sp->colour_.rgb());
       if (sp->underlay_.isValid()) used.push_back(sp->underlay_.rgb());
       for (const auto& run : sp->colourRuns_)
@@ -229,7 +229,7 @@ void ChartPicture::update(const ChartView& chart, const QRect& plot) {
     rightStart = R - enteredRight + 1;
     for (int i = 0; i < cached; ++i) {
       const ChartSeries& s = *chart.series_[i];
-      if (s.overlay() || !s.visible_ || s.empty()) continue;
+      if (s.verticalLine() || !s.visible_ || s.empty()) continue;
       const ChartSeries::Mapping m = s.mapping(chart);
       if (!m.valid) continue;
       // A line cut at the picture's edge is drawn a little otherwise up to the
@@ -299,7 +299,7 @@ void ChartPicture::paint(QPainter& p, const ChartView& chart, const QRect& plot)
   const int lastKept = chart.lastKeptSeries();
   for (int i = 0; i < lastKept; ++i) {
     const ChartSeries& s = *chart.series_[i];
-    if (!s.overlay() || !s.visible_ || s.empty()) continue;
+    if (!s.verticalLine() || !s.visible_ || s.empty()) continue;
     const ChartSeries::Mapping m = s.mapping(chart);
     if (!m.valid) continue;
     int a = std::numeric_limits<int>::max(), b = std::numeric_limits<int>::min();

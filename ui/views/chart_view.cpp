@@ -147,7 +147,7 @@ double SeriesSource::y(float v) const {
 
 void ChartSeries::setSource(const SeriesSource& source) {
   clear();
-  const bool wasOverlay = overlay();
+  const bool wasVerticalLine = verticalLine();
   source_ = source;
   hasSource_ = true;
   colourRuns_.emplace_back(0, QRgb(0));
@@ -190,17 +190,17 @@ void ChartSeries::setSource(const SeriesSource& source) {
   }
   minX_ = 0;
   maxX_ = n > 0 ? n - 1 : 0;
-  changed(wasOverlay);
+  changed(wasVerticalLine);
   owner_->update();
 }
 
-void ChartSeries::changed(bool wasOverlay) {
+void ChartSeries::changed(bool wasVerticalLine) {
   // A series that becomes or stops being a vertical line changes the picture as well.
-  if (!wasOverlay || !overlay()) owner_->contentChanged();
+  if (!wasVerticalLine || !verticalLine()) owner_->contentChanged();
 }
 
 void ChartSeries::clear() {
-  const bool wasOverlay = overlay();
+  const bool wasVerticalLine = verticalLine();
   source_ = {};
   hasSource_ = false;
   xs_.clear();
@@ -209,7 +209,7 @@ void ChartSeries::clear() {
   labels_.clear();
   sortedX_ = true;
   minX_ = maxX_ = minY_ = maxY_ = 0;
-  changed(wasOverlay);
+  changed(wasVerticalLine);
 }
 
 void ChartSeries::reserve(int n) {
@@ -219,7 +219,7 @@ void ChartSeries::reserve(int n) {
 
 void ChartSeries::addXY(double x, double y, const QString& label, const QColor& colour) {
   if (hasSource_) clear();
-  const bool wasOverlay = overlay();
+  const bool wasVerticalLine = verticalLine();
   const int i = count();
   if (i == 0) {
     minX_ = maxX_ = x;
@@ -236,7 +236,7 @@ void ChartSeries::addXY(double x, double y, const QString& label, const QColor& 
   const QRgb rgb = colour.isValid() ? colour.rgba() : QRgb(0);
   if (colourRuns_.empty() || colourRuns_.back().second != rgb) colourRuns_.emplace_back(i, rgb);
   if (!label.isEmpty()) labels_.emplace_back(i, label);
-  changed(wasOverlay);
+  changed(wasVerticalLine);
 }
 
 void ChartSeries::add(double y) { addXY(xs_.empty() ? 0.0 : xs_.back() + 1.0, y); }
@@ -313,7 +313,7 @@ ChartSeries::Mapping ChartSeries::mapping(const ChartView& chart) const {
   m.sy = m.y1 > m.y0 ? (m.plot.height() - 1) / (m.y1 - m.y0) : 0.0;
   m.midY = m.plot.top() + (m.plot.height() - 1) / 2.0;
   m.origin = std::round(m.x0 * m.sx);
-  m.whole = !overlay();
+  m.whole = !verticalLine();
   m.valid = true;
   return m;
 }
@@ -609,7 +609,7 @@ void ChartView::paintGridColumns(QPainter& p, const QRect& plot, const QImage& g
 void ChartView::paintSeries(QPainter& p, int fromX, int toX, int upTo, bool keptOnly) const {
   for (int i = 0; i <= std::min(upTo, seriesCount() - 1); ++i) {
     const ChartSeries& s = *series_[i];
-    if (!keptOnly || !s.overlay()) s.paint(p, s.mapping(*this), fromX, toX);
+    if (!keptOnly || !s.verticalLine()) s.paint(p, s.mapping(*this), fromX, toX);
   }
 }
 
@@ -672,7 +672,7 @@ void ChartView::paintAxisLines(QPainter& p, const QRect& plot) const {
 int ChartView::lastKeptSeries() const {
   int last = -1;
   for (int i = 0; i < seriesCount(); ++i)
-    if (!series_[i]->overlay()) last = i;
+    if (!series_[i]->verticalLine()) last = i;
   return last;
 }
 

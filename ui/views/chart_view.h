@@ -143,7 +143,7 @@ class ChartSeries {
   // too) moves on its own, as the frame cursor and the mouse line do: it is no part of
   // the kept picture but drawn on every paint (under a kept series: with the columns it
   // covers drawn again), so that its changes redraw nothing else.
-  bool overlay() const { return !hasSource_ && minX_ == maxX_; }
+  bool verticalLine() const { return !hasSource_ && minX_ == maxX_; }
 
   AxisSide horizontalAxis() const { return hAxis_; }
   AxisSide verticalAxis() const { return vAxis_; }
@@ -187,9 +187,9 @@ class ChartSeries {
   int firstIndexFrom(const Mapping& m, int x) const;
   int endIndexUpTo(const Mapping& m, int x) const;
   // A change to what the kept picture shows, unless the series is a vertical line
-  // (`wasOverlay`: before the change as well).
-  void changed(bool wasOverlay);
-  void changed() { changed(overlay()); }
+  // (`wasVerticalLine`: before the change as well).
+  void changed(bool wasVerticalLine);
+  void changed() { changed(verticalLine()); }
   // Columns round a point that the line's corner there can touch: the pixel added
   // next to a corner, and half the pen's width.
   int jointReach() const { return 2 + penWidth_ / 2; }

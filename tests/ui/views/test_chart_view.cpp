@@ -520,6 +520,31 @@ class ChartViewTest : public QObject {
     }
   }
 
+  // A series is left out of the kept picture while it is a vertical line, and taken in
+  // when it stops being one (and out again).
+  void aSeriesJoinsThePictureWhenItStopsBeingAVerticalLine() {
+    ChartView v;
+    v.resize(151, 80);
+    v.bottomAxis().setMinMax(0, 20);
+    v.leftAxis().setGridVisible(true);
+    auto& values = v.addSeries();
+    for (int x = 0; x <= 20; ++x) values.addXY(x, x % 7);
+    auto& line = v.addSeries();
+    line.setColour(Qt::blue);
+    line.addXY(5, 0);
+    line.addXY(5, 6);
+    QCOMPARE(paintOf(v), plainPaintOf(v));
+    line.addXY(9, 2);
+    QCOMPARE(paintOf(v), plainPaintOf(v));
+    line.clear();
+    line.addXY(12, 1);
+    line.addXY(12, 5);
+    QCOMPARE(paintOf(v), plainPaintOf(v));
+    values.clear();
+    values.addXY(3, 1);
+    QCOMPARE(paintOf(v), plainPaintOf(v));
+  }
+
   // A shared column's range: the extreme numbers and, when they occur, the fixed
   // places of missing values, texts that were no number, and steps.
   void sourceRangeMatchesEveryValue() {
