@@ -531,17 +531,40 @@ double ChartView::bottomValueAt(int x) const {
 }
 
 // The rows of the horizontal grid: one at every tick of the left axis.
-std::vector<int> ChartView::gridRows(const QRect& plot) const {
-  std::vector<int> rows;
+template <typename F>
+void ChartView::forEachGridRow(const QRect& plot, F f) const {
   const ChartAxis& l = axis(AxisSide::Left);
-  if (!l.gridVisible()) return rows;
+  if (!l.gridVisible()) return;
   const double lo = l.minimum(), hi = l.maximum();
   const int m = valueInset(plot.height());
   const QRect vr = plot.adjusted(0, m, 0, -m);
-  forEachTick(lo, hi, tickStep(hi - lo, vr.height(), 25), [&](double v) {
-    rows.push_back(toPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo)));
-  });
+  forEachTick(lo, hi, tickStep(hi - lo, vr.height(), 25),
+              [&](double v) { f(toPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo))); });
+}
+
+// The columns of the vertical grid: one at every tick of the bottom axis, placed as the
+// points of a kept series are, so that they move with them.
+template <typename F>
+void ChartView::forEachGridColumn(const QRect& plot, F f) const {
+  const ChartAxis& b = axis(AxisSide::Bottom);
+  if (!b.gridVisible()) return;
+  const double lo = b.minimum(), hi = b.maximum();
+  const double step = tickStep(hi - lo, plot.width(), 50);
+  const double sx = (plot.width() - 1) / (hi - lo);
+  const double origin = std::round(lo * sx);
+  forEachTick(lo, hi, step, [&](double v) { f(toPixel(plot.left() + (std::round(v * sx) - origin))); });
+}
+
+std::vector<int> ChartView::gridRows(const QRect& plot) const {
+  std::vector<int> rows;
+  forEachGridRow(plot, [&](int y) { rows.push_back(y); });
   return rows;
+}
+
+std::vector<int> ChartView::gridColumns(const QRect& plot) const {
+  std::vector<int> columns;
+  forEachGridColumn(plot, [&](int x) { columns.push_back(x); });
+  return columns;
 }
 
 QImage ChartView::leftLabelStrip(const QRect& plot) const {
@@ -580,30 +603,14 @@ void ChartView::paintGround(QPainter& p, const QRect& plot, const QImage& labels
                             const QImage& gridRow) const {
   p.fillRect(rect(), back_);
   if (!labels.isNull()) p.drawImage(0, 0, labels);
-  if (!gridRow.isNull())
-    for (const int y : gridRows(plot)) p.drawImage(plot.left(), y, gridRow);
-}
-
-// The columns of the vertical grid: one at every tick of the bottom axis, placed as the
-// points of a kept series are, so that they move with them.
-std::vector<int> ChartView::gridColumns(const QRect& plot) const {
-  std::vector<int> columns;
-  const ChartAxis& b = axis(AxisSide::Bottom);
-  if (!b.gridVisible()) return columns;
-  const double lo = b.minimum(), hi = b.maximum();
-  const double step = tickStep(hi - lo, plot.width(), 50);
-  const double sx = (plot.width() - 1) / (hi - lo);
-  const double origin = std::round(lo * sx);
-  forEachTick(lo, hi, step,
-              [&](double v) { columns.push_back(toPixel(plot.left() + (std::round(v * sx) - origin))); });
-  return columns;
+  if (!gridRow.isNull()) forEachGridRow(plot, [&](int y) { p.drawImage(plot.left(), y, gridRow); });
 }
 
 // One dotted column blitted at every tick: the ticks move with every frame step, the
 // column does not change.
 void ChartView::paintGridColumns(QPainter& p, const QRect& plot, const QImage& gridColumn) const {
   if (gridColumn.isNull()) return;
-  for (const int x : gridColumns(plot)) p.drawImage(x, plot.top(), gridColumn);
+  forEachGridColumn(plot, [&](int x) { p.drawImage(x, plot.top(), gridColumn); });
 }
 
 void ChartView::paintSeries(QPainter& p, int fromX, int toX, int upTo, bool keptOnly) const {

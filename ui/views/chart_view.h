@@ -289,6 +289,10 @@ class ChartView : public QWidget {
   void paintLabels(QPainter& p, const QRect& plot, bool left, bool bottom) const;
   void paintAxisLines(QPainter& p, const QRect& plot) const;
   // The rows of the horizontal grid and the columns of the vertical one.
+  template <typename F>
+  void forEachGridRow(const QRect& plot, F f) const;
+  template <typename F>
+  void forEachGridColumn(const QRect& plot, F f) const;
   std::vector<int> gridRows(const QRect& plot) const;
   std::vector<int> gridColumns(const QRect& plot) const;
   // The widest left label plus its margin for a plot of that height.
