@@ -133,16 +133,16 @@ void ChartPicture::restoreGridDots(const ChartView& chart, const QRect& plot, in
   // The dots of the horizontal grid rows keep their place: in the shifted part of a
   // grid row every pixel no line covers shows the dots in place again; the vertical
   // grid's columns moved with the lines and stay.
-  std::vector<bool> tickColumn(width, false);
+  std::vector<std::uint8_t> tickColumn(width, 0);
   for (const int x : chart.gridColumns(plot))
-    if (x >= plot.left() && x < plot.left() + width) tickColumn[x - plot.left()] = true;
+    if (x >= plot.left() && x < plot.left() + width) tickColumn[x - plot.left()] = 1;
   const auto* dots = reinterpret_cast<const QRgb*>(stamps_.gridRow.constScanLine(0));
   const int from = std::max(0, -shift), to = width - std::max(0, shift);
   for (std::size_t k = 0; k < gridRows_.size(); ++k) {
     auto* line = reinterpret_cast<QRgb*>(image_.scanLine(gridRows_[k])) + offset_ + plot.left();
     const std::uint8_t* covered = covered_.data() + k * image_.width() + offset_ + plot.left();
-    for (int x = from; x < to; ++x)
-      if (!tickColumn[x] && !covered[x]) line[x] = dots[x];
+    // Written as a choice for every pixel, so that the compiler can take many at once.
+    for (int x = from; x < to; ++x) line[x] = (tickColumn[x] | covered[x]) ? line[x] : dots[x];
   }
 }
 

@@ -14,10 +14,6 @@ namespace korvanta::ui {
 
 namespace {
 
-constexpr double kPixelLimit = 1.0e6;  // keeps far-off points inside int range
-
-int toPixel(double v) { return static_cast<int>(std::lround(std::clamp(v, -kPixelLimit, kPixelLimit))); }
-
 // A "nice" step (1, 2 or 5 × 10^k) that puts ticks about `targetPx` apart.
 double tickStep(double span, int pixels, int targetPx) {
   if (!(span > 0) || pixels <= 0) return 0;
@@ -290,14 +286,6 @@ void ChartSeries::setVerticalAxis(AxisSide s) {
 }
 void ChartSeries::refresh() { owner_->update(); }
 
-int ChartSeries::Mapping::px(double x) const {
-  return whole ? toPixel(plot.left() + (std::round(x * sx) - origin)) : toPixel(plot.left() + (x - x0) * sx);
-}
-
-int ChartSeries::Mapping::py(double y) const {
-  return sy > 0 ? toPixel(plot.bottom() - (y - y0) * sy) : toPixel(midY);
-}
-
 ChartSeries::Mapping ChartSeries::mapping(const ChartView& chart) const {
   Mapping m;
   m.plot = chart.valueRect();
@@ -539,7 +527,7 @@ void ChartView::forEachGridRow(const QRect& plot, F f) const {
   const int m = valueInset(plot.height());
   const QRect vr = plot.adjusted(0, m, 0, -m);
   forEachTick(lo, hi, tickStep(hi - lo, vr.height(), 25),
-              [&](double v) { f(toPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo))); });
+              [&](double v) { f(chartPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo))); });
 }
 
 // The columns of the vertical grid: one at every tick of the bottom axis, placed as the
@@ -552,7 +540,7 @@ void ChartView::forEachGridColumn(const QRect& plot, F f) const {
   const double step = tickStep(hi - lo, plot.width(), 50);
   const double sx = (plot.width() - 1) / (hi - lo);
   const double origin = std::round(lo * sx);
-  forEachTick(lo, hi, step, [&](double v) { f(toPixel(plot.left() + (std::round(v * sx) - origin))); });
+  forEachTick(lo, hi, step, [&](double v) { f(chartPixel(plot.left() + (std::round(v * sx) - origin))); });
 }
 
 std::vector<int> ChartView::gridRows(const QRect& plot) const {
@@ -634,7 +622,7 @@ void ChartView::paintLabels(QPainter& p, const QRect& plot, bool left, bool bott
     const double step = tickStep(hi - lo, vr.height(), std::max(25, fh + 4));
     const int lowest = std::max(0, plot.bottom() + 1 - fh);
     forEachTick(lo, hi, step, [&](double v) {
-      const int y = toPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo));
+      const int y = chartPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo));
       const QRect r(0, std::clamp(y - fh / 2, 0, lowest), plot.left() - 2, fh);
       p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, leftLabelText(locale, v));
     });
@@ -651,7 +639,7 @@ void ChartView::paintLabels(QPainter& p, const QRect& plot, bool left, bool bott
     };
     std::vector<Label> labels;
     forEachTick(lo, hi, step, [&](double v) {
-      const int x = toPixel(plot.left() + (std::round(v * sx) - origin));
+      const int x = chartPixel(plot.left() + (std::round(v * sx) - origin));
       const QString text = locale.toString(v, 'g', 8);
       const int w = fm.horizontalAdvance(text) + 2;
       const int from = x - w / 2;

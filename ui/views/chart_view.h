@@ -22,6 +22,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <span>
 #include <utility>
@@ -35,6 +37,9 @@ class ChartPicture;
 class ChartView;
 
 enum class AxisSide { Left, Right, Bottom, Top };
+
+// The pixel nearest a chart coordinate; far-off points are kept inside int range.
+inline int chartPixel(double v) { return static_cast<int>(std::lround(std::clamp(v, -1.0e6, 1.0e6))); }
 
 class ChartAxis {
  public:
@@ -174,8 +179,11 @@ class ChartSeries {
     // Kept series lie on whole pixels counted from x = 0, so that a moved window
     // shifts them alike; vertical lines are placed from the window's start.
     bool whole = true;
-    int px(double x) const;
-    int py(double y) const;
+    int px(double x) const {
+      return whole ? chartPixel(plot.left() + (std::round(x * sx) - origin))
+                   : chartPixel(plot.left() + (x - x0) * sx);
+    }
+    int py(double y) const { return sy > 0 ? chartPixel(plot.bottom() - (y - y0) * sy) : chartPixel(midY); }
   };
   Mapping mapping(const ChartView& chart) const;
   // Draws the points that reach columns `fromX`..`toX` of the value area (clipped by
