@@ -59,7 +59,6 @@ void addFrameCursor(ChartView& v) {
   cursor.setPenWidth(2);
   cursor.setHorizontalAxis(AxisSide::Top);
   cursor.setVerticalAxis(AxisSide::Right);
-  cursor.setOverlay(true);
 }
 
 // What moving the current frame does to every chart (series 1 is its cursor, drawn in
@@ -102,7 +101,6 @@ struct Charts {
       auto& mouse = v->addSeries();
       mouse.setColour(Qt::black);
       mouse.setPenStyle(Qt::DotLine);
-      mouse.setOverlay(true);
       views.push_back(std::move(v));
     }
   }
@@ -174,7 +172,7 @@ struct SharedCharts {
       src.values = columns[c];
       v->addSeries().setSource(src);
       addFrameCursor(*v);
-      v->addSeries().setOverlay(true);
+      v->addSeries();
       views.push_back(std::move(v));
     }
   }

@@ -63,11 +63,9 @@ ChartPanel::ChartPanel(int sector, int slot, QWidget* parent) : QWidget(parent) 
   cursor.setPenWidth(2);
   cursor.setHorizontalAxis(AxisSide::Top);
   cursor.setVerticalAxis(AxisSide::Right);
-  cursor.setOverlay(true);
   ChartSeries& mouse = chart_->addSeries();  // ColumnSeries::MouseLine
   mouse.setColour(Qt::black);
   mouse.setPenStyle(Qt::DotLine);
-  mouse.setOverlay(true);
   readout_ = new PaintedText(chart_, "LG1_" + id);
   QFont rf("Tahoma");
   rf.setBold(true);
@@ -211,6 +209,13 @@ void ChartColumn::fitLabelStrips() {
 void ChartColumn::resizeEvent(QResizeEvent* e) {
   QScrollArea::resizeEvent(e);
   placePanels();
+}
+
+void ChartColumn::changeEvent(QEvent* e) {
+  QScrollArea::changeEvent(e);
+  // The charts have their new font by now (a widget's children take a font before it
+  // hears of it): their labels want another width.
+  if (e->type() == QEvent::FontChange || e->type() == QEvent::ApplicationFontChange) fitLabelStrips();
 }
 
 void ChartColumn::refill() {

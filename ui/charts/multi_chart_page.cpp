@@ -92,12 +92,10 @@ MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, S
   cursor.setColour(colours::navy);
   cursor.setPenWidth(2);
   cursor.setHorizontalAxis(AxisSide::Top);
-  cursor.setOverlay(true);
   for (int k = 0; k < 12; ++k) chart_->addSeries().setColour(colours::chartPalette[k]);
   ChartSeries& mouse = chart_->addSeries();  // MultiSeries::MouseLine
   mouse.setColour(Qt::black);
   mouse.setPenStyle(Qt::DotLine);
-  mouse.setOverlay(true);
   chart_->installEventFilter(this);
   connect(chart_, &ChartView::mouseMoved, this, [this](int x, int) { pointerMoved(x); });
   connect(chart_, &ChartView::mousePressed, this, [this](int x, int, Qt::MouseButton b) {

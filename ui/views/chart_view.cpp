@@ -1,22 +1,18 @@
 #include "ui/views/chart_view.h"
 
+#include "ui/views/chart_picture.h"
+
 #include <QLocale>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace korvanta::ui {
 
 namespace {
-
-constexpr double kPixelLimit = 1.0e6;  // keeps far-off points inside int range
-
-int toPixel(double v) { return static_cast<int>(std::lround(std::clamp(v, -kPixelLimit, kPixelLimit))); }
 
 // A "nice" step (1, 2 or 5 × 10^k) that puts ticks about `targetPx` apart.
 double tickStep(double span, int pixels, int targetPx) {
@@ -50,21 +46,6 @@ std::vector<QPoint>& pointBuffer() {
 
 // Pixels a lone point's dash reaches each side of the point.
 constexpr int kLoneDash = 3;
-
-// Spare columns of a kept picture, on both sides together.
-constexpr int kPictureSlack = 128;
-
-// Canvases the size of a chart, where its columns are drawn before they go into its
-// picture: lines drawn on a canvas of one size come out the same at the same place
-// (a line running off the canvas is cut at its edges), whatever else was drawn there.
-QImage& canvasOf(QSize size) {
-  static std::vector<QImage> canvases;
-  for (QImage& c : canvases)
-    if (c.size() == size) return c;
-  if (canvases.size() >= 8) canvases.erase(canvases.begin());
-  canvases.emplace_back(size, QImage::Format_RGB32);
-  return canvases.back();
-}
 
 }  // namespace
 
@@ -162,6 +143,7 @@ double SeriesSource::y(float v) const {
 
 void ChartSeries::setSource(const SeriesSource& source) {
   clear();
+  const bool wasVerticalLine = verticalLine();
   source_ = source;
   hasSource_ = true;
   colourRuns_.emplace_back(0, QRgb(0));
@@ -204,16 +186,17 @@ void ChartSeries::setSource(const SeriesSource& source) {
   }
   minX_ = 0;
   maxX_ = n > 0 ? n - 1 : 0;
-  changed();
+  changed(wasVerticalLine);
   owner_->update();
 }
 
-void ChartSeries::changed() {
-  if (!overlay_) owner_->contentChanged();
+void ChartSeries::changed(bool wasVerticalLine) {
+  // A series that becomes or stops being a vertical line changes the picture as well.
+  if (!wasVerticalLine || !verticalLine()) owner_->contentChanged();
 }
 
 void ChartSeries::clear() {
-  changed();
+  const bool wasVerticalLine = verticalLine();
   source_ = {};
   hasSource_ = false;
   xs_.clear();
@@ -222,6 +205,7 @@ void ChartSeries::clear() {
   labels_.clear();
   sortedX_ = true;
   minX_ = maxX_ = minY_ = maxY_ = 0;
+  changed(wasVerticalLine);
 }
 
 void ChartSeries::reserve(int n) {
@@ -231,7 +215,7 @@ void ChartSeries::reserve(int n) {
 
 void ChartSeries::addXY(double x, double y, const QString& label, const QColor& colour) {
   if (hasSource_) clear();
-  changed();
+  const bool wasVerticalLine = verticalLine();
   const int i = count();
   if (i == 0) {
     minX_ = maxX_ = x;
@@ -248,6 +232,7 @@ void ChartSeries::addXY(double x, double y, const QString& label, const QColor& 
   const QRgb rgb = colour.isValid() ? colour.rgba() : QRgb(0);
   if (colourRuns_.empty() || colourRuns_.back().second != rgb) colourRuns_.emplace_back(i, rgb);
   if (!label.isEmpty()) labels_.emplace_back(i, label);
+  changed(wasVerticalLine);
 }
 
 void ChartSeries::add(double y) { addXY(xs_.empty() ? 0.0 : xs_.back() + 1.0, y); }
@@ -291,12 +276,6 @@ void ChartSeries::setVisible(bool on) {
   changed();
   owner_->update();
 }
-void ChartSeries::setOverlay(bool on) {
-  // Moving in or out of the kept picture changes it either way.
-  owner_->contentChanged();
-  overlay_ = on;
-  owner_->update();
-}
 void ChartSeries::setHorizontalAxis(AxisSide s) {
   if (s == AxisSide::Bottom || s == AxisSide::Top) hAxis_ = s;
   changed();
@@ -306,23 +285,6 @@ void ChartSeries::setVerticalAxis(AxisSide s) {
   changed();
 }
 void ChartSeries::refresh() { owner_->update(); }
-
-// Where a series' points fall for the current axis windows.
-struct ChartSeries::Mapping {
-  QRect plot;  // the value area
-  double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-  double sx = 0, sy = 0, midY = 0;
-  double origin = 0;  // round(x0 * sx): the column of the window's start
-  bool valid = false;
-  // Kept series lie on whole pixels counted from x = 0, so that a moved window
-  // shifts them alike; overlay series are placed from the window's start.
-  bool whole = true;
-  int px(double x) const {
-    return whole ? toPixel(plot.left() + (std::round(x * sx) - origin))
-                 : toPixel(plot.left() + (x - x0) * sx);
-  }
-  int py(double y) const { return sy > 0 ? toPixel(plot.bottom() - (y - y0) * sy) : toPixel(midY); }
-};
 
 ChartSeries::Mapping ChartSeries::mapping(const ChartView& chart) const {
   Mapping m;
@@ -339,7 +301,7 @@ ChartSeries::Mapping ChartSeries::mapping(const ChartView& chart) const {
   m.sy = m.y1 > m.y0 ? (m.plot.height() - 1) / (m.y1 - m.y0) : 0.0;
   m.midY = m.plot.top() + (m.plot.height() - 1) / 2.0;
   m.origin = std::round(m.x0 * m.sx);
-  m.whole = !overlay_;
+  m.whole = !verticalLine();
   m.valid = true;
   return m;
 }
@@ -389,13 +351,15 @@ int ChartSeries::endIndexUpTo(const Mapping& m, int x) const {
 void ChartSeries::paint(QPainter& p, const Mapping& m, int fromX, int toX) const {
   if (!m.valid) return;
   // The points at the columns asked for and at a few more columns on each side, whole,
-  // and one neighbour beyond: the lines run on past the edges, and every joint that
+  // and two neighbours beyond: the lines run on past the edges, and every joint that
   // can touch the columns asked for (where a line turns, a pixel may be added next to
   // the corner, and a wide line reaches half its width round the corner) is drawn
-  // with both its lines, as a whole repaint draws it.
+  // with both its lines, as a whole repaint draws it. The first and the last line of a
+  // polyline carry its caps, which can move their pixels by one row all along: those
+  // two lines lie wholly outside the columns asked for.
   const int reach = jointReach();
-  const int lo = std::max(0, firstIndexFrom(m, fromX - reach) - 1);
-  const int hi = std::min(count(), endIndexUpTo(m, toX + reach) + 1);
+  const int lo = std::max(0, firstIndexFrom(m, fromX - reach) - 2);
+  const int hi = std::min(count(), endIndexUpTo(m, toX + reach) + 2);
   auto xAt = [&](int i) { return hasSource_ ? double(i) : xs_[i]; };
   auto yAt = [&](int i) { return hasSource_ ? source_.y(source_.values[i]) : ys_[i]; };
   if (hi - lo < 1) return;
@@ -465,7 +429,7 @@ void ChartSeries::paint(QPainter& p, const Mapping& m, int fromX, int toX) const
 
 // ---- ChartView ----
 
-ChartView::ChartView(QWidget* parent) : QWidget(parent) {
+ChartView::ChartView(QWidget* parent) : QWidget(parent), picture_(std::make_unique<ChartPicture>()) {
   for (int i = 0; i < 4; ++i) axes_[i].reset(new ChartAxis(this, static_cast<AxisSide>(i)));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -554,49 +518,96 @@ double ChartView::bottomValueAt(int x) const {
   return d > 0 ? mn + (mx - mn) * x / d : mn;
 }
 
-void ChartView::paintGrid(QPainter& p, const QRect& plot, bool horizontal, bool vertical) const {
+// The rows of the horizontal grid: one at every tick of the left axis.
+template <typename F>
+void ChartView::forEachGridRow(const QRect& plot, F f) const {
   const ChartAxis& l = axis(AxisSide::Left);
+  if (!l.gridVisible()) return;
+  const double lo = l.minimum(), hi = l.maximum();
+  const int m = valueInset(plot.height());
+  const QRect vr = plot.adjusted(0, m, 0, -m);
+  forEachTick(lo, hi, tickStep(hi - lo, vr.height(), 25),
+              [&](double v) { f(chartPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo))); });
+}
+
+// The columns of the vertical grid: one at every tick of the bottom axis, placed as the
+// points of a kept series are, so that they move with them.
+template <typename F>
+void ChartView::forEachGridColumn(const QRect& plot, F f) const {
   const ChartAxis& b = axis(AxisSide::Bottom);
-  if (horizontal && l.gridVisible()) {
-    const double lo = l.minimum(), hi = l.maximum();
-    const int m = valueInset(plot.height());
-    const QRect vr = plot.adjusted(0, m, 0, -m);
-    const double step = tickStep(hi - lo, vr.height(), 25);
-    p.setPen(l.gridPen());
-    forEachTick(lo, hi, step, [&](double v) {
-      const int y = toPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo));
-      p.drawLine(plot.left(), y, plot.right(), y);
-    });
-  }
-  if (vertical && b.gridVisible()) {
-    const double lo = b.minimum(), hi = b.maximum();
-    const double step = tickStep(hi - lo, plot.width(), 50);
-    // One dotted column, drawn once for the plot's height and colours and blitted at
-    // every tick: the ticks move with every frame step, the column does not change.
-    VerticalGridLine& c = verticalGridLine_;
-    if (c.height != plot.height() || c.back != back_.rgba() || c.pen != b.gridPen()) {
-      c.height = plot.height();
-      c.back = back_.rgba();
-      c.pen = b.gridPen();
-      c.image = QImage(1, std::max(1, plot.height()), QImage::Format_ARGB32_Premultiplied);
-      c.image.fill(back_);
-      QPainter ip(&c.image);
-      ip.setPen(c.pen);
-      ip.drawLine(0, 0, 0, plot.height() - 1);
-    }
-    const double sx = (plot.width() - 1) / (hi - lo);
-    const double origin = std::round(lo * sx);
-    forEachTick(lo, hi, step, [&](double v) {
-      const int x = toPixel(plot.left() + (std::round(v * sx) - origin));
-      p.drawImage(x, plot.top(), c.image);
-    });
+  if (!b.gridVisible()) return;
+  const double lo = b.minimum(), hi = b.maximum();
+  const double step = tickStep(hi - lo, plot.width(), 50);
+  const double sx = (plot.width() - 1) / (hi - lo);
+  const double origin = std::round(lo * sx);
+  forEachTick(lo, hi, step, [&](double v) { f(chartPixel(plot.left() + (std::round(v * sx) - origin))); });
+}
+
+std::vector<int> ChartView::gridRows(const QRect& plot) const {
+  std::vector<int> rows;
+  forEachGridRow(plot, [&](int y) { rows.push_back(y); });
+  return rows;
+}
+
+std::vector<int> ChartView::gridColumns(const QRect& plot) const {
+  std::vector<int> columns;
+  forEachGridColumn(plot, [&](int x) { columns.push_back(x); });
+  return columns;
+}
+
+QImage ChartView::leftLabelStrip(const QRect& plot) const {
+  if (!axis(AxisSide::Left).labelsVisible() || plot.left() <= 2) return QImage();
+  QImage strip(plot.left(), height(), QImage::Format_ARGB32_Premultiplied);
+  strip.fill(back_);
+  QPainter ip(&strip);
+  ip.setFont(font());
+  paintLabels(ip, plot, true, false);
+  return strip;
+}
+
+QImage ChartView::gridRowStamp(const QRect& plot) const {
+  const ChartAxis& l = axis(AxisSide::Left);
+  if (!l.gridVisible()) return QImage();
+  QImage row(plot.width(), 1, QImage::Format_ARGB32_Premultiplied);
+  row.fill(back_);
+  QPainter ip(&row);
+  ip.setPen(l.gridPen());
+  ip.drawLine(0, 0, plot.width() - 1, 0);
+  return row;
+}
+
+QImage ChartView::gridColumnStamp(const QRect& plot) const {
+  const ChartAxis& b = axis(AxisSide::Bottom);
+  if (!b.gridVisible()) return QImage();
+  QImage column(1, std::max(1, plot.height()), QImage::Format_ARGB32_Premultiplied);
+  column.fill(back_);
+  QPainter ip(&column);
+  ip.setPen(b.gridPen());
+  ip.drawLine(0, 0, 0, plot.height() - 1);
+  return column;
+}
+
+void ChartView::paintGround(QPainter& p, const QRect& plot, const QImage& labels,
+                            const QImage& gridRow) const {
+  p.fillRect(rect(), back_);
+  if (!labels.isNull()) p.drawImage(0, 0, labels);
+  if (!gridRow.isNull()) forEachGridRow(plot, [&](int y) { p.drawImage(plot.left(), y, gridRow); });
+}
+
+// One dotted column blitted at every tick: the ticks move with every frame step, the
+// column does not change.
+void ChartView::paintGridColumns(QPainter& p, const QRect& plot, const QImage& gridColumn) const {
+  if (gridColumn.isNull()) return;
+  forEachGridColumn(plot, [&](int x) { p.drawImage(x, plot.top(), gridColumn); });
+}
+
+void ChartView::paintSeries(QPainter& p, int fromX, int toX, int upTo, bool keptOnly) const {
+  for (int i = 0; i <= std::min(upTo, seriesCount() - 1); ++i) {
+    const ChartSeries& s = *series_[i];
+    if (!keptOnly || !s.verticalLine()) s.paint(p, s.mapping(*this), fromX, toX);
   }
 }
 
-// Every label lies wholly inside the chart: a label at the top or bottom of the left
-// axis, or at either end of the bottom axis, is moved in from the edge it would cross.
-// A bottom label moved so would run into its neighbour when the tick lies close to
-// the edge; it is then left out.
 void ChartView::paintLabels(QPainter& p, const QRect& plot, bool left, bool bottom) const {
   const ChartAxis& l = axis(AxisSide::Left);
   const ChartAxis& b = axis(AxisSide::Bottom);
@@ -611,7 +622,7 @@ void ChartView::paintLabels(QPainter& p, const QRect& plot, bool left, bool bott
     const double step = tickStep(hi - lo, vr.height(), std::max(25, fh + 4));
     const int lowest = std::max(0, plot.bottom() + 1 - fh);
     forEachTick(lo, hi, step, [&](double v) {
-      const int y = toPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo));
+      const int y = chartPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo));
       const QRect r(0, std::clamp(y - fh / 2, 0, lowest), plot.left() - 2, fh);
       p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, leftLabelText(locale, v));
     });
@@ -628,7 +639,7 @@ void ChartView::paintLabels(QPainter& p, const QRect& plot, bool left, bool bott
     };
     std::vector<Label> labels;
     forEachTick(lo, hi, step, [&](double v) {
-      const int x = toPixel(plot.left() + (std::round(v * sx) - origin));
+      const int x = chartPixel(plot.left() + (std::round(v * sx) - origin));
       const QString text = locale.toString(v, 'g', 8);
       const int w = fm.horizontalAdvance(text) + 2;
       const int from = x - w / 2;
@@ -647,355 +658,54 @@ void ChartView::paintLabels(QPainter& p, const QRect& plot, bool left, bool bott
   }
 }
 
-void ChartView::paintBackground(QPainter& p, const QRect& plot) const {
-  const ChartAxis& l = axis(AxisSide::Left);
-  const double lo = l.minimum(), hi = l.maximum();
-  Background& b = background_;
-  const bool same = b.size == size() && b.plot == plot && b.lo == lo && b.hi == hi &&
-                    b.back == back_.rgba() && b.grid == l.gridVisible() && b.pen == l.gridPen() &&
-                    b.labelsShown == l.labelsVisible();
-  if (!same) {
-    b.size = size();
-    b.plot = plot;
-    b.lo = lo;
-    b.hi = hi;
-    b.back = back_.rgba();
-    b.grid = l.gridVisible();
-    b.pen = l.gridPen();
-    b.labelsShown = l.labelsVisible();
-    b.gridLine = QImage();
-    b.labels = QImage();
-    if (b.grid) {
-      b.gridLine = QImage(plot.width(), 1, QImage::Format_ARGB32_Premultiplied);
-      b.gridLine.fill(back_);
-      QPainter ip(&b.gridLine);
-      ip.setPen(b.pen);
-      ip.drawLine(0, 0, plot.width() - 1, 0);
-    }
-    if (b.labelsShown && plot.left() > 2) {
-      b.labels = QImage(plot.left(), height(), QImage::Format_ARGB32_Premultiplied);
-      b.labels.fill(back_);
-      QPainter ip(&b.labels);
-      ip.setFont(font());
-      paintLabels(ip, plot, true, false);
-    }
-  }
-  p.fillRect(rect(), back_);
-  if (!b.labels.isNull()) p.drawImage(0, 0, b.labels);
-  if (!b.gridLine.isNull()) {
-    const int m = valueInset(plot.height());
-    const QRect vr = plot.adjusted(0, m, 0, -m);
-    const double step = tickStep(hi - lo, vr.height(), 25);
-    forEachTick(lo, hi, step, [&](double v) {
-      const int y = toPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo));
-      p.drawImage(plot.left(), y, b.gridLine);
-    });
-  }
-}
-
-int ChartView::lastKeptSeries() const {
-  int last = -1;
-  for (int i = 0; i < seriesCount(); ++i)
-    if (!series_[i]->overlay_) last = i;
-  return last;
-}
-
-// Columns fromX..toX of the plot drawn again in the kept picture: background,
-// vertical grid and the kept series, clipped to those columns. Lines are drawn in the
-// same picture as a whole repaint draws them, so their pixels inside the columns are
-// the same.
-void ChartView::paintPictureColumns(QPainter& p, const QRect& plot, int fromX, int toX, int upTo,
-                                    bool withOverlays) const {
-  const QRect r(fromX, 0, toX - fromX + 1, height());
-  p.setClipRect(r);
-  paintBackground(p, plot);
-  paintGrid(p, plot, false, true);
-  p.setClipRect(r & plot);
-  for (int i = 0; i <= std::min(upTo, seriesCount() - 1); ++i) {
-    const ChartSeries& s = *series_[i];
-    if (!s.overlay_ || withOverlays) s.paint(p, s.mapping(*this), fromX, toX);
-  }
-  p.setClipping(false);
-}
-
-std::vector<int> ChartView::horizontalGridRows(const QRect& plot) const {
-  std::vector<int> rows;
-  const ChartAxis& l = axis(AxisSide::Left);
-  if (!l.gridVisible()) return rows;
-  const double lo = l.minimum(), hi = l.maximum();
-  const int m = valueInset(plot.height());
-  const QRect vr = plot.adjusted(0, m, 0, -m);
-  forEachTick(lo, hi, tickStep(hi - lo, vr.height(), 25), [&](double v) {
-    const int y = toPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo));
-    if (y >= plot.top() && y <= plot.bottom()) rows.push_back(y);
-  });
-  return rows;
-}
-
-void ChartView::drawPictureColumns(const QRect& plot, int fromX, int toX) const {
-  fromX = std::max(0, fromX);
-  toX = std::min(width() - 1, toX);
-  if (toX < fromX) return;
-  QImage& canvas = canvasOf(size());
-  const QRect r(fromX, 0, toX - fromX + 1, height());
-  {
-    QPainter ip(&canvas);
-    ip.setFont(font());
-    ip.setClipRect(r);
-    paintBackground(ip, plot);
-    paintGrid(ip, plot, false, true);
-  }
-  // The horizontal grid rows are marked in a colour no line has before the lines are
-  // drawn: what stays marked is ground, which gets its pixels back, and the picture
-  // remembers which pixels of those rows the lines cover.
-  Picture& pic = picture_;
-  const int n = toX - fromX + 1;
-  QRgb mark = qRgb(1, 254, 3);
-  for (QRgb candidate : {qRgb(1, 254, 3), qRgb(254, 3, 1), qRgb(3, 1, 254)}) {
-    bool used = false;
-    for (const auto& sp : series_) {
-      used = used || sp->colour_.rgb() == candidate;
-      for (const auto& run : sp->colourRuns_) used = used || (run.second | 0xff000000u) == candidate;
-    }
-    if (!used) {
-      mark = candidate;
-      break;
-    }
-  }
-  std::vector<QRgb> ground(pic.gridRows.size() * n);
-  for (std::size_t k = 0; k < pic.gridRows.size(); ++k) {
-    auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(pic.gridRows[k])) + fromX;
-    std::copy(line, line + n, ground.begin() + k * n);
-    std::fill(line, line + n, mark);
-  }
-  {
-    QPainter ip(&canvas);
-    ip.setClipRect(r & plot);
-    for (const auto& sp : series_)
-      if (!sp->overlay_) sp->paint(ip, sp->mapping(*this), fromX, toX);
-  }
-  const int stride = pic.image.width();
-  for (std::size_t k = 0; k < pic.gridRows.size(); ++k) {
-    auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(pic.gridRows[k])) + fromX;
-    std::uint8_t* covered = pic.covered.data() + k * stride + pic.offset + fromX;
-    for (int x = 0; x < n; ++x) {
-      covered[x] = line[x] != mark;
-      if (!covered[x]) line[x] = ground[k * n + x];
-    }
-  }
-  const std::size_t bytes = std::size_t(n) * sizeof(QRgb);
-  uchar* to = pic.image.bits() + (pic.offset + fromX) * sizeof(QRgb);
-  const uchar* from = canvas.constBits() + fromX * sizeof(QRgb);
-  for (int y = 0; y < height(); ++y)
-    std::memcpy(to + y * pic.image.bytesPerLine(), from + y * canvas.bytesPerLine(), bytes);
-}
-
-void ChartView::updatePicture(const QRect& plot) const {
-  Picture& pic = picture_;
-  const int cached = seriesCount();
-  double lo[4], hi[4];
-  for (int a = 0; a < 4; ++a) {
-    lo[a] = axes_[a]->minimum();
-    hi[a] = axes_[a]->maximum();
-  }
-  std::vector<bool> thin(cached);
-  bool shiftable = true;
-  bool onTop = false;
-  for (int i = 0; i < cached; ++i) {
-    const ChartSeries& s = *series_[i];
-    if (s.overlay_) continue;
-    thin[i] = s.thinned(s.mapping(*this));
-    if (!s.visible_ || s.empty()) continue;
-    onTop = onTop || s.hAxis_ == AxisSide::Top;
-    // Dashes start anew with every line: only solid lines over a growing x are drawn
-    // the same when shifted. A wide line (a highlighted one) is an outline round its
-    // points with bevelled corners: the same at the same place for the same points.
-    if (!(s.hasSource_ || s.sortedX_) || s.penStyle_ != Qt::SolidLine) shiftable = false;
-  }
-  const int left = int(AxisSide::Left), right = int(AxisSide::Right);
-  const int bottom = int(AxisSide::Bottom), top = int(AxisSide::Top);
-  const QSize stored(this->width() + kPictureSlack, height());
-  const bool kept = pic.image.size() == stored && pic.version == version_ && pic.plot == plot &&
-                    pic.series == cached && pic.thin == thin && pic.axisLo[left] == lo[left] &&
-                    pic.axisHi[left] == hi[left] && pic.axisLo[right] == lo[right] &&
-                    pic.axisHi[right] == hi[right];
-  const bool sameWindow = pic.axisLo[bottom] == lo[bottom] && pic.axisHi[bottom] == hi[bottom] &&
-                          (!onTop || (pic.axisLo[top] == lo[top] && pic.axisHi[top] == hi[top]));
-  if (kept && sameWindow) return;
-
-  // The whole pixels a moved window shifts the picture by, when both horizontal axes
-  // (the top one only while a kept series uses it) move alike at the same scale.
-  const int width = plot.width();
-  auto pixelShift = [&](int a, bool& ok) {
-    const double span = hi[a] - lo[a];
-    if (span != pic.axisHi[a] - pic.axisLo[a] || !(span > 0)) {
-      ok = false;
-      return 0;
-    }
-    const double sx = (width - 1) / span;
-    const double d = std::round(lo[a] * sx) - std::round(pic.axisLo[a] * sx);
-    if (std::abs(d) >= width) ok = false;
-    return ok ? int(d) : 0;
-  };
-  bool shift = kept && shiftable;
-  int d = 0;
-  if (shift) d = pixelShift(bottom, shift);
-  if (shift && onTop) shift = pixelShift(top, shift) == d;
-
-  for (int a = 0; a < 4; ++a) {
-    pic.axisLo[a] = lo[a];
-    pic.axisHi[a] = hi[a];
-  }
-  pic.version = version_;
-  pic.plot = plot;
-  pic.series = cached;
-  pic.thin = std::move(thin);
-
-  const int L = plot.left(), R = plot.right();
-  // Columns drawn again at the left edge (up to leftEnd) and at the right edge (from
-  // rightStart): what came into view, and the line pieces that were cut at the
-  // picture's edge before and lie inside it now (up to the first point within).
-  int leftEnd = L - 1, rightStart = R + 1;
-  if (shift && d != 0) {
-    const int enteredLeft = std::max(0, -d), enteredRight = std::max(0, d);
-    leftEnd = L + enteredLeft - 1;
-    rightStart = R - enteredRight + 1;
-    for (int i = 0; i < cached; ++i) {
-      const ChartSeries& s = *series_[i];
-      if (s.overlay_ || !s.visible_ || s.empty()) continue;
-      const ChartSeries::Mapping m = s.mapping(*this);
-      if (!m.valid) continue;
-      // A line cut at the picture's edge is drawn a little otherwise up to the
-      // corner after the cut and next to that corner.
-      const int reach = s.jointReach();
-      const int first = s.firstIndexFrom(m, L + enteredLeft) + 1;
-      leftEnd = std::max(leftEnd, first < s.count() ? m.px(s.xValue(first)) + reach : R);
-      const int end = s.endIndexUpTo(m, R - enteredRight) - 1;
-      rightStart = std::min(rightStart, end > 0 ? m.px(s.xValue(end - 1)) - reach : L);
-    }
-    if (leftEnd + 1 >= rightStart) shift = false;
-  }
-  if (!shift || pic.image.size() != stored) {
-    if (pic.image.size() != stored) pic.image = QImage(stored, QImage::Format_RGB32);
-    pic.offset = kPictureSlack / 2;
-    pic.gridRows = horizontalGridRows(plot);
-    pic.covered.assign(pic.gridRows.size() * stored.width(), 0);
-    drawPictureColumns(plot, 0, this->width() - 1);
-    return;
-  }
-  // The shift: the offset moves by d; when it runs out of room the columns that stay
-  // are moved back to the side the window comes from.
-  if (pic.offset + d < 0 || pic.offset + d > kPictureSlack) {
-    const int keepFrom = L + std::max(0, -d), keep = width - std::abs(d);
-    // The room left is where the window keeps going: a window moving on to later
-    // frames starts again from the first spare column, one moving back from the last.
-    const int middle = d > 0 ? 0 : kPictureSlack;
-    uchar* bits = pic.image.bits();
-    for (int y = 0; y < height(); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(bits + y * pic.image.bytesPerLine());
-      std::memmove(line + middle + keepFrom, line + pic.offset + d + keepFrom, keep * sizeof(QRgb));
-    }
-    for (std::size_t k = 0; k < pic.gridRows.size(); ++k) {
-      std::uint8_t* covered = pic.covered.data() + k * stored.width();
-      std::memmove(covered + middle + keepFrom, covered + pic.offset + d + keepFrom, keep);
-    }
-    pic.offset = middle;
-  } else {
-    pic.offset += d;
-  }
-  // The dots of the horizontal grid rows keep their place: in the shifted part of a
-  // grid row every pixel no line covers shows the dots in place again; the vertical
-  // grid's columns moved with the lines and stay.
-  const Background& ground = background_;
-  if (d != 0 && !ground.gridLine.isNull() && ground.gridLine.width() == width) {
-    std::vector<bool> tickColumn(width, false);
-    const ChartAxis& b = axis(AxisSide::Bottom);
-    if (b.gridVisible()) {
-      const double blo = b.minimum(), bhi = b.maximum();
-      const double step = tickStep(bhi - blo, width, 50);
-      const double sx = (width - 1) / (bhi - blo);
-      const double origin = std::round(blo * sx);
-      forEachTick(blo, bhi, step, [&](double v) {
-        const int x = toPixel(std::round(v * sx) - origin);
-        if (x >= 0 && x < width) tickColumn[x] = true;
-      });
-    }
-    const auto* dots = reinterpret_cast<const QRgb*>(ground.gridLine.constScanLine(0));
-    const int from = std::max(0, -d), to = width - std::max(0, d);
-    for (std::size_t k = 0; k < pic.gridRows.size(); ++k) {
-      auto* line = reinterpret_cast<QRgb*>(pic.image.scanLine(pic.gridRows[k])) + pic.offset + L;
-      const std::uint8_t* covered = pic.covered.data() + k * stored.width() + pic.offset + L;
-      for (int x = from; x < to; ++x)
-        if (!tickColumn[x] && !covered[x]) line[x] = dots[x];
-    }
-  }
-  // The left-axis labels stay where they are: drawn again with the left edge.
-  drawPictureColumns(plot, 0, leftEnd);
-  if (rightStart <= R) drawPictureColumns(plot, rightStart, R);
-}
-
-void ChartView::paintChart(QPainter& p) const {
-  const QRect plot = plotRect();
-  if (plot.width() <= 1 || plot.height() <= 1 || width() > 8192 || height() > 8192) {
-    p.fillRect(rect(), back_);
-    return;
-  }
-  updatePicture(plot);
-  // The picture's pixels are opaque: onto a premultiplied image they are copied as
-  // they are, not blended.
-  const QImage& pic = picture_.image;
-  const QRect stored(picture_.offset, 0, width(), height());
-  QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
-  if (device && device->devType() == QInternal::Image &&
-      static_cast<QImage*>(device)->format() == QImage::Format_ARGB32_Premultiplied) {
-    const QImage same(pic.constBits(), pic.width(), pic.height(), pic.bytesPerLine(),
-                      QImage::Format_ARGB32_Premultiplied);
-    const QPainter::CompositionMode mode = p.compositionMode();
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QPoint(0, 0), same, stored);
-    p.setCompositionMode(mode);
-  } else {
-    p.drawImage(QPoint(0, 0), pic, stored);
-  }
-  // An overlay series under a kept one: its columns drawn again with every series in
-  // order.
-  const int lastKept = lastKeptSeries();
-  for (int i = 0; i < lastKept; ++i) {
-    const ChartSeries& s = *series_[i];
-    if (!s.overlay_ || !s.visible_ || s.empty()) continue;
-    const ChartSeries::Mapping m = s.mapping(*this);
-    if (!m.valid) continue;
-    int a = std::numeric_limits<int>::max(), b = std::numeric_limits<int>::min();
-    for (int k = 0; k < s.count(); ++k) {
-      a = std::min(a, m.px(s.xValue(k)));
-      b = std::max(b, m.px(s.xValue(k)));
-    }
-    a = std::max(0, a - s.penWidth_ - 2);
-    b = std::min(width() - 1, b + s.penWidth_ + 2);
-    if (a > b) continue;
-    QImage& canvas = canvasOf(size());
-    {
-      QPainter ip(&canvas);
-      ip.setFont(font());
-      paintPictureColumns(ip, plot, a, b, lastKept, true);
-    }
-    p.drawImage(QPoint(a, 0), canvas, QRect(a, 0, b - a + 1, height()));
-  }
-  paintLabels(p, plot, false, true);
-  p.save();
-  p.setClipRect(plot);
-  for (int i = std::max(0, lastKept + 1); i < seriesCount(); ++i)
-    series_[i]->paint(p, series_[i]->mapping(*this), plot.left(), plot.right());
-  p.restore();
+void ChartView::paintAxisLines(QPainter& p, const QRect& plot) const {
   p.setPen(QColor(64, 64, 64));
   p.drawLine(plot.left(), plot.top(), plot.left(), plot.bottom());
   p.drawLine(plot.left(), plot.bottom(), plot.right(), plot.bottom());
 }
 
+int ChartView::lastKeptSeries() const {
+  int last = -1;
+  for (int i = 0; i < seriesCount(); ++i)
+    if (!series_[i]->verticalLine()) last = i;
+  return last;
+}
+
+bool ChartView::drawable(const QRect& plot) const {
+  return plot.width() > 1 && plot.height() > 1 && width() <= 8192 && height() <= 8192;
+}
+
+void ChartView::paintPlain(QPainter& p) const {
+  const QRect plot = plotRect();
+  if (!drawable(plot)) {
+    p.fillRect(rect(), back_);
+    return;
+  }
+  paintGround(p, plot, leftLabelStrip(plot), gridRowStamp(plot));
+  paintGridColumns(p, plot, gridColumnStamp(plot));
+  p.save();
+  p.setClipRect(plot);
+  paintSeries(p, plot.left(), plot.right(), seriesCount() - 1, false);
+  p.restore();
+  paintLabels(p, plot, false, true);
+  paintAxisLines(p, plot);
+}
+
+void ChartView::paintChart(QPainter& p) const {
+  const QRect plot = plotRect();
+  if (!drawable(plot)) {
+    p.fillRect(rect(), back_);
+    return;
+  }
+  picture_->update(*this, plot);
+  picture_->paint(p, *this, plot);
+}
+
 void ChartView::changeEvent(QEvent* e) {
-  // Labels in another font are measured again.
-  if (e->type() == QEvent::FontChange) {
+  // Labels in another font are measured and drawn again.
+  if (e->type() == QEvent::FontChange || e->type() == QEvent::ApplicationFontChange) {
     labelWidth_.plotHeight = -1;
+    picture_->drop();
     contentChanged();
   }
   QWidget::changeEvent(e);
@@ -1003,7 +713,7 @@ void ChartView::changeEvent(QEvent* e) {
 
 void ChartView::hideEvent(QHideEvent* e) {
   // A chart out of sight keeps no picture; it draws a whole one when it shows again.
-  picture_ = Picture();
+  picture_->drop();
   QWidget::hideEvent(e);
 }
 

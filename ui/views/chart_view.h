@@ -6,21 +6,24 @@
 // the window holds more points than pixels, so moving the window is cheap
 // whatever the log's length.
 //
-// The chart keeps its picture between paints: the background, grids, left labels
-// and every series but the overlay ones. When only the horizontal window moves, the
-// kept picture is shifted by whole pixels and only the strips that came into view are
-// drawn again; a point x of a kept series lies at column
-// round(x * scale) - round(start * scale) from the plot's left edge, so that a moved
-// window shifts every point by the same whole number of pixels. Overlay series (the
-// frame cursor, the mouse line) are placed from the window's start,
-// (x - start) * scale, and drawn on every paint in their place among the series.
+// Two painters draw the same pixels: the plain one (paintPlain) draws the whole chart
+// afresh on every call; the paint event and paintChart go through a kept picture
+// (ChartPicture) that shifts what it drew before when only the frame window moves.
+// A point x of a series lies at column round(x * scale) - round(start * scale) from
+// the plot's left edge, so that a moved window shifts every point by the same whole
+// number of pixels. A vertical line (every point of the series at one x: the frame
+// cursor, the mouse line) is placed from the window's start, (x - start) * scale,
+// and the picture leaves it out: it is drawn on every paint in its place among the
+// series.
 #include <QColor>
 #include <QImage>
 #include <QPen>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
-#include <cstdint>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <span>
 #include <utility>
@@ -30,9 +33,13 @@ class QPainter;
 
 namespace korvanta::ui {
 
+class ChartPicture;
 class ChartView;
 
 enum class AxisSide { Left, Right, Bottom, Top };
+
+// The pixel nearest a chart coordinate; far-off points are kept inside int range.
+inline int chartPixel(double v) { return static_cast<int>(std::lround(std::clamp(v, -1.0e6, 1.0e6))); }
 
 class ChartAxis {
  public:
@@ -137,11 +144,11 @@ class ChartSeries {
   void setUnderlayColour(const QColor& c);
   bool isVisible() const { return visible_; }
   void setVisible(bool on);
-  // A line that moves on its own (the frame cursor, the mouse line): drawn on every
-  // paint (under a kept series: with the columns it covers drawn again), so that its
-  // changes redraw nothing else.
-  bool overlay() const { return overlay_; }
-  void setOverlay(bool on);
+  // A vertical line (points of its own, every one at one x; no points at all counts
+  // too) moves on its own, as the frame cursor and the mouse line do: it is no part of
+  // the kept picture but drawn on every paint (under a kept series: with the columns it
+  // covers drawn again), so that its changes redraw nothing else.
+  bool verticalLine() const { return !hasSource_ && minX_ == maxX_; }
 
   AxisSide horizontalAxis() const { return hAxis_; }
   AxisSide verticalAxis() const { return vAxis_; }
@@ -160,8 +167,24 @@ class ChartSeries {
  private:
   friend class ChartView;
   friend class ChartAxis;
+  friend class ChartPicture;
   explicit ChartSeries(ChartView* owner) : owner_(owner) {}
-  struct Mapping;
+  // Where a series' points fall for the current axis windows.
+  struct Mapping {
+    QRect plot;  // the value area
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    double sx = 0, sy = 0, midY = 0;
+    double origin = 0;  // round(x0 * sx): the column of the window's start
+    bool valid = false;
+    // Kept series lie on whole pixels counted from x = 0, so that a moved window
+    // shifts them alike; vertical lines are placed from the window's start.
+    bool whole = true;
+    int px(double x) const {
+      return whole ? chartPixel(plot.left() + (std::round(x * sx) - origin))
+                   : chartPixel(plot.left() + (x - x0) * sx);
+    }
+    int py(double y) const { return sy > 0 ? chartPixel(plot.bottom() - (y - y0) * sy) : chartPixel(midY); }
+  };
   Mapping mapping(const ChartView& chart) const;
   // Draws the points that reach columns `fromX`..`toX` of the value area (clipped by
   // the caller).
@@ -171,8 +194,10 @@ class ChartSeries {
   // Indices of the first point at a column >= x and one past the last at a column <= x.
   int firstIndexFrom(const Mapping& m, int x) const;
   int endIndexUpTo(const Mapping& m, int x) const;
-  // A change to what the kept picture shows.
-  void changed();
+  // A change to what the kept picture shows, unless the series is a vertical line
+  // (`wasVerticalLine`: before the change as well).
+  void changed(bool wasVerticalLine);
+  void changed() { changed(verticalLine()); }
   // Columns round a point that the line's corner there can touch: the pixel added
   // next to a corner, and half the pen's width.
   int jointReach() const { return 2 + penWidth_ / 2; }
@@ -192,7 +217,6 @@ class ChartSeries {
   Qt::PenStyle penStyle_ = Qt::SolidLine;
   QColor underlay_;
   bool visible_ = true;
-  bool overlay_ = false;
   AxisSide hAxis_ = AxisSide::Bottom;
   AxisSide vAxis_ = AxisSide::Left;
 };
@@ -233,8 +257,12 @@ class ChartView : public QWidget {
   // it: the label strip (when shown) is left out of the mapping.
   double bottomValueAt(int x) const;
 
-  // Paints the chart into any painter (the paint event and off-screen use).
+  // Paints the chart into any painter (the paint event and off-screen use), through
+  // the kept picture.
   void paintChart(QPainter& p) const;
+  // Paints the chart afresh, keeping nothing: background, left labels, grids, every
+  // series in order, bottom labels and the axis lines. The same pixels as paintChart.
+  void paintPlain(QPainter& p) const;
 
  signals:
   void mousePressed(int x, int y, Qt::MouseButton button);
@@ -250,23 +278,36 @@ class ChartView : public QWidget {
  private:
   friend class ChartAxis;
   friend class ChartSeries;
-  void paintGrid(QPainter& p, const QRect& plot, bool horizontal, bool vertical) const;
+  friend class ChartPicture;
+  // Whether a plot is large enough to draw into (else the chart is its background).
+  bool drawable(const QRect& plot) const;
+  // Stamps blitted where they repeat: the strip of left-axis labels (null while they do
+  // not show), one dotted grid row of the plot's width and one dotted grid column of
+  // its height (null while that grid does not show).
+  QImage leftLabelStrip(const QRect& plot) const;
+  QImage gridRowStamp(const QRect& plot) const;
+  QImage gridColumnStamp(const QRect& plot) const;
+  // The background colour, the left labels and the horizontal grid.
+  void paintGround(QPainter& p, const QRect& plot, const QImage& labels, const QImage& gridRow) const;
+  // The vertical grid.
+  void paintGridColumns(QPainter& p, const QRect& plot, const QImage& gridColumn) const;
+  // Series 0..upTo (vertical lines among them unless `keptOnly`), as far as they reach
+  // columns fromX..toX (the caller clips).
+  void paintSeries(QPainter& p, int fromX, int toX, int upTo, bool keptOnly) const;
   void paintLabels(QPainter& p, const QRect& plot, bool left, bool bottom) const;
+  void paintAxisLines(QPainter& p, const QRect& plot) const;
+  // The rows of the horizontal grid and the columns of the vertical one.
+  template <typename F>
+  void forEachGridRow(const QRect& plot, F f) const;
+  template <typename F>
+  void forEachGridColumn(const QRect& plot, F f) const;
+  std::vector<int> gridRows(const QRect& plot) const;
+  std::vector<int> gridColumns(const QRect& plot) const;
   // The widest left label plus its margin for a plot of that height.
   int leftLabelsWidthAt(int plotHeight) const;
   int bottomStripHeight() const;
   void contentChanged();
-  // Brings the kept picture up to date for `plot`: shifted, partly or wholly redrawn.
-  void updatePicture(const QRect& plot) const;
-  // Background, vertical grid and series 0..upTo (overlays among them only
-  // `withOverlays`), clipped to columns fromX..toX.
-  void paintPictureColumns(QPainter& p, const QRect& plot, int fromX, int toX, int upTo,
-                           bool withOverlays) const;
-  // Draws columns fromX..toX as a whole repaint draws them and puts them in the picture.
-  void drawPictureColumns(const QRect& plot, int fromX, int toX) const;
-  void paintBackground(QPainter& p, const QRect& plot) const;
-  std::vector<int> horizontalGridRows(const QRect& plot) const;
-  // The last series that is no overlay, -1 for none.
+  // The last series that is no vertical line, -1 for none.
   int lastKeptSeries() const;
 
   std::vector<std::unique_ptr<ChartSeries>> series_;
@@ -275,48 +316,9 @@ class ChartView : public QWidget {
   // Bumped by every change to what the kept picture shows other than the axis
   // windows (which are compared by value).
   quint64 version_ = 0;
-  // What stays while only the frame window moves, painted again when the size,
-  // the colour or the value range changes: one dotted horizontal grid line (blitted
-  // at every tick) and the strip of left-axis labels.
-  struct Background {
-    QImage gridLine;
-    QImage labels;
-    QRect plot;
-    QSize size;
-    double lo = 0, hi = 0;
-    QRgb back = 0;
-    bool grid = false;
-    bool labelsShown = false;
-    QPen pen;
-  };
-  mutable Background background_;
-  // The kept picture: the background, the vertical grid and the series that are no
-  // overlay, for the axis windows it was drawn with.
-  // It is stored with room to spare on both sides: column x of the chart is column
-  // x + offset of the image, so that a shift mostly moves the offset, not the pixels.
-  struct Picture {
-    QImage image;
-    int offset = 0;
-    QRect plot;
-    quint64 version = ~quint64(0);
-    int series = 0;
-    double axisLo[4] = {0, 0, 0, 0};
-    double axisHi[4] = {0, 0, 0, 0};
-    std::vector<bool> thin;
-    // The horizontal grid rows, and for each the stored columns a line covers.
-    std::vector<int> gridRows;
-    std::vector<std::uint8_t> covered;
-  };
-  mutable Picture picture_;
-  // The dotted vertical grid line, drawn once per plot height and colours.
-  struct VerticalGridLine {
-    QImage image;
-    int height = -1;
-    QRgb back = 0;
-    QPen pen;
-  };
-  mutable VerticalGridLine verticalGridLine_;
-  // The widest left-axis label for one value range and plot height.
+  std::unique_ptr<ChartPicture> picture_;
+  // The widest left-axis label for one value range and plot height, measured again
+  // when the font changes.
   struct LabelWidth {
     double lo = 0, hi = 0;
     int plotHeight = -1;

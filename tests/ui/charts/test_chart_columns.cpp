@@ -7,6 +7,7 @@
 // a screen reader reads every caption, value box and read-out as the text it shows.
 #include <QAccessible>
 #include <QApplication>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -284,6 +285,18 @@ class ChartColumnsTest : public QObject {
       QCOMPARE(cursorColumn(chart), cursorX);
       QCOMPARE(col->valueLeftEdge(k), col->valueLeftEdge(0));
     }
+    // Another font asks the labels for another width (a larger one also spaces them
+    // wider, so fewer and other labels show): the strip fits them again, one for the
+    // column.
+    QFont big = col->font();
+    big.setPixelSize(2 * QFontInfo(big).pixelSize());
+    col->setFont(big);
+    int refitted = 0;
+    for (int k = 0; k < col->usedSlots(); ++k)
+      refitted = std::max(refitted, col->panel(k)->chart()->leftLabelsWidth());
+    QVERIFY(refitted != widest);
+    for (int k = 0; k < col->usedSlots(); ++k)
+      QCOMPARE(col->panel(k)->chart()->plotRect().left(), std::max(28, refitted));
     // A column of narrow labels only keeps the narrower strip.
     f.fill(1, 0, {f.measured(0, 12)[0]});
     QApplication::processEvents();

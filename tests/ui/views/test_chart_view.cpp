@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QFontInfo>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
@@ -24,6 +26,13 @@ QImage paintOf(const ChartView& v) {
   return img;
 }
 
+QImage plainPaintOf(const ChartView& v) {
+  QImage img(v.size(), QImage::Format_ARGB32_Premultiplied);
+  QPainter p(&img);
+  v.paintPlain(p);
+  return img;
+}
+
 bool columnHas(const QImage& img, int x, QRgb colour) {
   for (int y = 0; y < img.height(); ++y)
     if (img.pixel(x, y) == colour) return true;
@@ -40,13 +49,14 @@ int countColour(const QImage& img, QRgb colour) {
 // A chart as the chart pages build it: values from a shared column, a frame cursor
 // and a dotted mouse line over them, both drawn on top (or, as on the multi-chart,
 // the cursor first, under the values); `more` further thin series of the same values,
-// each raised a little more, are drawn last.
+// each raised a little more, are drawn last, in `moreColours` while it lasts.
 struct WindowChart {
   std::vector<float> values;
   ChartView view;
   int valuesAt = 0, cursorAt = 1;
   WindowChart(const std::vector<float>& v, QSize size, bool labels, bool cursorUnder = false,
-              QColor lineColour = Qt::red, int penWidth = 1, int more = 0)
+              QColor lineColour = Qt::red, int penWidth = 1, int more = 0,
+              const QList<QColor>& moreColours = {})
       : values(v) {
     if (cursorUnder) std::swap(valuesAt, cursorAt);
     view.resize(size);
@@ -72,15 +82,14 @@ struct WindowChart {
     cursor.setPenWidth(2);
     cursor.setHorizontalAxis(AxisSide::Top);
     cursor.setVerticalAxis(AxisSide::Right);
-    cursor.setOverlay(true);
     auto& mouse = view.addSeries();
     mouse.setPenStyle(Qt::DotLine);
     mouse.setUnderlayColour(Qt::black);
     mouse.setColour(Qt::white);
-    mouse.setOverlay(true);
     for (int k = 1; k <= more; ++k) {
       auto& further = view.addSeries();
-      further.setColour(QColor::fromHsv(k * 30 % 360, 255, 160));
+      further.setColour(k <= moreColours.size() ? moreColours[k - 1]
+                                                : QColor::fromHsv(k * 30 % 360, 255, 160));
       SeriesSource raised = src;
       raised.offset = 7.0 * k;
       further.setSource(raised);
@@ -335,6 +344,54 @@ class ChartViewTest : public QObject {
     QCOMPARE(top, leftLabels);
   }
 
+  // A new font, the chart's own or the application's, measures and draws the left
+  // labels again: a narrow strip widens to the new labels, a wide one keeps its width
+  // and shows them in the new font.
+  void aFontChangeRedrawsTheLeftLabels_data() {
+    QTest::addColumn<int>("labelsSize");
+    QTest::addColumn<bool>("applicationFont");
+    QTest::newRow("narrow strip, chart font") << 10 << false;
+    QTest::newRow("narrow strip, application font") << 10 << true;
+    QTest::newRow("wide strip, chart font") << 150 << false;
+    QTest::newRow("wide strip, application font") << 150 << true;
+  }
+  void aFontChangeRedrawsTheLeftLabels() {
+    QFETCH(int, labelsSize);
+    QFETCH(bool, applicationFont);
+    const QFont before = QApplication::font();
+    ChartView v;
+    v.resize(300, 137);
+    v.setBackColour(Qt::white);
+    v.leftAxis().setAutomatic(false);
+    v.leftAxis().setMinMax(0, 3000);
+    v.leftAxis().setLabelsVisible(true);
+    v.leftAxis().setLabelsSize(labelsSize);
+    v.bottomAxis().setMinMax(0, 10);
+    auto& values = v.addSeries();
+    for (int x = 0; x <= 10; ++x) values.addXY(x, x * 300);
+    const QImage small = paintOf(v);
+    const int strip = v.plotRect().left();
+    QFont big = v.font();
+    big.setPixelSize(3 * QFontInfo(big).pixelSize());
+    if (applicationFont) {
+      QApplication::setFont(big);
+      QCoreApplication::processEvents();
+    } else {
+      v.setFont(big);
+    }
+    const int bigStrip = v.plotRect().left();
+
+    const QImage got = paintOf(v);
+    const QImage want = plainPaintOf(v);
+    QApplication::setFont(before);
+    if (strip == labelsSize)
+      QCOMPARE(bigStrip, strip);
+    else
+      QVERIFY(bigStrip > strip);
+    QVERIFY(got != small);
+    QCOMPARE(got, want);
+  }
+
   // A log of one frame: its lone point shows as a short dash, also beside a frame
   // cursor that stands on it.
   void aLonePointDrawsADash() {
@@ -356,7 +413,6 @@ class ChartViewTest : public QObject {
         cursor.setPenWidth(2);
         cursor.setHorizontalAxis(AxisSide::Top);
         cursor.setVerticalAxis(AxisSide::Right);
-        cursor.setOverlay(true);
         cursor.addXY(0, v.leftAxis().minimum());
         cursor.addXY(0, v.leftAxis().maximum());
       }
@@ -366,7 +422,7 @@ class ChartViewTest : public QObject {
   }
 
   // Steps of the frame window shift the kept picture and draw only what came into
-  // view: every step must show the pixels a chart drawing that window afresh shows.
+  // view: every step must show the pixels the plain painter draws for that window.
   void shiftedWindowDrawsAsAWholeRepaint_data() {
     QTest::addColumn<int>("points");
     QTest::addColumn<int>("windowWidth");
@@ -377,11 +433,12 @@ class ChartViewTest : public QObject {
     QTest::addColumn<QColor>("lineColour");
     QTest::addColumn<int>("penWidth");
     QTest::addColumn<int>("moreSeries");
+    QTest::addColumn<QList<QColor>>("moreColours");
     auto row = [](const char* name, int points, int windowWidth, int chartWidth, bool labels,
                   const QList<int>& steps, bool cursorUnder = false, QColor colour = Qt::red,
-                  int penWidth = 1, int moreSeries = 0) {
+                  int penWidth = 1, int moreSeries = 0, const QList<QColor>& moreColours = {}) {
       QTest::newRow(name) << points << windowWidth << chartWidth << labels << steps << cursorUnder << colour
-                          << penWidth << moreSeries;
+                          << penWidth << moreSeries << moreColours;
     };
     const QList<int> steps{1, 1, 1, 2, 5, -1, -3, 1, 40, -7, 1};
     row("dense, one column per pixel", 50000, 3000, 300, true, steps);
@@ -411,6 +468,13 @@ class ChartViewTest : public QObject {
     row("wide line, about one point per pixel", 5000, 333, 301, true, steps, false, Qt::red, 2);
     row("wide line among thin ones, sparse", 3000, 60, 280, true, walk, true, Qt::red, 2, 11);
     row("wide line among thin ones, dense", 50000, 2000, 517, false, steps, true, Qt::red, 2, 11);
+    // Lines in every colour the grid rows are marked in while new columns are drawn.
+    const QList<QColor> marks{QColor(1, 254, 3), QColor(254, 3, 1), QColor(3, 1, 254), QColor(1, 254, 4),
+                              QColor(1, 254, 5)};
+    row("lines in the grid-row marks, sparse", 3000, 45, 333, true, walk, false, QColor(1, 254, 3), 1, 5,
+        marks);
+    row("lines in the grid-row marks, dense", 50000, 1500, 300, true, steps, true, QColor(1, 254, 3), 1, 5,
+        marks);
   }
   void shiftedWindowDrawsAsAWholeRepaint() {
     QFETCH(int, points);
@@ -422,6 +486,7 @@ class ChartViewTest : public QObject {
     QFETCH(QColor, lineColour);
     QFETCH(int, penWidth);
     QFETCH(int, moreSeries);
+    QFETCH(QList<QColor>, moreColours);
     // Jumps, gaps and values far outside the axis range.
     std::vector<float> values(points);
     std::uint32_t seed = 12345;
@@ -433,19 +498,51 @@ class ChartViewTest : public QObject {
                            : float(r % 100);
     }
     const QSize size(chartWidth, 137);
-    WindowChart stepped(values, size, labels, cursorUnder, lineColour, penWidth, moreSeries);
+    WindowChart chart(values, size, labels, cursorUnder, lineColour, penWidth, moreSeries, moreColours);
     int start = points - windowWidth - 200 > 0 ? points / 3 : points - windowWidth - 20;
-    stepped.showWindow(start, windowWidth);
-    paintOf(stepped.view);
+    chart.showWindow(start, windowWidth);
+    QCOMPARE(paintOf(chart.view), plainPaintOf(chart.view));
     for (int step : steps) {
       start += step;
-      stepped.showWindow(start, windowWidth);
-      WindowChart fresh(values, size, labels, cursorUnder, lineColour, penWidth, moreSeries);
-      fresh.showWindow(start, windowWidth);
-      const QImage got = paintOf(stepped.view);
-      const QImage want = paintOf(fresh.view);
-      QVERIFY2(got == want, qPrintable(QString("window start %1").arg(start)));
+      chart.showWindow(start, windowWidth);
+      const QImage got = paintOf(chart.view);
+      const QImage want = plainPaintOf(chart.view);
+      if (got != want) {
+        int x = 0;
+        while (x < got.width() && [&] {
+          for (int y = 0; y < got.height(); ++y)
+            if (got.pixel(x, y) != want.pixel(x, y)) return false;
+          return true;
+        }())
+          ++x;
+        QFAIL(qPrintable(QString("window start %1: column %2 differs").arg(start).arg(x)));
+      }
     }
+  }
+
+  // A series is left out of the kept picture while it is a vertical line, and taken in
+  // when it stops being one (and out again).
+  void aSeriesJoinsThePictureWhenItStopsBeingAVerticalLine() {
+    ChartView v;
+    v.resize(151, 80);
+    v.bottomAxis().setMinMax(0, 20);
+    v.leftAxis().setGridVisible(true);
+    auto& values = v.addSeries();
+    for (int x = 0; x <= 20; ++x) values.addXY(x, x % 7);
+    auto& line = v.addSeries();
+    line.setColour(Qt::blue);
+    line.addXY(5, 0);
+    line.addXY(5, 6);
+    QCOMPARE(paintOf(v), plainPaintOf(v));
+    line.addXY(9, 2);
+    QCOMPARE(paintOf(v), plainPaintOf(v));
+    line.clear();
+    line.addXY(12, 1);
+    line.addXY(12, 5);
+    QCOMPARE(paintOf(v), plainPaintOf(v));
+    values.clear();
+    values.addXY(3, 1);
+    QCOMPARE(paintOf(v), plainPaintOf(v));
   }
 
   // A shared column's range: the extreme numbers and, when they occur, the fixed
