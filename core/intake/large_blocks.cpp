@@ -121,8 +121,77 @@ void* mapBlock(std::size_t size) {
 
 }  // namespace
 
+namespace {
+
+// Blocks of kSharedBlockBytes up to a 2 MB step are cut one after another from shared
+// areas of kSharedAreaBytes mapped the way large blocks are: a load's row tables and
+// indexes of a few hundred kilobytes each then fault in a huge page at a time too,
+// instead of a 4 KB page at a time, and only the 2 MB steps written to are resident (a
+// step of its own for each would hold the rest of its step as well). An area goes back
+// to the kept blocks when the last block cut from it is given back.
+constexpr std::size_t kSharedAlign = 64;
+constexpr std::size_t kSharedAreaBytes = 4 * kLargeBlockBytes;
+
+struct SharedArea {
+  char* at;
+  std::size_t live;  // blocks cut from it not yet given back
+};
+
+struct SharedAreas {
+  std::mutex lock;
+  std::vector<SharedArea> areas;  // the last one is the one cut from
+  std::size_t used = 0;           // bytes cut from the last area
+};
+
+SharedAreas& sharedAreas() {
+  static SharedAreas* shared = new SharedAreas;  // never destroyed: blocks may be freed at exit
+  return *shared;
+}
+
+void* takeSharedBlock(std::size_t bytes) {
+  const std::size_t size = (bytes + kSharedAlign - 1) & ~(kSharedAlign - 1);
+  SharedAreas& shared = sharedAreas();
+  const std::lock_guard<std::mutex> hold(shared.lock);
+  if (shared.areas.empty() || shared.used + size > kSharedAreaBytes) {
+    void* area = takeKeptBlock(kSharedAreaBytes);
+    if (area == nullptr) area = mapBlock(kSharedAreaBytes);
+    shared.areas.push_back({static_cast<char*>(area), 0});
+    shared.used = 0;
+  }
+  SharedArea& area = shared.areas.back();
+  void* const at = area.at + shared.used;
+  shared.used += size;
+  ++area.live;
+  return at;
+}
+
+void giveSharedBlock(void* block) {
+  const auto* const at = static_cast<const char*>(block);
+  SharedAreas& shared = sharedAreas();
+  char* emptied = nullptr;
+  {
+    const std::lock_guard<std::mutex> hold(shared.lock);
+    for (std::size_t i = shared.areas.size(); i-- > 0;) {
+      SharedArea& area = shared.areas[i];
+      if (at < area.at || at >= area.at + kSharedAreaBytes) continue;
+      if (--area.live > 0) break;
+      if (i + 1 == shared.areas.size()) {
+        shared.used = 0;  // the current area is cut from its start again
+      } else {
+        emptied = area.at;
+        shared.areas.erase(shared.areas.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+      break;
+    }
+  }
+  if (emptied != nullptr) keepBlock(emptied, kSharedAreaBytes);
+}
+
+}  // namespace
+
 void* allocateBlock(std::size_t bytes) {
-  if (bytes < kLargeBlockBytes) return ::operator new(bytes == 0 ? 1 : bytes);
+  if (bytes < kSharedBlockBytes) return ::operator new(bytes == 0 ? 1 : bytes);
+  if (bytes < kLargeBlockBytes) return takeSharedBlock(bytes);
   const std::size_t size = mappedBytes(bytes);
   if (size < bytes) throw std::bad_alloc();
   if (void* kept = takeKeptBlock(size)) return kept;
@@ -161,14 +230,28 @@ void adviseHugePages(void* data, std::size_t size) noexcept {
 
 void freeBlock(void* block, std::size_t bytes) noexcept {
   if (block == nullptr) return;
-  if (bytes < kLargeBlockBytes) {
+  if (bytes < kSharedBlockBytes) {
     ::operator delete(block);
+    return;
+  }
+  if (bytes < kLargeBlockBytes) {
+    giveSharedBlock(block);
     return;
   }
   keepBlock(block, mappedBytes(bytes));
 }
 
 void releaseKeptBlocks() {
+  {
+    // The area blocks are cut from, when none is cut from it now, is let go of as well.
+    SharedAreas& shared = sharedAreas();
+    const std::lock_guard<std::mutex> hold(shared.lock);
+    if (!shared.areas.empty() && shared.areas.back().live == 0) {
+      munmap(shared.areas.back().at, kSharedAreaBytes);
+      shared.areas.pop_back();
+      shared.used = kSharedAreaBytes;  // the next block starts a new area
+    }
+  }
   KeptBlocks& kept = keptBlocks();
   std::vector<KeptBlock> dropped;
   {

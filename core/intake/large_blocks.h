@@ -22,8 +22,12 @@
 
 namespace korvanta::intake {
 
-// Blocks from this size are mapped on their own; smaller ones come from the allocator.
+// Blocks from this size are mapped on their own.
 inline constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 21;
+// Blocks from this size up to kLargeBlockBytes are cut one after another from shared
+// areas of 8 MB mapped the same way (an area is kept when its last block is given
+// back); smaller ones come from the allocator.
+inline constexpr std::size_t kSharedBlockBytes = std::size_t{1} << 16;
 
 // Whether large blocks ask for huge pages; a change applies to blocks mapped after it
 // (a kept block keeps what it was mapped with: releaseKeptBlocks() first for a clean

@@ -109,7 +109,10 @@ void RowHeadTexts::clear() {
 }
 
 void RowHeadTexts::prepareRawBytes() {
-  // Only the room beyond the text held (none yet, as a load reserves it).
+  // In huge pages the room faults in 2 MB at a time as it is written, so only what is
+  // written is resident; in 4 KB pages it is made ready at once (only the room beyond
+  // the text held: none yet, as a load reserves it).
+  if (hugePagesWanted()) return;
   prepareWholePages(rawBytes_.data() + rawBytes_.size(), rawBytes_.capacity() - rawBytes_.size());
 }
 

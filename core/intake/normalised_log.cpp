@@ -138,7 +138,7 @@ void indexRequestAnswerLine(NormalisedLog& log, const char* written, std::size_t
   ++log.lineCount;
 }
 
-void appendLine(NormalisedLog& log, std::string& out, std::string_view a, std::string_view b) {
+void appendLine(NormalisedLog& log, LineText& out, std::string_view a, std::string_view b) {
   const std::size_t start = out.size();
   out.append(a);
   out.append(b);
@@ -267,8 +267,8 @@ NormalisedLog normaliseLogInPlace(std::string&& raw) {
   out.style = style;
   char* const base = raw.data();
   const char* const rawEnd = base + raw.size();
-  char* w = base;     // the normalised text so far is [base, w)
-  std::string spill;  // used from the first line that does not fit in place
+  char* w = base;  // the normalised text so far is [base, w)
+  LineText spill;  // used from the first line that does not fit in place
   bool spilled = false;
   splitLines(raw, [&](std::string_view line) {
     std::string_view keyword, rest;
@@ -305,8 +305,7 @@ NormalisedLog normaliseLogInPlace(std::string&& raw) {
   if (spilled) {
     out.text = std::move(spill);
   } else {
-    raw.resize(static_cast<std::size_t>(w - base));
-    out.text = std::move(raw);
+    out.text.assign(base, static_cast<std::size_t>(w - base));
   }
   return out;
 }
@@ -320,7 +319,7 @@ void normaliseLogInto(std::string_view raw, LogStyle style, NormalisedLog& out) 
   out.lineIndex.clear();
   // Send/receive lines grow by a longer keyword; request/answer lines hardly ever grow.
   out.text.reserve(style == LogStyle::RequestAnswer ? raw.size() + 64 : raw.size() + raw.size() / 2 + 64);
-  std::string& text = out.text;
+  LineText& text = out.text;
 
   out.answersCounted = false;
   out.answerCount = out.answerTextBytes = 0;
@@ -525,7 +524,7 @@ class StepLineWriter {
   // The index is reserved for more lines than most logs have: its pages are made ready
   // a few steps ahead of the lines written, never far past them.
   void prepareIndexAhead(std::size_t stepLines) {
-    std::vector<LineEntry>& index = out_.lineIndex;
+    LineIndex& index = out_.lineIndex;
     const char* const base = reinterpret_cast<const char*>(index.data());
     if (base != indexBase_) {
       indexBase_ = base;
@@ -556,11 +555,30 @@ class StepLineWriter {
 
 namespace {
 
+// Bytes from allocateBlock: a read step of a few hundred kilobytes, taken for every read,
+// then lies in memory used before instead of pages the allocator may have given back.
+class BlockBuffer {
+ public:
+  explicit BlockBuffer(std::size_t bytes) : at_(static_cast<char*>(allocateBlock(bytes))), bytes_(bytes) {}
+  ~BlockBuffer() { freeBlock(at_, bytes_); }
+  BlockBuffer(const BlockBuffer&) = delete;
+  BlockBuffer& operator=(const BlockBuffer&) = delete;
+  char* get() const { return at_; }
+  void swap(BlockBuffer& other) noexcept {
+    std::swap(at_, other.at_);
+    std::swap(bytes_, other.bytes_);
+  }
+
+ private:
+  char* at_;
+  std::size_t bytes_;
+};
+
 // The memory keepLineMemory was given, for the next read.
 struct KeptLineMemory {
   std::mutex lock;
-  std::string text;
-  std::vector<LineEntry> index;
+  LineText text;
+  LineIndex index;
 };
 
 KeptLineMemory& keptLineMemory() {
@@ -635,9 +653,8 @@ NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size
   const std::size_t expected = fileSize < limit ? static_cast<std::size_t>(fileSize) : limit;
 
   // The unread rest of the current step is [0, filled) of `step`.
-  std::unique_ptr<char[]> step;
   std::size_t capacity = std::max<std::size_t>(stepBytes, 2);
-  step.reset(new char[capacity]);
+  BlockBuffer step(capacity);
   std::size_t filled = 0, taken = 0;  // taken: bytes read from the file so far
   bool atEnd = false;
   auto fill = [&] {
@@ -652,9 +669,9 @@ NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size
     return true;
   };
   auto grow = [&] {
-    std::unique_ptr<char[]> wider(new char[capacity * 2]);
+    BlockBuffer wider(capacity * 2);
     std::memcpy(wider.get(), step.get(), filled);
-    step = std::move(wider);
+    step.swap(wider);
     capacity *= 2;
   };
   if (!fill()) return whole();
@@ -677,8 +694,8 @@ NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size
     const std::lock_guard<std::mutex> hold(kept.lock);
     out.text = std::move(kept.text);
     out.lineIndex = std::move(kept.index);
-    kept.text = std::string();
-    kept.index = std::vector<LineEntry>();
+    kept.text = LineText();
+    kept.index = LineIndex();
   }
   out.text.clear();
   out.lineIndex.clear();

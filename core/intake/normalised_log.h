@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/intake/large_blocks.h"
+
 namespace korvanta::intake {
 
 // Only this many bytes of a log are read; the rest is ignored (the read says it was
@@ -108,9 +110,14 @@ void prepareWholePages(void* data, std::size_t size);
 // the log of the send/receive style.
 LogStyle probeLogStyle(std::string_view raw);
 
+// The lines of a log in order; a large index lies in 2 MB steps (large_blocks.h), and so
+// does a large text of lines.
+using LineIndex = std::vector<LineEntry, LargeBlockAllocator<LineEntry>>;
+using LineText = std::basic_string<char, std::char_traits<char>, LargeBlockAllocator<char>>;
+
 // Normalised lines, each ended by '\n' in `text`.
 struct NormalisedLog {
-  std::string text;
+  LineText text;
   std::size_t lineCount = 0;
   LogStyle style = LogStyle::RequestAnswer;
   // Counted while normalising a request/answer log, so that the first load stage need
@@ -122,14 +129,15 @@ struct NormalisedLog {
   // Every line of `text` in order, made while normalising, so that the load stages
   // neither seek line ends nor compare keywords again. Empty for lines written otherwise,
   // which a reader then finds in the text itself.
-  std::vector<LineEntry> lineIndex;
+  LineIndex lineIndex;
 };
 
 // Probes and normalises `raw` (only its first kMaxLogBytes bytes are used).
 NormalisedLog normaliseLog(std::string_view raw);
-// The same lines as normaliseLog, written over `raw` itself when the log is of the
+// The same lines as normaliseLog, normalised over `raw` itself when the log is of the
 // request/answer style (its lines never grow but in rare cases, which go to a new
-// buffer from that line on); `raw` is consumed.
+// buffer from that line on) and then copied into the text of the lines; `raw` is
+// consumed.
 NormalisedLog normaliseLogInPlace(std::string&& raw);
 // Normalises with a given style (the probe's answer).
 void normaliseLogInto(std::string_view raw, LogStyle style, NormalisedLog& out);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,8 +66,9 @@ TEST(LargeBlocks, BlocksHoldWhatIsWrittenWithTheSwitchEitherWay) {
   for (const bool wanted : {true, false}) {
     SCOPED_TRACE(wanted ? "huge pages wanted" : "huge pages not wanted");
     const HugePagesScope scope(wanted);
-    for (const std::size_t bytes : {std::size_t{1}, kLargeBlockBytes - 8, kLargeBlockBytes,
-                                    kLargeBlockBytes + 8, 3 * kLargeBlockBytes + 4096}) {
+    for (const std::size_t bytes :
+         {std::size_t{1}, kSharedBlockBytes - 8, kSharedBlockBytes, kLargeBlockBytes - 8, kLargeBlockBytes,
+          kLargeBlockBytes + 8, 3 * kLargeBlockBytes + 4096}) {
       SCOPED_TRACE(bytes);
       auto* block = static_cast<unsigned char*>(allocateBlock(bytes));
       ASSERT_NE(block, nullptr);
@@ -90,15 +92,18 @@ TEST(LargeBlocks, HugePagesFollowTheSwitch) {
   for (const bool wanted : {true, false}) {
     SCOPED_TRACE(wanted ? "huge pages wanted" : "huge pages not wanted");
     const HugePagesScope scope(wanted);
-    void* block = allocateBlock(2 * kLargeBlockBytes);
-    const int eligible = hugePageEligible(block);
-    if (eligible >= 0 && setting == "madvise") {
-      EXPECT_EQ(eligible, wanted ? 1 : 0);
+    for (const std::size_t bytes : {2 * kLargeBlockBytes, kSharedBlockBytes}) {
+      SCOPED_TRACE(bytes);
+      void* block = allocateBlock(bytes);
+      const int eligible = hugePageEligible(block);
+      if (eligible >= 0 && setting == "madvise") {
+        EXPECT_EQ(eligible, wanted ? 1 : 0);
+      }
+      if (eligible >= 0 && setting == "never") {
+        EXPECT_EQ(eligible, 0);
+      }
+      freeBlock(block, bytes);
     }
-    if (eligible >= 0 && setting == "never") {
-      EXPECT_EQ(eligible, 0);
-    }
-    freeBlock(block, 2 * kLargeBlockBytes);
   }
 }
 
@@ -158,6 +163,47 @@ TEST(LargeBlocks, BlocksMadeReadyAheadServeTheNextOnes) {
     freeBlock(b, kStep);
     freeBlock(c, kStep);
   }
+}
+
+// Blocks below a 2 MB step share mapped memory: many of them live at once, of mixed
+// sizes and more than one area holds, each keep what is written to them while others
+// are taken and given back, and what they held is kept for the next blocks or let go of.
+TEST(LargeBlocks, SharedBlocksKeepTheirBytesBesideEachOther) {
+  const HugePagesScope scope(true);
+  const std::size_t sizes[] = {kSharedBlockBytes, 300000, kLargeBlockBytes - 8, 729088, 180224, 1462272};
+  struct Block {
+    unsigned char* at;
+    std::size_t bytes;
+    unsigned char mark;
+  };
+  std::vector<Block> blocks;
+  const auto fill = [](const Block& b) {
+    for (std::size_t i = 0; i < b.bytes; i += 4093) b.at[i] = b.mark;
+    b.at[b.bytes - 1] = b.mark;
+  };
+  const auto holds = [](const Block& b) {
+    for (std::size_t i = 0; i < b.bytes; i += 4093)
+      if (b.at[i] != b.mark) return false;
+    return b.at[b.bytes - 1] == b.mark;
+  };
+  for (int i = 0; i < 24; ++i) {
+    const std::size_t bytes = sizes[static_cast<std::size_t>(i) % std::size(sizes)];
+    blocks.push_back(
+        {static_cast<unsigned char*>(allocateBlock(bytes)), bytes, static_cast<unsigned char>(i + 1)});
+    fill(blocks.back());
+    if (i % 5 == 4) {  // one given back in between
+      freeBlock(blocks[blocks.size() - 3].at, blocks[blocks.size() - 3].bytes);
+      blocks.erase(blocks.end() - 3);
+    }
+  }
+  for (const Block& b : blocks) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b.at) % 64, 0u);
+    EXPECT_TRUE(holds(b)) << "block " << int{b.mark} << " of " << b.bytes << " bytes";
+  }
+  for (const Block& b : blocks) freeBlock(b.at, b.bytes);
+  EXPECT_GT(keptBlockBytes(), 0u);  // the areas no block is cut from any more
+  releaseKeptBlocks();
+  EXPECT_EQ(keptBlockBytes(), 0u);
 }
 
 // What is kept stays bounded: many blocks given back keep only the latest 64 MB.

@@ -294,6 +294,29 @@ TEST_F(NormalisedRead, StepsGiveTheLinesOfTheWholeFile) {
   EXPECT_EQ(folder.errorText, readFileHead(dir_, kMaxLogBytes).errorText);
 }
 
+// The text of a log of megabytes starts on a 2 MB boundary, read from a file or
+// normalised in place (with lines in their final form and with lines rewritten), so
+// that its pages can be huge pages whole: the same lines either way.
+TEST_F(NormalisedRead, TheTextOfALargeLogStartsOnAStepBoundary) {
+  const auto path = dir_ / "large.txt";
+  for (const char* frame : {"Запрос:\t21 01\r\nОтвет:\t61 01 0a 1f\r\nВремя обмена:\t31\r\n",
+                            "Запрос:  21 01\r\nОтвет: 61 01 0A 1F\r\nВремя обмена:  31\r\n"}) {
+    SCOPED_TRACE(frame);
+    const std::string once = cp(frame);
+    std::string raw;
+    while (raw.size() < 3 * kLargeBlockBytes) raw += once;
+    writeFile(path, raw);
+    const NormalisedLogRead read = readNormalisedLog(path);
+    ASSERT_TRUE(read.ok);
+    const NormalisedLog inPlace = normaliseLogInPlace(std::string(raw));
+    for (const NormalisedLog* lines : {&read.log, &inPlace}) {
+      ASSERT_GE(lines->text.size(), kLargeBlockBytes);
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(lines->text.data()) % kLargeBlockBytes, 0u);
+    }
+    ExpectSameLines(read.log, inPlace);
+  }
+}
+
 // Pages made ready keep the bytes they hold, whatever the edges of the range, and take
 // writes; fresh memory made ready reads back what is written to it.
 TEST(WholePages, MadeReadyKeepTheirBytes) {
