@@ -19,6 +19,7 @@
 // or a benchmark can load the same log both ways.
 #include <cstddef>
 #include <new>
+#include <string>
 
 namespace korvanta::intake {
 
@@ -65,5 +66,8 @@ struct LargeBlockAllocator {
     return true;
   }
 };
+
+// A text of large blocks (the lines of a log, a kept raw text).
+using LargeText = std::basic_string<char, std::char_traits<char>, LargeBlockAllocator<char>>;
 
 }  // namespace korvanta::intake

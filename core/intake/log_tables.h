@@ -154,8 +154,8 @@ class RowHeadTexts {
   }
   // Keeps `text` whole as the raw text: rows then name their raw texts by setRawAt, and
   // value cells may be pieces of it (rawTextCell). Later setRaw calls append.
-  void keepRawText(std::string_view text) {
-    rawBytes_.assign(text);
+  void keepRawText(LargeText&& text) {
+    rawBytes_ = std::move(text);
     rawShared_ = true;
   }
   // The kept text (what keepRawText was given).
@@ -196,7 +196,7 @@ class RowHeadTexts {
   void prepareRawBytes();
   std::vector<Span, LargeBlockAllocator<Span>> raw_;
   // In large blocks: the raw texts of a 10 MB log take several megabytes.
-  std::basic_string<char, std::char_traits<char>, LargeBlockAllocator<char>> rawBytes_;
+  LargeText rawBytes_;
   bool rawShared_ = false;  // cells may point into rawBytes_: it is only appended to
   void makeTimeText(detail::Cell& c) const;
   // Cells of tenths become their texts in place when read.

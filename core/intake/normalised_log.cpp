@@ -181,9 +181,11 @@ void prepareWholePages(void* data, std::size_t size) {
 namespace {
 
 // The head of an opened file, from where it stands, the way a log is read.
-LogFileRead readHeadOf(RegularFile& file, std::size_t maxBytes) {
+// Read is LogFileRead or LargeFileRead.
+template <typename Read>
+Read readHeadInto(RegularFile& file, std::size_t maxBytes) {
   const std::size_t limit = std::max<std::size_t>(maxBytes, 1);
-  LogFileRead r;
+  Read r;
   if (!file.isOpen()) {
     r.errorText = file.state() == RegularFile::State::NotRegular
                       ? notRegularFileText()
@@ -213,11 +215,20 @@ LogFileRead readHeadOf(RegularFile& file, std::size_t maxBytes) {
   return r;
 }
 
+LogFileRead readHeadOf(RegularFile& file, std::size_t maxBytes) {
+  return readHeadInto<LogFileRead>(file, maxBytes);
+}
+
 }  // namespace
 
 LogFileRead readFileHead(const std::filesystem::path& path, std::size_t maxBytes) {
   RegularFile file(path);
   return readHeadOf(file, maxBytes);
+}
+
+LargeFileRead readFileHeadInBlocks(const std::filesystem::path& path, std::size_t maxBytes) {
+  RegularFile file(path);
+  return readHeadInto<LargeFileRead>(file, maxBytes);
 }
 
 namespace {

@@ -113,7 +113,18 @@ LogStyle probeLogStyle(std::string_view raw);
 // The lines of a log in order; a large index lies in 2 MB steps (large_blocks.h), and so
 // does a large text of lines.
 using LineIndex = std::vector<LineEntry, LargeBlockAllocator<LineEntry>>;
-using LineText = std::basic_string<char, std::char_traits<char>, LargeBlockAllocator<char>>;
+using LineText = LargeText;
+
+// readFileHead into a text of large blocks: a file of megabytes then lies in 2 MB steps,
+// and a table that keeps the text takes it whole (RowHeadTexts::keepRawText) instead of
+// a copy.
+struct LargeFileRead {
+  bool ok = false;
+  LargeText bytes;
+  std::string errorText;
+  bool cut = false;
+};
+LargeFileRead readFileHeadInBlocks(const std::filesystem::path& path, std::size_t maxBytes);
 
 // Normalised lines, each ended by '\n' in `text`.
 struct NormalisedLog {

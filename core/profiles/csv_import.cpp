@@ -62,8 +62,8 @@ void Fail(CsvImportResult& r, intake::LoadedLog& log, CsvImportOutcome outcome, 
 
 // The import of a file's bytes, which the loaded log keeps (lower-cased) as its rows'
 // raw text.
-CsvImportResult ImportKeptBytes(std::string bytes, const CsvImportOptions& options, intake::LoadedLog& log,
-                                const intake::ProgressSink& progress) {
+CsvImportResult ImportKeptBytes(intake::LargeText bytes, const CsvImportOptions& options,
+                                intake::LoadedLog& log, const intake::ProgressSink& progress) {
   CsvImportResult r;
   r.tabCaptions = T().captions;
   log.clear();
@@ -138,14 +138,14 @@ CsvImportResult ImportKeptBytes(std::string bytes, const CsvImportOptions& optio
 
 CsvImportResult ImportCsvText(std::string_view bytes, const CsvImportOptions& options, intake::LoadedLog& log,
                               const intake::ProgressSink& progress) {
-  return ImportKeptBytes(std::string(bytes), options, log, progress);
+  return ImportKeptBytes(intake::LargeText(bytes), options, log, progress);
 }
 
 CsvImportResult ImportCsvFile(const std::filesystem::path& path, const CsvImportOptions& options,
                               intake::LoadedLog& log, const intake::ProgressSink& progress) {
   // Read as a log is read, one byte past the limit to tell a file that is too large.
   const std::size_t limit = std::min(options.maxBytes, std::numeric_limits<std::size_t>::max() - 1);
-  intake::LogFileRead read = intake::readFileHead(path, limit + 1);
+  intake::LargeFileRead read = intake::readFileHeadInBlocks(path, limit + 1);
   if (!read.ok || read.bytes.size() > limit) {
     CsvImportResult r;
     r.tabCaptions = T().captions;

@@ -256,7 +256,7 @@ std::string lowerCase1251(std::string_view s) {
   return out;
 }
 
-void lowerCase1251InPlace(std::string& s) {
+void lowerCase1251InPlace(std::span<char> s) {
   std::size_t i = 0;
   for (; i + 32 <= s.size(); i += 32) lowerCase1251Block32(s.data() + i, s.data() + i);
   for (; i < s.size(); ++i) s[i] = lower1251(s[i]);

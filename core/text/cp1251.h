@@ -3,6 +3,7 @@
 // text the program handles; core keeps such text as raw bytes in std::string,
 // one byte per character. These helpers are the only bridge to UTF-8.
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,7 @@ std::string utf8ToCp1251(std::string_view utf8);
 char lower1251(char c);
 std::string lowerCase1251(std::string_view s);
 // lower1251 of every byte of `s`, in place.
-void lowerCase1251InPlace(std::string& s);
+void lowerCase1251InPlace(std::span<char> s);
 
 // Removes every byte <= 0x20 (blanks and control characters) from the given
 // end(s). Log and settings texts are padded with blanks, tabs and line-end remnants

@@ -64,15 +64,19 @@ TEST_F(RegularFileRead, OnlyARegularFileIsRead) {
     EXPECT_EQ(pathKindOf(c.path), c.kind);
     expectPrompt([&] {
       const LogFileRead head = readFileHead(c.path, 1 << 20);
+      const LargeFileRead inBlocks = readFileHeadInBlocks(c.path, 1 << 20);
       const NormalisedLogRead lines = readNormalisedLog(c.path);
       EXPECT_EQ(head.ok, c.read);
+      EXPECT_EQ(inBlocks.ok, c.read);
       EXPECT_EQ(lines.ok, c.read);
+      EXPECT_EQ(inBlocks.errorText, head.errorText);
       if (c.kind == PathKind::NotRegularFile) {
         EXPECT_EQ(head.errorText, notRegularFileText());
         EXPECT_EQ(lines.errorText, notRegularFileText());
       }
       if (c.read) {
         EXPECT_EQ(head.bytes.size(), std::filesystem::file_size(c.path));
+        EXPECT_EQ(std::string_view(inBlocks.bytes), head.bytes);
         EXPECT_EQ(lines.log.text, normaliseLog(head.bytes).text);
         EXPECT_FALSE(lines.log.text.empty());
       }

@@ -147,5 +147,30 @@ TEST_F(CsvFileBounds, UnreadableFilesGiveTheLogMessages) {
   }
 }
 
+// A file of megabytes is read into memory the tables keep as their raw text: imported
+// from the file (twice into one log, the second time into the memory the first gave
+// back) it gives the tables the same text gives, raw texts included.
+TEST_F(CsvFileBounds, AFileOfMegabytesImportsAsItsText) {
+  std::string csv = "T;Обороты;Время\r\n";
+  for (int i = 0; csv.size() < (std::size_t{5} << 20); ++i)
+    csv += std::to_string(i % 977) + ";" + std::to_string(i * 7) + ";" + std::to_string(i / 10) + "," +
+           std::to_string(i % 10) + "\r\n";
+  csv = text::utf8ToCp1251(csv);
+  const auto path = write("large.csv", csv);
+  intake::LoadedLog fromText;
+  ASSERT_EQ(ImportCsvText(csv, {}, fromText).outcome, CsvImportOutcome::Imported);
+  intake::LoadedLog fromFile;
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load);
+    ASSERT_EQ(ImportCsvFile(path, {}, fromFile).outcome, CsvImportOutcome::Imported);
+    const intake::FrameValueTable& a = fromText.FrameValueTable[0];
+    const intake::FrameValueTable& b = fromFile.FrameValueTable[0];
+    ASSERT_EQ(b.rowCount(), a.rowCount());
+    ASSERT_EQ(b.columnCount(), a.columnCount());
+    for (int r : {0, 1, a.rowCount() / 2, a.rowCount() - 1})
+      for (int c = 0; c < a.columnCount(); ++c) EXPECT_EQ(b.cell(r, c), a.cell(r, c)) << r << ' ' << c;
+  }
+}
+
 }  // namespace
 }  // namespace korvanta::profiles
