@@ -52,11 +52,19 @@ bool CellIsNotNumber(float v) { return std::isinf(v) && v < 0; }
 void NumericColumns::reset(const intake::LoadedLog* log, char decimalSeparator) {
   log_ = log;
   sep_ = decimalSeparator;
+  // Spares left from the log before are not needed by logs like these: freed. The
+  // columns read become the spares.
+  spare_.clear();
   for (auto& g : columns_) {
+    for (auto& c : g)
+      if (c.capacity() > 0) {
+        c.clear();
+        spare_.push_back(std::move(c));
+      }
     g.clear();
-    g.shrink_to_fit();
   }
   for (auto& r : read_) r.clear();
+  for (auto& e : extents_) e.clear();
   // The numbers known by word depend on the separator.
   known_.clear();
 }
@@ -70,11 +78,17 @@ std::span<const float> NumericColumns::column(int group, int column) {
   if (static_cast<int>(cols.size()) < table.columnCount()) {
     cols.resize(table.columnCount());
     read.resize(table.columnCount(), false);
+    extents_[group].resize(table.columnCount());
   }
   std::vector<float>& out = cols[column];
   if (!read[column]) {
     const int rows = table.rowCount();
+    if (out.capacity() == 0 && !spare_.empty()) {
+      out = std::move(spare_.back());
+      spare_.pop_back();
+    }
     out.resize(rows);
+    ColumnExtent extent;
     // Repeated rows share their cells: a row with the cells of the row before is skipped,
     // and otherwise the cell of the row before is compared first.
     std::uint32_t lastCells = 0;
@@ -117,10 +131,18 @@ std::span<const float> NumericColumns::column(int group, int column) {
       }
       have = true;
       out[r] = lastValue;
+      extent.add(lastValue);
     }
+    extents_[group][column] = extent;
     read[column] = true;
   }
   return out;
+}
+
+const ColumnExtent& NumericColumns::extent(int group, int column) {
+  static const ColumnExtent kEmpty;
+  if (this->column(group, column).empty()) return kEmpty;
+  return extents_[group][column];
 }
 
 int NumericColumns::readCount() const {
@@ -134,6 +156,7 @@ std::size_t NumericColumns::memoryBytes() const {
   std::size_t n = 0;
   for (const auto& g : columns_)
     for (const auto& c : g) n += c.capacity() * sizeof(float);
+  for (const auto& c : spare_) n += c.capacity() * sizeof(float);
   return n;
 }
 

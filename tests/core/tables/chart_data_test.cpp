@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -183,6 +185,73 @@ TEST(NumericColumns, CsvCellsChartAsTheTableShowsThem) {
       EXPECT_EQ(std::bit_cast<std::uint32_t>(got[row]), std::bit_cast<std::uint32_t>(c.want[row]))
           << "row " << row;
   }
+}
+
+// A column's extent, taken as it is read, is what a scan of its numbers finds; columns
+// read again into the memory of a log before give the numbers of a fresh read.
+TEST(NumericColumns, ExtentMatchesTheNumbersAlsoInKeptMemory) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  struct Case {
+    std::vector<const char*> cells;  // nullptr: the cell of the row before (the last row repeats it whole)
+    bool numbers, missing, notNumber, zero;
+    float lowest, highest;
+  };
+  const std::vector<Case> cases{
+      {{"1,5", "---", "7", nullptr}, true, true, false, false, 1.5f, 7},
+      {{"x", "-2", "0", nullptr}, true, false, true, true, -2, 0},
+      {{"---", nullptr, "---", nullptr}, false, true, false, false, INFINITY, -INFINITY},
+      {{"-0", "3", nullptr, nullptr}, true, false, false, true, -0.0f, 3},  // -0 is a 0
+      {{"1e300", "-1e300", "", nullptr}, true, false, true, false, -kMax, kMax},
+      {{"1", "0", nullptr, nullptr}, true, false, false, true, 0, 1},  // a two-state column
+  };
+  const int columns = 2 + static_cast<int>(cases.size());
+  auto makeLog = [&](intake::LoadedLog& log, int rows) {
+    log.GroupColCount = {columns, 2, 2, 2};
+    intake::FrameValueTable& t = log.FrameValueTable[0];
+    t.setShape(rows, columns);
+    for (int r = 0; r < rows; ++r) {
+      const std::size_t k = static_cast<std::size_t>(r % 4);
+      if (r > 0) t.copyValues(r, r - 1);
+      for (int c = 2; c < columns; ++c)
+        if (const char* cell = cases[static_cast<std::size_t>(c - 2)].cells[k]) t.setCell(r, c, cell);
+    }
+  };
+  intake::LoadedLog small, large;
+  makeLog(small, 4);
+  makeLog(large, 4000);
+  NumericColumns kept;
+  kept.reset(&large, ',');
+  for (int c = 2; c < columns; ++c) (void)kept.column(0, c);
+  for (int pass = 0; pass < 2; ++pass) {
+    intake::LoadedLog& log = pass == 0 ? small : large;
+    kept.reset(&log, ',');
+    NumericColumns fresh;
+    fresh.reset(&log, ',');
+    for (int c = 2; c < columns; ++c) {
+      const Case& want = cases[static_cast<std::size_t>(c - 2)];
+      SCOPED_TRACE(testing::Message() << "pass " << pass << " column " << c);
+      const std::span<const float> got = kept.column(0, c), wantNumbers = fresh.column(0, c);
+      ASSERT_EQ(got.size(), wantNumbers.size());
+      for (std::size_t r = 0; r < got.size(); ++r)
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(got[r]), std::bit_cast<std::uint32_t>(wantNumbers[r])) << r;
+      const ColumnExtent& e = kept.extent(0, c);
+      EXPECT_EQ(e, ColumnExtent::of(got));
+      EXPECT_EQ(e, fresh.extent(0, c));
+      EXPECT_EQ(std::tuple(e.numbers, e.missing, e.notNumber, e.zero),
+                std::tuple(want.numbers, want.missing, want.notNumber, want.zero));
+      EXPECT_EQ(e.lowest, want.lowest);
+      EXPECT_EQ(e.highest, want.highest);
+    }
+  }
+  // Outside the table: an empty extent.
+  EXPECT_EQ(kept.extent(0, columns), ColumnExtent{});
+  EXPECT_EQ(kept.extent(3, 2), ColumnExtent{});
+  // The memory kept is told, and spares no later log takes are given back.
+  EXPECT_GE(kept.memoryBytes(), std::size_t{4000} * cases.size() * sizeof(float));
+  kept.reset(nullptr, ',');
+  EXPECT_GT(kept.memoryBytes(), 0u);
+  kept.reset(nullptr, ',');
+  EXPECT_EQ(kept.memoryBytes(), 0u);
 }
 
 // Three rows of group 2101 (values, a two-state column) and group 2107 off.
