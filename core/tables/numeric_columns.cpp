@@ -28,11 +28,12 @@ float CellNumber(std::string_view text, char decimalSeparator) {
 }
 
 float InputCellNumber(intake::Formula formula, std::uint32_t raw, char cellSeparator, char decimalSeparator) {
-  long double v = 0;
+  float v = 0;
   // A text written with another separator reads otherwise (or not at all): read it.
-  if (cellSeparator != decimalSeparator || !intake::formulaInputNumber(formula, raw, v))
+  if (cellSeparator != decimalSeparator || !intake::formulaInputFloat(formula, raw, v))
     return CellNumber(intake::formulaValue(formula, raw, cellSeparator).text.view(), decimalSeparator);
-  return chartNumber(v);
+  // Input numbers lie well inside the float range.
+  return v;
 }
 
 float NumericColumns::inputNumber(std::uint64_t word) {

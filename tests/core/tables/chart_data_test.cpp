@@ -63,6 +63,11 @@ TEST(InputCellNumber, IsTheNumberOfTheTextForEveryRoutineAndInput) {
     for (std::uint32_t raw = 0; raw < count; ++raw) {
       long double direct = 0;
       ASSERT_TRUE(intake::formulaInputNumber(f, raw, direct)) << intake::formulaName(f) << " " << raw;
+      float rounded = 0;
+      ASSERT_TRUE(intake::formulaInputFloat(f, raw, rounded));
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(rounded),
+                std::bit_cast<std::uint32_t>(static_cast<float>(direct)))
+          << intake::formulaName(f) << " " << raw;
       for (const char sep : {',', '.'}) {
         const intake::ValueText text = intake::formulaValue(f, raw, sep).text;
         const float want = CellNumber(text.view(), sep);
@@ -84,6 +89,8 @@ TEST(InputCellNumber, IsTheNumberOfTheTextForEveryRoutineAndInput) {
   // Not a routine that keeps inputs: no number without the text.
   long double v = 0;
   EXPECT_FALSE(intake::formulaInputNumber(intake::Formula::PidFlag01, 1, v));
+  float rounded = 0;
+  EXPECT_FALSE(intake::formulaInputFloat(intake::Formula::PidFlag01, 1, rounded));
 }
 
 // A column of input cells, texts, repeated rows and cells already read as texts gives
