@@ -81,7 +81,7 @@ std::span<const float> NumericColumns::column(int group, int column) {
     read.resize(table.columnCount(), false);
     extents_[group].resize(table.columnCount());
   }
-  std::vector<float>& out = cols[column];
+  Numbers& out = cols[column];
   if (!read[column]) {
     const int rows = table.rowCount();
     if (out.capacity() == 0 && !spare_.empty()) {

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/intake/large_blocks.h"
 #include "core/intake/log_tables.h"
 #include "core/tables/column_extent.h"
 
@@ -52,10 +53,12 @@ class NumericColumns {
  private:
   const intake::LoadedLog* log_ = nullptr;
   char sep_ = ',';
-  std::array<std::vector<std::vector<float>>, intake::kGroupCount> columns_;
+  // Columns of a log of megabytes come from memory that faults in a huge page at a time.
+  using Numbers = std::vector<float, intake::LargeBlockAllocator<float>>;
+  std::array<std::vector<Numbers>, intake::kGroupCount> columns_;
   std::array<std::vector<bool>, intake::kGroupCount> read_;
   std::array<std::vector<ColumnExtent>, intake::kGroupCount> extents_;
-  std::vector<std::vector<float>> spare_;
+  std::vector<Numbers> spare_;
   // Numbers of input cells by their word, direct-mapped: a log's inputs repeat.
   struct KnownInput {
     std::uint64_t word = 0;
