@@ -1,5 +1,6 @@
 #include "core/tables/numeric_columns.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -53,9 +54,10 @@ bool CellIsNotNumber(float v) { return std::isinf(v) && v < 0; }
 void NumericColumns::reset(const intake::LoadedLog* log, char decimalSeparator) {
   log_ = log;
   sep_ = decimalSeparator;
-  // Spares left from the log before are not needed by logs like these: freed. The
-  // columns read become the spares.
-  spare_.clear();
+  if (log) {
+    // Spares the log before did not take: freed.
+    spare_.erase(spare_.begin(), spare_.begin() + static_cast<std::ptrdiff_t>(idleSpares_));
+  }
   for (auto& g : columns_) {
     for (auto& c : g)
       if (c.capacity() > 0) {
@@ -64,6 +66,7 @@ void NumericColumns::reset(const intake::LoadedLog* log, char decimalSeparator) 
       }
     g.clear();
   }
+  if (log) idleSpares_ = spare_.size();
   for (auto& r : read_) r.clear();
   for (auto& e : extents_) e.clear();
   // The numbers known by word depend on the separator.
@@ -87,6 +90,7 @@ std::span<const float> NumericColumns::column(int group, int column) {
     if (out.capacity() == 0 && !spare_.empty()) {
       out = std::move(spare_.back());
       spare_.pop_back();
+      idleSpares_ = std::min(idleSpares_, spare_.size());
     }
     out.resize(rows);
     ColumnExtent extent;

@@ -8,9 +8,10 @@
 // missing, no-number and zero values) is taken as well, for a chart's y range.
 //
 // The columns' memory outlives a log: when the log changes, the columns become spares
-// that the next log's columns are read into, so a reload of a log of a similar size
-// writes into pages it has already. Spares the next log does not use are freed at the
-// change after it, so the memory kept is at most that of two logs' columns.
+// that the next log's columns are read into (newest first), so a reload of a log of a
+// similar size writes into pages it has already. Spares that stay unused through a
+// whole log are freed when the log after it is bound, so the memory kept is at most
+// that of two logs' columns; a change to no log frees nothing.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +60,8 @@ class NumericColumns {
   std::array<std::vector<bool>, intake::kGroupCount> read_;
   std::array<std::vector<ColumnExtent>, intake::kGroupCount> extents_;
   std::vector<Numbers> spare_;
+  // Spares at the front of spare_ that were there when the current log was bound.
+  std::size_t idleSpares_ = 0;
   // Numbers of input cells by their word, direct-mapped: a log's inputs repeat.
   struct KnownInput {
     std::uint64_t word = 0;

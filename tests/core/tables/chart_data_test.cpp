@@ -253,11 +253,15 @@ TEST(NumericColumns, ExtentMatchesTheNumbersAlsoInKeptMemory) {
   // Outside the table: an empty extent.
   EXPECT_EQ(kept.extent(0, columns), ColumnExtent{});
   EXPECT_EQ(kept.extent(3, 2), ColumnExtent{});
-  // The memory kept is told, and spares no later log takes are given back.
-  EXPECT_GE(kept.memoryBytes(), std::size_t{4000} * cases.size() * sizeof(float));
+  // The memory kept is told; no log in between frees nothing, and spares a whole log
+  // leaves unused are given back when the log after it is bound.
+  const std::size_t held = kept.memoryBytes();
+  EXPECT_GE(held, std::size_t{4000} * cases.size() * sizeof(float));
   kept.reset(nullptr, ',');
-  EXPECT_GT(kept.memoryBytes(), 0u);
-  kept.reset(nullptr, ',');
+  EXPECT_EQ(kept.memoryBytes(), held);
+  kept.reset(&small, ',');
+  EXPECT_EQ(kept.memoryBytes(), held);
+  kept.reset(&small, ',');
   EXPECT_EQ(kept.memoryBytes(), 0u);
 }
 
