@@ -19,7 +19,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/intake/large_blocks.h"
 #include "core/intake/log_tables.h"
 #include "core/tables/column_extent.h"
 
@@ -54,8 +53,7 @@ class NumericColumns {
  private:
   const intake::LoadedLog* log_ = nullptr;
   char sep_ = ',';
-  // Columns of a log of megabytes come from memory that faults in a huge page at a time.
-  using Numbers = std::vector<float, intake::LargeBlockAllocator<float>>;
+  using Numbers = std::vector<float>;
   std::array<std::vector<Numbers>, intake::kGroupCount> columns_;
   std::array<std::vector<bool>, intake::kGroupCount> read_;
   std::array<std::vector<ColumnExtent>, intake::kGroupCount> extents_;
