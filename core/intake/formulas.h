@@ -337,6 +337,9 @@ bool formulaFollowsInput(Formula f);
 // for any other, and for results only text::formatFixed's exact way writes (the text
 // must be read then).
 bool formulaInputNumber(Formula f, std::uint32_t raw, long double& number);
+// formulaInputNumber's number rounded to a float (the same float, bit for bit), mostly
+// without long double arithmetic; false where formulaInputNumber is.
+bool formulaInputFloat(Formula f, std::uint32_t raw, float& number);
 
 #define KORVANTA_FORMULA_FN(name)                                               \
   inline ValueText name(std::string_view window, bool littleEndian, char sep) { \

@@ -1,5 +1,6 @@
 #include "core/tables/numeric_columns.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -28,11 +29,12 @@ float CellNumber(std::string_view text, char decimalSeparator) {
 }
 
 float InputCellNumber(intake::Formula formula, std::uint32_t raw, char cellSeparator, char decimalSeparator) {
-  long double v = 0;
+  float v = 0;
   // A text written with another separator reads otherwise (or not at all): read it.
-  if (cellSeparator != decimalSeparator || !intake::formulaInputNumber(formula, raw, v))
+  if (cellSeparator != decimalSeparator || !intake::formulaInputFloat(formula, raw, v))
     return CellNumber(intake::formulaValue(formula, raw, cellSeparator).text.view(), decimalSeparator);
-  return chartNumber(v);
+  // Input numbers lie well inside the float range.
+  return v;
 }
 
 float NumericColumns::inputNumber(std::uint64_t word) {
@@ -52,11 +54,21 @@ bool CellIsNotNumber(float v) { return std::isinf(v) && v < 0; }
 void NumericColumns::reset(const intake::LoadedLog* log, char decimalSeparator) {
   log_ = log;
   sep_ = decimalSeparator;
-  for (auto& g : columns_) {
-    g.clear();
-    g.shrink_to_fit();
+  if (log) {
+    // Spares the log before did not take: freed.
+    spare_.erase(spare_.begin(), spare_.begin() + static_cast<std::ptrdiff_t>(idleSpares_));
   }
+  for (auto& g : columns_) {
+    for (auto& c : g)
+      if (c.capacity() > 0) {
+        c.clear();
+        spare_.push_back(std::move(c));
+      }
+    g.clear();
+  }
+  if (log) idleSpares_ = spare_.size();
   for (auto& r : read_) r.clear();
+  for (auto& e : extents_) e.clear();
   // The numbers known by word depend on the separator.
   known_.clear();
 }
@@ -70,11 +82,18 @@ std::span<const float> NumericColumns::column(int group, int column) {
   if (static_cast<int>(cols.size()) < table.columnCount()) {
     cols.resize(table.columnCount());
     read.resize(table.columnCount(), false);
+    extents_[group].resize(table.columnCount());
   }
-  std::vector<float>& out = cols[column];
+  Numbers& out = cols[column];
   if (!read[column]) {
     const int rows = table.rowCount();
+    if (out.capacity() == 0 && !spare_.empty()) {
+      out = std::move(spare_.back());
+      spare_.pop_back();
+      idleSpares_ = std::min(idleSpares_, spare_.size());
+    }
     out.resize(rows);
+    ColumnExtent extent;
     // Repeated rows share their cells: a row with the cells of the row before is skipped,
     // and otherwise the cell of the row before is compared first.
     std::uint32_t lastCells = 0;
@@ -117,10 +136,18 @@ std::span<const float> NumericColumns::column(int group, int column) {
       }
       have = true;
       out[r] = lastValue;
+      extent.add(lastValue);
     }
+    extents_[group][column] = extent;
     read[column] = true;
   }
   return out;
+}
+
+const ColumnExtent& NumericColumns::extent(int group, int column) {
+  static const ColumnExtent kEmpty;
+  if (this->column(group, column).empty()) return kEmpty;
+  return extents_[group][column];
 }
 
 int NumericColumns::readCount() const {
@@ -134,6 +161,7 @@ std::size_t NumericColumns::memoryBytes() const {
   std::size_t n = 0;
   for (const auto& g : columns_)
     for (const auto& c : g) n += c.capacity() * sizeof(float);
+  for (const auto& c : spare_) n += c.capacity() * sizeof(float);
   return n;
 }
 

@@ -4,7 +4,14 @@
 // chart of a parameter draws from the same numbers and no chart holds a copy of its
 // own. A cell that still holds its routine's input gives its number straight from the
 // input (the number its text would spell, without making the text); any other cell is
-// read from its text.
+// read from its text. While a column is read its extent (lowest and highest number,
+// missing, no-number and zero values) is taken as well, for a chart's y range.
+//
+// The columns' memory outlives a log: when the log changes, the columns become spares
+// that the next log's columns are read into (newest first), so a reload of a log of a
+// similar size writes into pages it has already. Spares that stay unused through a
+// whole log are freed when the log after it is bound, so the memory kept is at most
+// that of two logs' columns; a change to no log frees nothing.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +20,7 @@
 #include <vector>
 
 #include "core/intake/log_tables.h"
+#include "core/tables/column_extent.h"
 
 namespace korvanta::tables {
 
@@ -34,16 +42,24 @@ class NumericColumns {
   // Column `column` (2.. value columns) of group `group`: one number per row of the
   // log. Empty for an inactive group, a column outside the table or no log.
   std::span<const float> column(int group, int column);
+  // The extent of that column (read first if need be); an empty extent where the
+  // column is empty.
+  const ColumnExtent& extent(int group, int column);
 
-  // Columns read so far, and the bytes they hold.
+  // Columns read so far, and the bytes they hold with the spares kept for the next log.
   int readCount() const;
   std::size_t memoryBytes() const;
 
  private:
   const intake::LoadedLog* log_ = nullptr;
   char sep_ = ',';
-  std::array<std::vector<std::vector<float>>, intake::kGroupCount> columns_;
+  using Numbers = std::vector<float>;
+  std::array<std::vector<Numbers>, intake::kGroupCount> columns_;
   std::array<std::vector<bool>, intake::kGroupCount> read_;
+  std::array<std::vector<ColumnExtent>, intake::kGroupCount> extents_;
+  std::vector<Numbers> spare_;
+  // Spares at the front of spare_ that were there when the current log was bound.
+  std::size_t idleSpares_ = 0;
   // Numbers of input cells by their word, direct-mapped: a log's inputs repeat.
   struct KnownInput {
     std::uint64_t word = 0;

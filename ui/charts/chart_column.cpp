@@ -285,6 +285,7 @@ void ChartColumn::fillSources() {
     const selection::SectorParameter& par = sel.parameters[n];
     SeriesSource src;
     src.values = session_.numericColumns().column(par.group, par.column);
+    src.extent = session_.numericColumns().extent(par.group, par.column);
     src.scale = par.hex ? 0.001 : 1.0;
     src.missingY = src.notNumberY = minimums_[n];
     panels_[n]->series(ColumnSeries::Values).setSource(src);

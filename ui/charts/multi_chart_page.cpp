@@ -345,6 +345,7 @@ void MultiChartPage::fillSeries(int position) {
   const Item& it = items_[positions_[position]];
   SeriesSource src;
   src.values = session_.numericColumns().column(it.group, it.column);
+  src.extent = session_.numericColumns().extent(it.group, it.column);
   if (it.twoState) {
     src.steps = true;
     src.missingY = -1000;

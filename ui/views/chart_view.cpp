@@ -151,24 +151,14 @@ void ChartSeries::setSource(const SeriesSource& source) {
   // The range of the drawn values from the range of the numbers: y grows (or falls)
   // with the number, so the lowest and highest numbers give the extreme y; missing
   // values and texts that were no numbers add their fixed y when any occurs.
-  bool missing = false, notNumber = false, zero = false, nonZero = false, numbers = false;
-  float lo = std::numeric_limits<float>::infinity(), hi = -lo;
-  for (const float v : source_.values) {
-    if (std::isnan(v)) {
-      missing = true;
-    } else if (v == -std::numeric_limits<float>::infinity()) {
-      notNumber = true;
-    } else {
-      lo = v < lo ? v : lo;
-      hi = v > hi ? v : hi;
-      numbers = true;
-    }
-  }
+  const tables::ColumnExtent e = source_.extent ? *source_.extent : tables::ColumnExtent::of(source_.values);
+  const bool missing = e.missing, notNumber = e.notNumber, numbers = e.numbers;
+  const float lo = e.lowest, hi = e.highest;
+  bool zero = false, nonZero = false;
   std::vector<double> ys;
   if (source_.steps) {
     // Steps: a value other than 0 (an infinity included) at stepY, 0 and missing at missingY.
-    zero = missing || (numbers && lo <= 0.0f && hi >= 0.0f &&
-                       std::find(source_.values.begin(), source_.values.end(), 0.0f) != source_.values.end());
+    zero = missing || e.zero;
     nonZero = notNumber || (numbers && (lo != 0.0f || hi != 0.0f));
     if (zero) ys.push_back(source_.missingY);
     if (nonZero) ys.push_back(source_.stepY);

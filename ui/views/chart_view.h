@@ -25,9 +25,12 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
+
+#include "core/tables/column_extent.h"
 
 class QPainter;
 
@@ -99,8 +102,11 @@ class ChartAxis {
 // index), shared by every chart of the parameter. y = value × scale + offset; a
 // missing value (NaN) and a text that was no number (negative infinity) each draw at
 // a fixed y. In steps mode a value other than 0 draws at `stepY`, 0 at `missingY`.
+// `extent`, when given, is the values' extent (taken as they were made), so that the
+// series need not read them all to find its y range.
 struct SeriesSource {
   std::span<const float> values;
+  std::optional<tables::ColumnExtent> extent;
   double scale = 1.0;
   double offset = 0.0;
   double missingY = 0.0;

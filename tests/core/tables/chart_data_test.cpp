@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -61,6 +63,11 @@ TEST(InputCellNumber, IsTheNumberOfTheTextForEveryRoutineAndInput) {
     for (std::uint32_t raw = 0; raw < count; ++raw) {
       long double direct = 0;
       ASSERT_TRUE(intake::formulaInputNumber(f, raw, direct)) << intake::formulaName(f) << " " << raw;
+      float rounded = 0;
+      ASSERT_TRUE(intake::formulaInputFloat(f, raw, rounded));
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(rounded),
+                std::bit_cast<std::uint32_t>(static_cast<float>(direct)))
+          << intake::formulaName(f) << " " << raw;
       for (const char sep : {',', '.'}) {
         const intake::ValueText text = intake::formulaValue(f, raw, sep).text;
         const float want = CellNumber(text.view(), sep);
@@ -82,6 +89,8 @@ TEST(InputCellNumber, IsTheNumberOfTheTextForEveryRoutineAndInput) {
   // Not a routine that keeps inputs: no number without the text.
   long double v = 0;
   EXPECT_FALSE(intake::formulaInputNumber(intake::Formula::PidFlag01, 1, v));
+  float rounded = 0;
+  EXPECT_FALSE(intake::formulaInputFloat(intake::Formula::PidFlag01, 1, rounded));
 }
 
 // A column of input cells, texts, repeated rows and cells already read as texts gives
@@ -183,6 +192,77 @@ TEST(NumericColumns, CsvCellsChartAsTheTableShowsThem) {
       EXPECT_EQ(std::bit_cast<std::uint32_t>(got[row]), std::bit_cast<std::uint32_t>(c.want[row]))
           << "row " << row;
   }
+}
+
+// A column's extent, taken as it is read, is what a scan of its numbers finds; columns
+// read again into the memory of a log before give the numbers of a fresh read.
+TEST(NumericColumns, ExtentMatchesTheNumbersAlsoInKeptMemory) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  struct Case {
+    std::vector<const char*> cells;  // nullptr: the cell of the row before (the last row repeats it whole)
+    bool numbers, missing, notNumber, zero;
+    float lowest, highest;
+  };
+  const std::vector<Case> cases{
+      {{"1,5", "---", "7", nullptr}, true, true, false, false, 1.5f, 7},
+      {{"x", "-2", "0", nullptr}, true, false, true, true, -2, 0},
+      {{"---", nullptr, "---", nullptr}, false, true, false, false, INFINITY, -INFINITY},
+      {{"-0", "3", nullptr, nullptr}, true, false, false, true, -0.0f, 3},  // -0 is a 0
+      {{"1e300", "-1e300", "", nullptr}, true, false, true, false, -kMax, kMax},
+      {{"1", "0", nullptr, nullptr}, true, false, false, true, 0, 1},  // a two-state column
+  };
+  const int columns = 2 + static_cast<int>(cases.size());
+  auto makeLog = [&](intake::LoadedLog& log, int rows) {
+    log.GroupColCount = {columns, 2, 2, 2};
+    intake::FrameValueTable& t = log.FrameValueTable[0];
+    t.setShape(rows, columns);
+    for (int r = 0; r < rows; ++r) {
+      const std::size_t k = static_cast<std::size_t>(r % 4);
+      if (r > 0) t.copyValues(r, r - 1);
+      for (int c = 2; c < columns; ++c)
+        if (const char* cell = cases[static_cast<std::size_t>(c - 2)].cells[k]) t.setCell(r, c, cell);
+    }
+  };
+  intake::LoadedLog small, large;
+  makeLog(small, 4);
+  makeLog(large, 4000);
+  NumericColumns kept;
+  kept.reset(&large, ',');
+  for (int c = 2; c < columns; ++c) (void)kept.column(0, c);
+  for (int pass = 0; pass < 2; ++pass) {
+    intake::LoadedLog& log = pass == 0 ? small : large;
+    kept.reset(&log, ',');
+    NumericColumns fresh;
+    fresh.reset(&log, ',');
+    for (int c = 2; c < columns; ++c) {
+      const Case& want = cases[static_cast<std::size_t>(c - 2)];
+      SCOPED_TRACE(testing::Message() << "pass " << pass << " column " << c);
+      const std::span<const float> got = kept.column(0, c), wantNumbers = fresh.column(0, c);
+      ASSERT_EQ(got.size(), wantNumbers.size());
+      for (std::size_t r = 0; r < got.size(); ++r)
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(got[r]), std::bit_cast<std::uint32_t>(wantNumbers[r])) << r;
+      const ColumnExtent& e = kept.extent(0, c);
+      EXPECT_EQ(e, ColumnExtent::of(got));
+      EXPECT_EQ(e, fresh.extent(0, c));
+      EXPECT_EQ(std::tuple(e.numbers, e.missing, e.notNumber, e.zero),
+                std::tuple(want.numbers, want.missing, want.notNumber, want.zero));
+      EXPECT_EQ(e.lowest, want.lowest);
+      EXPECT_EQ(e.highest, want.highest);
+    }
+  }
+  // Outside the table: an empty extent.
+  EXPECT_EQ(kept.extent(0, columns), ColumnExtent{});
+  EXPECT_EQ(kept.extent(3, 2), ColumnExtent{});
+  // The memory kept is told; no log in between frees nothing, and spares a whole log
+  // leaves unused are given back when the log after it is bound.
+  const std::size_t held = kept.memoryBytes();
+  EXPECT_GE(held, std::size_t{4000} * cases.size() * sizeof(float));
+  kept.reset(nullptr, ',');
+  EXPECT_EQ(kept.memoryBytes(), held);
+  kept.reset(&small, ',');
+  EXPECT_EQ(kept.memoryBytes(), held);
+  kept.reset(&small, ',');
+  EXPECT_EQ(kept.memoryBytes(), 0u);
 }
 
 // Three rows of group 2101 (values, a two-state column) and group 2107 off.
