@@ -302,7 +302,10 @@ void MultiChartPage::rebuild(bool keepMarks, bool haveLog) {
   }
   showCaption();
   chart_->setVisible(!sel.empty());
-  for (int k = 0; k < 12; ++k) fillSeries(k);
+  // No series keeps the numbers of the log before while it waits.
+  for (int k = 0; k < 12; ++k) chart_->series(int(MultiSeries::ValuesFirst) + k).clear();
+  seriesPending_ = true;
+  if (isVisible() || !window()->isVisible()) fillPendingSeries();
   group_->bind(kSector);
   redrawPending_ = true;
   applyFonts();
@@ -334,6 +337,12 @@ void MultiChartPage::panelHighlightChanged(int sector, int slot) {
     toggleHighlight(k);
     return;
   }
+}
+
+void MultiChartPage::fillPendingSeries() {
+  if (!seriesPending_) return;
+  seriesPending_ = false;
+  for (int k = 0; k < 12; ++k) fillSeries(k);
 }
 
 void MultiChartPage::fillSeries(int position) {
@@ -539,6 +548,10 @@ void MultiChartPage::resizeEvent(QResizeEvent* e) {
 
 void MultiChartPage::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
+  if (seriesPending_) {
+    fillPendingSeries();
+    showFrame();
+  }
   if (!placedSplit_ && width() > 0) {
     // The chart takes the window less the size panel's width, leaving room for the chooser.
     const int w = split_->width();

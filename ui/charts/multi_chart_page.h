@@ -50,7 +50,11 @@ class MultiChartPage : public QWidget {
   ChartGroupLink& link() const { return *link_; }
 
   ChartView* chart() const { return chart_; }  // Crt2
-  ChartSeries& valueSeries(int position) { return chart_->series(int(MultiSeries::ValuesFirst) + position); }
+  // The series of a position, with its numbers (taken now when they wait for the page to show).
+  ChartSeries& valueSeries(int position) {
+    fillPendingSeries();
+    return chart_->series(int(MultiSeries::ValuesFirst) + position);
+  }
   ChartSeries& frameCursor() { return chart_->series(int(MultiSeries::FrameCursor)); }
   ChartSeries& mouseLine() { return chart_->series(int(MultiSeries::MouseLine)); }
   QAbstractItemView* parameterList() const;  // LVParGr2
@@ -118,6 +122,7 @@ class MultiChartPage : public QWidget {
   void rebuild(bool keepMarks, bool haveLog = true);
   void showCaption();
   void fillSeries(int position);
+  void fillPendingSeries();
   void showFrame();
   void placeWindow();
   // The marks of the shown parameters from the highlight memory the panels record.
@@ -151,6 +156,9 @@ class MultiChartPage : public QWidget {
   int cursorFrame_ = 0;
   bool redrawPending_ = true;  // the read-out shows its labels again at the next move
   bool placedSplit_ = false;
+  // The series take their numbers when the page shows: a load with another page on show
+  // builds no number column for them.
+  bool seriesPending_ = false;
 };
 
 }  // namespace korvanta::ui

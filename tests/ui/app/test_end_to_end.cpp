@@ -821,6 +821,15 @@ void EndToEndTest::aLoadRefillsEachChartOnce() {
     QCOMPARE(w.chartRow(0)->column(0)->usedSlots(), 2);
     QCOMPARE(w.chartRow(1)->column(1)->usedSlots(), 1);
     QCOMPARE(w.multiChartPage()->shownCount(), 2);
+    if (page == 2) {
+      // Out of sight, the multi-chart builds no number column; it takes its two when its
+      // page shows.
+      const int read = w.session().numericColumns().readCount();
+      w.pageAll()->setCurrentIndex(4);
+      QApplication::processEvents();
+      QCOMPARE(w.session().numericColumns().readCount(), read + 2);
+      QCOMPARE(w.multiChartPage()->valueSeries(1).count(), w.session().frameCount());
+    }
   }
 }
 
