@@ -953,47 +953,62 @@ bool detail::scaleValue(Formula f, std::uint32_t raw, long double& value, int& d
   return true;
 }
 
-bool formulaInputNumber(Formula f, std::uint32_t raw, long double& number) {
+namespace {
+
+// The number an input cell stands for: an integer routine's integer, or the digits a
+// scale's text writes (as valueOfInput rounds them) and their decimals.
+struct InputDigits {
+  bool integer = false;
+  std::int64_t whole = 0;
+  detail::FixedPoint fp;
+  int decimals = 0;
+};
+
+bool inputDigits(Formula f, std::uint32_t raw, InputDigits& d) {
   if (!formulaFollowsInput(f)) return false;
   const Row& r = kRows[static_cast<std::size_t>(f)];
   const std::int32_t x = signedInput(r.input, static_cast<std::int32_t>(raw));
   if (r.family == FormulaFamily::Integer) {
-    // The integer text's digits, exact in a long double.
-    number = static_cast<long double>(static_cast<std::int64_t>(x) * r.mul - r.sub);
+    d.integer = true;
+    d.whole = static_cast<std::int64_t>(x) * r.mul - r.sub;
     return true;
   }
-  // A scale: the digits its text writes, as valueOfInput rounds them.
   const QuickFormula& e = kQuickFormulas[static_cast<std::size_t>(f)];
-  detail::FixedPoint fp;
-  if (!detail::exactFixedPoint(e, x, fp) &&
-      !detail::fixedPoint(evalOps(r, static_cast<long double>(x)), r.decimals, fp))
+  if (!detail::exactFixedPoint(e, x, d.fp) &&
+      !detail::fixedPoint(evalOps(r, static_cast<long double>(x)), r.decimals, d.fp))
     return false;
-  // Both the digits (below 2^64) and the powers of ten up to 10^19 are exact long
-  // doubles, so the one division rounds as parseReal's reading of the text does.
+  d.decimals = r.decimals;
+  return r.decimals <= 19;
+}
+
+// Both the digits (below 2^64) and the powers of ten up to 10^19 are exact long doubles,
+// so the one division rounds as parseReal's reading of the text does.
+long double decimalNumber(const InputDigits& d) {
   static constexpr long double kPow10[20] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
                                              1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
                                              1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
-  if (r.decimals > 19) return false;
-  const long double magnitude = static_cast<long double>(fp.scaled) / kPow10[r.decimals];
-  number = fp.negative ? -magnitude : magnitude;
+  const long double magnitude = static_cast<long double>(d.fp.scaled) / kPow10[d.decimals];
+  return d.fp.negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+bool formulaInputNumber(Formula f, std::uint32_t raw, long double& number) {
+  InputDigits d;
+  if (!inputDigits(f, raw, d)) return false;
+  // The integer text's digits, exact in a long double.
+  number = d.integer ? static_cast<long double>(d.whole) : decimalNumber(d);
   return true;
 }
 
 bool formulaInputFloat(Formula f, std::uint32_t raw, float& number) {
-  if (!formulaFollowsInput(f)) return false;
-  const Row& r = kRows[static_cast<std::size_t>(f)];
-  const std::int32_t x = signedInput(r.input, static_cast<std::int32_t>(raw));
-  if (r.family == FormulaFamily::Integer) {
+  InputDigits d;
+  if (!inputDigits(f, raw, d)) return false;
+  if (d.integer) {
     // An integer below 2^63 converts to a float with one rounding, from any width.
-    number = static_cast<float>(static_cast<std::int64_t>(x) * r.mul - r.sub);
+    number = static_cast<float>(d.whole);
     return true;
   }
-  const QuickFormula& e = kQuickFormulas[static_cast<std::size_t>(f)];
-  detail::FixedPoint fp;
-  if (!detail::exactFixedPoint(e, x, fp) &&
-      !detail::fixedPoint(evalOps(r, static_cast<long double>(x)), r.decimals, fp))
-    return false;
-  if (r.decimals > 19) return false;
   // Digits below 2^53 and powers of ten up to 10^19 are exact doubles, so the quotient
   // is the decimal correctly rounded to a double. Rounded on to a float it is the float
   // nearest to the decimal unless it lies exactly halfway between two floats; the long
@@ -1001,21 +1016,17 @@ bool formulaInputFloat(Formula f, std::uint32_t raw, float& number) {
   // roundings give the nearest float; halfway the long double way decides.
   static constexpr double kPow10[20] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
-  if (fp.scaled < (std::uint64_t{1} << 53)) {
-    const double q = static_cast<double>(fp.scaled) / kPow10[r.decimals];
+  if (d.fp.scaled < (std::uint64_t{1} << 53)) {
+    const double q = static_cast<double>(d.fp.scaled) / kPow10[d.decimals];
     // The 29 fraction bits a float drops: exactly their half means halfway.
     constexpr std::uint64_t kDropped = (std::uint64_t{1} << 29) - 1;
     if ((std::bit_cast<std::uint64_t>(q) & kDropped) != std::uint64_t{1} << 28) {
       const auto v = static_cast<float>(q);
-      number = fp.negative ? -v : v;
+      number = d.fp.negative ? -v : v;
       return true;
     }
   }
-  static constexpr long double kPow10L[20] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                                              1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                                              1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
-  const long double magnitude = static_cast<long double>(fp.scaled) / kPow10L[r.decimals];
-  number = static_cast<float>(fp.negative ? -magnitude : magnitude);
+  number = static_cast<float>(decimalNumber(d));
   return true;
 }
 
