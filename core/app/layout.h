@@ -20,6 +20,12 @@ inline constexpr int kChromeHeight = 129;
 inline constexpr int kMultiChartRightRoom = 340;
 // Designed width of the chart pages' size panel (height and scale bars).
 inline constexpr int kChartSizePanelWidth = 490;
+// The chart tab's header keeps this margin on each side; the size panel stands at its right.
+inline constexpr int kChartHeaderMargin = 2;
+// Left of the size panel within a chart tab's header `headerWidth` wide.
+constexpr int chartSizePanelLeft(int headerWidth) {
+  return headerWidth - kChartHeaderMargin - kChartSizePanelWidth;
+}
 // Parameter panels stand under a 37-pixel sector header, one every 23 pixels.
 inline constexpr int kSectorHeaderHeight = 37;
 inline constexpr int kPanelPitch = 23;

@@ -38,6 +38,11 @@ std::optional<Point> editButtonsPlace(int sector, const std::array<bool, 6>& sho
   return Point{kLefts[(sector - 1) % 3], sector <= 3 ? 40 : 145};
 }
 
+Point sectorChooserPlace(ChooserOpener opener, Point mainWindow, int sizeStripLeft) {
+  if (opener == ChooserOpener::ChartTabHeader) return {mainWindow.x + 100, mainWindow.y + 86};
+  return {sizeStripLeft - 50, mainWindow.y + 118};
+}
+
 const std::string& emptySectorHeader() {
   static const std::string h = text::utf8ToCp1251("Выбор набора отображаемых параметров");
   return h;

@@ -17,6 +17,8 @@ int listViewPanelHeight(int items, bool fixedHeight);
 // counted in whole tens of pixels (993 gives 594).
 int listPanelWidth(int windowWidth);
 inline constexpr int kListPanelMinWidth = 430;
+// Height of a row of a tab's check list.
+inline constexpr int kCheckListItemHeight = 18;
 inline constexpr int kTreePanelMinWidth = 315;
 // Whether the splitter may give the list panel the width `proposed`: more than
 // its minimum plus 10, less than the window width less the tree panel's minimum
@@ -37,6 +39,19 @@ struct Point {
 // goes 35 pixels lower), or nothing when it is not offered: only over a sector
 // that shows parameters while another sector of its row shows some too.
 std::optional<Point> editButtonsPlace(int sector, const std::array<bool, 6>& sectorShowsParameters);
+// What opened the sector chooser, which decides where it stands and its mode.
+enum class ChooserOpener {
+  ChartTabHeader,    // the header strip of a chart tab (PGraf1Top, PGraf1Bot): edit mode
+  ChartGroupHeader,  // the header of a chart group (PanImgGr1Top, PanImgGr1Bot): edit mode
+  MultiChart,        // the right button on the multi-chart: send mode
+};
+// The chooser's top-left corner on the screen, from the main window's top-left corner and
+// the left of the upper chart tab's size strip (PGr1TopWH) within its header: a chart
+// tab's header puts it 100 right of and 86 below the window's corner; a chart group's
+// header and the multi-chart 50 left of the strip's left, that number used as a screen
+// position as it stands, and 118 below the window's top.
+Point sectorChooserPlace(ChooserOpener opener, Point mainWindow, int sizeStripLeft);
+
 // The chooser's label for a sector whose header reads `headerCaption`: "Не выбрано"
 // for the header of an empty sector, else the trimmed caption.
 std::string chooserLabelText(std::string_view headerCaption);

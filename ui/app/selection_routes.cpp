@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "core/app/layout.h"
 #include "core/selection/sector_selection.h"
 #include "core/selection/window_rules.h"
 #include "core/text/cp1251.h"
@@ -156,7 +157,7 @@ void SelectionRoutes::offerChoiceAfterLoad(app::WindowPage page) {
   if (nothing) openChoice(sector, selection::ChoiceOrigin::Load);
 }
 
-void SelectionRoutes::openSectorChooser(bool sendMultiChart) {
+void SelectionRoutes::openSectorChooser(selection::ChooserOpener opener) {
   std::array<std::string, 6> headers;
   std::array<bool, 6> shows{};
   for (int s = 1; s <= selection::kPanelSectorCount; ++s) {
@@ -165,8 +166,10 @@ void SelectionRoutes::openSectorChooser(bool sendMultiChart) {
     shows[static_cast<std::size_t>(s - 1)] = !sel.parameters.empty();
   }
   chooser_->setSectors(headers, shows);
+  placeSectorChooser(opener);
   chooserAnswer_ = {};
-  chooser_->open(sendMultiChart ? SectorChooser::Mode::Send : SectorChooser::Mode::Edit);
+  chooser_->open(opener == selection::ChooserOpener::MultiChart ? SectorChooser::Mode::Send
+                                                                : SectorChooser::Mode::Edit);
   const ChooserAnswer answer = std::exchange(chooserAnswer_, {});
   switch (answer.action) {
     case ChooserAnswer::None:
@@ -187,6 +190,16 @@ void SelectionRoutes::openSectorChooser(bool sendMultiChart) {
       sendMultiChartTo(answer.sector);
       break;
   }
+}
+
+// The upper chart tab's size strip stands at the right of its header, which spans the
+// page: every page of the main window is as wide as the one shown.
+void SelectionRoutes::placeSectorChooser(selection::ChooserOpener opener) {
+  if (!views_.pageAll || !views_.pageAll->currentWidget()) return;
+  const QWidget* main = views_.pageAll->window();
+  const int stripLeft = layout::chartSizePanelLeft(views_.pageAll->currentWidget()->width());
+  const selection::Point at = selection::sectorChooserPlace(opener, {main->x(), main->y()}, stripLeft);
+  chooser_->move(at.x, at.y);
 }
 
 void SelectionRoutes::sendMultiChartTo(int sector) {

@@ -66,7 +66,8 @@ class SelectionRoutes : public QObject {
   void prepareAndRun(int sector, int fromSector, selection::ChoiceOrigin origin);
   void runWindow();
   void offerChoiceAfterLoad(app::WindowPage page);
-  void openSectorChooser(bool sendMultiChart);
+  void openSectorChooser(selection::ChooserOpener opener);
+  void placeSectorChooser(selection::ChooserOpener opener);
   void sendMultiChartTo(int sector);
   void chooseFreeSet(int table, bool editExisting);
   void showChartPageOf(int sector);

@@ -185,11 +185,21 @@ ChartChooser::ChartChooser(Kind kind, const QString& family, LogSession& session
   // Ours until the owner adds it to its page control.
   sets_ = new SetButtonsPage(family, this);
   sets_->hide();
+  // However a button of the page "Наборы" ends (a set applied, the sets discarded, a save
+  // done or given up), the frame track bar has the focus again and the arrow keys step
+  // the frames: the button may have disabled itself, which would hand the focus on.
   connect(sets_, &SetButtonsPage::setClicked, this, [this](int n) {
     if (edit_.sector() > 0 && edit_.tab() >= 0) link_.requestSet(edit_.sector(), edit_.tab(), n);
+    session_.requestFrameFocus();
   });
-  connect(sets_, &SetButtonsPage::discardClicked, this, &ChartChooser::discard);
-  connect(sets_, &SetButtonsPage::saveClicked, this, &ChartChooser::save);
+  connect(sets_, &SetButtonsPage::discardClicked, this, [this] {
+    discard();
+    session_.requestFrameFocus();
+  });
+  connect(sets_, &SetButtonsPage::saveClicked, this, [this] {
+    save();
+    session_.requestFrameFocus();
+  });
   connect(&link_, &ChartGroupLink::tabSetsChanged, this, &ChartChooser::setsChanged);
   settings_.onChange(app::SettingId::FixedSelectionListHeight, this, [this](int) { sizeOrderPanel(); });
   bind(0);

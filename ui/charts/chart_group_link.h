@@ -27,8 +27,9 @@
 //   saveRequested           -> the set-saving dialog for `tab` (no CSV question of its
 //                              own: the page asked it), then apply the saved set
 //   discardRequested        -> restore `tab`'s stored sets, then setTabSets(tab, ...)
-//   sectorChooserRequested  -> the sector chooser; `sendMultiChart`: picking a
-//                              column copies sector 7 there, else it opens or removes it
+//   sectorChooserRequested  -> the sector chooser, placed by its `opener`; opened from
+//                              the multi-chart, picking a column copies sector 7 there,
+//                              else it opens or removes it
 //   pageRequested           -> show the upper or lower charts page or the multi-chart page
 //   selection window        -> setTabSets(tab, sets, bySector) after any change of its buttons
 // A sector's choice is asked of the sector assignment (SectorAssignment::requestChoice).
@@ -39,6 +40,7 @@
 #include <vector>
 
 #include "core/app/window_pages.h"
+#include "core/selection/window_rules.h"
 
 namespace korvanta::ui {
 
@@ -77,7 +79,7 @@ class ChartGroupLink : public QObject {
   void requestSet(int sector, int tab, int set) { emit setRequested(sector, tab, set); }
   void requestSave(int sector, int tab) { emit saveRequested(sector, tab); }
   void requestDiscard(int sector, int tab) { emit discardRequested(sector, tab); }
-  void requestSectorChooser(bool sendMultiChart) { emit sectorChooserRequested(sendMultiChart); }
+  void requestSectorChooser(selection::ChooserOpener opener) { emit sectorChooserRequested(opener); }
   void requestPage(app::WindowPage page) { emit pageRequested(page); }
 
  signals:
@@ -88,7 +90,7 @@ class ChartGroupLink : public QObject {
   void setRequested(int sector, int tab, int set);
   void saveRequested(int sector, int tab);
   void discardRequested(int sector, int tab);
-  void sectorChooserRequested(bool sendMultiChart);
+  void sectorChooserRequested(korvanta::selection::ChooserOpener opener);
   void pageRequested(korvanta::app::WindowPage page);
 
  private:

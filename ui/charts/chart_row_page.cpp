@@ -597,7 +597,9 @@ bool ChartRowPage::eventFilter(QObject* watched, QEvent* e) {
     auto* w = qobject_cast<QWidget*>(watched);
     const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
     if (w && rowPicture_->geometry().contains(at) && rowPicture_->parentWidget() == w) return true;
-    if (requireLog()) link_->requestSectorChooser(false);
+    if (requireLog())
+      link_->requestSectorChooser(watched == chooserHeader_ ? selection::ChooserOpener::ChartGroupHeader
+                                                            : selection::ChooserOpener::ChartTabHeader);
     return true;
   }
   return QWidget::eventFilter(watched, e);

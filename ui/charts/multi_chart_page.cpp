@@ -100,7 +100,7 @@ MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, S
   connect(chart_, &ChartView::mouseMoved, this, [this](int x, int) { pointerMoved(x); });
   connect(chart_, &ChartView::mousePressed, this, [this](int x, int, Qt::MouseButton b) {
     if (b == Qt::RightButton) {
-      link_->requestSectorChooser(true);
+      link_->requestSectorChooser(selection::ChooserOpener::MultiChart);
       return;
     }
     if (b != Qt::LeftButton) return;

@@ -182,7 +182,7 @@ void LoadCommand::progress(std::int64_t done, std::int64_t total) {
   QCoreApplication::processEvents();
 }
 
-void LoadCommand::beginLoad() { parts_.session->beginLoad(); }
+void LoadCommand::beginLoad() { parts_.session->beginLoad(profileUnchanged_); }
 
 void LoadCommand::finishLoad(bool ok) {
   if (!ok) {
@@ -261,8 +261,8 @@ void LoadCommand::reportShownPage() {
 
 bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::string& path, bool pending) {
   auto& ch = chooser_->chooser();
-  beginLoad();
   profileUnchanged_ = intake::LoadKeepsSectorChoices(false, pending);
+  beginLoad();
   panel_->setStageCaption(QStringLiteral("Проверяю..."));
   panel_->gauge->setValue(panel_->gauge->minimum());
   panel_->gauge->show();
@@ -322,8 +322,8 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
 
 bool LoadCommand::runCsv(const intake::LoadOptions& base, const std::string& path) {
   auto& ch = chooser_->chooser();
-  beginLoad();
   profileUnchanged_ = intake::LoadKeepsSectorChoices(true, false);
+  beginLoad();
   tabs_ = {};
   setCaption(QStringLiteral("не выбран"), fromPath(text::trim1251(path)));
   panel_->setStageCaption(QStringLiteral("Проверяю..."));

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "core/selection/window_rules.h"
 #include "ui/common/click_on_action.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/guarded_splitter.h"
 #include "ui/views/item_lists.h"
 #include "ui/views/sector_picture.h"
 
@@ -67,8 +69,11 @@ void SelectionTabPage::build() {
   const QString w = word(tab_);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  splitter_ = new QSplitter(Qt::Horizontal, this);
+  splitter_ = new GuardedSplitter(Qt::Horizontal, this);
   splitter_->setObjectName(QStringLiteral("Split") + w);
+  // A drag that would leave a side under its minimum is refused: the splitter stays.
+  splitter_->setAccepts(
+      [this](int listWidth) { return selection::splitterAccepts(listWidth, window()->width()); });
   splitter_->setHandleWidth(5);
   splitter_->setChildrenCollapsible(false);
   outer->addWidget(splitter_);
@@ -86,6 +91,7 @@ void SelectionTabPage::build() {
   scrollLayout->setContentsMargins(0, 0, 0, 0);
   checkList_ = new CheckListView(scroll);
   checkList_->setObjectName(QStringLiteral("Ch") + w);
+  checkList_->setItemHeight(selection::kCheckListItemHeight);
   checkList_->setAccessibleName(QStringLiteral("Параметры"));
   checkModel_ = new CheckListModel(model_.tab(tab_), this);
   checkList_->setModel(checkModel_);
@@ -238,7 +244,25 @@ void SelectionTabPage::build() {
   connect(picture_, &SectorPicture::clicked, this, &SelectionTabPage::pictureClicked);
 }
 
-void SelectionTabPage::applyTicks(int selected) { showTickOutcome(selection().applyTicks(selected)); }
+void SelectionTabPage::applyTicks(int selected) {
+  showTickOutcome(selection().applyTicks(selected));
+  placeListCursor();
+}
+
+void SelectionTabPage::placeListCursor() {
+  const std::vector<int>& order = selection().order();
+  QItemSelectionModel* rows = checkList_->selectionModel();
+  if (order.empty() || order.back() >= checkModel_->rowCount()) {
+    // Nothing chosen: no row is highlighted; the keys start from the first row.
+    rows->clearSelection();
+    if (checkModel_->rowCount() > 0)
+      rows->setCurrentIndex(checkModel_->index(0), QItemSelectionModel::NoUpdate);
+    return;
+  }
+  const QModelIndex last = checkModel_->index(order.back());
+  rows->setCurrentIndex(last, QItemSelectionModel::ClearAndSelect);
+  checkList_->scrollTo(last);
+}
 
 void SelectionTabPage::showTickOutcome(const selection::TickOutcome& o) {
   const selection::TabSelection& t = selection();

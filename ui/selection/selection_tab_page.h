@@ -8,11 +8,11 @@
 #include <array>
 
 #include "core/selection/selection_model.h"
+#include "ui/common/guarded_splitter.h"
 
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QSplitter;
 class QToolButton;
 class QFrame;
 
@@ -36,12 +36,15 @@ class SelectionTabPage : public QWidget {
   OrderListView* orderList() const { return orderList_; }
   QPushButton* setButton(int slot) const { return setButtons_.at(slot - 1); }
   QPushButton* okButton() const { return ok_; }
-  QSplitter* splitter() const { return splitter_; }
+  GuardedSplitter* splitter() const { return splitter_; }
   QLabel* sectorText() const { return sectorText_; }
   SectorPicture* sectorPicture() const { return picture_; }
 
   // The tick rules over the ticks as they stand (the window runs them when it is
-  // shown); `selected` is the item the user acted on.
+  // shown); `selected` is the item the user acted on. The list's current row then stands
+  // on the item of the order's last node, the one the order selects; while nothing is
+  // ticked no row is highlighted and the keys start from the first. Never on a row left
+  // from another sector's choice.
   void applyTicks(int selected = -1);
   // The rows changed (a profile was applied): lists, buttons and count anew.
   void reloadAll();
@@ -76,6 +79,7 @@ class SelectionTabPage : public QWidget {
   void build();
   void showTickOutcome(const selection::TickOutcome& o);
   void refreshOrder(int selectRow);
+  void placeListCursor();
   void refreshCancelButton();
 
   selection::SelectionModel& model_;
@@ -93,7 +97,7 @@ class SelectionTabPage : public QWidget {
   QToolButton* cancel_ = nullptr;
   QToolButton* up_ = nullptr;
   QToolButton* down_ = nullptr;
-  QSplitter* splitter_ = nullptr;
+  GuardedSplitter* splitter_ = nullptr;
   QFrame* sectorPanel_ = nullptr;
   QLabel* sectorText_ = nullptr;
   SectorPicture* picture_ = nullptr;

@@ -53,10 +53,6 @@ SelectionWindow::SelectionWindow(LogSession* session, SettingsBinding* settings,
       if (dialogs_.info)
         dialogs_.info(this, fromCp(selection::sectorPictureInfo(toCp(page->sectorText()->text()))));
     });
-    // The list panel keeps its width inside the bounds the window leaves the order side.
-    connect(page->splitter(), &QSplitter::splitterMoved, this, [this](int pos, int) {
-      if (!selection::splitterAccepts(pos, width())) formResize();
-    });
   }
   saveDialog_ = new SaveSetDialog(dialogs_, this);
   // Enter presses "Выбрать" of the tab shown; Esc closes the window.

@@ -47,7 +47,8 @@ void LogSession::setFrameWindow(int first, int width) {
   emit frameWindowChanged(first, width);
 }
 
-void LogSession::beginLoad() {
+void LogSession::beginLoad(bool keepsProfile) {
+  profileUnchanged_ = keepsProfile;
   currentFrame_ = 0;
   centreWindow();
   numeric_.reset(nullptr, decimalSeparator_);
@@ -56,6 +57,7 @@ void LogSession::beginLoad() {
 
 void LogSession::clearViews() {
   profileCode_.clear();
+  profileUnchanged_ = false;
   currentFrame_ = 0;
   centreWindow();
   emit cleared();

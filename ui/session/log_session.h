@@ -65,7 +65,9 @@ class LogSession : public QObject {
   const std::array<std::string, profiles::kTabCount>& tabCaptions() const { return captions_; }
   // The code of the loaded profile ("000csv" for a CSV file); empty before a load.
   const std::string& profileCode() const { return profileCode_; }
-  // True when the last load kept the previous profile (its selections are re-applied).
+  // True when the load under way, or the last one, keeps the previous profile (its
+  // selections are re-applied); false from the start of a load of another profile or of
+  // a CSV file, and after the log kind was switched.
   bool profileUnchanged() const { return profileUnchanged_; }
 
   // The parameter columns as numbers, read on a chart's first request and shared by
@@ -97,8 +99,10 @@ class LogSession : public QObject {
   // The chart width bars' bounds and position; the position follows the window's width.
   WidthBarScale& widthBarScale() { return widthBars_; }
 
-  // Load life cycle, called by the load command.
-  void beginLoad();
+  // Load life cycle, called by the load command. `keepsProfile`: the load keeps the
+  // profile (and so the sectors' choices); views read it as profileUnchanged() from
+  // cleared() on.
+  void beginLoad(bool keepsProfile = true);
   // The views empty themselves (cleared()) without a load; the profile is
   // forgotten, so no log counts as loaded until the next load.
   void clearViews();

@@ -46,12 +46,16 @@ void ChartTabMode::setChartSource(int tab, std::vector<int> listIndices, std::ve
 void ChartTabMode::setFreeSet(int tab, std::vector<int> listIndices) {
   freeTab_ = tab;
   freeIndices_ = std::move(listIndices);
-  if (current() == 1 && !rebuilding_) rebuild();
+  if (current() != 1 || rebuilding_) return;
+  if (freeIndices_.empty()) setCurrentQuietly(0);
+  rebuild();
 }
 
-void ChartTabMode::forgetSets() {
+void ChartTabMode::followChartsQuietly() {
   setCurrentQuietly(0);
+  freeTab_ = -1;
   freeIndices_.clear();
+  // The sectors are emptied by the same load: no list index of them is kept.
   chartIndices_.clear();
   chartHighlights_.clear();
 }

@@ -3,8 +3,8 @@
 // "Параметры - как на графиках" the table shows what its charts show, in
 // "Произвольный набор параметров" a free set of its own (display sector 8, 9 or 10),
 // chosen in the selection window the first time and by "Изменить" later. Without a
-// profile and log the free mode warns and falls back; a cancelled first choice falls
-// back silently.
+// profile and log the user's switch to the free mode warns and falls back; a cancelled
+// first choice falls back silently, and so does a load that takes the free set away.
 #include <QObject>
 
 #include <vector>
@@ -29,7 +29,9 @@ class ChartTabMode : public QObject {
   // The parameters of the chart sector the table mirrors in the charts mode: a tab and
   // indices into its list, with the chart list's highlights.
   void setChartSource(int tab, std::vector<int> listIndices, std::vector<bool> highlighted = {});
-  // The free set of the free mode (empty: none chosen yet).
+  // The free set of the free mode (empty: none chosen yet). A free set emptied while the
+  // table shows it outside its own rebuild (its sector cleared by a load or by the log
+  // kind switch) puts the table back on the charts without asking anything.
   void setFreeSet(int tab, std::vector<int> listIndices);
   bool hasFreeSet() const { return !freeIndices_.empty(); }
   // 0 charts mode, 1 free mode.
@@ -38,8 +40,11 @@ class ChartTabMode : public QObject {
   void setCurrentQuietly(int mode);
   // Fills the table by the box (its change and a load call it).
   void rebuild();
-  // A log of another profile: the free set and the chart source are gone.
-  void forgetSets();
+  // The box on "Параметры - как на графиках" without a rebuild, the free set and the
+  // chart source forgotten: a load of another profile or of a CSV file, a load that left
+  // no log, and the log kind switch, each of which empties the sectors too. Neither the
+  // selection window nor a warning comes of it.
+  void followChartsQuietly();
 
   QComboBox* box() const { return box_; }
   QPushButton* changeButton() const { return change_; }

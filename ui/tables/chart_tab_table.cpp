@@ -31,9 +31,14 @@ ChartTabTable::ChartTabTable(int table, LogSession& session, SettingsBinding& se
   QWidget::setTabOrder(panel_->widthBar(), mode_->box());
   QWidget::setTabOrder(mode_->box(), mode_->changeButton());
 
+  // A load of another profile or of a CSV file takes the free set away before the decode:
+  // the table follows the charts, and the load's clearing of the free sector asks nothing.
+  connect(&session, &LogSession::cleared, this, [this, &session] {
+    if (!session.profileUnchanged()) mode_->followChartsQuietly();
+  });
   panel_->fillOnLoad([this, &session] {
-    // A log of another profile: the free set is gone and the table follows the charts.
-    if (!session.profileUnchanged()) mode_->forgetSets();
+    // A load that left no log (it failed) empties the free sector as well.
+    if (!session.profileUnchanged() || !session.logLoaded()) mode_->followChartsQuietly();
     mode_->rebuild();
   });
 }

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 
 #include "core/selection/order_moves.h"
 #include "core/selection/tab_selection.h"
@@ -49,6 +50,28 @@ CheckListView::CheckListView(QWidget* parent) : QListView(parent) {
   setUniformItemSizes(true);
   setMouseTracking(true);
   tickRowsOnAccessibleAction(this);
+}
+
+namespace {
+
+// Rows of one fixed height; their width is the style's.
+class FixedHeightRows : public QStyledItemDelegate {
+ public:
+  FixedHeightRows(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+  }
+
+ private:
+  int height_;
+};
+
+}  // namespace
+
+void CheckListView::setItemHeight(int pixels) {
+  QAbstractItemDelegate* old = itemDelegate();
+  setItemDelegate(new FixedHeightRows(pixels, this));
+  if (old && old->parent() == this) old->deleteLater();
 }
 
 void CheckListView::toggleRow(int row) {

@@ -42,6 +42,8 @@ class CheckListView : public QListView {
   // The one way a row is toggled by the user: it becomes the current row, as a click
   // makes it, and rowToggled is sent once.
   void toggleRow(int row);
+  // Every row `pixels` high, whatever the font and style would give it.
+  void setItemHeight(int pixels);
  signals:
   void rowToggled(int row);
 

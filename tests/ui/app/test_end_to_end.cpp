@@ -6,6 +6,7 @@
 // loaded log is exported through "Сохранить загруженный лог в другом формате".
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -125,6 +126,7 @@ class EndToEndTest : public QObject {
   void chartGroupSavesAndLoadsASet();
   void removedColumnReopensWithItsTicksAndOrder();
   void tablesAskForTheirOwnChoices();
+  void freeTablesFollowTheChartsQuietlyThroughLoads();
   void sectorViewsWaitWhileTheirChoiceIsOpen();
   void chartGroupEditNeverOverwritesAnotherSectorsSet();
   void sendingAHighlightedColumnMarksItOnTheMultiChart();
@@ -132,6 +134,8 @@ class EndToEndTest : public QObject {
   void multiChartWaitsWhileItsChoiceIsOpenFromEveryOrigin();
   void chooseControlsWarnAfterTheLogKindIsSwitched();
   void aLoadRefillsEachChartOnce();
+  void sectorChooserOpensWhereItsOpenerPutsIt();
+  void chartGroupSetButtonsGiveTheTrackTheFocusBack();
 };
 
 void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
@@ -341,19 +345,32 @@ void EndToEndTest::emptyPageOffersTheChoiceAfterALoad() {
   QCOMPARE(w.sectors().sector(1).parameters.size(), std::size_t{1});
 }
 
-// A reload of the same profile that fails keeps every sector's tab and set, so the next
-// choice opens where the last one was made.
+// A reload of the same profile that fails empties every sector, its highlights too, but
+// keeps its tab and set, so the next choice opens where the last one was made.
 void EndToEndTest::aFailedReloadKeepsTheSectorsTabAndSet() {
   Program p;
   MainWindow& w = p.start();
   p.loadSample();
+  // Set 3 of the flags tab holds two of its parameters; sector 1 is chosen by pressing it.
+  selection::TabSelection& flags = w.selectionWindow()->model().tab(1);
+  QVERIFY(flags.itemCount() > 3);
+  std::string numbers;
+  for (int i : {1, 3}) numbers += std::string(flags.parameterNumber(i));
+  flags.storeSavedSet(3, selection::parseParamSet(numbers, "Three"));
+  flags.restoreSets();
   p.inSelectionWindow = [&](QDialog& d) {
-    clickRow(child<QAbstractItemView>(&d, "ChEbu"), 0);
-    child<QPushButton>(&d, "ButEbuOk")->click();
+    w.selectionWindow()->pages()->setCurrentIndex(1);
+    child<QPushButton>(&d, "BFlag_3")->click();
+    child<QPushButton>(&d, "ButFlagOk")->click();
   };
   child<QToolButton>(&w, "ButScroll1_1")->click();
   const selection::SectorSelection before = w.sectors().sector(1);
-  QCOMPARE(before.tab, 0);
+  QCOMPARE(before.tab, 1);
+  QCOMPARE(before.set, 3);
+  QCOMPARE(before.order, (std::vector<int>{1, 3}));
+  w.sectors().toggleHighlight(1, 1);
+  QVERIFY(w.sectors().highlighted(1, 1));
+
   QFile bad(p.dir.filePath("bad.log"));
   QVERIFY(bad.open(QIODevice::WriteOnly));
   bad.write("not an exchange log\r\n");
@@ -362,8 +379,27 @@ void EndToEndTest::aFailedReloadKeepsTheSectorsTabAndSet() {
   p.errors.clear();
   child<QPushButton>(&w, "BZagrLogTime1")->click();
   QCOMPARE(p.errors.size(), 1);  // the load failed and said so
+  QVERIFY(w.sectors().sector(1).empty());
+  QVERIFY(!w.sectors().highlighted(1, 1));
+  QVERIFY(!child<SectorPanelsView>(&w, "P1_1")->slotVisible(0));
   QCOMPARE(w.sectors().sector(1).tab, before.tab);
   QCOMPARE(w.sectors().sector(1).set, before.set);
+
+  // The sample again: the choice of sector 1 opens on the flags tab with set 3 down.
+  child<QLineEdit>(&w, "ELogTime1")->setText(QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log"));
+  child<QPushButton>(&w, "BZagrLogTime1")->click();
+  QVERIFY(w.session().hasFrames());
+  int page = -1;
+  int set = -1;
+  p.inSelectionWindow = [&](QDialog&) {
+    page = w.selectionWindow()->pages()->currentIndex();
+    set = w.selectionWindow()->model().activeSet(1);
+  };
+  w.pageAll()->setCurrentIndex(1);
+  QApplication::processEvents();
+  child<QToolButton>(&w, "ButScroll1_1")->click();
+  QCOMPARE(page, before.tab);
+  QCOMPARE(set, before.set);
 }
 
 // Switching between diagnostic log and CSV file forgets what was chosen for the
@@ -545,6 +581,80 @@ void EndToEndTest::tablesAskForTheirOwnChoices() {
   QCOMPARE(w.sectors().sector(8).order, (std::vector<int>{5, 6, 7}));
   // The charts keep their own choice.
   QCOMPARE(w.sectors().sector(2).order, (std::vector<int>{2, 3}));
+}
+
+// The three chart-tab tables in "Произвольный набор параметров": a load of another
+// profile, a CSV file loaded again, a reload of the same profile that fails and a switch
+// of the log kind each put them back on "Параметры - как на графиках" without opening the
+// selection window and without a warning.
+void EndToEndTest::freeTablesFollowTheChartsQuietlyThroughLoads() {
+  const QString data = QStringLiteral(KORVANTA_TEST_DATA);
+  struct Case {
+    const char* road;
+    std::function<void(Program&, MainWindow&)> before;
+    std::function<void(Program&, MainWindow&)> road_;
+    int loadErrors;  // the load's own failure message
+  };
+  const auto loadPath = [](MainWindow& w, const QString& path) {
+    child<QLineEdit>(&w, "ELogTime1")->setText(path);
+    child<QPushButton>(&w, "BZagrLogTime1")->click();
+  };
+  const auto sample = [](Program& p, MainWindow&) { p.loadSample(); };
+  const auto csv = [&](Program&, MainWindow& w) {
+    child<QRadioButton>(&w, "RCsv")->click();
+    loadPath(w, data + "/csv/export_semicolon.csv");
+  };
+  const Case cases[] = {
+      {"another profile", sample,
+       [&](Program&, MainWindow& w) {
+         child<QRadioButton>(&w, "RVazEbu_m797e3")->click();
+         loadPath(w, data + "/vaz/b797.log");
+       },
+       0},
+      {"CSV loaded again", csv,
+       [](Program&, MainWindow& w) { child<QPushButton>(&w, "BZagrLogTime1")->click(); }, 0},
+      {"failed reload", sample,
+       [&](Program& p, MainWindow& w) {
+         QFile bad(p.dir.filePath("bad.log"));
+         QVERIFY(bad.open(QIODevice::WriteOnly));
+         bad.write("not an exchange log\r\n");
+         bad.close();
+         loadPath(w, bad.fileName());
+       },
+       1},
+      {"log kind switched", sample, [](Program&, MainWindow& w) { child<QRadioButton>(&w, "RCsv")->click(); },
+       0},
+  };
+  for (const Case& c : cases) {
+    Program p;
+    MainWindow& w = p.start();
+    c.before(p, w);
+    QVERIFY2(w.session().logLoaded(), c.road);
+    p.inSelectionWindow = [](QDialog& d) {
+      auto* list = child<QAbstractItemView>(&d, "ChEbu");
+      for (int r : {0, 1}) clickRow(list, r);
+      child<QPushButton>(&d, "ButEbuOk")->click();
+    };
+    for (int t = 1; t <= 3; ++t) {
+      w.chartTable(t)->mode()->box()->setCurrentIndex(1);
+      QVERIFY2(w.chartTable(t)->mode()->hasFreeSet(), c.road);
+      QCOMPARE(w.chartTable(t)->panel()->model().parameterCount(), 2);
+    }
+    const int runs = p.dialogRuns;
+    p.errors.clear();
+    c.road_(p, w);
+    QVERIFY2(p.dialogRuns == runs, c.road);
+    QVERIFY2(!p.errors.contains(QString("Выберите профиль и загрузите лог.")), c.road);
+    QVERIFY2(p.errors.size() == c.loadErrors, qPrintable(QString(c.road) + ": " + p.errors.join("|")));
+    for (int t = 1; t <= 3; ++t) {
+      const QString where = QString("%1, table %2").arg(c.road).arg(t);
+      ChartTabMode* mode = w.chartTable(t)->mode();
+      QVERIFY2(mode->current() == 0, qPrintable(where));
+      QVERIFY2(mode->box()->currentText() == QString("Параметры - как на графиках"), qPrintable(where));
+      QVERIFY2(!mode->hasFreeSet(), qPrintable(where));
+      QVERIFY2(w.chartTable(t)->panel()->model().parameterCount() == 0, qPrintable(where));
+    }
+  }
 }
 
 // Wherever a panel sector's choice is asked for (its panels' choose button, its table's
@@ -830,6 +940,136 @@ void EndToEndTest::aLoadRefillsEachChartOnce() {
       QCOMPARE(w.session().numericColumns().readCount(), read + 2);
       QCOMPARE(w.multiChartPage()->valueSeries(1).count(), w.session().frameCount());
     }
+  }
+}
+
+// The sector chooser's place on the screen: opened from a chart tab's header strip, 100
+// right of and 86 below the main window's corner; from a chart group's header or the
+// multi-chart, 50 left of the upper size strip's left within its header and 118 below
+// the window's top.
+void EndToEndTest::sectorChooserOpensWhereItsOpenerPutsIt() {
+  Program p;
+  MainWindow& w = p.start();
+  w.move(150, 60);
+  p.loadSample();
+  chooseThroughTheWindow(p, w, 1, {1, 2});
+  chooseThroughTheWindow(p, w, 4, {3});
+  std::vector<bool> ticks(w.session().tabs()[0].size(), false);
+  ticks[0] = true;
+  w.sectors().apply(7, 0, 0, ticks, {0});
+  w.pageAll()->setCurrentIndex(2);
+  QApplication::processEvents();
+  QWidget* strip = w.chartRow(0)->sizePanel();
+  QCOMPARE(strip->objectName(), QString("PGr1TopWH"));
+  QCOMPARE(strip->parentWidget()->objectName(), QString("PGraf1Top"));
+  const int stripLeft = strip->x();
+  const QPoint byHeader(w.x() + 100, w.y() + 86);
+  const QPoint byStrip(stripLeft - 50, w.y() + 118);
+  QPoint at;
+  QString caption;
+  p.inSelectionWindow = [&](QDialog& d) {
+    QCOMPARE(d.objectName(), QString("FVibNab"));
+    at = d.pos();
+    caption = d.windowTitle();
+  };
+  const QString edit("Выбор сектора для отображения параметров");
+  const QString send("Отправить параметры из \"Мульти - графика\" в сектор ...");
+  const struct {
+    const char* control;
+    int page;
+    Qt::MouseButton button;
+    QPoint at;
+    QString caption;
+  } cases[] = {
+      {"PGraf1Top", 2, Qt::LeftButton, byHeader, edit},   {"LGraf1Top", 2, Qt::LeftButton, byHeader, edit},
+      {"LGraf1Bot", 3, Qt::LeftButton, byHeader, edit},   {"PanImgGr1Top", 2, Qt::LeftButton, byStrip, edit},
+      {"PanImgGr1Bot", 3, Qt::LeftButton, byStrip, edit}, {"Crt2", 4, Qt::RightButton, byStrip, send},
+  };
+  for (const auto& c : cases) {
+    w.pageAll()->setCurrentIndex(c.page);
+    QApplication::processEvents();
+    auto* control = child<QWidget>(&w, c.control);
+    QVERIFY2(control->isVisible(), c.control);
+    at = {};
+    const int runs = p.dialogRuns;
+    // The header strip is pressed at its own margin, beside its row picture and caption.
+    const QPoint where =
+        QString(c.control) == "PGraf1Top" ? QPoint(control->width() / 2, 1) : control->rect().center();
+    QTest::mouseClick(control, c.button, {}, where);
+    QVERIFY2(p.dialogRuns == runs + 1, c.control);
+    QVERIFY2(at == c.at, qPrintable(QString("%1: %2,%3").arg(c.control).arg(at.x()).arg(at.y())));
+    QCOMPARE(caption, c.caption);
+  }
+}
+
+// However a button of a chart group's page "Наборы" ends, a set pressed, the sets'
+// changes discarded, a save confirmed or given up, the frame track bar has the focus and
+// the arrow keys step the frames.
+void EndToEndTest::chartGroupSetButtonsGiveTheTrackTheFocusBack() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  selection::TabSelection& tab = w.selectionWindow()->model().tab(0);
+  std::string numbers;
+  for (int i : {3, 5}) numbers += std::string(tab.parameterNumber(i));
+  tab.storeSavedSet(3, selection::parseParamSet(numbers, "Three"));
+  tab.restoreSets();
+  chooseThroughTheWindow(p, w, 1, {1, 2});
+  w.pageAll()->setCurrentIndex(2);
+  QApplication::processEvents();
+  ChartRowPage* row = w.chartRow(0);
+  SetButtonsPage* sets = row->setButtons();
+  auto* track = child<QSlider>(&w, "Track");
+  bool confirmSave = false;
+  p.inSelectionWindow = [&](QDialog& d) {
+    QCOMPARE(d.objectName(), QString("FSvNab"));
+    if (!confirmSave) return;
+    child<QRadioButton>(&d, "RB4")->click();
+    child<QLineEdit>(&d, "ENameNab")->setText("Four");
+    child<QPushButton>(&d, "ButSave")->click();
+  };
+  const struct {
+    const char* way;
+    std::function<QPushButton*()> prepare;
+    std::function<void()> check;
+  } cases[] = {
+      {"set button", [&] { return sets->button(3); },
+       [&] {
+         QCOMPARE(w.sectors().sector(1).order, (std::vector<int>{3, 5}));
+       }},
+      {"discard",
+       [&] {
+         // A tick on the chart group changes set 3, which the discard takes back.
+         row->chooserPages()->setCurrentIndex(0);
+         QApplication::processEvents();
+         clickRow(child<QAbstractItemView>(&w, "ChParGr1Top"), 7);
+         return sets->discardButton();
+       },
+       [&] { QVERIFY(!sets->discardButton()->isEnabled()); }},
+      {"save given up",
+       [&] {
+         confirmSave = false;
+         return sets->saveButton();
+       },
+       [&] { QVERIFY(!tab.button(4).enabled); }},
+      {"save confirmed",
+       [&] {
+         confirmSave = true;
+         return sets->saveButton();
+       },
+       [&] { QCOMPARE(sets->button(4)->text(), QString("Four")); }},
+  };
+  for (const auto& c : cases) {
+    QPushButton* button = c.prepare();
+    row->chooserPages()->setCurrentWidget(sets);
+    QApplication::processEvents();
+    QVERIFY2(button->isEnabled(), c.way);
+    button->setFocus(Qt::MouseFocusReason);
+    QVERIFY2(w.focusWidget() == button, c.way);
+    QTest::mouseClick(button, Qt::LeftButton);
+    c.check();
+    QVERIFY2(w.focusWidget() == track, qPrintable(QString("%1: %2").arg(
+                                           c.way, w.focusWidget() ? w.focusWidget()->objectName() : "none")));
   }
 }
 

@@ -165,6 +165,9 @@ class TestSelectionWindow : public QObject {
   void okHandsTheOrderToTheSector();
   void csvSaveAsksFirst();
   void fixedListHeightSetting();
+  void splitterRefusesAMoveUnderAMinimum();
+  void checkListRowsAre18High();
+  void openingShowsTheCurrentRowOnTheLastChosen();
   void sectorChooserPointsAtSectors();
 };
 
@@ -555,6 +558,126 @@ void TestSelectionWindow::fixedListHeightSetting() {
   w.placeOver(QRect(0, 0, 1130, 800));
   QCOMPARE(w.width(), 1000);
   QCOMPARE(child<QSplitter>(&w, "SplitEbu")->sizes().first(), 600);
+}
+
+namespace {
+
+// Drags the splitter's handle so that it would stand at `to` (its position in the
+// splitter, the list panel's width), pressed at its middle and released there.
+void dragHandle(QSplitter* split, int to) {
+  QSplitterHandle* handle = split->handle(1);
+  const QPoint grab(handle->width() / 2, handle->height() / 2);
+  const QPoint from = handle->mapToGlobal(grab);
+  const QPoint target = split->mapToGlobal(QPoint(to + grab.x(), handle->y() + grab.y()));
+  const auto send = [handle](QEvent::Type type, const QPoint& global, Qt::MouseButton button,
+                             Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(handle->mapFromGlobal(global)), QPointF(global), button, held,
+                  Qt::NoModifier);
+    QApplication::sendEvent(handle, &e);
+  };
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, target, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, target, Qt::LeftButton, Qt::NoButton);
+}
+
+}  // namespace
+
+// In a 1000-pixel window the list panel may be 441 to 664 wide: a drag beyond either
+// bound leaves the splitter where it stood, wherever that was.
+void TestSelectionWindow::splitterRefusesAMoveUnderAMinimum() {
+  Answers answers;
+  LogSession session;
+  SelectionWindow w(&session, nullptr, nullptr, answers.dialogs());
+  QVERIFY(testing::loadSample(session));
+  w.prepareFor(1, 0, 0);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.placeOver(QRect(0, 0, 1130, 800));
+  QCOMPARE(w.width(), 1000);
+  auto* split = child<QSplitter>(&w, "SplitEbu");
+  QCOMPARE(split->sizes().first(), 600);
+  const struct {
+    int to;
+    int stands;
+  } drags[] = {{500, 500}, {440, 500}, {441, 441}, {665, 441},
+               {700, 441}, {664, 664}, {300, 664}, {600, 600}};
+  for (const auto& d : drags) {
+    dragHandle(split, d.to);
+    QVERIFY2(split->sizes().first() == d.stands,
+             qPrintable(QString("drag to %1: %2").arg(d.to).arg(split->sizes().first())));
+  }
+}
+
+void TestSelectionWindow::checkListRowsAre18High() {
+  Answers answers;
+  LogSession session;
+  SelectionWindow w(&session, nullptr, nullptr, answers.dialogs());
+  QVERIFY(testing::loadSample(session));
+  w.prepareFor(1, 0, 0);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  for (int t = 0; t < 6; ++t) {
+    w.pages()->setCurrentIndex(t);
+    auto* list = child<QAbstractItemView>(w.page(t), "Ch" + w.page(t)->objectName().mid(3));
+    QVERIFY(list->model()->rowCount() > 1);
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    QCOMPARE(first.height(), 18);
+    QCOMPARE(second.top() - first.top(), 18);
+  }
+}
+
+// The window opened for a sector shows the current row of the list on the sector's last
+// chosen parameter; with none chosen, no row is highlighted and the current row is the
+// first. Never on a row a former choice left.
+void TestSelectionWindow::openingShowsTheCurrentRowOnTheLastChosen() {
+  Answers answers;
+  LogSession session;
+  SelectionWindow w(&session, nullptr, nullptr, answers.dialogs());
+  QVERIFY(testing::loadSample(session));
+  auto* list = child<QAbstractItemView>(&w, "ChEbu");
+  const int items = list->model()->rowCount();
+  QVERIFY(items > 9);
+  const auto ticksOf = [items](std::vector<int> rows) {
+    std::vector<bool> ticks(static_cast<std::size_t>(items), false);
+    for (int r : rows) ticks[static_cast<std::size_t>(r)] = true;
+    return ticks;
+  };
+  // What the user leaves behind in each showing: row 8 ticked and unticked by clicks, so
+  // that it was the current row when the window closed.
+  const auto leaveRow8 = [&](QDialog& d) {
+    clickRow(list, 8);
+    clickRow(list, 8);
+    QCOMPARE(list->currentIndex().row(), 8);
+    d.reject();
+  };
+  answers.inDialog = [&](QDialog& d) {
+    d.show();
+    leaveRow8(d);
+  };
+  w.prepareFor(1, 0, 0, ticksOf({}), {});
+  w.run();
+  const struct {
+    int sector;
+    std::vector<int> order;
+    int current;
+    bool highlighted;
+  } opens[] = {{2, {4, 1}, 1, true}, {3, {}, 0, false}, {4, {2, 7, 5}, 5, true}};
+  for (const auto& o : opens) {
+    int current = -2;
+    QList<int> selected;
+    answers.inDialog = [&](QDialog& d) {
+      d.show();
+      current = list->currentIndex().row();
+      for (const QModelIndex& i : list->selectionModel()->selectedIndexes()) selected << i.row();
+      leaveRow8(d);
+    };
+    w.prepareFor(o.sector, 0, 0, ticksOf(o.order), o.order);
+    w.run();
+    const QString where = QString("sector %1").arg(o.sector);
+    QVERIFY2(current == o.current, qPrintable(where + QString(": %1").arg(current)));
+    QVERIFY2(selected == (o.highlighted ? QList<int>{o.current} : QList<int>{}), qPrintable(where));
+  }
 }
 
 void TestSelectionWindow::sectorChooserPointsAtSectors() {
