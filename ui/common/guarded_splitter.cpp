@@ -35,7 +35,8 @@ class GuardedHandle : public QSplitterHandle {
 
 }  // namespace
 
-GuardedSplitter::GuardedSplitter(Qt::Orientation orientation, QWidget* parent) : QSplitter(orientation, parent) {
+GuardedSplitter::GuardedSplitter(Qt::Orientation orientation, QWidget* parent)
+    : QSplitter(orientation, parent) {
   // The handle follows the pointer while it is dragged, so a refused step leaves it in
   // place; a rubber band would move it only at the release.
   setOpaqueResize(true);

@@ -216,6 +216,48 @@ class ScreenshotTest : public QObject {
     QVERIFY(korvanta::ui::testing::waitUntilSettled());
     shoot(w, "loaded-minimum", {1, 2, 3, 4, 5});
   }
+
+  // The sector chooser where the upper chart group's header and the upper chart tab's
+  // header strip open it, pictured on the whole screen over the main window.
+  void sectorChooserOverTheWindow() {
+    QTemporaryDir tmp;
+    StartUpOptions o;
+    o.settingsPath = (tmp.path() + "/Korvanta.ini").toStdString();
+    o.programFolder = tmp.path().toStdString();
+    const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
+    o.dialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
+      return sample;
+    };
+    o.dialogs.beep = [] {};
+    QString name;
+    o.dialogs.exec = [&name](QDialog& d) {
+      d.show();
+      korvanta::ui::testing::waitUntilSettled();
+      if (d.objectName() == "FVibNab") {
+        const QString dir = qEnvironmentVariable("KORVANTA_SCREENSHOT_DIR");
+        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+        if (!dir.isEmpty()) screen.save(QString("%1/%2.png").arg(dir, name));
+      }
+      d.hide();
+      return int(QDialog::Rejected);
+    };
+    MainWindow w(o);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.findChild<QRadioButton*>("RVazEbu_me1797v")->click();
+    w.findChild<QPushButton*>("BZagrLogTime1")->click();
+    QVERIFY(w.session().hasFrames());
+    const auto& tabs = w.session().tabs();
+    w.sectors().apply(1, 0, 0, ticks(tabs[0].size(), {0, 1}), {0, 1});
+    w.pageAll()->setCurrentIndex(2);
+    QVERIFY(korvanta::ui::testing::waitUntilSettled());
+    for (const char* opener : {"PanImgGr1Top", "LGraf1Top"}) {
+      name = QString("sector-chooser-from-%1").arg(opener);
+      auto* control = w.findChild<QWidget*>(opener);
+      QVERIFY(control);
+      QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+    }
+  }
 };
 
 int main(int argc, char** argv) {
