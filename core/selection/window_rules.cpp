@@ -40,7 +40,7 @@ std::optional<Point> editButtonsPlace(int sector, const std::array<bool, 6>& sho
 
 Point sectorChooserPlace(ChooserOpener opener, Point mainWindow, int sizeStripLeft) {
   if (opener == ChooserOpener::ChartTabHeader) return {mainWindow.x + 100, mainWindow.y + 86};
-  return {sizeStripLeft - 50, mainWindow.y + 118};
+  return {mainWindow.x + sizeStripLeft - 50, mainWindow.y + 118};
 }
 
 const std::string& emptySectorHeader() {

@@ -48,8 +48,9 @@ enum class ChooserOpener {
 // The chooser's top-left corner on the screen, from the main window's top-left corner and
 // the left of the upper chart tab's size strip (PGr1TopWH) within its header: a chart
 // tab's header puts it 100 right of and 86 below the window's corner; a chart group's
-// header and the multi-chart 50 left of the strip's left, that number used as a screen
-// position as it stands, and 118 below the window's top.
+// header and the multi-chart 50 left of the strip (its left taken from the window's left
+// edge, so the chooser stays beside the strip wherever the window stands), and 118 below
+// the window's top.
 Point sectorChooserPlace(ChooserOpener opener, Point mainWindow, int sizeStripLeft);
 
 // The chooser's label for a sector whose header reads `headerCaption`: "Не выбрано"

@@ -964,7 +964,7 @@ void EndToEndTest::sectorChooserOpensWhereItsOpenerPutsIt() {
   QCOMPARE(strip->parentWidget()->objectName(), QString("PGraf1Top"));
   const int stripLeft = strip->x();
   const QPoint byHeader(w.x() + 100, w.y() + 86);
-  const QPoint byStrip(stripLeft - 50, w.y() + 118);
+  const QPoint byStrip(w.x() + stripLeft - 50, w.y() + 118);
   QPoint at;
   QString caption;
   p.inSelectionWindow = [&](QDialog& d) {
