@@ -564,9 +564,8 @@ bool MultiChartPage::placeStartSplit() {
 
 void MultiChartPage::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  if (!placedSplit_) return;
   // Until the user moves the splitter the chooser keeps its share of any width, so a
-  // window made small and large again gives it back its room.
+  // window made small and large again, or first shown small, gives it its room.
   if (userSplit_ || !placeStartSplit()) keepChooserRoom();
 }
 
@@ -576,7 +575,7 @@ void MultiChartPage::showEvent(QShowEvent* e) {
     fillPendingSeries();
     showFrame();
   }
-  if (!placedSplit_ && width() > 0) placedSplit_ = placeStartSplit();
+  if (!userSplit_ && width() > 0) placeStartSplit();
   // The arrow keys step the frames on a page just shown.
   focusOnceShown(this, [this] { session_.requestFrameFocus(); });
 }

@@ -158,8 +158,7 @@ class MultiChartPage : public QWidget {
   std::set<std::pair<int, int>> highlights_;  // (group, column) of the highlighted shown parameters
   int cursorFrame_ = 0;
   bool redrawPending_ = true;  // the read-out shows its labels again at the next move
-  bool placedSplit_ = false;
-  bool userSplit_ = false;  // the user moved the splitter: the chart keeps its width
+  bool userSplit_ = false;     // the user moved the splitter: the chart keeps its width
   // The series take their numbers when the page shows: a load with another page on show
   // builds no number column for them.
   bool seriesPending_ = false;

@@ -530,6 +530,11 @@ void ChartView::forEachGridRow(const QRect& plot, F f) const {
 
 // The columns of the vertical grid: one at every tick of the bottom axis, placed as the
 // points of a kept series are, so that they move with them.
+double ChartView::bottomTickStep() const {
+  const ChartAxis& b = axis(AxisSide::Bottom);
+  return tickStep(b.maximum() - b.minimum(), b.tickWidth() > 0 ? b.tickWidth() : plotRect().width(), 50);
+}
+
 template <typename F>
 void ChartView::forEachGridColumn(const QRect& plot, F f) const {
   const ChartAxis& b = axis(AxisSide::Bottom);

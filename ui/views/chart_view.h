@@ -261,6 +261,8 @@ class ChartView : public QWidget {
   // axis labels when they show; its right edge is the widget's last column. The
   // left label strip is as wide as the axis's labels size or its widest label.
   QRect plotRect() const;
+  // The step between the bottom axis's labels (and its grid columns), 0 when it has none.
+  double bottomTickStep() const;
   // Where values are drawn: the plot less a few pixels at the top and bottom, so that
   // a series lying on its minimum or maximum stays inside the plot's border.
   QRect valueRect() const;

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -137,6 +138,7 @@ class EndToEndTest : public QObject {
   void aResizeLaysTheChartRowsOutAndRecordsTheirHighlights();
   void multiChartKeepsItsLinesThroughASetDiscard();
   void readoutsLeaveWithThePointer();
+  void multiChartChooserKeepsItsShareThroughAResize();
 };
 
 void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
@@ -989,6 +991,29 @@ void EndToEndTest::readoutsLeaveWithThePointer() {
   QApplication::processEvents();
   QVERIFY(!col->readoutVisible(0));
   QVERIFY(col->panel(1)->series(ColumnSeries::MouseLine).empty());
+}
+
+// The multi-chart's chooser keeps its share of the width, the size panel's width and
+// 16 pixels: on a page first shown in the smallest window and made large after, and on
+// a window made small and large again.
+void EndToEndTest::multiChartChooserKeepsItsShareThroughAResize() {
+  Program p;
+  MainWindow& w = p.start();
+  w.setMinimumSize(600, 570);  // the smallest window the layout rules allow
+  w.resize(600, 570);
+  QApplication::processEvents();
+  w.pageAll()->setCurrentIndex(4);
+  QApplication::processEvents();
+  auto* split = child<QSplitter>(&w, "SplitGr2");
+  QVERIFY(split->sizes()[1] < 506);
+  w.resize(1280, 760);
+  QApplication::processEvents();
+  QCOMPARE(split->sizes()[1], 506);
+  w.resize(600, 570);
+  QApplication::processEvents();
+  w.resize(1600, 1000);
+  QApplication::processEvents();
+  QCOMPARE(split->sizes()[1], 506);
 }
 
 QTEST_MAIN(EndToEndTest)
