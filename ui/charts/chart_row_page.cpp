@@ -274,6 +274,10 @@ void ChartRowPage::windowResized() {
 
 void ChartRowPage::layOutIfWidthChanged() {
   if (!isVisible() || width() == laidOutWidth_) return;
+  // Only a column that shows two charts or more can be out of shape.
+  bool twoCharts = false;
+  for (ChartColumn* c : columns_) twoCharts |= c->isVisibleTo(this) && c->usedSlots() >= 2;
+  if (!twoCharts) return;
   resizePending_ = false;
   layOut(LayoutCause::Size);
 }
