@@ -48,6 +48,11 @@ float NumericColumns::inputNumber(std::uint64_t word) {
   return k.number;
 }
 
+bool TwoStateCellIsOn(std::string_view text, char decimalSeparator) {
+  const std::string_view t = text::trim1251(text);
+  return t != "0" && t != "---" && text::parseReal(t, decimalSeparator).has_value();
+}
+
 bool CellIsMissing(float v) { return std::isnan(v); }
 bool CellIsNotNumber(float v) { return std::isinf(v) && v < 0; }
 
@@ -69,6 +74,7 @@ void NumericColumns::reset(const intake::LoadedLog* log, char decimalSeparator) 
   if (log) idleSpares_ = spare_.size();
   for (auto& r : read_) r.clear();
   for (auto& e : extents_) e.clear();
+  for (auto& t : twoStates_) t.clear();
   // The numbers known by word depend on the separator.
   known_.clear();
 }
@@ -150,6 +156,54 @@ const ColumnExtent& NumericColumns::extent(int group, int column) {
   return extents_[group][column];
 }
 
+std::span<const float> NumericColumns::twoStateColumn(int group, int column) {
+  if (!log_ || group < 0 || group >= intake::kGroupCount || !log_->groupActive(group)) return {};
+  const intake::FrameValueTable& table = log_->FrameValueTable[group];
+  if (column < 2 || column >= table.columnCount()) return {};
+  auto& cols = twoStates_[group];
+  if (static_cast<int>(cols.size()) < table.columnCount()) cols.resize(table.columnCount());
+  TwoState& t = cols[column];
+  if (!t.read) {
+    const int rows = table.rowCount();
+    t.levels.resize(rows);
+    t.extent = {};
+    std::uint32_t lastCells = 0;
+    float last = 0;
+    for (int r = 0; r < rows; ++r) {
+      // A row with the cells of the row before repeats its level.
+      const std::uint32_t cells = table.valueCellsOf(r);
+      if (r == 0 || cells != lastCells) {
+        const intake::FrameValueTable::StoredValue v = table.storedValue(r, column);
+        bool on = false;
+        if (v.code >= 0) {
+          on = TwoStateCellIsOn(intake::FrameValueTable::oneByteText(static_cast<unsigned char>(v.code)),
+                                sep_);
+        } else if (v.inputWord != 0) {
+          const auto text =
+              intake::formulaValue(intake::formulaOfCell(v.inputWord), intake::inputOfCell(v.inputWord),
+                                   intake::separatorOfCell(v.inputWord))
+                  .text;
+          on = TwoStateCellIsOn(text.view(), sep_);
+        } else {
+          on = TwoStateCellIsOn(v.text, sep_);
+        }
+        last = on ? 1.0f : 0.0f;
+        lastCells = cells;
+        t.extent.add(last);
+      }
+      t.levels[r] = last;
+    }
+    t.read = true;
+  }
+  return t.levels;
+}
+
+const ColumnExtent& NumericColumns::twoStateExtent(int group, int column) {
+  static const ColumnExtent kEmpty;
+  if (twoStateColumn(group, column).empty()) return kEmpty;
+  return twoStates_[group][column].extent;
+}
+
 int NumericColumns::readCount() const {
   int n = 0;
   for (const auto& r : read_)
@@ -162,6 +216,8 @@ std::size_t NumericColumns::memoryBytes() const {
   for (const auto& g : columns_)
     for (const auto& c : g) n += c.capacity() * sizeof(float);
   for (const auto& c : spare_) n += c.capacity() * sizeof(float);
+  for (const auto& g : twoStates_)
+    for (const auto& t : g) n += t.levels.capacity() * sizeof(float);
   return n;
 }
 

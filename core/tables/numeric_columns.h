@@ -33,6 +33,10 @@ float CellNumber(std::string_view text, char decimalSeparator);
 float InputCellNumber(intake::Formula formula, std::uint32_t raw, char cellSeparator, char decimalSeparator);
 bool CellIsMissing(float v);
 bool CellIsNotNumber(float v);
+// A two-state value text as a chart draws it: off for the text "0", for "---" and for
+// a text that is no number; on for any other number, another spelling of zero ("0,0",
+// "00", "-0") included, since only the text "0" means off.
+bool TwoStateCellIsOn(std::string_view text, char decimalSeparator);
 
 class NumericColumns {
  public:
@@ -45,6 +49,10 @@ class NumericColumns {
   // The extent of that column (read first if need be); an empty extent where the
   // column is empty.
   const ColumnExtent& extent(int group, int column);
+  // The same column as two states (TwoStateCellIsOn): 1 on, 0 off, one per row, and
+  // its extent; empty as column() is.
+  std::span<const float> twoStateColumn(int group, int column);
+  const ColumnExtent& twoStateExtent(int group, int column);
 
   // Columns read so far, and the bytes they hold with the spares kept for the next log.
   int readCount() const;
@@ -57,6 +65,13 @@ class NumericColumns {
   std::array<std::vector<Numbers>, intake::kGroupCount> columns_;
   std::array<std::vector<bool>, intake::kGroupCount> read_;
   std::array<std::vector<ColumnExtent>, intake::kGroupCount> extents_;
+  // Two-state columns, read apart from the numbers: few charts draw them.
+  struct TwoState {
+    Numbers levels;
+    ColumnExtent extent;
+    bool read = false;
+  };
+  std::array<std::vector<TwoState>, intake::kGroupCount> twoStates_;
   std::vector<Numbers> spare_;
   // Spares at the front of spare_ that were there when the current log was bound.
   std::size_t idleSpares_ = 0;

@@ -320,10 +320,7 @@ void MainWindow::formResize() {
   for (SectorTablesPage* t : tablesPages_) t->setSideColumnWidth(side);
   aboutPage_->fitToWindow(layout::logPanelWidth(W), upper);
   settingsPage_->fitToWindow(W);
-  for (ChartRowPage* r : chartRows_) {
-    r->setResizePending(true);
-    r->fitChartHeights();
-  }
+  for (ChartRowPage* r : chartRows_) r->windowResized();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e) {

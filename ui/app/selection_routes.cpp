@@ -41,6 +41,12 @@ SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& se
             sectors_.apply(s, tab, set, ticks, order);
           });
   if (views_.readout) connect(&window_, &QDialog::finished, views_.readout, &QLabel::clear);
+  // Whatever opened the window, the charts of the sector it fills are fitted to their
+  // column, on the page shown or when their page shows.
+  connect(&window_, &SelectionWindow::shownForChoice, this, [this] {
+    for (ChartRowPage* row : views_.chartRows)
+      if (row) row->setResizePending(false);
+  });
 
   // The window's set buttons, copied by the chart groups; the state in force now too.
   connect(&window_, &SelectionWindow::tabSetsChanged, this,

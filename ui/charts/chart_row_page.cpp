@@ -89,6 +89,8 @@ ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settin
     connect(col, &ChartColumn::menuWanted, this, [this](int s, const QPoint& pos) {
       if (QMenu* m = columnMenu(s)) m->exec(pos);
     });
+    connect(col, &ChartColumn::refilled, this, &ChartRowPage::shareTickWidthSoon);
+    col->installEventFilter(this);
   }
   split_->addWidget(columnsBox_);
   split_->addWidget(buildChooser());
@@ -263,7 +265,24 @@ bool ChartRowPage::pageHasNothingToShow() const {
   return true;
 }
 
-void ChartRowPage::layOutRow() {
+void ChartRowPage::layOutRow() { layOut(LayoutCause::Sectors); }
+
+void ChartRowPage::windowResized() {
+  resizePending_ = true;
+  layOut(LayoutCause::Size);
+}
+
+void ChartRowPage::layOutIfWidthChanged() {
+  if (!isVisible() || width() == laidOutWidth_) return;
+  // Only a column that shows two charts or more can be out of shape.
+  bool twoCharts = false;
+  for (ChartColumn* c : columns_) twoCharts |= c->isVisibleTo(this) && c->usedSlots() >= 2;
+  if (!twoCharts) return;
+  resizePending_ = false;
+  layOut(LayoutCause::Size);
+}
+
+void ChartRowPage::layOut(LayoutCause cause) {
   // A sector is in use while it shows a tab; with two or more in use, one that shows
   // no parameter gives its place up.
   std::array<bool, 3> used{};
@@ -302,16 +321,35 @@ void ChartRowPage::layOutRow() {
     if (!wasSingle) splitLeft_ = 0;
     if (!wasSingle || rebind) placeChooser();
     sectors_.rowLaidOut(s);
-    group_->bind(s);
+    if (rebind || cause == LayoutCause::Sectors) group_->bind(s);
   } else {
     // A hidden chooser edits nothing and follows no set; the next single column
     // starts from the designed width again.
     splitLeft_ = 0;
-    group_->bind(0);
+    if (cause == LayoutCause::Sectors) group_->bind(0);
   }
   rowCaption();
+  laidOutWidth_ = width();
   fitChartHeights();
   showChooserGroupAge();
+  shareTickWidthSoon();
+}
+
+void ChartRowPage::shareTickWidthSoon() {
+  if (std::exchange(tickWidthPending_, true)) return;
+  QTimer::singleShot(0, this, [this] { shareTickWidth(); });
+}
+
+void ChartRowPage::shareTickWidth() {
+  tickWidthPending_ = false;
+  int px = 0;
+  for (ChartColumn* c : columns_)
+    if (c->isVisibleTo(this) && c->usedSlots() > 0) {
+      const int w = c->panel(0)->chart()->plotRect().width();
+      if (w > 0 && (px == 0 || w < px)) px = w;
+    }
+  for (ChartColumn* c : columns_)
+    for (int k = 0; k < 12; ++k) c->panel(k)->chart()->bottomAxis().setTickWidth(px);
 }
 
 // The single column takes the row less the size panel's width and 16 pixels, or the
@@ -575,9 +613,22 @@ void ChartRowPage::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   // The charts move to the frame window once the page has been painted.
   if (!tmr1_->isActive()) tmr1_->start();
-  fitChartHeights();
+  // A row whose width changed while it was hidden is laid out anew; the page may
+  // take its new size only once shown, so the test runs again after that.
+  if (width() != laidOutWidth_)
+    layOutIfWidthChanged();
+  else
+    fitChartHeights();
+  QTimer::singleShot(0, this, [this] { layOutIfWidthChanged(); });
   // The arrow keys step the frames on a page just shown.
   focusOnceShown(this, [this] { session_.requestFrameFocus(); });
+}
+
+void ChartRowPage::hideEvent(QHideEvent* e) {
+  QWidget::hideEvent(e);
+  // The read-outs show only while the pointer is over the charts: a page left through
+  // a menu or a page switch keeps none.
+  hideReadouts();
 }
 
 void ChartRowPage::resizeEvent(QResizeEvent* e) {
@@ -586,11 +637,16 @@ void ChartRowPage::resizeEvent(QResizeEvent* e) {
   // Until the user moves the splitter, the chooser follows the row's width (from the
   // first showing on, when the row gets its real width).
   if (chooser_->isVisibleTo(this) && splitLeft_ == 0) placeChooser();
-  resizePending_ = true;
+  // How the heights are fitted is the window's resize or the page's showing to say.
   fitChartHeights();
 }
 
 bool ChartRowPage::eventFilter(QObject* watched, QEvent* e) {
+  if (std::find(columns_.begin(), columns_.end(), watched) != columns_.end()) {
+    if (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::Hide)
+      shareTickWidthSoon();
+    return QWidget::eventFilter(watched, e);
+  }
   if (e->type() == QEvent::MouseButtonPress) {
     // A click on the chart tab's header or the chooser's caption: the sector chooser.
     // The row picture in the header does its own action alone.

@@ -80,6 +80,9 @@ class ChartRowPage : public QWidget {
 
   // Lays the row out from its sectors (which columns show, the chooser).
   void layOutRow();
+  // The main window changed size: the row is laid out again, its charts keeping the
+  // height the user set unless the fitted one is larger.
+  void windowResized();
   // The chooser header's stale mark and caption colour for the group of the sector it shows.
   void showChooserGroupAge();
   // Hides the read-outs of the row (and its dotted lines while they are drawn).
@@ -119,10 +122,22 @@ class ChartRowPage : public QWidget {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // What lays the row out: a change of its sectors (the chooser is bound anew), or a
+  // change of its size (the chooser keeps what it shows while its sector stays).
+  enum class LayoutCause { Sectors, Size };
+  void layOut(LayoutCause cause);
+  // A page shown at another width than its last layout's is laid out anew, its
+  // charts fitted to the columns.
+  void layOutIfWidthChanged();
+  // Neighbouring columns show one frame window: their bottom axes take one label
+  // step, spaced for the narrowest plot of the row (once the columns have their sizes).
+  void shareTickWidthSoon();
+  void shareTickWidth();
   QWidget* buildHeader();
   QWidget* buildChooser();
   void minimumHeightChanged(int p);
@@ -168,6 +183,8 @@ class ChartRowPage : public QWidget {
   int activeColumnSector_ = 0;         // the picture cell clicked last
   std::array<bool, 3> usedColumns_{};  // the columns of a two- or three-column row
   bool resizePending_ = true;          // the charts keep the height the user set
+  int laidOutWidth_ = -1;              // the row's width at its last layout
+  bool tickWidthPending_ = false;
 };
 
 }  // namespace korvanta::ui

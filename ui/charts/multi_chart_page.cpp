@@ -132,12 +132,20 @@ MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, S
   split_->addWidget(left_);
   split_->addWidget(buildChooser());
   split_->setStretchFactor(0, 1);
+  connect(split_, &QSplitter::splitterMoved, this, [this] { userSplit_ = true; });
   v->addWidget(split_);
 
   connect(&sectors_, &SectorAssignment::sectorChanged, this, [this](int s, selection::ChangeOrigin how) {
+    if (s != kSector) return;
+    // A set released or discarded changes only the sets and their buttons: the chart
+    // keeps its parameters, lines and marks.
+    if (how == selection::ChangeOrigin::SetReleased) {
+      group_->bind(kSector);
+      return;
+    }
     // The list's own edit keeps the marks of the parameters still shown; any other
     // change takes them from the highlight memory.
-    if (s == kSector) rebuild(how == selection::ChangeOrigin::ChartGroup);
+    rebuild(how == selection::ChangeOrigin::ChartGroup);
   });
   connect(&sectors_, &SectorAssignment::choiceChanged, this, [this](int s) {
     if (s == kSector) showCaption();
@@ -353,13 +361,18 @@ void MultiChartPage::fillSeries(int position) {
   }
   const Item& it = items_[positions_[position]];
   SeriesSource src;
-  src.values = session_.numericColumns().column(it.group, it.column);
-  src.extent = session_.numericColumns().extent(it.group, it.column);
+  tables::NumericColumns& numbers = session_.numericColumns();
   if (it.twoState) {
+    // On or off as the value text says: only "0", "---" and texts that are no number
+    // draw at the bottom.
+    src.values = numbers.twoStateColumn(it.group, it.column);
+    src.extent = numbers.twoStateExtent(it.group, it.column);
     src.steps = true;
     src.missingY = -1000;
     src.stepY = it.scale - 900;
   } else {
+    src.values = numbers.column(it.group, it.column);
+    src.extent = numbers.extent(it.group, it.column);
     src.scale = it.scale;
     // The minimum in the numbers' own precision: the parameter's lowest number lands on
     // -500 exactly, also when it is the only one (a constant parameter, a log of one
@@ -541,9 +554,19 @@ void MultiChartPage::keepChooserRoom() {
   if (left != sizes[0] && left > 100) split_->setSizes({left, w - left - split_->handleWidth()});
 }
 
+bool MultiChartPage::placeStartSplit() {
+  const int w = split_->width();
+  const int w1 = layout::multiChartStartWidth(w, layout::kChartSizePanelWidth);
+  if (w1 <= 100) return false;
+  split_->setSizes({w1, w - w1});
+  return true;
+}
+
 void MultiChartPage::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  if (placedSplit_) keepChooserRoom();
+  // Until the user moves the splitter the chooser keeps its share of any width, so a
+  // window made small and large again, or first shown small, gives it its room.
+  if (userSplit_ || !placeStartSplit()) keepChooserRoom();
 }
 
 void MultiChartPage::showEvent(QShowEvent* e) {
@@ -552,15 +575,7 @@ void MultiChartPage::showEvent(QShowEvent* e) {
     fillPendingSeries();
     showFrame();
   }
-  if (!placedSplit_ && width() > 0) {
-    // The chart takes the window less the size panel's width, leaving room for the chooser.
-    const int w = split_->width();
-    const int w1 = layout::multiChartStartWidth(w, layout::kChartSizePanelWidth);
-    if (w1 > 100) {
-      split_->setSizes({w1, w - w1});
-      placedSplit_ = true;
-    }
-  }
+  if (!userSplit_ && width() > 0) placeStartSplit();
   // The arrow keys step the frames on a page just shown.
   focusOnceShown(this, [this] { session_.requestFrameFocus(); });
 }

@@ -132,6 +132,9 @@ class MultiChartPage : public QWidget {
   QWidget* buildChooser();
   // The chooser side keeps its room on the right whatever the window's width.
   void keepChooserRoom();
+  // The chart takes the page less the size panel's width, leaving the chooser its
+  // share; false while the page has no width yet.
+  bool placeStartSplit();
 
   LogSession& session_;
   SettingsBinding& settings_;
@@ -155,7 +158,7 @@ class MultiChartPage : public QWidget {
   std::set<std::pair<int, int>> highlights_;  // (group, column) of the highlighted shown parameters
   int cursorFrame_ = 0;
   bool redrawPending_ = true;  // the read-out shows its labels again at the next move
-  bool placedSplit_ = false;
+  bool userSplit_ = false;     // the user moved the splitter: the chart keeps its width
   // The series take their numbers when the page shows: a load with another page on show
   // builds no number column for them.
   bool seriesPending_ = false;

@@ -191,6 +191,7 @@ void SelectionWindow::formShow() {
   // with the ticks the opener laid in.
   for (SelectionTabPage* p : pageList_) p->applyTicks(-1);
   showSector();
+  emit shownForChoice();
 }
 
 void SelectionWindow::showSector() {

@@ -95,6 +95,9 @@ class SelectionWindow : public QDialog {
   // `bySector` is the sector whose chart-group edit was mirrored into them (0: any
   // other change).
   void tabSetsChanged(int tab, int bySector);
+  // The window has been shown for a choice: the chart heights of the next layout fit
+  // their columns anew, whatever height the user set.
+  void shownForChoice();
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -121,6 +121,13 @@ void ChartAxis::setLabelsSize(int px) {
   owner_->contentChanged();
   owner_->update();
 }
+void ChartAxis::setTickWidth(int px) {
+  px = std::max(0, px);
+  if (px == tickWidth_) return;
+  tickWidth_ = px;
+  owner_->contentChanged();
+  owner_->update();
+}
 void ChartAxis::setGridVisible(bool on) {
   grid_ = on;
   owner_->contentChanged();
@@ -136,7 +143,8 @@ void ChartAxis::setGridPen(const QPen& pen) {
 
 double SeriesSource::y(float v) const {
   if (std::isnan(v)) return missingY;
-  if (steps) return v != 0.0f ? stepY : missingY;
+  // A text that was no number is drawn as a missing value is.
+  if (steps) return v != 0.0f && v != -std::numeric_limits<float>::infinity() ? stepY : missingY;
   if (std::isinf(v) && v < 0) return notNumberY;
   return double(v) * scale + offset;
 }
@@ -157,9 +165,9 @@ void ChartSeries::setSource(const SeriesSource& source) {
   bool zero = false, nonZero = false;
   std::vector<double> ys;
   if (source_.steps) {
-    // Steps: a value other than 0 (an infinity included) at stepY, 0 and missing at missingY.
-    zero = missing || e.zero;
-    nonZero = notNumber || (numbers && (lo != 0.0f || hi != 0.0f));
+    // Steps: a number other than 0 at stepY; 0, missing and no number at missingY.
+    zero = missing || notNumber || e.zero;
+    nonZero = numbers && (lo != 0.0f || hi != 0.0f);
     if (zero) ys.push_back(source_.missingY);
     if (nonZero) ys.push_back(source_.stepY);
   } else {
@@ -522,12 +530,17 @@ void ChartView::forEachGridRow(const QRect& plot, F f) const {
 
 // The columns of the vertical grid: one at every tick of the bottom axis, placed as the
 // points of a kept series are, so that they move with them.
+double ChartView::bottomTickStep() const {
+  const ChartAxis& b = axis(AxisSide::Bottom);
+  return tickStep(b.maximum() - b.minimum(), b.tickWidth() > 0 ? b.tickWidth() : plotRect().width(), 50);
+}
+
 template <typename F>
 void ChartView::forEachGridColumn(const QRect& plot, F f) const {
   const ChartAxis& b = axis(AxisSide::Bottom);
   if (!b.gridVisible()) return;
   const double lo = b.minimum(), hi = b.maximum();
-  const double step = tickStep(hi - lo, plot.width(), 50);
+  const double step = tickStep(hi - lo, b.tickWidth() > 0 ? b.tickWidth() : plot.width(), 50);
   const double sx = (plot.width() - 1) / (hi - lo);
   const double origin = std::round(lo * sx);
   forEachTick(lo, hi, step, [&](double v) { f(chartPixel(plot.left() + (std::round(v * sx) - origin))); });
@@ -619,7 +632,7 @@ void ChartView::paintLabels(QPainter& p, const QRect& plot, bool left, bool bott
   }
   if (bottom && b.labelsVisible() && plot.bottom() < height() - 2) {
     const double lo = b.minimum(), hi = b.maximum();
-    const double step = tickStep(hi - lo, plot.width(), 50);
+    const double step = tickStep(hi - lo, b.tickWidth() > 0 ? b.tickWidth() : plot.width(), 50);
     const double sx = (plot.width() - 1) / (hi - lo);
     const double origin = std::round(lo * sx);
     struct Label {

@@ -73,6 +73,12 @@ class ChartAxis {
   int labelsSize() const { return labelsSize_; }
   void setLabelsSize(int px);
 
+  // The width in pixels for which the ticks (labels and grid) of a horizontal axis
+  // are spaced: charts side by side that share one keep one label step. 0: the
+  // chart's own plot width.
+  int tickWidth() const { return tickWidth_; }
+  void setTickWidth(int px);
+
   bool gridVisible() const { return grid_; }
   void setGridVisible(bool on);
   QPen gridPen() const { return gridPen_; }
@@ -94,6 +100,7 @@ class ChartAxis {
   bool automaticMax_ = true;
   bool labels_ = false;
   int labelsSize_ = 0;
+  int tickWidth_ = 0;
   bool grid_ = false;
   QPen gridPen_;
 };
@@ -101,7 +108,8 @@ class ChartAxis {
 // Values a series draws without owning them: one number per frame (x is the frame
 // index), shared by every chart of the parameter. y = value × scale + offset; a
 // missing value (NaN) and a text that was no number (negative infinity) each draw at
-// a fixed y. In steps mode a value other than 0 draws at `stepY`, 0 at `missingY`.
+// a fixed y. In steps mode a number other than 0 draws at `stepY`; 0, a missing value
+// and a text that was no number at `missingY`.
 // `extent`, when given, is the values' extent (taken as they were made), so that the
 // series need not read them all to find its y range.
 struct SeriesSource {
@@ -253,6 +261,8 @@ class ChartView : public QWidget {
   // axis labels when they show; its right edge is the widget's last column. The
   // left label strip is as wide as the axis's labels size or its widest label.
   QRect plotRect() const;
+  // The step between the bottom axis's labels (and its grid columns), 0 when it has none.
+  double bottomTickStep() const;
   // Where values are drawn: the plot less a few pixels at the top and bottom, so that
   // a series lying on its minimum or maximum stays inside the plot's border.
   QRect valueRect() const;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <span>
 #include <tuple>
 #include <utility>
@@ -192,6 +193,41 @@ TEST(NumericColumns, CsvCellsChartAsTheTableShowsThem) {
       EXPECT_EQ(std::bit_cast<std::uint32_t>(got[row]), std::bit_cast<std::uint32_t>(c.want[row]))
           << "row " << row;
   }
+}
+
+// A two-state cell is off only as the text "0", as "---" or as a text that is no
+// number; any other number is on, another spelling of zero included.
+TEST(NumericColumns, TwoStateCellsAreOffOnlyForZeroMissingAndNoNumber) {
+  // The import writes a word of the column as "0" or "1", or leaves it as it is.
+  const std::string csv =
+      cp("a;флаг\n1;нет\n2;да\n3;0,0\n4;00\n5;-0\n6;---\n7;0\n8;\n9;1\n10;0,5\n11; 0 \n12;авто\n");
+  const std::map<std::string, float, std::less<>> levelOfShown{{"0", 0},  {"1", 1},   {"0,0", 1}, {"00", 1},
+                                                               {"-0", 1}, {"---", 0}, {"", 0},    {"0,5", 1}};
+  intake::LoadedLog log;
+  profiles::CsvImportOptions o;
+  ASSERT_EQ(profiles::ImportCsvText(csv, o, log).outcome, profiles::CsvImportOutcome::Imported);
+  NumericColumns cols;
+  cols.reset(&log, o.decimalSeparator);
+  const std::span<const float> got = cols.twoStateColumn(0, 3);
+  ASSERT_EQ(static_cast<int>(got.size()), 12);
+  int words = 0;
+  for (std::size_t row = 0; row < got.size(); ++row) {
+    const std::string_view shown = text::trim1251(log.FrameValueTable[0].cell(int(row), 3));
+    const auto known = levelOfShown.find(shown);
+    words += known == levelOfShown.end();
+    // A word that stays a word is no number: off.
+    EXPECT_EQ(got[row], known == levelOfShown.end() ? 0.0f : known->second)
+        << "row " << row << " shows \"" << shown << '"';
+  }
+  EXPECT_GT(words, 0);
+  const ColumnExtent& e = cols.twoStateExtent(0, 3);
+  EXPECT_TRUE(e.zero && e.numbers && !e.missing && !e.notNumber);
+  EXPECT_EQ(e.highest, 1.0f);
+  // The rule on its own: trimmed, and with the separator of the numbers.
+  EXPECT_FALSE(TwoStateCellIsOn(" 0\t", ','));
+  EXPECT_TRUE(TwoStateCellIsOn("0.0", '.'));
+  EXPECT_FALSE(TwoStateCellIsOn("0.0", ','));
+  EXPECT_TRUE(cols.twoStateColumn(0, 9).empty());  // no such column
 }
 
 // A column's extent, taken as it is read, is what a scan of its numbers finds; columns

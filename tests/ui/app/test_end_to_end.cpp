@@ -12,9 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -136,6 +138,11 @@ class EndToEndTest : public QObject {
   void aLoadRefillsEachChartOnce();
   void sectorChooserOpensWhereItsOpenerPutsIt();
   void chartGroupSetButtonsGiveTheTrackTheFocusBack();
+  void chartHeightsAreFittedAfterAChoiceFromEveryOrigin();
+  void aResizeLaysTheChartRowsOutAndRecordsTheirHighlights();
+  void multiChartKeepsItsLinesThroughASetDiscard();
+  void readoutsLeaveWithThePointer();
+  void multiChartChooserKeepsItsShareThroughAResize();
 };
 
 void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
@@ -1071,6 +1078,182 @@ void EndToEndTest::chartGroupSetButtonsGiveTheTrackTheFocusBack() {
     QVERIFY2(w.focusWidget() == track, qPrintable(QString("%1: %2").arg(
                                            c.way, w.focusWidget() ? w.focusWidget()->objectName() : "none")));
   }
+}
+
+// Whatever opens the selection window, the charts of the column it fills are fitted to
+// the column over the height the user set: the column's pop-up on the chart tab, "..."
+// on "Параметры" with the chart tab shown after, and the row picture.
+void EndToEndTest::chartHeightsAreFittedAfterAChoiceFromEveryOrigin() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  ChartRowPage* row = w.chartRow(0);
+  ChartColumn* col = row->column(0);
+  struct Origin {
+    const char* name;
+    std::vector<int> rows;  // toggled in the window: six ticked after each
+    std::function<void()> open;
+  };
+  const std::vector<Origin> origins{
+      {"column pop-up",
+       {0, 1, 2, 3, 4, 5},
+       [&] { row->columnMenu(1)->findChild<QAction*>("NIzmGr1Top_L")->trigger(); }},
+      {"Параметры",
+       {5, 6},
+       [&] {
+         w.pageAll()->setCurrentIndex(1);
+         QApplication::processEvents();
+         child<QToolButton>(&w, "ButScroll1_1")->click();
+         w.pageAll()->setCurrentIndex(2);
+       }},
+      {"row picture", {6, 7}, [&] { row->pictureCellClicked(0, 1, false, {}); }},
+  };
+  for (const Origin& o : origins) {
+    w.pageAll()->setCurrentIndex(2);
+    QApplication::processEvents();
+    row->heightBar()->setValue(row->heightBar()->maximum());  // the user's height
+    p.inSelectionWindow = [&](QDialog& d) {
+      auto* list = child<QAbstractItemView>(&d, "ChEbu");
+      for (int r : o.rows) clickRow(list, r);
+      child<QPushButton>(&d, "ButEbuOk")->click();
+    };
+    const int runs = p.dialogRuns;
+    o.open();
+    p.inSelectionWindow = nullptr;
+    QVERIFY2(p.dialogRuns == runs + 1, o.name);
+    QCOMPARE(col->usedSlots(), 6);
+    QTRY_VERIFY2(chartsFit(col), o.name);
+    QVERIFY2(row->heightBar()->value() < row->heightBar()->maximum(), o.name);
+  }
+}
+
+// A window resize lays the chart rows out: the highlights of the sector a row's chooser
+// shows are recorded while the memory is empty. A chart tab shown at another width than
+// its last layout's fits its charts to the columns anew.
+void EndToEndTest::aResizeLaysTheChartRowsOutAndRecordsTheirHighlights() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  const auto& items = w.session().tabs()[0];
+  std::vector<bool> ticks(items.size(), false);
+  for (int i = 0; i < 6; ++i) ticks[i] = true;
+  w.sectors().apply(1, 0, 0, ticks, {0, 1, 2, 3, 4, 5});  // the window never shown: nothing recorded
+  w.sectors().toggleHighlight(1, 2);
+  QVERIFY(w.sectors().highlightMemory().empty());
+  w.resize(1200, 740);
+  QTRY_VERIFY(!w.sectors().highlightMemory().empty());
+  const selection::SectorParameter& lit = w.sectors().sector(1).parameters[2];
+  QVERIFY(w.sectors().highlightMemory().marks(w.sectors().sector(1).groupCode, lit.column));
+  QCOMPARE(w.sectors().highlightMemory().rows().size(), 1u);
+
+  // The user's height on the chart tab; a resize while another page shows; back.
+  ChartRowPage* row = w.chartRow(0);
+  w.pageAll()->setCurrentIndex(2);
+  QApplication::processEvents();
+  row->heightBar()->setValue(row->heightBar()->maximum());
+  QVERIFY(!chartsFit(row->column(0)));
+  w.pageAll()->setCurrentIndex(1);
+  QApplication::processEvents();
+  w.resize(1280, 780);
+  QApplication::processEvents();
+  w.pageAll()->setCurrentIndex(2);
+  QTRY_VERIFY(chartsFit(row->column(0)));
+  // A resize on the chart tab keeps the height the user set.
+  row->heightBar()->setValue(row->heightBar()->maximum());
+  w.resize(1240, 760);
+  QApplication::processEvents();
+  QCOMPARE(row->column(0)->panel(0)->height(), row->heightBar()->maximum());
+}
+
+// Releasing or discarding the multi-chart's set changes only the sets and their
+// buttons: a line made thick by a double click stays thick, the parameters stay.
+void EndToEndTest::multiChartKeepsItsLinesThroughASetDiscard() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  selection::TabSelection& tab = w.selectionWindow()->model().tab(0);
+  std::string numbers;
+  for (int i : {3, 5}) numbers += std::string(tab.parameterNumber(i));
+  tab.storeSavedSet(3, selection::parseParamSet(numbers, "Three"));
+  tab.restoreSets();
+  // The multi-chart shows set 3; a parameter ticked on its list changes the set.
+  w.pageAll()->setCurrentIndex(4);
+  QApplication::processEvents();
+  p.inSelectionWindow = [](QDialog& d) {
+    child<QPushButton>(&d, "BEbu_3")->click();
+    child<QPushButton>(&d, "ButEbuOk")->click();
+  };
+  child<QToolButton>(&w, "ButScroll1_7")->click();
+  p.inSelectionWindow = nullptr;
+  MultiChartPage* multi = w.multiChartPage();
+  QCOMPARE(w.sectors().sector(7).set, 3);
+  QCOMPARE(multi->shownCount(), 2);
+  child<QTabWidget>(&w, "PageParGr2")->setCurrentIndex(0);
+  QApplication::processEvents();
+  clickRow(child<QAbstractItemView>(&w, "LVParGr2"), 7);
+  QCOMPARE(multi->shownCount(), 3);
+  QVERIFY(tab.button(3).marked);
+  // A double click makes the second line thick; the changes of every set are discarded.
+  auto* chosen = child<QAbstractItemView>(&w, "LVListGr2");
+  const QRect r1 = chosen->visualRect(chosen->model()->index(1, 1));
+  QTest::mouseClick(chosen->viewport(), Qt::LeftButton, {}, r1.center());
+  QTest::mouseDClick(chosen->viewport(), Qt::LeftButton, {}, r1.center());
+  QVERIFY(multi->highlighted(1));
+  QCOMPARE(multi->valueSeries(1).penWidth(), 2);
+  child<QPushButton>(&w, "ButNoIzmGr2")->click();
+  QVERIFY(!tab.button(3).marked);
+  QCOMPARE(w.sectors().sector(7).set, 0);  // set 3 holds other parameters now
+  QCOMPARE(multi->shownCount(), 3);
+  QVERIFY(multi->highlighted(1));
+  QCOMPARE(multi->valueSeries(1).penWidth(), 2);
+}
+
+// The chart tab's read-outs and dotted lines show only while the pointer is over its
+// charts: a column sent to the multi-chart through its pop-up leaves none behind.
+void EndToEndTest::readoutsLeaveWithThePointer() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  chooseThroughTheWindow(p, w, 1, {1, 2});
+  w.pageAll()->setCurrentIndex(2);
+  QApplication::processEvents();
+  ChartColumn* col = w.chartRow(0)->column(0);
+  ChartView* chart = col->panel(0)->chart();
+  // A move the chart hears while a pop-up holds the pointer: no leave follows it.
+  const QPointF at = chart->rect().center();
+  QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(chart, &move);
+  QVERIFY(col->readoutVisible(0));
+  QVERIFY(!col->panel(1)->series(ColumnSeries::MouseLine).empty());
+  w.chartRow(0)->columnMenu(1)->findChild<QAction*>("NToGr2Gr1Top_L")->trigger();
+  QCOMPARE(w.pageAll()->currentIndex(), 4);
+  w.pageAll()->setCurrentIndex(2);
+  QApplication::processEvents();
+  QVERIFY(!col->readoutVisible(0));
+  QVERIFY(col->panel(1)->series(ColumnSeries::MouseLine).empty());
+}
+
+// The multi-chart's chooser keeps its share of the width, the size panel's width and
+// 16 pixels: on a page first shown in the smallest window and made large after, and on
+// a window made small and large again.
+void EndToEndTest::multiChartChooserKeepsItsShareThroughAResize() {
+  Program p;
+  MainWindow& w = p.start();
+  w.setMinimumSize(600, 570);  // the smallest window the layout rules allow
+  w.resize(600, 570);
+  QApplication::processEvents();
+  w.pageAll()->setCurrentIndex(4);
+  QApplication::processEvents();
+  auto* split = child<QSplitter>(&w, "SplitGr2");
+  QVERIFY(split->sizes()[1] < 506);
+  w.resize(1280, 760);
+  QApplication::processEvents();
+  QCOMPARE(split->sizes()[1], 506);
+  w.resize(600, 570);
+  QApplication::processEvents();
+  w.resize(1600, 1000);
+  QApplication::processEvents();
+  QCOMPARE(split->sizes()[1], 506);
 }
 
 QTEST_MAIN(EndToEndTest)

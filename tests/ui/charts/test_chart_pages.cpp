@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <optional>
+#include <set>
 
 #include "core/app/settings.h"
 #include "core/tables/chart_readout.h"
@@ -671,6 +672,31 @@ class ChartPagesTest : public QObject {
     lower.pictureCellClicked(0, 1, false, {});
     QCOMPARE(pages, 0);
     QCOMPARE(f.beeps, 1);
+  }
+
+  // Three columns of one row are within a few pixels of one width: at every width of
+  // the row they label their bottom axes with one step, which changes for all at once.
+  void columnsOfARowShareOneLabelStep() {
+    ChartFixture f;
+    QVERIFY(f.load());
+    ChartGroupLink link;
+    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs, &link));
+    QVERIFY(page);
+    const auto items = f.measured(0, 3);
+    for (int s = 1; s <= 3; ++s) f.fill(s, 0, {items[s - 1]});
+    QCOMPARE(page->rowCode(), QString("111"));
+    std::set<double> steps;
+    for (int w = 1300; w <= 1800; w += 3) {
+      f.window.resize(w, 900);
+      QApplication::processEvents();
+      QApplication::processEvents();
+      const double step = page->column(0)->panel(0)->chart()->bottomTickStep();
+      for (int c = 1; c < 3; ++c)
+        QVERIFY2(page->column(c)->panel(0)->chart()->bottomTickStep() == step,
+                 qPrintable(QString("width %1, column %2").arg(w).arg(c)));
+      steps.insert(step);
+    }
+    QCOMPARE(steps.size(), 2u);  // the step changed on the way
   }
 
   void clickedParametersAreSelectedInTheOpenOrderLists() {

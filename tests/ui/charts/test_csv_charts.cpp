@@ -6,10 +6,12 @@
 #include <QtTest>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/profiles/csv_import.h"
+#include "core/text/cp1251.h"
 #include "tests/ui/charts/chart_fixture.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"
@@ -65,6 +67,38 @@ class CsvChartsTest : public QObject {
       QVERIFY2(std::fabs(sector.yValue(frame) - (empty ? 100 : std::stod(f.cell(0, b, frame)))) < 1e-9,
                qPrintable(QString("frame %1: %2").arg(frame).arg(sector.yValue(frame))));
     }
+  }
+
+  // A two-state cell on the multi-chart: at the bottom for "0", "---" and a word that
+  // is no number; in the item's band for any other number, another spelling of zero too.
+  void twoStateCellsDrawWhereTheirTextsSay() {
+    ChartFixture f;
+    f.session.beginLoad();
+    profiles::CsvImportOptions o;
+    o.decimalSeparator = f.session.decimalSeparator();
+    const profiles::CsvImportResult r = profiles::ImportCsvText(
+        text::utf8ToCp1251("a;флаг\n1;нет\n2;да\n3;0,0\n4;00\n5;-0\n6;---\n7;0\n8;авто\n9;1\n"), o,
+        f.session.log());
+    QCOMPARE(int(r.outcome), int(profiles::CsvImportOutcome::Imported));
+    f.session.finishLoad(r.tabs, r.tabCaptions, {}, false);
+    const auto shown = korvanta::ui::testing::showRowBesideMultiChart(f);
+    QVERIFY(shown.multi);
+    // Tab 1 holds the two-state items; the flag is its first.
+    QVERIFY(!f.session.tabs()[1].empty());
+    f.fill(7, 1, {0});
+    QVERIFY(f.sectors.sector(7).parameters[0].twoState);
+    const int c = f.sectors.sector(7).parameters[0].column;
+    const double on = 10 - 900, off = -1000;
+    const std::map<std::string, double> where{{"0", off}, {"1", on},  {"0,0", on},
+                                              {"00", on}, {"-0", on}, {"---", off}};
+    int words = 0;
+    for (int frame = 0; frame < f.session.frameCount(); ++frame) {
+      const std::string text = f.cell(0, c, frame);
+      const auto known = where.find(text);
+      words += known == where.end();
+      QCOMPARE(shown.multi->plottedValue(0, frame), known == where.end() ? off : known->second);
+    }
+    QVERIFY(words > 0);  // a word left as it is: no number
   }
 
   // Two columns of one name are two parameters: each chart, list row and order node
