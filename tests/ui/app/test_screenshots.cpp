@@ -175,9 +175,11 @@ class ScreenshotTest : public QObject {
       return d.result();
     };
     MainWindow w(o);
-    w.resize(1280, 800);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // Sized once shown: the start-up places the window by its settings first.
+    w.resize(1280, 800);
+    QVERIFY(korvanta::ui::testing::waitUntilSettled());
     w.findChild<QRadioButton*>("RVazEbu_me1797v")->click();
     w.findChild<QPushButton*>("BZagrLogTime1")->click();
     QVERIFY(w.session().hasFrames());
