@@ -45,7 +45,9 @@ int sideColumnWidth(int outerWidth) { return (outerWidth - kChromeWidth) / 3; }
 int upperSectorHeight(int outerHeight) { return (outerHeight - kChromeHeight) / 2; }
 
 int settingsPanelWidth(int outerWidth, int referenceLineWidth) {
-  return std::min(outerWidth / 2, referenceLineWidth + 88);
+  const int rows = referenceLineWidth + 88;
+  if (outerWidth / 2 >= rows) return rows;
+  return std::max(outerWidth / 2, std::min(rows, outerWidth - kChromeWidth));
 }
 
 FrameRow frameRow(int rowWidth, int rawLineLeft) {

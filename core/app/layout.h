@@ -37,7 +37,9 @@ int logPanelWidth(int outerWidth);       // (W - 16) div 2
 int sideColumnWidth(int outerWidth);     // (W - 16) div 3
 int upperSectorHeight(int outerHeight);  // (H - 129) div 2
 
-// Settings panel: half the window, or the reference caption line + 88 when narrower.
+// Settings panel: half the window, or the reference caption line + 88 when narrower;
+// on a window whose half is too narrow for that line, the line's width all the same,
+// within the window (less its 16-pixel chrome), so that no row of the panel is cut.
 int settingsPanelWidth(int outerWidth, int referenceLineWidth);
 
 // Frame row: the track bar starts at 80 and leaves 259 pixels of the row for

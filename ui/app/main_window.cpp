@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -60,9 +61,9 @@ using app::SettingId;
 using app::WindowPage;
 
 namespace {
-// The smallest outer size of the window. 570 high as designed; 900 wide, because at
-// less the log panel (half the window) cuts its format and time radios' captions.
-constexpr int kMinimumWidth = 900;
+// The smallest outer size of the window, 600 × 570: every page is laid out to fit it
+// (captions too long for a narrow column are shortened, their whole text in the hint).
+constexpr int kMinimumWidth = 600;
 constexpr int kMinimumHeight = 570;
 }  // namespace
 
@@ -76,6 +77,16 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   const QString point = QLocale().decimalPoint();
   session_->setDecimalSeparator(point.isEmpty() ? ',' : point.at(0).toLatin1());
   binding_ = new SettingsBinding(&settingsStore_, this);
+  // The file dialogs open at the size the user last gave one, kept in the settings.
+  if (options_.dialogs.fileDialogSize) {
+    const QPointer<SettingsBinding> kept(binding_);
+    options_.dialogs.fileDialogSize->kept = [kept]() -> std::optional<QSize> {
+      return kept ? kept->fileDialogSize() : std::nullopt;
+    };
+    options_.dialogs.fileDialogSize->keep = [kept](QSize size) {
+      if (kept) kept->keepFileDialogSize(size);
+    };
+  }
   // Every view of a sector follows the assignment: it comes first.
   sectors_ = new SectorAssignment(*session_, this);
   chartLink_ = new ChartGroupLink(this);

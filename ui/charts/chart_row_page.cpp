@@ -29,6 +29,7 @@
 #include "ui/charts/painted_text.h"
 #include "ui/charts/set_buttons_page.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/elided_controls.h"
 #include "ui/common/focus_wheel.h"
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
@@ -165,9 +166,10 @@ QWidget* ChartRowPage::buildHeader() {
   rowPicture_ = new SectorPicture("ImgGraf1" + tb, head);
   connect(rowPicture_, &SectorPicture::cellClicked, this,
           [this](int r, int c, const QPoint& pos) { pictureCellClicked(r, c, false, pos); });
-  caption_ = new QLabel(head);
+  caption_ = new ElidedLabel(QString(), head);
   caption_->setObjectName("LGraf1" + tb);
-  // A long row caption gives way to the size bars, so the "Масштаб" bar is never cut.
+  // A long row caption gives way to the size bars, so the "Масштаб" bar is never cut;
+  // it is cut with "…" itself.
   caption_->setMinimumWidth(10);
   caption_->installEventFilter(this);
   auto* sizePanel = sizePanel_ = new QWidget(head);

@@ -2,11 +2,81 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTreeView>
+#include <QWidget>
 #include <algorithm>
 
 namespace korvanta::ui {
+
+namespace {
+
+// Fits the size, type and date columns of a file dialog's list to what they show and
+// gives the name the rest of the list's width, each time the list is resized or a folder
+// has been read: they are cut only when the dialog is too narrow for them and a name.
+class ColumnFitter : public QObject {
+ public:
+  explicit ColumnFitter(QTreeView* list) : QObject(list), list_(list) {
+    list->viewport()->installEventFilter(this);
+    if (auto* files = qobject_cast<QFileSystemModel*>(list->model()))
+      connect(files, &QFileSystemModel::directoryLoaded, this, [this] { fit(); });
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) fit();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void fit() {
+    QHeaderView* header = list_->header();
+    if (header->count() < 2) return;
+    int others = 0;
+    for (int c = 1; c < header->count(); ++c) {
+      if (header->isSectionHidden(c)) continue;
+      const int need =
+          std::max(static_cast<QAbstractItemView*>(list_)->sizeHintForColumn(c), header->sectionSizeHint(c));
+      header->resizeSection(c, need);
+      others += need;
+    }
+    header->resizeSection(0, std::max(header->sectionSizeHint(0), list_->viewport()->width() - others));
+  }
+
+  QTreeView* list_;
+};
+
+// A file dialog's size from the one kept, or its own, within the screen; the user's new
+// size is kept when the dialog closes. A dialog the platform draws itself keeps its own
+// size, and nothing is kept for it.
+int runSized(QFileDialog& dialog, FileDialogSize& size) {
+  const QScreen* screen =
+      dialog.parentWidget() ? dialog.parentWidget()->screen() : QApplication::primaryScreen();
+  const QSize room = screen ? screen->availableSize() : QSize(1024, 768);
+  const std::optional<QSize> kept = size.kept ? size.kept() : std::nullopt;
+  const QSize start = (kept ? *kept : builtInFileDialogSize(dialog.parentWidget())).boundedTo(room);
+  dialog.resize(start);
+  if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) new ColumnFitter(list);
+  const int result = dialog.exec();
+  if (dialog.size() != start && size.keep) size.keep(dialog.size());
+  return result;
+}
+
+}  // namespace
+
+QSize builtInFileDialogSize(const QWidget* parent) {
+  // The columns the dialog's list starts with (name, size, type, date) and its side
+  // panel of places, at the text size in use.
+  const QFontMetrics m(parent ? parent->font() : QApplication::font());
+  const int width = std::max(900, m.averageCharWidth() * 120);
+  const int height = std::max(560, m.height() * 30);
+  const QScreen* screen = parent ? parent->screen() : QApplication::primaryScreen();
+  return screen ? QSize(width, height).boundedTo(screen->availableSize()) : QSize(width, height);
+}
 
 Dialogs Dialogs::standard() {
   Dialogs d;
@@ -27,19 +97,26 @@ Dialogs Dialogs::standard() {
                                  QMessageBox::Yes) == QMessageBox::Yes;
   };
   d.exec = [](QDialog& dialog) { return dialog.exec(); };
-  d.openFile = [](QWidget* parent, const QString& title, const QString& folder, const QString& filter,
-                  int filterIndex) {
+  const std::shared_ptr<FileDialogSize> size = d.fileDialogSize;
+  d.openFile = [size](QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+                      int filterIndex) {
+    QFileDialog dialog(parent, title, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
     const QStringList filters = filter.split(QStringLiteral(";;"));
-    QString selected = filters.value(filterIndex - 1);
-    return QFileDialog::getOpenFileName(parent, title, folder, filter, &selected);
+    if (filterIndex >= 1 && filterIndex <= filters.size()) dialog.selectNameFilter(filters[filterIndex - 1]);
+    if (runSized(dialog, *size) != QDialog::Accepted) return QString();
+    return dialog.selectedFiles().value(0);
   };
-  d.saveFile = [](QWidget* parent, const QString& title, const QString& proposed, const QStringList& filters,
-                  int& filterIndex) {
-    QString selected = filters.value(filterIndex - 1);
-    const QString path =
-        QFileDialog::getSaveFileName(parent, title, proposed, filters.join(QStringLiteral(";;")), &selected);
-    filterIndex = std::max<int>(1, static_cast<int>(filters.indexOf(selected)) + 1);
-    return path;
+  d.saveFile = [size](QWidget* parent, const QString& title, const QString& proposed,
+                      const QStringList& filters, int& filterIndex) {
+    QFileDialog dialog(parent, title, proposed, filters.join(QStringLiteral(";;")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (filterIndex >= 1 && filterIndex <= filters.size()) dialog.selectNameFilter(filters[filterIndex - 1]);
+    if (runSized(dialog, *size) != QDialog::Accepted) return QString();
+    filterIndex = std::max<int>(1, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
+    return dialog.selectedFiles().value(0);
   };
   return d;
 }

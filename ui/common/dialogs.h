@@ -4,15 +4,24 @@
 // window makes one `Dialogs` from its start-up options and hands it to every page;
 // tests replace members to answer without a modal loop. Every box has the program's
 // name as its title.
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QDialog;
 class QWidget;
 
 namespace korvanta::ui {
+
+// Where the file dialogs' size is kept between runs.
+struct FileDialogSize {
+  std::function<std::optional<QSize>()> kept;  // empty, or nothing kept: the built-in size
+  std::function<void(QSize)> keep;             // a size the user gave a dialog
+};
 
 struct Dialogs {
   std::function<void()> beep;
@@ -44,8 +53,16 @@ struct Dialogs {
   // dialog with a cancel button, shown when the job takes a while.
   std::function<bool(qint64 done, qint64 total)> progress;
 
+  // The size the standard file dialogs open at and keep, shared by every copy, so that
+  // the window can point it at its settings once they are open.
+  std::shared_ptr<FileDialogSize> fileDialogSize = std::make_shared<FileDialogSize>();
+
   // Real boxes and dialogs; `help` and `progress` are left to their owners.
   static Dialogs standard();
 };
+
+// The size a file dialog opens at when none is kept: wide enough for its name, size, type
+// and date columns whole, within the screen of `parent`.
+QSize builtInFileDialogSize(const QWidget* parent);
 
 }  // namespace korvanta::ui

@@ -9,7 +9,7 @@ namespace korvanta::ui {
 
 ScrollBox::ScrollBox(QWidget* parent) : QScrollArea(parent), content_(new QWidget) {
   setWidgetResizable(false);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setFrameShape(QFrame::StyledPanel);
   setWidget(content_);
   setFocusPolicy(Qt::ClickFocus);
@@ -24,9 +24,13 @@ void ScrollBox::fitContent() {
   const int w = contentWidth();
   if (relayout_) relayout_(w);
   int bottom = 0;
-  for (QWidget* c : content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (!c->isHidden()) bottom = std::max(bottom, c->geometry().bottom() + 1);
-  content_->resize(w, std::max(bottom, 1));
+  int right = w;
+  for (QWidget* c : content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (c->isHidden()) continue;
+    bottom = std::max(bottom, c->geometry().bottom() + 1);
+    right = std::max(right, c->geometry().right() + 1);
+  }
+  content_->resize(right, std::max(bottom, 1));
 }
 
 void ScrollBox::resizeEvent(QResizeEvent* e) {

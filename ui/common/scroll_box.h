@@ -1,8 +1,8 @@
 #pragma once
 // A scroll box whose children are placed by code (left, top, width, height),
-// as the window's panel families are. The content is as wide as the view and
-// as high as its lowest visible child, so the vertical bar appears only when
-// the children run past the bottom.
+// as the window's panel families are. The content is as wide as the view, or as its
+// widest visible child, and as high as its lowest visible child, so a bar appears only
+// when the children run past the right edge or the bottom.
 #include <QScrollArea>
 
 #include <functional>

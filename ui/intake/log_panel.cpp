@@ -13,6 +13,7 @@
 
 #include "core/tables/log_fields.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/elided_controls.h"
 
 namespace korvanta::ui {
 
@@ -50,17 +51,15 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
   col->setContentsMargins(8, 8, 8, 8);
   col->setSpacing(6);
 
-  logKind = new QRadioButton(QStringLiteral("Лог в формате OpenDiagPro, OpenDiagMobile (начиная с v.1.04.2)"),
-                             this);
+  // On a narrow window the radios' captions are cut with "…", whole in their hints.
+  logKind = new ElidedRadioButton(
+      QStringLiteral("Лог в формате OpenDiagPro, OpenDiagMobile (начиная с v.1.04.2)"), this);
   logKind->setObjectName("RLogDiag");
   logKind->setChecked(true);
-  csvKind = new QRadioButton(
+  csvKind = new ElidedRadioButton(
       QStringLiteral("Лог с разделителями в формате *.csv (профиль можно не выбирать)"), this);
   csvKind->setObjectName("RCsv");
-  for (QRadioButton* r : {logKind, csvKind}) {
-    r->setToolTip(r->text());  // the panel may be narrower than the caption
-    col->addWidget(r);
-  }
+  for (QRadioButton* r : {logKind, csvKind}) col->addWidget(r);
 
   auto* pathRow = new QHBoxLayout;
   logPath = new QLineEdit(this);
@@ -80,7 +79,7 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
   timeCol->setContentsMargins(0, 0, 0, 0);
   auto* r1 = new QHBoxLayout;
   timeFromLog =
-      new QRadioButton(QStringLiteral("Время начала и окончания диагностики брать из лога"), timeBox);
+      new ElidedRadioButton(QStringLiteral("Время начала и окончания диагностики брать из лога"), timeBox);
   timeFromLog->setObjectName("RBTimeLog");
   timeFromLog->setChecked(true);
   helpTimeLog = helpButton(timeBox, "ButHelpRBTimeLog");
@@ -88,7 +87,7 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
   r1->addWidget(helpTimeLog);
   r1->addStretch(1);
   auto* r2 = new QHBoxLayout;
-  timeGiven = new QRadioButton(QStringLiteral("Задать время начала и окончания диагностики"), timeBox);
+  timeGiven = new ElidedRadioButton(QStringLiteral("Задать время начала и окончания диагностики"), timeBox);
   timeGiven->setObjectName("RBTimeAvi");
   helpTimeGiven = helpButton(timeBox, "ButHelpRBTimeAvi");
   r2->addWidget(timeGiven);
@@ -100,7 +99,8 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
 
   timePanel = new QWidget(this);
   timePanel->setObjectName("PanelTimeAvi");
-  auto* tp = new QHBoxLayout(timePanel);
+  // One field a row, so that the pair fits the narrowest window.
+  auto* tp = new QGridLayout(timePanel);
   tp->setContentsMargins(20, 0, 0, 0);
   startTime = new QLineEdit(timePanel);
   startTime->setObjectName("MaskDiag1");
@@ -112,12 +112,11 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
     e->setInputMask(QStringLiteral("00:00:00;_"));
     e->setFixedWidth(80);
   }
-  tp->addWidget(new QLabel(QStringLiteral("начало (чч:мм:сс)"), timePanel));
-  tp->addWidget(startTime);
-  tp->addSpacing(12);
-  tp->addWidget(new QLabel(QStringLiteral("окончание (чч:мм:сс)"), timePanel));
-  tp->addWidget(endTime);
-  tp->addStretch(1);
+  tp->addWidget(new QLabel(QStringLiteral("начало (чч:мм:сс)"), timePanel), 0, 0);
+  tp->addWidget(startTime, 0, 1);
+  tp->addWidget(new QLabel(QStringLiteral("окончание (чч:мм:сс)"), timePanel), 1, 0);
+  tp->addWidget(endTime, 1, 1);
+  tp->setColumnStretch(2, 1);
   timePanel->hide();
   col->addWidget(timePanel);
 

@@ -512,13 +512,14 @@ void SectorPanelsView::resizeEvent(QResizeEvent* e) {
 void SectorPanelsView::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
   const QPoint p = e->position().toPoint();
-  // The header, or anywhere on a sector that shows nothing yet: its choice.
-  if (headerRect().contains(p) || assignment_.sector(sector_).parameters.empty()) {
-    askForChoice();
+  // A shown panel is the parameter's; the header and the box's free area, under the
+  // panels of a filled sector or all of an empty one, open the sector's choice.
+  const int k = headerRect().contains(p) ? -1 : slotAt(p);
+  if (k >= 0) {
+    emit parameterClicked(sector_, k);
     return;
   }
-  const int k = slotAt(p);
-  if (k >= 0) emit parameterClicked(sector_, k);
+  askForChoice();
 }
 
 void SectorPanelsView::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -8,8 +8,9 @@
 // its caption. Value and mark texts are laid out once per distinct text.
 //
 // A click on a panel asks for its full-name read-out (parameterClicked); a
-// double click toggles its highlight. The header or its "..." button asks for
-// the sector's choice (chooseRequested), during which the caption reads
+// double click toggles its highlight. The header, its "..." button or the free area
+// beside the shown panels asks for the sector's choice (chooseRequested), during which
+// the caption reads
 // "Ожидание выбора пользователя".
 //
 // What it paints reaches assistive technology as a stock widget's would: each

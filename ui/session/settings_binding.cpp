@@ -1,5 +1,7 @@
 #include "ui/session/settings_binding.h"
 
+#include "core/app/dialog_size.h"
+
 namespace korvanta::ui {
 
 SettingsBinding::SettingsBinding(app::SettingsStore* store, QObject* parent)
@@ -20,6 +22,16 @@ void SettingsBinding::set(app::SettingId id, int value, bool write) {
   if (values_[slot(id)] == value) return;
   values_[slot(id)] = value;
   emit changed(id, value);
+}
+
+std::optional<QSize> SettingsBinding::fileDialogSize() const {
+  const auto size = app::readFileDialogSize(store_ ? store_->file() : nullptr);
+  if (!size) return std::nullopt;
+  return QSize(size->width, size->height);
+}
+
+void SettingsBinding::keepFileDialogSize(QSize size) {
+  app::writeFileDialogSize(store_ ? store_->file() : nullptr, {size.width(), size.height()});
 }
 
 void SettingsBinding::republish(app::SettingId id) { emit changed(id, values_[slot(id)]); }

@@ -4,8 +4,10 @@
 // file. Pages read the values they use and subscribe to their changes; only the
 // settings page and the start-up sequence set them.
 #include <QObject>
+#include <QSize>
 
 #include <array>
+#include <optional>
 
 #include "core/app/settings.h"
 
@@ -31,6 +33,12 @@ class SettingsBinding : public QObject {
   // Emits changed() with the value in force even when it did not change: the
   // start-up applies each stored setting to the views this way.
   void republish(app::SettingId id);
+  // The size the file dialogs open at, kept in the settings file's own section for it
+  // (not "Params"): nothing when none is kept or it is out of reason.
+  std::optional<QSize> fileDialogSize() const;
+  // Keeps a size the user gave a file dialog; written at once.
+  void keepFileDialogSize(QSize size);
+
   // Runs `apply(value)` on every change of `id` for as long as `receiver` lives.
   template <typename F>
   void onChange(app::SettingId id, QObject* receiver, F apply) {

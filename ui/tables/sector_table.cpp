@@ -4,9 +4,11 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/app/settings.h"
+#include "ui/common/elided_controls.h"
 #include "ui/common/focus_wheel.h"
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
@@ -29,13 +31,14 @@ SectorTable::SectorTable(int sector, LogSession& session, SettingsBinding& setti
   panel_ = new TablePanel(id, session_, settings_, this);
   v->addWidget(panel_, 1);
 
-  verticalSync_ = new QCheckBox(QStringLiteral("Синхронизация вертикальной прокрутки"), panel_);
+  verticalSync_ = new ElidedCheckBox(QStringLiteral("Синхронизация вертикальной прокрутки"), panel_);
   verticalSync_->setObjectName(id.name("CVertTbl1_%1", "", ""));
   verticalSync_->setChecked(true);
   panel_->addControl(verticalSync_);
   // The keys go from the width bar to the vertical sync box, then into the grid.
   QWidget::setTabOrder(panel_->widthBar(), verticalSync_);
-  // On a narrow window the captions are cut rather than pushing the page's columns apart.
+  // On a narrow window the captions are cut with "…" rather than pushing the page's
+  // columns apart.
   for (QWidget* c : {static_cast<QWidget*>(panel_->syncBox()), static_cast<QWidget*>(verticalSync_)})
     c->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   connect(verticalSync_, &QCheckBox::toggled, this, [this] { session_.redrawFrame(); });
@@ -53,9 +56,9 @@ SectorTable::SectorTable(int sector, LogSession& session, SettingsBinding& setti
   FocusMember controls;
   controls.box = this;
   controls.toFrameTrack = true;
-  focus_->add(std::move(controls),
-              {panel_, title_, title_->caption(), title_->agePanel(), title_->ageLabel(), title_->timeLabel(),
-               panel_->syncBox(), verticalSync_, panel_->widthLabel()});
+  focus_->add(std::move(controls), {panel_, title_, title_->caption(), title_->chooseButton(),
+                                    title_->agePanel(), title_->ageLabel(), title_->timeLabel(),
+                                    panel_->syncBox(), verticalSync_, panel_->widthLabel()});
 
   panel_->fillOnLoad([this] {
     if (!session_.profileUnchanged()) columns_.clear();

@@ -3,10 +3,12 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "ui/common/cp1251_text.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/elided_controls.h"
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
 #include "ui/session/settings_binding.h"
@@ -28,12 +30,12 @@ SectorTableTitle::SectorTableTitle(int sector, LogSession& session, SettingsBind
   setFixedHeight(kTitleHeight);
   auto* th = new QHBoxLayout(this);
   th->setContentsMargins(kTitleMargin, kTitleMargin, kTitleMargin, kTitleMargin);
-  caption_ = new QLabel(emptySectorCaption(), this);
+  // One line, cut with "…" in a narrow column; the whole caption is its text.
+  caption_ = new ElidedLabel(emptySectorCaption(), this);
   caption_->setObjectName(QStringLiteral("PScrTbl1_%1").arg(n));
   QFont tf = caption_->font();
   tf.setBold(true);
   caption_->setFont(tf);
-  caption_->setWordWrap(true);
   caption_->setMinimumWidth(10);
   caption_->setCursor(Qt::PointingHandCursor);
   paintWindow(caption_, toQt(tables::kHeaderGray), Qt::white);
@@ -56,6 +58,15 @@ SectorTableTitle::SectorTableTitle(int sector, LogSession& session, SettingsBind
     l->setAlignment(Qt::AlignCenter);
     av->addWidget(l);
   }
+  // The "..." button is the keyboard's road to the sector's choice: a tab stop with a
+  // name a screen reader says.
+  choose_ = new QToolButton(this);
+  choose_->setObjectName(QStringLiteral("ButScrTbl1_%1").arg(n));
+  choose_->setText(QStringLiteral("..."));
+  choose_->setFixedSize(22, 21);
+  choose_->setAccessibleName(utf8("Выбор параметров, таблица сектора %1").arg(n));
+  connect(choose_, &QToolButton::clicked, this, &SectorTableTitle::askForChoice);
+  th->addWidget(choose_, 0, Qt::AlignVCenter);
   th->addWidget(caption_, 1);
   th->addWidget(agePanel_);
   applyHints();
@@ -64,6 +75,7 @@ SectorTableTitle::SectorTableTitle(int sector, LogSession& session, SettingsBind
 
 void SectorTableTitle::applyHints() {
   caption_->setToolTip(hintForDisplay(sectorHeaderHint()));
+  choose_->setToolTip(caption_->toolTip());
   agePanel_->setToolTip(hintForDisplay(utf8("Для таблицы (не для графиков).\r\n") +
                                        staleHintText(settings_.value(app::SettingId::StaleFrameCount))));
 }

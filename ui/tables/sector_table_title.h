@@ -2,7 +2,8 @@
 // The title strip of a sector table ("PScrTbl1_s" with its age panel "PNoIzmTbl1_s"):
 // the sector's caption, seven blanks and its tab's caption, and the age and time of the
 // sector's group at the table's current row, coloured as the sector's panels are. A
-// click on the caption asks for the sector's choice; before a log is loaded it warns
+// click on the caption or its "..." button ("ButScrTbl1_s") asks for the sector's
+// choice; before a log is loaded it warns
 // instead, and while the choice is open the caption reads "       Ожидание выбора
 // пользователя".
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include "core/tables/table_columns.h"
 
 class QLabel;
+class QToolButton;
 
 namespace korvanta::ui {
 
@@ -38,6 +40,7 @@ class SectorTableTitle : public QWidget {
   void applyHints();
 
   QLabel* caption() const { return caption_; }
+  QToolButton* chooseButton() const { return choose_; }
   QWidget* agePanel() const { return agePanel_; }
   QLabel* ageLabel() const { return ageLabel_; }
   QLabel* timeLabel() const { return timeLabel_; }
@@ -54,6 +57,7 @@ class SectorTableTitle : public QWidget {
   SettingsBinding& settings_;
   const Dialogs& dialogs_;
   QLabel* caption_ = nullptr;
+  QToolButton* choose_ = nullptr;
   QWidget* agePanel_ = nullptr;
   QLabel* ageLabel_ = nullptr;
   QLabel* timeLabel_ = nullptr;

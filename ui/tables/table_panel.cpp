@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "core/app/settings.h"
+#include "ui/common/elided_controls.h"
 #include "ui/common/focus_wheel.h"
 #include "ui/common/scoped_flag.h"
 #include "ui/common/widgets.h"
@@ -49,7 +50,7 @@ void TablePanel::buildWidgets() {
   controls_->setSpacing(1);
   v->addLayout(controls_);
 
-  sync_ = new QCheckBox(QStringLiteral("Синхронизация кадра таблица <-> графики"), this);
+  sync_ = new ElidedCheckBox(QStringLiteral("Синхронизация кадра таблица <-> графики"), this);
   sync_->setObjectName(id_.name("CBoxTbl1_%1", "CBox27_%1", "CBoxTbl_All"));
   sync_->setChecked(true);
   widthLabel_ = new QLabel(QStringLiteral("ширина колонок: "), this);

@@ -14,10 +14,15 @@ TEST(Layout, ColumnsAndLogPanelOfA1016PixelWindow) {
   EXPECT_EQ(sideColumnWidth(1018), 334);
 }
 
-TEST(Layout, SettingsPanelTakesTheNarrowerOfHalfAndCaptionLine) {
+// The caption line's width, or half the window when that is narrower; but never so
+// narrow that the line is cut while the window has room for it.
+TEST(Layout, SettingsPanelTakesItsCaptionLineWithinTheWindow) {
   EXPECT_EQ(settingsPanelWidth(1000, 412), 500);
   EXPECT_EQ(settingsPanelWidth(2000, 412), 500);
-  EXPECT_EQ(settingsPanelWidth(800, 412), 400);
+  EXPECT_EQ(settingsPanelWidth(800, 412), 500);
+  EXPECT_EQ(settingsPanelWidth(600, 412), 500);
+  // The smallest window less its chrome, when even that is narrower than the line.
+  EXPECT_EQ(settingsPanelWidth(600, 560), 584);
 }
 
 TEST(Layout, FrameRow) {

@@ -1,5 +1,6 @@
-// A file with NUL bytes chosen as a CSV file is refused with a message, whatever else it
-// holds; text without them (Windows-1251 letters, control characters) is imported.
+// A file with NUL or other control bytes chosen as a CSV file is refused with a message,
+// whatever else it holds; text (Windows-1251 letters, TAB, CR, LF, a trailing end-of-file
+// mark) is imported.
 #include "core/profiles/csv_text_check.h"
 
 #include <gtest/gtest.h>
@@ -24,25 +25,50 @@ std::string randomBytes(std::size_t n) {
   return s;
 }
 
-TEST(CsvTextCheck, FilesWithNulBytesAreRefused) {
+// Random bytes with every NUL taken out: still full of control bytes.
+std::string randomBytesWithoutNul(std::size_t n) {
+  std::string s = randomBytes(n);
+  for (char& c : s)
+    if (c == '\0') c = 'x';
+  return s;
+}
+
+TEST(CsvTextCheck, FilesWithNulOrControlBytesAreRefused) {
   const std::string refusal = text::utf8ToCp1251(
-      "Это не текстовый файл: в нём есть нулевые байты.\r\nТакой файл не может быть загружен как CSV.");
+      "Это не текстовый файл: в нём есть нулевые или управляющие байты.\r\n"
+      "Такой файл не может быть загружен как CSV.");
   struct Case {
     const char* name;
     std::string bytes;
     bool text;
   } cases[] = {
       {"a table", "a;b\n1;2\n", true},
-      {"letters and control characters", text::utf8ToCp1251("имя;б\n1;я\n") + "2;\x01\x7f\n", true},
+      {"Windows-1251 letters and the bytes 0x80 to 0xFF",
+       text::utf8ToCp1251("имя;б\n1;я\n") + "2;\x80\x98\xA0\xFF\n", true},
+      {"tabs and CR LF line ends", "a\tb\r\n1\t2\r\n", true},
+      {"CR line ends only", "a;b\r1;2\r", true},
+      {"a trailing end-of-file mark", "a;b\n1;2\n\x1A", true},
+      {"several end-of-file marks at the end", "a;b\n1;2\x1A\x1A", true},
       {"a NUL first", "\0a;b\n1;2\n"s, false},
       {"a NUL in a cell", "a;b\n1;\0\n"s, false},
       {"a NUL last", "a;b\n1;2\n\0"s, false},
       {"only a NUL", "\0"s, false},
+      {"0x01 in a cell", "a;b\n1;\x01\n", false},
+      {"an escape byte", "a;b\n1;\x1B[0m\n", false},
+      {"a form feed",
+       "a;b\n\x0C"
+       "1;2\n",
+       false},
+      {"a vertical tab", "a;b\n1\x0B;2\n", false},
+      {"0x1F", "a;b\n1;2\x1F\n", false},
+      {"DEL (0x7F)", "a;b\n1;\x7F\n", false},
+      {"an end-of-file mark before the end", "a;b\n1;2\x1A\n3;4\n", false},
       {"2 MB of random bytes", randomBytes(2'000'000), false},
+      {"random bytes without a NUL", randomBytesWithoutNul(100'000), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(HoldsNulBytes(c.bytes), !c.text);
+    EXPECT_EQ(HoldsNonTextBytes(c.bytes), !c.text);
     intake::LoadedLog log;
     const CsvImportResult r = ImportCsvText(c.bytes, {}, log);
     if (c.text) {
@@ -58,6 +84,14 @@ TEST(CsvTextCheck, FilesWithNulBytesAreRefused) {
   }
 }
 
+// The end-of-file mark is no part of the last cell.
+TEST(CsvTextCheck, ATrailingEndOfFileMarkIsNoPartOfTheTable) {
+  intake::LoadedLog log;
+  ASSERT_EQ(ImportCsvText("a;b\n1;2\n3;4\x1A", {}, log).outcome, CsvImportOutcome::Imported);
+  ASSERT_EQ(log.rowCount(), 2);
+  EXPECT_EQ(log.FrameValueTable[0].cell(1, 3), "4");
+}
+
 class CsvTextFile : public TempFolderTest {
  protected:
   CsvTextFile() : TempFolderTest("csv-text") {}
@@ -71,7 +105,7 @@ TEST_F(CsvTextFile, ABinaryFileIsRefusedAndLeavesNoFrames) {
   writeFile(path, "a;b\n1;2\n3;4\n");
   ASSERT_EQ(ImportCsvFile(path, {}, log).outcome, CsvImportOutcome::Imported);
   ASSERT_EQ(log.rowCount(), 2);
-  writeFile(path, randomBytes(100'000));
+  writeFile(path, randomBytesWithoutNul(100'000));
   const CsvImportResult r = ImportCsvFile(path, {}, log);
   EXPECT_EQ(r.outcome, CsvImportOutcome::NotText);
   EXPECT_FALSE(r.message.empty());

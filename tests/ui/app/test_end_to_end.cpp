@@ -5,6 +5,7 @@
 // follow the track bar. A double click highlights the parameter on the table too. The
 // loaded log is exported through "Сохранить загруженный лог в другом формате".
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -665,9 +666,9 @@ void EndToEndTest::freeTablesFollowTheChartsQuietlyThroughLoads() {
 }
 
 // Wherever a panel sector's choice is asked for (its panels' choose button, its table's
-// title, a chart's choose button), the panels' header and the table's title read the
-// waiting text while the selection window is open, and get their captions back when it
-// is closed without a choice.
+// title or the title's "..." button, a chart's choose button), the panels' header and the table's title read
+// the waiting text while the selection window is open, and get their captions back when it is closed without
+// a choice.
 void EndToEndTest::sectorViewsWaitWhileTheirChoiceIsOpen() {
   Program p;
   MainWindow& w = p.start();
@@ -692,6 +693,19 @@ void EndToEndTest::sectorViewsWaitWhileTheirChoiceIsOpen() {
   const Case cases[] = {
       {5, "choose button", [&] { child<QToolButton>(&w, "ButScroll1_5")->click(); }},
       {2, "table title", [&] { QTest::mouseClick(child<QLabel>(&w, "PScrTbl1_2"), Qt::LeftButton); }},
+      // The title's "..." pressed from the keyboard: a tab stop a screen reader names.
+      {1, "table title's button",
+       [&] {
+         auto* button = child<QToolButton>(&w, "ButScrTbl1_1");
+         QVERIFY(button->focusPolicy() & Qt::TabFocus);
+         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+         QVERIFY(a && a->text(QAccessible::Name).contains(QString::fromUtf8("Выбор параметров")));
+         w.activateWindow();
+         QVERIFY(QTest::qWaitForWindowActive(&w));
+         button->setFocus(Qt::TabFocusReason);
+         QVERIFY(button->hasFocus());
+         QTest::keyClick(button, Qt::Key_Space);
+       }},
       {3, "chart", [&] { w.sectors().requestChoice(3, selection::ChoiceOrigin::ChartColumn); }},
   };
   w.pageAll()->setCurrentIndex(5);

@@ -523,8 +523,8 @@ class MainWindowTest : public QObject {
         {"Param15=30\r\nParam16=790\r\n", QRect(111, 10, 1169, 790)},
         // Remembered on a larger screen: cut to this one.
         {"Param14=0\r\nParam15=0\r\nParam16=1400\r\nParam17=2560\r\n", QRect(0, 0, 1280, 800)},
-        // The smallest window is 900 × 570.
-        {"Param14=5\r\nParam15=5\r\nParam16=100\r\nParam17=100\r\n", QRect(5, 5, 900, 570)},
+        // The smallest window is 600 × 570.
+        {"Param14=5\r\nParam15=5\r\nParam16=100\r\nParam17=100\r\n", QRect(5, 5, 600, 570)},
     };
     for (const Case& c : cases) {
       Run r;

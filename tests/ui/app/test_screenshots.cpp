@@ -1,6 +1,6 @@
-// Pictures of the main window for a person to look at: the first page and
-// the settings tab at the default size, at 1280 × 800 and at the smallest size allowed;
-// then every page with the sample log loaded, three sectors chosen, the multi-chart and
+// Pictures of the main window for a person to look at: every page at the default size,
+// at 1280 × 800, at 1600 × 1000 and at the smallest size allowed; then every page at
+// those sizes with the sample log loaded, three sectors chosen, the multi-chart and
 // the chart tabs' tables filled, and the selection window as a user opens it; and the
 // warning box a chart tab shows when asked for a choice with no log loaded. With
 // KORVANTA_SCREENSHOT_DIR set (scripts/screenshot.sh does, under Xvfb) the
@@ -45,7 +45,7 @@ using korvanta::ui::StartUpOptions;
 class ScreenshotTest : public QObject {
   Q_OBJECT
 
-  void shoot(MainWindow& w, const QString& tag, std::vector<int> pages = {0, 1, 2, 4, 5, 7, 8, 9}) {
+  void shoot(MainWindow& w, const QString& tag, std::vector<int> pages = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
     const QString dir = qEnvironmentVariable("KORVANTA_SCREENSHOT_DIR");
     for (int page : pages) {
       w.pageAll()->setCurrentIndex(page);
@@ -97,6 +97,9 @@ class ScreenshotTest : public QObject {
     w.resize(1280, 800);
     QVERIFY(korvanta::ui::testing::waitUntilSettled());
     shoot(w, "1280x800");
+    w.resize(1600, 1000);
+    QVERIFY(korvanta::ui::testing::waitUntilSettled());
+    shoot(w, "1600x1000");
     // The smallest window the program allows.
     w.resize(w.minimumSize());
     QVERIFY(korvanta::ui::testing::waitUntilSettled());
@@ -172,9 +175,11 @@ class ScreenshotTest : public QObject {
       return d.result();
     };
     MainWindow w(o);
-    w.resize(1280, 800);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // Sized once shown: the start-up places the window by its settings first.
+    w.resize(1280, 800);
+    QVERIFY(korvanta::ui::testing::waitUntilSettled());
     w.findChild<QRadioButton*>("RVazEbu_me1797v")->click();
     w.findChild<QPushButton*>("BZagrLogTime1")->click();
     QVERIFY(w.session().hasFrames());
@@ -212,9 +217,12 @@ class ScreenshotTest : public QObject {
     shoot(w, "loaded-upper-chooser", {2});
     w.chartRow(0)->chooserPages()->setCurrentIndex(2);
     shoot(w, "loaded-upper-table", {2});
+    w.resize(1600, 1000);
+    QVERIFY(korvanta::ui::testing::waitUntilSettled());
+    shoot(w, "loaded-1600x1000");
     w.resize(w.minimumSize());
     QVERIFY(korvanta::ui::testing::waitUntilSettled());
-    shoot(w, "loaded-minimum", {1, 2, 3, 4, 5});
+    shoot(w, "loaded-minimum");
   }
 
   // The sector chooser where the upper chart group's header and the upper chart tab's

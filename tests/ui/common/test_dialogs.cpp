@@ -1,13 +1,21 @@
 // The real boxes of the dialogs service: every box has the program's name as its
 // title, the icon of its kind, and the questions their own default button, which
-// Enter takes.
+// Enter takes. The file dialogs open wide enough for their list's columns and keep the
+// size the user gives them.
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 
 #include "ui/common/dialogs.h"
 
@@ -86,6 +94,101 @@ class DialogsTest : public QObject {
     QCOMPARE(int(seen.icon), icon);
     QCOMPARE(int(seen.byDefault), byDefault);
     QCOMPARE(seen.answered, answered);
+  }
+
+  void fileDialogsOpenWithWholeColumnsAndKeepTheUsersSize() {
+    QTemporaryDir dir;
+    for (const QString& name : {QStringLiteral("журнал диагностики с длинным именем.log"),
+                                QStringLiteral("экспорт прошлой недели.csv")}) {
+      QFile file(dir.filePath(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("data");
+    }
+    // A larger text than the offscreen default, as a desktop gives: the list's own
+    // column widths no longer fit it.
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPointSize(before.pointSize() + 4);
+    QApplication::setFont(large);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    Dialogs d = Dialogs::standard();
+    std::optional<QSize> kept;
+    int keeps = 0;
+    d.fileDialogSize->kept = [&] { return kept; };
+    d.fileDialogSize->keep = [&](QSize size) {
+      kept = size;
+      ++keeps;
+    };
+    QWidget parent;
+    parent.show();
+    // Opens a dialog, notes its size and whether its list shows every column whole,
+    // gives it `resizeTo` (none: leaves it) and cancels it.
+    struct Seen {
+      QSize opened;
+      bool columnsWhole = false;
+    };
+    auto run = [&](const std::function<void()>& open, std::optional<QSize> resizeTo) {
+      Seen seen;
+      QTimer reader;
+      QObject::connect(&reader, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        reader.stop();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QApplication::processEvents();
+        seen.opened = dialog->size();
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(list && list->isVisible());
+        QHeaderView* header = list->header();
+        QVERIFY(header->count() >= 4);
+        // The folder read, its file listed.
+        QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) > 0);
+        QApplication::processEvents();
+        // Every column lies within the list, and the size, type and date columns are as
+        // wide as their title and every text they show.
+        seen.columnsWhole = true;
+        for (int c = 0; c < header->count(); ++c) {
+          if (header->isSectionHidden(c)) continue;
+          const int end = header->sectionViewportPosition(c) + header->sectionSize(c);
+          if (header->sectionViewportPosition(c) < 0 || end > header->viewport()->width())
+            seen.columnsWhole = false;
+          if (c > 0 &&
+              header->sectionSize(c) < std::max(static_cast<QAbstractItemView*>(list)->sizeHintForColumn(c),
+                                                header->sectionSizeHint(c)))
+            seen.columnsWhole = false;
+        }
+        if (resizeTo) dialog->resize(*resizeTo);
+        dialog->reject();
+      });
+      reader.start(10);
+      open();
+      return seen;
+    };
+    const auto openDialog = [&] {
+      QCOMPARE(d.openFile(&parent, QStringLiteral("Открыть"), dir.path(), QStringLiteral("Логи (*.log)"), 1),
+               QString());
+    };
+    const auto saveDialog = [&] {
+      int filter = 1;
+      QCOMPARE(d.saveFile(&parent, QStringLiteral("Сохранить"), dir.filePath(QStringLiteral("экспорт")),
+                          {QStringLiteral("CSV (*.csv)"), QStringLiteral("Текст (*.txt)")}, filter),
+               QString());
+    };
+    // Nothing kept: the built-in size, with the name, size, type and date whole; the
+    // user's new size is kept.
+    const QSize builtIn = korvanta::ui::builtInFileDialogSize(&parent);
+    Seen seen = run(openDialog, QSize(780, 590));
+    QCOMPARE(seen.opened, builtIn);
+    QVERIFY(seen.columnsWhole);
+    QCOMPARE(kept, std::optional<QSize>(QSize(780, 590)));
+    // The save dialog opens at it; left as it is, nothing new is kept.
+    seen = run(saveDialog, std::nullopt);
+    QCOMPARE(seen.opened, QSize(780, 590));
+    QVERIFY(seen.columnsWhole);
+    QCOMPARE(keeps, 1);
+    seen = run(saveDialog, QSize(720, 500));
+    QCOMPARE(kept, std::optional<QSize>(QSize(720, 500)));
+    QCOMPARE(run(openDialog, std::nullopt).opened, QSize(720, 500));
   }
 };
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numeric>
 
@@ -297,6 +298,42 @@ class SectorPanelsTest : public QObject {
     QVERIFY(firstFrame != lastFrame);
     QVERIFY2(kinds.contains("flag") && kinds.contains("hex"),
              qPrintable(QStringList(kinds.values()).join(',')));
+  }
+
+  // A click on a shown panel is the parameter's; anywhere else on the sector's box,
+  // an empty sector's or the free area under a filled sector's panels, it opens the
+  // sector's choice, as the header does.
+  void aClickOnTheBoxBesideThePanelsOpensTheChoice() {
+    apply(2, 0, {changingItem(0), changingItem(0, 1)});
+    struct Case {
+      const char* name;
+      int sector;
+      std::function<QPoint(SectorPanelsView*)> at;
+      bool choice;
+    } cases[] = {
+        {"an empty sector's body", 4, [](SectorPanelsView* v) { return v->slotRect(3).center(); }, true},
+        {"an empty sector's bottom", 4, [](SectorPanelsView* v) { return QPoint(20, v->height() - 5); },
+         true},
+        {"a filled sector's header", 2, [](SectorPanelsView* v) { return QPoint(v->width() / 2, 10); }, true},
+        {"under a filled sector's panels", 2, [](SectorPanelsView* v) { return v->slotRect(2).center(); },
+         true},
+        {"a filled sector's bottom", 2, [](SectorPanelsView* v) { return QPoint(20, v->height() - 5); },
+         true},
+        {"a filled sector's shown panel", 2, [](SectorPanelsView* v) { return v->slotRect(1).center(); },
+         false},
+    };
+    for (const Case& c : cases) {
+      SectorPanelsView* v = view(c.sector);
+      int asked = 0, clicked = -1;
+      const auto choose = connect(v, &SectorPanelsView::chooseRequested, this, [&](int s) { asked = s; });
+      const auto panel =
+          connect(v, &SectorPanelsView::parameterClicked, this, [&](int, int slot) { clicked = slot; });
+      QTest::mouseClick(v, Qt::LeftButton, {}, c.at(v));
+      disconnect(choose);
+      disconnect(panel);
+      QVERIFY2(asked == (c.choice ? c.sector : 0), c.name);
+      QVERIFY2(clicked == (c.choice ? -1 : 1), c.name);
+    }
   }
 
   void chooseButtonAsksForTheSectorsChoiceOnlyWithAProfile() {

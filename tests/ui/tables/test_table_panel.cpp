@@ -863,15 +863,15 @@ void TestTablePanel::tabKeyReachesTheControlsInTheirOrder_data() {
                            << QStringList{"CBoxTbl_All", "TrackTbl_All", "GTbl_All", "RBKadr_All",
                                           "RBTime_All"};
   QTest::newRow("sector 5") << static_cast<int>(TableKind::Sector) << 5
-                            << QStringList{"CBoxTbl1_5", "TrackTbl1_5", "CVertTbl1_5",
-                                           "GTbl1_5",    "RBKadr1_5",   "RBTime1_5"};
+                            << QStringList{"ButScrTbl1_5", "CBoxTbl1_5", "TrackTbl1_5", "CVertTbl1_5",
+                                           "GTbl1_5",      "RBKadr1_5",  "RBTime1_5"};
   QTest::newRow("chart tab 3") << static_cast<int>(TableKind::ChartTab) << 3
                                << QStringList{"CBox27_3", "TrackPar28_3", "ComboTbl03", "BTbl03",
                                               "GTbl03",   "RBKadr03",     "RBTime03"};
 }
 
-// The Tab key goes through a table's controls from its sync box and width bar, by the
-// owner's own controls, into the grid and its corner.
+// The Tab key goes through a table's controls from a sector table's "..." on its title,
+// its sync box and width bar, by the owner's own controls, into the grid and its corner.
 void TestTablePanel::tabKeyReachesTheControlsInTheirOrder() {
   QFETCH(int, kind);
   QFETCH(int, index);

@@ -1,0 +1,40 @@
+#pragma once
+// Controls whose caption, in a column narrower than it, is cut with "…" at the end
+// instead of being clipped or wrapped past their height; the whole caption stays their
+// text, their accessible name and their hint. They can shrink to a few letters.
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace korvanta::ui {
+
+class ElidedRadioButton : public QRadioButton {
+ public:
+  ElidedRadioButton(const QString& text, QWidget* parent);
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+class ElidedCheckBox : public QCheckBox {
+ public:
+  ElidedCheckBox(const QString& text, QWidget* parent);
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// One line of text, cut with "…" when narrower than the text. Its hint is left to its
+// owner.
+class ElidedLabel : public QLabel {
+ public:
+  ElidedLabel(const QString& text, QWidget* parent);
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace korvanta::ui
