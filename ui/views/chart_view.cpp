@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/tables/chart_readout.h"
 #include "ui/views/chart_picture.h"
 
 namespace korvanta::ui {
@@ -513,6 +514,12 @@ double ChartView::bottomValueAt(int x) const {
   }
   const int d = width() - 1;
   return d > 0 ? mn + (mx - mn) * x / d : mn;
+}
+
+int ChartView::frameAt(int x, int frameCount) const {
+  const ChartAxis& b = axis(AxisSide::Bottom);
+  const int strip = axis(AxisSide::Left).labelsVisible() ? plotRect().left() : 0;
+  return tables::FrameAtChartX(b.minimum(), b.maximum(), x, width(), strip, frameCount);
 }
 
 // The rows of the horizontal grid: one at every tick of the left axis.

@@ -263,6 +263,10 @@ class ChartView : public QWidget {
   // The bottom-axis value under client x, unrounded, as a chart click reads
   // it: the label strip (when shown) is left out of the mapping.
   double bottomValueAt(int x) const;
+  // The frame under client x of a log of `frameCount` frames, as a chart click and the
+  // mouse line take it: the left label strip (when shown) maps to the window's first
+  // frame; -1 when there are no frames.
+  int frameAt(int x, int frameCount) const;
 
   // Paints the chart into any painter (the paint event and off-screen use), through
   // the kept picture.

@@ -195,6 +195,15 @@ class ChartViewTest : public QObject {
     QCOMPARE(v.bottomValueAt(28), -100.0);
     QCOMPARE(v.bottomValueAt(200), 100.0);
     QCOMPARE(v.plotRect().left(), 28);
+    // The frame under x: the label strip maps to the window's first frame, a place past
+    // the log's end to its last frame; no frame without a log.
+    v.bottomAxis().setMinMax(0, 200);
+    QCOMPARE(v.frameAt(10, 150), 0);
+    QCOMPARE(v.frameAt(114, 150), 100);
+    QCOMPARE(v.frameAt(200, 150), 149);
+    QCOMPARE(v.frameAt(114, 0), -1);
+    v.leftAxis().setLabelsVisible(false);
+    QCOMPARE(v.frameAt(100, 150), 100);
   }
 
   void paintsOnlyTheFrameWindow() {
