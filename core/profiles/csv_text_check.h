@@ -4,7 +4,7 @@
 // it is refused before anything is taken from it.
 #include <string_view>
 
-#include "core/profiles/csv_import.h"
+#include "core/profiles/csv_import_result.h"
 
 namespace korvanta::profiles {
 
