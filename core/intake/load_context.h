@@ -120,8 +120,6 @@ class LoadContext {
   // Line kinds of the normalised log.
   static bool isAnswerLine(std::string_view line) { return startsWith(line, kAnswerLineText); }
   static bool isRequestLine(std::string_view line) { return startsWith(line, kRequestLineText); }
-  static bool isExchangeLine(std::string_view line) { return startsWith(line, kExchangeLineText); }
-  static bool isTotalTimeLine(std::string_view line) { return startsWith(line, kTotalLineText); }
   // Column 0 of a row: the text after the first ":\t" (at most 5000 characters),
   // trimmed; the whole line when it has none.
   static std::string_view rawText(std::string_view line);

@@ -328,8 +328,6 @@ class FrameValueTable {
     for (std::uint32_t b = kEmptyBlock + 1; b < refs_.size(); ++b)
       if (refs_[b] != 0) f(block(b), blockWidth(b));
   }
-  // The text of a cell of this table (from rowCells or rewriteBlocks).
-  std::string_view cellTextOf(detail::Cell& c) const { return cellText(c); }
 
   // Writes the value columns (2..) of one row in bulk: the row gets cells of its own
   // once (copied from the row it repeats), after which each write is a plain store.
@@ -425,8 +423,6 @@ class FrameValueTable {
   static int oneByteCode(std::string_view text);
   // Every column back to full cells.
   void widenAll();
-  // Cells of a block: full ones, then the one-byte columns eight to a cell.
-  int blockCells() const { return blockCells_; }
   // Blocks live in chunks of a fixed count, so that a growing table neither copies its
   // cells nor holds the old and the new array at once.
   static constexpr int kChunkShift = 8;
@@ -473,8 +469,8 @@ class FrameValueTable {
   std::unique_ptr<RowHeadTexts> ownHeads_;
   RowHeadTexts* heads_;
   int columns_ = 0;
-  int blockCells_ = 0;
-  int fullCells_ = 0;  // cells of a block that hold one column each
+  int blockCells_ = 0;  // cells of a block: full ones, then the one-byte columns eight to a cell
+  int fullCells_ = 0;   // cells of a block that hold one column each
   std::uint32_t layoutChanges_ = 0;
   bool oneByteColumns_ = false;
   // Per value column: its cell in a block (>= 0), or ~its byte's offset in the block

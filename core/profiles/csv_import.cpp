@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/profiles/csv_import_steps.h"
+#include "core/profiles/csv_row_scan.h"
 #include "core/profiles/csv_text_check.h"
 #include "core/text/cp1251.h"
 #include "core/text/vector_routines.h"

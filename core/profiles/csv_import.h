@@ -3,16 +3,15 @@
 // same loaded-log tables a decoder fills, group 2101 only, so every view shows it as
 // it shows a log; it is read back exactly as the program's own CSV export writes it.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <string>
 #include <string_view>
 
 #include "core/intake/load_context.h"
 #include "core/intake/log_tables.h"
 #include "core/intake/normalised_log.h"
+#include "core/profiles/csv_import_result.h"
 #include "core/profiles/profile_application.h"
 
 namespace korvanta::profiles {
@@ -43,37 +42,9 @@ struct CsvImportOptions {
   std::int64_t maxCells = kMaxCsvCells;
 };
 
-enum class CsvImportOutcome {
-  Imported,
-  EmptyHeader,     // the first line holds no parameter names
-  TooManyColumns,  // more columns than three-digit parameter numbers can name
-  NoFrames,        // a header, but no data line in the range
-  TooLarge,        // more bytes than maxBytes, or rows x columns beyond maxCells
-  NotText,         // the file holds NUL bytes: no text table
-  Failed,          // unreadable file, a time cell that is no number, ...
-};
-
 // A CSV file never has more columns than this: a column's parameter number has
 // three digits.
 inline constexpr int kMaxCsvColumns = 999;
-
-struct CsvImportResult {
-  CsvImportOutcome outcome = CsvImportOutcome::Failed;
-  // For the error box (Windows-1251); "" after a successful import.
-  std::string message;
-  // The load status: "" on success, else a text holding "Фатальная ошибка".
-  std::string MessageText;
-
-  char separator = '\t';
-  int columns = 0;  // parameter columns of the file
-  int twoStateColumns = 0;
-  bool LogTimesPresent = false;
-  int timeColumn = -1;  // table column of the time column, -1 when none
-  TabDescriptors tabs;  // tabs 0 to 2 only
-  // Captions of the selection window's six tabs after the import.
-  std::array<std::string, kTabCount> tabCaptions;
-  bool LogLoaded = false;  // true only after a successful import
-};
 
 // Imports CSV text already read into memory (Windows-1251 bytes, LF, CR LF or CR line
 // ends). Empties `log` first; on failure leaves it empty.

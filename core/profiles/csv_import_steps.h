@@ -2,13 +2,12 @@
 // The steps of a CSV import, in the order ImportCsvText takes them: the header, the
 // range of data lines, the rows, the frame times, the two-state columns and the tab
 // lists. The file's text is kept once, lower-cased, as the rows' raw text; a value cell
-// is a piece of it, or a short text held in the cell itself. ReadRows and ReadValue are
-// defined in csv_row_scan.cpp with the helpers of the scan, the other steps in
-// csv_import_steps.cpp; csv_import.cpp holds the entry points that take the steps.
+// is a piece of it, or a short text held in the cell itself. The row scan (ReadRows and
+// the reading of a value) is declared in csv_row_scan.h; csv_import.cpp holds the entry
+// points that take the steps.
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -68,23 +67,6 @@ struct FrameRange {
   std::int32_t count = 0;
 };
 FrameRange RangeOfFrames(std::size_t dataLines, const CsvImportOptions& options);
-
-// A value of a data line as the table keeps it: its text (a number's "." and ","
-// made the decimal separator), and the number it reads as, if any.
-struct CsvValue {
-  bool numeric = false;    // digits, signs, points, commas and slashes only
-  bool rewritten = false;  // the text differs from the file's (a separator replaced)
-  std::optional<double> number;
-};
-// `field` trimmed and not empty; `rewritten` receives the text when it differs.
-CsvValue ReadValue(std::string_view field, char decimalSeparator, std::string& rewrittenText);
-
-// Fills rows 0 .. range.count - 1 of group 2101 from the data lines of `text` (the kept,
-// lower-cased file, its header line included) and the extremes of numeric columns; the
-// columns learn their kind and two-state texts. Throws when a time value is no number.
-void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvColumn>& columns,
-              const FrameRange& range, const CsvImportOptions& options, intake::LoadedLog& log,
-              const intake::ProgressSink& progress);
 
 // Column 1 of every row: the file's time (or 250 ms steps) in seconds with one decimal,
 // or with the user's times the rows spread over the user's window.

@@ -1,12 +1,15 @@
 #pragma once
-// The value rules of a CSV import's row scan that the later steps read the kept rows by
-// again: what a field's bytes make of it (a number, a text), "---", and the state a
-// two-state column's texts give a text. ReadRows (csv_import_steps.h), defined beside
-// them, is the scan.
+// The row scan of a CSV import (ReadRows) and the value rules that the later steps read
+// the kept rows by again: what a field's bytes make of it (a number, a text), "---", and
+// the state a two-state column's texts give a text.
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/profiles/csv_import_steps.h"
 
 namespace korvanta::profiles::csv {
 
@@ -67,5 +70,22 @@ inline bool IsDashes(std::string_view field) {
 inline int StateOf(std::string_view text, std::string_view zero, std::string_view one) {
   return text == zero ? 0 : text == one ? 1 : 2;
 }
+
+// A value of a data line as the table keeps it: its text (a number's "." and ","
+// made the decimal separator), and the number it reads as, if any.
+struct CsvValue {
+  bool numeric = false;    // digits, signs, points, commas and slashes only
+  bool rewritten = false;  // the text differs from the file's (a separator replaced)
+  std::optional<double> number;
+};
+// `field` trimmed and not empty; `rewritten` receives the text when it differs.
+CsvValue ReadValue(std::string_view field, char decimalSeparator, std::string& rewrittenText);
+
+// Fills rows 0 .. range.count - 1 of group 2101 from the data lines of `text` (the kept,
+// lower-cased file, its header line included) and the extremes of numeric columns; the
+// columns learn their kind and two-state texts. Throws when a time value is no number.
+void ReadRows(std::string_view text, const CsvHeader& header, std::vector<CsvColumn>& columns,
+              const FrameRange& range, const CsvImportOptions& options, intake::LoadedLog& log,
+              const intake::ProgressSink& progress);
 
 }  // namespace korvanta::profiles::csv

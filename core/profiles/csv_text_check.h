@@ -8,7 +8,7 @@
 // very end (the end-of-file mark old editors append) is allowed too.
 #include <string_view>
 
-#include "core/profiles/csv_import.h"
+#include "core/profiles/csv_import_result.h"
 
 namespace korvanta::profiles {
 

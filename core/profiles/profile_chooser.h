@@ -92,7 +92,6 @@ class ProfileChooser {
   const std::string& selectedSuffix() const { return selectedSuffix_; }
   const std::string& loadedSuffix() const { return loadedSuffix_; }
   bool ProfileChangePending() const { return changePending_; }
-  bool ProfileChoiceArmed() const { return armed_; }
   // The radio checked on a page: a profile radio index, or kNoRadio for its No radio.
   std::size_t checkedOnPage(std::size_t page) const { return checked_[page]; }
   // "Выберите профиль", or "Отменить выбор профиля" on the page of the chosen profile.

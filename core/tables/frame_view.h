@@ -28,7 +28,6 @@ class RedrawThrottle {
  public:
   // `intervalUnits` in 1e-8 day (the setting's unit): 40 -> 34.56 ms.
   void setIntervalUnits(int intervalUnits);
-  double intervalMs() const { return intervalMs_; }
 
   // True: draw now (the time is recorded). False: skipped; a trailing redraw is due.
   bool admit(double nowMs);

@@ -472,10 +472,7 @@ void ChartRowPage::hideReadouts() {
 void ChartRowPage::chartMoved(int sector, int slot, int x) {
   ChartColumn* col = columnOf(sector);
   if (!col || slot >= col->usedSlots()) return;
-  ChartView* chart = col->panel(slot)->chart();
-  const int strip = chart->leftAxis().labelsVisible() ? chart->plotRect().left() : 0;
-  const int f = tables::FrameAtChartX(chart->bottomAxis().minimum(), chart->bottomAxis().maximum(), x,
-                                      chart->width(), strip, session_.frameCount());
+  const int f = col->panel(slot)->chart()->frameAt(x, session_.frameCount());
   if (f < 0) return;
   cursorFrame_ = f;
   const bool line = settings_.flag(app::SettingId::ChartCursorLine);
@@ -500,10 +497,7 @@ void ChartRowPage::chartPressed(int sector, int slot, int x, Qt::MouseButton b) 
   ChartColumn* col = columnOf(sector);
   if (!col || slot >= col->usedSlots()) return;
   emit parameterClicked(sector, slot);
-  ChartView* chart = col->panel(slot)->chart();
-  const int strip = chart->leftAxis().labelsVisible() ? chart->plotRect().left() : 0;
-  const int f = tables::FrameAtChartX(chart->bottomAxis().minimum(), chart->bottomAxis().maximum(), x,
-                                      chart->width(), strip, session_.frameCount());
+  const int f = col->panel(slot)->chart()->frameAt(x, session_.frameCount());
   if (f >= 0) session_.setCurrentFrame(f);
   session_.requestFrameFocus();
 }

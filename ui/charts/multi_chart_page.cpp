@@ -104,8 +104,7 @@ MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, S
       return;
     }
     if (b != Qt::LeftButton) return;
-    const int f = tables::FrameAtChartX(chart_->bottomAxis().minimum(), chart_->bottomAxis().maximum(), x,
-                                        chart_->width(), 0, session_.frameCount());
+    const int f = chart_->frameAt(x, session_.frameCount());
     if (f >= 0) session_.setCurrentFrame(f);
     session_.requestFrameFocus();
   });
@@ -478,8 +477,7 @@ void MultiChartPage::showFrame() {
 }
 
 void MultiChartPage::pointerMoved(int x) {
-  const int f = tables::FrameAtChartX(chart_->bottomAxis().minimum(), chart_->bottomAxis().maximum(), x,
-                                      chart_->width(), 0, session_.frameCount());
+  const int f = chart_->frameAt(x, session_.frameCount());
   if (f < 0) return;
   cursorFrame_ = f;
   const bool line = settings_.flag(app::SettingId::ChartCursorLine);

@@ -5,7 +5,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "ui/common/click_on_action.h"
+#include "ui/common/widgets.h"
 
 namespace korvanta::ui {
 
@@ -13,33 +13,20 @@ SetButtonsPage::SetButtonsPage(const QString& chooser, QWidget* parent) : QWidge
   setObjectName("TabFix" + chooser);
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(2, 2, 2, 2);
-  auto* box = box_ = new QScrollArea(this);
-  box->setObjectName("ScrollNab" + chooser);
-  box->setWidgetResizable(true);
-  box->setFrameShape(QFrame::NoFrame);
-  auto* content = new QWidget;
-  auto* bv = new QVBoxLayout(content);
-  bv->setContentsMargins(0, 0, 0, 0);
-  bv->setSpacing(1);
   QFont bold = font();
   bold.setBold(true);
-  for (int i = 0; i < 9; ++i) {
-    auto* b = new QPushButton(content);
-    b->setObjectName(QString("BNab%1_%2").arg(chooser).arg(i + 1));
-    b->setCheckable(true);
-    clickOnAccessibleAction(b);
+  box_ = setButtonColumn(this, "ScrollNab" + chooser, QMargins(), 9, [&](QPushButton* b, int k) {
+    b->setObjectName(QString("BNab%1_%2").arg(chooser).arg(k));
     b->setFont(bold);
     b->setMinimumHeight(34);
-    connect(b, &QPushButton::clicked, this, [this, i] {
-      press(i + 1);
-      emit setClicked(i + 1);
+    connect(b, &QPushButton::clicked, this, [this, k] {
+      press(k);
+      emit setClicked(k);
     });
-    buttons_[i] = b;
-    bv->addWidget(b);
-  }
-  bv->addStretch(1);
-  box->setWidget(content);
-  v->addWidget(box, 1);
+    buttons_[k - 1] = b;
+  });
+  box_->setFrameShape(QFrame::NoFrame);
+  v->addWidget(box_, 1);
   auto* h = new QHBoxLayout;
   save_ = new QPushButton(QString::fromUtf8("Сохранить"), this);
   save_->setObjectName("ButSave" + chooser);

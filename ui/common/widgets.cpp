@@ -2,10 +2,14 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QVBoxLayout>
 
+#include "ui/common/click_on_action.h"
 #include "ui/common/colours.h"
 
 namespace korvanta::ui {
@@ -77,6 +81,27 @@ QString staleHintText(int staleFrames) {
          utf8("Окрашивается фиолетовым после ") + QString::number(staleFrames) + utf8(" таких кадров.") +
          utf8("\r\n") + utf8("Подсвечивается голубым, если просматриваемый кадр") + utf8("\r\n") +
          utf8("соответствует выбранной группе параметров.");
+}
+
+QScrollArea* setButtonColumn(QWidget* parent, const QString& boxName, const QMargins& margins, int count,
+                             const std::function<void(QPushButton*, int)>& dress) {
+  auto* box = new QScrollArea(parent);
+  box->setObjectName(boxName);
+  box->setWidgetResizable(true);
+  auto* holder = new QWidget;
+  auto* column = new QVBoxLayout(holder);
+  column->setContentsMargins(margins);
+  column->setSpacing(1);
+  for (int k = 1; k <= count; ++k) {
+    auto* b = new QPushButton(holder);
+    b->setCheckable(true);
+    clickOnAccessibleAction(b);
+    dress(b, k);
+    column->addWidget(b);
+  }
+  column->addStretch(1);
+  box->setWidget(holder);
+  return box;
 }
 
 }  // namespace korvanta::ui

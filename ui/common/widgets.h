@@ -2,9 +2,14 @@
 // Small helpers every page builds with: named widgets, painted panels, the width
 // of the stale-count marks, table grids and width bars, and the shared texts and hints.
 #include <QColor>
+#include <QMargins>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
+class QPushButton;
+class QScrollArea;
 class QSlider;
 class QTableView;
 class QWidget;
@@ -52,6 +57,12 @@ void paintWindow(QWidget* w, const QColor& back, const QColor& fore);
 QSlider* widthSlider(QWidget* parent, const QString& name);
 // An empty read-only grid without headers.
 QTableView* grid(QWidget* parent, const QString& name);
+// A scroll box named `boxName` holding a column of `count` checkable set buttons one
+// pixel apart from its top, inside `margins`; a click on one (by mouse, by Space and by
+// the accessibility action alike) is one clicked(). `dress(button, k)` names, styles and
+// connects the button of set k (1..count).
+QScrollArea* setButtonColumn(QWidget* parent, const QString& boxName, const QMargins& margins, int count,
+                             const std::function<void(QPushButton*, int)>& dress);
 
 // Hints keep their "\r\n" line breaks in the texts; a tool tip wants "\n".
 QString hintForDisplay(const QString& hint);

@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 
 #include "core/selection/window_rules.h"
-#include "ui/common/click_on_action.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/guarded_splitter.h"
+#include "ui/common/widgets.h"
 #include "ui/views/item_lists.h"
 #include "ui/views/sector_picture.h"
 
@@ -165,32 +165,22 @@ void SelectionTabPage::build() {
   sectorRow->addWidget(sectorText_, 1);
   right->addWidget(sectorPanel_);
 
-  setBox_ = new QScrollArea(treePanel);
-  setBox_->setObjectName(QStringLiteral("ScrollNab") + w);
-  setBox_->setWidgetResizable(true);
+  // A click loads the set: by mouse, by Space, and by the accessibility action alike.
+  setBox_ = setButtonColumn(
+      treePanel, QStringLiteral("ScrollNab") + w, QMargins(0, 0, 5, 0), selection::kSetCount,
+      [&](QPushButton* b, int k) {
+        b->setObjectName(QStringLiteral("B%1_%2").arg(w).arg(k));
+        b->setAutoDefault(false);
+        // Captions start at the left edge; the change mark goes in front of the
+        // caption.
+        b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 10px; }"));
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        b->setFixedHeight(34);
+        b->setIconSize(QSize(16, 16));
+        connect(b, &QPushButton::clicked, this, [this, k] { pressSet(k); });
+        setButtons_[k - 1] = b;
+      });
   setBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* setHolder = new QWidget;
-  auto* sets = new QVBoxLayout(setHolder);
-  sets->setContentsMargins(0, 0, 5, 0);
-  sets->setSpacing(1);
-  for (int k = 1; k <= selection::kSetCount; ++k) {
-    auto* b = new QPushButton(setHolder);
-    b->setObjectName(QStringLiteral("B%1_%2").arg(w).arg(k));
-    b->setCheckable(true);
-    b->setAutoDefault(false);
-    // Captions start at the left edge; the change mark goes in front of the caption.
-    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 10px; }"));
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    b->setFixedHeight(34);
-    b->setIconSize(QSize(16, 16));
-    // A click loads the set: by mouse, by Space, and by the accessibility action alike.
-    clickOnAccessibleAction(b);
-    connect(b, &QPushButton::clicked, this, [this, k] { pressSet(k); });
-    setButtons_[k - 1] = b;
-    sets->addWidget(b);
-  }
-  sets->addStretch(1);
-  setBox_->setWidget(setHolder);
   right->addWidget(setBox_, 1);
 
   orderPanel_ = new QFrame(treePanel);

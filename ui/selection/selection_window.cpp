@@ -170,17 +170,6 @@ void SelectionWindow::prepareFor(int targetSector, int tab, int set) {
   prepareFor(targetSector, tab, set, ticks, order);
 }
 
-int SelectionWindow::openFor(int targetSector, int tab, int set, const std::vector<bool>& ticks,
-                             const std::vector<int>& order) {
-  prepareFor(targetSector, tab, set, ticks, order);
-  return exec();
-}
-
-int SelectionWindow::openFor(int targetSector, int tab, int set) {
-  prepareFor(targetSector, tab, set);
-  return exec();
-}
-
 void SelectionWindow::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!e->spontaneous()) formShow();

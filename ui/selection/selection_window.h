@@ -10,8 +10,8 @@
 // profile changed (or a CSV file was loaded) the profile's lists, tab visibility
 // and parameter sets are applied afresh.
 //
-// For the sector code: prepareFor()/openFor() lay a sector's last choice into a
-// tab and show the window for that sector; "Выбрать" emits selectionAccepted()
+// For the sector code: prepareFor() lays a sector's last choice into a tab, and run()
+// shows the window for that sector; "Выбрать" emits selectionAccepted()
 // with the tab's ticks and its order and closes the window. The window also ends
 // every showing with finished() (any way of closing).
 #include <QDialog>
@@ -60,11 +60,6 @@ class SelectionWindow : public QDialog {
                   const std::vector<int>& order);
   // The same keeping the tab's own ticks and order.
   void prepareFor(int targetSector, int tab, int set);
-  // Prepares and shows the window modally; the dialog result.
-  int openFor(int targetSector, int tab, int set, const std::vector<bool>& ticks,
-              const std::vector<int>& order);
-  int openFor(int targetSector, int tab, int set);
-
   // The modal run through the dialogs' runner (tests answer it without a modal loop).
   int run();
 

@@ -37,6 +37,23 @@ tables::TitleAdvance advanceIn(const QFont& font) {
 }
 }  // namespace
 
+// --- LaidOutTexts ------------------------------------------------------------------------
+
+const QStaticText& LaidOutTexts::of(const QString& text, const QFont& font) {
+  if (font != font_ || texts_.size() > 8192) {
+    texts_.clear();
+    font_ = font;
+  }
+  auto it = texts_.find(text);
+  if (it == texts_.end()) {
+    QStaticText t(text);
+    t.setTextFormat(Qt::PlainText);
+    t.prepare(QTransform(), font);
+    it = texts_.insert(text, t);
+  }
+  return *it;
+}
+
 // --- TableHeaderView ---------------------------------------------------------------------
 
 TableHeaderView::TableHeaderView(Qt::Orientation orientation, QWidget* parent)
@@ -180,7 +197,7 @@ void TableHeaderView::paintFrameSection(QPainter* painter, const QRect& rect, in
   if (text.isEmpty()) return;
   QFont f = font();
   f.setBold(m && m->framesShown());
-  const QStaticText& t = laidOutFrameText(text, f);
+  const QStaticText& t = frameTexts_.of(text, f);
   const QSizeF size = t.size();
   painter->setFont(f);
   painter->setPen(current ? palette().color(QPalette::HighlightedText) : kNavy);
@@ -189,23 +206,6 @@ void TableHeaderView::paintFrameSection(QPainter* painter, const QRect& rect, in
   painter->drawStaticText(
       QPointF(rect.x() + (rect.width() - size.width()) / 2, rect.y() + (rect.height() - size.height()) / 2),
       t);
-}
-
-const QStaticText& TableHeaderView::laidOutFrameText(const QString& text, const QFont& font) const {
-  // A font change (frames or times, the header's font) lays every text out again; the
-  // store is bounded by starting over when it grows past a few pages of rows.
-  if (font != frameTextFont_ || frameTexts_.size() > 8192) {
-    frameTexts_.clear();
-    frameTextFont_ = font;
-  }
-  auto it = frameTexts_.find(text);
-  if (it == frameTexts_.end()) {
-    QStaticText t(text);
-    t.setTextFormat(Qt::PlainText);
-    t.prepare(QTransform(), font);
-    it = frameTexts_.insert(text, t);
-  }
-  return *it;
 }
 
 // --- CellPainter ---------------------------------------------------------------------------
@@ -224,7 +224,7 @@ void CellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option,
   // The same text area and colour the style gives a cell's text.
   const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
   const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
-  const QStaticText& t = laidOut(text, option.font);
+  const QStaticText& t = texts_.of(text, option.font);
   const QSizeF size = t.size();
   if (size.width() > area.width()) {
     QStyledItemDelegate::paint(painter, option, index);  // elided by the style
@@ -240,23 +240,6 @@ void CellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                   area.top() + (area.height() - static_cast<int>(size.height())) / 2),
                           t);
   painter->restore();
-}
-
-const QStaticText& CellPainter::laidOut(const QString& text, const QFont& font) const {
-  // A font change (the bold values setting) lays every text out again; the store is
-  // bounded by starting over when it grows past a few pages of distinct values.
-  if (font != textFont_ || texts_.size() > 8192) {
-    texts_.clear();
-    textFont_ = font;
-  }
-  auto it = texts_.find(text);
-  if (it == texts_.end()) {
-    QStaticText t(text);
-    t.setTextFormat(Qt::PlainText);
-    t.prepare(QTransform(), font);
-    it = texts_.insert(text, t);
-  }
-  return *it;
 }
 
 // --- TableGrid ---------------------------------------------------------------------------

@@ -20,6 +20,18 @@ class QRadioButton;
 
 namespace korvanta::ui {
 
+// Texts laid out once each in the font they are drawn in, for texts that repeat from
+// paint to paint. A font change lays every text out again; the store is bounded by
+// starting over when it grows past a few pages of distinct texts.
+class LaidOutTexts {
+ public:
+  const QStaticText& of(const QString& text, const QFont& font);
+
+ private:
+  QHash<QString, QStaticText> texts_;
+  QFont font_;
+};
+
 // Column titles and the frame column.
 class TableHeaderView : public QHeaderView {
   Q_OBJECT
@@ -51,14 +63,12 @@ class TableHeaderView : public QHeaderView {
   double titleRoom() const;  // the height the lines of a title are drawn in
   const TitleLayout& titleLayout(int logicalIndex) const;
   void paintFrameSection(QPainter* painter, const QRect& rect, int logicalIndex) const;
-  const QStaticText& laidOutFrameText(const QString& text, const QFont& font) const;
   mutable bool fontKnown_ = false;
   mutable QFont titleFont_;
   mutable double lineHeight_ = 0;
   mutable QHash<int, TitleLayout> titles_;
-  // The frame column's texts, laid out once each in the font they were drawn in.
-  mutable QHash<QString, QStaticText> frameTexts_;
-  mutable QFont frameTextFont_;
+  // The frame column's texts (frames or times, in the header's font).
+  mutable LaidOutTexts frameTexts_;
   std::vector<QMetaObject::Connection> modelLinks_;
 };
 
@@ -73,9 +83,8 @@ class CellPainter : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  private:
-  const QStaticText& laidOut(const QString& text, const QFont& font) const;
-  mutable QHash<QString, QStaticText> texts_;
-  mutable QFont textFont_;
+  // The values (in bold or plain).
+  mutable LaidOutTexts texts_;
 };
 
 // The view: the wheel over the values scrolls one row per notch and leaves the

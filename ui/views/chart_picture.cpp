@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
-
-#include "ui/views/chart_view.h"
+#include <tuple>
 
 namespace korvanta::ui {
 
@@ -41,60 +39,28 @@ QRgb colourOutside(std::vector<QRgb> used) {
 
 }  // namespace
 
+bool ChartPictureKey::sameContent(const ChartPictureKey& o) const {
+  return size == o.size && plot == o.plot && version == o.version && left == o.left && right == o.right &&
+         usesTop == o.usesTop && thinned == o.thinned && colours == o.colours && shiftable == o.shiftable;
+}
+
+bool ChartPictureKey::sameWindows(const ChartPictureKey& o) const {
+  return bottom == o.bottom && (!usesTop || top == o.top);
+}
+
 void ChartPicture::drop() { *this = ChartPicture(); }
 
-void ChartPicture::updateStamps(const ChartView& chart, const QRect& plot) {
-  Stamps& s = stamps_;
-  const ChartAxis& l = chart.axis(AxisSide::Left);
-  const double lo = l.minimum(), hi = l.maximum();
-  const QRgb back = chart.back_.rgba();
-  const bool same = s.size == chart.size() && s.plot == plot && s.lo == lo && s.hi == hi && s.back == back &&
-                    s.grid == l.gridVisible() && s.pen == l.gridPen() && s.labelsShown == l.labelsVisible();
-  if (!same) {
-    s.size = chart.size();
-    s.plot = plot;
-    s.lo = lo;
-    s.hi = hi;
-    s.back = back;
-    s.grid = l.gridVisible();
-    s.pen = l.gridPen();
-    s.labelsShown = l.labelsVisible();
-    s.labels = chart.leftLabelStrip(plot);
-    s.gridRow = chart.gridRowStamp(plot);
-  }
-  const ChartAxis& b = chart.axis(AxisSide::Bottom);
-  if (s.columnHeight != plot.height() || s.columnGrid != b.gridVisible() || s.columnBack != back ||
-      s.columnPen != b.gridPen()) {
-    s.columnHeight = plot.height();
-    s.columnGrid = b.gridVisible();
-    s.columnBack = back;
-    s.columnPen = b.gridPen();
-    s.gridColumn = chart.gridColumnStamp(plot);
-  }
-}
-
-void ChartPicture::paintColumns(QPainter& p, const ChartView& chart, const QRect& plot, int fromX, int toX,
-                                int upTo) const {
-  const QRect r(fromX, 0, toX - fromX + 1, chart.height());
-  p.setClipRect(r);
-  chart.paintGround(p, plot, stamps_.labels, stamps_.gridRow);
-  chart.paintGridColumns(p, plot, stamps_.gridColumn);
-  p.setClipRect(r & plot);
-  chart.paintSeries(p, fromX, toX, upTo, false);
-  p.setClipping(false);
-}
-
-void ChartPicture::drawColumns(const ChartView& chart, const QRect& plot, int fromX, int toX) {
+void ChartPicture::drawColumns(const PaintPictureColumns& paint, int fromX, int toX) {
+  const QSize size = key_.size;
   fromX = std::max(0, fromX);
-  toX = std::min(chart.width() - 1, toX);
+  toX = std::min(size.width() - 1, toX);
   if (toX < fromX) return;
-  QImage& canvas = canvasOf(chart.size());
-  const QRect r(fromX, 0, toX - fromX + 1, chart.height());
+  QImage& canvas = canvasOf(size);
+  const QRect r(fromX, 0, toX - fromX + 1, size.height());
   {
     QPainter ip(&canvas);
     ip.setClipRect(r);
-    chart.paintGround(ip, plot, stamps_.labels, stamps_.gridRow);
-    chart.paintGridColumns(ip, plot, stamps_.gridColumn);
+    paint(ip, fromX, toX, PictureLayer::Ground);
   }
   // The horizontal grid rows are marked in a colour no line has before the lines are
   // drawn: what stays marked is ground, which gets its pixels back, and the picture
@@ -108,8 +74,8 @@ void ChartPicture::drawColumns(const ChartView& chart, const QRect& plot, int fr
   }
   {
     QPainter ip(&canvas);
-    ip.setClipRect(r & plot);
-    chart.paintSeries(ip, fromX, toX, chart.seriesCount() - 1, true);
+    ip.setClipRect(r & key_.plot);
+    paint(ip, fromX, toX, PictureLayer::KeptSeries);
   }
   const int stride = image_.width();
   for (std::size_t k = 0; k < gridRows_.size(); ++k) {
@@ -123,20 +89,21 @@ void ChartPicture::drawColumns(const ChartView& chart, const QRect& plot, int fr
   const std::size_t bytes = std::size_t(n) * sizeof(QRgb);
   uchar* to = image_.bits() + (offset_ + fromX) * sizeof(QRgb);
   const uchar* from = canvas.constBits() + fromX * sizeof(QRgb);
-  for (int y = 0; y < chart.height(); ++y)
+  for (int y = 0; y < size.height(); ++y)
     std::memcpy(to + y * image_.bytesPerLine(), from + y * canvas.bytesPerLine(), bytes);
 }
 
-void ChartPicture::restoreGridDots(const ChartView& chart, const QRect& plot, int shift) {
+void ChartPicture::restoreGridDots(const ChartPictureGrid& grid, int shift) {
+  const QRect plot = key_.plot;
   const int width = plot.width();
-  if (shift == 0 || stamps_.gridRow.isNull() || stamps_.gridRow.width() != width) return;
+  if (shift == 0 || grid.rowDots.isNull() || grid.rowDots.width() != width) return;
   // The dots of the horizontal grid rows keep their place: in the shifted part of a
   // grid row every pixel no line covers shows the dots in place again; the vertical
   // grid's columns moved with the lines and stay.
   std::vector<std::uint8_t> tickColumn(width, 0);
-  for (const int x : chart.gridColumns(plot))
+  for (const int x : grid.columns)
     if (x >= plot.left() && x < plot.left() + width) tickColumn[x - plot.left()] = 1;
-  const auto* dots = reinterpret_cast<const QRgb*>(stamps_.gridRow.constScanLine(0));
+  const auto* dots = reinterpret_cast<const QRgb*>(grid.rowDots.constScanLine(0));
   const int from = std::max(0, -shift), to = width - std::max(0, shift);
   for (std::size_t k = 0; k < gridRows_.size(); ++k) {
     auto* line = reinterpret_cast<QRgb*>(image_.scanLine(gridRows_[k])) + offset_ + plot.left();
@@ -146,110 +113,51 @@ void ChartPicture::restoreGridDots(const ChartView& chart, const QRect& plot, in
   }
 }
 
-void ChartPicture::update(const ChartView& chart, const QRect& plot) {
-  updateStamps(chart, plot);
-  const int cached = chart.seriesCount();
-  double lo[4], hi[4];
-  for (int a = 0; a < 4; ++a) {
-    lo[a] = chart.axes_[a]->minimum();
-    hi[a] = chart.axes_[a]->maximum();
-  }
-  std::vector<bool> thin(cached);
-  bool shiftable = true;
-  bool onTop = false;
-  for (int i = 0; i < cached; ++i) {
-    const ChartSeries& s = *chart.series_[i];
-    if (s.verticalLine()) continue;
-    thin[i] = s.thinned(s.mapping(chart));
-    if (!s.visible_ || s.empty()) continue;
-    onTop = onTop || s.hAxis_ == AxisSide::Top;
-    // Dashes start anew with every line: only solid lines over a growing x are drawn
-    // the same when shifted. A wide line (a highlighted one) is an outline round its
-    // points with bevelled corners: the same at the same place for the same points.
-    if (!(s.hasSource_ || s.sortedX_) || s.penStyle_ != Qt::SolidLine) shiftable = false;
-  }
-  const int left = int(AxisSide::Left), right = int(AxisSide::Right);
-  const int bottom = int(AxisSide::Bottom), top = int(AxisSide::Top);
-  const QSize stored(chart.width() + kPictureSlack, chart.height());
-  const bool kept = image_.size() == stored && version_ == chart.version_ && plot_ == plot &&
-                    series_ == cached && thin_ == thin && axisLo_[left] == lo[left] &&
-                    axisHi_[left] == hi[left] && axisLo_[right] == lo[right] && axisHi_[right] == hi[right];
-  const bool sameWindow = axisLo_[bottom] == lo[bottom] && axisHi_[bottom] == hi[bottom] &&
-                          (!onTop || (axisLo_[top] == lo[top] && axisHi_[top] == hi[top]));
-  if (kept && sameWindow) return;
+void ChartPicture::update(const ChartPictureKey& key, const ChartPictureGrid& grid,
+                          const PaintPictureColumns& paint, const PictureEdges& edges) {
+  const bool kept = !image_.isNull() && key.sameContent(key_);
+  if (kept && key.sameWindows(key_)) return;
 
   // The whole pixels a moved window shifts the picture by, when both horizontal axes
   // (the top one only while a kept series uses it) move alike at the same scale.
+  const QRect plot = key.plot;
   const int width = plot.width();
-  auto pixelShift = [&](int a, bool& ok) {
-    const double span = hi[a] - lo[a];
-    if (span != axisHi_[a] - axisLo_[a] || !(span > 0)) {
+  auto pixelShift = [&](const AxisWindow& now, const AxisWindow& before, bool& ok) {
+    const double span = now.hi - now.lo;
+    if (span != before.hi - before.lo || !(span > 0)) {
       ok = false;
       return 0;
     }
     const double sx = (width - 1) / span;
-    const double d = std::round(lo[a] * sx) - std::round(axisLo_[a] * sx);
+    const double d = std::round(now.lo * sx) - std::round(before.lo * sx);
     if (std::abs(d) >= width) ok = false;
     return ok ? int(d) : 0;
   };
-  bool shift = kept && shiftable;
+  bool shift = kept && key.shiftable;
   int d = 0;
-  if (shift) d = pixelShift(bottom, shift);
-  if (shift && onTop) shift = pixelShift(top, shift) == d;
-
-  if (version_ != chart.version_) {
-    // The colours the kept series draw in change only with the chart's version.
-    std::vector<QRgb> used;
-    for (const auto& sp : chart.series_) {
-      if (sp->verticalLine()) continue;
-      used.push_back(sp->colour_.rgb());
-      if (sp->underlay_.isValid()) used.push_back(sp->underlay_.rgb());
-      for (const auto& run : sp->colourRuns_)
-        if (qAlpha(run.second) != 0) used.push_back(run.second | 0xff000000u);
-    }
-    mark_ = colourOutside(std::move(used));
-  }
-  for (int a = 0; a < 4; ++a) {
-    axisLo_[a] = lo[a];
-    axisHi_[a] = hi[a];
-  }
-  version_ = chart.version_;
-  plot_ = plot;
-  series_ = cached;
-  thin_ = std::move(thin);
+  if (shift) d = pixelShift(key.bottom, key_.bottom, shift);
+  if (shift && key.usesTop) shift = pixelShift(key.top, key_.top, shift) == d;
+  key_ = key;
 
   const int L = plot.left(), R = plot.right();
   // Columns drawn again at the left edge (up to leftEnd) and at the right edge (from
   // rightStart): what came into view, and the line pieces that were cut at the
-  // picture's edge before and lie inside it now (up to the first point within).
+  // picture's edge before and lie inside it now.
   int leftEnd = L - 1, rightStart = R + 1;
   if (shift && d != 0) {
-    const int enteredLeft = std::max(0, -d), enteredRight = std::max(0, d);
-    leftEnd = L + enteredLeft - 1;
-    rightStart = R - enteredRight + 1;
-    for (int i = 0; i < cached; ++i) {
-      const ChartSeries& s = *chart.series_[i];
-      if (s.verticalLine() || !s.visible_ || s.empty()) continue;
-      const ChartSeries::Mapping m = s.mapping(chart);
-      if (!m.valid) continue;
-      // A line cut at the picture's edge is drawn a little otherwise up to the
-      // corner after the cut and next to that corner.
-      const int reach = s.jointReach();
-      const int first = s.firstIndexFrom(m, L + enteredLeft) + 1;
-      leftEnd = std::max(leftEnd, first < s.count() ? m.px(s.xValue(first)) + reach : R);
-      const int end = s.endIndexUpTo(m, R - enteredRight) - 1;
-      rightStart = std::min(rightStart, end > 0 ? m.px(s.xValue(end - 1)) - reach : L);
-    }
+    std::tie(leftEnd, rightStart) = edges(std::max(0, -d), std::max(0, d));
     if (leftEnd + 1 >= rightStart) shift = false;
   }
-  if (!shift || image_.size() != stored) {
+  const QSize stored(key.size.width() + kPictureSlack, key.size.height());
+  if (!shift) {
     if (image_.size() != stored) image_ = QImage(stored, QImage::Format_RGB32);
     offset_ = kPictureSlack / 2;
     gridRows_.clear();
-    for (const int y : chart.gridRows(plot))
+    for (const int y : grid.rows)
       if (y >= plot.top() && y <= plot.bottom()) gridRows_.push_back(y);
     covered_.assign(gridRows_.size() * stored.width(), 0);
-    drawColumns(chart, plot, 0, chart.width() - 1);
+    mark_ = colourOutside(key.colours);
+    drawColumns(paint, 0, key.size.width() - 1);
     return;
   }
   // The shift: the offset moves by d; when it runs out of room the columns that stay
@@ -260,7 +168,7 @@ void ChartPicture::update(const ChartView& chart, const QRect& plot) {
     // frames starts again from the first spare column, one moving back from the last.
     const int middle = d > 0 ? 0 : kPictureSlack;
     uchar* bits = image_.bits();
-    for (int y = 0; y < chart.height(); ++y) {
+    for (int y = 0; y < stored.height(); ++y) {
       auto* line = reinterpret_cast<QRgb*>(bits + y * image_.bytesPerLine());
       std::memmove(line + middle + keepFrom, line + offset_ + d + keepFrom, keep * sizeof(QRgb));
     }
@@ -272,16 +180,16 @@ void ChartPicture::update(const ChartView& chart, const QRect& plot) {
   } else {
     offset_ += d;
   }
-  restoreGridDots(chart, plot, d);
+  restoreGridDots(grid, d);
   // The left-axis labels stay where they are: drawn again with the left edge.
-  drawColumns(chart, plot, 0, leftEnd);
-  if (rightStart <= R) drawColumns(chart, plot, rightStart, R);
+  drawColumns(paint, 0, leftEnd);
+  if (rightStart <= R) drawColumns(paint, rightStart, R);
 }
 
-void ChartPicture::paint(QPainter& p, const ChartView& chart, const QRect& plot) const {
+void ChartPicture::paint(QPainter& p) const {
   // The picture's pixels are opaque: onto a premultiplied image they are copied as
   // they are, not blended.
-  const QRect stored(offset_, 0, chart.width(), chart.height());
+  const QRect stored(offset_, 0, key_.size.width(), key_.size.height());
   QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
   if (device && device->devType() == QInternal::Image &&
       static_cast<QImage*>(device)->format() == QImage::Format_ARGB32_Premultiplied) {
@@ -294,36 +202,19 @@ void ChartPicture::paint(QPainter& p, const ChartView& chart, const QRect& plot)
   } else {
     p.drawImage(QPoint(0, 0), image_, stored);
   }
-  // A vertical line under a kept series: its columns drawn again with every series in
-  // order.
-  const int lastKept = chart.lastKeptSeries();
-  for (int i = 0; i < lastKept; ++i) {
-    const ChartSeries& s = *chart.series_[i];
-    if (!s.verticalLine() || !s.visible_ || s.empty()) continue;
-    const ChartSeries::Mapping m = s.mapping(chart);
-    if (!m.valid) continue;
-    int a = std::numeric_limits<int>::max(), b = std::numeric_limits<int>::min();
-    for (int k = 0; k < s.count(); ++k) {
-      a = std::min(a, m.px(s.xValue(k)));
-      b = std::max(b, m.px(s.xValue(k)));
-    }
-    a = std::max(0, a - s.penWidth_ - 2);
-    b = std::min(chart.width() - 1, b + s.penWidth_ + 2);
-    if (a > b) continue;
-    QImage& canvas = canvasOf(chart.size());
-    {
-      QPainter ip(&canvas);
-      paintColumns(ip, chart, plot, a, b, lastKept);
-    }
-    p.drawImage(QPoint(a, 0), canvas, QRect(a, 0, b - a + 1, chart.height()));
+}
+
+void ChartPicture::paintColumnsOver(QPainter& p, int fromX, int toX,
+                                    const std::function<void(QPainter&)>& draw) const {
+  fromX = std::max(0, fromX);
+  toX = std::min(key_.size.width() - 1, toX);
+  if (fromX > toX) return;
+  QImage& canvas = canvasOf(key_.size);
+  {
+    QPainter ip(&canvas);
+    draw(ip);
   }
-  chart.paintLabels(p, plot, false, true);
-  p.save();
-  p.setClipRect(plot);
-  for (int i = std::max(0, lastKept + 1); i < chart.seriesCount(); ++i)
-    chart.series_[i]->paint(p, chart.series_[i]->mapping(chart), plot.left(), plot.right());
-  p.restore();
-  chart.paintAxisLines(p, plot);
+  p.drawImage(QPoint(fromX, 0), canvas, QRect(fromX, 0, toX - fromX + 1, key_.size.height()));
 }
 
 }  // namespace korvanta::ui

@@ -1,7 +1,5 @@
 #include "ui/views/chart_view.h"
 
-#include "ui/views/chart_picture.h"
-
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "core/tables/chart_readout.h"
+#include "ui/views/chart_picture.h"
 
 namespace korvanta::ui {
 
@@ -355,6 +356,13 @@ void ChartSeries::paint(QPainter& p, const Mapping& m, int fromX, int toX) const
   // with both its lines, as a whole repaint draws it. The first and the last line of a
   // polyline carry its caps, which can move their pixels by one row all along: those
   // two lines lie wholly outside the columns asked for.
+  // A styled line's dashes run on from the first point of the polyline: it is drawn from
+  // the plot's left edge to its right edge whatever the columns asked for, so that every
+  // piece of it shows its dashes where a whole paint puts them.
+  if (penStyle_ != Qt::SolidLine) {
+    fromX = m.plot.left();
+    toX = m.plot.right();
+  }
   const int reach = jointReach();
   const int lo = std::max(0, firstIndexFrom(m, fromX - reach) - 2);
   const int hi = std::min(count(), endIndexUpTo(m, toX + reach) + 2);
@@ -514,6 +522,12 @@ double ChartView::bottomValueAt(int x) const {
   }
   const int d = width() - 1;
   return d > 0 ? mn + (mx - mn) * x / d : mn;
+}
+
+int ChartView::frameAt(int x, int frameCount) const {
+  const ChartAxis& b = axis(AxisSide::Bottom);
+  const int strip = axis(AxisSide::Left).labelsVisible() ? plotRect().left() : 0;
+  return tables::FrameAtChartX(b.minimum(), b.maximum(), x, width(), strip, frameCount);
 }
 
 // The rows of the horizontal grid: one at every tick of the left axis.
@@ -694,14 +708,145 @@ void ChartView::paintPlain(QPainter& p) const {
   paintAxisLines(p, plot);
 }
 
+void ChartView::updateStamps(const QRect& plot) const {
+  Stamps& s = stamps_;
+  const ChartAxis& l = axis(AxisSide::Left);
+  const double lo = l.minimum(), hi = l.maximum();
+  const QRgb back = back_.rgba();
+  const bool same = s.size == size() && s.plot == plot && s.lo == lo && s.hi == hi && s.back == back &&
+                    s.grid == l.gridVisible() && s.pen == l.gridPen() && s.labelsShown == l.labelsVisible();
+  if (!same) {
+    s.size = size();
+    s.plot = plot;
+    s.lo = lo;
+    s.hi = hi;
+    s.back = back;
+    s.grid = l.gridVisible();
+    s.pen = l.gridPen();
+    s.labelsShown = l.labelsVisible();
+    s.labels = leftLabelStrip(plot);
+    s.gridRow = gridRowStamp(plot);
+  }
+  const ChartAxis& b = axis(AxisSide::Bottom);
+  if (s.columnHeight != plot.height() || s.columnGrid != b.gridVisible() || s.columnBack != back ||
+      s.columnPen != b.gridPen()) {
+    s.columnHeight = plot.height();
+    s.columnGrid = b.gridVisible();
+    s.columnBack = back;
+    s.columnPen = b.gridPen();
+    s.gridColumn = gridColumnStamp(plot);
+  }
+}
+
+ChartPictureKey ChartView::pictureKey(const QRect& plot) const {
+  ChartPictureKey key;
+  key.size = size();
+  key.plot = plot;
+  key.version = version_;
+  auto window = [this](AxisSide side) { return AxisWindow{axis(side).minimum(), axis(side).maximum()}; };
+  key.left = window(AxisSide::Left);
+  key.right = window(AxisSide::Right);
+  key.bottom = window(AxisSide::Bottom);
+  key.top = window(AxisSide::Top);
+  key.shiftable = true;
+  for (const auto& sp : series_) {
+    const ChartSeries& s = *sp;
+    if (s.verticalLine()) continue;
+    key.thinned.push_back(s.thinned(s.mapping(*this)));
+    key.colours.push_back(s.colour_.rgb());
+    if (s.underlay_.isValid()) key.colours.push_back(s.underlay_.rgb());
+    for (const auto& run : s.colourRuns_)
+      if (qAlpha(run.second) != 0) key.colours.push_back(run.second | 0xff000000u);
+    if (!s.visible_ || s.empty()) continue;
+    key.usesTop = key.usesTop || s.hAxis_ == AxisSide::Top;
+    // Dashes start anew with every line: only solid lines over a growing x are drawn
+    // the same when shifted. A wide line (a highlighted one) is an outline round its
+    // points with bevelled corners: the same at the same place for the same points.
+    if (!(s.hasSource_ || s.sortedX_) || s.penStyle_ != Qt::SolidLine) key.shiftable = false;
+  }
+  return key;
+}
+
+ChartPictureGrid ChartView::pictureGrid(const QRect& plot) const {
+  return {gridRows(plot), stamps_.gridRow, gridColumns(plot)};
+}
+
+std::pair<int, int> ChartView::cutLineEdges(const QRect& plot, int enteredLeft, int enteredRight) const {
+  const int L = plot.left(), R = plot.right();
+  int leftEnd = L + enteredLeft - 1, rightStart = R - enteredRight + 1;
+  for (const auto& sp : series_) {
+    const ChartSeries& s = *sp;
+    if (s.verticalLine() || !s.visible_ || s.empty()) continue;
+    const ChartSeries::Mapping m = s.mapping(*this);
+    if (!m.valid) continue;
+    // A line cut at the picture's edge is drawn a little otherwise up to the
+    // corner after the cut and next to that corner.
+    const int reach = s.jointReach();
+    const int first = s.firstIndexFrom(m, L + enteredLeft) + 1;
+    leftEnd = std::max(leftEnd, first < s.count() ? m.px(s.xValue(first)) + reach : R);
+    const int end = s.endIndexUpTo(m, R - enteredRight) - 1;
+    rightStart = std::min(rightStart, end > 0 ? m.px(s.xValue(end - 1)) - reach : L);
+  }
+  return {leftEnd, rightStart};
+}
+
+void ChartView::paintPictureLayer(QPainter& p, const QRect& plot, int fromX, int toX, bool series) const {
+  if (series) {
+    paintSeries(p, fromX, toX, seriesCount() - 1, true);
+    return;
+  }
+  paintGround(p, plot, stamps_.labels, stamps_.gridRow);
+  paintGridColumns(p, plot, stamps_.gridColumn);
+}
+
+void ChartView::paintLinesUnderKeptSeries(QPainter& p, const QRect& plot) const {
+  const int lastKept = lastKeptSeries();
+  for (int i = 0; i < lastKept; ++i) {
+    const ChartSeries& s = *series_[i];
+    if (!s.verticalLine() || !s.visible_ || s.empty()) continue;
+    const ChartSeries::Mapping m = s.mapping(*this);
+    if (!m.valid) continue;
+    int a = std::numeric_limits<int>::max(), b = std::numeric_limits<int>::min();
+    for (int k = 0; k < s.count(); ++k) {
+      a = std::min(a, m.px(s.xValue(k)));
+      b = std::max(b, m.px(s.xValue(k)));
+    }
+    a = std::max(0, a - s.penWidth_ - 2);
+    b = std::min(width() - 1, b + s.penWidth_ + 2);
+    if (a > b) continue;
+    picture_->paintColumnsOver(p, a, b, [&](QPainter& ip) {
+      const QRect r(a, 0, b - a + 1, height());
+      ip.setClipRect(r);
+      paintPictureLayer(ip, plot, a, b, false);
+      ip.setClipRect(r & plot);
+      paintSeries(ip, a, b, lastKept, false);
+    });
+  }
+}
+
 void ChartView::paintChart(QPainter& p) const {
   const QRect plot = plotRect();
   if (!drawable(plot)) {
     p.fillRect(rect(), back_);
     return;
   }
-  picture_->update(*this, plot);
-  picture_->paint(p, *this, plot);
+  updateStamps(plot);
+  picture_->update(
+      pictureKey(plot), pictureGrid(plot),
+      [&](QPainter& ip, int fromX, int toX, PictureLayer layer) {
+        paintPictureLayer(ip, plot, fromX, toX, layer == PictureLayer::KeptSeries);
+      },
+      [&](int enteredLeft, int enteredRight) { return cutLineEdges(plot, enteredLeft, enteredRight); });
+  picture_->paint(p);
+  paintLinesUnderKeptSeries(p, plot);
+  paintLabels(p, plot, false, true);
+  const int lastKept = lastKeptSeries();
+  p.save();
+  p.setClipRect(plot);
+  for (int i = std::max(0, lastKept + 1); i < seriesCount(); ++i)
+    series_[i]->paint(p, series_[i]->mapping(*this), plot.left(), plot.right());
+  p.restore();
+  paintAxisLines(p, plot);
 }
 
 void ChartView::changeEvent(QEvent* e) {
@@ -709,6 +854,7 @@ void ChartView::changeEvent(QEvent* e) {
   if (e->type() == QEvent::FontChange || e->type() == QEvent::ApplicationFontChange) {
     labelWidth_.plotHeight = -1;
     picture_->drop();
+    stamps_ = {};
     contentChanged();
   }
   QWidget::changeEvent(e);
@@ -717,6 +863,7 @@ void ChartView::changeEvent(QEvent* e) {
 void ChartView::hideEvent(QHideEvent* e) {
   // A chart out of sight keeps no picture; it draws a whole one when it shows again.
   picture_->drop();
+  stamps_ = {};
   QWidget::hideEvent(e);
 }
 

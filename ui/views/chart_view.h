@@ -38,6 +38,8 @@ namespace korvanta::ui {
 
 class ChartPicture;
 class ChartView;
+struct ChartPictureGrid;
+struct ChartPictureKey;
 
 enum class AxisSide { Left, Right, Bottom, Top };
 
@@ -181,7 +183,6 @@ class ChartSeries {
  private:
   friend class ChartView;
   friend class ChartAxis;
-  friend class ChartPicture;
   explicit ChartSeries(ChartView* owner) : owner_(owner) {}
   // Where a series' points fall for the current axis windows.
   struct Mapping {
@@ -272,6 +273,10 @@ class ChartView : public QWidget {
   // The bottom-axis value under client x, unrounded, as a chart click reads
   // it: the label strip (when shown) is left out of the mapping.
   double bottomValueAt(int x) const;
+  // The frame under client x of a log of `frameCount` frames, as a chart click and the
+  // mouse line take it: the left label strip (when shown) maps to the window's first
+  // frame; -1 when there are no frames.
+  int frameAt(int x, int frameCount) const;
 
   // Paints the chart into any painter (the paint event and off-screen use), through
   // the kept picture.
@@ -294,7 +299,6 @@ class ChartView : public QWidget {
  private:
   friend class ChartAxis;
   friend class ChartSeries;
-  friend class ChartPicture;
   // Whether a plot is large enough to draw into (else the chart is its background).
   bool drawable(const QRect& plot) const;
   // Stamps blitted where they repeat: the strip of left-axis labels (null while they do
@@ -325,6 +329,20 @@ class ChartView : public QWidget {
   void contentChanged();
   // The last series that is no vertical line, -1 for none.
   int lastKeptSeries() const;
+  // The stamps of the ground, made again when what they show changes.
+  void updateStamps(const QRect& plot) const;
+  // What the kept picture shows, and its grid, for the current state.
+  ChartPictureKey pictureKey(const QRect& plot) const;
+  ChartPictureGrid pictureGrid(const QRect& plot) const;
+  // The last column to draw again at the plot's left edge and the first at its right
+  // edge after a shift that brought columns into view there: up to the corner after a
+  // line cut at the old edge, and that corner's reach, for every kept series.
+  std::pair<int, int> cutLineEdges(const QRect& plot, int enteredLeft, int enteredRight) const;
+  // Ground or kept series of columns fromX..toX, from the stamps (the caller clips).
+  void paintPictureLayer(QPainter& p, const QRect& plot, int fromX, int toX, bool series) const;
+  // A vertical line under a kept series: its columns drawn again over the picture, with
+  // the ground and every series up to the last kept one in order.
+  void paintLinesUnderKeptSeries(QPainter& p, const QRect& plot) const;
 
   std::vector<std::unique_ptr<ChartSeries>> series_;
   std::unique_ptr<ChartAxis> axes_[4];
@@ -333,6 +351,25 @@ class ChartView : public QWidget {
   // windows (which are compared by value).
   quint64 version_ = 0;
   std::unique_ptr<ChartPicture> picture_;
+  // The left label strip and the dotted grid row, for one size, plot, value range,
+  // colours and grid settings; the dotted grid column for one plot height and colours.
+  struct Stamps {
+    QImage labels;
+    QImage gridRow;
+    QSize size;
+    QRect plot;
+    double lo = 0, hi = 0;
+    QRgb back = 0;
+    bool grid = false;
+    bool labelsShown = false;
+    QPen pen;
+    QImage gridColumn;
+    int columnHeight = -1;
+    bool columnGrid = false;
+    QRgb columnBack = 0;
+    QPen columnPen;
+  };
+  mutable Stamps stamps_;
   // The widest left-axis label for one value range and plot height, measured again
   // when the font changes.
   struct LabelWidth {

@@ -2,6 +2,7 @@
 // of values against text::parseReal, times kept as tenths against formatFixed, and the
 // compact storage (cells that are pieces of the kept file, rows that share cells).
 #include "core/profiles/csv_import_steps.h"
+#include "core/profiles/csv_row_scan.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/intake/log_tables.h"
+#include "core/profiles/csv_import.h"
 #include "core/text/cp1251.h"
 #include "tests/core/support/temp_folder.h"
 

@@ -195,6 +195,15 @@ class ChartViewTest : public QObject {
     QCOMPARE(v.bottomValueAt(28), -100.0);
     QCOMPARE(v.bottomValueAt(200), 100.0);
     QCOMPARE(v.plotRect().left(), 28);
+    // The frame under x: the label strip maps to the window's first frame, a place past
+    // the log's end to its last frame; no frame without a log.
+    v.bottomAxis().setMinMax(0, 200);
+    QCOMPARE(v.frameAt(10, 150), 0);
+    QCOMPARE(v.frameAt(114, 150), 100);
+    QCOMPARE(v.frameAt(200, 150), 149);
+    QCOMPARE(v.frameAt(114, 0), -1);
+    v.leftAxis().setLabelsVisible(false);
+    QCOMPARE(v.frameAt(100, 150), 100);
   }
 
   void paintsOnlyTheFrameWindow() {
@@ -434,11 +443,13 @@ class ChartViewTest : public QObject {
     QTest::addColumn<int>("penWidth");
     QTest::addColumn<int>("moreSeries");
     QTest::addColumn<QList<QColor>>("moreColours");
+    QTest::addColumn<bool>("dashed");
     auto row = [](const char* name, int points, int windowWidth, int chartWidth, bool labels,
                   const QList<int>& steps, bool cursorUnder = false, QColor colour = Qt::red,
-                  int penWidth = 1, int moreSeries = 0, const QList<QColor>& moreColours = {}) {
+                  int penWidth = 1, int moreSeries = 0, const QList<QColor>& moreColours = {},
+                  bool dashed = false) {
       QTest::newRow(name) << points << windowWidth << chartWidth << labels << steps << cursorUnder << colour
-                          << penWidth << moreSeries << moreColours;
+                          << penWidth << moreSeries << moreColours << dashed;
     };
     const QList<int> steps{1, 1, 1, 2, 5, -1, -3, 1, 40, -7, 1};
     row("dense, one column per pixel", 50000, 3000, 300, true, steps);
@@ -475,6 +486,13 @@ class ChartViewTest : public QObject {
         marks);
     row("lines in the grid-row marks, dense", 50000, 1500, 300, true, steps, true, QColor(1, 254, 3), 1, 5,
         marks);
+    // A dashed line among the kept series: its dashes stay where a whole repaint puts
+    // them, beside the left labels and in the columns a cursor under it draws again.
+    row("dashed line, sparse, labels", 3000, 45, 333, true, walk, false, Qt::red, 1, 1, {}, true);
+    row("dashed line, dense, labels", 50000, 1500, 300, true, steps, false, Qt::red, 1, 1, {}, true);
+    row("dashed line, sparse, no labels", 2000, 17, 311, false, steps, false, Qt::red, 1, 1, {}, true);
+    row("dashed line over the cursor", 3000, 60, 280, false, walk, true, Qt::red, 2, 2, {}, true);
+    row("dashed line over the cursor, labels", 50000, 2000, 517, true, steps, true, Qt::red, 1, 3, {}, true);
   }
   void shiftedWindowDrawsAsAWholeRepaint() {
     QFETCH(int, points);
@@ -487,6 +505,7 @@ class ChartViewTest : public QObject {
     QFETCH(int, penWidth);
     QFETCH(int, moreSeries);
     QFETCH(QList<QColor>, moreColours);
+    QFETCH(bool, dashed);
     // Jumps, gaps and values far outside the axis range.
     std::vector<float> values(points);
     std::uint32_t seed = 12345;
@@ -499,6 +518,12 @@ class ChartViewTest : public QObject {
     }
     const QSize size(chartWidth, 137);
     WindowChart chart(values, size, labels, cursorUnder, lineColour, penWidth, moreSeries, moreColours);
+    if (dashed) {
+      // The last of the further series, dashed over a solid underlay.
+      auto& last = chart.view.series(chart.view.seriesCount() - 1);
+      last.setPenStyle(Qt::DashLine);
+      last.setUnderlayColour(Qt::yellow);
+    }
     int start = points - windowWidth - 200 > 0 ? points / 3 : points - windowWidth - 20;
     chart.showWindow(start, windowWidth);
     QCOMPARE(paintOf(chart.view), plainPaintOf(chart.view));
