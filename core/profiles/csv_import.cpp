@@ -1,11 +1,13 @@
 #include "core/profiles/csv_import.h"
 
+
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "core/intake/out_of_memory.h"
 #include "core/profiles/csv_import_steps.h"
 #include "core/profiles/csv_text_check.h"
 #include "core/text/cp1251.h"
@@ -128,6 +130,9 @@ CsvImportResult ImportKeptBytes(intake::LargeText bytes, const CsvImportOptions&
     r.outcome = CsvImportOutcome::Imported;
     r.LogLoaded = true;
     return r;
+  } catch (const std::bad_alloc&) {
+    Fail(r, log, CsvImportOutcome::OutOfMemory, intake::OutOfMemoryMessage(), T().fatal);
+    return r;
   } catch (const std::exception&) {
     Fail(r, log, CsvImportOutcome::Failed, T().fatalLoad, T().fatalLoad);
     return r;
@@ -145,7 +150,15 @@ CsvImportResult ImportCsvFile(const std::filesystem::path& path, const CsvImport
                               intake::LoadedLog& log, const intake::ProgressSink& progress) {
   // Read as a log is read, one byte past the limit to tell a file that is too large.
   const std::size_t limit = std::min(options.maxBytes, std::numeric_limits<std::size_t>::max() - 1);
-  intake::LargeFileRead read = intake::readFileHeadInBlocks(path, limit + 1);
+  intake::LargeFileRead read;
+  try {
+    read = intake::readFileHeadInBlocks(path, limit + 1);
+  } catch (const std::bad_alloc&) {
+    CsvImportResult r;
+    r.tabCaptions = T().captions;
+    Fail(r, log, CsvImportOutcome::OutOfMemory, intake::OutOfMemoryMessage(), T().fatal);
+    return r;
+  }
   if (!read.ok || read.bytes.size() > limit) {
     CsvImportResult r;
     r.tabCaptions = T().captions;

@@ -51,6 +51,7 @@ enum class CsvImportOutcome {
   TooLarge,        // more bytes than maxBytes, or rows x columns beyond maxCells
   NotText,         // the file holds NUL bytes: no text table
   Failed,          // unreadable file, a time cell that is no number, ...
+  OutOfMemory,     // the memory ran out while reading or building the tables
 };
 
 // A CSV file never has more columns than this: a column's parameter number has

@@ -36,8 +36,9 @@ Dialogs Dialogs::standard() {
   d.saveFile = [](QWidget* parent, const QString& title, const QString& proposed, const QStringList& filters,
                   int& filterIndex) {
     QString selected = filters.value(filterIndex - 1);
-    const QString path =
-        QFileDialog::getSaveFileName(parent, title, proposed, filters.join(QStringLiteral(";;")), &selected);
+    // The caller asks before replacing, naming the file that is replaced (a link's target).
+    const QString path = QFileDialog::getSaveFileName(parent, title, proposed, filters.join(QStringLiteral(";;")),
+                                                      &selected, QFileDialog::DontConfirmOverwrite);
     filterIndex = std::max<int>(1, static_cast<int>(filters.indexOf(selected)) + 1);
     return path;
   };

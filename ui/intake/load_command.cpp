@@ -23,6 +23,7 @@
 #include "core/intake/load_request.h"
 #include "core/intake/log_tables.h"
 #include "core/intake/memory_ahead.h"
+#include "core/intake/out_of_memory.h"
 #include "core/profiles/csv_import.h"
 #include "core/text/cp1251.h"
 #include "ui/common/cp1251_text.h"
@@ -238,11 +239,24 @@ void LoadCommand::loadClicked() {
   }
   setBusy(true);
   bool ok = false;
-  if (out.next == intake::LoadClickNext::ImportCsv) {
-    ok = runCsv(options, fields.logPath);
-  } else {
-    ok = runDiagnostic(options, fields.logPath, ch.ProfileChangePending());
+  // The file as the load finds it: an export later refuses it under any name.
+  const std::optional<app::FileIdentity> identity = app::fileIdentity(pathOf(fields.logPath));
+  try {
+    if (out.next == intake::LoadClickNext::ImportCsv) {
+      ok = runCsv(options, fields.logPath);
+    } else {
+      ok = runDiagnostic(options, fields.logPath, ch.ProfileChangePending());
+    }
+  } catch (const std::bad_alloc&) {
+    // The memory ran out past the reading (the views' models): the window stays, with
+    // an empty session.
+    ok = false;
+    parts_.session->log().clear();
+    finishLoad(false);
+    finishStage();
+    showMessage(intake::OutOfMemoryMessage(), true);
   }
+  loadedFile_ = ok ? LoadedFile{fromPath(fields.logPath).trimmed(), identity} : LoadedFile{};
   ending(!ok);
   setBusy(false);
   // What the load has to tell comes once it is over: it never holds the load up.
@@ -293,6 +307,9 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
     try {
       result = decoders::LoadLogFile(pathOf(path), options, parts_.session->log(),
                                      [this](std::int64_t d, std::int64_t t) { progress(d, t); });
+    } catch (const std::bad_alloc&) {
+      result.ok = false;
+      result.message = intake::OutOfMemoryMessage();
     } catch (const std::exception& e) {
       result.ok = false;
       result.message = text::utf8ToCp1251("Не удалось прочитать лог: ") + e.what();
