@@ -434,8 +434,9 @@ bool IniFile::modify(const std::function<bool(std::vector<Line>&)>& change) {
   fs::path target = path_;
   const LinkTarget link = followOwnLinks(path_);
   if (!link.followable())
-    return refuse(link.verdict == LinkVerdict::Loop ? IniWriteRefusal::NotAFile : IniWriteRefusal::ForeignLink,
-                  link.refusedLink);
+    return refuse(
+        link.verdict == LinkVerdict::Loop ? IniWriteRefusal::NotAFile : IniWriteRefusal::ForeignLink,
+        link.refusedLink);
   if (link.verdict == LinkVerdict::OwnLink) {
     std::error_code ec;
     target = fs::canonical(link.target, ec);

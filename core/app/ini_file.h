@@ -23,8 +23,8 @@
 // but a regular file, or a file larger than kMaxIniFileBytes. A symbolic link stays a
 // link and its target is written, but only a link of the user's own in a folder nobody
 // else may write: one planted by another user may point at any of the user's files.
-// A UTF-8 byte order mark that an editor put at the start of the file is read past and kept. Reads open the file without
-// waiting (a FIFO gives nothing) and read at most kMaxIniFileBytes.
+// A UTF-8 byte order mark that an editor put at the start of the file is read past and kept. Reads open the
+// file without waiting (a FIFO gives nothing) and read at most kMaxIniFileBytes.
 //
 // One object is meant for one thread (the user-interface thread).
 #include <sys/types.h>

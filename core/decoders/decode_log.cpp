@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/intake/out_of_memory.h"
 #include "core/decoders/answer_line.h"
 #include "core/decoders/row_fill.h"
 #include "core/intake/formulas.h"
+#include "core/intake/out_of_memory.h"
 #include "core/profiles/profile_application.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"

@@ -1,6 +1,5 @@
 #include "core/profiles/csv_import.h"
 
-
 #include <algorithm>
 #include <array>
 #include <limits>

@@ -148,8 +148,7 @@ mode_t CurrentUmask() {
     char line[256];
     unsigned value = 0;
     bool found = false;
-    while (!found && std::fgets(line, sizeof line, f))
-      found = std::sscanf(line, "Umask: %o", &value) == 1;
+    while (!found && std::fgets(line, sizeof line, f)) found = std::sscanf(line, "Umask: %o", &value) == 1;
     std::fclose(f);
     if (found) return static_cast<mode_t>(value & 0777);
   }

@@ -37,8 +37,9 @@ Dialogs Dialogs::standard() {
                   int& filterIndex) {
     QString selected = filters.value(filterIndex - 1);
     // The caller asks before replacing, naming the file that is replaced (a link's target).
-    const QString path = QFileDialog::getSaveFileName(parent, title, proposed, filters.join(QStringLiteral(";;")),
-                                                      &selected, QFileDialog::DontConfirmOverwrite);
+    const QString path =
+        QFileDialog::getSaveFileName(parent, title, proposed, filters.join(QStringLiteral(";;")), &selected,
+                                     QFileDialog::DontConfirmOverwrite);
     filterIndex = std::max<int>(1, static_cast<int>(filters.indexOf(selected)) + 1);
     return path;
   };

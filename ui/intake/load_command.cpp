@@ -19,6 +19,7 @@
 
 #include "core/app/version.h"
 #include "core/decoders/load_log.h"
+#include "core/intake/file_names.h"
 #include "core/intake/interpolation.h"
 #include "core/intake/load_request.h"
 #include "core/intake/log_tables.h"
@@ -37,10 +38,9 @@ namespace korvanta::ui {
 
 namespace {
 // File paths stay in the file system's own encoding (UTF-8) from the edit to the open
-// call: a name with characters outside Windows-1251 must still be found.
-std::filesystem::path pathOf(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
+// call: a name with characters outside Windows-1251 must still be found, and a name that
+// is no UTF-8 (shown by its Windows-1251 reading) leads back to its file.
+std::filesystem::path pathOf(const std::string& utf8) { return intake::pathFromReadable(utf8); }
 QString fromPath(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }

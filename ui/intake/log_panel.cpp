@@ -13,6 +13,7 @@
 
 #include "core/tables/log_fields.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/intake/readable_path_completion.h"
 
 namespace korvanta::ui {
 
@@ -66,6 +67,7 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
   logPath = new QLineEdit(this);
   logPath->setObjectName("ELogTime1");
   logPath->setAccessibleName(QStringLiteral("Файл лога"));
+  completeReadablePaths(logPath);
   chooseFile = new QToolButton(this);
   chooseFile->setObjectName("ButLogTime1");
   chooseFile->setText(QStringLiteral("..."));

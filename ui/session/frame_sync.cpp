@@ -122,8 +122,9 @@ bool FrameSync::keepInPlace() {
   setOn(false);
   if (button_) button_->setEnabled(false);
   const QString why =
-      QStringLiteral("Синхронизация кадров с другими запущенными копиями программы выключена: папка "
-                     "синхронизации %1 удалена, и создать её снова как личную папку пользователя не удалось.")
+      QStringLiteral(
+          "Синхронизация кадров с другими запущенными копиями программы выключена: папка "
+          "синхронизации %1 удалена, и создать её снова как личную папку пользователя не удалось.")
           .arg(QString::fromStdString(folder_.string()));
   if (button_) button_->setToolTip(why);
   emit stopped(why);

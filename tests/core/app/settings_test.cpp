@@ -212,9 +212,9 @@ TEST(SettingsWarning, NotSavedSaysWhyAndWhere) {
   EXPECT_EQ(settingsNotSavedMessage(IniWriteRefusal::ReadOnlyFile, "/home/u/.config/korvanta/Korvanta.ini"),
             "Настройки не сохраняются: файл настроек доступен только для чтения:\r\n"
             "/home/u/.config/korvanta/Korvanta.ini\r\n\r\nИзменения действуют до закрытия программы.");
-  for (const auto why : {IniWriteRefusal::ReadOnlyFolder, IniWriteRefusal::HardLinked,
-                         IniWriteRefusal::NotAFile, IniWriteRefusal::TooLarge, IniWriteRefusal::ForeignLink,
-                         IniWriteRefusal::Failed}) {
+  for (const auto why :
+       {IniWriteRefusal::ReadOnlyFolder, IniWriteRefusal::HardLinked, IniWriteRefusal::NotAFile,
+        IniWriteRefusal::TooLarge, IniWriteRefusal::ForeignLink, IniWriteRefusal::Failed}) {
     const std::string m = settingsNotSavedMessage(why, "/x");
     EXPECT_EQ(m.rfind("Настройки не сохраняются: ", 0), 0u);
     EXPECT_NE(m.find("\r\n/x\r\n"), std::string::npos);

@@ -362,7 +362,7 @@ TEST_F(ExportFile, AFileSizeLimitFailsTheExportWithoutEndingTheProgram) {
   EXPECT_EXIT(
       {
         app::ignoreFileSizeSignal();
-        rlimit small {};
+        rlimit small{};
         small.rlim_cur = small.rlim_max = 16;
         ::setrlimit(RLIMIT_FSIZE, &small);
         const auto r = ExportCsvFile(target, fixture.log, fixture.tabs, ';');
@@ -416,10 +416,13 @@ TEST_F(ExportFile, ALinkAnotherUserCouldHavePlantedIsNeverWrittenThrough) {
     EXPECT_EQ(readFile(fs::canonical(link)), victimBefore) << link;
   }
   EXPECT_EQ(readFile(victim), "precious\n");
-  const std::string m =
-      text::cp1251ToUtf8(CsvExportRefusedMessage(text::utf8ToCp1251("/tmp/report.csv"), CsvTargetVerdict::UnsafeLink));
-  EXPECT_EQ(m.rfind("Файл не сохранён:\r\n\r\n/tmp/report.csv.\r\n\r\nЭто символическая ссылка другого пользователя", 0),
-            0u)
+  const std::string m = text::cp1251ToUtf8(
+      CsvExportRefusedMessage(text::utf8ToCp1251("/tmp/report.csv"), CsvTargetVerdict::UnsafeLink));
+  EXPECT_EQ(
+      m.rfind(
+          "Файл не сохранён:\r\n\r\n/tmp/report.csv.\r\n\r\nЭто символическая ссылка другого пользователя",
+          0),
+      0u)
       << m;
 
   // The user's own link in the user's own folder is followed, and the question names the
