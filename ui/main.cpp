@@ -1,5 +1,7 @@
 #include <QApplication>
 
+#include <malloc.h>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,9 @@
 int main(int argc, char** argv) {
   // A file-size limit makes a write fail with its own message, never ends the program.
   korvanta::app::ignoreFileSizeSignal();
+  // One allocator arena for every thread: each further arena holds 64 MB of address
+  // space whether used or not, which a memory cap (ulimit -v) counts against the loads.
+  ::mallopt(M_ARENA_MAX, 1);
   QApplication app(argc, argv);
   QApplication::setApplicationName(korvanta::kAppTitle);
   korvanta::ui::applyLook(app);

@@ -188,6 +188,8 @@ void LoadCommand::beginLoad() { parts_.session->beginLoad(); }
 void LoadCommand::finishLoad(bool ok) {
   if (!ok) {
     parts_.session->log().clear();
+    // Under a memory cap the window needs the room back.
+    intake::giveBackSpareMemoryUnderCap();
     // No log is loaded: the caption names none, as at start.
     parts_.session->requestCaption(QString::fromUtf8(startCaption().c_str()));
   }
@@ -315,6 +317,11 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
       result.message = text::utf8ToCp1251("Не удалось прочитать лог: ") + e.what();
     }
     tabCaptions_ = result.tabCaptions;
+    if (result.ok && !intake::addressRoomFor(intake::addressRoomToShow(parts_.session->log().rowCount()))) {
+      // Loaded, but with no room left to show it: said as a load out of memory.
+      result.ok = false;
+      result.message = intake::OutOfMemoryMessage();
+    }
     if (result.ok) {
       ok = true;
       notices_ = result.notices;
@@ -357,9 +364,15 @@ bool LoadCommand::runCsv(const intake::LoadOptions& base, const std::string& pat
   options.decimalSeparator = base.decimalSeparator;
   panel_->setStageCaption(QStringLiteral("Загружаю..."));
   ch.SetCsvProfile();
-  const profiles::CsvImportResult result =
+  profiles::CsvImportResult result =
       profiles::ImportCsvFile(pathOf(path), options, parts_.session->log(),
                               [this](std::int64_t d, std::int64_t t) { progress(d, t); });
+  if (result.outcome == profiles::CsvImportOutcome::Imported &&
+      !intake::addressRoomFor(intake::addressRoomToShow(parts_.session->log().rowCount()))) {
+    // Imported, but with no room left to show it: said as an import out of memory.
+    result.outcome = profiles::CsvImportOutcome::OutOfMemory;
+    result.message = intake::OutOfMemoryMessage();
+  }
   bool ok = result.outcome == profiles::CsvImportOutcome::Imported;
   if (ok) {
     logLoaded_ = true;

@@ -34,7 +34,7 @@ class FileNamesTest : public TempFolderTest {
 };
 
 TEST_F(FileNamesTest, APathReadAsWindows1251LeadsToTheFile) {
-  const std::string rawFolder = "\xC0\xF0\xF5\xE8\xE2";  // "Архив"
+  const std::string rawFolder = "\xC0\xF0\xF5\xE8\xE2";   // "Архив"
   const std::string rawLog = "\xCF\xF0\xEE\xE1\xE0.log";  // "Проба.log"
   fs::create_directory(dir_ / rawFolder);
   writeFile(dir_ / rawFolder / rawLog, "log bytes");
