@@ -2,12 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
 #include <random>
 
 namespace korvanta::app {
@@ -69,11 +69,61 @@ int createLockedTemporary(const fs::path& folder, std::string_view prefix, std::
     // The lock tells a cleaner that a writer is alive.
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
-    path = candidate;
-    return fd;
+    // A cleaner may have judged the file in the moment before the lock and removed it:
+    // the name must still lead to the file locked.
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(candidate.c_str(), &named) == 0 &&
+        named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+      path = candidate;
+      return fd;
+    }
+    ::close(fd);
   }
   errno = EEXIST;
   return -1;
+}
+
+bool folderClosedToOthers(const struct stat& folder) {
+  return S_ISDIR(folder.st_mode) && (folder.st_uid == ::geteuid() || folder.st_uid == 0) &&
+         (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+LinkTarget followOwnLinks(const fs::path& path) {
+  LinkTarget out;
+  out.target = path;
+  fs::path at = path;
+  // As many links in a row as the system itself follows.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat lst {};
+    if (::lstat(at.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) {
+      out.target = at;
+      return out;
+    }
+    if (lst.st_uid != ::geteuid()) {
+      out.verdict = LinkVerdict::ForeignLink;
+      out.refusedLink = at;
+      return out;
+    }
+    const fs::path folder = at.has_parent_path() ? at.parent_path() : fs::path(".");
+    struct stat fst {};
+    if (::stat(folder.c_str(), &fst) != 0 || !folderClosedToOthers(fst)) {
+      out.verdict = LinkVerdict::SharedFolder;
+      out.refusedLink = at;
+      return out;
+    }
+    std::error_code ec;
+    const fs::path next = fs::read_symlink(at, ec);
+    if (ec) {
+      out.target = at;
+      return out;
+    }
+    at = next.is_absolute() ? next : (folder / next).lexically_normal();
+    out.verdict = LinkVerdict::OwnLink;
+  }
+  out.verdict = LinkVerdict::Loop;
+  out.refusedLink = path;
+  return out;
 }
 
 bool isTemporaryName(std::string_view name, std::string_view prefix, std::string_view suffix) {
@@ -81,8 +131,7 @@ bool isTemporaryName(std::string_view name, std::string_view prefix, std::string
   return name.substr(0, prefix.size()) == prefix && name.substr(name.size() - suffix.size()) == suffix;
 }
 
-int removeAbandonedTemporaries(const fs::path& folder, std::string_view prefix, std::string_view suffix,
-                               int minimumAgeSeconds) {
+int removeAbandonedTemporaries(const fs::path& folder, std::string_view prefix, std::string_view suffix) {
   const int dirFd =
       ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (dirFd < 0) return 0;
@@ -92,15 +141,16 @@ int removeAbandonedTemporaries(const fs::path& folder, std::string_view prefix, 
     return 0;
   }
   int removed = 0;
-  const std::time_t now = std::time(nullptr);
   while (const dirent* e = ::readdir(dir)) {
     if (!isTemporaryName(e->d_name, prefix, suffix)) continue;
     const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};
-    // Only a plain file of this user's, which no writer holds, untouched for a while.
+    // Only a plain file of this user's which no writer holds. A writer that made the file
+    // but has not locked it yet waits for this lock, then finds its name gone and makes
+    // another.
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-        now - st.st_mtime >= minimumAgeSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       struct stat again {};
       // Still the file just judged under that name.
       if (::fstatat(dirFd, e->d_name, &again, AT_SYMLINK_NOFOLLOW) == 0 && again.st_dev == st.st_dev &&
@@ -112,5 +162,7 @@ int removeAbandonedTemporaries(const fs::path& folder, std::string_view prefix, 
   ::closedir(dir);
   return removed;
 }
+
+void ignoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace korvanta::app

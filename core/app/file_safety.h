@@ -33,15 +33,47 @@ std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path);
 // A new empty temporary file in `folder` named `prefix` + six random letters + `suffix`,
 // created without following links (O_EXCL) with `mode` under the process's umask, and
 // locked (flock) for as long as the descriptor stays open. Returns the descriptor
-// (close-on-exec) and sets `path`; -1 with errno on failure.
+// (close-on-exec) and sets `path`; -1 with errno on failure. A cleaner that took the
+// file in the moment between its creation and its lock has removed it: the lock is taken
+// on a file whose name is gone, and another name is made.
 int createLockedTemporary(const std::filesystem::path& folder, std::string_view prefix,
                           std::string_view suffix, mode_t mode, std::filesystem::path& path);
+// What lies behind a name that may be a symbolic link, for a writer that replaces the file
+// the name leads to. A link is followed only when it is the user's own and the folder
+// that holds it is the user's (or the superuser's) and nobody else may write in it: a
+// link another user made, or one that another user could have put in place of the
+// user's own (a shared folder, a group folder, a sticky temporary folder), may point at
+// any file of the user's. Every link of a chain is judged so.
+enum class LinkVerdict {
+  NotALink,      // the name is no link (or names nothing): it is the file itself
+  OwnLink,       // links of the user's own in folders of the user's: `target` is written
+  ForeignLink,   // `refusedLink` belongs to another user
+  SharedFolder,  // `refusedLink` lies in a folder others may write
+  Loop,          // too many links in a row
+};
+struct LinkTarget {
+  LinkVerdict verdict = LinkVerdict::NotALink;
+  std::filesystem::path target;       // the file written: the name itself, or the chain's end
+  std::filesystem::path refusedLink;  // the link judged unsafe
+  bool followable() const { return verdict == LinkVerdict::NotALink || verdict == LinkVerdict::OwnLink; }
+};
+LinkTarget followOwnLinks(const std::filesystem::path& path);
+// Whether a folder (stat, links followed) is the user's or the superuser's and gives no
+// one else the right to write in it.
+bool folderClosedToOthers(const struct stat& folder);
+
 // Whether `name` is one createLockedTemporary made with `prefix` and `suffix`.
 bool isTemporaryName(std::string_view name, std::string_view prefix, std::string_view suffix);
 // Removes from `folder` the temporary files of this pattern that a writer left behind
-// when it was killed: regular files of this user that no writer holds locked and that
-// were last changed at least `minimumAgeSeconds` ago. Returns how many were removed.
+// when it was killed: regular files of this user that no writer holds locked, whatever
+// their age. The kernel drops a writer's lock when the writer ends, killed or not, so a
+// file nobody holds is nobody's. Returns how many were removed.
 int removeAbandonedTemporaries(const std::filesystem::path& folder, std::string_view prefix,
-                               std::string_view suffix, int minimumAgeSeconds);
+                               std::string_view suffix);
+
+// Lets a write beyond the process's file-size limit (ulimit -f) fail with EFBIG, which a
+// writer reports and cleans up after, in place of the signal that ends the program.
+// Called once at start, before any file is written.
+void ignoreFileSizeSignal();
 
 }  // namespace korvanta::app

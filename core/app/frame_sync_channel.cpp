@@ -168,6 +168,15 @@ bool FrameSyncChannel::heldFolderStands() const {
          judgeSyncFolder(st, uid_) == SyncFolderVerdict::Private;
 }
 
+bool FrameSyncChannel::stillInPlace() const {
+  struct stat held {};
+  struct stat named {};
+  struct stat own {};
+  return ::fstat(dirFd_, &held) == 0 && held.st_nlink > 0 && ::lstat(folder_.c_str(), &named) == 0 &&
+         named.st_dev == device_ && named.st_ino == inode_ &&
+         ::fstatat(dirFd_, ownName_.c_str(), &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISSOCK(own.st_mode);
+}
+
 FrameSyncSendReport FrameSyncChannel::sendToPeers(std::string_view message) {
   FrameSyncSendReport report;
   const int listFd = ::dup(dirFd_);

@@ -67,6 +67,11 @@ class FrameSyncChannel {
   // Sends `message` to the named sockets of the folder only (names as
   // droppedPeers gives them); never waits.
   FrameSyncSendReport sendToPeers(std::string_view message, const std::vector<std::string>& names);
+  // Whether the other copies can still reach this one: the folder's name still leads to
+  // the folder held, and this copy's socket is still in it. A folder removed (by hand,
+  // by a cleaner of temporary folders, at the end of a session) takes the sockets with
+  // it; the copy must then make the folder again and bind anew.
+  bool stillInPlace() const;
   // Reads waiting messages, see receiveFrameMessages.
   FrameSyncReceipt receive(int limit) { return receiveFrameMessages(recvFd_, uid_, limit); }
 

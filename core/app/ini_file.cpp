@@ -45,7 +45,12 @@ struct Parsed {
   std::string_view value;
 };
 
+// The UTF-8 byte order mark some editors put at the start of a file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 Parsed parseLine(std::string_view line) {
+  // Only the file's first line can carry the mark; no name starts with these bytes.
+  if (line.substr(0, kByteOrderMark.size()) == kByteOrderMark) line.remove_prefix(kByteOrderMark.size());
   const std::string_view t = trim1251(line);
   if (t.empty() || t.front() == ';') return {};
   if (t.front() == '[') {
@@ -151,7 +156,7 @@ long long mtimeNs(const struct stat& st) {
   return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
 }
 
-enum class ReadResult { Read, Missing, NotAFile, Failed };
+enum class ReadResult { Read, Missing, NotAFile, TooLarge, Failed };
 
 // Reads the whole file without waiting on it and without following a link at its
 // last step when `noFollow`. A missing file is empty.
@@ -163,9 +168,9 @@ ReadResult readWhole(const fs::path& path, std::string& content, struct stat& st
     return errno == ELOOP || errno == ENXIO ? ReadResult::NotAFile : ReadResult::Failed;
   }
   if (::fstat(fd.get(), &st) != 0) return ReadResult::Failed;
-  // A FIFO, a device or a folder is no settings file; neither is anything too large.
-  if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > kMaxIniFileBytes)
-    return ReadResult::NotAFile;
+  // A FIFO, a device or a folder is no settings file.
+  if (!S_ISREG(st.st_mode)) return ReadResult::NotAFile;
+  if (static_cast<std::uint64_t>(st.st_size) > kMaxIniFileBytes) return ReadResult::TooLarge;
   content.reserve(static_cast<std::size_t>(st.st_size));
   char buf[65536];
   for (;;) {
@@ -176,7 +181,7 @@ ReadResult readWhole(const fs::path& path, std::string& content, struct stat& st
       return ReadResult::Failed;
     }
     content.append(buf, static_cast<std::size_t>(n));
-    if (content.size() > kMaxIniFileBytes) return ReadResult::NotAFile;
+    if (content.size() > kMaxIniFileBytes) return ReadResult::TooLarge;
   }
 }
 
@@ -425,13 +430,16 @@ bool IniFile::modify(const std::function<bool(std::vector<Line>&)>& change) {
   refusal_ = IniWriteRefusal::None;
   refusalPlace_.clear();
   // A symbolic link (a settings file kept elsewhere) stays a link: write its target,
-  // when the link is the user's own and points at a file.
+  // when the link is the user's own in a folder nobody else may write, and points at a file.
   fs::path target = path_;
-  struct stat lst {};
-  if (::lstat(path_.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    if (lst.st_uid != ::geteuid()) return refuse(IniWriteRefusal::ForeignLink, path_);
+  const LinkTarget link = followOwnLinks(path_);
+  if (!link.followable())
+    return refuse(
+        link.verdict == LinkVerdict::Loop ? IniWriteRefusal::NotAFile : IniWriteRefusal::ForeignLink,
+        link.refusedLink);
+  if (link.verdict == LinkVerdict::OwnLink) {
     std::error_code ec;
-    target = fs::canonical(path_, ec);
+    target = fs::canonical(link.target, ec);
     if (ec) return refuse(IniWriteRefusal::NotAFile, path_);
   }
 
@@ -450,6 +458,7 @@ bool IniFile::modify(const std::function<bool(std::vector<Line>&)>& change) {
   // A file that exists but cannot be read is never overwritten with a guess.
   const ReadResult read = readWhole(target, content, st, true);
   if (read == ReadResult::NotAFile) return refuse(IniWriteRefusal::NotAFile, target);
+  if (read == ReadResult::TooLarge) return refuse(IniWriteRefusal::TooLarge, target);
   if (read == ReadResult::Failed) return refuse(IniWriteRefusal::Failed, target);
   const bool existed = read == ReadResult::Read;
   if (existed) {

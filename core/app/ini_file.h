@@ -21,9 +21,10 @@
 // A write never reaches a file its mode makes read-only for the user (the superuser
 // included), a file with other hard links (replacing it would break them), anything
 // but a regular file, or a file larger than kMaxIniFileBytes. A symbolic link stays a
-// link and its target is written, but only a link of the user's own: one planted by
-// another user may point at any of the user's files. Reads open the file without
-// waiting (a FIFO gives nothing) and read at most kMaxIniFileBytes.
+// link and its target is written, but only a link of the user's own in a folder nobody
+// else may write: one planted by another user may point at any of the user's files.
+// A UTF-8 byte order mark that an editor put at the start of the file is read past and kept. Reads open the
+// file without waiting (a FIFO gives nothing) and read at most kMaxIniFileBytes.
 //
 // One object is meant for one thread (the user-interface thread).
 #include <sys/types.h>
@@ -46,8 +47,9 @@ enum class IniWriteRefusal {
   ReadOnlyFile,    // the file's mode lets the user read it only
   ReadOnlyFolder,  // the folder that holds the file (the link's target) cannot be written
   HardLinked,      // the file has other hard links
-  NotAFile,        // not a regular file, too large, or a link to nothing
-  ForeignLink,     // a symbolic link of another user
+  NotAFile,        // not a regular file, or a link to nothing
+  TooLarge,        // larger than kMaxIniFileBytes
+  ForeignLink,     // a symbolic link of another user, or one in a folder others may write
   Failed,          // any other error of the system
 };
 

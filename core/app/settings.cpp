@@ -129,8 +129,12 @@ std::string settingsNotSavedMessage(IniWriteRefusal why, std::string_view placeU
     case IniWriteRefusal::NotAFile:
       m += "файл настроек не является обычным файлом:";
       break;
+    case IniWriteRefusal::TooLarge:
+      m += "файл настроек слишком велик (больше 64 МБ):";
+      break;
     case IniWriteRefusal::ForeignLink:
-      m += "файл настроек является ссылкой другого пользователя:";
+      m += "файл настроек является ссылкой другого пользователя или ссылкой в папке, "
+           "в которую могут писать другие пользователи:";
       break;
     case IniWriteRefusal::None:
     case IniWriteRefusal::Failed:

@@ -13,6 +13,7 @@
 #include "core/decoders/answer_line.h"
 #include "core/decoders/row_fill.h"
 #include "core/intake/formulas.h"
+#include "core/intake/out_of_memory.h"
 #include "core/profiles/profile_application.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
@@ -1011,6 +1012,10 @@ DecodeOutcome DecodeLog(const DecoderProfile& profile, LoadContext& ctx) {
     Run(plan, ctx).Execute();
     out.ok = ctx.LoadedFrameCount > 0;
     out.result = out.ok ? DecodeResult::Loaded : DecodeResult::NoFrames;
+  } catch (const std::bad_alloc& e) {
+    // No fault of the log: the message says what happened.
+    out.failureDetail = std::string(profile.name) + ": " + e.what();
+    out.message = intake::OutOfMemoryMessage();
   } catch (const std::exception& e) {
     out.failureDetail = std::string(profile.name) + ": " + e.what();
   } catch (...) {
@@ -1022,7 +1027,7 @@ DecodeOutcome DecodeLog(const DecoderProfile& profile, LoadContext& ctx) {
     out.failureDetail = std::string(profile.name) + ": no frame in the log or its range";
   } else if (!out.ok) {
     ctx.abandonLoad();
-    out.message = FatalLoadMessage();
+    if (out.message.empty()) out.message = FatalLoadMessage();
   }
   return out;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/decoders/decoder_registry.h"
+#include "core/intake/out_of_memory.h"
 #include "core/profiles/profile_codes.h"
 #include "core/text/cp1251.h"
 
@@ -64,8 +65,10 @@ DecodeOutcome DecodeNormalisedLog(const intake::NormalisedLog& lines, intake::Lo
   return out;
 }
 
-DecodeOutcome LoadLogFile(const std::filesystem::path& path, intake::LoadOptions options,
-                          intake::LoadedLog& log, intake::ProgressSink progress) {
+namespace {
+
+DecodeOutcome LoadLogFileOrThrow(const std::filesystem::path& path, intake::LoadOptions options,
+                                 intake::LoadedLog& log, intake::ProgressSink progress) {
   intake::NormalisedLogRead read = intake::readNormalisedLog(path);
   if (!read.ok) {
     DecodeOutcome out;
@@ -84,6 +87,22 @@ DecodeOutcome LoadLogFile(const std::filesystem::path& path, intake::LoadOptions
   if (out.ok && read.cut)
     out.notices.insert(out.notices.begin(), LogCutNotice(read.bytesRead, read.fileBytes));
   return out;
+}
+
+}  // namespace
+
+DecodeOutcome LoadLogFile(const std::filesystem::path& path, intake::LoadOptions options,
+                          intake::LoadedLog& log, intake::ProgressSink progress) {
+  try {
+    return LoadLogFileOrThrow(path, std::move(options), log, std::move(progress));
+  } catch (const std::bad_alloc& e) {
+    // Out of memory while reading or finishing: nothing half-loaded stays.
+    log.clear();
+    DecodeOutcome out;
+    out.message = intake::OutOfMemoryMessage();
+    out.failureDetail = path.string() + ": " + e.what();
+    return out;
+  }
 }
 
 }  // namespace korvanta::decoders

@@ -189,7 +189,18 @@ void giveSharedBlock(void* block) {
 
 }  // namespace
 
+namespace {
+// Calls of allocateBlock left before they fail; negative: none fails.
+std::atomic<long> blockSuccessesLeft{-1};
+}  // namespace
+
+void failAllocateBlockAfter(long successes) { blockSuccessesLeft.store(successes); }
+
 void* allocateBlock(std::size_t bytes) {
+  if (blockSuccessesLeft.load(std::memory_order_relaxed) >= 0 && blockSuccessesLeft.fetch_sub(1) <= 0) {
+    blockSuccessesLeft.store(0);
+    throw std::bad_alloc();
+  }
   if (bytes < kSharedBlockBytes) return ::operator new(bytes == 0 ? 1 : bytes);
   if (bytes < kLargeBlockBytes) return takeSharedBlock(bytes);
   const std::size_t size = mappedBytes(bytes);

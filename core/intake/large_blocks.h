@@ -38,6 +38,9 @@ bool hugePagesWanted();
 
 // At least `bytes` bytes (uninitialised); throws std::bad_alloc when there is no memory.
 void* allocateBlock(std::size_t bytes);
+// For tests of a load that runs out of memory: after `successes` more calls of
+// allocateBlock, every call throws std::bad_alloc; a negative count ends the failures.
+void failAllocateBlockAfter(long successes);
 // Gives back a block of allocateBlock with the same `bytes`.
 void freeBlock(void* block, std::size_t bytes) noexcept;
 // Returns the kept blocks to the system, and what they hold in all.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 
 #include "core/intake/large_blocks.h"
 #include "core/intake/memory_ahead.h"
@@ -620,10 +621,14 @@ void prepareLineMemoryAhead(std::size_t logBytes) {
     if (kept.text.capacity() >= textRoomFor(logBytes)) return;
   }
   NormalisedLog lines;
-  lines.text.reserve(textRoomFor(logBytes));
-  prepareWholePages(lines.text.data(), lines.text.capacity());
-  lines.lineIndex.reserve(indexRoomFor(logBytes));
-  prepareWholePages(lines.lineIndex.data(), lines.lineIndex.capacity() * sizeof(LineEntry));
+  try {
+    lines.text.reserve(textRoomFor(logBytes));
+    prepareWholePages(lines.text.data(), lines.text.capacity());
+    lines.lineIndex.reserve(indexRoomFor(logBytes));
+    prepareWholePages(lines.lineIndex.data(), lines.lineIndex.capacity() * sizeof(LineEntry));
+  } catch (const std::bad_alloc&) {
+    return;  // under a memory cap: the load takes its memory itself, and says when there is none
+  }
   keepLineMemory(std::move(lines));
 }
 

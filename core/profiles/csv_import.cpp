@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/intake/out_of_memory.h"
 #include "core/profiles/csv_import_steps.h"
 #include "core/profiles/csv_row_scan.h"
 #include "core/profiles/csv_text_check.h"
@@ -129,6 +130,9 @@ CsvImportResult ImportKeptBytes(intake::LargeText bytes, const CsvImportOptions&
     r.outcome = CsvImportOutcome::Imported;
     r.LogLoaded = true;
     return r;
+  } catch (const std::bad_alloc&) {
+    Fail(r, log, CsvImportOutcome::OutOfMemory, intake::OutOfMemoryMessage(), T().fatal);
+    return r;
   } catch (const std::exception&) {
     Fail(r, log, CsvImportOutcome::Failed, T().fatalLoad, T().fatalLoad);
     return r;
@@ -146,7 +150,15 @@ CsvImportResult ImportCsvFile(const std::filesystem::path& path, const CsvImport
                               intake::LoadedLog& log, const intake::ProgressSink& progress) {
   // Read as a log is read, one byte past the limit to tell a file that is too large.
   const std::size_t limit = std::min(options.maxBytes, std::numeric_limits<std::size_t>::max() - 1);
-  intake::LargeFileRead read = intake::readFileHeadInBlocks(path, limit + 1);
+  intake::LargeFileRead read;
+  try {
+    read = intake::readFileHeadInBlocks(path, limit + 1);
+  } catch (const std::bad_alloc&) {
+    CsvImportResult r;
+    r.tabCaptions = T().captions;
+    Fail(r, log, CsvImportOutcome::OutOfMemory, intake::OutOfMemoryMessage(), T().fatal);
+    return r;
+  }
   if (!read.ok || read.bytes.size() > limit) {
     CsvImportResult r;
     r.tabCaptions = T().captions;

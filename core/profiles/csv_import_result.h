@@ -16,8 +16,9 @@ enum class CsvImportOutcome {
   TooManyColumns,  // more columns than three-digit parameter numbers can name
   NoFrames,        // a header, but no data line in the range
   TooLarge,        // more bytes than maxBytes, or rows x columns beyond maxCells
-  NotText,         // the file holds NUL bytes: no text table
+  NotText,         // the file holds NUL or other control bytes: no text table
   Failed,          // unreadable file, a time cell that is no number, ...
+  OutOfMemory,     // the memory ran out while reading or building the tables
 };
 
 struct CsvImportResult {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -139,9 +140,22 @@ std::string Cp(std::string_view utf8) { return text::utf8ToCp1251(utf8); }
 
 constexpr std::string_view kTemporaryPrefix = ".korvanta-export-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
-// A temporary file is only ever unlocked for the moment between its creation and its
-// lock; one untouched for this long and unlocked belongs to an export that was killed.
-constexpr int kAbandonedAfterSeconds = 60;
+
+// The process's umask. Read from /proc, which leaves it untouched; where /proc does
+// not tell, set and set back at once (the program writes no file from another thread).
+mode_t CurrentUmask() {
+  if (FILE* f = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned value = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, f)) found = std::sscanf(line, "Umask: %o", &value) == 1;
+    std::fclose(f);
+    if (found) return static_cast<mode_t>(value & 0777);
+  }
+  const mode_t m = ::umask(022);
+  ::umask(m);
+  return m;
+}
 
 }  // namespace
 
@@ -214,20 +228,21 @@ CsvExportTarget CsvExportTargetFor(const std::filesystem::path& chosen, int filt
   if (!chosen.filename().has_extension() && filterIndex >= 1 && filterIndex <= 3)
     t.path += CsvFileTypes()[static_cast<std::size_t>(filterIndex - 1)].extension;
   t.writePath = t.path;
-  struct stat lst {};
-  if (::lstat(t.path.c_str(), &lst) != 0) {
-    t.verdict = CsvTargetVerdict::New;
+  // A link stays a link, and the file it points at is the one replaced, but only a
+  // link nobody else can have made or put in place.
+  const app::LinkTarget link = app::followOwnLinks(t.path);
+  if (!link.followable()) {
+    t.verdict = CsvTargetVerdict::UnsafeLink;
     return t;
   }
-  if (S_ISLNK(lst.st_mode)) {
-    // A link stays a link: the file it points at is the one replaced.
+  if (link.verdict == app::LinkVerdict::OwnLink) {
     std::error_code ec;
-    t.writePath = std::filesystem::weakly_canonical(t.path, ec);
-    if (ec) t.writePath = t.path;
+    t.writePath = std::filesystem::weakly_canonical(link.target, ec);
+    if (ec) t.writePath = link.target;
   }
   struct stat st {};
   if (::stat(t.writePath.c_str(), &st) != 0) {
-    // A link to nothing: the file it names is made.
+    // Nothing of that name, or a link to nothing: the file it names is made.
     t.verdict = CsvTargetVerdict::New;
     return t;
   }
@@ -241,9 +256,6 @@ CsvExportTarget CsvExportTargetFor(const std::filesystem::path& chosen, int filt
     t.verdict = CsvTargetVerdict::HardLinked;
   } else {
     t.verdict = CsvTargetVerdict::Replace;
-    // The save dialog asked about the name it gave back, never about one with an
-    // extension added afterwards.
-    t.askBeforeReplacing = t.path != chosen;
   }
   return t;
 }
@@ -252,12 +264,17 @@ CsvExportResult ExportCsvFile(const std::filesystem::path& target, const intake:
                               const profiles::TabDescriptors& tabs, char separator,
                               const CsvExportProgress& progress) {
   CsvExportResult result;
-  // The bytes go to the file a link points at, so the link stays.
+  // The bytes go to the file a link points at, so the link stays; a link that may
+  // come from another user is never followed.
   std::filesystem::path place = target;
-  struct stat lst {};
-  if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+  const app::LinkTarget link = app::followOwnLinks(target);
+  if (!link.followable()) {
+    result.error = ELOOP;
+    return result;
+  }
+  if (link.verdict == app::LinkVerdict::OwnLink) {
     std::error_code ec;
-    place = std::filesystem::weakly_canonical(target, ec);
+    place = std::filesystem::weakly_canonical(link.target, ec);
     if (ec) {
       result.error = ec.value();
       return result;
@@ -289,10 +306,11 @@ CsvExportResult ExportCsvFile(const std::filesystem::path& target, const intake:
   const std::filesystem::path folder =
       place.has_parent_path() ? place.parent_path() : std::filesystem::path(".");
   // Temporary files of exports that were killed: nobody holds them any more.
-  app::removeAbandonedTemporaries(folder, kTemporaryPrefix, kTemporarySuffix, kAbandonedAfterSeconds);
+  removeAbandonedCsvExports(folder);
   std::filesystem::path temp;
-  // A short name of its own, so any name the folder takes can be exported to.
-  const int fd = app::createLockedTemporary(folder, kTemporaryPrefix, kTemporarySuffix, 0666, temp);
+  // A short name of its own, so any name the folder takes can be exported to. Private
+  // from the start: it may hold the new content of a private file.
+  const int fd = app::createLockedTemporary(folder, kTemporaryPrefix, kTemporarySuffix, 0600, temp);
   if (fd < 0) {
     result.error = errno;
     return result;
@@ -325,9 +343,11 @@ CsvExportResult ExportCsvFile(const std::filesystem::path& target, const intake:
       return give_up(CsvExportStatus::Cancelled, 0);
   }
   if (!WriteAll(fd, buffer)) return give_up(CsvExportStatus::Failed, errno);
-  // Every byte on the disk before the name changes: a crash leaves the old file or the new.
-  if ((replacing && ::fchmod(fd, mode) != 0) || ::fsync(fd) != 0)
-    return give_up(CsvExportStatus::Failed, errno);
+  // Every byte on the disk before the name changes: a crash leaves the old file or the
+  // new. The mode of the file replaced, or the usual one of a new file (0666 less the
+  // umask), comes only now that the file is whole and about to take the name.
+  if (!replacing) mode = 0666 & ~CurrentUmask();
+  if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return give_up(CsvExportStatus::Failed, errno);
   if (::rename(temp.c_str(), place.c_str()) != 0) return give_up(CsvExportStatus::Failed, errno);
   open = false;
   // The lock goes with the descriptor, after the rename: a cleaner never sees the file unlocked.
@@ -340,6 +360,13 @@ CsvExportResult ExportCsvFile(const std::filesystem::path& target, const intake:
   result.rows = rows;
   return result;
 }
+
+namespace {
+const char* UnsafeLinkReason() {
+  return "Это символическая ссылка другого пользователя или ссылка в папке, в которую могут писать "
+         "другие пользователи: сохранение через неё могло бы заменить любой ваш файл. Выберите другое имя.";
+}
+}  // namespace
 
 std::string CsvExportDoneMessage(std::string_view fileName, int filterIndex) {
   std::string m = Cp("Готово, файл сохранён:\r\n\r\n");
@@ -376,6 +403,12 @@ std::string CsvExportFailedMessage(std::string_view fileName, int error, bool ea
     case EMLINK:
       reason = "У файла есть другие жёсткие ссылки, или это не обычный файл.";
       break;
+    case ELOOP:
+      reason = UnsafeLinkReason();
+      break;
+    case EFBIG:
+      reason = "Файл больше, чем разрешено записывать этой программе (ограничение размера файла).";
+      break;
     default:
       reason = "Ошибка записи (код " + std::to_string(error) + ").";
       break;
@@ -403,6 +436,9 @@ std::string CsvExportRefusedMessage(std::string_view fileName, CsvTargetVerdict 
     case CsvTargetVerdict::NotAFile:
       reason = "Это не обычный файл.";
       break;
+    case CsvTargetVerdict::UnsafeLink:
+      reason = UnsafeLinkReason();
+      break;
     case CsvTargetVerdict::New:
     case CsvTargetVerdict::Replace:
       break;
@@ -414,12 +450,21 @@ std::string CsvExportRefusedMessage(std::string_view fileName, CsvTargetVerdict 
   return m;
 }
 
-std::string CsvExportReplaceQuestion(std::string_view fileName) {
+std::string CsvExportReplaceQuestion(std::string_view fileName, std::string_view linkName) {
   std::string m = Cp("Файл уже существует:\r\n\r\n");
   m += text::trim1251(fileName);
   m += ".\r\n\r\n";
+  if (!linkName.empty()) {
+    m += Cp("На него указывает ссылка ");
+    m += text::trim1251(linkName);
+    m += ".\r\n\r\n";
+  }
   m += Cp("Заменить его?");
   return m;
+}
+
+int removeAbandonedCsvExports(const std::filesystem::path& folder) {
+  return app::removeAbandonedTemporaries(folder, kTemporaryPrefix, kTemporarySuffix);
 }
 
 std::string CsvExportNoLogMessage() { return Cp("Выберите профиль и загрузите лог."); }

@@ -8,9 +8,14 @@
 // target only once every byte is written, so a failed or cancelled export never leaves
 // a half-written file under the user's name and keeps an earlier file of that name.
 // The temporary name is short and of its own (".korvanta-export-XXXXXX.tmp"), so any
-// name the folder takes can be exported to; the file is locked while written, and an
-// export removes the unlocked ones a killed export left behind in its folder. A
-// symbolic link stays a link: the file it points at is replaced.
+// name the folder takes can be exported to; the file is private to the user from its
+// creation (it holds the new content of what may be a private file) and takes the
+// replaced file's mode just before the rename. It is locked while written, and an
+// export removes the unlocked ones a killed export left behind in its folder, whatever
+// their age. A symbolic link stays a link and the file it points at is replaced, but
+// only a link of the user's own in a folder nobody else may write (the rule of the
+// settings writer, app::followOwnLinks): one planted by another user in a shared
+// folder may point at any file of the user's.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -68,14 +73,12 @@ enum class CsvTargetVerdict {
   HardLinked,  // a file with other hard links: replacing it would break them
   Folder,      // a folder of that name
   NotAFile,    // a FIFO, a device or a socket
+  UnsafeLink,  // a link of another user, or one in a folder others may write
 };
 struct CsvExportTarget {
   std::filesystem::path path;       // the chosen name, with the file type's extension when it had none
   std::filesystem::path writePath;  // the file written: the target of a symbolic link
   CsvTargetVerdict verdict = CsvTargetVerdict::New;
-  // The save dialog asked about the name it gave back only: an existing file under
-  // the name with the extension added must be asked about again.
-  bool askBeforeReplacing = false;
 };
 // The decision for the name the save dialog gave back (`chosen`) with the file type
 // `filterIndex`, and the identity of the loaded file (nothing when there is none).
@@ -94,10 +97,17 @@ struct CsvExportResult {
 
 // Writes the file through a temporary file beside `target`, then renames it over the
 // target. On failure or cancel the temporary file is removed and the target is as it
-// was. A replaced file keeps its permissions; a new one gets the usual ones.
+// was. A replaced file keeps its permissions; a new one gets the usual ones. A link
+// the settings writer would not follow is refused with ELOOP, the file it names untouched.
 CsvExportResult ExportCsvFile(const std::filesystem::path& target, const intake::LoadedLog& log,
                               const profiles::TabDescriptors& tabs, char separator,
                               const CsvExportProgress& progress = {});
+
+// Removes from `folder` the temporary files of exports that were killed: the user's
+// own ".korvanta-export-*.tmp" files that no running export holds locked, whatever
+// their age. Every export does it in its folder; start-up does it in the folders the
+// program knows. Returns how many were removed.
+int removeAbandonedCsvExports(const std::filesystem::path& folder);
 
 // Messages (Windows-1251). `fileName` is the chosen name as the user sees it.
 // "Готово, файл сохранён:\r\n\r\n<name>.\r\n\r\n<closing line>".
@@ -107,8 +117,10 @@ std::string CsvExportFailedMessage(std::string_view fileName, int error, bool ea
 // Why the file is not written when CsvExportTargetFor refuses it: "Файл не сохранён:",
 // the name, and the reason (the loaded file, hard links, a folder, no regular file).
 std::string CsvExportRefusedMessage(std::string_view fileName, CsvTargetVerdict verdict);
-// "Файл уже существует:\r\n\r\n<name>.\r\n\r\nЗаменить его?"
-std::string CsvExportReplaceQuestion(std::string_view fileName);
+// "Файл уже существует:\r\n\r\n<name>.\r\n\r\nЗаменить его?", where <name> is the file that
+// will be replaced. When the chosen name is a link (`linkName` not empty), the question
+// says which link leads there.
+std::string CsvExportReplaceQuestion(std::string_view fileName, std::string_view linkName = {});
 // "Выберите профиль и загрузите лог."
 std::string CsvExportNoLogMessage();
 // Title of the save dialog: "Выберите нужный формат файла".

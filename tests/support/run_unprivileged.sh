@@ -6,8 +6,15 @@ set -euo pipefail
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if [ "$(id -u)" -eq 0 ]; then
+  # A link of another user (root's) in a folder of nobody's own, to a file of nobody's:
+  # the one case of a planted link that needs two users, made before root is given up.
+  mkdir "$work/planted"
+  printf 'precious\n' > "$work/planted/victim.txt"
+  ln -s "$work/planted/victim.txt" "$work/planted/foreign.csv"
+  chown 65534:65534 "$work/planted/victim.txt" "$work/planted"
+  chmod 0755 "$work/planted"
   chown 65534:65534 "$work"
-  export TMPDIR="$work" HOME="$work" KORVANTA_UNPRIVILEGED_PASS=1
+  export TMPDIR="$work" HOME="$work" KORVANTA_UNPRIVILEGED_PASS=1 KORVANTA_FOREIGN_LINK="$work/planted/foreign.csv"
   setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"
 else
   export TMPDIR="$work" HOME="$work" KORVANTA_UNPRIVILEGED_PASS=1

@@ -19,9 +19,11 @@
 
 #include "core/app/ini_file.h"
 #include "core/app/layout.h"
+#include "core/app/paths.h"
 #include "core/app/version.h"
 #include "core/app/window_pages.h"
 #include "core/selection/sector_selection.h"
+#include "core/tables/csv_export.h"
 #include "ui/about/about_page.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/app/frame_row.h"
@@ -171,12 +173,14 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   navigation_ = new FrameNavigation(s, frameRow_->widgets(), &b, this);
   frameSync_ = new FrameSync(s, this);
   frameSync_->attachButton(frameRow_->syncButton());
+  connect(frameSync_, &FrameSync::stopped, this, &MainWindow::warnUser);
 
   csvExport_ = new CsvExportCommand(s, this, options_.dialogs, this);
   LogPanel* panel = loadCommand()->panel();
-  connect(panel->saveCsv, &QPushButton::clicked, this, [this, panel] {
-    const QString path = panel->logPath->text().trimmed();
-    csvExport_->setLogLocation(QFileInfo(path).absolutePath(), path);
+  connect(panel->saveCsv, &QPushButton::clicked, this, [this] {
+    // The file loaded, not the one the log field names now.
+    const LoadCommand::LoadedFile& loaded = loadCommand()->loadedFile();
+    csvExport_->setLogLocation(QFileInfo(loaded.path).absolutePath(), loaded.path, loaded.identity);
     csvExport_->run();
   });
 
@@ -239,6 +243,7 @@ void MainWindow::startUp() {
   trace_.writeVersionLine("54");
 
   openSettingsFile();
+  removeAbandonedExports();
   buildSelectionWindow();
 
   for (ChartTabTable* t : chartTables_) t->mode()->setCurrentQuietly(0);
@@ -303,6 +308,17 @@ void MainWindow::openSettingsFile() {
           this, [this, text] { warnUser(text); }, Qt::QueuedConnection);
     });
   settingsStore_ = app::SettingsStore(settingsFile_.get());
+}
+
+// Temporary files that exports killed in an earlier run left in the folders the program
+// knows: the settings folder, and the folders the export dialog opens in (the log folder
+// the settings remember, the home folder). Files a running export holds stay.
+void MainWindow::removeAbandonedExports() {
+  std::vector<std::filesystem::path> folders;
+  if (!options_.programFolder.empty()) folders.emplace_back(options_.programFolder);
+  if (const auto stored = settingsStore_.readText(SettingId::LogFolder)) folders.emplace_back(*stored);
+  folders.push_back(app::homeFolder());
+  for (const auto& folder : folders) tables::removeAbandonedCsvExports(folder);
 }
 
 app::SettingContext MainWindow::settingContext() const {

@@ -100,6 +100,7 @@ class MainWindow : public QMainWindow {
  private:
   void composeFocusFamilies();
   void buildSelectionWindow();
+  void removeAbandonedExports();
   void openSettingsFile();
   app::SettingContext settingContext() const;
   void applyHints();

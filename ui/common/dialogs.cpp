@@ -113,6 +113,8 @@ Dialogs Dialogs::standard() {
     QFileDialog dialog(parent, title, proposed, filters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // The caller asks before replacing, naming the file that is replaced (a link's target).
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (filterIndex >= 1 && filterIndex <= filters.size()) dialog.selectNameFilter(filters[filterIndex - 1]);
     if (runSized(dialog, *size) != QDialog::Accepted) return QString();
     filterIndex = std::max<int>(1, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);

@@ -42,8 +42,8 @@ struct Dialogs {
       openFile;
   // The save dialog: title, proposed path (folder and name without extension), the
   // filters in order and the filter chosen (1-based, in and out). Returns the chosen
-  // path, or an empty text when the user cancels. It asks before replacing a file of
-  // the name it gives back.
+  // path, or an empty text when the user cancels. It does not ask before replacing a
+  // file: the caller asks, naming the file that a link leads to.
   std::function<QString(QWidget* parent, const QString& title, const QString& proposed,
                         const QStringList& filters, int& filterIndex)>
       saveFile;

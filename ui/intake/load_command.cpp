@@ -19,10 +19,12 @@
 
 #include "core/app/version.h"
 #include "core/decoders/load_log.h"
+#include "core/intake/file_names.h"
 #include "core/intake/interpolation.h"
 #include "core/intake/load_request.h"
 #include "core/intake/log_tables.h"
 #include "core/intake/memory_ahead.h"
+#include "core/intake/out_of_memory.h"
 #include "core/profiles/csv_import.h"
 #include "core/text/cp1251.h"
 #include "ui/common/cp1251_text.h"
@@ -36,10 +38,9 @@ namespace korvanta::ui {
 
 namespace {
 // File paths stay in the file system's own encoding (UTF-8) from the edit to the open
-// call: a name with characters outside Windows-1251 must still be found.
-std::filesystem::path pathOf(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
+// call: a name with characters outside Windows-1251 must still be found, and a name that
+// is no UTF-8 (shown by its Windows-1251 reading) leads back to its file.
+std::filesystem::path pathOf(const std::string& utf8) { return intake::pathFromReadable(utf8); }
 QString fromPath(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
@@ -187,6 +188,8 @@ void LoadCommand::beginLoad() { parts_.session->beginLoad(profileUnchanged_); }
 void LoadCommand::finishLoad(bool ok) {
   if (!ok) {
     parts_.session->log().clear();
+    // Under a memory cap the window needs the room back.
+    intake::giveBackSpareMemoryUnderCap();
     // No log is loaded: the caption names none, as at start.
     parts_.session->requestCaption(QString::fromUtf8(startCaption().c_str()));
   }
@@ -238,11 +241,24 @@ void LoadCommand::loadClicked() {
   }
   setBusy(true);
   bool ok = false;
-  if (out.next == intake::LoadClickNext::ImportCsv) {
-    ok = runCsv(options, fields.logPath);
-  } else {
-    ok = runDiagnostic(options, fields.logPath, ch.ProfileChangePending());
+  // The file as the load finds it: an export later refuses it under any name.
+  const std::optional<app::FileIdentity> identity = app::fileIdentity(pathOf(fields.logPath));
+  try {
+    if (out.next == intake::LoadClickNext::ImportCsv) {
+      ok = runCsv(options, fields.logPath);
+    } else {
+      ok = runDiagnostic(options, fields.logPath, ch.ProfileChangePending());
+    }
+  } catch (const std::bad_alloc&) {
+    // The memory ran out past the reading (the views' models): the window stays, with
+    // an empty session.
+    ok = false;
+    parts_.session->log().clear();
+    finishLoad(false);
+    finishStage();
+    showMessage(intake::OutOfMemoryMessage(), true);
   }
+  loadedFile_ = ok ? LoadedFile{fromPath(fields.logPath).trimmed(), identity} : LoadedFile{};
   ending(!ok);
   setBusy(false);
   // What the load has to tell comes once it is over: it never holds the load up.
@@ -293,11 +309,19 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
     try {
       result = decoders::LoadLogFile(pathOf(path), options, parts_.session->log(),
                                      [this](std::int64_t d, std::int64_t t) { progress(d, t); });
+    } catch (const std::bad_alloc&) {
+      result.ok = false;
+      result.message = intake::OutOfMemoryMessage();
     } catch (const std::exception& e) {
       result.ok = false;
       result.message = text::utf8ToCp1251("Не удалось прочитать лог: ") + e.what();
     }
     tabCaptions_ = result.tabCaptions;
+    if (result.ok && !intake::addressRoomFor(intake::addressRoomToShow(parts_.session->log().rowCount()))) {
+      // Loaded, but with no room left to show it: said as a load out of memory.
+      result.ok = false;
+      result.message = intake::OutOfMemoryMessage();
+    }
     if (result.ok) {
       ok = true;
       notices_ = result.notices;
@@ -340,9 +364,15 @@ bool LoadCommand::runCsv(const intake::LoadOptions& base, const std::string& pat
   options.decimalSeparator = base.decimalSeparator;
   panel_->setStageCaption(QStringLiteral("Загружаю..."));
   ch.SetCsvProfile();
-  const profiles::CsvImportResult result =
+  profiles::CsvImportResult result =
       profiles::ImportCsvFile(pathOf(path), options, parts_.session->log(),
                               [this](std::int64_t d, std::int64_t t) { progress(d, t); });
+  if (result.outcome == profiles::CsvImportOutcome::Imported &&
+      !intake::addressRoomFor(intake::addressRoomToShow(parts_.session->log().rowCount()))) {
+    // Imported, but with no room left to show it: said as an import out of memory.
+    result.outcome = profiles::CsvImportOutcome::OutOfMemory;
+    result.message = intake::OutOfMemoryMessage();
+  }
   bool ok = result.outcome == profiles::CsvImportOutcome::Imported;
   if (ok) {
     logLoaded_ = true;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/file_safety.h"
 #include "core/app/settings.h"
 #include "core/app/window_pages.h"
 #include "core/intake/load_context.h"
@@ -71,6 +72,13 @@ class LoadCommand : public QObject {
 
   bool logLoaded() const { return logLoaded_; }
   const profiles::TabDescriptors& tabs() const { return tabs_; }
+  // The file the last successful load read: its path as the field named it then, and
+  // its device and inode (an export never writes over it, whatever the field says now).
+  struct LoadedFile {
+    QString path;
+    std::optional<app::FileIdentity> identity;
+  };
+  const LoadedFile& loadedFile() const { return loadedFile_; }
 
  signals:
   void loadFinished(bool ok);
@@ -112,6 +120,7 @@ class LoadCommand : public QObject {
   std::vector<std::string> notices_;          // Windows-1251, shown once the load is over
   std::optional<app::WindowPage> shownPage_;  // the page a finished load showed, until reported
   QElapsedTimer paintClock_;
+  LoadedFile loadedFile_;
 };
 
 }  // namespace korvanta::ui

@@ -14,6 +14,7 @@
 #include "core/tables/log_fields.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/elided_controls.h"
+#include "ui/intake/readable_path_completion.h"
 
 namespace korvanta::ui {
 
@@ -65,6 +66,7 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
   logPath = new QLineEdit(this);
   logPath->setObjectName("ELogTime1");
   logPath->setAccessibleName(QStringLiteral("Файл лога"));
+  completeReadablePaths(logPath);
   chooseFile = new QToolButton(this);
   chooseFile->setObjectName("ButLogTime1");
   chooseFile->setText(QStringLiteral("..."));

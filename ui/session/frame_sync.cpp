@@ -52,6 +52,8 @@ FrameSync::FrameSync(LogSession& session, const std::filesystem::path& folder, Q
   retry_.setSingleShot(true);
   retry_.setInterval(kRetryMs);
   connect(&retry_, &QTimer::timeout, this, &FrameSync::retrySend);
+  watch_.setInterval(kWatchMs);
+  connect(&watch_, &QTimer::timeout, this, &FrameSync::keepInPlace);
   connect(&session_, &LogSession::frameChanged, this, &FrameSync::sendFrame);
   // Every load starts with the sync off, in this copy only.
   connect(&session_, &LogSession::cleared, this, [this] { setOn(false); });
@@ -62,6 +64,7 @@ FrameSync::FrameSync(LogSession& session, const std::filesystem::path& folder, Q
 FrameSync::~FrameSync() = default;
 
 void FrameSync::open(const std::filesystem::path& folder) {
+  folder_ = folder;
   const app::SyncFolder f = app::openSyncFolder(folder, ::getuid());
   std::string error = f.error;
   if (f.usable()) channel_ = app::FrameSyncChannel::open(f.path, &error);
@@ -98,12 +101,40 @@ void FrameSync::setOn(bool on) {
 void FrameSync::buttonToggled(bool checked) {
   if (checked == on_) return;
   on_ = checked;
+  if (on_) {
+    watch_.start();
+  } else {
+    watch_.stop();
+  }
   emit onChanged(on_);
+  if (on_) keepInPlace();
+}
+
+bool FrameSync::keepInPlace() {
+  if (!channel_) return false;
+  if (channel_->stillInPlace()) return true;
+  // The folder (or this copy's socket in it) is gone: made again and bound anew.
+  delete notifier_;
+  notifier_ = nullptr;
+  channel_.reset();
+  open(folder_);
+  if (channel_) return true;
+  setOn(false);
+  if (button_) button_->setEnabled(false);
+  const QString why =
+      QStringLiteral(
+          "Синхронизация кадров с другими запущенными копиями программы выключена: папка "
+          "синхронизации %1 удалена, и создать её снова как личную папку пользователя не удалось.")
+          .arg(QString::fromStdString(folder_.string()));
+  if (button_) button_->setToolTip(why);
+  emit stopped(why);
+  return false;
 }
 
 void FrameSync::sendFrame(int frame, FrameOrigin origin) {
   // A frame that came from another copy already reached every copy.
   if (origin == FrameOrigin::Peer || !on_ || !channel_ || !session_.hasFrames()) return;
+  if (!keepInPlace()) return;
   app::FrameSyncSendReport r = channel_->sendToPeers(app::formatFrameMessage(frame));
   retryFrame_ = frame;
   retryPeers_ = std::move(r.droppedPeers);

@@ -16,7 +16,11 @@
 // The copies meet in a private per-user folder (core/app/sync_folder.h) where
 // each binds a datagram socket (core/app/frame_sync_channel.h). When the folder
 // is refused or the socket cannot be bound, the reason is logged once, the
-// button is disabled and the copy works alone.
+// button is disabled and the copy works alone. While the button is down the copy
+// checks every kWatchMs (and before each send) that its folder and socket are
+// still there: a folder removed meanwhile is made again (private, as at start)
+// and the socket bound anew; when that fails the button is released and
+// disabled, and stopped() says why.
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -70,9 +74,15 @@ class FrameSync : public QObject {
   static constexpr int kReadBatch = 64;
   static constexpr int kRetryMs = 25;
   static constexpr int kRetryCount = 40;
+  static constexpr int kWatchMs = 1000;
+  // Whether the folder and this copy's socket are still in place; made again when not.
+  // False when the sync had to stop.
+  bool keepInPlace();
 
  signals:
   void onChanged(bool on);
+  // The sync stopped for good in this run: the Russian text says why.
+  void stopped(const QString& why);
 
  private:
   void open(const std::filesystem::path& folder);
@@ -87,6 +97,8 @@ class FrameSync : public QObject {
   QAbstractButton* button_ = nullptr;
   QString reason_;
   QTimer retry_;
+  QTimer watch_;
+  std::filesystem::path folder_;
   std::vector<std::string> retryPeers_;  // copies that lost retryFrame_
   int retryFrame_ = 0;
   int retriesLeft_ = 0;

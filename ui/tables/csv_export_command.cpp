@@ -18,9 +18,12 @@ namespace korvanta::ui {
 CsvExportCommand::CsvExportCommand(LogSession& session, QWidget* window, Dialogs dialogs, QObject* parent)
     : QObject(parent), session_(session), window_(window), dialogs_(std::move(dialogs)) {}
 
-void CsvExportCommand::setLogLocation(const QString& folder, const QString& logPath) {
+void CsvExportCommand::setLogLocation(const QString& folder, const QString& logPath,
+                                      std::optional<app::FileIdentity> loaded) {
   folder_ = folder;
   logPath_ = logPath;
+  // Without an identity from the load, the file the name leads to now.
+  loaded_ = loaded ? loaded : logPath.isEmpty() ? std::nullopt : app::fileIdentity(logPath.toStdString());
 }
 
 bool CsvExportCommand::available() const { return session_.logLoaded(); }
@@ -46,18 +49,21 @@ void CsvExportCommand::run() {
   const QString chosen =
       dialogs_.saveFile(window_, fromCp(tables::CsvExportDialogTitle()), proposed, filters, filter);
   if (chosen.isEmpty()) return;
-  const std::optional<app::FileIdentity> loaded =
-      logPath_.isEmpty() ? std::nullopt : app::fileIdentity(logPath_.toStdString());
-  const tables::CsvExportTarget target = tables::CsvExportTargetFor(chosen.toStdString(), filter, loaded);
+  const tables::CsvExportTarget target = tables::CsvExportTargetFor(chosen.toStdString(), filter, loaded_);
   const QString path = QString::fromStdString(target.path.string());
   switch (target.verdict) {
     case tables::CsvTargetVerdict::New:
       break;
-    case tables::CsvTargetVerdict::Replace:
-      if (target.askBeforeReplacing &&
-          !(dialogs_.ask && dialogs_.ask(window_, fromCp(tables::CsvExportReplaceQuestion(toCp(path))))))
-        return;
+    case tables::CsvTargetVerdict::Replace: {
+      // The save dialog does not ask: the question names the file that is replaced, also
+      // when the name chosen is a link to it.
+      const QString replaced = QString::fromStdString(target.writePath.string());
+      const std::string question = replaced == path
+                                       ? tables::CsvExportReplaceQuestion(toCp(path))
+                                       : tables::CsvExportReplaceQuestion(toCp(replaced), toCp(path));
+      if (!(dialogs_.ask && dialogs_.ask(window_, fromCp(question)))) return;
       break;
+    }
     default:
       if (dialogs_.beep) dialogs_.beep();
       if (dialogs_.error)

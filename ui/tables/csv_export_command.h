@@ -5,6 +5,9 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
+#include "core/app/file_safety.h"
 #include "ui/common/dialogs.h"
 
 class QWidget;
@@ -20,9 +23,11 @@ class CsvExportCommand : public QObject {
   // cancel button.
   CsvExportCommand(LogSession& session, QWidget* window, Dialogs dialogs, QObject* parent = nullptr);
 
-  // Where the dialog opens: the log open dialog's folder and the log last chosen. The
-  // loaded file (a log or an imported CSV) is never written over.
-  void setLogLocation(const QString& folder, const QString& logPath);
+  // The loaded file (a log or an imported CSV): the dialog opens in its folder with its
+  // name, and it is never written over, under any name that reaches it: `loaded` is
+  // its device and inode as the load found them (nothing when no file is loaded).
+  void setLogLocation(const QString& folder, const QString& logPath,
+                      std::optional<app::FileIdentity> loaded = std::nullopt);
   // Whether there is something to export (a profile and a loaded log with frames).
   bool available() const;
 
@@ -40,6 +45,7 @@ class CsvExportCommand : public QObject {
   Dialogs dialogs_;
   QString folder_;
   QString logPath_;
+  std::optional<app::FileIdentity> loaded_;
 };
 
 }  // namespace korvanta::ui

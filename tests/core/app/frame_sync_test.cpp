@@ -292,6 +292,22 @@ TEST_F(FrameSyncChannelTest, AFolderMadeAgainUnderTheNameGetsNothing) {
   EXPECT_TRUE(fs::exists(planted));
 }
 
+// A copy can tell when the other copies can no longer reach it: its folder removed, or
+// its socket removed from the folder.
+TEST_F(FrameSyncChannelTest, ACopyTellsWhenItsFolderOrSocketIsGone) {
+  auto a = open(), b = open();
+  ASSERT_TRUE(a && b);
+  EXPECT_TRUE(a->stillInPlace());
+  fs::remove(b->socketPath());
+  EXPECT_FALSE(b->stillInPlace());
+  EXPECT_TRUE(a->stillInPlace());
+  fs::remove_all(folder_);
+  EXPECT_FALSE(a->stillInPlace());
+  // Made again under the name: not the folder held.
+  ASSERT_TRUE(openSyncFolder(folder_, ::getuid()).usable());
+  EXPECT_FALSE(a->stillInPlace());
+}
+
 TEST_F(FrameSyncChannelTest, SocketsOfCopiesThatAreGoneAreRemoved) {
   auto a = open(), b = open();
   ASSERT_TRUE(a && b);

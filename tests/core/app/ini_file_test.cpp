@@ -386,6 +386,48 @@ TEST_F(IniFileTest, ForeignLinkIsNotFollowed) {
   EXPECT_TRUE(fs::is_symlink(path_));
 }
 
+// The settings writer and the export share one rule for links: the user's own link in a
+// folder that others may write (a group folder, a sticky temporary folder) is refused
+// too, since another user may have put it there in place of the user's.
+TEST_F(IniFileTest, ALinkInAFolderOthersMayWriteIsNotFollowed) {
+  const fs::path victim = dir_ / "victim.txt";
+  writeFile(victim, "precious\n");
+  for (const mode_t mode : {mode_t{0770}, mode_t{01777}}) {
+    const fs::path shared = dir_ / ("shared-" + std::to_string(mode));
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), mode), 0);
+    fs::create_symlink(victim, shared / "Korvanta.ini");
+    IniFile ini(shared / "Korvanta.ini");
+    EXPECT_FALSE(ini.writeString("A", "k", "1")) << mode;
+    EXPECT_EQ(ini.lastRefusal(), korvanta::app::IniWriteRefusal::ForeignLink) << mode;
+    EXPECT_EQ(ini.lastRefusalPlace(), shared / "Korvanta.ini");
+  }
+  EXPECT_EQ(readFile(victim), "precious\n");
+}
+
+// A byte order mark an editor put before the first section: the section reads, and a
+// write changes its key in place with the mark kept, never adds a second section.
+TEST_F(IniFileTest, AByteOrderMarkIsReadPast) {
+  put("\xEF\xBB\xBF[Params]\r\nParam02=1\r\n");
+  IniFile ini(path_);
+  EXPECT_EQ(ini.readInteger("Params", "Param02", -1), 1);
+  EXPECT_TRUE(ini.sectionExists("Params"));
+  ASSERT_TRUE(ini.writeString("Params", "Param02", "0"));
+  ASSERT_TRUE(ini.writeString("Params", "Param03", "/home"));
+  EXPECT_EQ(get(), "\xEF\xBB\xBF[Params]\r\nParam02=0\r\nParam03=/home\r\n");
+}
+
+// A settings file over 64 MB is refused as too large, not as something other than a file.
+TEST_F(IniFileTest, AFileOverTheLimitIsRefusedAsTooLarge) {
+  put("[A]\nk=1\n");
+  ASSERT_EQ(::truncate(path_.c_str(), static_cast<off_t>(korvanta::app::kMaxIniFileBytes) + 1), 0);
+  IniFile ini(path_);
+  EXPECT_EQ(ini.readString("A", "k", "def"), "def");
+  EXPECT_FALSE(ini.writeString("A", "k", "2"));
+  EXPECT_EQ(ini.lastRefusal(), korvanta::app::IniWriteRefusal::TooLarge);
+  EXPECT_EQ(fs::file_size(path_), korvanta::app::kMaxIniFileBytes + 1);
+}
+
 // Reads never wait on a FIFO nor read a device without end; writes leave them alone.
 TEST_F(IniFileTest, FifoAndEndlessDeviceReadAsNoFile) {
   ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);

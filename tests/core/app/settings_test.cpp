@@ -212,12 +212,19 @@ TEST(SettingsWarning, NotSavedSaysWhyAndWhere) {
   EXPECT_EQ(settingsNotSavedMessage(IniWriteRefusal::ReadOnlyFile, "/home/u/.config/korvanta/Korvanta.ini"),
             "Настройки не сохраняются: файл настроек доступен только для чтения:\r\n"
             "/home/u/.config/korvanta/Korvanta.ini\r\n\r\nИзменения действуют до закрытия программы.");
-  for (const auto why : {IniWriteRefusal::ReadOnlyFolder, IniWriteRefusal::HardLinked,
-                         IniWriteRefusal::NotAFile, IniWriteRefusal::ForeignLink, IniWriteRefusal::Failed}) {
+  for (const auto why :
+       {IniWriteRefusal::ReadOnlyFolder, IniWriteRefusal::HardLinked, IniWriteRefusal::NotAFile,
+        IniWriteRefusal::TooLarge, IniWriteRefusal::ForeignLink, IniWriteRefusal::Failed}) {
     const std::string m = settingsNotSavedMessage(why, "/x");
     EXPECT_EQ(m.rfind("Настройки не сохраняются: ", 0), 0u);
     EXPECT_NE(m.find("\r\n/x\r\n"), std::string::npos);
   }
+}
+
+TEST(SettingsWarning, ATooLargeFileIsCalledSo) {
+  EXPECT_EQ(settingsNotSavedMessage(IniWriteRefusal::TooLarge, "/x"),
+            "Настройки не сохраняются: файл настроек слишком велик (больше 64 МБ):\r\n/x\r\n\r\n"
+            "Изменения действуют до закрытия программы.");
 }
 
 TEST(SettingsWarning, Text) {

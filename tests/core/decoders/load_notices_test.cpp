@@ -9,6 +9,8 @@
 #include <string>
 
 #include "core/decoders/load_log.h"
+#include "core/intake/large_blocks.h"
+#include "core/intake/out_of_memory.h"
 #include "decode_fixture.h"
 
 namespace korvanta::decoders {
@@ -36,6 +38,29 @@ class LoadNoticesTest : public ::testing::Test {
   fs::path path_ =
       fs::temp_directory_path() / ("korvanta_notice_test_" + std::to_string(::getpid()) + ".log");
 };
+
+// A load that runs out of memory at any step (the read, the lines, the tables) says so,
+// never that the log may not fit the profile, and leaves no frame behind.
+TEST_F(LoadNoticesTest, RunningOutOfMemoryAnywhereSaysSoAndLeavesNothing) {
+  int failures = 0;
+  bool loaded = false;
+  for (long successes = 0; successes < 100000 && !loaded; ++successes) {
+    intake::LoadedLog log;
+    intake::failAllocateBlockAfter(successes);
+    const DecodeOutcome out = LoadLogFile(DataDir() / "vaz" / "b797.log", Options("b797"), log);
+    intake::failAllocateBlockAfter(-1);
+    loaded = out.ok;
+    if (loaded) break;
+    ++failures;
+    EXPECT_EQ(out.message, intake::OutOfMemoryMessage()) << "after " << successes;
+    EXPECT_EQ(log.rowCount(), 0) << "after " << successes;
+  }
+  EXPECT_TRUE(loaded);
+  EXPECT_GE(failures, 3);
+  EXPECT_EQ(
+      text::cp1251ToUtf8(intake::OutOfMemoryMessage()).rfind("Недостаточно памяти для загрузки лога.", 0),
+      0u);
+}
 
 TEST_F(LoadNoticesTest, ALogOverTheLimitLoadsItsHeadAndSaysHowMuch) {
   intake::LoadedLog whole, cut;

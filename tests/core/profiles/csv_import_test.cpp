@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/intake/large_blocks.h"
 #include "core/intake/log_tables.h"
+#include "core/intake/out_of_memory.h"
 #include "core/profiles/csv_import.h"
 #include "core/profiles/profile_codes.h"
 #include "core/text/cp1251.h"
@@ -371,6 +373,29 @@ TEST(CsvImport, ReadsBackExportedFiles) {
     EXPECT_EQ(log.FlagTextTable[0].rows[0][4], "off");
     EXPECT_EQ(log.FlagTextTable[0].rows[1][4], "on");
   }
+}
+
+// An import that runs out of memory at any step (the read, the rows, the tables) says
+// so and leaves no frame behind.
+TEST(CsvImport, RunningOutOfMemoryAnywhereSaysSoAndLeavesNothing) {
+  const std::filesystem::path file =
+      std::filesystem::path(KORVANTA_TEST_DATA) / "csv" / "export_semicolon.csv";
+  int failures = 0;
+  bool imported = false;
+  for (long successes = 0; successes < 100000 && !imported; ++successes) {
+    intake::LoadedLog log;
+    intake::failAllocateBlockAfter(successes);
+    const CsvImportResult r = ImportCsvFile(file, {}, log);
+    intake::failAllocateBlockAfter(-1);
+    imported = r.outcome == CsvImportOutcome::Imported;
+    if (imported) break;
+    ++failures;
+    EXPECT_EQ(r.outcome, CsvImportOutcome::OutOfMemory) << "after " << successes;
+    EXPECT_EQ(r.message, intake::OutOfMemoryMessage()) << "after " << successes;
+    EXPECT_EQ(log.rowCount(), 0) << "after " << successes;
+  }
+  EXPECT_TRUE(imported);
+  EXPECT_GE(failures, 2);
 }
 
 TEST(CsvImport, ProfileCodeNamesNoCatalogueOrDecoder) {

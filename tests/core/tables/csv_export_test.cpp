@@ -4,9 +4,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
 
 #include <filesystem>
@@ -207,29 +210,29 @@ TEST_F(ExportFile, TheChosenNameIsJudgedAfterTheExtensionIsAdded) {
     int filter;
     const char* path;
     V verdict;
-    bool ask;
   };
   const Case cases[] = {
-      {"trip", 2, "trip.txt", V::LoadedFile, false},  // the tab type and the proposed name
-      {"trip", 3, "trip.txt", V::LoadedFile, false},
-      {"trip.txt", 1, "trip.txt", V::LoadedFile, false},
-      {"trip-alias.txt", 1, "trip-alias.txt", V::LoadedFile, false},  // a second hard link of the log
-      {"to-log.csv", 1, "to-log.csv", V::LoadedFile, false},          // a link to the log
-      {"trip", 1, "trip.csv", V::Replace, true},                      // the dialog never saw "trip.csv"
-      {"trip.csv", 1, "trip.csv", V::Replace, false},                 // the dialog asked already
-      {"to-other.csv", 1, "to-other.csv", V::Replace, false},
-      {"new", 3, "new.txt", V::New, false},
-      {"new.dat", 1, "new.dat", V::New, false},
-      {"twice", 1, "twice.csv", V::HardLinked, false},
-      {"folder", 1, "folder.csv", V::Folder, false},
-      {"fifo.csv", 1, "fifo.csv", V::NotAFile, false},
+      {"trip", 2, "trip.txt", V::LoadedFile},  // the tab type and the proposed name
+      {"trip", 3, "trip.txt", V::LoadedFile},
+      {"trip.txt", 1, "trip.txt", V::LoadedFile},
+      {"trip-alias.txt", 1, "trip-alias.txt", V::LoadedFile},  // a second hard link of the log
+      {"to-log.csv", 1, "to-log.csv", V::LoadedFile},          // a link to the log
+      {"trip", 1, "trip.csv", V::Replace},
+      {"trip.csv", 1, "trip.csv", V::Replace},
+      {"to-other.csv", 1, "to-other.csv", V::Replace},
+      {"new", 3, "new.txt", V::New},
+      {"new.dat", 1, "new.dat", V::New},
+      {"twice", 1, "twice.csv", V::HardLinked},
+      {"folder", 1, "folder.csv", V::Folder},
+      {"fifo.csv", 1, "fifo.csv", V::NotAFile},
   };
   for (const Case& c : cases) {
     const CsvExportTarget t = CsvExportTargetFor(dir_ / c.chosen, c.filter, loaded);
     EXPECT_EQ(t.path, dir_ / c.path) << c.chosen;
     EXPECT_EQ(t.verdict, c.verdict) << c.chosen;
-    EXPECT_EQ(t.askBeforeReplacing, c.ask) << c.chosen;
   }
+  // The log through "..": the same file.
+  EXPECT_EQ(CsvExportTargetFor(dir_ / ".." / dir_.filename() / "trip.txt", 1, loaded).verdict, V::LoadedFile);
   EXPECT_EQ(CsvExportTargetFor(dir_ / "to-other.csv", 1, loaded).writePath, dir_ / "other.csv");
   // Without a loaded file, the log's name is an earlier file like any other.
   fs::remove(dir_ / "trip-alias.txt");
@@ -241,6 +244,9 @@ TEST_F(ExportFile, TheChosenNameIsJudgedAfterTheExtensionIsAdded) {
             "Выберите другое имя.");
   EXPECT_EQ(text::cp1251ToUtf8(CsvExportReplaceQuestion("/x/trip.csv")),
             "Файл уже существует:\r\n\r\n/x/trip.csv.\r\n\r\nЗаменить его?");
+  EXPECT_EQ(text::cp1251ToUtf8(CsvExportReplaceQuestion("/x/real.csv", "/y/link.csv")),
+            "Файл уже существует:\r\n\r\n/x/real.csv.\r\n\r\nНа него указывает ссылка /y/link.csv.\r\n\r\n"
+            "Заменить его?");
 }
 
 TEST_F(ExportFile, ALinkStaysALinkAndAHardLinkIsNeverBroken) {
@@ -280,8 +286,7 @@ TEST_F(ExportFile, ANewFileGetsTheUsualRightsUnderTheUmask) {
 }
 
 // An export killed half-way leaves its temporary file; the next export into that folder
-// removes it once it is clearly abandoned (unlocked, untouched for a minute), and never
-// one an export still writes.
+// removes it at once, whatever its age, and never one an export still writes (locked).
 TEST_F(ExportFile, AKilledExportLeavesNoTemporaryFileForGood) {
   const auto target = dir_ / "out.csv";
   EXPECT_EXIT(
@@ -296,22 +301,138 @@ TEST_F(ExportFile, AKilledExportLeavesNoTemporaryFileForGood) {
   const auto abandoned = dir_ / left[0];
   EXPECT_EQ(left[0].rfind(".korvanta-export-", 0), 0u);
 
-  // Fresh, or held by a running export: kept.
+  // One a running export holds, however old: kept.
   writeFile(dir_ / ".korvanta-export-HELDxx.tmp", "");
   const int held = ::open((dir_ / ".korvanta-export-HELDxx.tmp").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
-  const timespec old[2] = {{std::time(nullptr) - 120, 0}, {std::time(nullptr) - 120, 0}};
+  const timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, (dir_ / ".korvanta-export-HELDxx.tmp").c_str(), old, 0), 0);
-  ASSERT_EQ(ExportCsvFile(target, fixture.log, fixture.tabs, ';').status, CsvExportStatus::Written);
-  EXPECT_TRUE(std::filesystem::exists(abandoned));
-
-  // A minute later it goes; the one still held stays.
-  ASSERT_EQ(::utimensat(AT_FDCWD, abandoned.c_str(), old, 0), 0);
   ASSERT_EQ(ExportCsvFile(target, fixture.log, fixture.tabs, ';').status, CsvExportStatus::Written);
   EXPECT_FALSE(std::filesystem::exists(abandoned));
   EXPECT_TRUE(std::filesystem::exists(dir_ / ".korvanta-export-HELDxx.tmp"));
   ::close(held);
+
+  // Released, it goes with the next sweep; other names stay.
+  writeFile(dir_ / ".korvanta-export-keep.tmp", "not ours: no six letters");
+  EXPECT_EQ(removeAbandonedCsvExports(dir_), 1);
+  std::vector<std::string> now = names();
+  std::sort(now.begin(), now.end());
+  EXPECT_EQ(now, (std::vector<std::string>{".korvanta-export-keep.tmp", "out.csv"}));
+}
+
+// The temporary file holds the new content of what may be a private file: nobody else
+// may read it while it is written, and it takes the target's mode only when whole.
+TEST_F(ExportFile, TheTemporaryFileIsPrivateWhileTheExportWrites) {
+  const mode_t umask = ::umask(022);
+  struct Case {
+    const char* name;
+    mode_t earlier;  // 0: a new file
+    mode_t final;
+  } cases[] = {{"private.csv", 0600, 0600}, {"shared.csv", 0644, 0644}, {"new.csv", 0, 0644}};
+  for (const Case& c : cases) {
+    const auto target = dir_ / c.name;
+    if (c.earlier) {
+      writeFile(target, "old");
+      ::chmod(target.c_str(), c.earlier);
+    }
+    std::vector<mode_t> seen;
+    const auto r = ExportCsvFile(target, fixture.log, fixture.tabs, ';', [&](std::int64_t, std::int64_t) {
+      for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+        if (e.path().filename().string().rfind(".korvanta-export-", 0) != 0) continue;
+        struct stat st {};
+        if (::stat(e.path().c_str(), &st) == 0) seen.push_back(st.st_mode & 07777);
+      }
+      return true;
+    });
+    ASSERT_EQ(r.status, CsvExportStatus::Written) << c.name;
+    ASSERT_FALSE(seen.empty()) << c.name;
+    for (const mode_t m : seen) EXPECT_EQ(m, 0600u) << c.name;
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.final) << c.name;
+  }
+  ::umask(umask);
+}
+
+// Under a file-size limit (ulimit -f) the write fails with EFBIG and says so; the
+// program lives on and no temporary file stays.
+TEST_F(ExportFile, AFileSizeLimitFailsTheExportWithoutEndingTheProgram) {
+  const auto target = dir_ / "big.csv";
+  EXPECT_EXIT(
+      {
+        app::ignoreFileSizeSignal();
+        rlimit small{};
+        small.rlim_cur = small.rlim_max = 16;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const auto r = ExportCsvFile(target, fixture.log, fixture.tabs, ';');
+        const bool clean = std::filesystem::is_empty(target.parent_path());
+        ::_exit(r.status == CsvExportStatus::Failed && r.error == EFBIG && clean ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
+  const std::string m = text::cp1251ToUtf8(CsvExportFailedMessage("big.csv", EFBIG, false));
+  EXPECT_NE(m.find("ограничение размера файла"), std::string::npos) << m;
+}
+
+// A link is written through only when it is the user's own in a folder nobody else may
+// write; a link another user made, or any link in a folder others can write (a group
+// folder, a sticky temporary folder), is refused and the file it names stays as it was.
+TEST_F(ExportFile, ALinkAnotherUserCouldHavePlantedIsNeverWrittenThrough) {
+  namespace fs = std::filesystem;
+  const fs::path victim = dir_ / "victim.txt";
+  writeFile(victim, "precious\n");
+  struct Case {
+    const char* folder;
+    mode_t mode;
+  } shared[] = {{"group", 0770}, {"sticky", 01777}, {"others", 0757}};
+  std::vector<fs::path> links;
+  for (const Case& c : shared) {
+    fs::create_directory(dir_ / c.folder);
+    ASSERT_EQ(::chmod((dir_ / c.folder).c_str(), c.mode), 0);
+    fs::create_symlink(victim, dir_ / c.folder / "report.csv");
+    links.push_back(dir_ / c.folder / "report.csv");
+  }
+  // An own link in an own folder that leads on through a link in a shared folder.
+  fs::create_symlink(dir_ / "group" / "report.csv", dir_ / "chain.csv");
+  links.push_back(dir_ / "chain.csv");
+  // A link of another user in a folder of the user's: made here as root, or handed
+  // over by the unprivileged pass, which made it before giving up root.
+  if (::geteuid() == 0) {
+    fs::create_symlink(victim, dir_ / "foreign.csv");
+    ASSERT_EQ(::lchown((dir_ / "foreign.csv").c_str(), 65534, 65534), 0);
+    links.push_back(dir_ / "foreign.csv");
+  } else if (const char* planted = std::getenv("KORVANTA_FOREIGN_LINK")) {
+    links.push_back(planted);
+  }  // a plain run as another user has no way to make one; both ctest passes have
+  for (const fs::path& link : links) {
+    const std::string victimBefore = readFile(fs::canonical(link));
+    const CsvExportTarget t = CsvExportTargetFor(link, 1, std::nullopt);
+    EXPECT_EQ(t.verdict, CsvTargetVerdict::UnsafeLink) << link;
+    const CsvExportResult r = ExportCsvFile(link, fixture.log, fixture.tabs, ';');
+    EXPECT_EQ(r.status, CsvExportStatus::Failed) << link;
+    EXPECT_EQ(r.error, ELOOP) << link;
+    EXPECT_TRUE(fs::is_symlink(link)) << link;
+    EXPECT_EQ(readFile(fs::canonical(link)), victimBefore) << link;
+  }
+  EXPECT_EQ(readFile(victim), "precious\n");
+  const std::string m = text::cp1251ToUtf8(
+      CsvExportRefusedMessage(text::utf8ToCp1251("/tmp/report.csv"), CsvTargetVerdict::UnsafeLink));
+  EXPECT_EQ(
+      m.rfind(
+          "Файл не сохранён:\r\n\r\n/tmp/report.csv.\r\n\r\nЭто символическая ссылка другого пользователя",
+          0),
+      0u)
+      << m;
+
+  // The user's own link in the user's own folder is followed, and the question names the
+  // file it replaces.
+  fs::create_directory(dir_ / "own");
+  ASSERT_EQ(::chmod((dir_ / "own").c_str(), 0755), 0);
+  fs::create_symlink(victim, dir_ / "own" / "mine.csv");
+  const CsvExportTarget own = CsvExportTargetFor(dir_ / "own" / "mine.csv", 1, std::nullopt);
+  EXPECT_EQ(own.verdict, CsvTargetVerdict::Replace);
+  EXPECT_EQ(own.writePath, fs::canonical(victim));
 }
 
 TEST(CsvExportMessages, DoneMessageNamesFileAndSeparator) {

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +68,9 @@ struct Program {
   QStringList errors;
   QStringList infos;
   QString exportPath;
+  int exportFilter = 1;
+  QString proposedExport;  // the name the save dialog was given
+  QString logFile = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
   // What the user does in the selection window (or the sector chooser) while it is shown.
   std::function<void(QDialog&)> inSelectionWindow;
   int dialogRuns = 0;
@@ -81,9 +85,8 @@ struct Program {
     o.dialogs.warn = o.dialogs.error = [this](QWidget*, const QString& t) { errors << t; };
     o.dialogs.info = [this](QWidget*, const QString& t) { infos << t; };
     o.dialogs.beep = [] {};
-    const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
-    o.dialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
-      return sample;
+    o.dialogs.openFile = [this](QWidget*, const QString&, const QString&, const QString&, int) {
+      return logFile;
     };
     o.dialogs.help = [](const QString&, const QString&) {};
     o.dialogs.exec = [this](QDialog& d) {
@@ -94,8 +97,10 @@ struct Program {
       d.hide();
       return result;
     };
-    o.dialogs.saveFile = [this](QWidget*, const QString&, const QString&, const QStringList&, int& filter) {
-      filter = 1;
+    o.dialogs.saveFile = [this](QWidget*, const QString&, const QString& proposed, const QStringList&,
+                                int& filter) {
+      proposedExport = proposed;
+      filter = exportFilter;
       return exportPath;
     };
     window = std::make_unique<MainWindow>(o);
@@ -121,6 +126,7 @@ class EndToEndTest : public QObject {
  private slots:
   void choiceFillsPanelsChartsAndTableAndFollowsTheFrame();
   void exportsTheLoadedLog();
+  void theLoadedLogIsNeverExportedOverWhateverTheFieldSays();
   void chartGroupEditsReachTheSelectionWindow();
   void emptyPageOffersTheChoiceAfterALoad();
   void logKindSwitchForgetsTheChoices();
@@ -271,6 +277,46 @@ void EndToEndTest::exportsTheLoadedLog() {
   QVERIFY(bytes.left(bytes.indexOf("\r\n"))
               .contains(QByteArray::fromStdString(text::utf8ToCp1251("Время (сек)"))));
   QCOMPARE(p.infos.size(), 1);
+}
+
+// The loaded log is known by its device and inode from the load on: a path typed into
+// the log field afterwards changes neither the proposed name nor the refusal, and a
+// second name of the log (a link, "..") is refused as well.
+void EndToEndTest::theLoadedLogIsNeverExportedOverWhateverTheFieldSays() {
+  Program p;
+  const QString trip = p.dir.filePath("trip.txt");
+  QVERIFY(QFile::copy(p.logFile, trip));
+  QVERIFY(QFile::link(trip, p.dir.filePath("alias.txt")));
+  p.logFile = trip;
+  MainWindow& w = p.start();
+  p.loadSample();
+  QVERIFY(w.session().hasFrames());
+  QFile log(trip);
+  QVERIFY(log.open(QIODevice::ReadOnly));
+  const QByteArray raw = log.readAll();
+  log.close();
+  // The next log is picked ("..." fills the field), not loaded yet.
+  QTemporaryDir other;
+  const QString next = other.filePath("next.txt");
+  QVERIFY(QFile::copy(trip, next));
+  child<QLineEdit>(&w, "ELogTime1")->setText(next);
+  auto* save = child<QPushButton>(&w, "BSaveCsv");
+  QVERIFY(save->isEnabled());
+  const QString dirName = QFileInfo(p.dir.path()).fileName();
+  for (const QString& chosen :
+       {p.dir.filePath("trip"), p.dir.filePath("alias.txt"), p.dir.filePath("../" + dirName + "/trip.txt")}) {
+    p.errors.clear();
+    p.exportPath = chosen;
+    p.exportFilter = 2;  // tab: ".txt"
+    save->click();
+    QCOMPARE(p.proposedExport, p.dir.filePath("trip"));
+    QCOMPARE(p.errors.size(), 1);
+    QVERIFY2(p.errors[0].contains("Это загруженный файл"), qPrintable(p.errors[0]));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.readAll(), raw);
+    log.close();
+  }
+  QCOMPARE(p.infos.size(), 0);
 }
 
 // Unticking a parameter in the upper chart group changes sector 1 at once and shows

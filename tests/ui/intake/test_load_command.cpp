@@ -2,6 +2,7 @@
 // and of a CSV file, then frame stepping through the track bar and the general table.
 #include <QApplication>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,9 +11,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStringListModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -23,8 +26,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
+#include "core/intake/large_blocks.h"
 #include "core/intake/log_tables.h"
 #include "core/profiles/profile_chooser.h"
 #include "core/text/cp1251.h"
@@ -123,6 +128,9 @@ class TestLoadCommand : public QObject {
   void pipeInTheLogsPlaceEndsPromptly();
   void loadsThatTellSomethingKeepTheirFrames();
   void pathOutsideTheCodePageLoads();
+  void aNameThatIsNoUtf8LoadsByItsReading();
+  void runningOutOfMemorySaysSoAndKeepsTheWindow_data();
+  void runningOutOfMemorySaysSoAndKeepsTheWindow();
   void csvLoadsAndBrowses();
   void trackChangeWithoutRowsDoesNothing();
   void fieldExitRules();
@@ -409,6 +417,74 @@ void TestLoadCommand::pathOutsideTheCodePageLoads() {
   QVERIFY2(h.errors.isEmpty(), qPrintable(h.errors.join("|")));
   QVERIFY(h.log.rowCount() > 3);
   QVERIFY(h.window.windowTitle().contains(copy));
+}
+
+// A log whose name is Windows-1251 bytes (from an old archive): the field completes
+// the folder's names by their reading, and the load follows the reading to the file;
+// the caption shows the name readably.
+void TestLoadCommand::aNameThatIsNoUtf8LoadsByItsReading() {
+  QTemporaryDir dir;
+  const std::filesystem::path raw =
+      std::filesystem::path(dir.path().toStdString()) / "\xCF\xF0\xEE\xE1\xE0.log";  // "Проба.log"
+  std::filesystem::copy_file(data("vaz/b797.log").toStdString(), raw);
+  const QString readable = dir.filePath(QString::fromUtf8("Проба.log"));
+  Harness h;
+  h.window.show();
+  h.chooseProfile("RVazEbu_m797e3", QString());
+  h.panel().logPath->clear();
+  h.panel().logPath->setFocus();
+  QTest::keyClicks(h.panel().logPath, dir.path() + "/");
+  auto* names = qobject_cast<QStringListModel*>(h.panel().logPath->completer()->model());
+  QVERIFY(names);
+  QCOMPARE(names->stringList(), QStringList{readable});
+  h.panel().logPath->setText(readable);
+  QSignalSpy done(h.cmd.get(), &LoadCommand::loadFinished);
+  h.panel().load->click();
+  QCOMPARE(done.count(), 1);
+  QVERIFY2(h.errors.isEmpty(), qPrintable(h.errors.join("|")));
+  QVERIFY(h.log.rowCount() > 3);
+  QVERIFY2(h.window.windowTitle().contains(QString::fromUtf8("Проба.log")),
+           qPrintable(h.window.windowTitle()));
+  QVERIFY(!h.window.windowTitle().contains(QChar(0xFFFD)));
+}
+
+void TestLoadCommand::runningOutOfMemorySaysSoAndKeepsTheWindow_data() {
+  QTest::addColumn<bool>("csv");
+  QTest::newRow("log") << false;
+  QTest::newRow("csv") << true;
+}
+
+// A load that runs out of memory (as under ulimit -v) says so, leaves the window with
+// an empty session, and the next load with memory to spare goes through.
+void TestLoadCommand::runningOutOfMemorySaysSoAndKeepsTheWindow() {
+  QFETCH(bool, csv);
+  Harness h;
+  h.window.show();
+  if (csv) {
+    h.nextFile = data("csv/export_semicolon.csv");
+    h.panel().csvKind->setChecked(true);
+  } else {
+    h.chooseProfile("RVazEbu_m797e3", data("vaz/b797.log"));
+  }
+  // The memory made ready ahead on another thread is in place before the counting starts.
+  QThreadPool::globalInstance()->waitForDone();
+  for (const long successes : {0L, 3L, 40L}) {
+    h.errors.clear();
+    intake::failAllocateBlockAfter(successes);
+    h.panel().load->click();
+    intake::failAllocateBlockAfter(-1);
+    if (h.errors.isEmpty()) continue;  // enough memory at that count: loaded
+    QCOMPARE(h.errors.size(), 1);
+    QVERIFY2(h.errors[0].startsWith("Недостаточно памяти для загрузки лога."), qPrintable(h.errors[0]));
+    QCOMPARE(h.log.rowCount(), 0);
+    QVERIFY(!h.session.hasFrames());
+    QVERIFY(!h.cmd->loading());
+    QVERIFY(h.panel().load->isEnabled());
+  }
+  h.errors.clear();
+  h.panel().load->click();
+  QVERIFY2(h.errors.isEmpty(), qPrintable(h.errors.join("|")));
+  QVERIFY(h.log.rowCount() > 2);
 }
 
 void TestLoadCommand::csvLoadsAndBrowses() {

@@ -367,6 +367,53 @@ class FrameSyncTest : public QObject {
     QVERIFY(!heard.contains("300"));
   }
 
+  // The folder removed while the copies run (by hand, by a cleaner of temporary
+  // folders): each copy makes it again, private, binds anew and the frames flow again.
+  void aRemovedFolderIsMadeAgain() {
+    Copy a, b;
+    loadSampleLog(a.session);
+    loadSampleLog(b.session);
+    a.button.click();
+    b.button.click();
+    a.session.setCurrentFrame(10);
+    QTRY_COMPARE(b.session.currentFrame(), 10);
+    fs::remove_all(folder());
+    a.session.setCurrentFrame(20);  // nobody to hear it yet: a makes the folder again
+    QVERIFY(fs::is_directory(folder()));
+    QCOMPARE(fs::status(folder()).permissions() & fs::perms::all, fs::perms::owner_all);
+    QVERIFY(fs::is_socket(a.sync->socketPath()));
+    // b finds its socket gone while it waits, and binds again.
+    QTRY_VERIFY(fs::is_socket(b.sync->socketPath()));
+    QVERIFY(a.sync->isOn() && b.sync->isOn());
+    a.session.setCurrentFrame(30);
+    QTRY_COMPARE(b.session.currentFrame(), 30);
+    b.session.setCurrentFrame(40);
+    QTRY_COMPARE(a.session.currentFrame(), 40);
+  }
+
+  // The folder removed and its name taken by something that is no private folder: the
+  // button comes up and is disabled, and the copy says why.
+  void aFolderThatCannotBeMadeAgainReleasesTheButton() {
+    Copy a;
+    loadSampleLog(a.session);
+    QSignalSpy stopped(a.sync.get(), &FrameSync::stopped);
+    a.button.click();
+    QVERIFY(a.sync->isOn());
+    fs::remove_all(folder());
+    std::FILE* f = std::fopen(folder().c_str(), "w");
+    std::fclose(f);
+    a.session.setCurrentFrame(20);
+    QVERIFY(!a.sync->isOn());
+    QVERIFY(!a.button.isChecked());
+    QVERIFY(!a.button.isEnabled());
+    QCOMPARE(stopped.count(), 1);
+    const QString why = stopped.at(0).at(0).toString();
+    QVERIFY2(why.startsWith("Синхронизация кадров с другими запущенными копиями программы выключена") &&
+                 why.contains(QString::fromStdString(folder().string())),
+             qPrintable(why));
+    QCOMPARE(a.button.toolTip(), why);
+  }
+
   void refusedFolderLeavesTheCopyAlone_data() {
     QTest::addColumn<QString>("setup");
     QTest::newRow("link to a private folder") << "link";

@@ -59,6 +59,7 @@ class TestCsvExportCommand : public QObject {
   void neverOverTheLoadedFile_data();
   void neverOverTheLoadedFile();
   void anEarlierExportIsReplacedOnlyWhenTheUserAgrees();
+  void aLinkIsFollowedOnlyWhenNobodyElseCanHaveMadeIt();
 };
 
 void TestCsvExportCommand::sampleLogRoundTripsPerSeparator_data() {
@@ -211,12 +212,56 @@ void TestCsvExportCommand::anEarlierExportIsReplacedOnlyWhenTheUserAgrees() {
   QCOMPARE(a.infos.size(), 1);
   QVERIFY(f.open(QIODevice::ReadOnly));
   QVERIFY(f.readAll() != "earlier export");
-  // Typed with its extension: the dialog asked already, nobody asks twice.
+  // Typed with its extension: the save dialog does not ask, the command asks once.
   a.path = earlier;
   cmd.run();
-  QCOMPARE(a.questions.size(), 2);
+  QCOMPARE(a.questions.size(), 3);
   QCOMPARE(a.infos.size(), 2);
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"trip.csv"});
+}
+
+// A link in a folder others may write (planted there, or open to being replaced) is
+// refused with a word and the file it names stays; the user's own link in the user's
+// own folder is followed, and the question names the file that is replaced.
+void TestCsvExportCommand::aLinkIsFollowedOnlyWhenNobodyElseCanHaveMadeIt() {
+  LogSession session;
+  testing::FillNumberedLog(session, 10, 2);
+  QTemporaryDir dir;
+  const QString victim = dir.filePath("victim.txt");
+  {
+    QFile f(victim);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("precious\n");
+  }
+  QVERIFY(QDir(dir.path()).mkdir("shared"));
+  QVERIFY(QFile::setPermissions(dir.filePath("shared"), QFile::Permissions(0x7777)));  // rwx for all
+  QVERIFY(QFile::link(victim, dir.filePath("shared/report.csv")));
+  Answers a;
+  a.replace = true;
+  a.path = dir.filePath("shared/report.csv");
+  CsvExportCommand cmd(session, nullptr, a.dialogs_());
+  cmd.run();
+  QCOMPARE(a.questions, QStringList());
+  QCOMPARE(a.infos, QStringList());
+  QCOMPARE(a.errors.size(), 1);
+  QVERIFY2(a.errors[0].startsWith("Файл не сохранён:\r\n\r\n" + a.path + ".\r\n\r\nЭто символическая ссылка"),
+           qPrintable(a.errors[0]));
+  QFile f(victim);
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  QCOMPARE(f.readAll(), QByteArray("precious\n"));
+  f.close();
+
+  QVERIFY(QDir(dir.path()).mkdir("own"));
+  QVERIFY(QFile::link(victim, dir.filePath("own/mine.csv")));
+  a.path = dir.filePath("own/mine.csv");
+  cmd.run();
+  QCOMPARE(a.questions,
+           QStringList{"Файл уже существует:\r\n\r\n" + victim + ".\r\n\r\nНа него указывает ссылка " +
+                       a.path + ".\r\n\r\nЗаменить его?"});
+  QCOMPARE(a.infos.size(), 1);
+  QVERIFY(QFileInfo(a.path).isSymLink());
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  QVERIFY(f.readAll() != "precious\n");
 }
 
 QTEST_GUILESS_MAIN(TestCsvExportCommand)
