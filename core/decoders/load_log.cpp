@@ -66,8 +66,15 @@ DecodeOutcome DecodeNormalisedLog(const intake::NormalisedLog& lines, intake::Lo
 
 DecodeOutcome LoadLogFile(const std::filesystem::path& path, intake::LoadOptions options,
                           intake::LoadedLog& log, intake::ProgressSink progress) {
-  intake::NormalisedLogRead read = intake::readNormalisedLog(path);
+  intake::NormalisedLogRead read;
+  try {
+    read = intake::readNormalisedLog(path);
+  } catch (...) {
+    log.clear();  // no caller sees the rows of the log loaded before
+    throw;
+  }
   if (!read.ok) {
+    log.clear();
     DecodeOutcome out;
     out.message = read.errorText;
     out.failureDetail = "cannot read " + path.string();

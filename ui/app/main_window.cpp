@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTabWidget>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -20,6 +21,7 @@
 #include "core/app/layout.h"
 #include "core/app/version.h"
 #include "core/app/window_pages.h"
+#include "core/intake/memory/load_memory.h"
 #include "core/selection/sector_selection.h"
 #include "ui/about/about_page.h"
 #include "ui/app/frame_navigation.h"
@@ -260,6 +262,11 @@ void MainWindow::startUp() {
   applyHints();
   aboutPage_->showVersion();
   loadPage_->fitLogPanel();
+
+  // The memory of a load of a 10 MB log (its lines and its tables) is made ready on
+  // another thread while the window waits for the user, so that the first load writes
+  // into pages it already has, as a reload does.
+  QThreadPool::globalInstance()->start([] { intake::prepareLoadMemoryAhead(); });
 }
 
 void MainWindow::applyHints() {
