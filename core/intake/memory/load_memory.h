@@ -196,9 +196,11 @@ void releaseKeptLineMemory();
 
 // --- memory made ready ahead ----------------------------------------------------------
 
-// What the large blocks of a load of a 10 MB log take in all (cell chunks, row tables,
-// the read step), the lines aside: measured (contract 6).
-inline constexpr std::size_t kBlocksOfALargeLog = std::size_t{24} << 20;
+// What the large blocks of a load of a 10 MB log take at most (cell chunks, row tables,
+// the read step's shared area), the lines aside, as measured for the benchmark log of
+// every decoder family (contract 6): 36 MB for the VAZ ME17.9.7 log, 28 to 30 MB for the
+// others. Under the sanitizer the gaps after the blocks make some a step larger.
+inline constexpr std::size_t kBlocksOfALargeLog = std::size_t{kAddressSanitizer ? 40 : 36} << 20;
 
 // Maps, asks for huge pages on (when wanted) and writes once the room that the kept
 // blocks lack to hold `bytes` in all (whole 2 MB steps), and keeps it for the next
