@@ -245,7 +245,8 @@ TEST(LoadMemoryAhead, HoldsWhatALoadOfA10MBLogOfEveryFamilyTakes) {
       ASSERT_TRUE(LoadLogFile(file.path(), o, log).ok);
     }
     const intake::BlockFigures after = intake::blockFigures();
-    RecordProperty(std::string(f.name) + "_peak_bytes", std::to_string(after.peakBytesInUse - before.bytesInUse));
+    RecordProperty(std::string(f.name) + "_peak_bytes",
+                   std::to_string(after.peakBytesInUse - before.bytesInUse));
     std::printf("%s: the load held %.1f MB of blocks at most, %zu areas mapped\n", f.name,
                 static_cast<double>(after.peakBytesInUse - before.bytesInUse) / (1 << 20),
                 after.mappedAreas - before.mappedAreas);
