@@ -276,7 +276,9 @@ bool isPooledBlock(const void* block) noexcept {
 
 }  // namespace memory
 
-void prepareBlocksAhead(std::size_t bytes) {
+void prepareBlocksAhead(std::size_t bytes) { memory::prepareBlocksAhead(bytes, bytes); }
+
+void memory::prepareBlocksAhead(std::size_t bytes, std::size_t writtenBytes) {
   if (!largeBlocksWanted()) return;
   std::size_t size = wholeSteps(std::min(bytes, kKeptBlockBytes));
   {
@@ -291,9 +293,9 @@ void prepareBlocksAhead(std::size_t bytes) {
   } catch (const std::bad_alloc&) {
     return;  // the load maps its blocks itself
   }
-  // Every page made ready (and cleared) now; the bytes stay unaddressable until a block
-  // is cut from them.
-  memory::populatePages(block, size);
+  // Every page of the front made ready (and cleared) now: the next blocks are cut from
+  // it first. The bytes stay unaddressable until a block is cut from them.
+  memory::populatePages(block, std::min(size, writtenBytes));
   keepSteps(block, size);
 }
 

@@ -90,7 +90,7 @@ void prepareLineMemoryAhead(std::size_t logBytes) {
 
 void prepareLoadMemoryAhead() {
   prepareLineMemoryAhead(kMaxLogBytes);
-  prepareBlocksAhead(kBlocksOfALargeLog);
+  memory::prepareBlocksAhead(kBlocksOfALargeLog, memory::kBlocksWrittenAhead);
 }
 
 }  // namespace korvanta::intake

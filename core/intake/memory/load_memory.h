@@ -51,9 +51,11 @@
 //    (takeKeptLineMemory, from readNormalisedLog), which clears it before it writes:
 //    nothing read depends on what the memory held. One set is kept (the larger text).
 // 6. prepareLoadMemoryAhead makes ready what a load of a 10 MB log takes: the line
-//    memory of kMaxLogBytes and kBlocksOfALargeLog of kept blocks. The window starts it
-//    on another thread once it is up; nothing else does, so that a test or a tool that
-//    loads maps nothing beforehand. kBlocksOfALargeLog is measured by a test that loads
+//    memory of kMaxLogBytes and kBlocksOfALargeLog of kept blocks, of which the front
+//    24 MB (less than any such load writes) are written at once and the rest only
+//    mapped, so that a smaller load leaves no page resident it never used. The window
+//    starts it on another thread once it is up; nothing else does, so that a test or a
+//    tool that loads maps nothing beforehand. kBlocksOfALargeLog is measured by a test that loads
 //    the 10 MB benchmark log of every decoder family into memory made ready this way and
 //    checks that the load maps nothing more.
 #include <cstddef>

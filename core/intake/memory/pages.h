@@ -20,6 +20,14 @@ bool isPooledBlock(const void* block) noexcept;
 // Every whole page of [data, data + size) made ready for writing in one request.
 void populatePages(void* data, std::size_t size) noexcept;
 
+// What prepareLoadMemoryAhead writes of the kBlocksOfALargeLog it maps: the front 24 MB,
+// less than the load of any family's 10 MB log writes. The rest stays mapped but
+// unwritten, so that a smaller load leaves no page resident it never used, while the
+// largest maps nothing of its own.
+inline constexpr std::size_t kBlocksWrittenAhead = std::size_t{24} << 20;
+// prepareBlocksAhead with only the front `writtenBytes` of what it maps made ready.
+void prepareBlocksAhead(std::size_t bytes, std::size_t writtenBytes);
+
 // Under the sanitizer, bytes no live block owns are unaddressable; owned ones are
 // addressable. [at, at + size) with `at` 8-aligned: an end inside an 8-byte granule
 // leaves the granule's bytes past it unaddressable, so a read one byte past is seen.
