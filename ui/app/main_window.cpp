@@ -221,6 +221,10 @@ void MainWindow::warnUser(const QString& text) {
 void MainWindow::startUp() {
   if (started_) return;
   started_ = true;
+  // The memory of a load of a 10 MB log (its lines and its tables) is made ready on
+  // another thread while the window starts and waits for the user, so that the first
+  // load writes into pages it already has, as a reload does.
+  QThreadPool::globalInstance()->start([] { intake::prepareLoadMemoryAhead(); });
   // Nothing below may store a setting or lay out the window half-prepared.
   layoutReady_ = false;
   settingsPage_->setStoring(false);
@@ -262,11 +266,6 @@ void MainWindow::startUp() {
   applyHints();
   aboutPage_->showVersion();
   loadPage_->fitLogPanel();
-
-  // The memory of a load of a 10 MB log (its lines and its tables) is made ready on
-  // another thread while the window waits for the user, so that the first load writes
-  // into pages it already has, as a reload does.
-  QThreadPool::globalInstance()->start([] { intake::prepareLoadMemoryAhead(); });
 }
 
 void MainWindow::applyHints() {

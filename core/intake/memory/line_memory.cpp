@@ -30,6 +30,13 @@ void markKept(LineText& text, LineIndex& index, bool kept) {
   if (index.capacity() > 0) mark(index.data(), index.capacity() * sizeof(LineEntry));
 }
 
+// Held while memory is made ready ahead: a read that starts meanwhile waits for it
+// rather than making its own beside it, which would hold both.
+std::mutex& aheadLock() {
+  static std::mutex* lock = new std::mutex;  // never destroyed: a thread may hold it at exit
+  return *lock;
+}
+
 }  // namespace
 
 void keepLineMemory(NormalisedLog&& lines) {
@@ -47,6 +54,7 @@ void keepLineMemory(NormalisedLog&& lines) {
 }
 
 void takeKeptLineMemory(NormalisedLog& into) {
+  { const std::lock_guard<std::mutex> wait(aheadLock()); }
   KeptLineMemory& kept = keptLineMemory();
   NormalisedLog taken;
   {
@@ -89,6 +97,7 @@ void prepareLineMemoryAhead(std::size_t logBytes) {
 }
 
 void prepareLoadMemoryAhead() {
+  const std::lock_guard<std::mutex> hold(aheadLock());
   prepareLineMemoryAhead(kMaxLogBytes);
   memory::prepareBlocksAhead(kBlocksOfALargeLog, memory::kBlocksWrittenAhead);
 }

@@ -54,8 +54,9 @@
 //    memory of kMaxLogBytes and kBlocksOfALargeLog of kept blocks, of which the front
 //    24 MB (less than any such load writes) are written at once and the rest only
 //    mapped, so that a smaller load leaves no page resident it never used. The window
-//    starts it on another thread once it is up; nothing else does, so that a test or a
-//    tool that loads maps nothing beforehand. kBlocksOfALargeLog is measured by a test that loads
+//    starts it on another thread as it starts up; nothing else does, so that a test or
+//    a tool that loads maps nothing beforehand. A read that starts meanwhile waits for
+//    it rather than making memory of its own beside it. kBlocksOfALargeLog is measured by a test that loads
 //    the 10 MB benchmark log of every decoder family into memory made ready this way and
 //    checks that the load maps nothing more.
 #include <cstddef>
