@@ -69,8 +69,15 @@ namespace {
 
 DecodeOutcome LoadLogFileOrThrow(const std::filesystem::path& path, intake::LoadOptions options,
                                  intake::LoadedLog& log, intake::ProgressSink progress) {
-  intake::NormalisedLogRead read = intake::readNormalisedLog(path);
+  intake::NormalisedLogRead read;
+  try {
+    read = intake::readNormalisedLog(path);
+  } catch (...) {
+    log.clear();  // no caller sees the rows of the log loaded before
+    throw;
+  }
   if (!read.ok) {
+    log.clear();
     DecodeOutcome out;
     out.message = read.errorText;
     out.failureDetail = "cannot read " + path.string();

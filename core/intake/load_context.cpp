@@ -6,11 +6,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include "core/intake/formulas.h"
-#include "core/intake/large_blocks.h"
+#include "core/intake/memory/load_memory.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
 #include "core/text/time_text.h"
@@ -30,9 +27,6 @@ constexpr int kUnitDecimalsOfMs = 9;
 constexpr text::DecimalUnits kUnitsPerMs = 1'000'000'000;
 constexpr text::DecimalUnits kUnitsPerTenthSecond = 100 * kUnitsPerMs;
 constexpr text::DecimalUnits kFallbackExchangeUnits = 250 * kUnitsPerMs;
-
-// Decoded lines are given back in steps of one huge page.
-constexpr std::size_t kReleaseStepBytes = kLargeBlockBytes;
 
 [[noreturn]] void timeBeyondRange() { throw std::range_error("a log time cannot be held exactly"); }
 
@@ -178,25 +172,12 @@ void LoadContext::makeHead() {
   headMade_ = true;
 }
 
-// Pages before the current line go back to the system: no stage reads a line before
-// the one in hand again (the look-ahead only reads on and gives back lines after it),
-// and every text kept from a line was copied into the tables. They go in whole 2 MB
-// steps (the head of the text below its first step boundary page by page): a huge page
-// given back whole leaves its place free for a huge page again, so that the next load
-// into the same memory makes it ready with one fault per step instead of one per 4 KB.
+// The lines before the current one go back: no stage reads a line before the one in
+// hand again (the look-ahead only reads on and gives back lines after it), and every
+// text kept from a line was copied into the tables (memory/load_memory.h, contract 4).
 void LoadContext::releaseDecodedLines() {
-  static const std::size_t kPage = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  constexpr std::size_t kStep = kReleaseStepBytes;
-  const auto down = [](const char* p, std::size_t unit) {
-    return reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(p) & ~(unit - 1));
-  };
-  char* const from = down(releasedTo_ + kPage - 1, kPage);
-  char* const to = down(LogLine.data(), kStep);
-  if (to > from) {
-    madvise(from, static_cast<std::size_t>(to - from), MADV_DONTNEED);
-    releasedTo_ = to;
-  }
-  nextRelease_ = to + kStep;
+  releasedTo_ = giveBackDecodedLines(lines_.text.data(), releasedTo_, LogLine.data());
+  nextRelease_ = releasedTo_ + kGiveBackStepBytes;
 }
 
 void LoadContext::lookAhead(bool applyTotals) {
@@ -342,7 +323,7 @@ void LoadContext::beginLoad() {
   nextReport_ = 0;
   if (options_.releaseDecodedLines && !lines_.text.empty()) {
     releasedTo_ = lines_.text.data();
-    nextRelease_ = releasedTo_ + kReleaseStepBytes;
+    nextRelease_ = releasedTo_ + kGiveBackStepBytes;
   }
 }
 

@@ -86,7 +86,7 @@ void ChunkStore::addSlab(std::size_t atLeast) {
       slabs_.empty() ? atLeast : std::max({atLeast, kLargeBlockBytes, std::min(taken_, kMostBytes)});
   if (bytes == 0) bytes = sizeof(Cell);
   // A large block is mapped in whole steps: the slab uses all of it.
-  if (bytes >= kLargeBlockBytes) bytes = (bytes + kLargeBlockBytes - 1) & ~(kLargeBlockBytes - 1);
+  if (bytes >= kLargeBlockBytes) bytes = usableBlockBytes(bytes);
   slabs_.reserve(slabs_.size() + 1);
   slabs_.push_back({allocateBlock(bytes), bytes});
   used_ = 0;

@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "core/intake/formulas.h"
-#include "core/intake/large_blocks.h"
+#include "core/intake/memory/load_memory.h"
 #include "core/intake/value_cell.h"
 #include "core/intake/value_text.h"
 #include "core/text/numbers.h"
@@ -61,7 +61,7 @@ using intake::inlineCell;
 using intake::spanCell;
 
 // Memory for a table's chunks of cells, taken in order and given back all at once: the
-// first chunk alone, then large blocks (see large_blocks.h) that grow with the table
+// first chunk alone, then large blocks (see memory/load_memory.h) that grow with the table
 // (each at least as large as all taken before it, up to 32 MB), so that a large table
 // lies in few of them while one of a chunk takes no more than its chunk.
 class ChunkStore {

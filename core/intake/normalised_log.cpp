@@ -4,16 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <new>
 
-#include "core/intake/large_blocks.h"
-#include "core/intake/memory_ahead.h"
+#include "core/intake/memory/load_memory.h"
 #include "core/intake/regular_file.h"
 #include "core/text/cp1251.h"
 #include "core/text/vector_routines.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace korvanta::intake {
@@ -163,20 +159,6 @@ const Keywords& keywords() {
     return w;
   }();
   return k;
-}
-
-void prepareWholePages(void* data, std::size_t size) {
-  adviseHugePages(data, size);
-#if defined(MADV_POPULATE_WRITE)
-  static const auto kPage = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kPage - 1);
-  // A system without the request leaves the pages to their first writes.
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#else
-  (void)data;
-  (void)size;
-#endif
 }
 
 namespace {
@@ -586,59 +568,7 @@ class BlockBuffer {
   std::size_t bytes_;
 };
 
-// The memory keepLineMemory was given, for the next read.
-struct KeptLineMemory {
-  std::mutex lock;
-  LineText text;
-  LineIndex index;
-};
-
-KeptLineMemory& keptLineMemory() {
-  static KeptLineMemory* kept = new KeptLineMemory;  // never destroyed: kept at exit
-  return *kept;
-}
-
-// The room a read reserves for the lines of `expected` bytes of a log: lines hardly ever
-// outgrow the raw text, and the index has room for lines of 32 bytes on average.
-std::size_t textRoomFor(std::size_t expected) { return expected + 64; }
-std::size_t indexRoomFor(std::size_t expected) { return expected / 32 + 16; }
-
 }  // namespace
-
-void releaseKeptLineMemory() {
-  NormalisedLog dropped;
-  KeptLineMemory& kept = keptLineMemory();
-  const std::lock_guard<std::mutex> hold(kept.lock);
-  dropped.text.swap(kept.text);
-  dropped.lineIndex.swap(kept.index);
-}
-
-void prepareLineMemoryAhead(std::size_t logBytes) {
-  logBytes = std::min(logBytes, kMaxLogBytes);
-  KeptLineMemory& kept = keptLineMemory();
-  {
-    const std::lock_guard<std::mutex> hold(kept.lock);
-    if (kept.text.capacity() >= textRoomFor(logBytes)) return;
-  }
-  NormalisedLog lines;
-  try {
-    lines.text.reserve(textRoomFor(logBytes));
-    prepareWholePages(lines.text.data(), lines.text.capacity());
-    lines.lineIndex.reserve(indexRoomFor(logBytes));
-    prepareWholePages(lines.lineIndex.data(), lines.lineIndex.capacity() * sizeof(LineEntry));
-  } catch (const std::bad_alloc&) {
-    return;  // under a memory cap: the load takes its memory itself, and says when there is none
-  }
-  keepLineMemory(std::move(lines));
-}
-
-void keepLineMemory(NormalisedLog&& lines) {
-  KeptLineMemory& kept = keptLineMemory();
-  const std::lock_guard<std::mutex> hold(kept.lock);
-  if (lines.text.capacity() <= kept.text.capacity()) return;
-  kept.text = std::move(lines.text);
-  kept.index = std::move(lines.lineIndex);
-}
 
 NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size_t maxBytes,
                                     std::size_t stepBytes) {
@@ -705,22 +635,13 @@ NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size
   NormalisedLogRead r;
   NormalisedLog& out = r.log;
   out.style = LogStyle::RequestAnswer;
-  {
-    KeptLineMemory& kept = keptLineMemory();
-    const std::lock_guard<std::mutex> hold(kept.lock);
-    out.text = std::move(kept.text);
-    out.lineIndex = std::move(kept.index);
-    kept.text = LineText();
-    kept.index = LineIndex();
-  }
-  out.text.clear();
-  out.lineIndex.clear();
-  r.inKeptMemory = out.text.capacity() >= textRoomFor(expected);
+  takeKeptLineMemory(out);
+  r.inKeptMemory = out.text.capacity() >= lineTextRoomFor(expected);
   // Room for the lines is only reserved here, and written once.
-  out.text.reserve(textRoomFor(expected));
+  out.text.reserve(lineTextRoomFor(expected));
   prepareWholePages(out.text.data(), out.text.capacity());
   // The index is seldom moved; what no line uses is never touched.
-  out.lineIndex.reserve(indexRoomFor(expected));
+  out.lineIndex.reserve(lineIndexRoomFor(expected));
   StepLineWriter writer(out);
   for (;;) {
     const std::string_view bytes(step.get(), filled);

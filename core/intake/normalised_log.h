@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/intake/large_blocks.h"
+#include "core/intake/memory/load_memory.h"
 
 namespace korvanta::intake {
 
@@ -98,20 +98,13 @@ struct LogFileRead {
 // exception. Never writes anything.
 LogFileRead readFileHead(const std::filesystem::path& path, std::size_t maxBytes);
 
-// Makes the whole memory pages inside [data, data + size) ready for writing in one
-// request, instead of one page fault at the first write of each: for large buffers that
-// are about to be written through, in huge pages where the range holds whole 2 MB steps
-// and they are wanted (large_blocks.h). Their contents stay as they are; a system that
-// does not know the request leaves the pages to their first writes.
-void prepareWholePages(void* data, std::size_t size);
-
 // The style probe: the first 101 lines (ended by LF, CR or CR LF), lower-cased and
 // trimmed; a line of at least 9 characters holding "receive: " or "receive:\t" makes
 // the log of the send/receive style.
 LogStyle probeLogStyle(std::string_view raw);
 
-// The lines of a log in order; a large index lies in 2 MB steps (large_blocks.h), and so
-// does a large text of lines.
+// The lines of a log in order; a large index lies in large blocks
+// (memory/load_memory.h), and so does a large text of lines.
 using LineIndex = std::vector<LineEntry, LargeBlockAllocator<LineEntry>>;
 using LineText = LargeText;
 
@@ -164,7 +157,8 @@ struct NormalisedLogRead {
   std::size_t bytesRead = 0;
   std::uintmax_t fileBytes = 0;
   // The lines were written into the text and index memory of an earlier read (given
-  // back with keepLineMemory), large enough for them: its pages are there already.
+  // back with keepLineMemory, memory/load_memory.h), large enough for them: its pages
+  // are there already.
   bool inKeptMemory = false;
 };
 inline constexpr std::size_t kReadStepBytes = std::size_t{1} << 18;
@@ -177,14 +171,6 @@ inline constexpr std::size_t kReadStepBytes = std::size_t{1} << 18;
 // request before it is written.
 NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size_t maxBytes = kMaxLogBytes,
                                     std::size_t stepBytes = kReadStepBytes);
-
-// Gives the text and index memory of lines no longer needed to the next
-// readNormalisedLog, which writes its lines there when they fit: a reload of a log of a
-// similar size then writes into pages it already has. One set is kept at a time (the
-// larger text); it stays allocated until a later read takes it.
-void keepLineMemory(NormalisedLog&& lines);
-// Frees the memory kept for the next read.
-void releaseKeptLineMemory();
 
 // Line-by-line reading of normalised lines from memory. Lines come trimmed (bytes of
 // code 32 and below removed from both ends), as views into the NormalisedLog, which

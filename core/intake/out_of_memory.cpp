@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "core/intake/large_blocks.h"
+#include "core/intake/memory/load_memory.h"
 #include "core/intake/normalised_log.h"
 #include "core/text/cp1251.h"
 

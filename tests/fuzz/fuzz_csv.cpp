@@ -1,7 +1,8 @@
 // Fuzz target: a CSV file of any bytes imported with options from the first byte, under a
 // small cell cap so that inputs stay quick. An import either loads rows or leaves the
 // tables empty with a message; after an import every number a chart reads for a cell is
-// the number of the text the table shows there.
+// the number of the text the table shows there. A flag of the input takes the import's
+// blocks the plain way, so that both ways run under the sanitizer.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/intake/memory/load_memory.h"
 #include "core/profiles/csv_import.h"
 #include "core/tables/numeric_columns.h"
 
@@ -18,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   profiles::CsvImportOptions o;
   o.decimalSeparator = data[0] & 1 ? '.' : ',';
+  intake::setLargeBlocksWanted((data[0] & 8) == 0);
   if (data[0] & 2) {
     o.TimeFromLog = false;
     o.DiagStartMs = 1000;

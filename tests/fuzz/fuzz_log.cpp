@@ -1,6 +1,7 @@
 // Fuzz target: an exchange log of any bytes, normalised and decoded by one profile's
 // decoder with load options taken from the input's first bytes. A load ends in one of
-// its three results with tables that agree with it; nothing else may happen.
+// its three results with tables that agree with it; nothing else may happen. A flag of the
+// input takes the load's blocks the plain way, so that both ways run under the sanitizer.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "core/decoders/load_log.h"
+#include "core/intake/memory/load_memory.h"
 #include "core/intake/normalised_log.h"
 #include "core/profiles/profile_codes.h"
 
@@ -24,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   intake::LoadOptions o;
   o.ProfileCode = codes[data[0] % codes.size()];
   const std::uint8_t flags = data[1];
+  intake::setLargeBlocksWanted((flags & 16) == 0);
   o.decimalSeparator = flags & 1 ? '.' : ',';
   o.SkipBadFrames = flags & 2;
   if (flags & 4) {

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTabWidget>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -22,6 +23,7 @@
 #include "core/app/paths.h"
 #include "core/app/version.h"
 #include "core/app/window_pages.h"
+#include "core/intake/memory/load_memory.h"
 #include "core/selection/sector_selection.h"
 #include "core/tables/csv_export.h"
 #include "ui/about/about_page.h"
@@ -234,6 +236,10 @@ void MainWindow::warnUser(const QString& text) {
 void MainWindow::startUp() {
   if (started_) return;
   started_ = true;
+  // The memory of a load of a 10 MB log (its lines and its tables) is made ready on
+  // another thread while the window starts and waits for the user, so that the first
+  // load writes into pages it already has, as a reload does.
+  QThreadPool::globalInstance()->start([] { intake::prepareLoadMemoryAhead(); });
   // Nothing below may store a setting or lay out the window half-prepared.
   layoutReady_ = false;
   settingsPage_->setStoring(false);

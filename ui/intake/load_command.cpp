@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -23,7 +22,6 @@
 #include "core/intake/interpolation.h"
 #include "core/intake/load_request.h"
 #include "core/intake/log_tables.h"
-#include "core/intake/memory_ahead.h"
 #include "core/intake/out_of_memory.h"
 #include "core/profiles/csv_import.h"
 #include "core/text/cp1251.h"
@@ -58,13 +56,6 @@ LoadCommand::LoadCommand(Parts parts, QWidget* chooserParent, QWidget* panelPare
   help_ = new HelpWindow(parts_.window);
   if (!dialogs_.help) dialogs_.help = [this](const QString& c, const QString& t) { help_->showHelp(c, t); };
   paintClock_.start();
-  // The memory of a load of a 10 MB log (its lines and its tables) is made ready on
-  // another thread while the window waits for the user, so that the first load writes
-  // into pages it already has, as a reload does.
-  QThreadPool::globalInstance()->start([] {
-    intake::prepareLineMemoryAhead(intake::kMaxLogBytes);
-    intake::prepareBlocksAhead(intake::kBlocksOfALargeLog);
-  });
 
   connect(chooser_, &ProfileChooserPage::choiceChanged, this, [this](bool offer) {
     panel_->oldProfile->setText(fromCp(chooser_->chooser().oldLabel()));

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/intake/large_blocks.h"
 #include "core/intake/log_tables.h"
+#include "core/intake/memory/load_memory.h"
 #include "core/intake/out_of_memory.h"
 #include "core/profiles/csv_import.h"
 #include "core/profiles/profile_codes.h"

@@ -14,12 +14,14 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
 
 #include "core/app/ini_file.h"
+#include "core/intake/memory/load_memory.h"
 #include "core/profiles/profile_chooser.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/app/main_window.h"
@@ -117,6 +119,18 @@ QString two(int n) { return QString::asprintf("%02d", n); }
 class MainWindowTest : public QObject {
   Q_OBJECT
  private slots:
+  // Once up, the window makes ready the memory of a load of a 10 MB log on another
+  // thread: the blocks of its tables are kept for the first load.
+  void startUpMakesTheLoadMemoryReady() {
+    if (!korvanta::intake::largeBlocksWanted()) QSKIP("plain blocks: nothing is made ready");
+    korvanta::intake::releaseKeptLineMemory();
+    korvanta::intake::releaseKeptBlocks();
+    Run r;
+    r.start();
+    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY(korvanta::intake::keptBlockBytes() >= korvanta::intake::kBlocksOfALargeLog);
+  }
+
   void hasTenPagesAndStartCaption() {
     Run r;
     MainWindow& w = r.start();

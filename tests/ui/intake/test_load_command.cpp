@@ -29,8 +29,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/intake/large_blocks.h"
 #include "core/intake/log_tables.h"
+#include "core/intake/memory/load_memory.h"
 #include "core/profiles/profile_chooser.h"
 #include "core/text/cp1251.h"
 #include "tests/ui/intake/load_window.h"
@@ -134,7 +134,22 @@ class TestLoadCommand : public QObject {
   void csvLoadsAndBrowses();
   void trackChangeWithoutRowsDoesNothing();
   void fieldExitRules();
+  void makingTheCommandPreparesNoMemory();
 };
+
+// A command made outside the window (a test, a tool) maps nothing ahead of a load: the
+// window makes the memory ready once it is up.
+void TestLoadCommand::makingTheCommandPreparesNoMemory() {
+  intake::releaseKeptLineMemory();
+  intake::releaseKeptBlocks();
+  const std::size_t mapped = intake::blockFigures().mappedAreas;
+  {
+    Harness h;
+    QThreadPool::globalInstance()->waitForDone();
+  }
+  QCOMPARE(intake::blockFigures().mappedAreas, mapped);
+  QCOMPARE(intake::keptBlockBytes(), std::size_t{0});
+}
 
 void TestLoadCommand::messagesOfTheChecks_data() {
   QTest::addColumn<bool>("profile");

@@ -1,8 +1,9 @@
-// The large blocks of a load: mapped on their own on a 2 MB boundary, asking for huge
-// pages only while the switch is on, and holding what is written to them either way.
-#include "core/intake/large_blocks.h"
+// The load's memory: large blocks mapped on their own on a 2 MB boundary, asking for huge
+// pages only while the switch is on, and holding what is written to them either way; the
+// plain way beside them.
+#include "core/intake/memory/load_memory.h"
 
-#include "core/intake/memory_ahead.h"
+#include "core/intake/normalised_log.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,10 @@ TEST(LargeBlocks, BlocksHoldWhatIsWrittenWithTheSwitchEitherWay) {
   }
 }
 
+// A block that fills `steps` whole 2 MB steps, the gap the sanitizer keeps after it
+// included.
+constexpr std::size_t wholeSteps(std::size_t steps) { return steps * kLargeBlockBytes - kBlockGapBytes; }
+
 // Huge pages are asked for exactly while the switch is on: where the system gives them
 // to memory that asks ("madvise"), a block is eligible then and only then.
 TEST(LargeBlocks, HugePagesFollowTheSwitch) {
@@ -122,17 +127,17 @@ TEST(LargeBlocks, GivenBackBlocksServeTheNextOnes) {
   EXPECT_EQ(again, first);
   EXPECT_EQ(again[0], 0x11);
   EXPECT_EQ(keptBlockBytes(), kStep);  // the front 6 MB taken, the last step kept
-  auto* rest = static_cast<unsigned char*>(allocateBlock(kStep));
+  auto* rest = static_cast<unsigned char*>(allocateBlock(wholeSteps(1)));
   EXPECT_EQ(rest, first + 3 * kStep);
   EXPECT_EQ(rest[0], 0x22);
   EXPECT_EQ(keptBlockBytes(), 0u);
 
-  auto* larger = static_cast<unsigned char*>(allocateBlock(5 * kStep));
+  auto* larger = static_cast<unsigned char*>(allocateBlock(wholeSteps(5)));
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(larger) % kStep, 0u);
-  larger[5 * kStep - 1] = 1;
+  larger[wholeSteps(5) - 1] = 1;
   freeBlock(again, 3 * kStep - 100);
-  freeBlock(rest, kStep);
-  freeBlock(larger, 5 * kStep);
+  freeBlock(rest, wholeSteps(1));
+  freeBlock(larger, wholeSteps(5));
   EXPECT_EQ(keptBlockBytes(), 9 * kStep);
   releaseKeptBlocks();
   EXPECT_EQ(keptBlockBytes(), 0u);
@@ -150,18 +155,18 @@ TEST(LargeBlocks, BlocksMadeReadyAheadServeTheNextOnes) {
     EXPECT_EQ(keptBlockBytes(), 4 * kStep);
     prepareBlocksAhead(3 * kStep);  // as much is kept already
     EXPECT_EQ(keptBlockBytes(), 4 * kStep);
-    auto* a = static_cast<unsigned char*>(allocateBlock(2 * kStep));
-    auto* b = static_cast<unsigned char*>(allocateBlock(kStep));
-    auto* c = static_cast<unsigned char*>(allocateBlock(kStep));
+    auto* a = static_cast<unsigned char*>(allocateBlock(wholeSteps(2)));
+    auto* b = static_cast<unsigned char*>(allocateBlock(wholeSteps(1)));
+    auto* c = static_cast<unsigned char*>(allocateBlock(wholeSteps(1)));
     EXPECT_EQ(keptBlockBytes(), 0u);
     for (unsigned char* block : {a, b, c}) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kStep, 0u);
-    a[2 * kStep - 1] = 1;
+    a[wholeSteps(2) - 1] = 1;
     b[0] = 2;
-    c[kStep - 1] = 3;
-    EXPECT_EQ(a[2 * kStep - 1] + b[0] + c[kStep - 1], 6);
-    freeBlock(a, 2 * kStep);
-    freeBlock(b, kStep);
-    freeBlock(c, kStep);
+    c[wholeSteps(1) - 1] = 3;
+    EXPECT_EQ(a[wholeSteps(2) - 1] + b[0] + c[wholeSteps(1) - 1], 6);
+    freeBlock(a, wholeSteps(2));
+    freeBlock(b, wholeSteps(1));
+    freeBlock(c, wholeSteps(1));
   }
 }
 
@@ -229,6 +234,87 @@ TEST(LargeBlocks, ContainerGrowsAcrossTheThreshold) {
     values.shrink_to_fit();
     EXPECT_EQ(values.capacity(), 0u);
   }
+}
+
+// Sets the block switch for one scope and puts it back after, nothing kept either side.
+class BlockWayScope {
+ public:
+  explicit BlockWayScope(bool pooled) : before_(largeBlocksWanted()) {
+    releaseKeptLineMemory();
+    releaseKeptBlocks();
+    setLargeBlocksWanted(pooled);
+  }
+  ~BlockWayScope() {
+    releaseKeptLineMemory();
+    releaseKeptBlocks();
+    setLargeBlocksWanted(before_);
+  }
+
+ private:
+  bool before_;
+};
+
+// The plain way maps nothing, keeps nothing and makes nothing ready: blocks of every size
+// come from the allocator and go back to it, and memory asked for ahead is not made.
+TEST(LoadMemory, ThePlainWayMapsAndKeepsNothing) {
+  const BlockWayScope scope(false);
+  const std::size_t mapped = blockFigures().mappedAreas;
+  for (const std::size_t bytes : {kSharedBlockBytes, std::size_t{300000}, 3 * kLargeBlockBytes + 4096}) {
+    SCOPED_TRACE(bytes);
+    auto* block = static_cast<unsigned char*>(allocateBlock(bytes));
+    block[0] = 1;
+    block[bytes - 1] = 2;
+    EXPECT_EQ(block[0] + block[bytes - 1], 3);
+    freeBlock(block, bytes);
+  }
+  prepareLoadMemoryAhead();
+  NormalisedLog lines;
+  lines.text.reserve(kLargeBlockBytes);
+  keepLineMemory(std::move(lines));
+  NormalisedLog taken;
+  takeKeptLineMemory(taken);
+  EXPECT_EQ(taken.text.capacity(), LineText().capacity());
+  EXPECT_EQ(keptBlockBytes(), 0u);
+  EXPECT_EQ(blockFigures().mappedAreas, mapped);
+}
+
+// A block is given back the way it was taken, whatever the switch says by then: a pooled
+// one is kept for the next pooled block, a plain one goes back to the allocator.
+TEST(LoadMemory, BlocksGoBackTheWayTheyWereTaken) {
+  const BlockWayScope scope(true);
+  const std::size_t bytes = 2 * kLargeBlockBytes;
+  void* const pooled = allocateBlock(bytes);
+  const std::size_t mapped = blockFigures().mappedAreas;
+  setLargeBlocksWanted(false);
+  void* const plain = allocateBlock(bytes);
+  EXPECT_EQ(blockFigures().mappedAreas, mapped);
+  freeBlock(pooled, bytes);
+  EXPECT_GE(keptBlockBytes(), bytes);
+  setLargeBlocksWanted(true);
+  const std::size_t kept = keptBlockBytes();
+  freeBlock(plain, bytes);
+  EXPECT_EQ(keptBlockBytes(), kept);
+  EXPECT_EQ(allocateBlock(bytes), pooled);
+  freeBlock(pooled, bytes);
+}
+
+// A read gets the kept line memory of the read before, emptied, and the next read none.
+TEST(LoadMemory, KeptLineMemoryServesOneRead) {
+  const BlockWayScope scope(true);
+  NormalisedLog lines = normaliseLog(std::string(3 * kLargeBlockBytes, 'x'));
+  const char* const text = lines.text.data();
+  const std::size_t room = lines.text.capacity();
+  keepLineMemory(std::move(lines));
+  NormalisedLog smaller;
+  smaller.text.reserve(kLargeBlockBytes);
+  keepLineMemory(std::move(smaller));  // the larger text stays kept
+  NormalisedLog first, second;
+  takeKeptLineMemory(first);
+  EXPECT_EQ(first.text.data(), text);
+  EXPECT_EQ(first.text.capacity(), room);
+  EXPECT_TRUE(first.text.empty());
+  takeKeptLineMemory(second);
+  EXPECT_EQ(second.text.capacity(), LineText().capacity());
 }
 
 }  // namespace

@@ -1,0 +1,223 @@
+#pragma once
+// The memory of a load, in one place: the blocks its tables and lines are cut from, the
+// requests it makes to the system about pages, the lines it gives back while it decodes,
+// the line memory kept from one read to the next, and the memory made ready before a
+// load. No other file of the program maps memory or gives advice about pages.
+//
+// Two ways, one switch (KORVANTA_LARGE_BLOCKS in the environment, read at the first
+// block; setLargeBlocksWanted for a test):
+//
+// - Pooled (the default). A 10 MB log leaves tens of megabytes of tables, written once
+//   right after they are allocated; taken from fresh pages, each 4 KB page costs a fault
+//   of its own at its first write, which makes a first load several times slower than a
+//   reload into memory used before. Blocks of at least kLargeBlockBytes are therefore
+//   mapped on their own, aligned to 2 MB and sized in whole 2 MB steps, with huge pages
+//   asked for (one fault per 2 MB) where the system allows them to memory that asks;
+//   blocks from kSharedBlockBytes are cut one after another from shared areas of 8 MB
+//   mapped the same way. A large block or an emptied area given back is kept (up to
+//   64 MB in all) for the next block of its size or smaller, the oldest going back to
+//   the system first. The line memory of a read is kept for the next read, and memory
+//   can be made ready (mapped and written once) before a load asks for it.
+// - Plain (KORVANTA_LARGE_BLOCKS=0). Every block is the allocator's operator new and
+//   delete: nothing is kept or made ready, and no page advice is given. The tables of a
+//   load are the same either way, byte for byte; only the time of a first load differs.
+//
+// Contracts, and who relies on them:
+//
+// 1. allocateBlock(bytes) gives at least `bytes` bytes that nothing else uses, aligned
+//    for any type, uninitialised; freeBlock takes it back with the same `bytes`. A block
+//    stays where it is until it is given back (the cell chunks and the raw texts of a
+//    loaded log hand out views into their blocks). A block taken in one way is given
+//    back in that way even when the switch changed in between.
+// 2. Under AddressSanitizer both ways are seen by it. The pooled way marks every byte it
+//    holds that no live block owns as unaddressable (the tail of a block past its size,
+//    a gap of at least 64 bytes after every block, a kept block, the rest of a shared
+//    area, the line memory kept for the next read) and marks what it hands out
+//    addressable again, so that a read one byte past a block, past a table of that
+//    memory or inside a block given back is stopped as it is with operator new.
+//    Without the sanitizer nothing of this costs a thing.
+// 3. Page advice (prepareWholePages, adviseHugePages) never changes what the memory
+//    holds: the tables are the same with huge pages or without (KORVANTA_HUGE_PAGES=0,
+//    or a system that refuses them) and with the pages made ready or not.
+// 4. giveBackDecodedLines gives the pages of lines already decoded back to the system
+//    while the tables grow; those lines then read as zero bytes, and under the sanitizer
+//    any read of them is stopped. It relies on this: no decoder reads an earlier line
+//    again once lines are given back. LoadContext reads the lines in order (its
+//    look-ahead only reads on and gives back the line after the current one), and every
+//    text the tables keep from a line is copied into them; only the caller that owns
+//    the lines and drops them after the load asks for it (LoadOptions::
+//    releaseDecodedLines, set by LoadLogFile when the lines lie in fresh memory).
+// 5. The line memory given to keepLineMemory is taken by the next read
+//    (takeKeptLineMemory, from readNormalisedLog), which clears it before it writes:
+//    nothing read depends on what the memory held. One set is kept (the larger text).
+// 6. prepareLoadMemoryAhead makes ready what a load of a 10 MB log takes: the line
+//    memory of kMaxLogBytes and kBlocksOfALargeLog of kept blocks, of which the front
+//    24 MB (less than any such load writes) are written at once and the rest only
+//    mapped, so that a smaller load leaves no page resident it never used. The window
+//    starts it on another thread as it starts up; nothing else does, so that a test or
+//    a tool that loads maps nothing beforehand. A read that starts meanwhile waits for
+//    it rather than making memory of its own beside it. kBlocksOfALargeLog is measured by a test that loads
+//    the 10 MB benchmark log of every decoder family into memory made ready this way and
+//    checks that the load maps nothing more.
+#include <cstddef>
+#include <new>
+#include <string>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVANTA_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if !defined(KORVANTA_ADDRESS_SANITIZER) && defined(__SANITIZE_ADDRESS__)
+#define KORVANTA_ADDRESS_SANITIZER 1
+#endif
+
+namespace korvanta::intake {
+
+struct NormalisedLog;
+
+#if defined(KORVANTA_ADDRESS_SANITIZER)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+
+// --- the switches ---------------------------------------------------------------------
+
+// Pooled (true) or plain blocks: on unless the environment sets KORVANTA_LARGE_BLOCKS=0
+// before the first block. A change applies to the blocks taken after it; a block is
+// given back the way it was taken.
+void setLargeBlocksWanted(bool wanted);
+bool largeBlocksWanted();
+
+// Whether pooled blocks ask for huge pages: on unless the environment sets
+// KORVANTA_HUGE_PAGES=0 before the first block. A change applies to blocks mapped after
+// it (a kept block keeps what it was mapped with: releaseKeptBlocks() first for a clean
+// comparison).
+void setHugePagesWanted(bool wanted);
+bool hugePagesWanted();
+
+// --- blocks ---------------------------------------------------------------------------
+
+// Pooled blocks from this size are mapped on their own.
+inline constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 21;
+// Pooled blocks from this size up to kLargeBlockBytes are cut from shared areas;
+// smaller ones come from the allocator in both ways.
+inline constexpr std::size_t kSharedBlockBytes = std::size_t{1} << 16;
+
+// Bytes left unaddressable after every pooled block under the sanitizer (none without
+// it), so that a read past a block never lands in the next one.
+inline constexpr std::size_t kBlockGapBytes = kAddressSanitizer ? 64 : 0;
+// What a block of at least `bytes` can hold at no cost: a large pooled block takes whole
+// 2 MB steps, its gap included; other blocks hold what they were asked for.
+std::size_t usableBlockBytes(std::size_t bytes);
+
+// At least `bytes` bytes (uninitialised); throws std::bad_alloc when there is no memory.
+void* allocateBlock(std::size_t bytes);
+// For tests of a load that runs out of memory: after `successes` more calls of
+// allocateBlock, every call throws std::bad_alloc; a negative count ends the failures.
+void failAllocateBlockAfter(long successes);
+// Gives back a block of allocateBlock with the same `bytes`.
+void freeBlock(void* block, std::size_t bytes) noexcept;
+// Returns the kept blocks (and the area blocks are cut from, when no block is cut from
+// it now) to the system.
+void releaseKeptBlocks();
+// What the kept blocks hold in all.
+std::size_t keptBlockBytes();
+
+// What the pooled way holds, for the tests and the benchmarks.
+struct BlockFigures {
+  std::size_t mappedAreas = 0;  // areas mapped since the program started
+  std::size_t bytesInUse = 0;   // mapped bytes of live large blocks and shared areas
+  std::size_t peakBytesInUse = 0;
+};
+BlockFigures blockFigures();
+// The peak starts again from what is in use now.
+void resetBlockPeak();
+
+// allocateBlock for standard containers.
+template <typename T>
+struct LargeBlockAllocator {
+  using value_type = T;
+  LargeBlockAllocator() = default;
+  template <typename U>
+  LargeBlockAllocator(const LargeBlockAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+    return static_cast<T*>(allocateBlock(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) noexcept { freeBlock(p, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const LargeBlockAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+// A text of large blocks (the lines of a log, a kept raw text).
+using LargeText = std::basic_string<char, std::char_traits<char>, LargeBlockAllocator<char>>;
+
+// --- page advice ----------------------------------------------------------------------
+
+// Makes the whole pages inside [data, data + size) ready for writing in one request
+// instead of one fault at the first write of each, in huge pages where the range holds
+// whole 2 MB steps and they are wanted: for large buffers about to be written through.
+// Their contents stay as they are. Nothing in the plain way or on a system that does
+// not know the request.
+void prepareWholePages(void* data, std::size_t size);
+
+// Asks for huge pages on the whole 2 MB steps inside [data, data + size) before it is
+// first written; nothing in the plain way, when huge pages are not wanted, the range
+// holds no whole step, or the system refuses.
+void adviseHugePages(void* data, std::size_t size) noexcept;
+
+// --- giving back ----------------------------------------------------------------------
+
+// Decoded lines are given back in steps of this many bytes.
+inline constexpr std::size_t kGiveBackStepBytes = kLargeBlockBytes;
+
+// Gives back the lines in [givenTo, before) of the text at `text` (a block of
+// allocateBlock; contract 4): when the text is a pooled block, the whole pages from
+// givenTo up to the last 2 MB step boundary at or before `before` go back to the system
+// (a huge page given back whole leaves its place free for a huge page again); under the
+// sanitizer, in both ways, they become unaddressable. Returns where the lines given back
+// end now (givenTo when nothing was given back).
+const char* giveBackDecodedLines(const char* text, const char* givenTo, const char* before) noexcept;
+
+// --- kept line memory -----------------------------------------------------------------
+
+// The room a read reserves for the lines of `logBytes` bytes of a log: lines hardly ever
+// outgrow the raw text, and the index has room for lines of 32 bytes on average.
+inline std::size_t lineTextRoomFor(std::size_t logBytes) { return logBytes + 64; }
+inline std::size_t lineIndexRoomFor(std::size_t logBytes) { return logBytes / 32 + 16; }
+
+// Gives the text and index memory of lines no longer needed to the next read, which
+// writes its lines there when they fit: a reload of a log of a similar size then writes
+// into pages it already has. One set is kept (the larger text); the plain way keeps none.
+void keepLineMemory(NormalisedLog&& lines);
+// Moves the kept memory into `into`'s text and index (emptied, their room kept); leaves
+// them as they are when nothing is kept.
+void takeKeptLineMemory(NormalisedLog& into);
+// Frees the memory kept for the next read.
+void releaseKeptLineMemory();
+
+// --- memory made ready ahead ----------------------------------------------------------
+
+// What the large blocks of a load of a 10 MB log take at most (cell chunks, row tables,
+// the read step's shared area), the lines aside, as measured for the benchmark log of
+// every decoder family (contract 6): 36 MB for the VAZ ME17.9.7 log, 28 to 30 MB for the
+// others. Under the sanitizer the gaps after the blocks make some a step larger.
+inline constexpr std::size_t kBlocksOfALargeLog = std::size_t{kAddressSanitizer ? 40 : 36} << 20;
+
+// Maps, asks for huge pages on (when wanted) and writes once the room that the kept
+// blocks lack to hold `bytes` in all (whole 2 MB steps), and keeps it for the next
+// blocks; nothing when they hold that much already, or in the plain way.
+void prepareBlocksAhead(std::size_t bytes);
+// Reserves and writes once the text and index memory for the lines of a log of
+// `logBytes` bytes, and keeps it for the next read; nothing when the memory kept is
+// that large already, or in the plain way.
+void prepareLineMemoryAhead(std::size_t logBytes);
+// Both, for a log of the largest size read: what a program that expects a load does
+// once, away from the thread that waits for the load.
+void prepareLoadMemoryAhead();
+
+}  // namespace korvanta::intake
