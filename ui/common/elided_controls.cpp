@@ -22,49 +22,48 @@ QSize fewLettersButton(const QAbstractButton& button, QStyle::ContentsType type,
   return QSize(few.width(), button.sizeHint().height());
 }
 
-// Draws a check or radio with its caption cut to the room its style gives the caption.
+// The style's names for the parts of a check or a radio.
 template <typename Button>
-void paintElided(Button& button, QStyle::SubElement contents, QStyle::ControlElement control,
-                 QStyleOptionButton option) {
-  QStylePainter painter(&button);
-  const QRect room = button.style()->subElementRect(contents, &option, &button);
-  option.text = button.fontMetrics().elidedText(button.text(), Qt::ElideRight, room.width());
-  painter.drawControl(control, option);
-}
+struct ButtonParts;
+template <>
+struct ButtonParts<QRadioButton> {
+  static constexpr QStyle::ContentsType kContents = QStyle::CT_RadioButton;
+  static constexpr QStyle::SubElement kCaption = QStyle::SE_RadioButtonContents;
+  static constexpr QStyle::ControlElement kControl = QStyle::CE_RadioButton;
+};
+template <>
+struct ButtonParts<QCheckBox> {
+  static constexpr QStyle::ContentsType kContents = QStyle::CT_CheckBox;
+  static constexpr QStyle::SubElement kCaption = QStyle::SE_CheckBoxContents;
+  static constexpr QStyle::ControlElement kControl = QStyle::CE_CheckBox;
+};
 
 }  // namespace
 
-ElidedRadioButton::ElidedRadioButton(const QString& text, QWidget* parent) : QRadioButton(text, parent) {
-  setToolTip(text);
+template <typename Button>
+ElidedButton<Button>::ElidedButton(const QString& text, QWidget* parent) : Button(text, parent) {
+  this->setToolTip(text);
 }
 
-QSize ElidedRadioButton::minimumSizeHint() const {
+template <typename Button>
+QSize ElidedButton<Button>::minimumSizeHint() const {
   QStyleOptionButton option;
-  initStyleOption(&option);
-  return fewLettersButton(*this, QStyle::CT_RadioButton, option);
+  this->initStyleOption(&option);
+  return fewLettersButton(*this, ButtonParts<Button>::kContents, option);
 }
 
-void ElidedRadioButton::paintEvent(QPaintEvent*) {
+template <typename Button>
+void ElidedButton<Button>::paintEvent(QPaintEvent*) {
   QStyleOptionButton option;
-  initStyleOption(&option);
-  paintElided(*this, QStyle::SE_RadioButtonContents, QStyle::CE_RadioButton, option);
+  this->initStyleOption(&option);
+  QStylePainter painter(this);
+  const QRect room = this->style()->subElementRect(ButtonParts<Button>::kCaption, &option, this);
+  option.text = this->fontMetrics().elidedText(this->text(), Qt::ElideRight, room.width());
+  painter.drawControl(ButtonParts<Button>::kControl, option);
 }
 
-ElidedCheckBox::ElidedCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {
-  setToolTip(text);
-}
-
-QSize ElidedCheckBox::minimumSizeHint() const {
-  QStyleOptionButton option;
-  initStyleOption(&option);
-  return fewLettersButton(*this, QStyle::CT_CheckBox, option);
-}
-
-void ElidedCheckBox::paintEvent(QPaintEvent*) {
-  QStyleOptionButton option;
-  initStyleOption(&option);
-  paintElided(*this, QStyle::SE_CheckBoxContents, QStyle::CE_CheckBox, option);
-}
+template class ElidedButton<QRadioButton>;
+template class ElidedButton<QCheckBox>;
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 

@@ -8,23 +8,19 @@
 
 namespace korvanta::ui {
 
-class ElidedRadioButton : public QRadioButton {
+// A check or a radio whose caption is cut to the room its style gives the caption.
+template <typename Button>
+class ElidedButton : public Button {
  public:
-  ElidedRadioButton(const QString& text, QWidget* parent);
+  ElidedButton(const QString& text, QWidget* parent);
   QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 };
 
-class ElidedCheckBox : public QCheckBox {
- public:
-  ElidedCheckBox(const QString& text, QWidget* parent);
-  QSize minimumSizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-};
+using ElidedRadioButton = ElidedButton<QRadioButton>;
+using ElidedCheckBox = ElidedButton<QCheckBox>;
 
 // One line of text, cut with "…" when narrower than the text. Its hint is left to its
 // owner.
