@@ -224,15 +224,7 @@ QWidget* ChartRowPage::buildChooser() {
   chooserPicture_ = new SectorPicture("ImgGr1" + tb, headBox);
   connect(chooserPicture_, &SectorPicture::cellClicked, this,
           [this](int r, int c, const QPoint& pos) { pictureCellClicked(r, c, true, pos); });
-  chooserHeader_ = new QLabel(emptySectorPrompt(), headBox);
-  chooserHeader_->setObjectName("PanImgGr1" + tb);
-  paintWindow(chooserHeader_, colours::gray, Qt::white);
-  QFont hf = chooserHeader_->font();
-  hf.setBold(true);
-  chooserHeader_->setFont(hf);
-  // A narrow chooser breaks its caption onto a second line rather than cutting it.
-  chooserHeader_->setWordWrap(true);
-  chooserHeader_->setMinimumWidth(10);
+  chooserHeader_ = groupHeaderLabel(headBox, "PanImgGr1" + tb);
   chooserHeader_->installEventFilter(this);
   chooserStale_ = new GroupStaleMark(row_ == 0 ? 8 : 9, session_, settings_, headBox);
   hl->addWidget(chooserPicture_);
