@@ -79,9 +79,6 @@ SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& se
   connect(&link_, &ChartGroupLink::discardRequested, this,
           [this](int, int tab) { window_.page(tab)->cancelChanges(); });
   connect(&link_, &ChartGroupLink::sectorChooserRequested, this, &SelectionRoutes::openSectorChooser);
-  connect(&link_, &ChartGroupLink::pageRequested, this, [this](app::WindowPage page) {
-    if (views_.pageAll) views_.pageAll->setCurrentIndex(app::pageIndex(page));
-  });
 
   for (int t = 0; t < 3; ++t)
     if (ChartTabTable* table = views_.chartTables[t])
@@ -215,8 +212,8 @@ void SelectionRoutes::sendMultiChartTo(int sector) {
 }
 
 void SelectionRoutes::showChartPageOf(int sector) {
-  if (views_.pageAll && selection::isPanelSector(sector))
-    views_.pageAll->setCurrentIndex(app::pageIndex(app::chartsPageOfRow(sector <= 3 ? 0 : 1)));
+  if (views_.session && selection::isPanelSector(sector))
+    views_.session->requestPage(app::chartsPageOfRow(sector <= 3 ? 0 : 1));
 }
 
 // A chart-tab table's free set: the first choice starts from what the table's charts

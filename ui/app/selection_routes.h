@@ -42,14 +42,14 @@ class SelectionRoutes : public QObject {
   Q_OBJECT
  public:
   struct Views {
-    QTabWidget* pageAll = nullptr;
+    QTabWidget* pageAll = nullptr;  // read for where the sector chooser stands
     LoadCommand* load = nullptr;
     ParametersPage* parameters = nullptr;  // its choose buttons
     FullNameReadout* readout = nullptr;
     std::array<ChartRowPage*, 2> chartRows{};
     MultiChartPage* multiChart = nullptr;
     std::array<ChartTabTable*, 3> chartTables{};  // on the upper, lower and multi-chart tabs
-    LogSession* session = nullptr;                // hands the focus back to the frames
+    LogSession* session = nullptr;                // asks for pages and the frames' focus
   };
 
   SelectionRoutes(SettingsBinding& settings, SectorAssignment& sectors, SelectionWindow& window,

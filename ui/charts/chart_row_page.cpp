@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "core/app/layout.h"
+#include "core/app/window_pages.h"
 #include "core/profiles/profile_codes.h"
 #include "core/tables/chart_readout.h"
 #include "core/text/cp1251.h"
@@ -558,25 +559,25 @@ bool ChartRowPage::addOwnColumnItems(QMenu* m, int sector, const QString& suffix
 
 void ChartRowPage::removeColumn(int sector) {
   resizePending_ = false;
-  link_->requestPage(app::chartsPageOfRow(row_));
+  session_.requestPage(app::chartsPageOfRow(row_));
   sectors_.clear(sector, true);
 }
 
 void ChartRowPage::sendToMultiChart(int sector) {
-  if (sectors_.sendColumnToMultiChart(sector)) link_->requestPage(app::WindowPage::MultiChart);
+  if (sectors_.sendColumnToMultiChart(sector)) session_.requestPage(app::WindowPage::MultiChart);
 }
 
 void ChartRowPage::pictureCellClicked(int pictureRow, int column, bool chooserPicture,
                                       const QPoint& globalPos) {
   if (pictureRow != row_) {
     if (!requireLog()) return;
-    link_->requestPage(app::chartsPageOfRow(pictureRow));
+    session_.requestPage(app::chartsPageOfRow(pictureRow));
     if (partner_) partner_->pictureCellClicked(pictureRow, column, chooserPicture, globalPos);
     return;
   }
   if (!requireLog()) return;
   const int s = firstSector() + column - 1;
-  link_->requestPage(app::chartsPageOfRow(row_));
+  session_.requestPage(app::chartsPageOfRow(row_));
   const bool empty = column - 1 < rowCode_.size() && rowCode_[column - 1] == '0';
   if (chooserPicture || empty) {
     sectors_.requestChoice(s, selection::ChoiceOrigin::ChartColumn);

@@ -18,6 +18,7 @@
 #include <set>
 
 #include "core/app/settings.h"
+#include "core/app/window_pages.h"
 #include "core/tables/chart_readout.h"
 #include "tests/ui/charts/chart_fixture.h"
 #include "ui/charts/chart_chooser.h"
@@ -352,7 +353,7 @@ class ChartPagesTest : public QObject {
     m = page->columnMenu(6);
     QVERIFY(!m->findChild<QAction*>("NOffGr1Bot_R")->isEnabled());
     std::optional<app::WindowPage> pageAsked;
-    QObject::connect(&link, &ChartGroupLink::pageRequested, [&](app::WindowPage p) { pageAsked = p; });
+    QObject::connect(&f.session, &LogSession::pageRequested, [&](app::WindowPage p) { pageAsked = p; });
     m->findChild<QAction*>("NToGr2Gr1Bot_R")->trigger();
     QVERIFY(pageAsked == app::WindowPage::MultiChart);
     QCOMPARE(f.sectors.sector(7).order, f.sectors.sector(6).order);
@@ -716,7 +717,7 @@ class ChartPagesTest : public QObject {
     ChartGroupLink noLink;
     ChartRowPage lower(1, none.session, none.settings, none.sectors, f.dialogs, &noLink);
     int pages = 0;
-    QObject::connect(&noLink, &ChartGroupLink::pageRequested, [&](app::WindowPage) { ++pages; });
+    QObject::connect(&none.session, &LogSession::pageRequested, [&](app::WindowPage) { ++pages; });
     lower.pictureCellClicked(0, 1, false, {});
     QCOMPARE(pages, 0);
     QCOMPARE(f.beeps, 1);
