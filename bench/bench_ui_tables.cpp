@@ -22,6 +22,7 @@
 #include "core/intake/normalised_log.h"
 #include "ui/common/dialogs.h"
 #include "ui/session/log_session.h"
+#include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
 #include "ui/tables/chart_tab_mode.h"
 #include "ui/tables/chart_tab_table.h"
@@ -38,11 +39,12 @@ void BM_FrameStepAllTables(benchmark::State& state) {
   for (auto _ : state) {
     LogSession session;
     SettingsBinding settings(nullptr);
+    SectorAssignment sectors(session);
     const Dialogs dialogs = Dialogs::standard();
     QWidget window;
     auto* grid = new QGridLayout(&window);
-    SectorTablesPage upper(0, session, settings, dialogs);
-    SectorTablesPage lower(1, session, settings, dialogs);
+    SectorTablesPage upper(0, session, settings, sectors, dialogs);
+    SectorTablesPage lower(1, session, settings, sectors, dialogs);
     GeneralTablePage general(session, settings);
     std::vector<ChartTabTable*> charts;
     grid->addWidget(&upper, 0, 0, 1, 3);

@@ -116,7 +116,8 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
     chartTables_[t] = new ChartTabTable(t + 1, s, b, options_.dialogs);
     chooserPages[t]->addTab(chartTables_[t], utf8("Таблица"));
   }
-  for (int row = 0; row < 2; ++row) tablesPages_[row] = new SectorTablesPage(row, s, b, options_.dialogs);
+  for (int row = 0; row < 2; ++row)
+    tablesPages_[row] = new SectorTablesPage(row, s, b, *sectors_, options_.dialogs);
   generalTablePage_ = new GeneralTablePage(s, b);
   settingsPage_ = new SettingsPage(s, b);
   aboutPage_ = new AboutPage;
@@ -165,12 +166,7 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   tableViews.chartRows = chartRows_;
   tableViews.multiChart = multiChartPage_;
   tableViews.chartTables = chartTables_;
-  tableRoutes_ = new TableRoutes(
-      *sectors_, tableViews,
-      [this](int sector) {
-        if (selectionRoutes_) selectionRoutes_->openChoice(sector);
-      },
-      this);
+  tableRoutes_ = new TableRoutes(*sectors_, tableViews, this);
 
   navigation_ = new FrameNavigation(s, frameRow_->widgets(), &b, this);
   frameSync_ = new FrameSync(s, this);
@@ -200,7 +196,6 @@ void MainWindow::buildSelectionWindow() {
   SelectionRoutes::Views views;
   views.pageAll = pageAll_;
   views.load = loadCommand();
-  views.parameters = parametersPage_;
   views.readout = parametersPage_->readout();
   views.chartRows = chartRows_;
   views.multiChart = multiChartPage_;
@@ -208,12 +203,6 @@ void MainWindow::buildSelectionWindow() {
   views.session = session_;
   selectionRoutes_ = new SelectionRoutes(*binding_, *sectors_, *selectionWindow_, *chartLink_,
                                          options_.dialogs, views, this);
-  // Whoever asks for a panel sector's choice, its table's title waits for the user
-  // while the window is open (the sector's panels and charts follow the same rule).
-  connect(sectors_, &SectorAssignment::choiceChanged, this, [this](int sector) {
-    if (SectorTable* table = tableRoutes_->sectorTable(sector))
-      table->title()->setWaiting(sectors_->choiceOpen(sector));
-  });
 }
 
 MainWindow::~MainWindow() = default;

@@ -14,7 +14,6 @@
 #include "ui/common/cp1251_text.h"
 #include "ui/intake/load_command.h"
 #include "ui/sectors/full_name_readout.h"
-#include "ui/sectors/parameters_page.h"
 #include "ui/selection/sector_chooser.h"
 #include "ui/selection/selection_tab_page.h"
 #include "ui/selection/selection_window.h"
@@ -53,8 +52,6 @@ SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& se
           [this](int tab, int bySector) { link_.setTabSets(tab, tabSets(window_, tab), bySector); });
   for (int t = 0; t < selection::kTabCount; ++t) link_.setTabSets(t, tabSets(window_, t));
 
-  if (views_.parameters)
-    connect(views_.parameters, &ParametersPage::chooseRequested, this, [this](int s) { openChoice(s); });
   connect(&sectors_, &SectorAssignment::choiceRequested, this,
           [this](int s, selection::ChoiceOrigin origin) { prepareAndRun(s, s, origin); });
   connect(&link_, &ChartGroupLink::editHandedBack, &window_, &SelectionWindow::mirrorChoice);
@@ -79,9 +76,6 @@ SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& se
   connect(&link_, &ChartGroupLink::discardRequested, this,
           [this](int, int tab) { window_.page(tab)->cancelChanges(); });
   connect(&link_, &ChartGroupLink::sectorChooserRequested, this, &SelectionRoutes::openSectorChooser);
-  connect(&link_, &ChartGroupLink::pageRequested, this, [this](app::WindowPage page) {
-    if (views_.pageAll) views_.pageAll->setCurrentIndex(app::pageIndex(page));
-  });
 
   for (int t = 0; t < 3; ++t)
     if (ChartTabTable* table = views_.chartTables[t])
@@ -127,10 +121,6 @@ ChartGroupLink::TabSets SelectionRoutes::tabSets(SelectionWindow& window, int ta
   return out;
 }
 
-void SelectionRoutes::openChoice(int sector, selection::ChoiceOrigin origin) {
-  sectors_.requestChoice(sector, origin);
-}
-
 // The window shows the choice `fromSector` last had (its tab, or the tab applied last
 // when it never had one) and fills `sector`.
 void SelectionRoutes::prepareAndRun(int sector, int fromSector, selection::ChoiceOrigin origin) {
@@ -160,7 +150,7 @@ void SelectionRoutes::offerChoiceAfterLoad(app::WindowPage page) {
   } else if (page == WindowPage::MultiChart && views_.multiChart) {
     nothing = views_.multiChart->pageHasNothingToShow();
   }
-  if (nothing) openChoice(sector, selection::ChoiceOrigin::Load);
+  if (nothing) sectors_.requestChoice(sector, selection::ChoiceOrigin::Load);
 }
 
 void SelectionRoutes::openSectorChooser(selection::ChooserOpener opener) {
@@ -182,7 +172,7 @@ void SelectionRoutes::openSectorChooser(selection::ChooserOpener opener) {
       break;
     case ChooserAnswer::Change:
       showChartPageOf(answer.sector);
-      openChoice(answer.sector, selection::ChoiceOrigin::SectorChooser);
+      sectors_.requestChoice(answer.sector, selection::ChoiceOrigin::SectorChooser);
       break;
     case ChooserAnswer::Remove:
       showChartPageOf(answer.sector);
@@ -215,8 +205,8 @@ void SelectionRoutes::sendMultiChartTo(int sector) {
 }
 
 void SelectionRoutes::showChartPageOf(int sector) {
-  if (views_.pageAll && selection::isPanelSector(sector))
-    views_.pageAll->setCurrentIndex(app::pageIndex(app::chartsPageOfRow(sector <= 3 ? 0 : 1)));
+  if (views_.session && selection::isPanelSector(sector))
+    views_.session->requestPage(app::chartsPageOfRow(sector <= 3 ? 0 : 1));
 }
 
 // A chart-tab table's free set: the first choice starts from what the table's charts

@@ -32,7 +32,6 @@ class FullNameReadout;
 class LoadCommand;
 class LogSession;
 class MultiChartPage;
-class ParametersPage;
 class SectorAssignment;
 class SectorChooser;
 class SelectionWindow;
@@ -42,22 +41,17 @@ class SelectionRoutes : public QObject {
   Q_OBJECT
  public:
   struct Views {
-    QTabWidget* pageAll = nullptr;
+    QTabWidget* pageAll = nullptr;  // read for where the sector chooser stands
     LoadCommand* load = nullptr;
-    ParametersPage* parameters = nullptr;  // its choose buttons
     FullNameReadout* readout = nullptr;
     std::array<ChartRowPage*, 2> chartRows{};
     MultiChartPage* multiChart = nullptr;
     std::array<ChartTabTable*, 3> chartTables{};  // on the upper, lower and multi-chart tabs
-    LogSession* session = nullptr;                // hands the focus back to the frames
+    LogSession* session = nullptr;                // asks for pages and the frames' focus
   };
 
   SelectionRoutes(SettingsBinding& settings, SectorAssignment& sectors, SelectionWindow& window,
                   ChartGroupLink& link, const Dialogs& dialogs, Views views, QWidget* parent);
-
-  // Asks for sector s's choice (1..10) as `origin` does: the window is prepared from
-  // its last choice and run, unless a choice is open already or no log is loaded.
-  void openChoice(int sector, selection::ChoiceOrigin origin = selection::ChoiceOrigin::ChooseButton);
 
   // The selection window's set buttons of `tab` as the chart groups copy them.
   static ChartGroupLink::TabSets tabSets(SelectionWindow& window, int tab);

@@ -15,18 +15,14 @@
 
 namespace korvanta::ui {
 
-TableRoutes::TableRoutes(SectorAssignment& sectors, Views views, std::function<void(int sector)> choose,
-                         QObject* parent)
-    : QObject(parent), sectors_(sectors), views_(views), choose_(std::move(choose)) {
+TableRoutes::TableRoutes(SectorAssignment& sectors, Views views, QObject* parent)
+    : QObject(parent), sectors_(sectors), views_(views) {
   connect(&sectors_, &SectorAssignment::sectorChanged, this, &TableRoutes::sectorChanged);
   connect(&sectors_, &SectorAssignment::highlightChanged, this, &TableRoutes::highlightChanged);
 
   for (int s = 1; s <= selection::kPanelSectorCount; ++s) {
     SectorTable* table = sectorTable(s);
     if (!table) continue;
-    connect(table->title(), &SectorTableTitle::chooseRequested, this, [this, s] {
-      if (choose_) choose_(s);
-    });
     connect(table->panel(), &TablePanel::headerToggled, this, [this, s](int column, bool on) {
       if (sectors_.highlighted(s, column) != on) sectors_.toggleHighlight(s, column);
     });

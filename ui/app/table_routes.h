@@ -11,7 +11,6 @@
 #include <QObject>
 
 #include <array>
-#include <functional>
 #include <vector>
 
 namespace korvanta::ui {
@@ -33,9 +32,7 @@ class TableRoutes : public QObject {
     std::array<ChartTabTable*, 3> chartTables{};
   };
 
-  // `choose(s)` opens the choice of sector s (a sector table's title was clicked).
-  TableRoutes(SectorAssignment& sectors, Views views, std::function<void(int sector)> choose,
-              QObject* parent = nullptr);
+  TableRoutes(SectorAssignment& sectors, Views views, QObject* parent = nullptr);
 
   // The sector table of panel sector s (1..6).
   SectorTable* sectorTable(int s) const;
@@ -60,7 +57,6 @@ class TableRoutes : public QObject {
 
   SectorAssignment& sectors_;
   Views views_;
-  std::function<void(int)> choose_;
   std::array<ChartSource, 3> shown_;
   std::array<bool, 3> shownOnce_{};
 };

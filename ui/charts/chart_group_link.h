@@ -30,7 +30,6 @@
 //   sectorChooserRequested  -> the sector chooser, placed by its `opener`; opened from
 //                              the multi-chart, picking a column copies sector 7 there,
 //                              else it opens or removes it
-//   pageRequested           -> show the upper or lower charts page or the multi-chart page
 //   selection window        -> setTabSets(tab, sets, bySector) after any change of its buttons
 // A sector's choice is asked of the sector assignment (SectorAssignment::requestChoice).
 #include <QObject>
@@ -39,7 +38,6 @@
 #include <array>
 #include <vector>
 
-#include "core/app/window_pages.h"
 #include "core/selection/window_rules.h"
 
 namespace korvanta::ui {
@@ -80,7 +78,6 @@ class ChartGroupLink : public QObject {
   void requestSave(int sector, int tab) { emit saveRequested(sector, tab); }
   void requestDiscard(int sector, int tab) { emit discardRequested(sector, tab); }
   void requestSectorChooser(selection::ChooserOpener opener) { emit sectorChooserRequested(opener); }
-  void requestPage(app::WindowPage page) { emit pageRequested(page); }
 
  signals:
   void tabSetsChanged(int tab, int bySector);
@@ -91,7 +88,6 @@ class ChartGroupLink : public QObject {
   void saveRequested(int sector, int tab);
   void discardRequested(int sector, int tab);
   void sectorChooserRequested(korvanta::selection::ChooserOpener opener);
-  void pageRequested(korvanta::app::WindowPage page);
 
  private:
   std::array<TabSets, 6> tabs_;

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "core/app/layout.h"
+#include "core/app/window_pages.h"
 #include "core/profiles/profile_codes.h"
 #include "core/tables/chart_readout.h"
 #include "core/text/cp1251.h"
@@ -118,11 +119,11 @@ ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settin
     if (!all || s == firstSector() + 2) layOutRow();
   });
   connect(&sectors_, &SectorAssignment::highlightChanged, this, [this](int s) {
-    if (s == boundSector_) group_->marksChanged();
+    if (s == boundSector_) chartChooser_->marksChanged();
   });
   connect(&session_, &LogSession::cleared, this, [this] {
     boundSector_ = 0;
-    group_->bind(0);
+    chartChooser_->bind(0);
     layOutRow();
   });
   connect(&session_, &LogSession::frameChanged, this, [this] { showChooserGroupAge(); });
@@ -130,7 +131,8 @@ ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settin
   settings_.onChange(app::SettingId::StaleFrameCount, this, [this](int) { showChooserGroupAge(); });
   settings_.onChange(app::SettingId::ChartHeightMin, this, [this](int p) { minimumHeightChanged(p); });
   settings_.onChange(app::SettingId::ChartHeightMax, this, [this](int p) { maximumHeightChanged(p); });
-  settings_.onChange(app::SettingId::ChartPageHints, this, [this](int v) { group_->applyHints(v != 0); });
+  settings_.onChange(app::SettingId::ChartPageHints, this,
+                     [this](int v) { chartChooser_->applyHints(v != 0); });
   layOutRow();
 }
 
@@ -147,12 +149,12 @@ void ChartRowPage::maximumHeightChanged(int p) {
 
 void ChartRowPage::reset() {
   chooserPages_->setCurrentIndex(0);
-  group_->setButtons()->reset();
+  chartChooser_->setButtons()->reset();
 }
 
 void ChartRowPage::applyHints() {
   chooserHeader_->setToolTip(hintForDisplay(sectorHeaderHint()));
-  group_->applyHints(settings_.flag(app::SettingId::ChartPageHints));
+  chartChooser_->applyHints(settings_.flag(app::SettingId::ChartPageHints));
 }
 
 QWidget* ChartRowPage::buildHeader() {
@@ -207,13 +209,13 @@ QWidget* ChartRowPage::buildHeader() {
 
 QWidget* ChartRowPage::buildChooser() {
   const QString tb = row_ == 0 ? "Top" : "Bot";
-  chooser_ = new QWidget;
-  chooser_->setObjectName("PanGr1" + tb + "_Par");
-  chooser_->setMinimumWidth(200);
-  auto* v = new QVBoxLayout(chooser_);
+  chooserPanel_ = new QWidget;
+  chooserPanel_->setObjectName("PanGr1" + tb + "_Par");
+  chooserPanel_->setMinimumWidth(200);
+  auto* v = new QVBoxLayout(chooserPanel_);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(0);
-  auto* headBox = new QWidget(chooser_);
+  auto* headBox = new QWidget(chooserPanel_);
   headBox->setObjectName("PanImgGr1" + tb + "Box");
   paintWindow(headBox, colours::gray, Qt::white);
   headBox->setFixedHeight(36);
@@ -223,15 +225,7 @@ QWidget* ChartRowPage::buildChooser() {
   chooserPicture_ = new SectorPicture("ImgGr1" + tb, headBox);
   connect(chooserPicture_, &SectorPicture::cellClicked, this,
           [this](int r, int c, const QPoint& pos) { pictureCellClicked(r, c, true, pos); });
-  chooserHeader_ = new QLabel(emptySectorPrompt(), headBox);
-  chooserHeader_->setObjectName("PanImgGr1" + tb);
-  paintWindow(chooserHeader_, colours::gray, Qt::white);
-  QFont hf = chooserHeader_->font();
-  hf.setBold(true);
-  chooserHeader_->setFont(hf);
-  // A narrow chooser breaks its caption onto a second line rather than cutting it.
-  chooserHeader_->setWordWrap(true);
-  chooserHeader_->setMinimumWidth(10);
+  chooserHeader_ = groupHeaderLabel(headBox, "PanImgGr1" + tb);
   chooserHeader_->installEventFilter(this);
   chooserStale_ = new GroupStaleMark(row_ == 0 ? 8 : 9, session_, settings_, headBox);
   hl->addWidget(chooserPicture_);
@@ -239,21 +233,21 @@ QWidget* ChartRowPage::buildChooser() {
   hl->addWidget(chooserStale_);
   v->addWidget(headBox);
 
-  chooserPages_ = new QTabWidget(chooser_);
+  chooserPages_ = new QTabWidget(chooserPanel_);
   chooserPages_->setObjectName("PageParGr1" + tb);
-  group_ = new ChartChooser(ChartChooser::Kind::ChartRow, "Gr1" + tb, session_, settings_, sectors_, *link_,
-                            dialogs_);
-  chooserPages_->addTab(group_, utf8("Параметры"));
-  chooserPages_->addTab(group_->setButtons(), utf8("Наборы"));
-  connect(group_, &ChartChooser::nodeDoubleClicked, this, &ChartRowPage::toggleNodeHighlight);
+  chartChooser_ = new ChartChooser(ChartChooser::Kind::ChartRow, "Gr1" + tb, session_, settings_, sectors_,
+                                   *link_, dialogs_);
+  chooserPages_->addTab(chartChooser_, utf8("Параметры"));
+  chooserPages_->addTab(chartChooser_->setButtons(), utf8("Наборы"));
+  connect(chartChooser_, &ChartChooser::nodeDoubleClicked, this, &ChartRowPage::toggleNodeHighlight);
   // A tick fits the chart heights to the column anew; a move keeps the height the user set.
-  connect(group_, &ChartChooser::aboutToHandBack, this,
+  connect(chartChooser_, &ChartChooser::aboutToHandBack, this,
           [this](ChartChooser::Edit edit) { resizePending_ = edit == ChartChooser::Edit::Move; });
   // Leaving the charts for the chooser hides their read-outs first.
-  connect(group_, &ChartChooser::pointerArrived, this, &ChartRowPage::hideReadouts);
-  group_->applyHints(settings_.flag(app::SettingId::ChartPageHints));
+  connect(chartChooser_, &ChartChooser::pointerArrived, this, &ChartRowPage::hideReadouts);
+  chartChooser_->applyHints(settings_.flag(app::SettingId::ChartPageHints));
   v->addWidget(chooserPages_, 1);
-  return chooser_;
+  return chooserPanel_;
 }
 
 ChartColumn* ChartRowPage::columnOf(int sector) const {
@@ -303,12 +297,12 @@ void ChartRowPage::layOut(LayoutCause cause) {
   rowCode_ = code;
   if (n == 0) used[0] = true;
 
-  const bool wasSingle = chooser_->isVisibleTo(this);
+  const bool wasSingle = chooserPanel_->isVisibleTo(this);
   for (int c = 0; c < 3; ++c) columns_[c]->setVisible(used[c]);
   usedColumns_ = n >= 2 ? used : std::array<bool, 3>{};
   sizeColumns();
   const bool single = n <= 1;
-  chooser_->setVisible(single);
+  chooserPanel_->setVisible(single);
   rowPicture_->show(row_, code);
   if (single) {
     const int c = int(std::find(used.begin(), used.end(), true) - used.begin());
@@ -323,12 +317,12 @@ void ChartRowPage::layOut(LayoutCause cause) {
     if (!wasSingle) splitLeft_ = 0;
     if (!wasSingle || rebind) placeChooser();
     sectors_.rowLaidOut(s);
-    if (rebind || cause == LayoutCause::Sectors) group_->bind(s);
+    if (rebind || cause == LayoutCause::Sectors) chartChooser_->bind(s);
   } else {
     // A hidden chooser edits nothing and follows no set; the next single column
     // starts from the designed width again.
     splitLeft_ = 0;
-    if (cause == LayoutCause::Sectors) group_->bind(0);
+    if (cause == LayoutCause::Sectors) chartChooser_->bind(0);
   }
   rowCaption();
   laidOutWidth_ = width();
@@ -385,7 +379,7 @@ void ChartRowPage::sizeColumns() {
 
 void ChartRowPage::showChooserGroupAge() {
   int g = -1;
-  if (chooser_->isVisibleTo(this) && boundSector_ > 0) {
+  if (chooserPanel_->isVisibleTo(this) && boundSector_ > 0) {
     const selection::SectorSelection& sel = sectors_.sector(boundSector_);
     if (!sel.parameters.empty()) g = sel.groupIndex();
   }
@@ -402,13 +396,13 @@ void ChartRowPage::rowCaption() {
       fromCp(layout::rowCaption(row_ == 0 ? layout::upperRowPrefix() : layout::lowerRowPrefix(), captions)));
 }
 
-QAbstractItemView* ChartRowPage::chooserList() const { return group_->parameterList(); }
-QAbstractItemView* ChartRowPage::orderTree() const { return group_->orderList(); }
-SetButtonsPage* ChartRowPage::setButtons() const { return group_->setButtons(); }
+QAbstractItemView* ChartRowPage::chooserList() const { return chartChooser_->parameterList(); }
+QAbstractItemView* ChartRowPage::orderTree() const { return chartChooser_->orderList(); }
+SetButtonsPage* ChartRowPage::setButtons() const { return chartChooser_->setButtons(); }
 
 // Node k shows list item order[k]; its panel is the one that shows that item.
 void ChartRowPage::toggleNodeHighlight(int node) {
-  const auto& order = group_->edit().order();
+  const auto& order = chartChooser_->edit().order();
   if (node < 0 || node >= static_cast<int>(order.size()) || boundSector_ == 0) return;
   const auto& params = sectors_.sector(boundSector_).parameters;
   for (int k = 0; k < static_cast<int>(params.size()); ++k)
@@ -422,27 +416,27 @@ void ChartRowPage::selectParameterInOrder(int sector, int slot) {
   // A parameter of any sector: its own node when it comes from the chooser's tab (two
   // items may share a name), else the first node of the same full name, when the
   // chooser is open; no such node leaves the selection as it is.
-  if (!chooser_->isVisibleTo(this)) return;
+  if (!chooserPanel_->isVisibleTo(this)) return;
   const selection::SectorSelection& sel = sectors_.sector(sector);
   const auto& params = sel.parameters;
   if (slot < 0 || slot >= static_cast<int>(params.size())) return;
-  const selection::SectorEdit& edit = group_->edit();
+  const selection::SectorEdit& edit = chartChooser_->edit();
   if (sel.tab == edit.tab() && edit.positionOf(params[slot].listIndex) >= 0) {
-    group_->selectParameter(params[slot].listIndex);
+    chartChooser_->selectParameter(params[slot].listIndex);
     return;
   }
   const std::string_view name = text::trim1251(params[slot].fullName);
   for (int item : edit.order())
     if (edit.items().fullName(item) == name) {
-      group_->selectParameter(item);
+      chartChooser_->selectParameter(item);
       return;
     }
 }
 
 void ChartRowPage::selectOrderNode(int node) {
-  const auto& order = group_->edit().order();
-  if (!chooser_->isVisibleTo(this) || node < 0 || node >= static_cast<int>(order.size())) return;
-  group_->selectParameter(order[node]);
+  const auto& order = chartChooser_->edit().order();
+  if (!chooserPanel_->isVisibleTo(this) || node < 0 || node >= static_cast<int>(order.size())) return;
+  chartChooser_->selectParameter(order[node]);
 }
 
 void ChartRowPage::fitChartHeights() {
@@ -517,7 +511,6 @@ QMenu* ChartRowPage::columnMenu(int sector) {
   m->clear();
   if (!requireLog()) return nullptr;
   const selection::SectorSelection& sel = sectors_.sector(sector);
-  const QString title = sectorTitle(sel);
   auto add = [&](const QString& name, const QString& text, auto slot) {
     QAction* a = m->addAction(text);
     a->setObjectName(name);
@@ -532,14 +525,7 @@ QMenu* ChartRowPage::columnMenu(int sector) {
     a->setEnabled(!columns_[other]->isVisibleTo(this));
   };
   auto ownItems = [&] {
-    const QString prefix = utf8("Колонка графиков %1 (").arg(c + 1);
-    add("NIzmGr1" + tb + kSides[c], prefix + title + utf8("):   Изменить"),
-        [this, sector] { sectors_.requestChoice(sector, selection::ChoiceOrigin::ChartColumn); });
-    QAction* off = add("NOffGr1" + tb + kSides[c], prefix + title + utf8("):   Убрать"),
-                       [this, sector] { removeColumn(sector); });
-    bool another = false;
-    for (int o = 0; o < 3; ++o) another |= o != c && columns_[o]->isVisibleTo(this);
-    off->setEnabled(another);
+    addOwnColumnItems(m, sector, kSides[c]);
     QAction* send = add("NToGr2Gr1" + tb + kSides[c], utf8("Отправить в \"Мульти - график\""),
                         [this, sector] { sendToMultiChart(sector); });
     send->setEnabled(!sel.empty());
@@ -554,28 +540,44 @@ QMenu* ChartRowPage::columnMenu(int sector) {
   return m;
 }
 
+bool ChartRowPage::addOwnColumnItems(QMenu* m, int sector, const QString& suffix) {
+  const int c = sector - firstSector();
+  const QString tb = row_ == 0 ? "Top" : "Bot";
+  const QString prefix = utf8("Колонка графиков %1 (").arg(c + 1) + sectorTitle(sectors_.sector(sector));
+  QAction* change = m->addAction(prefix + utf8("):   Изменить"));
+  change->setObjectName("NIzmGr1" + tb + suffix);
+  connect(change, &QAction::triggered, this,
+          [this, sector] { sectors_.requestChoice(sector, selection::ChoiceOrigin::ChartColumn); });
+  QAction* off = m->addAction(prefix + utf8("):   Убрать"));
+  off->setObjectName("NOffGr1" + tb + suffix);
+  connect(off, &QAction::triggered, this, [this, sector] { removeColumn(sector); });
+  bool another = false;
+  for (int o = 0; o < 3; ++o) another |= o != c && columns_[o]->isVisibleTo(this);
+  off->setEnabled(another);
+  return another;
+}
+
 void ChartRowPage::removeColumn(int sector) {
   resizePending_ = false;
-  link_->requestPage(app::chartsPageOfRow(row_));
+  session_.requestPage(app::chartsPageOfRow(row_));
   sectors_.clear(sector, true);
 }
 
 void ChartRowPage::sendToMultiChart(int sector) {
-  if (sectors_.sendColumnToMultiChart(sector)) link_->requestPage(app::WindowPage::MultiChart);
+  if (sectors_.sendColumnToMultiChart(sector)) session_.requestPage(app::WindowPage::MultiChart);
 }
 
 void ChartRowPage::pictureCellClicked(int pictureRow, int column, bool chooserPicture,
                                       const QPoint& globalPos) {
   if (pictureRow != row_) {
     if (!requireLog()) return;
-    link_->requestPage(app::chartsPageOfRow(pictureRow));
+    session_.requestPage(app::chartsPageOfRow(pictureRow));
     if (partner_) partner_->pictureCellClicked(pictureRow, column, chooserPicture, globalPos);
     return;
   }
   if (!requireLog()) return;
   const int s = firstSector() + column - 1;
-  activeColumnSector_ = s;
-  link_->requestPage(app::chartsPageOfRow(row_));
+  session_.requestPage(app::chartsPageOfRow(row_));
   const bool empty = column - 1 < rowCode_.size() && rowCode_[column - 1] == '0';
   if (chooserPicture || empty) {
     sectors_.requestChoice(s, selection::ChoiceOrigin::ChartColumn);
@@ -586,19 +588,8 @@ void ChartRowPage::pictureCellClicked(int pictureRow, int column, bool chooserPi
     pictureMenu_->setObjectName("PMnImgGraf1");
   }
   pictureMenu_->clear();
-  const QString prefix = utf8("Колонка графиков %1 (").arg(column) + sectorTitle(sectors_.sector(s));
-  const QString tb = row_ == 0 ? "Top" : "Bot";
-  QAction* change = pictureMenu_->addAction(prefix + utf8("):   Изменить"));
-  change->setObjectName("NIzmGr1" + tb);
-  connect(change, &QAction::triggered, this,
-          [this] { sectors_.requestChoice(activeColumnSector_, selection::ChoiceOrigin::ChartColumn); });
-  QAction* off = pictureMenu_->addAction(prefix + utf8("):   Убрать"));
-  off->setObjectName("NOffGr1" + tb);
-  connect(off, &QAction::triggered, this, [this] { removeColumn(activeColumnSector_); });
-  bool another = false;
-  for (int o = 0; o < 3; ++o) another |= o != column - 1 && columns_[o]->isVisibleTo(this);
-  off->setEnabled(another);
-  if (!another) {
+  // The only column shown cannot be removed: the picture then changes it at once.
+  if (!addOwnColumnItems(pictureMenu_, s, QString())) {
     sectors_.requestChoice(s, selection::ChoiceOrigin::ChartColumn);
     return;
   }
@@ -632,7 +623,7 @@ void ChartRowPage::resizeEvent(QResizeEvent* e) {
   sizeColumns();
   // Until the user moves the splitter, the chooser follows the row's width (from the
   // first showing on, when the row gets its real width).
-  if (chooser_->isVisibleTo(this) && splitLeft_ == 0) placeChooser();
+  if (chooserPanel_->isVisibleTo(this) && splitLeft_ == 0) placeChooser();
   // How the heights are fitted is the window's resize or the page's showing to say.
   fitChartHeights();
 }

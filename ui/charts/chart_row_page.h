@@ -58,10 +58,10 @@ class ChartRowPage : public QWidget {
   // The chooser's page control (PageParGr1Top/Bot): the chart-tab table's page
   // "Таблица" is added here by its owner.
   QTabWidget* chooserPages() const { return chooserPages_; }
-  QWidget* chooser() const { return chooser_; }
-  ChartChooser* chartGroup() const { return group_; }
-  QAbstractItemView* chooserList() const;  // ChParGr1Top
-  QAbstractItemView* orderTree() const;    // TrListGr1Top
+  QWidget* chooserPanel() const { return chooserPanel_; }       // PanGr1Top_Par: header and pages
+  ChartChooser* chartChooser() const { return chartChooser_; }  // the tab items, their order, sets
+  QAbstractItemView* chooserList() const;                       // ChParGr1Top
+  QAbstractItemView* orderTree() const;                         // TrListGr1Top
   SetButtonsPage* setButtons() const;
   QSlider* heightBar() const { return heightBar_; }       // TrackGr1TopH
   FrameWindowBar* widthBar() const { return widthBar_; }  // TrackGr1TopW
@@ -145,6 +145,10 @@ class ChartRowPage : public QWidget {
   void chartMoved(int sector, int slot, int x);
   void chartPressed(int sector, int slot, int x, Qt::MouseButton b);
   void sendToMultiChart(int sector);
+  // The change and remove items of the column of `sector` (names ending in `suffix`),
+  // both menus' own: remove is enabled while another column of the row shows, and
+  // what is returned says whether it is.
+  bool addOwnColumnItems(QMenu* m, int sector, const QString& suffix);
   bool requireLog();
   void rowCaption();
   void sizeColumns();
@@ -166,12 +170,12 @@ class ChartRowPage : public QWidget {
   QSplitter* split_ = nullptr;           // SplitGr1Top
   QWidget* columnsBox_ = nullptr;
   std::array<ChartColumn*, 3> columns_{};    // PanGr1Top_L/_C/_R
-  QWidget* chooser_ = nullptr;               // PanGr1Top_Par
+  QWidget* chooserPanel_ = nullptr;          // PanGr1Top_Par
   SectorPicture* chooserPicture_ = nullptr;  // ImgGr1Top
   QLabel* chooserHeader_ = nullptr;          // PanImgGr1Top
   GroupStaleMark* chooserStale_ = nullptr;   // PNoIzm1_8 (upper row) or PNoIzm1_9 (lower)
   QTabWidget* chooserPages_ = nullptr;       // PageParGr1Top
-  ChartChooser* group_ = nullptr;            // TabParGr1Top and TabFixGr1Top
+  ChartChooser* chartChooser_ = nullptr;     // TabParGr1Top and TabFixGr1Top
   std::array<QMenu*, 3> menus_{};            // PMnGr1Top_L/_C/_R
   QMenu* pictureMenu_ = nullptr;             // PMnImgGraf1
   QTimer* tmr1_ = nullptr;                   // Tmr1
@@ -180,7 +184,6 @@ class ChartRowPage : public QWidget {
   QString rowCode_;
   int cursorFrame_ = 0;
   int splitLeft_ = 0;                  // the single column's width the user left
-  int activeColumnSector_ = 0;         // the picture cell clicked last
   std::array<bool, 3> usedColumns_{};  // the columns of a two- or three-column row
   bool resizePending_ = true;          // the charts keep the height the user set
   int laidOutWidth_ = -1;              // the row's width at its last layout

@@ -202,14 +202,7 @@ QWidget* MultiChartPage::buildChooser() {
   choose->setText("...");
   choose->setAccessibleName(utf8("Выбор параметров"));
   connect(choose, &QToolButton::clicked, this, &MultiChartPage::choose);
-  caption_ = new QLabel(emptySectorPrompt(), head);
-  caption_->setObjectName("LGr2");
-  paintWindow(caption_, colours::gray, Qt::white);
-  QFont cf = caption_->font();
-  cf.setBold(true);
-  caption_->setFont(cf);
-  caption_->setWordWrap(true);
-  caption_->setMinimumWidth(10);
+  caption_ = groupHeaderLabel(head, "LGr2");
   caption_->installEventFilter(this);
   stale_ = new GroupStaleMark(7, session_, settings_, head);
   top->addWidget(choose);

@@ -59,7 +59,7 @@ class MultiChartPage : public QWidget {
   ChartSeries& mouseLine() { return chart_->series(int(MultiSeries::MouseLine)); }
   QAbstractItemView* parameterList() const;  // LVParGr2
   QAbstractItemView* chosenList() const;     // LVListGr2
-  ChartChooser* chartGroup() const { return group_; }
+  ChartChooser* chartChooser() const { return group_; }
   QTabWidget* chooserPages() const { return pages_; }  // PageParGr2: "Таблица" is added by its owner
   SetButtonsPage* setButtons() const;
   QLabel* caption() const { return caption_; }                                 // LGr2

@@ -33,6 +33,17 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text) {
   return named(new QLabel(text, parent), name);
 }
 
+QLabel* groupHeaderLabel(QWidget* parent, const QString& name) {
+  QLabel* header = label(parent, name, emptySectorPrompt());
+  paintWindow(header, colours::gray, Qt::white);
+  QFont bold = header->font();
+  bold.setBold(true);
+  header->setFont(bold);
+  header->setWordWrap(true);
+  header->setMinimumWidth(10);
+  return header;
+}
+
 void paint(QWidget* w, const QColor& back, const QColor& fore) {
   QPalette p = w->palette();
   p.setColor(QPalette::Window, back);

@@ -49,6 +49,9 @@ QString twoDigits(int n);
 
 QWidget* panel(QWidget* parent, const QString& name);
 QLabel* label(QWidget* parent, const QString& name, const QString& text = QString());
+// A chart group's header: the prompt to choose, bold, white on grey; a narrow chooser
+// breaks it onto a second line rather than cutting it.
+QLabel* groupHeaderLabel(QWidget* parent, const QString& name);
 // Back and text colours of a widget that fills its own background.
 void paint(QWidget* w, const QColor& back, const QColor& fore);
 // The same for the window colours only: lists and fields inside keep their own base.

@@ -41,7 +41,6 @@ ParametersPage::ParametersPage(LogSession& session, SettingsBinding& settings, S
       scroll->setWidget(view);
       boxes_[s - 1] = scroll;
       views_[s - 1] = view;
-      connect(view, &SectorPanelsView::chooseRequested, this, &ParametersPage::chooseRequested);
       v->addWidget(scroll, 1);
     }
     // Alike until the window gives the side columns their width.

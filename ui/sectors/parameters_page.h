@@ -2,7 +2,7 @@
 // The "Параметры" page: the six panel sectors in three columns (P1_L, P1_C, P1_R:
 // sectors 1, 2, 3 above, 4, 5, 6 below), each in a scroll box of its own, and the
 // full-name read-out. A click on a panel fills the read-out; a sector's choose
-// action is passed on as chooseRequested(sector) for the selection window.
+// action asks the sector assignment for the choice itself.
 //
 // The page lays itself out: the side columns take the width and the upper sectors
 // the height that the window's rule gives (fitToWindow); the centre column takes
@@ -42,7 +42,6 @@ class ParametersPage : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  signals:
-  void chooseRequested(int sector);
 
  private:
   std::array<QWidget*, 3> columns_{};

@@ -230,7 +230,7 @@ void SectorPanelsView::announceHeaderText(int child, const QString& before, cons
 
 void SectorPanelsView::askForChoice() {
   if (!requireLoadedLog(session_, dialogs_, this)) return;
-  emit chooseRequested(sector_);
+  assignment_.requestChoice(sector_, selection::ChoiceOrigin::ChooseButton);
 }
 
 // ---- accessors ----

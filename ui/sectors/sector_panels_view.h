@@ -9,7 +9,7 @@
 //
 // A click on a panel asks for its full-name read-out (parameterClicked); a
 // double click toggles its highlight. The header, its "..." button or the free area
-// beside the shown panels asks for the sector's choice (chooseRequested), during which
+// beside the shown panels asks the sector assignment for the sector's choice, during which
 // the caption reads
 // "Ожидание выбора пользователя".
 //
@@ -110,7 +110,6 @@ class SectorPanelsView : public QWidget {
   QSize minimumSizeHint() const override;
 
  signals:
-  void chooseRequested(int sector);
   void parameterClicked(int sector, int slot);
 
  protected:

@@ -18,15 +18,15 @@
 
 namespace korvanta::ui {
 
-SectorTable::SectorTable(int sector, LogSession& session, SettingsBinding& settings, const Dialogs& dialogs,
-                         QWidget* parent)
+SectorTable::SectorTable(int sector, LogSession& session, SettingsBinding& settings,
+                         SectorAssignment& sectors, const Dialogs& dialogs, QWidget* parent)
     : QWidget(parent), session_(session), settings_(settings) {
   const TableId id{TableKind::Sector, sector};
   setObjectName(id.panelName());
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(1);
-  title_ = new SectorTableTitle(sector, session_, settings_, dialogs, this);
+  title_ = new SectorTableTitle(sector, session_, settings_, sectors, dialogs, this);
   v->addWidget(title_);
   panel_ = new TablePanel(id, session_, settings_, this);
   v->addWidget(panel_, 1);

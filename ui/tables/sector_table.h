@@ -17,6 +17,7 @@ namespace korvanta::ui {
 struct Dialogs;
 class FocusWheel;
 class LogSession;
+class SectorAssignment;
 class SectorTableTitle;
 class SettingsBinding;
 class TablePanel;
@@ -24,8 +25,8 @@ class TablePanel;
 class SectorTable : public QWidget {
   Q_OBJECT
  public:
-  SectorTable(int sector, LogSession& session, SettingsBinding& settings, const Dialogs& dialogs,
-              QWidget* parent = nullptr);
+  SectorTable(int sector, LogSession& session, SettingsBinding& settings, SectorAssignment& sectors,
+              const Dialogs& dialogs, QWidget* parent = nullptr);
 
   // The sector's parameters in display order (the sector assignment fills them after a
   // choice); an empty list empties the table. Kept across a load of the same profile.

@@ -11,6 +11,7 @@
 #include "ui/common/elided_controls.h"
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
+#include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
 
 namespace korvanta::ui {
@@ -22,8 +23,16 @@ constexpr int kTitleMargin = 2;
 }  // namespace
 
 SectorTableTitle::SectorTableTitle(int sector, LogSession& session, SettingsBinding& settings,
-                                   const Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent), session_(session), settings_(settings), dialogs_(dialogs) {
+                                   SectorAssignment& sectors, const Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent),
+      sector_(sector),
+      session_(session),
+      settings_(settings),
+      sectors_(sectors),
+      dialogs_(dialogs) {
+  connect(&sectors_, &SectorAssignment::choiceChanged, this, [this](int s) {
+    if (s == sector_) setWaiting(sectors_.choiceOpen(s));
+  });
   const QString n = QString::number(sector);
   setObjectName(QStringLiteral("PScrTbl1_%1Box").arg(n));
   paintWindow(this, toQt(tables::kHeaderGray), Qt::white);
@@ -82,6 +91,8 @@ void SectorTableTitle::applyHints() {
 
 void SectorTableTitle::setCaption(const QString& caption) {
   caption_->setText(caption.isEmpty() ? emptySectorCaption() : caption);
+  // A caption set while the choice is open stands in place of the waiting text.
+  waiting_ = false;
 }
 
 void SectorTableTitle::showAge(const tables::SectorTitle& t) {
@@ -114,23 +125,20 @@ void SectorTableTitle::clear() {
 
 void SectorTableTitle::askForChoice() {
   if (!requireLoadedLog(session_, dialogs_, window())) return;
-  setWaiting(true);
-  emit chooseRequested();
-  setWaiting(false);
+  sectors_.requestChoice(sector_, selection::ChoiceOrigin::TableTitle);
 }
 
 void SectorTableTitle::setWaiting(bool waiting) {
-  const QString waitingText = fromCp(tables::SectorTableWaitingCaption());
-  const bool shown = caption_->text() == waitingText;
   if (waiting) {
-    if (shown) return;
+    if (waiting_) return;
     beforeWaiting_ = caption_->text();
-    caption_->setText(waitingText);
+    caption_->setText(fromCp(tables::SectorTableWaitingCaption()));
+    waiting_ = true;
     // Painted now: the selection window runs modally next.
     caption_->repaint();
-  } else if (shown) {
-    // A choice made has set the sector's new caption instead.
+  } else if (waiting_) {
     caption_->setText(beforeWaiting_);
+    waiting_ = false;
   }
 }
 

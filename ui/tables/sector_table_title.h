@@ -17,13 +17,14 @@ namespace korvanta::ui {
 
 struct Dialogs;
 class LogSession;
+class SectorAssignment;
 class SettingsBinding;
 
 class SectorTableTitle : public QWidget {
   Q_OBJECT
  public:
-  SectorTableTitle(int sector, LogSession& session, SettingsBinding& settings, const Dialogs& dialogs,
-                   QWidget* parent);
+  SectorTableTitle(int sector, LogSession& session, SettingsBinding& settings, SectorAssignment& sectors,
+                   const Dialogs& dialogs, QWidget* parent);
 
   // The caption as shown ("       Выбор набора отображаемых параметров" when empty).
   void setCaption(const QString& caption);
@@ -31,12 +32,8 @@ class SectorTableTitle : public QWidget {
   // the row shows what is shown.
   void showAge(const tables::SectorTitle& title);
   void clear();
-  // Asks for the sector's choice, or warns when no log is loaded.
+  // Asks the sector assignment for the sector's choice, or warns when no log is loaded.
   void askForChoice();
-  // While the sector's choice is open, from wherever it was asked for, the caption
-  // reads the waiting text; at the end the caption it had comes back unless a choice
-  // has set a new one meanwhile.
-  void setWaiting(bool waiting);
   void applyHints();
 
   QLabel* caption() const { return caption_; }
@@ -45,16 +42,19 @@ class SectorTableTitle : public QWidget {
   QLabel* ageLabel() const { return ageLabel_; }
   QLabel* timeLabel() const { return timeLabel_; }
 
- signals:
-  void chooseRequested();
-
  private:
+  // While the sector's choice is open, from wherever it was asked for, the caption
+  // reads the waiting text; at the end the caption it had comes back unless a choice
+  // has set a new one meanwhile.
+  void setWaiting(bool waiting);
   bool eventFilter(QObject* watched, QEvent* event) override;
   // The caption's and read-outs' font colour and the age panel's background.
   void paintColours(tables::Rgb font, tables::Rgb panel);
 
+  int sector_;
   LogSession& session_;
   SettingsBinding& settings_;
+  SectorAssignment& sectors_;
   const Dialogs& dialogs_;
   QLabel* caption_ = nullptr;
   QToolButton* choose_ = nullptr;
@@ -63,6 +63,7 @@ class SectorTableTitle : public QWidget {
   QLabel* timeLabel_ = nullptr;
   tables::SectorTitle shown_;
   QString beforeWaiting_;  // the caption the waiting text stands in for
+  bool waiting_ = false;   // the waiting text is shown
 };
 
 }  // namespace korvanta::ui

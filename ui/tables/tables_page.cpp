@@ -25,7 +25,7 @@ bool paired(const SectorTable& a, const SectorTable& b) {
 }  // namespace
 
 SectorTablesPage::SectorTablesPage(int row, LogSession& session, SettingsBinding& settings,
-                                   const Dialogs& dialogs, QWidget* parent)
+                                   SectorAssignment& sectors, const Dialogs& dialogs, QWidget* parent)
     : QWidget(parent) {
   const QString tb = row == 0 ? QStringLiteral("Top") : QStringLiteral("Bot");
   setObjectName("TabTbl" + tb);
@@ -38,7 +38,7 @@ SectorTablesPage::SectorTablesPage(int row, LogSession& session, SettingsBinding
     col->setObjectName("PanTbl" + tb + sides[c]);
     auto* v = new QVBoxLayout(col);
     v->setContentsMargins(0, 0, 0, 0);
-    auto* t = new SectorTable(row * 3 + c + 1, session, settings, dialogs, col);
+    auto* t = new SectorTable(row * 3 + c + 1, session, settings, sectors, dialogs, col);
     v->addWidget(t);
     columns_[static_cast<std::size_t>(c)] = col;
     tables_[static_cast<std::size_t>(c)] = t;

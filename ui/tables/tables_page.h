@@ -12,6 +12,7 @@ namespace korvanta::ui {
 
 struct Dialogs;
 class LogSession;
+class SectorAssignment;
 class SectorTable;
 class SettingsBinding;
 class TablePanel;
@@ -20,8 +21,8 @@ class SectorTablesPage : public QWidget {
   Q_OBJECT
  public:
   // `row` 0: the upper page (sectors 1-3, "TabTblTop"); 1: the lower (4-6, "TabTblBot").
-  SectorTablesPage(int row, LogSession& session, SettingsBinding& settings, const Dialogs& dialogs,
-                   QWidget* parent = nullptr);
+  SectorTablesPage(int row, LogSession& session, SettingsBinding& settings, SectorAssignment& sectors,
+                   const Dialogs& dialogs, QWidget* parent = nullptr);
 
   // Sector table of column 0..2 (sector row * 3 + column + 1).
   SectorTable* table(int column) const { return tables_[static_cast<std::size_t>(column)]; }

@@ -711,36 +711,56 @@ void EndToEndTest::freeTablesFollowTheChartsQuietlyThroughLoads() {
   }
 }
 
-// Wherever a panel sector's choice is asked for (its panels' choose button, its table's
-// title or the title's "..." button, a chart's choose button), the panels' header and the table's title read
-// the waiting text while the selection window is open, and get their captions back when it is closed without
-// a choice.
+// Wherever a sector's choice is asked for (its panels' choose button or body, its table's
+// title or the title's "..." button, a chart column's box, menu or picture, the
+// multi-chart's header), that sector's views read the waiting text while the selection
+// window is open and no other view does; they get their captions back when it is closed
+// without a choice.
 void EndToEndTest::sectorViewsWaitWhileTheirChoiceIsOpen() {
   Program p;
   MainWindow& w = p.start();
   p.loadSample();
   QVERIFY(w.session().hasFrames());
-  int sector = 0;
-  QString panelSeen;
-  QString tableSeen;
+  const QString waiting = QString::fromUtf8("Ожидание выбора пользователя");
+  // Every view that can wait, by name, and whether it reads the waiting text now.
+  auto waitingViews = [&] {
+    QStringList names;
+    for (int s = 1; s <= 6; ++s) {
+      if (child<SectorPanelsView>(&w, QString("P1_%1").arg(s))->captionText() == waiting)
+        names << QString("P1_%1").arg(s);
+      if (child<QLabel>(&w, QString("PScrTbl1_%1").arg(s))->text() == "       " + waiting)
+        names << QString("PScrTbl1_%1").arg(s);
+    }
+    if (child<QLabel>(&w, "LGr2")->text() == waiting) names << "LGr2";
+    return names;
+  };
+  QStringList seen;
   bool choose = false;
   p.inSelectionWindow = [&](QDialog& d) {
-    panelSeen = child<SectorPanelsView>(&w, QString("P1_%1").arg(sector))->captionText();
-    tableSeen = child<QLabel>(&w, QString("PScrTbl1_%1").arg(sector))->text();
+    seen = waitingViews();
     if (!choose) return;  // closed without OK
     clickRow(child<QAbstractItemView>(&d, "ChEbu"), 0);
     child<QPushButton>(&d, "ButEbuOk")->click();
   };
+  auto showPage = [&](int page) {
+    w.pageAll()->setCurrentIndex(page);
+    QApplication::processEvents();
+  };
   struct Case {
-    int sector;
     const char* road;
+    QStringList waits;
     std::function<void()> ask;
   };
   const Case cases[] = {
-      {5, "choose button", [&] { child<QToolButton>(&w, "ButScroll1_5")->click(); }},
-      {2, "table title", [&] { QTest::mouseClick(child<QLabel>(&w, "PScrTbl1_2"), Qt::LeftButton); }},
+      {"panels' choose button",
+       {"P1_5", "PScrTbl1_5"},
+       [&] { child<QToolButton>(&w, "ButScroll1_5")->click(); }},
+      {"table title",
+       {"P1_2", "PScrTbl1_2"},
+       [&] { QTest::mouseClick(child<QLabel>(&w, "PScrTbl1_2"), Qt::LeftButton); }},
       // The title's "..." pressed from the keyboard: a tab stop a screen reader names.
-      {1, "table title's button",
+      {"table title's button",
+       {"P1_1", "PScrTbl1_1"},
        [&] {
          auto* button = child<QToolButton>(&w, "ButScrTbl1_1");
          QVERIFY(button->focusPolicy() & Qt::TabFocus);
@@ -752,28 +772,51 @@ void EndToEndTest::sectorViewsWaitWhileTheirChoiceIsOpen() {
          QVERIFY(button->hasFocus());
          QTest::keyClick(button, Qt::Key_Space);
        }},
-      {3, "chart", [&] { w.sectors().requestChoice(3, selection::ChoiceOrigin::ChartColumn); }},
+      {"panels' body",
+       {"P1_4", "PScrTbl1_4"},
+       [&] {
+         showPage(1);
+         auto* v = child<SectorPanelsView>(&w, "P1_4");
+         QTest::mouseClick(v, Qt::LeftButton, {}, QPoint(20, v->height() - 5));
+       }},
+      {"chart column's box",
+       {"P1_1", "PScrTbl1_1"},
+       [&] {
+         showPage(2);
+         auto* col = child<ChartColumn>(&w, "PanGr1Top_L");
+         QTest::mousePress(col->viewport(), Qt::LeftButton, {}, QPoint(5, col->viewport()->height() - 5));
+       }},
+      {"chart column's menu",
+       {"P1_6", "PScrTbl1_6"},
+       [&] { w.chartRow(1)->columnMenu(4)->findChild<QAction*>("NOn3Gr1Bot_L")->trigger(); }},
+      {"chart picture", {"P1_3", "PScrTbl1_3"}, [&] { w.chartRow(0)->pictureCellClicked(0, 3, false, {}); }},
+      {"multi-chart header",
+       {"LGr2"},
+       [&] {
+         showPage(4);
+         QTest::mouseClick(child<QLabel>(&w, "LGr2"), Qt::LeftButton);
+       }},
   };
-  w.pageAll()->setCurrentIndex(5);
-  QApplication::processEvents();
+  showPage(5);
   for (const Case& c : cases) {
-    sector = c.sector;
-    auto* panels = child<SectorPanelsView>(&w, QString("P1_%1").arg(c.sector));
-    auto* title = child<QLabel>(&w, QString("PScrTbl1_%1").arg(c.sector));
-    const QString panelBefore = panels->captionText();
-    const QString titleBefore = title->text();
-    QCOMPARE(titleBefore, QString("       Выбор набора отображаемых параметров"));
+    // The table cases come first, on the tables page shown once.
+    if (w.pageAll()->currentIndex() != 5) showPage(5);
+    const QStringList captionsBefore = {child<SectorPanelsView>(&w, "P1_1")->captionText(),
+                                        child<QLabel>(&w, "PScrTbl1_1")->text(),
+                                        child<QLabel>(&w, "LGr2")->text()};
+    seen.clear();
     const int runs = p.dialogRuns;
     c.ask();
     QVERIFY2(p.dialogRuns == runs + 1, c.road);
-    QCOMPARE(panelSeen, QString("Ожидание выбора пользователя"));
-    QCOMPARE(tableSeen, QString("       Ожидание выбора пользователя"));
-    QCOMPARE(panels->captionText(), panelBefore);
-    QCOMPARE(title->text(), titleBefore);
+    QVERIFY2(seen == c.waits, qPrintable(QString(c.road) + ": " + seen.join(' ')));
+    QVERIFY2(waitingViews().isEmpty(), c.road);
+    const QStringList captionsAfter = {child<SectorPanelsView>(&w, "P1_1")->captionText(),
+                                       child<QLabel>(&w, "PScrTbl1_1")->text(),
+                                       child<QLabel>(&w, "LGr2")->text()};
+    QVERIFY2(captionsAfter == captionsBefore, c.road);
   }
   // A choice made shows the chosen tab's caption on both instead.
   choose = true;
-  sector = 3;
   w.sectors().requestChoice(3, selection::ChoiceOrigin::ChartColumn);
   const QString tab = fromCp(text::trim1251(w.sectors().sector(3).caption));
   QVERIFY(!tab.isEmpty());

@@ -18,6 +18,7 @@
 #include <set>
 
 #include "core/app/settings.h"
+#include "core/app/window_pages.h"
 #include "core/tables/chart_readout.h"
 #include "tests/ui/charts/chart_fixture.h"
 #include "ui/charts/chart_chooser.h"
@@ -241,9 +242,9 @@ class ChartPagesTest : public QObject {
     f.fill(2, 0, {items[0], items[1], items[2]});
     QCOMPARE(page->rowCode(), QString("010"));
     QCOMPARE(page->boundSector(), 2);
-    QVERIFY(page->chooser()->isVisible());
+    QVERIFY(page->chooserPanel()->isVisible());
     QVERIFY(!page->column(0)->isVisible() && page->column(1)->isVisible());
-    ChartChooser* group = page->chartGroup();
+    ChartChooser* group = page->chartChooser();
     auto ticked = [&](int i) { return group->edit().items().ticked(i); };
     auto nodes = [&] { return page->orderTree()->model()->rowCount(); };
     QCOMPARE(page->chooserList()->model()->rowCount(), int(f.session.tabs()[0].size()));
@@ -326,22 +327,21 @@ class ChartPagesTest : public QObject {
       for (int s = 4; s <= 6; ++s) f.sectors.clear(s);
       for (int s : c.sectors) f.fill(s, 0, items);
       QCOMPARE(page->rowCode(), c.code);
-      QCOMPARE(page->chooser()->isVisible(), c.chooser);
+      QCOMPARE(page->chooserPanel()->isVisible(), c.chooser);
       if (c.chooser) QCOMPARE(page->boundSector(), c.bound);
       for (int k = 0; k < 3; ++k) {
         const bool used = c.code[k] == '1' || (c.code == "000" && k == 0);
         QCOMPARE(page->column(k)->isVisible(), used);
       }
     }
-    // Columns 4 and 6 in use: the left column's menu offers to remove it and to show
-    // column 2, not column 3, which is on show.
+    // Columns 4 and 6 in use: the left column's menu offers to show column 2, not
+    // column 3, which is on show.
     for (int s = 4; s <= 6; ++s) f.sectors.clear(s);
     f.fill(4, 0, items);
     f.fill(6, 0, items);
     QMenu* m = page->columnMenu(4);
     QVERIFY(m);
     auto action = [&](const char* name) { return m->findChild<QAction*>(name); };
-    QVERIFY(action("NOffGr1Bot_L")->isEnabled());
     QVERIFY(action("NOn2Gr1Bot_L")->isEnabled());
     QVERIFY(!action("NOn3Gr1Bot_L")->isEnabled());
     QVERIFY(action("NIzmGr1Bot_L")->text().startsWith(QString::fromUtf8("Колонка графиков 1 (")));
@@ -353,10 +353,59 @@ class ChartPagesTest : public QObject {
     m = page->columnMenu(6);
     QVERIFY(!m->findChild<QAction*>("NOffGr1Bot_R")->isEnabled());
     std::optional<app::WindowPage> pageAsked;
-    QObject::connect(&link, &ChartGroupLink::pageRequested, [&](app::WindowPage p) { pageAsked = p; });
+    QObject::connect(&f.session, &LogSession::pageRequested, [&](app::WindowPage p) { pageAsked = p; });
     m->findChild<QAction*>("NToGr2Gr1Bot_R")->trigger();
     QVERIFY(pageAsked == app::WindowPage::MultiChart);
     QCOMPARE(f.sectors.sector(7).order, f.sectors.sector(6).order);
+  }
+
+  // A column's change and remove items come from its pop-up and from the row picture
+  // alike: remove is enabled while another column of the row shows; the picture, with
+  // nothing to remove, asks for the choice at once and offers no menu.
+  void bothColumnMenusOfferTheSameChangeAndRemoveItems() {
+    ChartFixture f;
+    QVERIFY(f.load());
+    ChartGroupLink link;
+    auto* page = showPage(f, new ChartRowPage(1, f.session, f.settings, f.sectors, f.dialogs, &link));
+    QVERIFY(page);
+    const auto items = f.measured(0, 3);
+    int choices = 0;
+    QObject::connect(&f.sectors, &SectorAssignment::choiceRequested, page, [&] { ++choices; });
+    static const char* kSides[3] = {"_L", "_C", "_R"};
+    struct Case {
+      std::vector<int> shown;
+      int origin;
+      bool removable;
+    } cases[] = {
+        {{4}, 4, false},   {{5}, 5, false},   {{6}, 6, false},      {{4, 6}, 4, true},
+        {{4, 6}, 6, true}, {{5, 6}, 5, true}, {{4, 5, 6}, 5, true},
+    };
+    for (const Case& c : cases) {
+      for (int s = 4; s <= 6; ++s) f.sectors.clear(s);
+      for (int s : c.shown) f.fill(s, 0, items);
+      const int k = c.origin - 4;
+      QMenu* own = page->columnMenu(c.origin);
+      QVERIFY(own);
+      QAction* change = own->findChild<QAction*>(QString("NIzmGr1Bot") + kSides[k]);
+      QAction* off = own->findChild<QAction*>(QString("NOffGr1Bot") + kSides[k]);
+      QVERIFY(change && off);
+      QCOMPARE(off->isEnabled(), c.removable);
+
+      choices = 0;
+      page->pictureCellClicked(1, k + 1, false, QPoint());
+      QCOMPARE(choices, c.removable ? 0 : 1);
+      if (!c.removable) continue;
+      auto* picture = page->findChild<QMenu*>("PMnImgGraf1");
+      QVERIFY(picture);
+      QAction* pictureChange = picture->findChild<QAction*>("NIzmGr1Bot");
+      QAction* pictureOff = picture->findChild<QAction*>("NOffGr1Bot");
+      QVERIFY(pictureChange && pictureOff);
+      QCOMPARE(pictureChange->text(), change->text());
+      QCOMPARE(pictureOff->text(), off->text());
+      QCOMPARE(pictureOff->isEnabled(), off->isEnabled());
+      pictureChange->trigger();
+      QCOMPARE(choices, 1);
+    }
   }
 
   void multiChartDrawsItsSeriesInPaletteOrderOnTheCommonScale() {
@@ -408,7 +457,7 @@ class ChartPagesTest : public QObject {
     QCOMPARE(page->chosenText(0, 0), fromCp(f.cell(p0.group, p0.column, 700)));
     // Unticking position 0 moves the others up; each takes its new position's colour.
     const int second = page->listIndexAt(1);
-    page->chartGroup()->toggle(page->listIndexAt(0));
+    page->chartChooser()->toggle(page->listIndexAt(0));
     QCOMPARE(page->shownCount(), 5);
     QCOMPARE(page->listIndexAt(0), second);
     QCOMPARE(page->valueSeries(0).colour(), colours::chartPalette[0]);
@@ -416,7 +465,7 @@ class ChartPagesTest : public QObject {
     // A highlighted parameter draws twice as wide and keeps its mark when it moves.
     page->toggleHighlight(1);
     QCOMPARE(page->valueSeries(1).penWidth(), 2);
-    page->chartGroup()->drop(1, 3);
+    page->chartChooser()->drop(1, 3);
     QVERIFY(page->highlighted(3));
     QCOMPARE(page->valueSeries(3).penWidth(), 2);
     QCOMPARE(page->valueSeries(1).penWidth(), 1);
@@ -468,7 +517,7 @@ class ChartPagesTest : public QObject {
     QCOMPARE(multi->setButtons()->pressed(), 2);
     QCOMPARE(row->setButtons()->pressed(), 2);
 
-    multi->chartGroup()->toggle(items[2]);
+    multi->chartChooser()->toggle(items[2]);
     QCOMPARE(f.sectors.sector(7).order, (std::vector<int>{items[0], items[1], items[2]}));
     QCOMPARE(multi->setButtons()->pressed(), 2);
     QCOMPARE(f.sectors.sector(7).set, 2);
@@ -479,7 +528,7 @@ class ChartPagesTest : public QObject {
     QCOMPARE(f.sectors.sector(1).order, (std::vector<int>{items[0], items[1]}));
 
     // A move on the multi-chart keeps it down as well.
-    multi->chartGroup()->drop(2, 0);
+    multi->chartChooser()->drop(2, 0);
     QCOMPARE(f.sectors.sector(7).order, (std::vector<int>{items[2], items[0], items[1]}));
     QCOMPARE(multi->setButtons()->pressed(), 2);
   }
@@ -512,11 +561,11 @@ class ChartPagesTest : public QObject {
         if (multiChart) {
           auto* page = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, f.dialogs, &link));
           QVERIFY(page);
-          group = page->chartGroup();
+          group = page->chartChooser();
         } else {
           auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs, &link));
           QVERIFY(page);
-          group = page->chartGroup();
+          group = page->chartChooser();
         }
         int requests = 0;
         QObject::connect(&link, &ChartGroupLink::setRequested, [&](int s, int t, int set) {
@@ -668,7 +717,7 @@ class ChartPagesTest : public QObject {
     ChartGroupLink noLink;
     ChartRowPage lower(1, none.session, none.settings, none.sectors, f.dialogs, &noLink);
     int pages = 0;
-    QObject::connect(&noLink, &ChartGroupLink::pageRequested, [&](app::WindowPage) { ++pages; });
+    QObject::connect(&none.session, &LogSession::pageRequested, [&](app::WindowPage) { ++pages; });
     lower.pictureCellClicked(0, 1, false, {});
     QCOMPARE(pages, 0);
     QCOMPARE(f.beeps, 1);

@@ -118,7 +118,7 @@ class ChartScreenshotTest : public QObject {
     f.sectors.clear(3);
     pages->setCurrentWidget(upper);
     QVERIFY(korvanta::ui::testing::waitUntilSettled());
-    QVERIFY(upper->chooser()->isVisible());
+    QVERIFY(upper->chooserPanel()->isVisible());
     checkTexts(upper, "charts-upper-single");
     save(f.window, "charts-upper-single");
   }

@@ -325,7 +325,8 @@ class SectorPanelsTest : public QObject {
     for (const Case& c : cases) {
       SectorPanelsView* v = view(c.sector);
       int asked = 0, clicked = -1;
-      const auto choose = connect(v, &SectorPanelsView::chooseRequested, this, [&](int s) { asked = s; });
+      const auto choose =
+          connect(assignment.get(), &SectorAssignment::choiceRequested, this, [&](int s) { asked = s; });
       const auto panel =
           connect(v, &SectorPanelsView::parameterClicked, this, [&](int, int slot) { clicked = slot; });
       QTest::mouseClick(v, Qt::LeftButton, {}, c.at(v));
@@ -341,7 +342,7 @@ class SectorPanelsTest : public QObject {
     QString caption;
     int asked = 0;
     // The routes' part: the window runs between the owner's begin and end of the choice.
-    connect(v, &SectorPanelsView::chooseRequested, this, [&](int s) {
+    connect(assignment.get(), &SectorAssignment::choiceRequested, this, [&](int s) {
       asked = s;
       QVERIFY(assignment->beginChoice(s, selection::ChoiceOrigin::ChooseButton));
       caption = v->captionText();
@@ -361,7 +362,7 @@ class SectorPanelsTest : public QObject {
     answers.beep = [&] { ++beeps; };
     SectorPanelsView bare(1, empty, *settings, none, answers);
     int bareAsked = 0;
-    connect(&bare, &SectorPanelsView::chooseRequested, this, [&] { ++bareAsked; });
+    connect(&none, &SectorAssignment::choiceRequested, this, [&] { ++bareAsked; });
     bare.chooseButton()->click();
     QCOMPARE(warned, QString::fromUtf8("Выберите профиль и загрузите лог."));
     QCOMPARE(beeps, 1);

@@ -44,6 +44,7 @@ namespace {
 struct OneTable {
   LogSession session;
   SettingsBinding settings{nullptr};
+  SectorAssignment sectors{session};
   QStringList warnings;
   Dialogs dialogs = testing::KeptWarnings(warnings);
   QWidget window;
@@ -61,7 +62,7 @@ struct OneTable {
         break;
       }
       case TableKind::Sector:
-        whole = sector = new SectorTable(index, session, settings, dialogs, &window);
+        whole = sector = new SectorTable(index, session, settings, sectors, dialogs, &window);
         table = sector->panel();
         break;
       case TableKind::ChartTab:
@@ -191,13 +192,14 @@ void TestTablePanel::frameColumnBesideItsRowsAtTheEndOfALongLog() {
 void TestTablePanel::sectorAndChartTablesFollowTheFrameAndHighlight() {
   LogSession session;
   SettingsBinding settings(nullptr);
+  SectorAssignment sectors(session);
   QStringList warnings;
   const Dialogs dialogs = testing::KeptWarnings(warnings);
   QWidget window;
   auto* v = new QHBoxLayout(&window);
-  auto* sectorTable = new SectorTable(2, session, settings, dialogs, &window);
+  auto* sectorTable = new SectorTable(2, session, settings, sectors, dialogs, &window);
   auto* chartTable = new ChartTabTable(1, session, settings, dialogs, &window);
-  auto* unsyncedTable = new SectorTable(3, session, settings, dialogs, &window);
+  auto* unsyncedTable = new SectorTable(3, session, settings, sectors, dialogs, &window);
   for (QWidget* t : {static_cast<QWidget*>(sectorTable), static_cast<QWidget*>(chartTable),
                      static_cast<QWidget*>(unsyncedTable)})
     v->addWidget(t);
@@ -320,12 +322,13 @@ void TestTablePanel::wheelOverFrameColumnStepsFramesAndOverValuesOnlyScrolls() {
 void TestTablePanel::frameNumberClickedChoosesItsRowInEveryKindOfTable() {
   LogSession session;
   SettingsBinding settings(nullptr);
+  SectorAssignment sectors(session);
   QStringList warnings;
   const Dialogs dialogs = testing::KeptWarnings(warnings);
   QWidget window;
   auto* v = new QHBoxLayout(&window);
   auto* generalPage = new GeneralTablePage(session, settings, &window);
-  auto* sectorTable = new SectorTable(4, session, settings, dialogs, &window);
+  auto* sectorTable = new SectorTable(4, session, settings, sectors, dialogs, &window);
   auto* chartTable = new ChartTabTable(2, session, settings, dialogs, &window);
   for (QWidget* t : {static_cast<QWidget*>(generalPage), static_cast<QWidget*>(sectorTable),
                      static_cast<QWidget*>(chartTable)})
@@ -376,12 +379,13 @@ void TestTablePanel::frameNumberClickedChoosesItsRowInEveryKindOfTable() {
 // focus and the wheel there steps frames; over the grid the grid takes it.
 void TestTablePanel::pointerOverASectorTablesControlsFocusesTheTrackBar() {
   LogSession session;
+  SectorAssignment sectors(session);
   SettingsBinding settings(nullptr);
   QStringList warnings;
   const Dialogs dialogs = testing::KeptWarnings(warnings);
   QWidget window;
   auto* v = new QVBoxLayout(&window);
-  SectorTablesPage page(0, session, settings, dialogs);
+  SectorTablesPage page(0, session, settings, sectors, dialogs);
   auto* track = new QSlider(Qt::Horizontal, &window);
   track->setFocusPolicy(Qt::StrongFocus);
   track->setRange(0, 99);
@@ -423,10 +427,10 @@ void TestTablePanel::titleColoursResetWhenTheSectorOrTheLogIsCleared() {
   SectorAssignment sectors(session);
   QStringList warnings;
   const Dialogs dialogs = testing::KeptWarnings(warnings);
-  SectorTablesPage upper(0, session, settings, dialogs);
+  SectorTablesPage upper(0, session, settings, sectors, dialogs);
   TableRoutes::Views views;
   views.sectorTables = {&upper, nullptr};
-  TableRoutes routes(sectors, views, {});
+  TableRoutes routes(sectors, views);
   upper.resize(1200, 600);
   upper.show();
   QVERIFY(QTest::qWaitForWindowExposed(&upper));
@@ -524,10 +528,11 @@ void TestTablePanel::newLoadStartsAtTheFirstColumnAndWidthBarSetsEveryColumn() {
 
 void TestTablePanel::siblingsFollowOnlyWhenPaired() {
   LogSession session;
+  SectorAssignment sectors(session);
   SettingsBinding settings(nullptr);
   QStringList warnings;
   const Dialogs dialogs = testing::KeptWarnings(warnings);
-  SectorTablesPage page(0, session, settings, dialogs);
+  SectorTablesPage page(0, session, settings, sectors, dialogs);
   auto panel = [&](int c) { return page.table(c)->panel(); };
   page.resize(1400, 700);
   page.show();
@@ -563,18 +568,23 @@ void TestTablePanel::sectorTitleAsksForTheChoiceOnlyOnceALogIsLoaded() {
   SectorAssignment sectors(session);
   QStringList warnings;
   const Dialogs dialogs = testing::KeptWarnings(warnings);
-  SectorTablesPage upper(0, session, settings, dialogs);
-  SectorTablesPage lower(1, session, settings, dialogs);
+  SectorTablesPage upper(0, session, settings, sectors, dialogs);
+  SectorTablesPage lower(1, session, settings, sectors, dialogs);
   TableRoutes::Views views;
   views.sectorTables = {&upper, &lower};
   QList<int> asked;
   QStringList waiting;
   std::function<void(int)> onChoice;
-  TableRoutes routes(sectors, views, [&](int s) {
-    asked << s;
-    waiting << upper.table(1)->title()->caption()->text();
-    if (onChoice) onChoice(s);
-  });
+  TableRoutes routes(sectors, views);
+  // The selection routes' part: the choice is open while the window would run.
+  QObject::connect(&sectors, &SectorAssignment::choiceRequested, &upper,
+                   [&](int s, selection::ChoiceOrigin origin) {
+                     asked << s;
+                     QVERIFY(sectors.beginChoice(s, origin));
+                     waiting << upper.table(1)->title()->caption()->text();
+                     if (onChoice) onChoice(s);
+                     sectors.endChoice();
+                   });
   upper.resize(1200, 600);
   upper.show();
   QVERIFY(QTest::qWaitForWindowExposed(&upper));
@@ -612,10 +622,11 @@ void TestTablePanel::sectorTitleAsksForTheChoiceOnlyOnceALogIsLoaded() {
 
 void TestTablePanel::staleMarkAndSyncBoxHints() {
   LogSession session;
+  SectorAssignment sectors(session);
   SettingsBinding settings(nullptr);
   QStringList warnings;
   const Dialogs dialogs = testing::KeptWarnings(warnings);
-  SectorTablesPage lower(1, session, settings, dialogs);
+  SectorTablesPage lower(1, session, settings, sectors, dialogs);
   SectorTable* table = lower.table(2);
   QWidget* mark = table->title()->agePanel();
   QCOMPARE(mark->objectName(), QString("PNoIzmTbl1_6"));
@@ -636,10 +647,11 @@ void TestTablePanel::staleMarkAndSyncBoxHints() {
 
 void TestTablePanel::sectorTableShowsHexValuesBeyondThirtyTwoBits() {
   LogSession session;
+  SectorAssignment sectors(session);
   SettingsBinding settings(nullptr);
   QStringList warnings;
   const Dialogs dialogs = testing::KeptWarnings(warnings);
-  SectorTable sector(1, session, settings, dialogs);
+  SectorTable sector(1, session, settings, sectors, dialogs);
   testing::FillNumberedLog(session, 4, 2);
   intake::LoadedLog& log = session.log();
   log.generalColumns.GridColHeaders[1] = "K (hex)";
@@ -655,11 +667,12 @@ void TestTablePanel::sectorTableShowsHexValuesBeyondThirtyTwoBits() {
 void TestTablePanel::firstShowPlacesTheRowAsAFrameStepDoes() {
   LogSession session;
   SettingsBinding settings(nullptr);
+  SectorAssignment sectors(session);
   QTabWidget pages;
   pages.addTab(new QWidget, "first");
   QStringList warnings;
   const Dialogs dialogs = testing::KeptWarnings(warnings);
-  auto* page = new SectorTablesPage(0, session, settings, dialogs);
+  auto* page = new SectorTablesPage(0, session, settings, sectors, dialogs);
   pages.addTab(page, "tables");
   pages.resize(1200, 800);
   pages.show();
@@ -684,10 +697,11 @@ void TestTablePanel::firstShowPlacesTheRowAsAFrameStepDoes() {
 // one of them scrolls sideways and so shows a row fewer.
 void TestTablePanel::siblingsWithAndWithoutSidewaysScrollShowTheSameFirstRow() {
   LogSession session;
+  SectorAssignment sectors(session);
   SettingsBinding settings(nullptr);
   QStringList warnings;
   const Dialogs dialogs = testing::KeptWarnings(warnings);
-  SectorTablesPage page(0, session, settings, dialogs);
+  SectorTablesPage page(0, session, settings, sectors, dialogs);
   auto panel = [&](int c) { return page.table(c)->panel(); };
   page.resize(1200, 700);
   page.show();

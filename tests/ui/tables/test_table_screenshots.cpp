@@ -11,6 +11,7 @@
 #include "tests/ui/tables/session_fixture.h"
 #include "ui/app/look.h"
 #include "ui/session/log_session.h"
+#include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
 #include "ui/tables/sector_table.h"
 #include "ui/tables/sector_table_title.h"
@@ -26,11 +27,12 @@ class TableScreenshots : public QObject {
   void tablesPagesWithTheSampleLog() {
     LogSession session;
     SettingsBinding settings(nullptr);
+    SectorAssignment assignment(session);
     QStringList warnings;
     const Dialogs dialogs = testing::KeptWarnings(warnings);
     QTabWidget pages;
-    auto* upper = new SectorTablesPage(0, session, settings, dialogs);
-    auto* lower = new SectorTablesPage(1, session, settings, dialogs);
+    auto* upper = new SectorTablesPage(0, session, settings, assignment, dialogs);
+    auto* lower = new SectorTablesPage(1, session, settings, assignment, dialogs);
     auto* general = new GeneralTablePage(session, settings);
     pages.addTab(upper, "Таблицы (верх)");
     pages.addTab(lower, "Таблицы (низ)");

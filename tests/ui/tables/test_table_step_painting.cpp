@@ -13,6 +13,7 @@
 #include "tests/ui/common/settled.h"
 #include "tests/ui/tables/session_fixture.h"
 #include "ui/session/log_session.h"
+#include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
 #include "ui/tables/sector_table.h"
 #include "ui/tables/sector_table_title.h"
@@ -52,6 +53,7 @@ class TestTableStepPainting : public QObject {
 
 void TestTableStepPainting::frameStepPaintsOnlyWhatChanged() {
   LogSession session;
+  SectorAssignment sectors(session);
   SettingsBinding settings(nullptr);
   QStringList warnings;
   const Dialogs dialogs = testing::KeptWarnings(warnings);
@@ -59,7 +61,7 @@ void TestTableStepPainting::frameStepPaintsOnlyWhatChanged() {
   auto* v = new QVBoxLayout(&window);
   auto* tabs = new QTabWidget(&window);
   v->addWidget(tabs);
-  auto* page = new SectorTablesPage(0, session, settings, dialogs);
+  auto* page = new SectorTablesPage(0, session, settings, sectors, dialogs);
   tabs->addTab(page, "Таблицы (верх)");
   window.resize(1400, 700);
   window.show();
