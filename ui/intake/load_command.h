@@ -70,8 +70,6 @@ class LoadCommand : public QObject {
   // The load-button rule.
   void applyButtonStates();
 
-  bool logLoaded() const { return logLoaded_; }
-  const profiles::TabDescriptors& tabs() const { return tabs_; }
   // The file the last successful load read: its path as the field named it then, and
   // its device and inode (an export never writes over it, whatever the field says now).
   struct LoadedFile {
