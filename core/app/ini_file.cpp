@@ -48,9 +48,12 @@ struct Parsed {
 // The UTF-8 byte order mark some editors put at the start of a file.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-Parsed parseLine(std::string_view line) {
-  // Only the file's first line can carry the mark; no name starts with these bytes.
-  if (line.substr(0, kByteOrderMark.size()) == kByteOrderMark) line.remove_prefix(kByteOrderMark.size());
+// Line `at` of a file. Only the first line can carry the mark: elsewhere those bytes
+// are the start of a name written with them.
+Parsed parseLine(const IniFile::Lines& lines, std::size_t at) {
+  std::string_view line = lines[at].text;
+  if (at == 0 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    line.remove_prefix(kByteOrderMark.size());
   const std::string_view t = trim1251(line);
   if (t.empty() || t.front() == ';') return {};
   if (t.front() == '[') {
@@ -81,10 +84,10 @@ struct Range {
 
 std::optional<Range> findSection(const Lines& lines, std::string_view name, std::size_t from = 0) {
   for (std::size_t i = from; i < lines.size(); ++i) {
-    const Parsed p = parseLine(lines[i].text);
+    const Parsed p = parseLine(lines, i);
     if (p.kind != Kind::Section || !sameName(p.name, name)) continue;
     std::size_t end = i + 1;
-    while (end < lines.size() && parseLine(lines[end].text).kind != Kind::Section) ++end;
+    while (end < lines.size() && parseLine(lines, end).kind != Kind::Section) ++end;
     return Range{i, end};
   }
   return std::nullopt;
@@ -92,7 +95,7 @@ std::optional<Range> findSection(const Lines& lines, std::string_view name, std:
 
 std::optional<std::size_t> findKey(const Lines& lines, const Range& r, std::string_view key) {
   for (std::size_t i = r.header + 1; i < r.end; ++i) {
-    const Parsed p = parseLine(lines[i].text);
+    const Parsed p = parseLine(lines, i);
     if (p.kind == Kind::Key && sameName(p.name, key)) return i;
   }
   return std::nullopt;
@@ -257,7 +260,7 @@ const IniFile::Index& IniFile::index() const {
   std::string section;     // lowered name of the section the lines belong to
   bool firstCopy = false;  // whether that section is the first of its name
   for (std::size_t i = 0; i < cache_.size(); ++i) {
-    const Parsed p = parseLine(cache_[i].text);
+    const Parsed p = parseLine(cache_, i);
     if (p.kind == Kind::Section) {
       section = lowered(p.name);
       firstCopy = ix.sections.emplace(section, i).second;
@@ -274,7 +277,7 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
   const Index& ix = index();
   const auto at = ix.keys.find(lowered(section) + '\n' + lowered(key));
   if (at == ix.keys.end()) return std::nullopt;
-  return std::string(parseLine(ls[at->second].text).value);
+  return std::string(parseLine(ls, at->second).value);
 }
 
 std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view def) const {
@@ -307,7 +310,7 @@ std::vector<std::string> IniFile::sectionKeys(std::string_view section) const {
   const auto header = ix.sections.find(sec);
   if (header == ix.sections.end()) return keys;
   for (std::size_t i = header->second + 1; i < ls.size(); ++i) {
-    const Parsed p = parseLine(ls[i].text);
+    const Parsed p = parseLine(ls, i);
     if (p.kind == Kind::Section) break;
     if (p.kind != Kind::Key) continue;
     // The first spelling of each key: the one the index points at.
@@ -330,7 +333,7 @@ bool setKey(IniFile::Lines& ls, std::string_view sec, std::string_view k, std::s
     return true;
   }
   if (const auto at = findKey(ls, *r, k)) {
-    const Parsed p = parseLine(ls[*at].text);
+    const Parsed p = parseLine(ls, *at);
     if (p.value == value) return false;  // already stored: leave the line as it is
     ls[*at].text = std::string(p.name) + "=" + std::string(value);
     return true;
@@ -406,7 +409,7 @@ bool IniFile::deleteKey(std::string_view section, std::string_view key) {
     if (!r) return false;
     bool changed = false;
     for (std::size_t i = r->end; i-- > r->header + 1;) {
-      const Parsed p = parseLine(ls[i].text);
+      const Parsed p = parseLine(ls, i);
       if (p.kind == Kind::Key && sameName(p.name, k)) {
         ls.erase(ls.begin() + static_cast<std::ptrdiff_t>(i));
         changed = true;

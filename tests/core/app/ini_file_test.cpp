@@ -415,6 +415,11 @@ TEST_F(IniFileTest, AByteOrderMarkIsReadPast) {
   ASSERT_TRUE(ini.writeString("Params", "Param02", "0"));
   ASSERT_TRUE(ini.writeString("Params", "Param03", "/home"));
   EXPECT_EQ(get(), "\xEF\xBB\xBF[Params]\r\nParam02=0\r\nParam03=/home\r\n");
+  // Past the first line those bytes are part of a name: a key that starts with them and
+  // looks like a section behind them reads back as the key it is.
+  const std::string key = "\xEF\xBB\xBF[A]rr;r1";
+  ASSERT_TRUE(ini.writeString("B", key, "v"));
+  EXPECT_EQ(IniFile(path_).readString("B", key, "def"), "v");
 }
 
 // A settings file over 64 MB is refused as too large, not as something other than a file.
