@@ -71,6 +71,7 @@ constexpr std::size_t kKeptBlockBytes = std::size_t{64} << 20;
 struct KeptBlock {
   void* at;
   std::size_t bytes;  // whole 2 MB steps
+  bool written;       // its pages are resident (a block given back, or made ready and written)
 };
 
 struct KeptBlocks {
@@ -85,13 +86,21 @@ KeptBlocks& keptBlocks() {
 }
 
 // A kept block of exactly `size` bytes, or else the front of the smallest larger one,
-// whose rest stays kept; nullptr when none is large enough.
+// whose rest stays kept; nullptr when none is large enough. A written block that is large
+// enough is taken before any block only mapped: a load then makes no page resident while
+// pages it already has lie idle, and a load that needs less than was made ready leaves the
+// rest unwritten.
 void* takeKeptBlock(std::size_t size) {
   KeptBlocks& kept = keptBlocks();
   const std::lock_guard<std::mutex> hold(kept.lock);
   auto best = kept.blocks.end();
+  const auto better = [&](auto it) {
+    if (best == kept.blocks.end()) return true;
+    if (it->written != best->written) return it->written;
+    return it->bytes < best->bytes;
+  };
   for (auto it = kept.blocks.begin(); it != kept.blocks.end(); ++it)
-    if (it->bytes >= size && (best == kept.blocks.end() || it->bytes < best->bytes)) best = it;
+    if (it->bytes >= size && better(it)) best = it;
   if (best == kept.blocks.end()) return nullptr;
   void* const at = best->at;
   kept.bytes -= size;
@@ -105,13 +114,14 @@ void* takeKeptBlock(std::size_t size) {
   return at;
 }
 
-// Keeps whole steps whose bytes are all unaddressable already.
-void keepSteps(void* at, std::size_t size) {
+// Keeps whole steps whose bytes are all unaddressable already; `written`: their pages
+// are resident.
+void keepSteps(void* at, std::size_t size, bool written = true) {
   KeptBlocks& kept = keptBlocks();
   std::vector<KeptBlock> dropped;
   {
     const std::lock_guard<std::mutex> hold(kept.lock);
-    kept.blocks.push_back({at, size});
+    kept.blocks.push_back({at, size, written});
     kept.bytes += size;
     while (kept.bytes > kKeptBlockBytes) {
       dropped.push_back(kept.blocks.front());
@@ -306,9 +316,12 @@ void memory::prepareBlocksAhead(std::size_t bytes, std::size_t writtenBytes) {
     return;  // the load maps its blocks itself
   }
   // Every page of the front made ready (and cleared) now: the next blocks are cut from
-  // it first. The bytes stay unaddressable until a block is cut from them.
-  memory::populatePages(block, std::min(size, writtenBytes));
-  keepSteps(block, size);
+  // it first, and from the rest, kept as a block only mapped, once no written block is
+  // large enough. The bytes stay unaddressable until a block is cut from them.
+  const std::size_t written = std::min(size, wholeSteps(writtenBytes));
+  memory::populatePages(block, written);
+  if (written > 0) keepSteps(block, written, true);
+  if (size > written) keepSteps(static_cast<char*>(block) + written, size - written, false);
 }
 
 void releaseKeptBlocks() {

@@ -3,6 +3,8 @@
 // plain way beside them.
 #include "core/intake/memory/load_memory.h"
 
+#include "core/intake/memory/pages.h"
+
 #include "core/intake/normalised_log.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +170,23 @@ TEST(LargeBlocks, BlocksMadeReadyAheadServeTheNextOnes) {
     freeBlock(b, wholeSteps(1));
     freeBlock(c, wholeSteps(1));
   }
+}
+
+// Memory made ready with only its front written: a block too large for the written front
+// is cut from the rest, and once given back it serves the next blocks before the rest
+// that is only mapped does, so a load never makes pages resident while some it has lie idle.
+TEST(LargeBlocks, WrittenKeptBlocksServeBeforeBlocksOnlyMapped) {
+  constexpr std::size_t kStep = kLargeBlockBytes;
+  const HugePagesScope scope(true);
+  memory::prepareBlocksAhead(6 * kStep, 2 * kStep);  // kept: 2 steps written, 4 only mapped
+  EXPECT_EQ(keptBlockBytes(), 6 * kStep);
+  auto* large = static_cast<unsigned char*>(allocateBlock(wholeSteps(3)));  // past the written front
+  large[0] = 1;
+  freeBlock(large, wholeSteps(3));  // kept: the front, these 3 steps (written), 1 step only mapped
+  auto* next = static_cast<unsigned char*>(allocateBlock(wholeSteps(1)));
+  EXPECT_NE(next, large + 3 * kStep);  // not the step only mapped, though it fits exactly
+  EXPECT_TRUE(next == large || next == large - 2 * kStep);
+  freeBlock(next, wholeSteps(1));
 }
 
 // Blocks below a 2 MB step share mapped memory: many of them live at once, of mixed
