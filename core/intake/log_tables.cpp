@@ -89,6 +89,7 @@ void ChunkStore::addSlab(std::size_t atLeast) {
   if (bytes >= kLargeBlockBytes) bytes = usableBlockBytes(bytes);
   slabs_.reserve(slabs_.size() + 1);
   slabs_.push_back({allocateBlock(bytes), bytes});
+  if constexpr (kAddressSanitizer) markBlockPartUnused(slabs_.back().at, bytes);
   used_ = 0;
 }
 

@@ -83,12 +83,15 @@ class ChunkStore {
   ChunkStore& operator=(const ChunkStore&) = delete;
   ~ChunkStore() { clear(); }
 
-  // `bytes` bytes (a multiple of 8), uninitialised, valid until clear().
+  // `bytes` bytes (a multiple of 8), uninitialised, valid until clear(). Under the
+  // sanitizer a gap follows each chunk, and only the chunks handed out are addressable.
   void* take(std::size_t bytes) {
-    if (slabs_.empty() || used_ + bytes > slabs_.back().bytes) addSlab(bytes);
+    const std::size_t stride = bytes + kBlockGapBytes;
+    if (slabs_.empty() || used_ + stride > slabs_.back().bytes) addSlab(stride);
     void* at = static_cast<char*>(slabs_.back().at) + used_;
-    used_ += bytes;
-    taken_ += bytes;
+    used_ += stride;
+    taken_ += stride;
+    if constexpr (kAddressSanitizer) markBlockPartInUse(at, bytes);
     return at;
   }
   void clear();

@@ -288,6 +288,9 @@ void freeBlock(void* block, std::size_t bytes) noexcept {
   }
 }
 
+void markBlockPartUnused(const void* at, std::size_t size) noexcept { memory::markUnowned(at, size); }
+void markBlockPartInUse(const void* at, std::size_t size) noexcept { memory::markOwned(at, size); }
+
 namespace memory {
 
 bool isPooledBlock(const void* block) noexcept {

@@ -34,7 +34,8 @@
 //    a gap of at least 64 bytes after every block, a kept block, the rest of a shared
 //    area, the line memory kept for the next read) and marks what it hands out
 //    addressable again, so that a read one byte past a block, past a table of that
-//    memory or inside a block given back is stopped as it is with operator new.
+//    memory or inside a block given back is stopped as it is with operator new. A
+//    table that cuts its cell chunks from one block leaves such a gap after each chunk.
 //    Without the sanitizer nothing of this costs a thing.
 // 3. Page advice (prepareWholePages, adviseHugePages) never changes what the memory
 //    holds: the tables are the same with huge pages or without (KORVANTA_HUGE_PAGES=0,
@@ -119,6 +120,13 @@ void* allocateBlock(std::size_t bytes);
 void failAllocateBlockAfter(long successes);
 // Gives back a block of allocateBlock with the same `bytes`.
 void freeBlock(void* block, std::size_t bytes) noexcept;
+// For a block that hands out parts of itself (a table's cell chunks), either way: under
+// the sanitizer a part's bytes are made addressable as it is handed out and the rest of
+// the block is not, so that a read past one part (into the gap of kBlockGapBytes left
+// after it) is stopped before it reaches the next; nothing without the sanitizer.
+// `at` is 8-aligned.
+void markBlockPartUnused(const void* at, std::size_t size) noexcept;
+void markBlockPartInUse(const void* at, std::size_t size) noexcept;
 // Returns the kept blocks (and the area blocks are cut from, when no block is cut from
 // it now) to the system.
 void releaseKeptBlocks();

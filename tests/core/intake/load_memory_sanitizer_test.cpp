@@ -1,7 +1,7 @@
 // Under AddressSanitizer the load's memory is seen either way: a read one byte past a
 // block of 100 KB (cut from a shared area) or of 3 MB (mapped on its own), past a table
-// of that memory, or inside a block given back stops the program, with pooled blocks as
-// with plain ones. Built only when the sanitizer is on.
+// of that memory or a table's chunk of cells, or inside a block given back stops the program, with pooled
+// blocks as with plain ones. Built only when the sanitizer is on.
 #include "core/intake/memory/load_memory.h"
 
 #if defined(KORVANTA_ADDRESS_SANITIZER)
@@ -58,6 +58,18 @@ char readPastTable() {
   return readByte(reinterpret_cast<const char*>(table.data() + table.size()));
 }
 
+char readPastCellChunk() {
+  // A table cuts its cell chunks one after another from one block: the byte past one
+  // chunk is in none, though the next chunk follows it.
+  constexpr std::size_t kChunk = 4096;
+  detail::ChunkStore chunks;
+  chunks.take(kChunk);  // the first block holds this one alone
+  auto* chunk = static_cast<char*>(chunks.take(kChunk));
+  std::memset(chunks.take(kChunk), 2, kChunk);
+  std::memset(chunk, 1, kChunk);
+  return readByte(chunk + kChunk);
+}
+
 char readGivenBack(std::size_t bytes) {
   auto* block = static_cast<char*>(allocateBlock(bytes));
   std::memset(block, 1, bytes);
@@ -83,6 +95,7 @@ TEST(LoadMemorySanitizer, ReadsOutsideLiveBlocksAreStoppedEitherWay) {
     EXPECT_DEATH(readPastBlock(kLargeBlockSize), "AddressSanitizer");
     EXPECT_DEATH(readPastBlock(2 * kLargeBlockBytes - kBlockGapBytes), "AddressSanitizer");
     EXPECT_DEATH(readPastTable(), "AddressSanitizer");
+    EXPECT_DEATH(readPastCellChunk(), "AddressSanitizer");
     EXPECT_DEATH(readGivenBack(kSmallBlockBytes), "AddressSanitizer");
     EXPECT_DEATH(readGivenBack(kLargeBlockSize), "AddressSanitizer");
   }
