@@ -606,7 +606,7 @@ class ChartPagesTest : public QObject {
     const auto items = f.measured(0, 3);
     // Panel sector 1 shows items[1] highlighted when it is filled again: recorded (the
     // selection window has been shown once).
-    QVERIFY(f.sectors.beginChoice(1, selection::ChoiceOrigin::ChooseButton));
+    QVERIFY(f.sectors.beginChoice(1, selection::ChoiceOrigin::ChooseControl));
     f.sectors.endChoice();
     f.fill(1, 0, {items[0], items[1]});
     f.sectors.toggleHighlight(1, 1);
@@ -651,14 +651,13 @@ class ChartPagesTest : public QObject {
     QString seen;
     bool apply = false;
     // The routes' part: the window runs between the owner's begin and end of the choice.
-    QObject::connect(&f.sectors, &SectorAssignment::choiceRequested,
-                     [&](int s, selection::ChoiceOrigin origin) {
-                       QCOMPARE(s, 7);
-                       QVERIFY(f.sectors.beginChoice(s, origin));
-                       seen = page->caption()->text();
-                       if (apply) f.fill(7, 1, f.measured(1, 1));
-                       f.sectors.endChoice();
-                     });
+    QObject::connect(&f.sectors, &SectorAssignment::choiceRequested, [&](int s) {
+      QCOMPARE(s, 7);
+      QVERIFY(f.sectors.beginChoice(s, selection::ChoiceOrigin::ChooseControl));
+      seen = page->caption()->text();
+      if (apply) f.fill(7, 1, f.measured(1, 1));
+      f.sectors.endChoice();
+    });
     page->choose();
     QCOMPARE(seen, QString::fromUtf8("Ожидание выбора пользователя"));
     QCOMPARE(page->caption()->text(), caption);  // cancelled: the caption comes back
