@@ -50,7 +50,7 @@ void BM_FrameStepAllTables(benchmark::State& state) {
     grid->addWidget(&upper, 0, 0, 1, 3);
     grid->addWidget(&lower, 1, 0, 1, 3);
     for (int t = 1; t <= 3; ++t) {
-      charts.push_back(new ChartTabTable(t, session, settings, dialogs));
+      charts.push_back(new ChartTabTable(t, session, settings, sectors, dialogs));
       grid->addWidget(charts.back(), 2, t - 1);
     }
     grid->addWidget(&general, 3, 0, 1, 3);

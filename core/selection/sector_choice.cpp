@@ -12,10 +12,7 @@ bool SectorChoice::open(int sector, ChoiceOrigin origin) {
   return true;
 }
 
-void SectorChoice::close() {
-  open_ = 0;
-  origin_ = ChoiceOrigin::None;
-}
+void SectorChoice::close() { open_ = 0; }
 
 int SectorChoice::recordsBeforeApply(ChangeOrigin how, int target, int source) const {
   switch (how) {

@@ -3,8 +3,10 @@
 // widgets. One SectorChoice belongs to the sector assignment.
 //
 // A choice is the selection window opened for one sector. At most one is open
-// at a time; it remembers the sector and where it was asked for (the origin),
-// so that every view of that sector can say that it waits for the user.
+// at a time; it remembers the sector and how it was opened (the origin): the
+// views of that sector say that they wait for the user while a choose control's
+// choice is open, and keep their captions while a chart group's "Снять отметки"
+// has the window open.
 //
 // Highlight recording: the highlighted panels of a panel sector are recorded
 // (the highlight memory) before certain refills, so that they come back
@@ -23,17 +25,16 @@
 
 namespace korvanta::selection {
 
-// Where a request for a sector's choice comes from.
+// How a sector's choice was opened.
 enum class ChoiceOrigin {
-  None,
-  ChooseButton,   // "...", a sector header or its empty panels
-  ChartColumn,    // a chart column's own choose action or pop-up item
-  ChartGroup,     // a chart group emptied by its user, or its "Снять отметки"
-  SectorChooser,  // "Изменить" in the sector chooser
-  MultiChart,     // the multi-chart's "...", header or empty chart side
-  TableTitle,     // a sector table's title
-  FreeSet,        // a chart-tab table's free set
-  Load,           // a load that shows an empty page offers the choice
+  // A choose control asked for it (SectorAssignment::requestChoice): a sector's "...",
+  // header or panels, its table's title, a chart column's box, pop-up item or picture
+  // cell, the multi-chart's "...", header or chart side, a chart group its user
+  // emptied, "Изменить" in the sector chooser, a chart-tab table's free set, or a load
+  // that shows an empty page.
+  ChooseControl,
+  // A chart group's "Снять отметки": the window opens on the group's tab unticked.
+  UncheckButton,
 };
 
 // What changed a sector.
@@ -58,7 +59,9 @@ class SectorChoice {
   bool choiceOpen(int sector) const { return sector != 0 && sector == open_; }
   bool anyOpen() const { return open_ != 0; }
   int openSector() const { return open_; }
-  ChoiceOrigin origin() const { return origin_; }
+  // The views of `sector` read the waiting text: its choice is open, asked for by a
+  // choose control.
+  bool waitingShown(int sector) const { return choiceOpen(sector) && origin_ == ChoiceOrigin::ChooseControl; }
 
   // Set from the first opening on: applies through the window record from then on.
   bool highlightPending() const { return pending_; }
@@ -72,7 +75,7 @@ class SectorChoice {
 
  private:
   int open_ = 0;
-  ChoiceOrigin origin_ = ChoiceOrigin::None;
+  ChoiceOrigin origin_ = ChoiceOrigin::ChooseControl;
   bool pending_ = false;
 };
 

@@ -113,7 +113,7 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   const std::array<QTabWidget*, 3> chooserPages{chartRows_[0]->chooserPages(), chartRows_[1]->chooserPages(),
                                                 multiChartPage_->chooserPages()};
   for (int t = 0; t < 3; ++t) {
-    chartTables_[t] = new ChartTabTable(t + 1, s, b, options_.dialogs);
+    chartTables_[t] = new ChartTabTable(t + 1, s, b, *sectors_, options_.dialogs);
     chooserPages[t]->addTab(chartTables_[t], utf8("Таблица"));
   }
   for (int row = 0; row < 2; ++row)
@@ -199,7 +199,6 @@ void MainWindow::buildSelectionWindow() {
   views.readout = parametersPage_->readout();
   views.chartRows = chartRows_;
   views.multiChart = multiChartPage_;
-  views.chartTables = chartTables_;
   views.session = session_;
   selectionRoutes_ = new SelectionRoutes(*binding_, *sectors_, *selectionWindow_, *chartLink_,
                                          options_.dialogs, views, this);

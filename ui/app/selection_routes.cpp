@@ -20,8 +20,6 @@
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
-#include "ui/tables/chart_tab_mode.h"
-#include "ui/tables/chart_tab_table.h"
 
 namespace korvanta::ui {
 
@@ -53,11 +51,12 @@ SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& se
   for (int t = 0; t < selection::kTabCount; ++t) link_.setTabSets(t, tabSets(window_, t));
 
   connect(&sectors_, &SectorAssignment::choiceRequested, this,
-          [this](int s, selection::ChoiceOrigin origin) { prepareAndRun(s, s, origin); });
+          [this](int s) { prepareAndRun(s, startingSector(s)); });
   connect(&link_, &ChartGroupLink::editHandedBack, &window_, &SelectionWindow::mirrorChoice);
   connect(&link_, &ChartGroupLink::uncheckRequested, this, [this](int sector, int tab) {
-    // Nothing ticked on the tab, no set pressed: the user chooses afresh.
-    if (!sectors_.beginChoice(sector, selection::ChoiceOrigin::ChartGroup)) return;
+    // Nothing ticked on the tab, no set pressed: the user chooses afresh, the sector's
+    // views keeping their captions meanwhile.
+    if (!sectors_.beginChoice(sector, selection::ChoiceOrigin::UncheckButton)) return;
     window_.prepareFor(sector, tab, 0, {}, {});
     runWindow();
   });
@@ -76,11 +75,6 @@ SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& se
   connect(&link_, &ChartGroupLink::discardRequested, this,
           [this](int, int tab) { window_.page(tab)->cancelChanges(); });
   connect(&link_, &ChartGroupLink::sectorChooserRequested, this, &SelectionRoutes::openSectorChooser);
-
-  for (int t = 0; t < 3; ++t)
-    if (ChartTabTable* table = views_.chartTables[t])
-      connect(table->mode(), &ChartTabMode::freeSetRequested, this,
-              [this, t](bool edit) { chooseFreeSet(t, edit); });
 
   if (views_.load) {
     connect(views_.load, &LoadCommand::pageShownAfterLoad, this, &SelectionRoutes::offerChoiceAfterLoad);
@@ -123,8 +117,8 @@ ChartGroupLink::TabSets SelectionRoutes::tabSets(SelectionWindow& window, int ta
 
 // The window shows the choice `fromSector` last had (its tab, or the tab applied last
 // when it never had one) and fills `sector`.
-void SelectionRoutes::prepareAndRun(int sector, int fromSector, selection::ChoiceOrigin origin) {
-  if (!sectors_.beginChoice(sector, origin)) return;
+void SelectionRoutes::prepareAndRun(int sector, int fromSector) {
+  if (!sectors_.beginChoice(sector, selection::ChoiceOrigin::ChooseControl)) return;
   const selection::SectorSelection& sel = sectors_.sector(fromSector);
   const int tab = sel.tab >= 0 ? sel.tab : sectors_.lastAppliedTab();
   window_.prepareFor(sector, tab, sel.set, sel.ticks, sel.order);
@@ -150,7 +144,7 @@ void SelectionRoutes::offerChoiceAfterLoad(app::WindowPage page) {
   } else if (page == WindowPage::MultiChart && views_.multiChart) {
     nothing = views_.multiChart->pageHasNothingToShow();
   }
-  if (nothing) sectors_.requestChoice(sector, selection::ChoiceOrigin::Load);
+  if (nothing) sectors_.requestChoice(sector);
 }
 
 void SelectionRoutes::openSectorChooser(selection::ChooserOpener opener) {
@@ -172,7 +166,7 @@ void SelectionRoutes::openSectorChooser(selection::ChooserOpener opener) {
       break;
     case ChooserAnswer::Change:
       showChartPageOf(answer.sector);
-      sectors_.requestChoice(answer.sector, selection::ChoiceOrigin::SectorChooser);
+      sectors_.requestChoice(answer.sector);
       break;
     case ChooserAnswer::Remove:
       showChartPageOf(answer.sector);
@@ -209,21 +203,15 @@ void SelectionRoutes::showChartPageOf(int sector) {
     views_.session->requestPage(app::chartsPageOfRow(sector <= 3 ? 0 : 1));
 }
 
-// A chart-tab table's free set: the first choice starts from what the table's charts
-// show (the upper or lower chart group's sector, or the multi-chart); a change starts
-// from the free set itself.
-void SelectionRoutes::chooseFreeSet(int table, bool editExisting) {
-  const int sector = selection::kFirstTableSector + table;
-  int from = sector;
-  if (!editExisting) {
-    if (table < 2) {
-      ChartRowPage* row = views_.chartRows[static_cast<std::size_t>(table)];
-      from = row && row->boundSector() > 0 ? row->boundSector() : sector;
-    } else {
-      from = selection::kMultiChartSector;
-    }
-  }
-  prepareAndRun(sector, from, selection::ChoiceOrigin::FreeSet);
+// A sector starts from its own choice. A chart-tab table's free set (sectors 8..10) does
+// too once it shows parameters; its first choice starts from what the table's charts
+// show (the upper or lower chart group's sector, or the multi-chart).
+int SelectionRoutes::startingSector(int s) const {
+  if (s < selection::kFirstTableSector || !sectors_.sector(s).parameters.empty()) return s;
+  const int table = s - selection::kFirstTableSector;
+  if (table == 2) return selection::kMultiChartSector;
+  const ChartRowPage* row = views_.chartRows[static_cast<std::size_t>(table)];
+  return row && row->boundSector() > 0 ? row->boundSector() : s;
 }
 
 }  // namespace korvanta::ui

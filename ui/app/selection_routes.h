@@ -1,12 +1,13 @@
 #pragma once
 // The roads between the views and the selection window (FEbu): every request for a
 // sector's choice (asked of the sector assignment by a choose button, a chart
-// group, a sector table's title, the sector chooser (FVibNab), a load that shows an
-// empty page; or a chart-tab table's free set) prepares the window from what the
-// assignment holds for the sector and runs it between the assignment's
-// beginChoice() and endChoice(); the window's OK is applied to the sector through
-// the assignment, which every view follows. When the window closes, by any
-// button, the frame track bar takes the keyboard focus back.
+// column, a chart group, a sector table's title, a chart-tab table's free set, the
+// sector chooser (FVibNab), a load that shows an empty page) prepares the window from
+// what the assignment holds for the sector (a first free set: for the sector its
+// table's charts show) and runs it between the assignment's beginChoice() and
+// endChoice(); the window's OK is applied to the sector through the assignment, which
+// every view follows. When the window closes, by any button, the frame track bar takes
+// the keyboard focus back.
 //
 // Chart groups: their own edits are mirrored into the window's tab, their set
 // buttons copy the window's (ChartGroupLink::setTabSets), and their set, save,
@@ -27,7 +28,6 @@ class QWidget;
 namespace korvanta::ui {
 
 class ChartRowPage;
-class ChartTabTable;
 class FullNameReadout;
 class LoadCommand;
 class LogSession;
@@ -46,8 +46,7 @@ class SelectionRoutes : public QObject {
     FullNameReadout* readout = nullptr;
     std::array<ChartRowPage*, 2> chartRows{};
     MultiChartPage* multiChart = nullptr;
-    std::array<ChartTabTable*, 3> chartTables{};  // on the upper, lower and multi-chart tabs
-    LogSession* session = nullptr;                // asks for pages and the frames' focus
+    LogSession* session = nullptr;  // asks for pages and the frames' focus
   };
 
   SelectionRoutes(SettingsBinding& settings, SectorAssignment& sectors, SelectionWindow& window,
@@ -57,13 +56,14 @@ class SelectionRoutes : public QObject {
   static ChartGroupLink::TabSets tabSets(SelectionWindow& window, int tab);
 
  private:
-  void prepareAndRun(int sector, int fromSector, selection::ChoiceOrigin origin);
+  void prepareAndRun(int sector, int fromSector);
+  // The sector whose choice the window starts from when sector s is chosen.
+  int startingSector(int s) const;
   void runWindow();
   void offerChoiceAfterLoad(app::WindowPage page);
   void openSectorChooser(selection::ChooserOpener opener);
   void placeSectorChooser(selection::ChooserOpener opener);
   void sendMultiChartTo(int sector);
-  void chooseFreeSet(int table, bool editExisting);
   void showChartPageOf(int sector);
 
   SettingsBinding& settings_;

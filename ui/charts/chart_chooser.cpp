@@ -333,7 +333,7 @@ void ChartChooser::handBack(Edit edit) {
   // The apply lays the row out again, which shows the sector anew through bind().
   sectors_.apply(sector, tab, set, ticks, order, selection::ChangeOrigin::ChartGroup);
   link_.handBack(sector, tab, set, ticks, order);
-  if (order.empty()) sectors_.requestChoice(sector, selection::ChoiceOrigin::ChartGroup);
+  if (order.empty()) sectors_.requestChoice(sector);
 }
 
 void ChartChooser::setsChanged(int tab, int bySector) {

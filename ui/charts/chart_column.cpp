@@ -88,8 +88,13 @@ void ChartPanel::placeParts() {
 }
 
 ChartColumn::ChartColumn(int sector, LogSession& session, SettingsBinding& settings,
-                         SectorAssignment& sectors, QWidget* parent)
-    : QScrollArea(parent), sector_(sector), session_(session), settings_(settings), sectors_(sectors) {
+                         SectorAssignment& sectors, const Dialogs& dialogs, QWidget* parent)
+    : QScrollArea(parent),
+      sector_(sector),
+      session_(session),
+      settings_(settings),
+      sectors_(sectors),
+      dialogs_(dialogs) {
   static const char* kSides[3] = {"_L", "_C", "_R"};
   setObjectName(QString("PanGr1") + (sector <= 3 ? "Top" : "Bot") + kSides[(sector - 1) % 3]);
   setMinimumWidth(100);
@@ -409,7 +414,7 @@ void ChartColumn::mousePressEvent(QMouseEvent* e) {
     e->ignore();
     return;
   }
-  emit chooseRequested(sector_);
+  if (requireLoadedLog(session_, dialogs_, this)) sectors_.requestChoice(sector_);
   e->accept();
 }
 

@@ -9,9 +9,11 @@
 // series of their own.
 //
 // The column shows what the sector assignment holds for its sector and follows the
-// session's frame and frame window. Mouse work that spans the columns of a row (the
-// read-outs on every chart, the frame under a press) is the row page's: the column
-// reports presses, moves and leaves of its charts.
+// session's frame and frame window. A left click on the column box outside its chart
+// slots asks the sector assignment for the sector's choice (once a log is loaded; a
+// warning before). Mouse work that spans the columns of a row (the read-outs on every
+// chart, the frame under a press) is the row page's: the column reports presses, moves
+// and leaves of its charts.
 #include <QScrollArea>
 
 #include <array>
@@ -20,6 +22,7 @@
 
 #include "core/selection/sector_texts.h"
 
+#include "ui/common/dialogs.h"
 #include "ui/views/chart_view.h"
 
 namespace korvanta::ui {
@@ -60,7 +63,7 @@ class ChartColumn : public QScrollArea {
   Q_OBJECT
  public:
   ChartColumn(int sector, LogSession& session, SettingsBinding& settings, SectorAssignment& sectors,
-              QWidget* parent = nullptr);
+              const Dialogs& dialogs, QWidget* parent = nullptr);
 
   int sector() const { return sector_; }
   ChartPanel* panel(int slot) const { return panels_.at(slot); }
@@ -97,8 +100,6 @@ class ChartColumn : public QScrollArea {
   // A click on the caption or the value box of a slot.
   void captionClicked(int sector, int slot);
   void menuWanted(int sector, const QPoint& globalPos);
-  // A left click on the column box outside its chart slots: choose the sector's parameters.
-  void chooseRequested(int sector);
   // The panels were laid anew from the sector's selection (once per load, once per change).
   void refilled();
 
@@ -126,6 +127,7 @@ class ChartColumn : public QScrollArea {
   LogSession& session_;
   SettingsBinding& settings_;
   SectorAssignment& sectors_;
+  Dialogs dialogs_;
   QWidget* content_;
   std::array<ChartPanel*, 12> panels_{};
   int used_ = 0;

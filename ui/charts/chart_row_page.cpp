@@ -75,7 +75,7 @@ ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settin
   ch->setContentsMargins(0, 0, 0, 0);
   ch->setSpacing(2);
   for (int c = 0; c < 3; ++c) {
-    auto* col = new ChartColumn(firstSector() + c, session_, settings_, sectors_, columnsBox_);
+    auto* col = new ChartColumn(firstSector() + c, session_, settings_, sectors_, dialogs_, columnsBox_);
     columns_[c] = col;
     ch->addWidget(col, 1);
     connect(col, &ChartColumn::chartMoved, this, &ChartRowPage::chartMoved);
@@ -84,9 +84,6 @@ ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settin
     connect(col, &ChartColumn::chartLeft, this, [this] {
       hideReadouts();
       session_.requestFrameFocus();
-    });
-    connect(col, &ChartColumn::chooseRequested, this, [this](int s) {
-      if (requireLog()) sectors_.requestChoice(s, selection::ChoiceOrigin::ChartColumn);
     });
     connect(col, &ChartColumn::menuWanted, this, [this](int s, const QPoint& pos) {
       if (QMenu* m = columnMenu(s)) m->exec(pos);
@@ -521,7 +518,7 @@ QMenu* ChartRowPage::columnMenu(int sector) {
     const int os = firstSector() + other;
     QAction* a = add(QString("NOn%1Gr1%2%3").arg(other + 1).arg(tb).arg(kSides[c]),
                      utf8("Колонка графиков %1:   Показать").arg(other + 1),
-                     [this, os] { sectors_.requestChoice(os, selection::ChoiceOrigin::ChartColumn); });
+                     [this, os] { sectors_.requestChoice(os); });
     a->setEnabled(!columns_[other]->isVisibleTo(this));
   };
   auto ownItems = [&] {
@@ -546,8 +543,7 @@ bool ChartRowPage::addOwnColumnItems(QMenu* m, int sector, const QString& suffix
   const QString prefix = utf8("Колонка графиков %1 (").arg(c + 1) + sectorTitle(sectors_.sector(sector));
   QAction* change = m->addAction(prefix + utf8("):   Изменить"));
   change->setObjectName("NIzmGr1" + tb + suffix);
-  connect(change, &QAction::triggered, this,
-          [this, sector] { sectors_.requestChoice(sector, selection::ChoiceOrigin::ChartColumn); });
+  connect(change, &QAction::triggered, this, [this, sector] { sectors_.requestChoice(sector); });
   QAction* off = m->addAction(prefix + utf8("):   Убрать"));
   off->setObjectName("NOffGr1" + tb + suffix);
   connect(off, &QAction::triggered, this, [this, sector] { removeColumn(sector); });
@@ -580,7 +576,7 @@ void ChartRowPage::pictureCellClicked(int pictureRow, int column, bool chooserPi
   session_.requestPage(app::chartsPageOfRow(row_));
   const bool empty = column - 1 < rowCode_.size() && rowCode_[column - 1] == '0';
   if (chooserPicture || empty) {
-    sectors_.requestChoice(s, selection::ChoiceOrigin::ChartColumn);
+    sectors_.requestChoice(s);
     return;
   }
   if (!pictureMenu_) {
@@ -590,7 +586,7 @@ void ChartRowPage::pictureCellClicked(int pictureRow, int column, bool chooserPi
   pictureMenu_->clear();
   // The only column shown cannot be removed: the picture then changes it at once.
   if (!addOwnColumnItems(pictureMenu_, s, QString())) {
-    sectors_.requestChoice(s, selection::ChoiceOrigin::ChartColumn);
+    sectors_.requestChoice(s);
     return;
   }
   if (!globalPos.isNull()) pictureMenu_->exec(globalPos);

@@ -432,15 +432,15 @@ QAbstractItemView* MultiChartPage::chosenList() const { return group_->orderList
 SetButtonsPage* MultiChartPage::setButtons() const { return group_->setButtons(); }
 
 void MultiChartPage::choose() {
-  if (requireLoadedLog(session_, dialogs_, this))
-    sectors_.requestChoice(kSector, selection::ChoiceOrigin::MultiChart);
+  if (requireLoadedLog(session_, dialogs_, this)) sectors_.requestChoice(kSector);
 }
 
-// While the multi-chart's choice is open, from wherever it was asked, the header says
-// so; otherwise it names the tab shown (a choice closed without OK shows the former one).
+// While the multi-chart's choice is open, whichever choose control asked, the header says
+// so (not while its group's "Снять отметки" has the window open); otherwise it names the
+// tab shown (a choice closed without OK shows the former one).
 void MultiChartPage::showCaption() {
   const selection::SectorSelection& sel = sectors_.sector(kSector);
-  if (sectors_.choiceOpen(kSector))
+  if (sectors_.waitingShown(kSector))
     caption_->setText(waitingCaption());
   else
     caption_->setText(!items_.empty() ? fromCp(text::trim1251(sel.caption)).trimmed() : emptySectorPrompt());

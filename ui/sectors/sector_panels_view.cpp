@@ -74,9 +74,9 @@ SectorPanelsView::SectorPanelsView(int sector, LogSession& session, SettingsBind
   connect(&assignment_, &SectorAssignment::sectorChanged, this, [this](int s) {
     if (s == sector_) rebuild();
   });
-  // While the sector's choice is open, from wherever it was asked, the header waits.
+  // While the sector's choice is open, whichever choose control asked, the header waits.
   connect(&assignment_, &SectorAssignment::choiceChanged, this, [this](int s) {
-    if (s == sector_) setWaiting(assignment_.choiceOpen(s));
+    if (s == sector_) setWaiting(assignment_.waitingShown(s));
   });
   connect(&assignment_, &SectorAssignment::highlightChanged, this, [this](int s, int slot) {
     if (s != sector_ || slot < 0 || slot >= selection::kSlotsPerSector) return;
@@ -230,7 +230,7 @@ void SectorPanelsView::announceHeaderText(int child, const QString& before, cons
 
 void SectorPanelsView::askForChoice() {
   if (!requireLoadedLog(session_, dialogs_, this)) return;
-  assignment_.requestChoice(sector_, selection::ChoiceOrigin::ChooseButton);
+  assignment_.requestChoice(sector_);
 }
 
 // ---- accessors ----

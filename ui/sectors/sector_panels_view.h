@@ -102,8 +102,9 @@ class SectorPanelsView : public QWidget {
   // Areas the last frame refresh asked to repaint (header parts, value boxes, bar stretches).
   int lastRefreshRepaints() const { return lastRepaints_; }
 
-  // While the sector's choice is open, from wherever it was asked for, the caption
-  // reads "Ожидание выбора пользователя".
+  // While the sector's choice is open, whichever choose control asked for it, the
+  // caption reads "Ожидание выбора пользователя" (not while a chart group's "Снять
+  // отметки" has the window open).
   void setWaiting(bool waiting);
 
   QSize sizeHint() const override;

@@ -71,10 +71,10 @@ void SectorAssignment::rowLaidOut(int s) {
   model_.recordHighlights(selection::SectorChoice::recordsOnRowLayout(s, model_.highlightMemory().empty()));
 }
 
-void SectorAssignment::requestChoice(int s, selection::ChoiceOrigin origin) {
+void SectorAssignment::requestChoice(int s) {
   // The control that asked has warned already when no log is loaded.
   if (s < 1 || s > selection::kSectorCount || choice_.anyOpen() || !session_.logLoaded()) return;
-  emit choiceRequested(s, origin);
+  emit choiceRequested(s);
 }
 
 bool SectorAssignment::beginChoice(int s, selection::ChoiceOrigin origin) {

@@ -7,9 +7,9 @@
 // applied again over the new tables; a load with another profile (or one that
 // failed) empties every sector.
 //
-// A sector's choice: a view asks requestChoice(s, origin); the selection routes
+// A sector's choice: a choose control asks requestChoice(s); the selection routes
 // run the window between beginChoice() and endChoice(), and every view of the
-// sector reads choiceOpen(s) on choiceChanged(s) to show that it waits. Whether
+// sector reads waitingShown(s) on choiceChanged(s) to show that it waits. Whether
 // a panel sector's highlights are recorded before a refill is decided here
 // (core's SectorChoice), not by the callers.
 #include <QObject>
@@ -73,18 +73,20 @@ class SectorAssignment : public QObject {
   static int choiceSectorForPage(app::WindowPage page) { return selection::choiceSectorForPage(page); }
 
   // --- the choice ----------------------------------------------------------------------
-  // Asks for the choice of sector s (1..10): choiceRequested(s, origin), which the
-  // selection routes carry out. Nothing while a choice is open or no log is loaded.
-  void requestChoice(int s, selection::ChoiceOrigin origin);
-  // The routes open and close the window for sector s around its modal run.
+  // A choose control asks for the choice of sector s (1..10): choiceRequested(s), which
+  // the selection routes carry out. Nothing while a choice is open or no log is loaded.
+  void requestChoice(int s);
+  // The routes open and close the window for sector s around its modal run; `origin`
+  // says whether the sector's views wait meanwhile.
   bool beginChoice(int s, selection::ChoiceOrigin origin);
   void endChoice();
-  bool choiceOpen(int s) const { return choice_.choiceOpen(s); }
+  // The views of sector s read the waiting text (a choose control's choice of s is open).
+  bool waitingShown(int s) const { return choice_.waitingShown(s); }
 
  signals:
   void sectorChanged(int s, korvanta::selection::ChangeOrigin how);
   void highlightChanged(int s, int slot);
-  void choiceRequested(int s, korvanta::selection::ChoiceOrigin origin);
+  void choiceRequested(int s);
   // A choice for sector s opened or closed (choiceOpen(s) tells which).
   void choiceChanged(int s);
 

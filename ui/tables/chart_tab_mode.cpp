@@ -4,18 +4,25 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "core/selection/sector_selection.h"
 #include "core/tables/table_columns.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/scoped_flag.h"
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
+#include "ui/session/sector_assignment.h"
 #include "ui/tables/table_panel.h"
 
 namespace korvanta::ui {
 
-ChartTabMode::ChartTabMode(int table, LogSession& session, TablePanel& panel, const Dialogs& dialogs,
-                           QWidget* parent)
-    : QObject(parent), session_(session), panel_(panel), dialogs_(dialogs) {
+ChartTabMode::ChartTabMode(int table, LogSession& session, SectorAssignment& sectors, TablePanel& panel,
+                           const Dialogs& dialogs, QWidget* parent)
+    : QObject(parent),
+      freeSector_(selection::kFirstTableSector + table - 1),
+      session_(session),
+      sectors_(sectors),
+      panel_(panel),
+      dialogs_(dialogs) {
   box_ = new QComboBox(parent);
   box_->setObjectName(QStringLiteral("ComboTbl0%1").arg(table));
   box_->addItems(
@@ -69,7 +76,9 @@ void ChartTabMode::rebuild() {
       panel_.showColumns({});
       return;
     }
-    if (freeIndices_.empty()) emit freeSetRequested(false);
+    // The selection window runs for the free sector: a set confirmed there is handed in
+    // through setFreeSet before the request returns.
+    if (freeIndices_.empty()) sectors_.requestChoice(freeSector_);
     // The first choice cancelled or empty: the table follows the charts again.
     if (freeIndices_.empty()) {
       setCurrentQuietly(0);
@@ -88,7 +97,7 @@ void ChartTabMode::changeSet() {
   setCurrentQuietly(1);
   if (hasFreeSet()) {
     const ScopedFlag busy(rebuilding_, true);
-    emit freeSetRequested(true);
+    sectors_.requestChoice(freeSector_);
   }
   rebuild();
 }

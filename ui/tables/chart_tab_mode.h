@@ -2,9 +2,11 @@
 // The mode of a chart-tab table (ComboTbl0t with its change button BTbl0t): in
 // "Параметры - как на графиках" the table shows what its charts show, in
 // "Произвольный набор параметров" a free set of its own (display sector 8, 9 or 10),
-// chosen in the selection window the first time and by "Изменить" later. Without a
-// profile and log the user's switch to the free mode warns and falls back; a cancelled
-// first choice falls back silently, and so does a load that takes the free set away.
+// chosen in the selection window the first time and by "Изменить" later: the mode asks
+// the sector assignment for its free sector's choice, and the free set comes back
+// through setFreeSet. Without a profile and log the user's switch to the free mode warns
+// and falls back; a cancelled first choice falls back silently, and so does a load that
+// takes the free set away.
 #include <QObject>
 
 #include <vector>
@@ -17,14 +19,16 @@ namespace korvanta::ui {
 
 struct Dialogs;
 class LogSession;
+class SectorAssignment;
 class TablePanel;
 
 class ChartTabMode : public QObject {
   Q_OBJECT
  public:
-  // `table` 1..3 names the controls; they are made as children of `parent`. The mode
-  // fills `panel`.
-  ChartTabMode(int table, LogSession& session, TablePanel& panel, const Dialogs& dialogs, QWidget* parent);
+  // `table` 1..3 names the controls and the free sector (7 + table); they are made as
+  // children of `parent`. The mode fills `panel`.
+  ChartTabMode(int table, LogSession& session, SectorAssignment& sectors, TablePanel& panel,
+               const Dialogs& dialogs, QWidget* parent);
 
   // The parameters of the chart sector the table mirrors in the charts mode: a tab and
   // indices into its list, with the chart list's highlights.
@@ -50,9 +54,6 @@ class ChartTabMode : public QObject {
   QPushButton* changeButton() const { return change_; }
 
  signals:
-  // The free set is wanted (first choice, or "Изменить" on an existing one): the
-  // receiver shows the selection window and calls setFreeSet when the user confirms.
-  void freeSetRequested(bool editExisting);
   // A value cell of parameter column `column` chosen while the table follows the charts:
   // the chart group selects that parameter's entry.
   void chartColumnChosen(int column);
@@ -60,7 +61,9 @@ class ChartTabMode : public QObject {
  private:
   void changeSet();
 
+  int freeSector_;
   LogSession& session_;
+  SectorAssignment& sectors_;
   TablePanel& panel_;
   const Dialogs& dialogs_;
   QComboBox* box_ = nullptr;

@@ -13,7 +13,7 @@
 namespace korvanta::ui {
 
 ChartTabTable::ChartTabTable(int table, LogSession& session, SettingsBinding& settings,
-                             const Dialogs& dialogs, QWidget* parent)
+                             SectorAssignment& sectors, const Dialogs& dialogs, QWidget* parent)
     : QWidget(parent) {
   const TableId id{TableKind::ChartTab, table};
   setObjectName(id.panelName());
@@ -21,7 +21,7 @@ ChartTabTable::ChartTabTable(int table, LogSession& session, SettingsBinding& se
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(1);
   panel_ = new TablePanel(id, session, settings, this);
-  mode_ = new ChartTabMode(table, session, *panel_, dialogs, this);
+  mode_ = new ChartTabMode(table, session, sectors, *panel_, dialogs, this);
   auto* modeRow = new QHBoxLayout;
   modeRow->addWidget(mode_->box(), 1);
   modeRow->addWidget(mode_->changeButton());

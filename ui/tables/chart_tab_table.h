@@ -9,14 +9,15 @@ namespace korvanta::ui {
 class ChartTabMode;
 struct Dialogs;
 class LogSession;
+class SectorAssignment;
 class SettingsBinding;
 class TablePanel;
 
 class ChartTabTable : public QWidget {
   Q_OBJECT
  public:
-  ChartTabTable(int table, LogSession& session, SettingsBinding& settings, const Dialogs& dialogs,
-                QWidget* parent = nullptr);
+  ChartTabTable(int table, LogSession& session, SettingsBinding& settings, SectorAssignment& sectors,
+                const Dialogs& dialogs, QWidget* parent = nullptr);
 
   TablePanel* panel() const { return panel_; }
   ChartTabMode* mode() const { return mode_; }

@@ -31,7 +31,7 @@ SectorTableTitle::SectorTableTitle(int sector, LogSession& session, SettingsBind
       sectors_(sectors),
       dialogs_(dialogs) {
   connect(&sectors_, &SectorAssignment::choiceChanged, this, [this](int s) {
-    if (s == sector_) setWaiting(sectors_.choiceOpen(s));
+    if (s == sector_) setWaiting(sectors_.waitingShown(s));
   });
   const QString n = QString::number(sector);
   setObjectName(QStringLiteral("PScrTbl1_%1Box").arg(n));
@@ -125,7 +125,7 @@ void SectorTableTitle::clear() {
 
 void SectorTableTitle::askForChoice() {
   if (!requireLoadedLog(session_, dialogs_, window())) return;
-  sectors_.requestChoice(sector_, selection::ChoiceOrigin::TableTitle);
+  sectors_.requestChoice(sector_);
 }
 
 void SectorTableTitle::setWaiting(bool waiting) {

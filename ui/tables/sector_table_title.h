@@ -43,8 +43,9 @@ class SectorTableTitle : public QWidget {
   QLabel* timeLabel() const { return timeLabel_; }
 
  private:
-  // While the sector's choice is open, from wherever it was asked for, the caption
-  // reads the waiting text; at the end the caption it had comes back unless a choice
+  // While the sector's choice is open, whichever choose control asked for it, the
+  // caption reads the waiting text (not while a chart group's "Снять отметки" has the
+  // window open); at the end the caption it had comes back unless a choice
   // has set a new one meanwhile.
   void setWaiting(bool waiting);
   bool eventFilter(QObject* watched, QEvent* event) override;

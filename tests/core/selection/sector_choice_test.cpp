@@ -18,29 +18,40 @@ TEST(SectorChoice, OneChoiceOpenAtATimeWithItsOrigin) {
   SectorChoice c;
   EXPECT_FALSE(c.anyOpen());
   EXPECT_FALSE(c.highlightPending()) << "nothing recorded before the window was ever shown";
-  EXPECT_FALSE(c.open(0, ChoiceOrigin::ChooseButton));
-  EXPECT_FALSE(c.open(11, ChoiceOrigin::ChooseButton));
+  EXPECT_FALSE(c.open(0, ChoiceOrigin::ChooseControl));
+  EXPECT_FALSE(c.open(11, ChoiceOrigin::ChooseControl));
   EXPECT_FALSE(c.highlightPending()) << "a refused opening shows no window";
 
-  ASSERT_TRUE(c.open(4, ChoiceOrigin::SectorChooser));
+  ASSERT_TRUE(c.open(4, ChoiceOrigin::ChooseControl));
   EXPECT_TRUE(c.choiceOpen(4));
   EXPECT_FALSE(c.choiceOpen(1));
-  EXPECT_EQ(c.origin(), ChoiceOrigin::SectorChooser);
-  EXPECT_FALSE(c.open(7, ChoiceOrigin::MultiChart)) << "a second choice waits for the first to close";
+  EXPECT_TRUE(c.waitingShown(4));
+  EXPECT_FALSE(c.waitingShown(1)) << "only the views of the sector chosen wait";
+  EXPECT_FALSE(c.open(7, ChoiceOrigin::ChooseControl)) << "a second choice waits for the first to close";
+  EXPECT_FALSE(c.open(7, ChoiceOrigin::UncheckButton)) << "a second choice waits for the first to close";
   EXPECT_EQ(c.openSector(), 4);
 
   c.close();
   EXPECT_FALSE(c.choiceOpen(4));
-  EXPECT_EQ(c.origin(), ChoiceOrigin::None);
+  EXPECT_FALSE(c.waitingShown(4));
   EXPECT_TRUE(c.highlightPending()) << "stays set once the window has been shown";
-  EXPECT_TRUE(c.open(7, ChoiceOrigin::MultiChart));
-  EXPECT_TRUE(c.choiceOpen(7));
+
+  // "Снять отметки" of a chart group opens the window with the sector's views unchanged.
+  SectorChoice unchecked;
+  ASSERT_TRUE(unchecked.open(7, ChoiceOrigin::UncheckButton));
+  EXPECT_TRUE(unchecked.choiceOpen(7));
+  EXPECT_FALSE(unchecked.waitingShown(7));
+  EXPECT_TRUE(unchecked.highlightPending()) << "the window has been shown";
+  EXPECT_FALSE(unchecked.open(2, ChoiceOrigin::ChooseControl));
+  unchecked.close();
+  ASSERT_TRUE(unchecked.open(7, ChoiceOrigin::ChooseControl));
+  EXPECT_TRUE(unchecked.waitingShown(7)) << "the next choice says what it was opened by";
 }
 
 TEST(SectorChoice, HighlightsAreRecordedOnlyWhereTheRulesSay) {
   SectorChoice fresh;
   SectorChoice shown;
-  shown.open(1, ChoiceOrigin::ChooseButton);
+  shown.open(1, ChoiceOrigin::ChooseControl);
   shown.close();
   struct Case {
     const char* what;

@@ -599,15 +599,17 @@ void EndToEndTest::removedColumnReopensWithItsTicksAndOrder() {
 
 // A sector table's title opens the choice of its sector; a chart-tab table's "Изменить"
 // opens the choice of its free set, starting from what its charts show, and shows the
-// free set once confirmed.
+// free set once confirmed; "Изменить" again starts from the free set.
 void EndToEndTest::tablesAskForTheirOwnChoices() {
   Program p;
   MainWindow& w = p.start();
   p.loadSample();
   int target = 0;
   std::vector<int> rows;
+  std::vector<int> shownOrder;  // the order the window opened on
   p.inSelectionWindow = [&](QDialog& d) {
     target = w.selectionWindow()->model().targetSector();
+    shownOrder = w.selectionWindow()->model().tab(0).order();
     auto* list = child<QAbstractItemView>(&d, "ChEbu");
     child<QPushButton>(&d, "ButEbuUnCheck")->click();
     for (int r : rows) clickRow(list, r);
@@ -630,10 +632,18 @@ void EndToEndTest::tablesAskForTheirOwnChoices() {
   rows = {5, 6, 7};
   child<QPushButton>(&w, "BTbl01")->click();
   QCOMPARE(target, 8);
+  QCOMPARE(shownOrder, (std::vector<int>{2, 3}));
   QCOMPARE(table->mode()->current(), 1);
   QCOMPARE(table->panel()->model().parameterCount(), 3);
   QCOMPARE(w.sectors().sector(8).order, (std::vector<int>{5, 6, 7}));
   // The charts keep their own choice.
+  QCOMPARE(w.sectors().sector(2).order, (std::vector<int>{2, 3}));
+  // A change of the free set starts from it.
+  rows = {4};
+  child<QPushButton>(&w, "BTbl01")->click();
+  QCOMPARE(target, 8);
+  QCOMPARE(shownOrder, (std::vector<int>{5, 6, 7}));
+  QCOMPARE(table->panel()->model().parameterCount(), 1);
   QCOMPARE(w.sectors().sector(2).order, (std::vector<int>{2, 3}));
 }
 
@@ -714,24 +724,33 @@ void EndToEndTest::freeTablesFollowTheChartsQuietlyThroughLoads() {
 // Wherever a sector's choice is asked for (its panels' choose button or body, its table's
 // title or the title's "..." button, a chart column's box, menu or picture, the
 // multi-chart's header), that sector's views read the waiting text while the selection
-// window is open and no other view does; they get their captions back when it is closed
-// without a choice.
+// window is open and no other control of the window does; they get their captions back
+// when it is closed without a choice. A chart-tab table's free set (its mode box, its
+// "Изменить") and a chart group's "Снять отметки" open the window with no view waiting.
 void EndToEndTest::sectorViewsWaitWhileTheirChoiceIsOpen() {
   Program p;
   MainWindow& w = p.start();
   p.loadSample();
   QVERIFY(w.session().hasFrames());
   const QString waiting = QString::fromUtf8("Ожидание выбора пользователя");
-  // Every view that can wait, by name, and whether it reads the waiting text now.
+  // Every control of the window that reads the waiting text now, by name, sorted.
   auto waitingViews = [&] {
     QStringList names;
-    for (int s = 1; s <= 6; ++s) {
-      if (child<SectorPanelsView>(&w, QString("P1_%1").arg(s))->captionText() == waiting)
-        names << QString("P1_%1").arg(s);
-      if (child<QLabel>(&w, QString("PScrTbl1_%1").arg(s))->text() == "       " + waiting)
-        names << QString("PScrTbl1_%1").arg(s);
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+      QString text;
+      if (auto* v = qobject_cast<SectorPanelsView*>(c))
+        text = v->captionText();
+      else if (auto* l = qobject_cast<QLabel*>(c))
+        text = l->text();
+      else if (auto* t = qobject_cast<PaintedText*>(c))
+        text = t->text();
+      else if (auto* b = qobject_cast<QAbstractButton*>(c))
+        text = b->text();
+      else if (auto* box = qobject_cast<QComboBox*>(c))
+        text = box->currentText();
+      if (text.trimmed() == waiting) names << c->objectName();
     }
-    if (child<QLabel>(&w, "LGr2")->text() == waiting) names << "LGr2";
+    names.sort();
     return names;
   };
   QStringList seen;
@@ -796,7 +815,33 @@ void EndToEndTest::sectorViewsWaitWhileTheirChoiceIsOpen() {
          showPage(4);
          QTest::mouseClick(child<QLabel>(&w, "LGr2"), Qt::LeftButton);
        }},
+      // The first free set of a chart-tab table; the choice cancelled puts the box back.
+      {"chart-tab table's mode box",
+       {},
+       [&] {
+         showPage(2);
+         w.chartRow(0)->chooserPages()->setCurrentWidget(w.chartTable(1));
+         w.chartTable(1)->mode()->box()->setCurrentIndex(1);
+         QCOMPARE(w.chartTable(1)->mode()->current(), 0);
+       }},
+      {"chart-tab table's change button", {}, [&] { child<QPushButton>(&w, "BTbl03")->click(); }},
+      // The window opens on the group's tab with nothing ticked; the sector keeps its caption.
+      {"lower chart group's uncheck button",
+       {},
+       [&] {
+         showPage(3);
+         child<QPushButton>(&w, "ButTabParUnChGr1Bot")->click();
+       }},
+      {"multi-chart group's uncheck button",
+       {},
+       [&] {
+         showPage(4);
+         child<QPushButton>(&w, "ButTabParUnChGr2")->click();
+       }},
   };
+  // The chart groups of the lower row and of the multi-chart show a choice to uncheck.
+  w.sectors().apply(5, 0, 0, {true, true}, {0, 1});
+  w.sectors().apply(7, 0, 0, {true, true}, {0, 1});
   showPage(5);
   for (const Case& c : cases) {
     // The table cases come first, on the tables page shown once.
@@ -808,7 +853,9 @@ void EndToEndTest::sectorViewsWaitWhileTheirChoiceIsOpen() {
     const int runs = p.dialogRuns;
     c.ask();
     QVERIFY2(p.dialogRuns == runs + 1, c.road);
-    QVERIFY2(seen == c.waits, qPrintable(QString(c.road) + ": " + seen.join(' ')));
+    QStringList waits = c.waits;
+    waits.sort();
+    QVERIFY2(seen == waits, qPrintable(QString(c.road) + ": " + seen.join(' ')));
     QVERIFY2(waitingViews().isEmpty(), c.road);
     const QStringList captionsAfter = {child<SectorPanelsView>(&w, "P1_1")->captionText(),
                                        child<QLabel>(&w, "PScrTbl1_1")->text(),
@@ -817,7 +864,7 @@ void EndToEndTest::sectorViewsWaitWhileTheirChoiceIsOpen() {
   }
   // A choice made shows the chosen tab's caption on both instead.
   choose = true;
-  w.sectors().requestChoice(3, selection::ChoiceOrigin::ChartColumn);
+  w.sectors().requestChoice(3);
   const QString tab = fromCp(text::trim1251(w.sectors().sector(3).caption));
   QVERIFY(!tab.isEmpty());
   QCOMPARE(child<SectorPanelsView>(&w, "P1_3")->captionText(), tab);

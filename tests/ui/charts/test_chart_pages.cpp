@@ -49,6 +49,22 @@ void leave(QWidget* w) {
   QApplication::sendEvent(w, &e);
 }
 
+// The sample log loaded, and the chart group link that the pages of a test share.
+struct LoadedCharts : ChartFixture {
+  ChartGroupLink link;
+  bool loaded = load();
+
+  // Row page `row` (0 upper, 1 lower) or the multi-chart over the fixture and its link,
+  // shown as showPage does; null when the load failed or the window is not exposed.
+  ChartRowPage* showRow(int row) {
+    return loaded ? showPage(*this, new ChartRowPage(row, session, settings, sectors, dialogs, &link))
+                  : nullptr;
+  }
+  MultiChartPage* showMultiChart() {
+    return loaded ? showPage(*this, new MultiChartPage(session, settings, sectors, dialogs, &link)) : nullptr;
+  }
+};
+
 }  // namespace
 
 class ChartPagesTest : public QObject {
@@ -81,11 +97,11 @@ class ChartPagesTest : public QObject {
   }
 
   void pressOnAChartMovesTheFrameToTheFrameUnderThePointer() {
-    ChartFixture f;
-    QVERIFY(f.load());
+    LoadedCharts f;
+    QVERIFY(f.loaded);
     const int frames = f.session.frameCount();
     QVERIFY(frames > 2000);
-    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs));
+    auto* page = f.showRow(0);
     QVERIFY(page);
     f.fill(1, 0, f.measured(0, 3));
     ChartView* chart = page->findChild<ChartView*>("Crt1_1_00");
@@ -131,9 +147,8 @@ class ChartPagesTest : public QObject {
   }
 
   void readoutsShowTheValuesOfTheFrameUnderThePointer() {
-    ChartFixture f;
-    QVERIFY(f.load());
-    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs));
+    LoadedCharts f;
+    auto* page = f.showRow(0);
     QVERIFY(page);
     const auto items = f.measured(0, 4);
     f.fill(1, 0, items);
@@ -196,9 +211,8 @@ class ChartPagesTest : public QObject {
     // Group 2102 holds values that never change over the sample, with frames before
     // the group's first answer: the gaps draw at the minimum, which must not open a
     // range of rounding error that pins the line to the chart's edge.
-    ChartFixture f;
-    QVERIFY(f.load());
-    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs));
+    LoadedCharts f;
+    auto* page = f.showRow(0);
     QVERIFY(page);
     f.fill(3, 4, f.measured(4, 4));
     int constant = 0;
@@ -215,10 +229,8 @@ class ChartPagesTest : public QObject {
   }
 
   void chartGroupEditsReachTheSelectionWindowAndComeBack() {
-    ChartFixture f;
-    QVERIFY(f.load());
-    ChartGroupLink link;
-    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs, &link));
+    LoadedCharts f;
+    auto* page = f.showRow(0);
     QVERIFY(page);
     // A stand-in for the selection window: it records what is handed back and
     // answers a set button by applying that set.
@@ -228,12 +240,12 @@ class ChartPagesTest : public QObject {
       std::vector<int> order;
     };
     std::vector<Edit> edits;
-    QObject::connect(&link, &ChartGroupLink::editHandedBack,
+    QObject::connect(&f.link, &ChartGroupLink::editHandedBack,
                      [&](int s, int t, int set, auto& ticks, auto& order) {
                        edits.push_back({s, t, set, ticks, order});
                      });
     const auto items = f.measured(0, 14);
-    QObject::connect(&link, &ChartGroupLink::setRequested, [&](int s, int t, int set) {
+    QObject::connect(&f.link, &ChartGroupLink::setRequested, [&](int s, int t, int set) {
       f.fill(s, t, {items[5], items[6]}, set);
     });
     int chooses = 0;
@@ -285,7 +297,7 @@ class ChartPagesTest : public QObject {
     sets.buttons[2].caption = QString::fromUtf8("Прогрев");
     sets.buttons[2].hint = "A\r\nB";
     sets.buttons[2].enabled = true;
-    link.setTabSets(0, sets);
+    f.link.setTabSets(0, sets);
     page->setButtons()->button(3)->click();
     QCOMPARE(page->setButtons()->pressed(), 3);
     QCOMPARE(page->setButtons()->button(3)->text(), QString::fromUtf8("Прогрев"));
@@ -296,7 +308,7 @@ class ChartPagesTest : public QObject {
     // The set's parameters changed in the selection window: no set is shown any more.
     sets.buttons[2].hint = "A\r\nC";
     ++sets.buttons[2].revision;
-    link.setTabSets(0, sets);
+    f.link.setTabSets(0, sets);
     QCOMPARE(page->setButtons()->pressed(), 0);
     QCOMPARE(f.sectors.sector(2).set, 0);
 
@@ -308,10 +320,8 @@ class ChartPagesTest : public QObject {
   }
 
   void rowLayoutFollowsTheColumnsInUseAndTheMenusOfferWhatFits() {
-    ChartFixture f;
-    QVERIFY(f.load());
-    ChartGroupLink link;
-    auto* page = showPage(f, new ChartRowPage(1, f.session, f.settings, f.sectors, f.dialogs, &link));
+    LoadedCharts f;
+    auto* page = f.showRow(1);
     QVERIFY(page);
     const auto items = f.measured(0, 3);
     struct Case {
@@ -363,10 +373,8 @@ class ChartPagesTest : public QObject {
   // alike: remove is enabled while another column of the row shows; the picture, with
   // nothing to remove, asks for the choice at once and offers no menu.
   void bothColumnMenusOfferTheSameChangeAndRemoveItems() {
-    ChartFixture f;
-    QVERIFY(f.load());
-    ChartGroupLink link;
-    auto* page = showPage(f, new ChartRowPage(1, f.session, f.settings, f.sectors, f.dialogs, &link));
+    LoadedCharts f;
+    auto* page = f.showRow(1);
     QVERIFY(page);
     const auto items = f.measured(0, 3);
     int choices = 0;
@@ -409,10 +417,8 @@ class ChartPagesTest : public QObject {
   }
 
   void multiChartDrawsItsSeriesInPaletteOrderOnTheCommonScale() {
-    ChartFixture f;
-    QVERIFY(f.load());
-    ChartGroupLink link;
-    auto* page = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, f.dialogs, &link));
+    LoadedCharts f;
+    auto* page = f.showMultiChart();
     QVERIFY(page);
     QVERIFY(page->pageHasNothingToShow());
     // Tab 2 holds the measured values and the flags of group 2101.
@@ -490,27 +496,25 @@ class ChartPagesTest : public QObject {
   }
 
   void pressedSetStaysThroughTheGroupsOwnEditAndComesUpElsewhere() {
-    ChartFixture f;
-    QVERIFY(f.load());
-    ChartGroupLink link;
-    auto* multi = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, f.dialogs, &link));
+    LoadedCharts f;
+    auto* multi = f.showMultiChart();
     QVERIFY(multi);
-    auto* row = new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs, &link);
+    auto* row = new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs, &f.link);
     f.window.layout()->addWidget(row);
     row->show();
     const auto items = f.measured(0, 5);
     ChartGroupLink::TabSets sets = ChartGroupLink::designSets();
     sets.buttons[1].hint = "A\nB";
     sets.buttons[1].enabled = true;
-    link.setTabSets(0, sets);
+    f.link.setTabSets(0, sets);
     // The selection window's part: the edit goes into the down set, whose hint changes.
     // announced as the editing sector's own change.
-    QObject::connect(&link, &ChartGroupLink::editHandedBack, [&](int s, int, int set, auto&, auto& order) {
+    QObject::connect(&f.link, &ChartGroupLink::editHandedBack, [&](int s, int, int set, auto&, auto& order) {
       if (set != 2) return;
       sets.buttons[1].hint = QString("edited %1").arg(order.size());
       ++sets.buttons[1].revision;
       sets.buttons[1].changed = true;
-      link.setTabSets(0, sets, s);
+      f.link.setTabSets(0, sets, s);
     });
     f.fill(7, 0, {items[0], items[1]}, 2);
     f.fill(1, 0, {items[0], items[1]}, 2);
@@ -552,23 +556,22 @@ class ChartPagesTest : public QObject {
     for (const bool multiChart : {false, true}) {
       for (const auto& [way, press] : ways) {
         const QByteArray what = QByteArray(multiChart ? "multi-chart, " : "chart group, ") + way;
-        ChartFixture f;
-        QVERIFY(f.load());
-        ChartGroupLink link;
+        LoadedCharts f;
+        QVERIFY(f.loaded);
         const auto items = f.measured(0, 4);
         const int sector = multiChart ? 7 : 2;
         ChartChooser* group = nullptr;
         if (multiChart) {
-          auto* page = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, f.dialogs, &link));
+          auto* page = f.showMultiChart();
           QVERIFY(page);
           group = page->chartChooser();
         } else {
-          auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs, &link));
+          auto* page = f.showRow(0);
           QVERIFY(page);
           group = page->chartChooser();
         }
         int requests = 0;
-        QObject::connect(&link, &ChartGroupLink::setRequested, [&](int s, int t, int set) {
+        QObject::connect(&f.link, &ChartGroupLink::setRequested, [&](int s, int t, int set) {
           ++requests;
           f.fill(s, t, {items[2], items[3]}, set);
         });
@@ -577,7 +580,7 @@ class ChartPagesTest : public QObject {
         sets.buttons[2].caption = QString::fromUtf8("Прогрев");
         sets.buttons[2].hint = "A\r\nB";
         sets.buttons[2].enabled = true;
-        link.setTabSets(0, sets);
+        f.link.setTabSets(0, sets);
         SetButtonsPage* buttons = group->setButtons();
         auto* tabs = qobject_cast<QTabWidget*>(buttons->parentWidget()->parentWidget());
         QVERIFY2(tabs, what);
@@ -595,10 +598,8 @@ class ChartPagesTest : public QObject {
   }
 
   void multiChartMarksFollowTheHighlightMemory() {
-    ChartFixture f;
-    QVERIFY(f.load());
-    ChartGroupLink link;
-    auto* page = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, f.dialogs, &link));
+    LoadedCharts f;
+    auto* page = f.showMultiChart();
     QVERIFY(page);
     auto* count = page->findChild<QLabel*>("LKolChTabParGr2");
     QVERIFY(count);
@@ -606,7 +607,7 @@ class ChartPagesTest : public QObject {
     const auto items = f.measured(0, 3);
     // Panel sector 1 shows items[1] highlighted when it is filled again: recorded (the
     // selection window has been shown once).
-    QVERIFY(f.sectors.beginChoice(1, selection::ChoiceOrigin::ChooseButton));
+    QVERIFY(f.sectors.beginChoice(1, selection::ChoiceOrigin::ChooseControl));
     f.sectors.endChoice();
     f.fill(1, 0, {items[0], items[1]});
     f.sectors.toggleHighlight(1, 1);
@@ -640,10 +641,8 @@ class ChartPagesTest : public QObject {
   }
 
   void multiChartHeaderWaitsWhileTheChoiceIsOpen() {
-    ChartFixture f;
-    QVERIFY(f.load());
-    ChartGroupLink link;
-    auto* page = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, f.dialogs, &link));
+    LoadedCharts f;
+    auto* page = f.showMultiChart();
     QVERIFY(page);
     const auto items = f.measured(0, 2);
     f.fill(7, 0, items);
@@ -651,14 +650,13 @@ class ChartPagesTest : public QObject {
     QString seen;
     bool apply = false;
     // The routes' part: the window runs between the owner's begin and end of the choice.
-    QObject::connect(&f.sectors, &SectorAssignment::choiceRequested,
-                     [&](int s, selection::ChoiceOrigin origin) {
-                       QCOMPARE(s, 7);
-                       QVERIFY(f.sectors.beginChoice(s, origin));
-                       seen = page->caption()->text();
-                       if (apply) f.fill(7, 1, f.measured(1, 1));
-                       f.sectors.endChoice();
-                     });
+    QObject::connect(&f.sectors, &SectorAssignment::choiceRequested, [&](int s) {
+      QCOMPARE(s, 7);
+      QVERIFY(f.sectors.beginChoice(s, selection::ChoiceOrigin::ChooseControl));
+      seen = page->caption()->text();
+      if (apply) f.fill(7, 1, f.measured(1, 1));
+      f.sectors.endChoice();
+    });
     page->choose();
     QCOMPARE(seen, QString::fromUtf8("Ожидание выбора пользователя"));
     QCOMPARE(page->caption()->text(), caption);  // cancelled: the caption comes back
@@ -669,12 +667,10 @@ class ChartPagesTest : public QObject {
   }
 
   void chooserListsTakeTheirHeightsFromTheListRule() {
-    ChartFixture f;
-    QVERIFY(f.load());
-    ChartGroupLink link;
-    auto* multi = showPage(f, new MultiChartPage(f.session, f.settings, f.sectors, f.dialogs, &link));
+    LoadedCharts f;
+    auto* multi = f.showMultiChart();
     QVERIFY(multi);
-    auto* row = new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs, &link);
+    auto* row = new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs, &f.link);
     f.window.layout()->addWidget(row);
     auto* rowPanel = row->findChild<QWidget*>("PTrButListGr1Top");
     auto* multiPanel = multi->findChild<QWidget*>("PTrButListGr2");
@@ -693,10 +689,8 @@ class ChartPagesTest : public QObject {
   }
 
   void rowEdgesAskNothingWithoutALogAndDropEmptyColumns() {
-    ChartFixture f;
-    QVERIFY(f.load());
-    ChartGroupLink link;
-    auto* page = showPage(f, new ChartRowPage(1, f.session, f.settings, f.sectors, f.dialogs, &link));
+    LoadedCharts f;
+    auto* page = f.showRow(1);
     QVERIFY(page);
     const auto items = f.measured(0, 3);
     // Two columns in use, one of them empty: it is cleared (keeping its ticks and order).
@@ -726,10 +720,8 @@ class ChartPagesTest : public QObject {
   // Three columns of one row are within a few pixels of one width: at every width of
   // the row they label their bottom axes with one step, which changes for all at once.
   void columnsOfARowShareOneLabelStep() {
-    ChartFixture f;
-    QVERIFY(f.load());
-    ChartGroupLink link;
-    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs, &link));
+    LoadedCharts f;
+    auto* page = f.showRow(0);
     QVERIFY(page);
     const auto items = f.measured(0, 3);
     for (int s = 1; s <= 3; ++s) f.fill(s, 0, {items[s - 1]});
@@ -749,12 +741,10 @@ class ChartPagesTest : public QObject {
   }
 
   void clickedParametersAreSelectedInTheOpenOrderLists() {
-    ChartFixture f;
-    QVERIFY(f.load());
-    ChartGroupLink link;
-    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs, &link));
+    LoadedCharts f;
+    auto* page = f.showRow(0);
     QVERIFY(page);
-    auto* multi = new MultiChartPage(f.session, f.settings, f.sectors, f.dialogs, &link);
+    auto* multi = new MultiChartPage(f.session, f.settings, f.sectors, f.dialogs, &f.link);
     f.window.layout()->addWidget(multi);
     const auto items = f.measured(0, 5);
     f.fill(2, 0, {items[0], items[1], items[2]});
@@ -783,10 +773,8 @@ class ChartPagesTest : public QObject {
   }
 
   void chooserHeaderShowsTheAgeOfTheGroupOfItsSector() {
-    ChartFixture f;
-    QVERIFY(f.load());
-    ChartGroupLink link;
-    auto* page = showPage(f, new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs, &link));
+    LoadedCharts f;
+    auto* page = f.showRow(0);
     QVERIFY(page);
     auto* mark = page->findChild<QWidget*>("PNoIzm1_8");
     auto* frames = page->findChild<QLabel*>("LKadr1_8");

@@ -181,7 +181,7 @@ class SectorPanelsTest : public QObject {
     const int a = changingItem(0), b = changingItem(0, 1), c = changingItem(0, 2);
     QVERIFY(a >= 0 && b >= 0 && c >= 0);
     // The selection window has been shown once: its applies record highlights from then on.
-    QVERIFY(assignment->beginChoice(2, selection::ChoiceOrigin::ChooseButton));
+    QVERIFY(assignment->beginChoice(2, selection::ChoiceOrigin::ChooseControl));
     assignment->endChoice();
     apply(2, 0, {a, b, c});
     SectorPanelsView* v = view(2);
@@ -344,7 +344,7 @@ class SectorPanelsTest : public QObject {
     // The routes' part: the window runs between the owner's begin and end of the choice.
     connect(assignment.get(), &SectorAssignment::choiceRequested, this, [&](int s) {
       asked = s;
-      QVERIFY(assignment->beginChoice(s, selection::ChoiceOrigin::ChooseButton));
+      QVERIFY(assignment->beginChoice(s, selection::ChoiceOrigin::ChooseControl));
       caption = v->captionText();
       assignment->endChoice();
     });

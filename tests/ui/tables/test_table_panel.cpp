@@ -66,7 +66,7 @@ struct OneTable {
         table = sector->panel();
         break;
       case TableKind::ChartTab:
-        whole = chart = new ChartTabTable(index, session, settings, dialogs, &window);
+        whole = chart = new ChartTabTable(index, session, settings, sectors, dialogs, &window);
         table = chart->panel();
         break;
     }
@@ -198,7 +198,7 @@ void TestTablePanel::sectorAndChartTablesFollowTheFrameAndHighlight() {
   QWidget window;
   auto* v = new QHBoxLayout(&window);
   auto* sectorTable = new SectorTable(2, session, settings, sectors, dialogs, &window);
-  auto* chartTable = new ChartTabTable(1, session, settings, dialogs, &window);
+  auto* chartTable = new ChartTabTable(1, session, settings, sectors, dialogs, &window);
   auto* unsyncedTable = new SectorTable(3, session, settings, sectors, dialogs, &window);
   for (QWidget* t : {static_cast<QWidget*>(sectorTable), static_cast<QWidget*>(chartTable),
                      static_cast<QWidget*>(unsyncedTable)})
@@ -256,12 +256,13 @@ void TestTablePanel::sectorAndChartTablesFollowTheFrameAndHighlight() {
 void TestTablePanel::rowChosenInATableMovesTheFrameAndTheOtherTables() {
   LogSession session;
   SettingsBinding settings(nullptr);
+  SectorAssignment sectors(session);
   QStringList warnings;
   const Dialogs dialogs = testing::KeptWarnings(warnings);
   QWidget window;
   auto* v = new QHBoxLayout(&window);
   auto* generalPage = new GeneralTablePage(session, settings, &window);
-  auto* chartTable = new ChartTabTable(3, session, settings, dialogs, &window);
+  auto* chartTable = new ChartTabTable(3, session, settings, sectors, dialogs, &window);
   v->addWidget(generalPage, 2);
   v->addWidget(chartTable, 1);
   TablePanel* general = generalPage->table();
@@ -329,7 +330,7 @@ void TestTablePanel::frameNumberClickedChoosesItsRowInEveryKindOfTable() {
   auto* v = new QHBoxLayout(&window);
   auto* generalPage = new GeneralTablePage(session, settings, &window);
   auto* sectorTable = new SectorTable(4, session, settings, sectors, dialogs, &window);
-  auto* chartTable = new ChartTabTable(2, session, settings, dialogs, &window);
+  auto* chartTable = new ChartTabTable(2, session, settings, sectors, dialogs, &window);
   for (QWidget* t : {static_cast<QWidget*>(generalPage), static_cast<QWidget*>(sectorTable),
                      static_cast<QWidget*>(chartTable)})
     v->addWidget(t);
@@ -473,30 +474,35 @@ void TestTablePanel::chartTabModesAndTheirFallbacks() {
   testing::FillNumberedLog(w.session, 50, 6);
   mode->setChartSource(0, {0, 1});
   QCOMPARE(w.table->model().parameterCount(), 2);
-  // First free choice cancelled: back to the charts, no second question.
-  int asked = 0;
-  auto cancel = connect(mode, &ChartTabMode::freeSetRequested, [&](bool) { ++asked; });
+  // First free choice cancelled: back to the charts, no second question. The choice
+  // asked for is the one of the table's free sector, 9.
+  QList<int> asked;
+  auto cancel = connect(&w.sectors, &SectorAssignment::choiceRequested, [&](int s) { asked << s; });
   mode->box()->setCurrentIndex(1);
-  QCOMPARE(asked, 1);
+  QCOMPARE(asked, QList<int>{9});
   QCOMPARE(mode->current(), 0);
   QCOMPARE(w.table->model().parameterCount(), 2);
   disconnect(cancel);
   // Confirmed: the free set's columns, in its order.
-  connect(mode, &ChartTabMode::freeSetRequested, [&](bool) { mode->setFreeSet(0, {5, 3, 1}); });
+  connect(&w.sectors, &SectorAssignment::choiceRequested, [&](int s) {
+    asked << s;
+    mode->setFreeSet(0, {5, 3, 1});
+  });
+  asked.clear();
   mode->box()->setCurrentIndex(1);
+  QCOMPARE(asked, QList<int>{9});
   QCOMPARE(mode->current(), 1);
   QCOMPARE(w.table->model().parameterCount(), 3);
   QCOMPARE(w.table->model().index(7, 0).data().toString(), QString("7/5"));
   // Switching back and forth once a free set exists asks nothing.
-  asked = 0;
+  asked.clear();
   mode->box()->setCurrentIndex(0);
   mode->box()->setCurrentIndex(1);
+  QVERIFY(asked.isEmpty());
   QCOMPARE(w.table->model().parameterCount(), 3);
   // "Изменить" with a free set opens the choice on it.
-  QSignalSpy edit(mode, &ChartTabMode::freeSetRequested);
   w.chart->findChild<QPushButton*>("BTbl02")->click();
-  QCOMPARE(edit.count(), 1);
-  QCOMPARE(edit.at(0).at(0).toBool(), true);
+  QCOMPARE(asked, QList<int>{9});
   // A load of another profile: the free set is gone, the box is back on the charts.
   testing::FillNumberedLog(w.session, 40, 3);
   QCOMPARE(mode->current(), 0);
@@ -577,14 +583,13 @@ void TestTablePanel::sectorTitleAsksForTheChoiceOnlyOnceALogIsLoaded() {
   std::function<void(int)> onChoice;
   TableRoutes routes(sectors, views);
   // The selection routes' part: the choice is open while the window would run.
-  QObject::connect(&sectors, &SectorAssignment::choiceRequested, &upper,
-                   [&](int s, selection::ChoiceOrigin origin) {
-                     asked << s;
-                     QVERIFY(sectors.beginChoice(s, origin));
-                     waiting << upper.table(1)->title()->caption()->text();
-                     if (onChoice) onChoice(s);
-                     sectors.endChoice();
-                   });
+  QObject::connect(&sectors, &SectorAssignment::choiceRequested, &upper, [&](int s) {
+    asked << s;
+    QVERIFY(sectors.beginChoice(s, selection::ChoiceOrigin::ChooseControl));
+    waiting << upper.table(1)->title()->caption()->text();
+    if (onChoice) onChoice(s);
+    sectors.endChoice();
+  });
   upper.resize(1200, 600);
   upper.show();
   QVERIFY(QTest::qWaitForWindowExposed(&upper));
