@@ -157,6 +157,18 @@ LoadRequestOutcome checkLoadRequest(const LoadRequestFields& f,
   return o;
 }
 
+LoadOptions loadOptionsFor(const LoadRequestOutcome& outcome, char decimalSeparator) {
+  LoadOptions options;
+  options.LoadFromFrame = outcome.LoadFromFrame;
+  options.LoadToFrame = outcome.LoadToFrame;
+  options.TimeFromLog = outcome.TimeFromLog;
+  options.SkipBadFrames = outcome.SkipBadFrames;
+  options.DiagStartMs = outcome.DiagStartMs.value_or(0);
+  options.DiagEndMs = outcome.DiagEndMs.value_or(0);
+  options.decimalSeparator = decimalSeparator;
+  return options;
+}
+
 bool LoadKeepsSectorChoices(bool csvImport, bool profileChangeApplied) {
   return !csvImport && !profileChangeApplied;
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/intake/load_context.h"
 #include "core/intake/regular_file.h"
 
 namespace korvanta::intake {
@@ -69,6 +70,12 @@ struct LoadRequestOutcome {
 // regular file goes on to be loaded.
 LoadRequestOutcome checkLoadRequest(const LoadRequestFields& fields,
                                     const std::function<PathKind(std::string_view)>& pathKind);
+
+// The options a load goes on with after a click that got past the checks: the frame
+// range, the time source and window (0 for a time not read) and the bad-frame choice
+// of `outcome`, with the decimal separator of the views. The profile's part (its code,
+// the general table's texts) is the decoder's to add.
+LoadOptions loadOptionsFor(const LoadRequestOutcome& outcome, char decimalSeparator);
 
 // Whether the sectors keep their choices (tab, set, remembered highlights) through a
 // load, whether it succeeds or fails: a log read under the profile the choices were

@@ -146,6 +146,17 @@ CsvImportResult ImportCsvText(std::string_view bytes, const CsvImportOptions& op
   return ImportKeptBytes(intake::LargeText(bytes), options, log, progress);
 }
 
+CsvImportOptions csvImportOptionsFrom(const intake::LoadOptions& load) {
+  CsvImportOptions options;
+  options.LoadFromFrame = load.LoadFromFrame;
+  options.LoadToFrame = load.LoadToFrame;
+  options.TimeFromLog = load.TimeFromLog;
+  options.DiagStartMs = load.DiagStartMs;
+  options.DiagEndMs = load.DiagEndMs;
+  options.decimalSeparator = load.decimalSeparator;
+  return options;
+}
+
 CsvImportResult ImportCsvFile(const std::filesystem::path& path, const CsvImportOptions& options,
                               intake::LoadedLog& log, const intake::ProgressSink& progress) {
   // Read as a log is read, one byte past the limit to tell a file that is too large.

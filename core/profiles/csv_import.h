@@ -42,6 +42,10 @@ struct CsvImportOptions {
   std::int64_t maxCells = kMaxCsvCells;
 };
 
+// The import options of a load's options: its frame range, time source and window,
+// and decimal separator (the bounds of the work stay the built-in ones).
+CsvImportOptions csvImportOptionsFrom(const intake::LoadOptions& load);
+
 // A CSV file never has more columns than this: a column's parameter number has
 // three digits.
 inline constexpr int kMaxCsvColumns = 999;

@@ -1,17 +1,13 @@
 #include "ui/app/main_window.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
-#include <QPushButton>
 #include <QScreen>
-#include <QSlider>
 #include <QTabWidget>
 #include <QThreadPool>
 #include <QToolButton>
@@ -41,7 +37,6 @@
 #include "ui/common/widgets.h"
 #include "ui/intake/load_command.h"
 #include "ui/intake/load_page.h"
-#include "ui/intake/log_panel.h"
 #include "ui/intake/profile_chooser_page.h"
 #include "ui/sectors/full_name_readout.h"
 #include "ui/sectors/parameters_page.h"
@@ -174,13 +169,7 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   connect(frameSync_, &FrameSync::stopped, this, &MainWindow::warnUser);
 
   csvExport_ = new CsvExportCommand(s, this, options_.dialogs, this);
-  LogPanel* panel = loadCommand()->panel();
-  connect(panel->saveCsv, &QPushButton::clicked, this, [this] {
-    // The file loaded, not the one the log field names now.
-    const LoadCommand::LoadedFile& loaded = loadCommand()->loadedFile();
-    csvExport_->setLogLocation(QFileInfo(loaded.path).absolutePath(), loaded.path, loaded.identity);
-    csvExport_->run();
-  });
+  connect(loadPage_, &LoadPage::csvExportRequested, csvExport_, &CsvExportCommand::exportLog);
 
   composeFocusFamilies();
   connect(pageAll_, &QTabWidget::currentChanged, this, [this] { formResize(); });
@@ -281,8 +270,7 @@ void MainWindow::applyHints() {
   for (SectorTablesPage* t : tablesPages_) t->applyHints();
   settingsPage_->applyHints();
   frameRow_->applyHints();
-  loadCommand()->panel()->skipBad->setToolTip(hintForDisplay(utf8(
-      "При \"Фатальной ошибке загрузки лога\" попробуйте\r\nизменить этот параметр перед загрузкой лога")));
+  loadPage_->applyHints();
 }
 
 // ---- settings file ----
@@ -317,9 +305,11 @@ void MainWindow::removeAbandonedExports() {
 
 app::SettingContext MainWindow::settingContext() const {
   app::SettingContext ctx;
-  ctx.heightBarLower = chartRows_[0]->heightBar()->minimum();
-  ctx.heightBarUpper = chartRows_[0]->heightBar()->maximum();
-  ctx.widthBarUpper = chartRows_[0]->widthBar()->maximum();
+  // The chart bars' bounds as they stand: the height bars follow the chart height
+  // settings, every width bar the session's width scale.
+  ctx.heightBarLower = binding_->value(SettingId::ChartHeightMin);
+  ctx.heightBarUpper = binding_->value(SettingId::ChartHeightMax);
+  ctx.widthBarUpper = session_->widthBarScale().upper();
   const QRect screen = screenArea();
   ctx.screenWidth = screen.width();
   ctx.screenHeight = screen.height();

@@ -65,6 +65,11 @@ LoadCommand::LoadCommand(Parts parts, QWidget* chooserParent, QWidget* panelPare
     if (offer) chooseLogFile();
   });
   connect(panel_->load, &QPushButton::clicked, this, &LoadCommand::loadClicked);
+  connect(panel_->saveCsv, &QPushButton::clicked, this, [this] {
+    // The file loaded, not the one the log field names now.
+    emit csvExportRequested(QFileInfo(loadedFile_.path).absolutePath(), loadedFile_.path,
+                            loadedFile_.identity);
+  });
   connect(panel_->chooseFile, &QToolButton::clicked, this, &LoadCommand::chooseLogFile);
   connect(panel_->logPath, &QLineEdit::textChanged, this, &LoadCommand::logPathChanged);
   connect(panel_->logKind, &QRadioButton::toggled, this, [this](bool) {
@@ -102,7 +107,7 @@ void LoadCommand::chooseLogFile() {
 void LoadCommand::logKindChanged() {
   // Either kind: the next load applies the profile afresh and every view is emptied.
   chooser_->chooser().MarkChangePending();
-  tabs_ = {};
+  profileTabs_ = {};
   parts_.session->clearViews();
   emit logKindSwitched();
   panel_->logPath->blockSignals(true);
@@ -136,7 +141,7 @@ void LoadCommand::applyButtonStates() {
   if (loading_) canLoad = false;
   panel_->load->setEnabled(canLoad);
   const bool rows = parts_.session->hasFrames();
-  panel_->saveCsv->setEnabled(!chooser_->chooser().ProfileMaker().empty() && logLoaded_ && rows &&
+  panel_->saveCsv->setEnabled(!chooser_->chooser().ProfileMaker().empty() && profileCanLoad_ && rows &&
                               !panel_->loadFaceIsConfirm() && panel_->load->isEnabled());
   panel_->skipBad->setEnabled(panel_->load->isEnabled());
 }
@@ -174,17 +179,15 @@ void LoadCommand::progress(std::int64_t done, std::int64_t total) {
   QCoreApplication::processEvents();
 }
 
-void LoadCommand::beginLoad() { parts_.session->beginLoad(profileUnchanged_); }
-
-void LoadCommand::finishLoad(bool ok) {
-  if (!ok) {
-    parts_.session->log().clear();
-    // Under a memory cap the window needs the room back.
-    intake::giveBackSpareMemoryUnderCap();
-    // No log is loaded: the caption names none, as at start.
-    parts_.session->requestCaption(QString::fromUtf8(startCaption().c_str()));
+void LoadCommand::finishLoad(bool ok, const std::array<std::string, profiles::kTabCount>& tabCaptions) {
+  const std::string& code = chooser_->chooser().ProfileCode();
+  if (ok) {
+    parts_.session->finishLoad(profileTabs_, tabCaptions, code);
+    return;
   }
-  parts_.session->finishLoad(tabs_, tabCaptions_, chooser_->chooser().ProfileCode(), profileUnchanged_);
+  // No log is loaded: the caption names none, as at start.
+  parts_.session->requestCaption(QString::fromUtf8(startCaption().c_str()));
+  parts_.session->failLoad(profileTabs_, tabCaptions, code);
 }
 
 void LoadCommand::loadClicked() {
@@ -206,14 +209,7 @@ void LoadCommand::loadClicked() {
   if (!out.message.empty()) showMessage(out.message, out.beep);
   panel_->focusField(out.focus);
 
-  intake::LoadOptions options;
-  options.LoadFromFrame = out.LoadFromFrame;
-  options.LoadToFrame = out.LoadToFrame;
-  options.TimeFromLog = out.TimeFromLog;
-  options.SkipBadFrames = out.SkipBadFrames;
-  options.DiagStartMs = out.DiagStartMs.value_or(0);
-  options.DiagEndMs = out.DiagEndMs.value_or(0);
-  options.decimalSeparator = parts_.session->decimalSeparator();
+  const intake::LoadOptions options = intake::loadOptionsFor(out, parts_.session->decimalSeparator());
 
   switch (out.next) {
     case intake::LoadClickNext::ButtonStates:
@@ -244,8 +240,7 @@ void LoadCommand::loadClicked() {
     // The memory ran out past the reading (the views' models): the window stays, with
     // an empty session.
     ok = false;
-    parts_.session->log().clear();
-    finishLoad(false);
+    finishLoad(false, parts_.session->tabCaptions());
     finishStage();
     showMessage(intake::OutOfMemoryMessage(), true);
   }
@@ -268,8 +263,7 @@ void LoadCommand::reportShownPage() {
 
 bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::string& path, bool pending) {
   auto& ch = chooser_->chooser();
-  profileUnchanged_ = intake::LoadKeepsSectorChoices(false, pending);
-  beginLoad();
+  intake::LoadedLog& log = parts_.session->beginLoad(intake::LoadKeepsSectorChoices(false, pending));
   panel_->setStageCaption(QStringLiteral("Проверяю..."));
   panel_->gauge->setValue(panel_->gauge->minimum());
   panel_->gauge->show();
@@ -279,8 +273,8 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
     const profiles::AppliedProfile applied = profiles::ApplyProfile(ch.ProfileMaker(), ch.ProfileCode());
     if (applied.outcome != profiles::ApplyOutcome::Applied)
       showMessage(profiles::ApplyOutcomeMessage(applied.outcome), true);
-    logLoaded_ = applied.logLoaded;
-    tabs_ = applied.tabs;
+    profileCanLoad_ = applied.logLoaded;
+    profileTabs_ = applied.tabs;
   }
   chooser_->sync();
   panel_->oldProfile->setText(fromCp(ch.LoadedProfileLabel()));
@@ -289,16 +283,16 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
   setCaption(fromCp(loadedName), fromPath(text::trim1251(path)));
 
   bool ok = false;
-  if (logLoaded_) {
+  if (profileCanLoad_) {
     QCoreApplication::processEvents();
 
     panel_->setStageCaption(QStringLiteral("Загружаю..."));
     intake::LoadOptions options = base;
     options.ProfileCode = ch.ProfileCode();
-    options.gridDescriptors = profiles::GridDescriptors(tabs_);
+    options.gridDescriptors = profiles::GridDescriptors(profileTabs_);
     decoders::DecodeOutcome result;
     try {
-      result = decoders::LoadLogFile(pathOf(path), options, parts_.session->log(),
+      result = decoders::LoadLogFile(pathOf(path), options, log,
                                      [this](std::int64_t d, std::int64_t t) { progress(d, t); });
     } catch (const std::bad_alloc&) {
       result.ok = false;
@@ -307,8 +301,7 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
       result.ok = false;
       result.message = text::utf8ToCp1251("Не удалось прочитать лог: ") + e.what();
     }
-    tabCaptions_ = result.tabCaptions;
-    if (result.ok && !intake::addressRoomFor(intake::addressRoomToShow(parts_.session->log().rowCount()))) {
+    if (result.ok && !intake::addressRoomFor(intake::addressRoomToShow(log.rowCount()))) {
       // Loaded, but with no room left to show it: said as a load out of memory.
       result.ok = false;
       result.message = intake::OutOfMemoryMessage();
@@ -318,18 +311,18 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
       notices_ = result.notices;
       if (settings().readBool(app::SettingId::SmoothValues).value_or(false)) {
         panel_->setStageCaption(QStringLiteral("Аппроксимация..."));
-        intake::InterpolateStaleRuns(parts_.session->log(), parts_.session->decimalSeparator(),
+        intake::InterpolateStaleRuns(log, parts_.session->decimalSeparator(),
                                      [this](std::int64_t d, std::int64_t t) { progress(d, t); });
       }
       panel_->setStageCaption(QStringLiteral("Обработка..."));
-      finishLoad(true);
+      finishLoad(true, result.tabCaptions);
     } else {
       // A failed or unreadable load leaves no half-loaded data behind.
-      finishLoad(false);
+      finishLoad(false, result.tabCaptions);
       showMessage(result.message.empty() ? decoders::FatalLoadMessage() : result.message, false);
     }
   } else {
-    finishLoad(false);
+    finishLoad(false, parts_.session->tabCaptions());
   }
   finishStage();
   return ok;
@@ -337,42 +330,33 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
 
 bool LoadCommand::runCsv(const intake::LoadOptions& base, const std::string& path) {
   auto& ch = chooser_->chooser();
-  profileUnchanged_ = intake::LoadKeepsSectorChoices(true, false);
-  beginLoad();
-  tabs_ = {};
+  intake::LoadedLog& log = parts_.session->beginLoad(intake::LoadKeepsSectorChoices(true, false));
+  profileTabs_ = {};
   setCaption(QStringLiteral("не выбран"), fromPath(text::trim1251(path)));
   panel_->setStageCaption(QStringLiteral("Проверяю..."));
   panel_->gauge->setValue(panel_->gauge->minimum());
   panel_->gauge->show();
   QCoreApplication::processEvents();
 
-  profiles::CsvImportOptions options;
-  options.LoadFromFrame = base.LoadFromFrame;
-  options.LoadToFrame = base.LoadToFrame;
-  options.TimeFromLog = base.TimeFromLog;
-  options.DiagStartMs = base.DiagStartMs;
-  options.DiagEndMs = base.DiagEndMs;
-  options.decimalSeparator = base.decimalSeparator;
+  const profiles::CsvImportOptions options = profiles::csvImportOptionsFrom(base);
   panel_->setStageCaption(QStringLiteral("Загружаю..."));
   ch.SetCsvProfile();
-  profiles::CsvImportResult result =
-      profiles::ImportCsvFile(pathOf(path), options, parts_.session->log(),
-                              [this](std::int64_t d, std::int64_t t) { progress(d, t); });
+  profiles::CsvImportResult result = profiles::ImportCsvFile(
+      pathOf(path), options, log, [this](std::int64_t d, std::int64_t t) { progress(d, t); });
   if (result.outcome == profiles::CsvImportOutcome::Imported &&
-      !intake::addressRoomFor(intake::addressRoomToShow(parts_.session->log().rowCount()))) {
+      !intake::addressRoomFor(intake::addressRoomToShow(log.rowCount()))) {
     // Imported, but with no room left to show it: said as an import out of memory.
     result.outcome = profiles::CsvImportOutcome::OutOfMemory;
     result.message = intake::OutOfMemoryMessage();
   }
   bool ok = result.outcome == profiles::CsvImportOutcome::Imported;
   if (ok) {
-    logLoaded_ = true;
-    tabs_ = result.tabs;
-    tabCaptions_ = result.tabCaptions;
+    profileCanLoad_ = true;
+    profileTabs_ = result.tabs;
     panel_->setStageCaption(QStringLiteral("Обработка..."));
-    finishLoad(true);
+    finishLoad(true, result.tabCaptions);
   } else {
-    finishLoad(false);
+    finishLoad(false, parts_.session->tabCaptions());
     showMessage(result.message.empty() ? result.MessageText : result.message, true);
   }
   finishStage();

@@ -3,9 +3,10 @@
 // left, the log panel on the right, and the one road by which a diagnostic log or a CSV
 // file becomes the loaded data. The request checks, the decoding and the CSV import are
 // core's; this class runs them in order, shows their messages, keeps the button and the
-// gauge in step, and reports into the log session (beginLoad, then finishLoad), whose
-// signals every view follows. The window's caption and the page shown after a load are
-// requests through the session, which the window answers.
+// gauge in step, and reports into the log session (beginLoad, then finishLoad or
+// failLoad), whose signals every view follows. The window's caption and the page shown
+// after a load are requests through the session, which the window answers; the save
+// button's press is a request the window hands to the export.
 //
 // While a load runs the inputs that could start or disturb another load are disabled;
 // the window repaints between stages and the gauge is painted at most every 50 ms.
@@ -70,15 +71,13 @@ class LoadCommand : public QObject {
   // The load-button rule.
   void applyButtonStates();
 
-  // The file the last successful load read: its path as the field named it then, and
-  // its device and inode (an export never writes over it, whatever the field says now).
-  struct LoadedFile {
-    QString path;
-    std::optional<app::FileIdentity> identity;
-  };
-  const LoadedFile& loadedFile() const { return loadedFile_; }
-
  signals:
+  // The save button (BSaveCsv) was pressed: the loaded data is to be exported. The file
+  // is the one the last successful load read (nothing after a failed load), not the one
+  // the log field names now: its folder, its path as the field named it then, and its
+  // device and inode, so that an export never writes over it.
+  void csvExportRequested(const QString& logFolder, const QString& logPath,
+                          const std::optional<korvanta::app::FileIdentity>& identity);
   void loadFinished(bool ok);
   // The load has asked for `page` (the one the settings name); sent after the load has
   // ended and its controls are idle.
@@ -93,9 +92,9 @@ class LoadCommand : public QObject {
   void showMessage(const std::string& cp1251Text, bool beep);
   void setBusy(bool busy);
   void progress(std::int64_t done, std::int64_t total);
-  void beginLoad();
-  // Reports the end of a load into the session; a failure leaves no data behind.
-  void finishLoad(bool ok);
+  // Reports the end of a load into the session with the profile's lists and the tab
+  // captions; a failure leaves no data behind.
+  void finishLoad(bool ok, const std::array<std::string, profiles::kTabCount>& tabCaptions);
   bool runDiagnostic(const intake::LoadOptions& base, const std::string& path, bool pendingAtStart);
   bool runCsv(const intake::LoadOptions& base, const std::string& path);
   void finishStage();
@@ -111,13 +110,20 @@ class LoadCommand : public QObject {
   LogPanel* panel_ = nullptr;
   HelpWindow* help_ = nullptr;
   bool loading_ = false;
-  bool logLoaded_ = false;
-  profiles::TabDescriptors tabs_;
-  std::array<std::string, 6> tabCaptions_;
-  bool profileUnchanged_ = false;
+  // What the profile applied last gave (or the CSV file imported last): whether it can
+  // load a log, and its six tab lists. A later load under the same profile applies
+  // nothing and reads them here; a switch of the log kind forgets the lists.
+  bool profileCanLoad_ = false;
+  profiles::TabDescriptors profileTabs_;
   std::vector<std::string> notices_;          // Windows-1251, shown once the load is over
   std::optional<app::WindowPage> shownPage_;  // the page a finished load showed, until reported
   QElapsedTimer paintClock_;
+  // The file the last successful load read: its path as the field named it then, and
+  // its device and inode (an export never writes over it, whatever the field says now).
+  struct LoadedFile {
+    QString path;
+    std::optional<app::FileIdentity> identity;
+  };
   LoadedFile loadedFile_;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/intake/load_page.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -37,6 +38,7 @@ LoadPage::LoadPage(LogSession& session, SettingsBinding& settings, QWidget* wind
   parts.session = &session;
   parts.settings = &settings;
   command_ = new LoadCommand(std::move(parts), chooserHost, logBox_->content(), dialogs, this);
+  connect(command_, &LoadCommand::csvExportRequested, this, &LoadPage::csvExportRequested);
   // The scroll box fits its content to the children it places itself.
   LogPanel* panel = command_->panel();
   logBox_->setRelayout([panel](int width) {
@@ -65,5 +67,10 @@ LoadPage::LoadPage(LogSession& session, SettingsBinding& settings, QWidget* wind
 void LoadPage::setLogPanelWidth(int width) { logBox_->setFixedWidth(width); }
 
 void LoadPage::fitLogPanel() { logBox_->fitContent(); }
+
+void LoadPage::applyHints() {
+  command_->panel()->skipBad->setToolTip(hintForDisplay(utf8(
+      "При \"Фатальной ошибке загрузки лога\" попробуйте\r\nизменить этот параметр перед загрузкой лога")));
+}
 
 }  // namespace korvanta::ui

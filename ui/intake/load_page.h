@@ -1,7 +1,12 @@
 #pragma once
 // TabProfil ("Выбор профиля, лога"): the profile chooser (ScrollProfil) on the left,
 // the log panel (PanelLog) on the right, and the load command that works them.
+#include <QString>
 #include <QWidget>
+
+#include <optional>
+
+#include "core/app/file_safety.h"
 
 class QScrollArea;
 
@@ -29,6 +34,14 @@ class LoadPage : public QWidget {
   void setLogPanelWidth(int width);
   // The log panel's rows placed for its width.
   void fitLogPanel();
+  // The hints of the page's own controls.
+  void applyHints();
+
+ signals:
+  // The save button was pressed: the file the last successful load read is to be
+  // exported (LoadCommand::csvExportRequested).
+  void csvExportRequested(const QString& logFolder, const QString& logPath,
+                          const std::optional<korvanta::app::FileIdentity>& identity);
 
  private:
   QScrollArea* chooserBox_ = nullptr;  // ScrollProfil

@@ -4,6 +4,7 @@
 
 #include "core/app/layout.h"
 #include "core/intake/log_tables.h"
+#include "core/intake/out_of_memory.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/widgets.h"
 
@@ -47,12 +48,13 @@ void LogSession::setFrameWindow(int first, int width) {
   emit frameWindowChanged(first, width);
 }
 
-void LogSession::beginLoad(bool keepsProfile) {
+intake::LoadedLog& LogSession::beginLoad(bool keepsProfile) {
   profileUnchanged_ = keepsProfile;
   currentFrame_ = 0;
   centreWindow();
   numeric_.reset(nullptr, decimalSeparator_);
   emit cleared();
+  return *log_;
 }
 
 void LogSession::clearViews() {
@@ -65,16 +67,23 @@ void LogSession::clearViews() {
 
 void LogSession::finishLoad(const profiles::TabDescriptors& tabs,
                             const std::array<std::string, profiles::kTabCount>& captions,
-                            const std::string& profileCode, bool profileUnchanged) {
+                            const std::string& profileCode) {
   tabs_ = tabs;
   captions_ = captions;
   profileCode_ = profileCode;
-  profileUnchanged_ = profileUnchanged;
   currentFrame_ = 0;
   centreWindow();
   numeric_.reset(log_.get(), decimalSeparator_);
   emit loaded();
   if (hasFrames()) emit frameChanged(0, FrameOrigin::Local);
+}
+
+void LogSession::failLoad(const profiles::TabDescriptors& tabs,
+                          const std::array<std::string, profiles::kTabCount>& captions,
+                          const std::string& profileCode) {
+  log_->clear();
+  intake::giveBackSpareMemoryUnderCap();
+  finishLoad(tabs, captions, profileCode);
 }
 
 bool requireLoadedLog(const LogSession& session, const Dialogs& dialogs, QWidget* parent) {

@@ -4,12 +4,15 @@
 // subscribes to its signals and reads the data from it, so a new view needs no
 // line anywhere else.
 //
-// Order of a load as views see it: cleared() when a load starts (the tables are
-// about to be emptied), then loaded() once the tables, the profile lists and the
-// tab captions are final (also after a failed load, with zero frames), then
-// frameChanged() for the first frame shown (only when there are frames).
-// cleared() also comes alone when the views are to be emptied without a load
-// (the log kind changed).
+// Only the load writes the tables: beginLoad() hands the load command the tables to
+// fill, and views read them through the const log().
+//
+// Order of a load as views see it: cleared() when a load starts (the load is about
+// to write the tables), then loaded() once the tables, the profile lists and the
+// tab captions are final (finishLoad; also after a failed load, failLoad, which
+// empties the tables first: zero frames), then frameChanged() for the first frame
+// shown (only when there are frames). cleared() also comes alone when the views are
+// to be emptied without a load (the log kind changed).
 //
 // A view subscribes in its own constructor:
 //   connect(&session, &LogSession::loaded, this, [this] { rebuild(); });
@@ -49,7 +52,6 @@ class LogSession : public QObject {
   ~LogSession() override;
 
   // The decoded tables; empty until a load succeeds.
-  intake::LoadedLog& log() { return *log_; }
   const intake::LoadedLog& log() const { return *log_; }
   int frameCount() const;
   // A load finished and produced at least one frame.
@@ -101,17 +103,25 @@ class LogSession : public QObject {
 
   // Load life cycle, called by the load command. `keepsProfile`: the load keeps the
   // profile (and so the sectors' choices); views read it as profileUnchanged() from
-  // cleared() on.
-  void beginLoad(bool keepsProfile = true);
+  // cleared() on, until the next load or clearViews(). Returns the tables the load
+  // fills until it ends with finishLoad or failLoad.
+  intake::LoadedLog& beginLoad(bool keepsProfile);
   // The views empty themselves (cleared()) without a load; the profile is
   // forgotten, so no log counts as loaded until the next load.
   void clearViews();
   // A load click got past its file check: the frame sync with other running copies
   // goes off (frameSyncReleased()), whether or not the click then loads.
   void releaseFrameSync() { emit frameSyncReleased(); }
+  // The load has filled the tables: the profile's lists, the captions of the selection
+  // tabs and the profile's code are those the load left.
   void finishLoad(const profiles::TabDescriptors& tabs,
                   const std::array<std::string, profiles::kTabCount>& captions,
-                  const std::string& profileCode, bool profileUnchanged);
+                  const std::string& profileCode);
+  // The load failed: it leaves no half-loaded data behind. The tables are emptied (under
+  // a memory cap the memory kept for the next load is given back, so that the window has
+  // room again), then the load ends as finishLoad ends it, with zero frames.
+  void failLoad(const profiles::TabDescriptors& tabs,
+                const std::array<std::string, profiles::kTabCount>& captions, const std::string& profileCode);
 
   // Requests the window answers; a page asks, the window knows how.
   // The frame track bar takes the keyboard focus when it is enabled and shown, so the

@@ -26,6 +26,12 @@ void CsvExportCommand::setLogLocation(const QString& folder, const QString& logP
   loaded_ = loaded ? loaded : logPath.isEmpty() ? std::nullopt : app::fileIdentity(logPath.toStdString());
 }
 
+void CsvExportCommand::exportLog(const QString& folder, const QString& logPath,
+                                 const std::optional<app::FileIdentity>& loaded) {
+  setLogLocation(folder, logPath, loaded);
+  run();
+}
+
 bool CsvExportCommand::available() const { return session_.logLoaded(); }
 
 void CsvExportCommand::run() {

@@ -34,6 +34,9 @@ class CsvExportCommand : public QObject {
  public slots:
   // The button's click.
   void run();
+  // The button's click for the file given (setLogLocation, then run).
+  void exportLog(const QString& folder, const QString& logPath,
+                 const std::optional<korvanta::app::FileIdentity>& loaded);
 
  signals:
   // The file was written.

@@ -147,6 +147,34 @@ TEST(LoadRequest, FrameFieldsAndTimesGiveTheLoadValues) {
   EXPECT_EQ(o.LoadToFrame, 5);
 }
 
+// The values of a click reach the load each in its own field; times that were not
+// read (the times come from the log) load as 0.
+TEST(LoadRequest, TheLoadOptionsCarryEveryValueOfTheClick) {
+  LoadRequestFields f = validFields();
+  f.firstFrame = "12";
+  f.lastFrame = "20";
+  f.skipBadFrames = true;
+  f.timeFromLog = false;
+  LoadOptions o = loadOptionsFor(check(f), '.');
+  EXPECT_EQ(o.LoadFromFrame, 12);
+  EXPECT_EQ(o.LoadToFrame, 20);
+  EXPECT_TRUE(o.SkipBadFrames);
+  EXPECT_FALSE(o.TimeFromLog);
+  EXPECT_EQ(o.DiagStartMs, 10 * 1000);
+  EXPECT_EQ(o.DiagEndMs, 20 * 1000);
+  EXPECT_EQ(o.decimalSeparator, '.');
+
+  f = validFields();
+  o = loadOptionsFor(check(f), ',');
+  EXPECT_EQ(o.LoadFromFrame, 0);
+  EXPECT_EQ(o.LoadToFrame, kOpenEndFrame);
+  EXPECT_FALSE(o.SkipBadFrames);
+  EXPECT_TRUE(o.TimeFromLog);
+  EXPECT_EQ(o.DiagStartMs, 0);
+  EXPECT_EQ(o.DiagEndMs, 0);
+  EXPECT_EQ(o.decimalSeparator, ',');
+}
+
 TEST(LoadRequest, TheLogFolderIsStoredEvenWhenAFrameCheckStops) {
   LoadRequestFields f = validFields();
   f.storeLogFolder = true;

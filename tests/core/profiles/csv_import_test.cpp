@@ -257,6 +257,28 @@ TEST(CsvImport, FrameTimes) {
   EXPECT_EQ(Row(ranged.log, 1), (Cells{"0,5", "12"}));
 }
 
+// An import takes a load's frame range, time source and window and decimal separator,
+// each into its own field, and keeps its own bounds of work.
+TEST(CsvImport, OptionsOfALoad) {
+  intake::LoadOptions load;
+  load.LoadFromFrame = 3;
+  load.LoadToFrame = 17;
+  load.TimeFromLog = false;
+  load.SkipBadFrames = true;
+  load.DiagStartMs = 4000;
+  load.DiagEndMs = 9000;
+  load.decimalSeparator = '.';
+  const CsvImportOptions o = csvImportOptionsFrom(load);
+  EXPECT_EQ(o.LoadFromFrame, 3);
+  EXPECT_EQ(o.LoadToFrame, 17);
+  EXPECT_FALSE(o.TimeFromLog);
+  EXPECT_EQ(o.DiagStartMs, 4000);
+  EXPECT_EQ(o.DiagEndMs, 9000);
+  EXPECT_EQ(o.decimalSeparator, '.');
+  EXPECT_EQ(o.maxBytes, kMaxCsvBytes);
+  EXPECT_EQ(o.maxCells, kMaxCsvCells);
+}
+
 // Bad input: the messages and outcomes, and the tables left empty.
 TEST(CsvImport, BadInput) {
   const std::string fatalLoad = "Фатальная ошибка загрузки лога.";

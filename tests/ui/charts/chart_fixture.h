@@ -65,9 +65,9 @@ struct ChartFixture {
 
   // A load that leaves no frame: the profile's lists, empty tables.
   void loadNothing() {
-    session.beginLoad();
+    session.beginLoad(false);
     const auto applied = profiles::ApplyProfile("vaz", sampleProfileCode());
-    session.finishLoad(applied.tabs, {}, sampleProfileCode(), false);
+    session.finishLoad(applied.tabs, {}, sampleProfileCode());
     track->setRange(0, 0);
     track->setEnabled(false);
   }

@@ -29,12 +29,12 @@ class CsvChartsTest : public QObject {
     ChartFixture f;
     // Rows 1 and 3 (the empty line) and the last one (the trailing empty line) have no b.
     const std::string csv = "a;b\n1;100\n2\n3;300\n\n5;500\n\n";
-    f.session.beginLoad();
+    intake::LoadedLog& log = f.session.beginLoad(false);
     profiles::CsvImportOptions o;
     o.decimalSeparator = f.session.decimalSeparator();
-    const profiles::CsvImportResult r = profiles::ImportCsvText(csv, o, f.session.log());
+    const profiles::CsvImportResult r = profiles::ImportCsvText(csv, o, log);
     QCOMPARE(int(r.outcome), int(profiles::CsvImportOutcome::Imported));
-    f.session.finishLoad(r.tabs, r.tabCaptions, {}, false);
+    f.session.finishLoad(r.tabs, r.tabCaptions, {});
     QCOMPARE(f.session.frameCount(), 6);
     const std::vector<int> items = f.measured(0, 2);
     QCOMPARE(int(items.size()), 2);
@@ -73,14 +73,13 @@ class CsvChartsTest : public QObject {
   // is no number; in the item's band for any other number, another spelling of zero too.
   void twoStateCellsDrawWhereTheirTextsSay() {
     ChartFixture f;
-    f.session.beginLoad();
+    intake::LoadedLog& log = f.session.beginLoad(false);
     profiles::CsvImportOptions o;
     o.decimalSeparator = f.session.decimalSeparator();
     const profiles::CsvImportResult r = profiles::ImportCsvText(
-        text::utf8ToCp1251("a;флаг\n1;нет\n2;да\n3;0,0\n4;00\n5;-0\n6;---\n7;0\n8;авто\n9;1\n"), o,
-        f.session.log());
+        text::utf8ToCp1251("a;флаг\n1;нет\n2;да\n3;0,0\n4;00\n5;-0\n6;---\n7;0\n8;авто\n9;1\n"), o, log);
     QCOMPARE(int(r.outcome), int(profiles::CsvImportOutcome::Imported));
-    f.session.finishLoad(r.tabs, r.tabCaptions, {}, false);
+    f.session.finishLoad(r.tabs, r.tabCaptions, {});
     const auto shown = korvanta::ui::testing::showRowBesideMultiChart(f);
     QVERIFY(shown.multi);
     // Tab 1 holds the two-state items; the flag is its first.
@@ -105,13 +104,12 @@ class CsvChartsTest : public QObject {
   // shows its own column.
   void columnsOfOneNameKeepTheirOwnValues() {
     ChartFixture f;
-    f.session.beginLoad();
+    intake::LoadedLog& log = f.session.beginLoad(false);
     profiles::CsvImportOptions o;
     o.decimalSeparator = f.session.decimalSeparator();
-    const profiles::CsvImportResult r =
-        profiles::ImportCsvText("p;n;p\n1;10;3\n2;20;4\n", o, f.session.log());
+    const profiles::CsvImportResult r = profiles::ImportCsvText("p;n;p\n1;10;3\n2;20;4\n", o, log);
     QCOMPARE(int(r.outcome), int(profiles::CsvImportOutcome::Imported));
-    f.session.finishLoad(r.tabs, r.tabCaptions, {}, false);
+    f.session.finishLoad(r.tabs, r.tabCaptions, {});
     const auto shown = korvanta::ui::testing::showRowBesideMultiChart(f);
     QVERIFY(shown.row && shown.multi);
     f.fill(1, 0, {2, 0});

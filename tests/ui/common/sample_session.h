@@ -45,10 +45,10 @@ decoders::DecodeOutcome loadMe1797With(LogSession& session, const LoadChoice& ch
   o.LoadToFrame = choice.toFrame;
   o.decimalSeparator = session.decimalSeparator();
   o.gridDescriptors = profiles::GridDescriptors(applied.tabs);
-  session.beginLoad();
+  intake::LoadedLog& log = session.beginLoad(choice.profileUnchanged);
   decoders::DecodeOutcome out;
-  if (applied.outcome == profiles::ApplyOutcome::Applied) out = decode(o, session.log());
-  session.finishLoad(applied.tabs, out.tabCaptions, sampleProfileCode(), choice.profileUnchanged);
+  if (applied.outcome == profiles::ApplyOutcome::Applied) out = decode(o, log);
+  session.finishLoad(applied.tabs, out.tabCaptions, sampleProfileCode());
   session.setCurrentFrame(0, FrameOrigin::Local, true);
   return out;
 }

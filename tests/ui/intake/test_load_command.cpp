@@ -58,7 +58,7 @@ struct Harness {
   QTabWidget* pages = nullptr;
   LogSession session;
   SettingsBinding settings{nullptr};
-  intake::LoadedLog& log = session.log();
+  const intake::LoadedLog& log = session.log();
   FrameRowWidgets row;
   std::unique_ptr<FrameNavigation> nav;
   GeneralTablePage* generalPage = nullptr;

@@ -142,7 +142,7 @@ bool storeSetTwoOfTab3(app::IniFile& file, SelectionWindow& w, LogSession& sessi
   const std::string numbers = std::string(tab.parameterNumber(2)) + std::string(tab.parameterNumber(0)) +
                               std::string(tab.parameterNumber(1));
   if (!file.writeString(testing::sampleProfileCode(), "B32", numbers)) return false;
-  session.finishLoad(session.tabs(), session.tabCaptions(), session.profileCode(), false);
+  session.finishLoad(session.tabs(), session.tabCaptions(), session.profileCode());
   return true;
 }
 
@@ -500,7 +500,7 @@ void TestSelectionWindow::csvSaveAsksFirst() {
   SelectionWindow w(&session, nullptr, nullptr, answers.dialogs());
   profiles::TabDescriptors tabs;
   for (int i = 0; i < 3; ++i) tabs[0].push_back({"000" + std::to_string(i + 1) + "x$2~", "Col"});
-  session.finishLoad(tabs, {}, std::string(profiles::kCsvProfileCode), false);
+  session.finishLoad(tabs, {}, std::string(profiles::kCsvProfileCode));
   QVERIFY(w.pages()->isTabVisible(0));
   QVERIFY(!w.pages()->isTabVisible(1));
   int dialogsShown = 0;

@@ -271,7 +271,7 @@ class FrameSyncTest : public QObject {
 
     QSignalSpy changes(a.sync.get(), &FrameSync::onChanged);
     a.button.click();
-    a.session.beginLoad();  // released as soon as a load starts
+    a.session.beginLoad(true);  // released as soon as a load starts
     QVERIFY(!a.button.isChecked());
     QVERIFY(!a.sync->isOn());
     a.button.click();

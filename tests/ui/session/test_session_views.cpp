@@ -10,6 +10,7 @@
 
 #include "core/intake/log_tables.h"
 #include "core/profiles/profile_chooser.h"
+#include "tests/ui/common/sample_session.h"
 #include "ui/app/main_window.h"
 #include "ui/intake/load_command.h"
 #include "ui/intake/log_panel.h"
@@ -47,6 +48,7 @@ class TestSessionViews : public QObject {
   Q_OBJECT
  private slots:
   void followsLoadAndFramesWithoutTheWindow();
+  void aFailedLoadLeavesNoTablesBehind();
 };
 
 void TestSessionViews::followsLoadAndFramesWithoutTheWindow() {
@@ -107,6 +109,29 @@ void TestSessionViews::followsLoadAndFramesWithoutTheWindow() {
   QCOMPARE(view.journal, (QStringList{"cleared", "loaded 0"}));
   QVERIFY(!w.session().hasFrames());
   QVERIFY(!track->isEnabled());
+}
+
+// A load that fails after one that filled the tables leaves none of them: the views
+// are told of zero frames and no frame follows. The profile's lists stay for the next
+// load, and the load keeps the profile as it said at its start.
+void TestSessionViews::aFailedLoadLeavesNoTablesBehind() {
+  LogSession session;
+  QVERIFY(testing::loadSample(session));
+  const profiles::TabDescriptors tabs = session.tabs();
+  const std::string code = session.profileCode();
+  FrameFollower view(session);
+  // The load is handed the tables as the last load left them, and fails before it
+  // writes them.
+  QVERIFY(session.beginLoad(true).rowCount() > 10);
+  session.failLoad(tabs, session.tabCaptions(), code);
+  QCOMPARE(view.journal, (QStringList{"cleared", "loaded 0"}));
+  QCOMPARE(session.log().rowCount(), 0);
+  QCOMPARE(session.log().generalColumns.columnCount(), 0);
+  QVERIFY(!session.hasFrames());
+  QVERIFY(!session.logLoaded());
+  QCOMPARE(session.tabs(), tabs);
+  QCOMPARE(session.profileCode(), code);
+  QVERIFY(session.profileUnchanged());
 }
 
 QTEST_MAIN(TestSessionViews)

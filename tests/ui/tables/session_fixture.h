@@ -26,8 +26,7 @@ inline Dialogs KeptWarnings(QStringList& warnings) {
 // column c reads "<r>/<c>", so a row shows which frame it is. Group 2101 ages count up
 // from each tenth frame.
 inline void FillNumberedLog(LogSession& session, int frames, int columns) {
-  session.beginLoad();
-  intake::LoadedLog& log = session.log();
+  intake::LoadedLog& log = session.beginLoad(false);
   log.clear();
   log.GroupColCount = {columns + 2, 2, 2, 2};
   log.FrameValueTable[0].setShape(frames, columns + 2);
@@ -58,7 +57,7 @@ inline void FillNumberedLog(LogSession& session, int frames, int columns) {
   g.GridColHeaders.emplace_back();
   g.GridColColumn.push_back(0);
   log.LastFrameText = std::to_string(frames - 1);
-  session.finishLoad(tabs, {}, "000test", false);
+  session.finishLoad(tabs, {}, "000test");
   session.setCurrentFrame(0, FrameOrigin::Local, true);
 }
 

@@ -658,10 +658,12 @@ void TestTablePanel::sectorTableShowsHexValuesBeyondThirtyTwoBits() {
   const Dialogs dialogs = testing::KeptWarnings(warnings);
   SectorTable sector(1, session, settings, sectors, dialogs);
   testing::FillNumberedLog(session, 4, 2);
-  intake::LoadedLog& log = session.log();
+  // The same tables loaded again with a hexadecimal column.
+  intake::LoadedLog& log = session.beginLoad(false);
   log.generalColumns.GridColHeaders[1] = "K (hex)";
   const char* values[] = {"255", "4294967296", "-1", "12.5"};
   for (int r = 0; r < 4; ++r) log.FrameValueTable[0].setCell(r, 3, values[r]);
+  session.finishLoad(session.tabs(), session.tabCaptions(), session.profileCode());
   sector.setColumns({{0, 3}});
   const QStringList want = {"00FF", "100000000", "FFFFFFFFFFFFFFFF", "---"};
   for (int r = 0; r < 4; ++r) QCOMPARE(sector.panel()->model().index(r, 0).data().toString(), want[r]);
@@ -765,11 +767,11 @@ void TestTablePanel::titlesTakeTheLargestSizeAtWhichEveryTitleFitsItsRoom() {
   QVERIFY(QTest::qWaitForWindowExposed(&w.window));
   testing::FillNumberedLog(w.session, 10, 4);
   // Titles with words longer than a column: the names as the catalogue has them.
-  auto& headers = w.session.log().generalColumns.GridColHeaders;
+  auto& headers = w.session.beginLoad(false).generalColumns.GridColHeaders;
   headers[0] = text::utf8ToCp1251("Темп. нейтрализатора (С)");
   headers[1] = text::utf8ToCp1251("Ток потребляемый (мА)");
   headers[2] = text::utf8ToCp1251("Обороты");
-  w.session.finishLoad(w.session.tabs(), {}, "000test", false);
+  w.session.finishLoad(w.session.tabs(), {}, "000test");
   TableHeaderView* titles = w.table->grid()->titles();
   const double room = titles->height() - 2;
   auto fitsAt = [&](int points) {
