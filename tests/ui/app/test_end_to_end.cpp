@@ -119,6 +119,16 @@ struct Program {
   }
 };
 
+// Set 3 of `tab`, named "Three", saved with the tab's rows `rows`, as a settings file holds
+// it, and the tab's sets read again. Returns the set's parameter numbers.
+std::string saveSetThree(selection::TabSelection& tab, std::initializer_list<int> rows) {
+  std::string numbers;
+  for (int i : rows) numbers += std::string(tab.parameterNumber(i));
+  tab.storeSavedSet(3, selection::parseParamSet(numbers, "Three"));
+  tab.restoreSets();
+  return numbers;
+}
+
 }  // namespace
 
 class EndToEndTest : public QObject {
@@ -408,10 +418,7 @@ void EndToEndTest::aFailedReloadKeepsTheSectorsTabAndSet() {
   // Set 3 of the flags tab holds two of its parameters; sector 1 is chosen by pressing it.
   selection::TabSelection& flags = w.selectionWindow()->model().tab(1);
   QVERIFY(flags.itemCount() > 3);
-  std::string numbers;
-  for (int i : {1, 3}) numbers += std::string(flags.parameterNumber(i));
-  flags.storeSavedSet(3, selection::parseParamSet(numbers, "Three"));
-  flags.restoreSets();
+  saveSetThree(flags, {1, 3});
   p.inSelectionWindow = [&](QDialog& d) {
     w.selectionWindow()->pages()->setCurrentIndex(1);
     child<QPushButton>(&d, "BFlag_3")->click();
@@ -906,10 +913,7 @@ void EndToEndTest::chartGroupEditNeverOverwritesAnotherSectorsSet() {
   MainWindow& w = p.start();
   p.loadSample();
   selection::TabSelection& tab = w.selectionWindow()->model().tab(0);
-  std::string numbers;
-  for (int i : {3, 5}) numbers += std::string(tab.parameterNumber(i));
-  tab.storeSavedSet(3, selection::parseParamSet(numbers, "Three"));
-  tab.restoreSets();
+  const std::string numbers = saveSetThree(tab, {3, 5});
   chooseThroughTheWindow(p, w, 1, {1, 2});
   chooseThroughTheWindow(p, w, 4, {}, 3);
   QCOMPARE(w.sectors().sector(4).set, 3);
@@ -1167,10 +1171,7 @@ void EndToEndTest::chartGroupSetButtonsGiveTheTrackTheFocusBack() {
   MainWindow& w = p.start();
   p.loadSample();
   selection::TabSelection& tab = w.selectionWindow()->model().tab(0);
-  std::string numbers;
-  for (int i : {3, 5}) numbers += std::string(tab.parameterNumber(i));
-  tab.storeSavedSet(3, selection::parseParamSet(numbers, "Three"));
-  tab.restoreSets();
+  saveSetThree(tab, {3, 5});
   chooseThroughTheWindow(p, w, 1, {1, 2});
   w.pageAll()->setCurrentIndex(2);
   QApplication::processEvents();
@@ -1322,10 +1323,7 @@ void EndToEndTest::multiChartKeepsItsLinesThroughASetDiscard() {
   MainWindow& w = p.start();
   p.loadSample();
   selection::TabSelection& tab = w.selectionWindow()->model().tab(0);
-  std::string numbers;
-  for (int i : {3, 5}) numbers += std::string(tab.parameterNumber(i));
-  tab.storeSavedSet(3, selection::parseParamSet(numbers, "Three"));
-  tab.restoreSets();
+  saveSetThree(tab, {3, 5});
   // The multi-chart shows set 3; a parameter ticked on its list changes the set.
   w.pageAll()->setCurrentIndex(4);
   QApplication::processEvents();

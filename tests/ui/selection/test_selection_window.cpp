@@ -81,6 +81,15 @@ const TickWay kTickWays[] = {
      }},
 };
 
+// The sample loaded into `session`, then `w` prepared for sector `sector` on tab `tab`
+// and shown.
+bool showOverTheSample(SelectionWindow& w, LogSession& session, int sector, int tab) {
+  if (!testing::loadSample(session)) return false;
+  w.prepareFor(sector, tab, 0);
+  w.show();
+  return QTest::qWaitForWindowExposed(&w);
+}
+
 // The window's message boxes and modal runs answered by the test.
 struct Answers {
   QStringList warnings, errors, infos, questions;
@@ -235,10 +244,7 @@ void TestSelectionWindow::tickOrderSaveAndRestart() {
   app::IniFile file2(ini.toStdString());
   LogSession session;
   SelectionWindow w(&session, &binding, &file2, answers.dialogs());
-  QVERIFY(testing::loadSample(session));
-  w.prepareFor(2, 0, 0);
-  w.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QVERIFY(showOverTheSample(w, session, 2, 0));
   auto* b5 = child<QPushButton>(&w, "BEbu_5");
   QCOMPARE(b5->text(), QString("Прогрев"));
   QVERIFY(b5->isEnabled());
@@ -254,10 +260,7 @@ void TestSelectionWindow::thirteenthTickIsRefused() {
   Answers answers;
   LogSession session;
   SelectionWindow w(&session, nullptr, nullptr, answers.dialogs());
-  QVERIFY(testing::loadSample(session));
-  w.prepareFor(1, 2, 0);
-  w.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QVERIFY(showOverTheSample(w, session, 1, 2));
   auto* list = child<QAbstractItemView>(&w, "ChEbuFlag");
   QVERIFY(list->model()->rowCount() > 13);
   for (int row = 0; row < 12; ++row) clickRow(list, row);
@@ -410,10 +413,7 @@ void TestSelectionWindow::everyWayOfChoosingASaveSlotProposesItsName() {
   Answers answers;
   LogSession session;
   SelectionWindow w(&session, nullptr, nullptr, answers.dialogs());
-  QVERIFY(testing::loadSample(session));
-  w.prepareFor(1, 0, 0);
-  w.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QVERIFY(showOverTheSample(w, session, 1, 0));
   clickRow(child<QAbstractItemView>(&w, "ChEbu"), 1);
   int checked = 0;
   answers.inDialog = [&](QDialog& d) {
@@ -445,10 +445,7 @@ void TestSelectionWindow::dragInTheOrderList() {
   Answers answers;
   LogSession session;
   SelectionWindow w(&session, nullptr, nullptr, answers.dialogs());
-  QVERIFY(testing::loadSample(session));
-  w.prepareFor(1, 0, 0);
-  w.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QVERIFY(showOverTheSample(w, session, 1, 0));
   auto* list = child<QAbstractItemView>(&w, "ChEbu");
   auto* tree = child<OrderListView>(&w, "TrListEbu");
   for (int row = 0; row < 6; ++row) clickRow(list, row);
@@ -545,10 +542,7 @@ void TestSelectionWindow::fixedListHeightSetting() {
   LogSession session;
   SettingsBinding binding(nullptr);
   SelectionWindow w(&session, &binding, nullptr, answers.dialogs());
-  QVERIFY(testing::loadSample(session));
-  w.prepareFor(1, 0, 0);
-  w.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QVERIFY(showOverTheSample(w, session, 1, 0));
   auto* list = child<QAbstractItemView>(&w, "ChEbu");
   for (int row = 0; row < 5; ++row) clickRow(list, row);
   auto* panel = child<QWidget>(&w, "PTrButListEbu");
@@ -588,10 +582,7 @@ void TestSelectionWindow::splitterRefusesAMoveUnderAMinimum() {
   Answers answers;
   LogSession session;
   SelectionWindow w(&session, nullptr, nullptr, answers.dialogs());
-  QVERIFY(testing::loadSample(session));
-  w.prepareFor(1, 0, 0);
-  w.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QVERIFY(showOverTheSample(w, session, 1, 0));
   w.placeOver(QRect(0, 0, 1130, 800));
   QCOMPARE(w.width(), 1000);
   auto* split = child<QSplitter>(&w, "SplitEbu");
@@ -612,10 +603,7 @@ void TestSelectionWindow::checkListRowsAre18High() {
   Answers answers;
   LogSession session;
   SelectionWindow w(&session, nullptr, nullptr, answers.dialogs());
-  QVERIFY(testing::loadSample(session));
-  w.prepareFor(1, 0, 0);
-  w.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QVERIFY(showOverTheSample(w, session, 1, 0));
   for (int t = 0; t < 6; ++t) {
     w.pages()->setCurrentIndex(t);
     auto* list = child<QAbstractItemView>(w.page(t), "Ch" + w.page(t)->objectName().mid(3));
