@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <deque>
 #include <random>
 
 namespace korvanta::app {
@@ -49,19 +51,23 @@ std::optional<FileIdentity> fileIdentity(const fs::path& path) {
   return identityOf(st);
 }
 
-int createLockedTemporary(const fs::path& folder, std::string_view prefix, std::string_view suffix,
-                          mode_t mode, fs::path& path) {
+void UniqueFd::reset(int fd) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+}
+
+int createLockedTemporary(int folderFd, std::string_view prefix, std::string_view suffix, mode_t mode,
+                          std::string& name) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device rd;
   std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-  const fs::path base = folder.empty() ? fs::path(".") : folder;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name(prefix);
-    for (std::size_t i = 0; i < kRandomLetters; ++i) name.push_back(kLetters[pick(rd)]);
-    name += suffix;
-    const fs::path candidate = base / name;
+    std::string candidate(prefix);
+    for (std::size_t i = 0; i < kRandomLetters; ++i) candidate.push_back(kLetters[pick(rd)]);
+    candidate += suffix;
     // The mode goes through the umask here, as for any new file: no process-wide umask change.
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    const int fd =
+        ::openat(folderFd, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return -1;
@@ -73,9 +79,10 @@ int createLockedTemporary(const fs::path& folder, std::string_view prefix, std::
     // the name must still lead to the file locked.
     struct stat held {};
     struct stat named {};
-    if (::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(candidate.c_str(), &named) == 0 &&
+    if (::fstat(fd, &held) == 0 && held.st_nlink > 0 &&
+        ::fstatat(folderFd, candidate.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
-      path = candidate;
+      name = candidate;
       return fd;
     }
     ::close(fd);
@@ -126,14 +133,137 @@ LinkTarget followOwnLinks(const fs::path& path) {
   return out;
 }
 
+namespace {
+
+constexpr int kMaxLinks = 40;  // as many links in a row as the system itself follows
+
+// Whether a link found in `folder` counts as the user's: the user's own, or the
+// superuser's in a folder of the superuser's (nobody else can have made it there).
+bool linkCountsAsOwn(const struct stat& link, const struct stat& folder) {
+  return link.st_uid == ::geteuid() || (link.st_uid == 0 && folder.st_uid == 0);
+}
+
+UniqueFd openFolderAt(int at, const char* name) {
+  return UniqueFd(::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+// The parts of a path in order, without empty ones and "." (a last "." is kept: it
+// names the folder itself).
+void prependParts(std::deque<std::string>& pending, const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    const std::size_t slash = std::min(text.find('/', at), text.size());
+    std::string part = text.substr(at, slash - at);
+    if (!part.empty() && part != ".") parts.push_back(std::move(part));
+    at = slash + 1;
+  }
+  if (parts.empty() && !text.empty() && text.back() == '.') parts.emplace_back(".");
+  pending.insert(pending.begin(), parts.begin(), parts.end());
+}
+
+}  // namespace
+
+HeldName holdFolderOf(const fs::path& path) {
+  HeldName out;
+  const std::string text = path.string();
+  // `shown` is the held folder's path with every link replaced by what it leads to, so
+  // ".." in it is the parent of a real folder, as the system takes it.
+  fs::path shown;
+  UniqueFd at;
+  // Moves `at` to the folder `next` names its parts from: the root for an absolute
+  // text, the working folder for a relative path given, the link's own folder for a
+  // relative link.
+  const auto startFrom = [&](const std::string& next) {
+    if (!next.empty() && next.front() == '/') {
+      at = openFolderAt(AT_FDCWD, "/");
+      shown = "/";
+    } else if (!at.valid()) {
+      at = openFolderAt(AT_FDCWD, ".");
+      std::error_code ec;
+      shown = fs::current_path(ec);
+    }
+    return at.valid();
+  };
+  const auto fail = [&](int error) {
+    out.error = error;
+    return std::move(out);
+  };
+  if (text.empty()) return fail(ENOENT);
+  if (!startFrom(text)) return fail(errno);
+  std::deque<std::string> pending;
+  prependParts(pending, text);
+  if (pending.empty()) pending.emplace_back(".");
+  int links = 0;
+  while (true) {
+    const std::string& name = pending.front();
+    const bool last = pending.size() == 1;
+    if (name == ".." && !last) {
+      at = openFolderAt(at.get(), "..");
+      if (!at.valid()) return fail(errno);
+      if (shown.has_relative_path()) shown = shown.parent_path();
+      pending.pop_front();
+      continue;
+    }
+    struct stat st {};
+    if (::fstatat(at.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno == ENOENT && last) break;  // a new name in a folder that is there
+      return fail(errno);
+    }
+    if (S_ISLNK(st.st_mode)) {
+      struct stat folder {};
+      if (::fstat(at.get(), &folder) != 0) return fail(errno);
+      const bool own = linkCountsAsOwn(st, folder);
+      if (!own || !folderClosedToOthers(folder)) {
+        out.verdict = own ? LinkVerdict::SharedFolder : LinkVerdict::ForeignLink;
+        out.refusedLink = shown / name;
+        return out;
+      }
+      if (++links > kMaxLinks) {
+        out.verdict = LinkVerdict::Loop;
+        out.refusedLink = path;
+        return out;
+      }
+      std::string next(PATH_MAX, '\0');
+      const ssize_t n = ::readlinkat(at.get(), name.c_str(), next.data(), next.size());
+      if (n <= 0) return fail(n == 0 ? ENOENT : errno);
+      next.resize(static_cast<std::size_t>(n));
+      out.verdict = LinkVerdict::OwnLink;
+      if (last) out.leafWasLink = true;
+      pending.pop_front();
+      if (!startFrom(next)) return fail(errno);
+      prependParts(pending, next);
+      if (pending.empty()) pending.emplace_back(".");
+      continue;
+    }
+    if (last) break;
+    if (!S_ISDIR(st.st_mode)) return fail(ENOTDIR);
+    // Not followed if it became a link since: the walk judges links, the system does not.
+    at = openFolderAt(at.get(), name.c_str());
+    if (!at.valid()) return fail(errno);
+    shown /= name;
+    pending.pop_front();
+  }
+  out.leaf = pending.front();
+  out.target = out.leaf == "." ? shown : shown / out.leaf;
+  out.folder = std::move(at);
+  return out;
+}
+
 bool isTemporaryName(std::string_view name, std::string_view prefix, std::string_view suffix) {
   if (name.size() != prefix.size() + kRandomLetters + suffix.size()) return false;
   return name.substr(0, prefix.size()) == prefix && name.substr(name.size() - suffix.size()) == suffix;
 }
 
 int removeAbandonedTemporaries(const fs::path& folder, std::string_view prefix, std::string_view suffix) {
-  const int dirFd =
-      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const UniqueFd folderFd(
+      ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!folderFd.valid()) return 0;
+  return removeAbandonedTemporaries(folderFd.get(), prefix, suffix);
+}
+
+int removeAbandonedTemporaries(int folderFd, std::string_view prefix, std::string_view suffix) {
+  const int dirFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) return 0;
   DIR* dir = ::fdopendir(dirFd);
   if (!dir) {

@@ -30,14 +30,40 @@ FileIdentity identityOf(const struct stat& st);
 // The identity of the file `path` names, following links; nothing when there is none.
 std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path);
 
-// A new empty temporary file in `folder` named `prefix` + six random letters + `suffix`,
-// created without following links (O_EXCL) with `mode` under the process's umask, and
-// locked (flock) for as long as the descriptor stays open. Returns the descriptor
-// (close-on-exec) and sets `path`; -1 with errno on failure. A cleaner that took the
-// file in the moment between its creation and its lock has removed it: the lock is taken
-// on a file whose name is gone, and another name is made.
-int createLockedTemporary(const std::filesystem::path& folder, std::string_view prefix,
-                          std::string_view suffix, mode_t mode, std::filesystem::path& path);
+// An open descriptor, closed when its owner goes; moved, never copied.
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept {
+    if (this != &other) reset(other.release());
+    return *this;
+  }
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  ~UniqueFd() { reset(); }
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  void reset(int fd = -1);
+
+ private:
+  int fd_ = -1;
+};
+
+// A new empty temporary file in the open folder `folderFd` named `prefix` + six random
+// letters + `suffix`, created without following links (O_EXCL) with `mode` under the
+// process's umask, and locked (flock) for as long as the descriptor stays open. Returns
+// the descriptor (close-on-exec) and sets `name`; -1 with errno on failure. A cleaner
+// that took the file in the moment between its creation and its lock has removed it:
+// the lock is taken on a file whose name is gone, and another name is made.
+int createLockedTemporary(int folderFd, std::string_view prefix, std::string_view suffix, mode_t mode,
+                          std::string& name);
 // What lies behind a name that may be a symbolic link, for a writer that replaces the file
 // the name leads to. A link is followed only when it is the user's own and the folder
 // that holds it is the user's (or the superuser's) and nobody else may write in it: a
@@ -62,6 +88,27 @@ LinkTarget followOwnLinks(const std::filesystem::path& path);
 // one else the right to write in it.
 bool folderClosedToOthers(const struct stat& folder);
 
+// The folder that holds a name, opened part by part from the root (or the working
+// folder) and kept open, for a writer that must write in the folder it judged whatever
+// is renamed or linked along the path afterwards: every later look at the name, the
+// temporary file and the rename go through `folder`, never through the path again.
+// Every symbolic link on the way, in the folders as in the last part, is judged as
+// followOwnLinks judges one: followed only when it is the user's own (or the
+// superuser's in a folder of the superuser's, which nobody else can have made) and its
+// folder is closed to others; the first link refused ends the walk.
+struct HeldName {
+  LinkVerdict verdict = LinkVerdict::NotALink;  // OwnLink when any link was followed
+  UniqueFd folder;                              // the folder holding `leaf` (O_PATH), while held()
+  std::string leaf;                             // the last part, a name no link stands for any more
+  std::filesystem::path target;                 // the folder's path without links, and `leaf`
+  bool leafWasLink = false;                     // the last part of the path given was a link followed
+  std::filesystem::path refusedLink;            // the link judged unsafe, as the walk reached it
+  int error = 0;                                // why a folder on the way could not be opened
+  bool followable() const { return verdict == LinkVerdict::NotALink || verdict == LinkVerdict::OwnLink; }
+  bool held() const { return folder.valid(); }
+};
+HeldName holdFolderOf(const std::filesystem::path& path);
+
 // Whether `name` is one createLockedTemporary made with `prefix` and `suffix`.
 bool isTemporaryName(std::string_view name, std::string_view prefix, std::string_view suffix);
 // Removes from `folder` the temporary files of this pattern that a writer left behind
@@ -70,6 +117,8 @@ bool isTemporaryName(std::string_view name, std::string_view prefix, std::string
 // file nobody holds is nobody's. Returns how many were removed.
 int removeAbandonedTemporaries(const std::filesystem::path& folder, std::string_view prefix,
                                std::string_view suffix);
+// The same in an open folder.
+int removeAbandonedTemporaries(int folderFd, std::string_view prefix, std::string_view suffix);
 
 // Lets a write beyond the process's file-size limit (ulimit -f) fail with EFBIG, which a
 // writer reports and cleans up after, in place of the signal that ends the program.

@@ -224,28 +224,38 @@ CsvExportTarget CsvExportTargetFor(const std::filesystem::path& chosen, int filt
                                    const std::optional<app::FileIdentity>& loaded) {
   CsvExportTarget t;
   t.path = chosen;
+  t.loaded = loaded;
   // A name typed without an extension gets the chosen file type's.
   if (!chosen.filename().has_extension() && filterIndex >= 1 && filterIndex <= 3)
     t.path += CsvFileTypes()[static_cast<std::size_t>(filterIndex - 1)].extension;
   t.writePath = t.path;
-  // A link stays a link, and the file it points at is the one replaced, but only a
-  // link nobody else can have made or put in place.
-  const app::LinkTarget link = app::followOwnLinks(t.path);
-  if (!link.followable()) {
+  // The folder is opened part by part and held; a link on the way, or the name itself
+  // as a link, is followed only when nobody else can have made it or put it in place.
+  // A link stays a link, and the file it points at is the one replaced.
+  app::HeldName held = app::holdFolderOf(t.path);
+  if (!held.followable()) {
     t.verdict = CsvTargetVerdict::UnsafeLink;
+    t.refusedLink = held.refusedLink;
     return t;
   }
-  if (link.verdict == app::LinkVerdict::OwnLink) {
-    std::error_code ec;
-    t.writePath = std::filesystem::weakly_canonical(link.target, ec);
-    if (ec) t.writePath = link.target;
+  if (!held.held()) {
+    // A folder of the path is missing or closed: the write says why.
+    t.error = held.error;
+    return t;
   }
+  if (held.leafWasLink) t.writePath = held.target;
+  t.folder = std::move(held.folder);
+  t.leaf = std::move(held.leaf);
+  // The earlier file is held too: while it is open its inode number cannot pass to a
+  // file made in its place, so the look before the rename tells them apart.
+  t.earlier = app::UniqueFd(::openat(t.folder.get(), t.leaf.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   struct stat st {};
-  if (::stat(t.writePath.c_str(), &st) != 0) {
+  if (!t.earlier.valid() || ::fstat(t.earlier.get(), &st) != 0) {
     // Nothing of that name, or a link to nothing: the file it names is made.
     t.verdict = CsvTargetVerdict::New;
     return t;
   }
+  t.seen = st;
   if (loaded && app::identityOf(st) == *loaded) {
     t.verdict = CsvTargetVerdict::LoadedFile;
   } else if (S_ISDIR(st.st_mode)) {
@@ -260,67 +270,108 @@ CsvExportTarget CsvExportTargetFor(const std::filesystem::path& chosen, int filt
   return t;
 }
 
-CsvExportResult ExportCsvFile(const std::filesystem::path& target, const intake::LoadedLog& log,
+namespace {
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the chosen name, walked again by the same rules, still ends in the held
+// folder under the same leaf. Only compared: what is written goes through the held folder.
+bool PathStillLeadsToHeldFolder(const CsvExportTarget& t) {
+  const app::HeldName now = app::holdFolderOf(t.path);
+  struct stat held {};
+  struct stat found {};
+  return now.followable() && now.held() && now.leaf == t.leaf && ::fstat(t.folder.get(), &held) == 0 &&
+         ::fstat(now.folder.get(), &found) == 0 && SameFile(held, found);
+}
+
+// Whether the earlier file still stands under its name as the check saw it: the same
+// file, untouched, and the chosen name still reaching it.
+bool EarlierFileStandsAsItWas(const CsvExportTarget& t) {
+  if (!t.seen || !t.folder.valid()) return false;
+  struct stat now {};
+  if (::fstatat(t.folder.get(), t.leaf.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  const struct stat& was = *t.seen;
+  return SameFile(now, was) && now.st_mode == was.st_mode && now.st_size == was.st_size &&
+         now.st_mtim.tv_sec == was.st_mtim.tv_sec && now.st_mtim.tv_nsec == was.st_mtim.tv_nsec &&
+         PathStillLeadsToHeldFolder(t);
+}
+
+// The look just before the rename: is the name in the held folder still what the check
+// saw (nothing, or the same single-named regular file, never the loaded file), and does
+// the chosen name still lead there?
+bool ChangedSinceTheCheck(const CsvExportTarget& t) {
+  struct stat now {};
+  if (::fstatat(t.folder.get(), t.leaf.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT || t.seen) return true;
+  } else {
+    if (!t.seen || !SameFile(now, *t.seen) || !S_ISREG(now.st_mode) || now.st_nlink != 1) return true;
+    if (t.loaded && app::identityOf(now) == *t.loaded) return true;
+  }
+  return !PathStillLeadsToHeldFolder(t);
+}
+
+// The error a target the check refused fails the write with.
+int RefusalError(CsvTargetVerdict verdict) {
+  switch (verdict) {
+    case CsvTargetVerdict::UnsafeLink:
+      return ELOOP;
+    case CsvTargetVerdict::Folder:
+      return EISDIR;
+    case CsvTargetVerdict::LoadedFile:
+      return EEXIST;
+    default:
+      return EMLINK;
+  }
+}
+
+}  // namespace
+
+CsvExportResult ExportCsvFile(const CsvExportTarget& target, const intake::LoadedLog& log,
                               const profiles::TabDescriptors& tabs, char separator,
                               const CsvExportProgress& progress) {
   CsvExportResult result;
-  // The bytes go to the file a link points at, so the link stays; a link that may
-  // come from another user is never followed.
-  std::filesystem::path place = target;
-  const app::LinkTarget link = app::followOwnLinks(target);
-  if (!link.followable()) {
-    result.error = ELOOP;
+  if (target.verdict != CsvTargetVerdict::New && target.verdict != CsvTargetVerdict::Replace) {
+    // Replacing a device or FIFO, or one name of a file with several, would not write
+    // the file the user sees; a link that may come from another user is never followed.
+    result.error = RefusalError(target.verdict);
+    result.earlierFileKept = EarlierFileStandsAsItWas(target);
     return result;
   }
-  if (link.verdict == app::LinkVerdict::OwnLink) {
-    std::error_code ec;
-    place = std::filesystem::weakly_canonical(link.target, ec);
-    if (ec) {
-      result.error = ec.value();
-      return result;
-    }
+  if (!target.folder.valid()) {
+    result.error = target.error != 0 ? target.error : ENOENT;
+    return result;
   }
+  const int folder = target.folder.get();
+  const char* leaf = target.leaf.c_str();
   // The permissions of the file replaced, or the usual ones of a new file.
-  bool replacing = false;
-  mode_t mode = 0666;
-  struct stat existing {};
-  if (::stat(place.c_str(), &existing) == 0) {
-    if (S_ISDIR(existing.st_mode)) {
-      result.error = EISDIR;
-      return result;
-    }
-    // Replacing a device or FIFO, or one name of a file with several, would not
-    // write the file the user sees.
-    if (!S_ISREG(existing.st_mode) || existing.st_nlink > 1) {
-      result.error = EMLINK;
-      return result;
-    }
-    if (::access(place.c_str(), W_OK) != 0) {
-      result.error = errno;
-      return result;
-    }
-    replacing = true;
-    mode = existing.st_mode & 07777;
+  const bool replacing = target.seen.has_value();
+  mode_t mode = replacing ? (target.seen->st_mode & 07777) : 0666;
+  if (replacing && ::faccessat(folder, leaf, W_OK, 0) != 0) {
+    result.error = errno;
+    result.earlierFileKept = EarlierFileStandsAsItWas(target);
+    return result;
   }
 
-  const std::filesystem::path folder =
-      place.has_parent_path() ? place.parent_path() : std::filesystem::path(".");
   // Temporary files of exports that were killed: nobody holds them any more.
-  removeAbandonedCsvExports(folder);
-  std::filesystem::path temp;
+  app::removeAbandonedTemporaries(folder, kTemporaryPrefix, kTemporarySuffix);
+  std::string temp;
   // A short name of its own, so any name the folder takes can be exported to. Private
   // from the start: it may hold the new content of a private file.
   const int fd = app::createLockedTemporary(folder, kTemporaryPrefix, kTemporarySuffix, 0600, temp);
   if (fd < 0) {
     result.error = errno;
+    result.earlierFileKept = EarlierFileStandsAsItWas(target);
     return result;
   }
   bool open = true;
   auto give_up = [&](CsvExportStatus status, int error) {
-    ::unlink(temp.c_str());
+    ::unlinkat(folder, temp.c_str(), 0);
     if (open) ::close(fd);
     result.status = status;
     result.error = error;
+    result.earlierFileKept = EarlierFileStandsAsItWas(target);
     return result;
   };
 
@@ -348,7 +399,10 @@ CsvExportResult ExportCsvFile(const std::filesystem::path& target, const intake:
   // umask), comes only now that the file is whole and about to take the name.
   if (!replacing) mode = 0666 & ~CurrentUmask();
   if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return give_up(CsvExportStatus::Failed, errno);
-  if (::rename(temp.c_str(), place.c_str()) != 0) return give_up(CsvExportStatus::Failed, errno);
+  // The name is looked at once more, as late as can be: whatever took its place or the
+  // place of a folder on its path while the question was open is never written over.
+  if (ChangedSinceTheCheck(target)) return give_up(CsvExportStatus::Changed, 0);
+  if (::renameat(folder, temp.c_str(), folder, leaf) != 0) return give_up(CsvExportStatus::Failed, errno);
   open = false;
   // The lock goes with the descriptor, after the rename: a cleaner never sees the file unlocked.
   if (::close(fd) != 0) {
@@ -359,6 +413,12 @@ CsvExportResult ExportCsvFile(const std::filesystem::path& target, const intake:
   result.status = CsvExportStatus::Written;
   result.rows = rows;
   return result;
+}
+
+CsvExportResult ExportCsvFile(const std::filesystem::path& target, const intake::LoadedLog& log,
+                              const profiles::TabDescriptors& tabs, char separator,
+                              const CsvExportProgress& progress) {
+  return ExportCsvFile(CsvExportTargetFor(target, 0, std::nullopt), log, tabs, separator, progress);
 }
 
 namespace {
@@ -421,7 +481,8 @@ std::string CsvExportFailedMessage(std::string_view fileName, int error, bool ea
   return m;
 }
 
-std::string CsvExportRefusedMessage(std::string_view fileName, CsvTargetVerdict verdict) {
+std::string CsvExportRefusedMessage(std::string_view fileName, CsvTargetVerdict verdict,
+                                    std::string_view refusedLink) {
   std::string reason;
   switch (verdict) {
     case CsvTargetVerdict::LoadedFile:
@@ -446,7 +507,26 @@ std::string CsvExportRefusedMessage(std::string_view fileName, CsvTargetVerdict 
   std::string m = Cp("Файл не сохранён:\r\n\r\n");
   m += text::trim1251(fileName);
   m += ".\r\n\r\n";
+  // A link on the way to the name, or at the end of a chain of the user's own links, is
+  // named: the reason speaks of it.
+  const std::string_view link = text::trim1251(refusedLink);
+  if (!link.empty() && link != text::trim1251(fileName)) {
+    m += Cp("На пути к нему стоит ссылка ");
+    m += link;
+    m += ".\r\n\r\n";
+  }
   m += Cp(reason);
+  return m;
+}
+
+std::string CsvExportChangedMessage(std::string_view fileName, bool asked) {
+  std::string m = Cp("Файл не сохранён:\r\n\r\n");
+  m += text::trim1251(fileName);
+  m += ".\r\n\r\n";
+  m += Cp(asked ? "Файл или его папка изменились, пока был открыт вопрос о замене: ничего не записано. "
+                  "Сохраните файл ещё раз."
+                : "Файл или его папка изменились во время сохранения: ничего не записано. "
+                  "Сохраните файл ещё раз.");
   return m;
 }
 

@@ -14,8 +14,12 @@
 // export removes the unlocked ones a killed export left behind in its folder, whatever
 // their age. A symbolic link stays a link and the file it points at is replaced, but
 // only a link of the user's own in a folder nobody else may write (the rule of the
-// settings writer, app::followOwnLinks): one planted by another user in a shared
-// folder may point at any file of the user's.
+// settings writer, app::followOwnLinks), and that rule holds for every link on the
+// path, in the folders as in the last part: one planted by another user in a shared
+// folder may point at any file of the user's. The folder judged is held open from the
+// check to the rename, and the name is looked at again just before the rename.
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -75,10 +79,21 @@ enum class CsvTargetVerdict {
   NotAFile,    // a FIFO, a device or a socket
   UnsafeLink,  // a link of another user, or one in a folder others may write
 };
+// The chosen name as judged before the question, held until the file is written: the
+// folder the name stands in stays open, and the write creates its temporary file, looks
+// at the name again and renames through that folder alone, so a folder of the path
+// renamed or swapped for a link in the meantime never takes the file elsewhere.
 struct CsvExportTarget {
-  std::filesystem::path path;       // the chosen name, with the file type's extension when it had none
-  std::filesystem::path writePath;  // the file written: the target of a symbolic link
+  std::filesystem::path path;         // the chosen name, with the file type's extension when it had none
+  std::filesystem::path writePath;    // the file written: the target of a symbolic link
+  std::filesystem::path refusedLink;  // an UnsafeLink's link: the chosen name or a link on its way
   CsvTargetVerdict verdict = CsvTargetVerdict::New;
+  int error = 0;                            // why the folder could not be opened (the write then fails so)
+  app::UniqueFd folder;                     // the folder holding `leaf`, open from the check to the rename
+  std::string leaf;                         // the file's name in `folder`
+  app::UniqueFd earlier;                    // that file, held open: its inode number is never another file's
+  std::optional<struct stat> seen;          // the file under `leaf` at the check; nothing when there was none
+  std::optional<app::FileIdentity> loaded;  // the loaded file, never written over
 };
 // The decision for the name the save dialog gave back (`chosen`) with the file type
 // `filterIndex`, and the identity of the loaded file (nothing when there is none).
@@ -87,18 +102,34 @@ struct CsvExportTarget {
 CsvExportTarget CsvExportTargetFor(const std::filesystem::path& chosen, int filterIndex,
                                    const std::optional<app::FileIdentity>& loaded);
 
-enum class CsvExportStatus { Written, Cancelled, Failed };
+enum class CsvExportStatus {
+  Written,
+  Cancelled,
+  Failed,
+  Changed,  // the file or a folder of its path is not what the check saw: nothing written
+};
 
 struct CsvExportResult {
   CsvExportStatus status = CsvExportStatus::Failed;
-  std::int64_t rows = 0;  // frame lines written
-  int error = 0;          // the system's error number of a failure
+  std::int64_t rows = 0;         // frame lines written
+  int error = 0;                 // the system's error number of a failure
+  bool earlierFileKept = false;  // an earlier file of that name still stands as it was
 };
 
-// Writes the file through a temporary file beside `target`, then renames it over the
-// target. On failure or cancel the temporary file is removed and the target is as it
-// was. A replaced file keeps its permissions; a new one gets the usual ones. A link
-// the settings writer would not follow is refused with ELOOP, the file it names untouched.
+// Writes the file through a temporary file in the held folder, then renames it over
+// the target's name there. Just before the rename the name is looked at once more, in
+// the held folder and along the path: when the path no longer leads to that folder,
+// or the name is no longer the file the check saw (a new file, a link, another hard
+// link, the loaded file), nothing is written and the status is Changed. On failure or
+// cancel the temporary file is removed and the target is as it was. A replaced file
+// keeps its permissions; a new one gets the usual ones. Only a New or Replace target
+// is written (any other fails as the path overload below says).
+CsvExportResult ExportCsvFile(const CsvExportTarget& target, const intake::LoadedLog& log,
+                              const profiles::TabDescriptors& tabs, char separator,
+                              const CsvExportProgress& progress = {});
+// The check and the write at once, for a name given in full. A link the settings writer
+// would not follow is refused with ELOOP, the file it names untouched; a folder with
+// EISDIR; a file with other hard links or no regular file with EMLINK.
 CsvExportResult ExportCsvFile(const std::filesystem::path& target, const intake::LoadedLog& log,
                               const profiles::TabDescriptors& tabs, char separator,
                               const CsvExportProgress& progress = {});
@@ -115,8 +146,14 @@ std::string CsvExportDoneMessage(std::string_view fileName, int filterIndex);
 // Why the file could not be written, and that an earlier file of that name is kept.
 std::string CsvExportFailedMessage(std::string_view fileName, int error, bool earlierFileKept);
 // Why the file is not written when CsvExportTargetFor refuses it: "Файл не сохранён:",
-// the name, and the reason (the loaded file, hard links, a folder, no regular file).
-std::string CsvExportRefusedMessage(std::string_view fileName, CsvTargetVerdict verdict);
+// the name, and the reason (the loaded file, hard links, a folder, no regular file, an
+// unsafe link). A link refused on the way to the name (`refusedLink`, when it is not
+// the name itself) is named.
+std::string CsvExportRefusedMessage(std::string_view fileName, CsvTargetVerdict verdict,
+                                    std::string_view refusedLink = {});
+// Why nothing was written when the export found the file or its folder changed since
+// the check: while the replace question was open (`asked`), or while the file was written.
+std::string CsvExportChangedMessage(std::string_view fileName, bool asked);
 // "Файл уже существует:\r\n\r\n<name>.\r\n\r\nЗаменить его?", where <name> is the file that
 // will be replaced. When the chosen name is a link (`linkName` not empty), the question
 // says which link leads there.

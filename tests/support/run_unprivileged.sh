@@ -13,8 +13,18 @@ if [ "$(id -u)" -eq 0 ]; then
   ln -s "$work/planted/victim.txt" "$work/planted/foreign.csv"
   chown 65534:65534 "$work/planted/victim.txt" "$work/planted"
   chmod 0755 "$work/planted"
+  # Links of another user (root's) with relative texts, which the tests move (a rename
+  # keeps a link's owner) into the paths they attack, as that user would between a
+  # check and a write.
+  mkdir "$work/foreign"
+  ln -s ../docs "$work/foreign/to-docs-1"
+  ln -s ../docs "$work/foreign/to-docs-2"
+  ln -s ../logs "$work/foreign/to-logs"
+  ln -s ../../docs/notes.txt "$work/foreign/to-notes"
+  chown 65534:65534 "$work/foreign"
   chown 65534:65534 "$work"
-  export TMPDIR="$work" HOME="$work" KORVANTA_UNPRIVILEGED_PASS=1 KORVANTA_FOREIGN_LINK="$work/planted/foreign.csv"
+  export TMPDIR="$work" HOME="$work" KORVANTA_UNPRIVILEGED_PASS=1 KORVANTA_FOREIGN_LINK="$work/planted/foreign.csv" \
+    KORVANTA_FOREIGN_LINKS="$work/foreign"
   setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"
 else
   export TMPDIR="$work" HOME="$work" KORVANTA_UNPRIVILEGED_PASS=1

@@ -55,6 +55,8 @@ void CsvExportCommand::run() {
   const QString chosen =
       dialogs_.saveFile(window_, fromCp(tables::CsvExportDialogTitle()), proposed, filters, filter);
   if (chosen.isEmpty()) return;
+  // The target holds its folder open from here to the rename: what the question names is
+  // what is written, or nothing is.
   const tables::CsvExportTarget target = tables::CsvExportTargetFor(chosen.toStdString(), filter, loaded_);
   const QString path = QString::fromStdString(target.path.string());
   switch (target.verdict) {
@@ -73,7 +75,9 @@ void CsvExportCommand::run() {
     default:
       if (dialogs_.beep) dialogs_.beep();
       if (dialogs_.error)
-        dialogs_.error(window_, fromCp(tables::CsvExportRefusedMessage(toCp(path), target.verdict)));
+        dialogs_.error(window_, fromCp(tables::CsvExportRefusedMessage(
+                                    toCp(path), target.verdict,
+                                    toCp(QString::fromStdString(target.refusedLink.string())))));
       return;
   }
   const bool existed = target.verdict == tables::CsvTargetVerdict::Replace;
@@ -94,7 +98,7 @@ void CsvExportCommand::run() {
     };
   }
   const tables::CsvExportResult result =
-      tables::ExportCsvFile(path.toStdString(), session_.log(), session_.tabs(), choice.separator, progress);
+      tables::ExportCsvFile(target, session_.log(), session_.tabs(), choice.separator, progress);
   dialog.reset();
   switch (result.status) {
     case tables::CsvExportStatus::Written:
@@ -104,10 +108,16 @@ void CsvExportCommand::run() {
       break;
     case tables::CsvExportStatus::Cancelled:
       break;
+    case tables::CsvExportStatus::Changed:
+      if (dialogs_.beep) dialogs_.beep();
+      if (dialogs_.error)
+        dialogs_.error(window_, fromCp(tables::CsvExportChangedMessage(toCp(path), existed)));
+      break;
     case tables::CsvExportStatus::Failed:
       if (dialogs_.beep) dialogs_.beep();
       if (dialogs_.error)
-        dialogs_.error(window_, fromCp(tables::CsvExportFailedMessage(toCp(path), result.error, existed)));
+        dialogs_.error(window_, fromCp(tables::CsvExportFailedMessage(toCp(path), result.error,
+                                                                      result.earlierFileKept)));
       break;
   }
 }

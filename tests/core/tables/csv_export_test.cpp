@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <map>
 
 #include <filesystem>
 
@@ -405,6 +407,9 @@ TEST_F(ExportFile, ALinkAnotherUserCouldHavePlantedIsNeverWrittenThrough) {
   } else if (const char* planted = std::getenv("KORVANTA_FOREIGN_LINK")) {
     links.push_back(planted);
   }  // a plain run as another user has no way to make one; both ctest passes have
+  // The chain is refused at its second link, and that link is the one named.
+  EXPECT_EQ(CsvExportTargetFor(dir_ / "chain.csv", 1, std::nullopt).refusedLink,
+            dir_ / "group" / "report.csv");
   for (const fs::path& link : links) {
     const std::string victimBefore = readFile(fs::canonical(link));
     const CsvExportTarget t = CsvExportTargetFor(link, 1, std::nullopt);
@@ -433,6 +438,168 @@ TEST_F(ExportFile, ALinkAnotherUserCouldHavePlantedIsNeverWrittenThrough) {
   const CsvExportTarget own = CsvExportTargetFor(dir_ / "own" / "mine.csv", 1, std::nullopt);
   EXPECT_EQ(own.verdict, CsvTargetVerdict::Replace);
   EXPECT_EQ(own.writePath, fs::canonical(victim));
+}
+
+// Another user's symbolic link with the relative text `text`, standing ready for a test
+// to move into a path (a rename keeps a link's owner): made here as root, or handed over
+// by the unprivileged pass, which made it before giving up root. Empty when this run
+// has no second user.
+std::filesystem::path ForeignLink(const std::filesystem::path& staging, const std::string& name,
+                                  const std::string& text) {
+  namespace fs = std::filesystem;
+  if (::geteuid() == 0) {
+    fs::create_directories(staging);
+    fs::create_symlink(text, staging / name);
+    if (::lchown((staging / name).c_str(), 65534, 65534) != 0) return {};
+    return staging / name;
+  }
+  if (const char* ready = std::getenv("KORVANTA_FOREIGN_LINKS")) {
+    std::error_code ec;
+    const fs::path link = fs::path(ready) / name;
+    if (fs::read_symlink(link, ec) == fs::path(text)) return link;
+  }
+  return {};
+}
+
+// Every file, folder and link under `root` with its bytes or link text.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& root) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    const std::string name = fs::relative(e.path(), root).string();
+    if (e.is_symlink())
+      out[name] = "link " + fs::read_symlink(e.path()).string();
+    else if (e.is_directory())
+      out[name] = "folder";
+    else
+      out[name] = "file " + (std::ostringstream() << std::ifstream(e.path(), std::ios::binary).rdbuf()).str();
+  }
+  return out;
+}
+
+// The check before the question and the write after it, with another user at work in
+// between: a folder of the path or the name itself swapped, a hard link added. Every
+// case ends with nothing written, the user's private files and the loaded log byte for
+// byte as they were, and a word that the file or its folder changed (or, for a link
+// standing in the path from the start, the refusal naming it).
+TEST_F(ExportFile, WhatTheCheckJudgedIsWhatIsWrittenOrNothingIs) {
+  namespace fs = std::filesystem;
+  const fs::path docs = dir_ / "docs", logs = dir_ / "logs", team = dir_ / "team", proj = team / "proj";
+  const fs::path staging = dir_ / "staging";
+  // Both ctest passes have a second user; a plain run as another user has none.
+  if (::geteuid() != 0 && !std::getenv("KORVANTA_FOREIGN_LINKS"))
+    GTEST_SKIP() << "no second user in this run";
+  const auto move = [](const fs::path& from, const fs::path& to) { fs::rename(from, to); };
+  struct Case {
+    const char* what;
+    const char* chosen;  // under the team folder
+    int filter;
+    CsvTargetVerdict verdict;                   // at the check
+    std::function<void(const fs::path&)> swap;  // between the check and the write (given `staging`)
+    bool earlierKept;                           // the earlier file still stands under its name
+  };
+  const Case cases[] = {
+      {"a folder swapped for another user's link to a private folder", "proj/notes.txt", 1,
+       CsvTargetVerdict::Replace,
+       [&](const fs::path& s) {
+         move(proj, team / "proj.old");
+         move(ForeignLink(s, "to-docs-1", "../docs"), proj);
+       },
+       false},
+      {"the same onto the loaded file's folder", "proj/trip", 2, CsvTargetVerdict::Replace,
+       [&](const fs::path& s) {
+         move(proj, team / "proj.old");
+         move(ForeignLink(s, "to-logs", "../logs"), proj);
+       },
+       false},
+      {"another user's link in the path from the start", "shortcut/notes.txt", 1,
+       CsvTargetVerdict::UnsafeLink, nullptr, false},
+      {"the name swapped for a link", "proj/notes.txt", 1, CsvTargetVerdict::Replace,
+       [&](const fs::path& s) {
+         move(proj / "notes.txt", team / "notes.old");
+         move(ForeignLink(s, "to-notes", "../../docs/notes.txt"), proj / "notes.txt");
+       },
+       false},
+      {"a hard link added", "proj/notes.txt", 1, CsvTargetVerdict::Replace,
+       [&](const fs::path&) { fs::create_hard_link(proj / "notes.txt", team / "notes-too.txt"); }, true},
+      {"the name given to another file", "proj/notes.txt", 1, CsvTargetVerdict::Replace,
+       [&](const fs::path&) {
+         fs::remove(proj / "notes.txt");
+         writeFile(proj / "notes.txt", "another file\n");
+       },
+       false},
+      {"a file where there was none", "proj/new.csv", 1, CsvTargetVerdict::New,
+       [&](const fs::path&) { writeFile(proj / "new.csv", "someone's\n"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const fs::path& p : {docs, logs, team, staging}) fs::remove_all(p);
+    fs::create_directory(docs);
+    fs::create_directory(logs);
+    fs::create_directory(team);
+    fs::create_directory(proj);
+    ASSERT_EQ(::chmod(docs.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(logs.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(team.c_str(), 0777), 0);  // the team may write here
+    writeFile(docs / "notes.txt", "private notes\n");
+    writeFile(logs / "trip.txt", "raw log\n");
+    writeFile(proj / "notes.txt", "team notes\n");
+    writeFile(proj / "trip.txt", "team trip\n");
+    const auto loaded = app::fileIdentity(logs / "trip.txt");
+    if (c.verdict == CsvTargetVerdict::UnsafeLink)
+      move(ForeignLink(staging, "to-docs-2", "../docs"), team / "shortcut");
+
+    const CsvExportTarget target = CsvExportTargetFor(team / c.chosen, c.filter, loaded);
+    ASSERT_EQ(target.verdict, c.verdict);
+    if (c.swap) c.swap(staging);
+    const auto before = Snapshot(dir_);
+    const CsvExportResult r = ExportCsvFile(target, fixture.log, fixture.tabs, ';');
+    if (c.verdict == CsvTargetVerdict::UnsafeLink) {
+      EXPECT_EQ(r.status, CsvExportStatus::Failed);
+      EXPECT_EQ(target.refusedLink, team / "shortcut");
+      const std::string m = text::cp1251ToUtf8(
+          CsvExportRefusedMessage((team / c.chosen).string(), target.verdict, target.refusedLink.string()));
+      EXPECT_NE(m.find("На пути к нему стоит ссылка " + (team / "shortcut").string() +
+                       ".\r\n\r\nЭто символическая ссылка другого пользователя"),
+                std::string::npos)
+          << m;
+    } else {
+      EXPECT_EQ(r.status, CsvExportStatus::Changed);
+    }
+    EXPECT_EQ(r.earlierFileKept, c.earlierKept);
+    EXPECT_EQ(Snapshot(dir_), before);  // nothing written anywhere, no temporary file left
+    EXPECT_EQ(readFile(docs / "notes.txt"), "private notes\n");
+    EXPECT_EQ(readFile(logs / "trip.txt"), "raw log\n");
+    EXPECT_EQ(app::fileIdentity(logs / "trip.txt"), loaded);
+  }
+  const std::string asked = text::cp1251ToUtf8(CsvExportChangedMessage("/t/notes.txt", true));
+  EXPECT_EQ(asked,
+            "Файл не сохранён:\r\n\r\n/t/notes.txt.\r\n\r\nФайл или его папка изменились, пока был открыт "
+            "вопрос о замене: ничего не записано. Сохраните файл ещё раз.");
+}
+
+// A link on the way is judged like the last part: the user's own in the user's own
+// folder is followed, the folder it leads to held, and the file written there.
+TEST_F(ExportFile, AnOwnLinkedFolderOnThePathIsWrittenThrough) {
+  namespace fs = std::filesystem;
+  fs::create_directory(dir_ / "real");
+  ASSERT_EQ(::chmod((dir_ / "real").c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  fs::create_directory_symlink("real", dir_ / "alias");
+  writeFile(dir_ / "real" / "out.csv", "earlier");
+  const CsvExportTarget t = CsvExportTargetFor(dir_ / "alias" / "out.csv", 1, std::nullopt);
+  ASSERT_EQ(t.verdict, CsvTargetVerdict::Replace);
+  EXPECT_EQ(t.writePath, dir_ / "alias" / "out.csv");  // the question names the name chosen
+  ASSERT_EQ(ExportCsvFile(t, fixture.log, fixture.tabs, ';').status, CsvExportStatus::Written);
+  EXPECT_EQ(readFile(dir_ / "real" / "out.csv"), CsvExportText(fixture.log, fixture.tabs, ';'));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "alias"));
+  // Made group-writable, the folder holding the link lets others replace it: refused,
+  // and the refusal names the link.
+  ASSERT_EQ(::chmod(dir_.c_str(), 0775), 0);
+  const CsvExportTarget shared = CsvExportTargetFor(dir_ / "alias" / "out.csv", 1, std::nullopt);
+  EXPECT_EQ(shared.verdict, CsvTargetVerdict::UnsafeLink);
+  EXPECT_EQ(shared.refusedLink, dir_ / "alias");
+  ASSERT_EQ(::chmod(dir_.c_str(), 0700), 0);
 }
 
 TEST(CsvExportMessages, DoneMessageNamesFileAndSeparator) {

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 #include "core/profiles/csv_import.h"
 #include "core/tables/general_table.h"
 #include "core/text/cp1251.h"
@@ -60,6 +62,7 @@ class TestCsvExportCommand : public QObject {
   void neverOverTheLoadedFile();
   void anEarlierExportIsReplacedOnlyWhenTheUserAgrees();
   void aLinkIsFollowedOnlyWhenNobodyElseCanHaveMadeIt();
+  void aFolderSwappedWhileTheQuestionIsOpenIsNeverWrittenThrough();
 };
 
 void TestCsvExportCommand::sampleLogRoundTripsPerSeparator_data() {
@@ -262,6 +265,52 @@ void TestCsvExportCommand::aLinkIsFollowedOnlyWhenNobodyElseCanHaveMadeIt() {
   QVERIFY(QFileInfo(a.path).isSymLink());
   QVERIFY(f.open(QIODevice::ReadOnly));
   QVERIFY(f.readAll() != "precious\n");
+}
+
+// The question is up; another user moves the folder asked about aside and puts a link to
+// the user's private folder in its place (a link in a folder others may write, as any
+// such link counts as theirs). "Да" then writes nothing: the private file, the file
+// asked about and every folder stay as they were, and the user is told why.
+void TestCsvExportCommand::aFolderSwappedWhileTheQuestionIsOpenIsNeverWrittenThrough() {
+  LogSession session;
+  testing::FillNumberedLog(session, 10, 2);
+  QTemporaryDir dir;
+  QDir root(dir.path());
+  QVERIFY(root.mkdir("docs") && root.mkdir("team") && root.mkdir("team/proj"));
+  QVERIFY(QFile::setPermissions(dir.filePath("team"), QFile::Permissions(0x7777)));  // the team writes here
+  const auto write = [](const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+  };
+  const auto read = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+  };
+  QVERIFY(write(dir.filePath("docs/notes.txt"), "private notes\n"));
+  QVERIFY(write(dir.filePath("team/proj/notes.txt"), "team notes\n"));
+  Answers a;
+  a.path = dir.filePath("team/proj/notes.txt");
+  Dialogs dialogs = a.dialogs_();
+  bool swapped = false;
+  dialogs.ask = [&](QWidget*, const QString& question) {
+    a.questions << question;
+    swapped = root.rename("team/proj", "team/proj.old") &&
+              ::symlink(qPrintable(dir.filePath("docs")), qPrintable(dir.filePath("team/proj"))) == 0;
+    return true;  // "Да"
+  };
+  CsvExportCommand cmd(session, nullptr, dialogs);
+  cmd.run();
+  QVERIFY(swapped);
+  QCOMPARE(a.questions, QStringList{"Файл уже существует:\r\n\r\n" + a.path + ".\r\n\r\nЗаменить его?"});
+  QCOMPARE(a.infos, QStringList());
+  QCOMPARE(a.errors, QStringList{"Файл не сохранён:\r\n\r\n" + a.path +
+                                 ".\r\n\r\nФайл или его папка изменились, пока был открыт вопрос о замене: "
+                                 "ничего не записано. Сохраните файл ещё раз."});
+  QCOMPARE(read(dir.filePath("docs/notes.txt")), QByteArray("private notes\n"));
+  QCOMPARE(read(dir.filePath("team/proj.old/notes.txt")), QByteArray("team notes\n"));
+  QCOMPARE(QDir(dir.filePath("docs")).entryList(QDir::Files | QDir::Hidden), QStringList{"notes.txt"});
+  QCOMPARE(QDir(dir.filePath("team/proj.old")).entryList(QDir::Files | QDir::Hidden),
+           QStringList{"notes.txt"});
 }
 
 QTEST_GUILESS_MAIN(TestCsvExportCommand)
