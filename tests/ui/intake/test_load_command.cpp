@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QCompleter>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,6 +127,7 @@ class TestLoadCommand : public QObject {
   void messagesOfTheChecks();
   void goodLoadThenStepFrames();
   void vanishedFileEndsIdleWithErrorBox();
+  void aFailedLoadKeepsTheProfileInTheCaption();
   void pipeInTheLogsPlaceEndsPromptly();
   void loadsThatTellSomethingKeepTheirFrames();
   void pathOutsideTheCodePageLoads();
@@ -341,8 +344,52 @@ void TestLoadCommand::vanishedFileEndsIdleWithErrorBox() {
   QCOMPARE(h.log.rowCount(), 0);
   QCOMPARE(h.table->model().rowCount(), 0);
   QVERIFY(!h.nav->frameViewActive());
-  // The caption names no log, as at start.
-  QCOMPARE(h.window.windowTitle(), QString("Korvanta, v.1.5.4. Выберите профиль."));
+  // The caption names the profile in force and the file the load was given.
+  QCOMPARE(h.window.windowTitle(),
+           "Korvanta, v.1.5.4. Профиль: Bosch M7.9.7 e3, e4 -> ВАЗ,   лог: " + vanished + ".");
+}
+
+// A load that fails on what it reads (an empty log, random bytes), with the profile
+// newly chosen or kept from a good load: the caption names the profile, as the radio and
+// the line under the buttons do, and the log it was given; never the start's
+// "Выберите профиль.".
+void TestLoadCommand::aFailedLoadKeepsTheProfileInTheCaption() {
+  QTemporaryDir dir;
+  const QString empty = dir.filePath("empty.log");
+  const QString noise = dir.filePath("noise.log");
+  QVERIFY(QFile(empty).open(QIODevice::WriteOnly));
+  {
+    QFile f(noise);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QByteArray bytes(4096, Qt::Uninitialized);
+    quint32 x = 2463534242u;
+    for (char& b : bytes) {
+      x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+      b = static_cast<char>(x & 0xFF);
+    }
+    f.write(bytes);
+  }
+  const QString profile = "Bosch M7.9.7 e3, e4 -> ВАЗ";
+  for (const bool afterAGoodLoad : {false, true}) {
+    for (const QString& bad : {empty, noise}) {
+      Harness h;
+      h.window.show();
+      h.chooseProfile("RVazEbu_m797e3", afterAGoodLoad ? data("vaz/b797.log") : bad);
+      if (afterAGoodLoad) {
+        h.panel().load->click();
+        QVERIFY(h.log.rowCount() > 0);
+        h.panel().logPath->setText(bad);
+      }
+      h.panel().load->click();
+      const QString road = QFileInfo(bad).fileName() + (afterAGoodLoad ? " after a good load" : "");
+      QVERIFY2(!h.errors.isEmpty(), qPrintable(road));
+      QCOMPARE(h.log.rowCount(), 0);
+      QVERIFY2(h.cmd->chooserPage()->findChild<QRadioButton*>("RVazEbu_m797e3")->isChecked(),
+               qPrintable(road));
+      QCOMPARE(h.panel().oldProfile->text(), "текущий: " + profile);
+      QCOMPARE(h.window.windowTitle(), "Korvanta, v.1.5.4. Профиль: " + profile + ",   лог: " + bad + ".");
+    }
+  }
 }
 
 // A pipe put in the log's place after the check ends the load at once with an error box:
