@@ -28,6 +28,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <thread>
 
@@ -135,6 +136,7 @@ class TestLoadCommand : public QObject {
   void runningOutOfMemorySaysSoAndKeepsTheWindow_data();
   void runningOutOfMemorySaysSoAndKeepsTheWindow();
   void csvLoadsAndBrowses();
+  void wideCsvRowEndsOnAWholeValue();
   void trackChangeWithoutRowsDoesNothing();
   void fieldExitRules();
   void makingTheCommandPreparesNoMemory();
@@ -289,7 +291,11 @@ void TestLoadCommand::goodLoadThenStepFrames() {
   QCOMPARE(h.row.frameLabel->text(), QString("кадр: 0 / %1").arg(rows - 1));
   QVERIFY(h.row.timeLabel->text().contains(" / "));
   const QString raw0 = QString::fromStdString(text::cp1251ToUtf8(h.log.FrameValueTable[0].cell(0, 0)));
-  QCOMPARE(h.row.rawLine->text(), raw0.trimmed() + " ...");
+  // The answer, as far as whole bytes fit the field, and " ...".
+  const QString shown = h.row.rawLine->text();
+  QVERIFY2(shown.endsWith(" ...") && raw0.trimmed().startsWith(shown.chopped(4)), qPrintable(shown));
+  QVERIFY(shown.size() == raw0.trimmed().size() + 4 || raw0.trimmed().at(shown.size() - 4) == ' ');
+  QVERIFY(h.row.rawLine->fontMetrics().horizontalAdvance(shown) < h.row.rawLine->contentsRect().width());
 
   // The general table reads the core tables: one row per frame, one column per parameter.
   TableModel& m = h.table->model();
@@ -573,6 +579,45 @@ void TestLoadCommand::csvLoadsAndBrowses() {
   // Frame column in time mode shows clock texts.
   h.table->timeRadio()->setChecked(true);
   QCOMPARE(h.table->model().frameText(0), QString("0:00:00,3"));
+}
+
+// A CSV row wider than the raw line ends on a whole value and " ...", as a long answer
+// of a log does, at every width of the field: never cut inside a value at the edge.
+void TestLoadCommand::wideCsvRowEndsOnAWholeValue() {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("wide.csv");
+  QByteArray header;
+  QByteArray row;
+  for (int c = 0; c < 80; ++c) {
+    header += (c ? ";" : "") + QByteArray("p") + QByteArray::number(c);
+    row += (c ? ";" : "") + QByteArray::number(1000 + c) + ",25";
+  }
+  {
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(header + "\r\n" + row + "\r\n" + row + "\r\n");
+  }
+  Harness h;
+  h.window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+  h.nextFile = file;
+  h.panel().csvKind->setChecked(true);
+  h.panel().load->click();
+  QVERIFY2(h.errors.isEmpty(), qPrintable(h.errors.join("|")));
+  QCOMPARE(h.log.rowCount(), 2);
+  QLineEdit* raw = h.row.rawLine;
+  int before = INT_MAX;
+  for (int width : {1200, 700}) {
+    h.window.resize(width, 800);
+    QTRY_COMPARE(h.window.width(), width);
+    const QString shown = raw->text();
+    QVERIFY2(shown.endsWith(" ..."), qPrintable(shown));
+    const QString head = shown.chopped(4);
+    QVERIFY2(QString::fromLatin1(row).startsWith(head) && row.at(head.size()) == ';', qPrintable(shown));
+    QVERIFY(raw->fontMetrics().horizontalAdvance(shown) < raw->contentsRect().width());
+    QVERIFY(head.size() < before);
+    before = static_cast<int>(head.size());
+  }
 }
 
 void TestLoadCommand::trackChangeWithoutRowsDoesNothing() {
