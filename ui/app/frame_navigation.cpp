@@ -1,6 +1,6 @@
 #include "ui/app/frame_navigation.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,14 +132,37 @@ void FrameNavigation::showRawLine(int frame) {
   // margin of two pixels a side, less the cursor's pixel.
   const QMargins m = w_.rawLine->textMargins();
   const int room = w_.rawLine->contentsRect().width() - m.left() - m.right() - 5;
-  const QFontMetrics metrics = w_.rawLine->fontMetrics();
-  const std::string shown = tables::FittedRawLineText(
-      text::trim1251(log.FrameValueTable[0].cell(p, 0)), hex,
-      [&](std::string_view t) { return metrics.horizontalAdvance(fromCp(t)) <= room; });
+  // A head's width is the sum of its characters' advances, looked up: measuring a CSV
+  // row of thousands of characters at every step would cost more than the step.
+  const std::array<qreal, 256>& advances = characterAdvances();
+  const auto fits = [&advances, room](std::string_view t) {
+    qreal width = 0;
+    for (char c : t) {
+      width += advances[static_cast<unsigned char>(c)];
+      if (width > room) return false;
+    }
+    return true;
+  };
+  const std::string shown =
+      tables::FittedRawLineText(text::trim1251(log.FrameValueTable[0].cell(p, 0)), hex, fits);
   const QString text = fromCp(shown);
   if (w_.rawLine->text() == text) return;
   w_.rawLine->setText(text);
   w_.rawLine->setCursorPosition(0);
+}
+
+// The advance of every Windows-1251 character in the raw line's font, measured once per
+// font.
+const std::array<qreal, 256>& FrameNavigation::characterAdvances() {
+  const QFont font = w_.rawLine->font();
+  if (advancesFont_ != font.key()) {
+    const QFontMetricsF metrics(font);
+    for (int c = 0; c < 256; ++c)
+      advances_[static_cast<std::size_t>(c)] =
+          metrics.horizontalAdvance(fromCp(std::string(1, static_cast<char>(c))));
+    advancesFont_ = font.key();
+  }
+  return advances_;
 }
 
 void FrameNavigation::clearRow() {

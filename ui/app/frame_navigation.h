@@ -11,7 +11,10 @@
 // width changes.
 #include <QElapsedTimer>
 #include <QObject>
+#include <QString>
 #include <QTimer>
+
+#include <array>
 
 #include "core/tables/frame_view.h"
 
@@ -61,6 +64,7 @@ class FrameNavigation : public QObject {
   void draw(int frame);
   // The frame's raw line, cut to the field's width on a whole byte or value.
   void showRawLine(int frame);
+  const std::array<qreal, 256>& characterAdvances();
   void clearRow();
   void openLoadedFrames();
   bool hasRows() const;
@@ -72,6 +76,8 @@ class FrameNavigation : public QObject {
   tables::RedrawThrottle throttle_;
   QElapsedTimer clock_;
   QTimer trailing_;
+  QString advancesFont_;
+  std::array<qreal, 256> advances_{};
 };
 
 }  // namespace korvanta::ui
