@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
@@ -47,6 +48,50 @@ std::string RawLineText(std::string_view raw, bool hexMode) {
   }
   out += TokenChar(token);
   return out + " ...";
+}
+
+namespace {
+// The character that parts the fields of a hex-mode line.
+char FieldSeparator(std::string_view line) {
+  for (char c : {'\t', ';', ','})
+    if (line.find(c) != std::string_view::npos) return c;
+  return ' ';
+}
+}  // namespace
+
+std::string FittedRawLineText(std::string_view raw, bool hexMode,
+                              const std::function<bool(std::string_view)>& fits) {
+  std::string whole = RawLineText(raw, hexMode);
+  if (whole.empty() || fits(whole)) return whole;
+  static constexpr std::string_view kSuffix = " ...";
+  const std::string_view line = std::string_view(whole).substr(0, whole.size() - kSuffix.size());
+  // Every place a head may end: before each separator, or after every character.
+  std::vector<std::size_t> ends;
+  if (hexMode) {
+    const char separator = FieldSeparator(line);
+    for (std::size_t i = 1; i < line.size(); ++i)
+      if (line[i] == separator && line[i - 1] != separator) ends.push_back(i);
+  } else {
+    for (std::size_t i = 1; i < line.size(); ++i) ends.push_back(i);
+  }
+  if (ends.empty()) return whole;
+  auto head = [&](std::size_t end) {
+    std::string out(line.substr(0, end));
+    out += kSuffix;
+    return out;
+  };
+  // The longest head that fits, by halving: a longer head never fits where a shorter fails.
+  std::size_t low = 0;
+  std::size_t high = ends.size();
+  while (low < high) {
+    const std::size_t mid = (low + high) / 2;
+    if (fits(head(ends[mid]))) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  return head(ends[low == 0 ? 0 : low - 1]);
 }
 
 void RedrawThrottle::setIntervalUnits(int intervalUnits) {

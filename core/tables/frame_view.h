@@ -1,6 +1,7 @@
 #pragma once
 // The texts of the frame row beside the track bar and the redraw throttle of frame
 // navigation, decided without widgets. Texts are Windows-1251.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,17 @@ std::string TimeLabelText(const intake::LoadedLog& log, int frame, char decimalS
 // Windows-1251 character, "00", "10", "0d" and tokens that are not hexadecimal as one
 // blank, then " ...". An empty (blank) text gives an empty line.
 std::string RawLineText(std::string_view raw, bool hexMode);
+
+// The raw line as a field of limited width shows it. The whole line when `fits` takes
+// it; otherwise the longest head of the line that ends on a whole field, followed by
+// " ...", so the line never ends cut in the middle of a value. In hex mode a field is a
+// byte of an answer or a value of a CSV row: the row's fields are parted by a tab, else a
+// semicolon, else a comma, whichever the row holds first in that order, a log's bytes by
+// blanks. In character mode every character is a field of its own. When not even the
+// first field fits, it is shown with " ..." anyway (the field cuts it). `fits` must take
+// every head of a text it takes.
+std::string FittedRawLineText(std::string_view raw, bool hexMode,
+                              const std::function<bool(std::string_view)>& fits);
 
 // Redraws at most once per interval; a change that comes sooner is not drawn at once,
 // and the caller redraws once more when retryInMs() has passed, so the views never stay

@@ -1,11 +1,14 @@
 #include "ui/app/frame_navigation.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+
+#include <algorithm>
 
 #include "core/intake/log_tables.h"
 #include "core/text/cp1251.h"
@@ -29,6 +32,7 @@ FrameNavigation::FrameNavigation(LogSession& session, const FrameRowWidgets& wid
     w_.track->installEventFilter(this);
     connect(w_.track, &QSlider::valueChanged, this, [this] { trackChange(); });
   }
+  if (w_.rawLine) w_.rawLine->installEventFilter(this);
   if (w_.rawHex)
     connect(w_.rawHex, &QRadioButton::toggled, this, [this] {
       if (frameViewActive_ && hasRows()) redrawNow();
@@ -47,6 +51,10 @@ FrameNavigation::FrameNavigation(LogSession& session, const FrameRowWidgets& wid
 // The down keys go the way the frame numbers run: Page Down ten frames on and Down one
 // on, Page Up and Up back (Left and Right follow the bar's direction as they are).
 bool FrameNavigation::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == w_.rawLine && e->type() == QEvent::Resize) {
+    if (frameViewActive_ && hasRows()) showRawLine(session_.currentFrame());
+    return false;
+  }
   if (watched == w_.track && e->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(e);
     QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
@@ -112,11 +120,49 @@ void FrameNavigation::draw(int frame) {
   const char sep = session_.decimalSeparator();
   if (w_.frameLabel) w_.frameLabel->setText(fromCp(tables::FrameLabelText(p, log.LastFrameText)));
   if (w_.timeLabel) w_.timeLabel->setText(fromCp(tables::TimeLabelText(log, p, sep)));
-  if (w_.rawLine) {
-    const bool hex = !w_.rawHex || w_.rawHex->isChecked();
-    w_.rawLine->setText(fromCp(tables::RawLineText(text::trim1251(log.FrameValueTable[0].cell(p, 0)), hex)));
-    w_.rawLine->setCursorPosition(0);
+  showRawLine(p);
+}
+
+void FrameNavigation::showRawLine(int frame) {
+  if (!w_.rawLine) return;
+  const intake::LoadedLog& log = session_.log();
+  const int p = std::clamp(frame, 0, log.rowCount() - 1);
+  const bool hex = !w_.rawHex || w_.rawHex->isChecked();
+  // The room the field gives its text: inside its text margins and the edit's own
+  // margin of two pixels a side, less the cursor's pixel.
+  const QMargins m = w_.rawLine->textMargins();
+  const int room = w_.rawLine->contentsRect().width() - m.left() - m.right() - 5;
+  // A head's width is the sum of its characters' advances, looked up: measuring a CSV
+  // row of thousands of characters at every step would cost more than the step.
+  const std::array<qreal, 256>& advances = characterAdvances();
+  const auto fits = [&advances, room](std::string_view t) {
+    qreal width = 0;
+    for (char c : t) {
+      width += advances[static_cast<unsigned char>(c)];
+      if (width > room) return false;
+    }
+    return true;
+  };
+  const std::string shown =
+      tables::FittedRawLineText(text::trim1251(log.FrameValueTable[0].cell(p, 0)), hex, fits);
+  const QString text = fromCp(shown);
+  if (w_.rawLine->text() == text) return;
+  w_.rawLine->setText(text);
+  w_.rawLine->setCursorPosition(0);
+}
+
+// The advance of every Windows-1251 character in the raw line's font, measured once per
+// font.
+const std::array<qreal, 256>& FrameNavigation::characterAdvances() {
+  const QFont font = w_.rawLine->font();
+  if (advancesFont_ != font.key()) {
+    const QFontMetricsF metrics(font);
+    for (int c = 0; c < 256; ++c)
+      advances_[static_cast<std::size_t>(c)] =
+          metrics.horizontalAdvance(fromCp(std::string(1, static_cast<char>(c))));
+    advancesFont_ = font.key();
   }
+  return advances_;
 }
 
 void FrameNavigation::clearRow() {

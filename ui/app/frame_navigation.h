@@ -6,10 +6,15 @@
 // a move that falls inside the interval is passed on by one trailing step once
 // the interval has passed, so the views never stay on an older frame than the bar.
 // Only the bar's moves are throttled: a sector being rebuilt draws the current frame
-// itself, at once, when the sector assignment reports it changed.
+// itself, at once, when the sector assignment reports it changed. A raw line wider
+// than its field ends on a whole byte or value and " ...", cut again when the field's
+// width changes.
 #include <QElapsedTimer>
 #include <QObject>
+#include <QString>
 #include <QTimer>
+
+#include <array>
 
 #include "core/tables/frame_view.h"
 
@@ -57,6 +62,9 @@ class FrameNavigation : public QObject {
 
  private:
   void draw(int frame);
+  // The frame's raw line, cut to the field's width on a whole byte or value.
+  void showRawLine(int frame);
+  const std::array<qreal, 256>& characterAdvances();
   void clearRow();
   void openLoadedFrames();
   bool hasRows() const;
@@ -68,6 +76,8 @@ class FrameNavigation : public QObject {
   tables::RedrawThrottle throttle_;
   QElapsedTimer clock_;
   QTimer trailing_;
+  QString advancesFont_;
+  std::array<qreal, 256> advances_{};
 };
 
 }  // namespace korvanta::ui

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
@@ -17,13 +18,59 @@
 
 namespace korvanta::ui {
 
+namespace {
+
+// Where the program last saw the pointer, from the mouse events of all its windows. An
+// enter where the pointer already was is a window or a widget that closed, opened or
+// appeared under a pointer that stood still: no move of the user's.
+class PointerRecord : public QObject {
+ public:
+  static PointerRecord& instance() {
+    static PointerRecord* record = [] {
+      auto* r = new PointerRecord(qApp);
+      qApp->installEventFilter(r);
+      return r;
+    }();
+    return *record;
+  }
+
+  bool stoodStill(const QEvent* e) const {
+    const auto* enter = dynamic_cast<const QEnterEvent*>(e);
+    if (!enter || !seen_) return false;
+    return (enter->globalPosition() - last_).manhattanLength() < 1.0;
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+        last_ = static_cast<QMouseEvent*>(e)->globalPosition();
+        seen_ = true;
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  using QObject::QObject;
+  QPointF last_;
+  bool seen_ = false;
+};
+
+}  // namespace
+
 void focusOnceShown(QWidget* page, std::function<void()> focus) {
   QTimer::singleShot(0, page, [page, focus = std::move(focus)] {
     if (page->isVisible() && !QApplication::activeModalWidget()) focus();
   });
 }
 
-FocusWheel::FocusWheel(QObject* parent) : QObject(parent) {}
+FocusWheel::FocusWheel(QObject* parent) : QObject(parent) { PointerRecord::instance(); }
 
 void FocusWheel::add(FocusMember m, const std::vector<QWidget*>& alsoOn) {
   const int index = static_cast<int>(members_.size());
@@ -67,6 +114,9 @@ bool FocusWheel::memberEvent(const FocusMember& m, QEvent* e) {
   switch (e->type()) {
     case QEvent::Enter:
     case QEvent::MouseMove: {
+      // The focus follows the pointer's moves: a selection window closed over a table
+      // leaves the frame track bar the focus it handed back.
+      if (PointerRecord::instance().stoodStill(e)) return false;
       if (m.skip && m.skip()) return false;
       if (m.before) m.before();
       QWidget* target = m.toFrameTrack ? track_.data() : m.target;

@@ -6,6 +6,9 @@
 // wheel to a focused control. Track bars of the family turn with the wheel only while
 // focused; unfocused, the box around them scrolls.
 //
+// The focus follows the pointer's moves only: an enter where the pointer already stood
+// (a window closed or a widget appeared under it) leaves the focus where it is.
+//
 // Each page makes its family in its constructor and joins its own controls; members
 // that hand the focus to the frame row (its track bar, else its raw line) get those
 // once the window has composed its frame row (setFrameRow).

@@ -185,8 +185,8 @@ void LoadCommand::finishLoad(bool ok, const std::array<std::string, profiles::kT
     parts_.session->finishLoad(profileTabs_, tabCaptions, code);
     return;
   }
-  // No log is loaded: the caption names none, as at start.
-  parts_.session->requestCaption(QString::fromUtf8(startCaption().c_str()));
+  // The caption keeps the profile and the log the load was given, as the profile's radio
+  // and the line under the buttons do: it is set before the reading and a failure leaves it.
   parts_.session->failLoad(profileTabs_, tabCaptions, code);
 }
 

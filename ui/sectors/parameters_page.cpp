@@ -37,6 +37,9 @@ ParametersPage::ParametersPage(LogSession& session, SettingsBinding& settings, S
       scroll->setWidgetResizable(true);
       scroll->setFrameShape(QFrame::Box);
       scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      // No tab stop: the box draws no focus, and the wheel scrolls it under the pointer.
+      // The keys reach the sector through its "..." button.
+      scroll->setFocusPolicy(Qt::NoFocus);
       auto* view = new SectorPanelsView(s, session, settings, assignment, dialogs);
       scroll->setWidget(view);
       boxes_[s - 1] = scroll;

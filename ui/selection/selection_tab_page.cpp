@@ -332,10 +332,13 @@ void SelectionTabPage::setFixedListHeight(bool on) {
 
 void SelectionTabPage::toggleItem(int item) { showTickOutcome(selection().toggle(item)); }
 
+// Every tick goes; the count says so at once. "Выбрать" stays as the last tick left it:
+// pressed with nothing ticked it gives the sector its tab's caption over no panels.
 void SelectionTabPage::uncheckAll() {
   uncheck_->setEnabled(false);
   selection().uncheckAll();
   checkModel_->ticksChanged();
+  countLabel_->setText(fromCp(selection::chosenCountText(selection().tickCount())));
   refreshOrder(-1);
   refreshSets();
 }

@@ -27,6 +27,34 @@ TEST(RawLineText, HexAndCharacterModes) {
   EXPECT_EQ(RawLineText("c0", false), text::utf8ToCp1251("А ..."));  // Windows-1251
 }
 
+// A line wider than its field ends on a whole byte or value and " ...", never cut
+// inside a value: a CSV row's decimal commas stay inside its values when it is parted by
+// semicolons or tabs. The width is counted in characters here.
+TEST(FittedRawLineText, EndsOnAWholeFieldAndTheMark) {
+  struct Case {
+    const char* raw;
+    bool hex;
+    std::size_t room;
+    std::string want;
+  } cases[] = {
+      {"61 01 0a 1b 2c", true, 18, "61 01 0a 1b 2c ..."},  // fits whole
+      {"61 01 0a 1b 2c", true, 17, "61 01 0a 1b ..."},
+      {"61 01 0a 1b 2c", true, 14, "61 01 0a ..."},
+      {"920;255;da;13,9;0,3", true, 18, "920;255;da ..."},
+      {"920;255;da;13,9;0,3", true, 19, "920;255;da;13,9 ..."},
+      {"920;;0,5;7", true, 10, "920 ..."},  // an empty value is no place to end
+      {"920,255,da,13.9,0.3", true, 15, "920,255,da ..."},
+      {"920\t13,9\t0,3", true, 14, "920\t13,9 ..."},
+      {"41 42 43 44", false, 7, "ABC ..."},  // characters: any of them
+      {"61 01 0a", true, 3, "61 ..."},       // not even the first field: it anyway
+      {"", true, 0, ""},
+  };
+  for (const auto& c : cases) {
+    const auto fits = [&](std::string_view t) { return t.size() <= c.room; };
+    EXPECT_EQ(FittedRawLineText(c.raw, c.hex, fits), c.want) << c.raw << " in " << c.room;
+  }
+}
+
 TEST(FrameLabels, FrameAndTimeTexts) {
   intake::LoadedLog log;
   log.GroupColCount = {3, 2, 2, 2};

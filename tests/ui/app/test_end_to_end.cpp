@@ -20,6 +20,7 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -145,6 +146,8 @@ class EndToEndTest : public QObject {
   void chartGroupSavesAndLoadsASet();
   void removedColumnReopensWithItsTicksAndOrder();
   void tablesAskForTheirOwnChoices();
+  void aTableChoiceGivesTheTrackTheFocusBack();
+  void uncheckingEverythingCountsNoTicks();
   void freeTablesFollowTheChartsQuietlyThroughLoads();
   void sectorViewsWaitWhileTheirChoiceIsOpen();
   void chartGroupEditNeverOverwritesAnotherSectorsSet();
@@ -652,6 +655,88 @@ void EndToEndTest::tablesAskForTheirOwnChoices() {
   QCOMPARE(shownOrder, (std::vector<int>{5, 6, 7}));
   QCOMPARE(table->panel()->model().parameterCount(), 1);
   QCOMPARE(w.sectors().sector(2).order, (std::vector<int>{2, 3}));
+}
+
+// A sector table's "..." on "Таблицы (верх)" or "(низ)", any of the three, and "Выбрать"
+// or "Закрыть" in the selection window: the window closes over table 1's grid, and the
+// pointer, standing still where the button was, enters the grid. The frame track bar keeps
+// the focus the closing handed it, so the arrow keys step frames; a move of the pointer
+// over the grid then gives the grid the focus, as it does everywhere.
+void EndToEndTest::aTableChoiceGivesTheTrackTheFocusBack() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  auto* track = child<QSlider>(&w, "Track");
+  bool accept = true;
+  QPointF pointer;  // where the pointer stood when the window closed
+  p.inSelectionWindow = [&](QDialog& d) {
+    if (accept) {
+      child<QPushButton>(&d, "ButEbuUnCheck")->click();
+      auto* list = child<QAbstractItemView>(&d, "ChEbu");
+      for (int r : {1, 2}) clickRow(list, r);
+    }
+    auto* button = child<QPushButton>(&d, accept ? "ButEbuOk" : "ButEbuNo");
+    pointer = button->mapToGlobal(QPointF(button->rect().center()));
+    QTest::mouseClick(button, Qt::LeftButton);
+  };
+  for (int row = 0; row < 2; ++row) {
+    w.pageAll()->setCurrentIndex(5 + row);
+    QApplication::processEvents();
+    QTableView* firstGrid = w.tablesPage(row)->table(0)->panel()->grid();
+    for (int table = 0; table < 3; ++table) {
+      for (const bool chosen : {true, false}) {
+        accept = chosen;
+        const int sector = row * 3 + table + 1;
+        const QString road = QString("table %1, %2").arg(sector).arg(chosen ? "Выбрать" : "Закрыть");
+        auto* choose = child<QToolButton>(&w, QString("ButScrTbl1_%1").arg(sector));
+        QTest::mouseClick(choose, Qt::LeftButton);
+        QVERIFY2(!w.sectors().sector(row * 3 + 1).parameters.empty(), qPrintable(road));
+        QVERIFY2(firstGrid->isVisible(), qPrintable(road));
+        QEnterEvent still(QPointF(5, 5), QPointF(5, 5), pointer);
+        QApplication::sendEvent(firstGrid->viewport(), &still);
+        QVERIFY2(w.focusWidget() == track,
+                 qPrintable(road + ": " + (w.focusWidget() ? w.focusWidget()->objectName() : "none")));
+        QTest::mouseMove(firstGrid->viewport(), QPoint(20, 20));
+        QVERIFY2(w.focusWidget() == firstGrid, qPrintable(road));
+      }
+    }
+  }
+}
+
+// "Снять отметки" unticks every row and the count says so; "Выбрать" is left as the last
+// tick left it, and pressed with nothing ticked gives the sector its tab's caption over
+// no panels.
+void EndToEndTest::uncheckingEverythingCountsNoTicks() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  p.inSelectionWindow = [&](QDialog& d) {
+    auto* list = child<QAbstractItemView>(&d, "ChEbu");
+    auto* count = child<QLabel>(&d, "LKolChEbu");
+    auto* uncheck = child<QPushButton>(&d, "ButEbuUnCheck");
+    for (int r : {2, 3}) clickRow(list, r);
+    QCOMPARE(count->text(), QString::fromUtf8("Выбрано: 2 парам. из 12"));
+    QTest::mouseClick(uncheck, Qt::LeftButton);
+    QCOMPARE(count->text(), QString::fromUtf8("Выбрано: 0 парам. из 12"));
+    QVERIFY(!uncheck->isEnabled());
+    QCOMPARE(child<QAbstractItemView>(&d, "TrListEbu")->model()->rowCount(), 0);
+    // A tick after it counts from none.
+    clickRow(list, 5);
+    QCOMPARE(count->text(), QString::fromUtf8("Выбрано: 1 парам. из 12"));
+    QTest::mouseClick(uncheck, Qt::LeftButton);
+    QCOMPARE(count->text(), QString::fromUtf8("Выбрано: 0 парам. из 12"));
+    auto* ok = child<QPushButton>(&d, "ButEbuOk");
+    QVERIFY(ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+  };
+  w.pageAll()->setCurrentIndex(1);
+  QApplication::processEvents();
+  QTest::mouseClick(child<QToolButton>(&w, "ButScroll1_1"), Qt::LeftButton);
+  QCOMPARE(p.dialogRuns, 1);
+  const selection::SectorSelection& sel = w.sectors().sector(1);
+  QCOMPARE(fromCp(text::trim1251(sel.caption)), QString::fromUtf8("Осн. парам. ЭБУ"));
+  QVERIFY(sel.parameters.empty());
+  QCOMPARE(w.tablesPage(0)->table(0)->panel()->model().parameterCount(), 0);
 }
 
 // The three chart-tab tables in "Произвольный набор параметров": a load of another

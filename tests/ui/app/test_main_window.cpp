@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <map>
 #include <memory>
 
 #include "core/app/ini_file.h"
@@ -667,6 +669,34 @@ class MainWindowTest : public QObject {
       r.find<QCheckBox>(box)->toggle();
       QVERIFY2(w.frameNavigation()->redrawCount() == ++expected, box);
     }
+  }
+
+  // On "Параметры" the Tab key goes from one sector's "..." straight to the next, and each
+  // shows the focus it has: the sector boxes around them are no tab stops.
+  void parametersTabStopsShowTheirFocus() {
+    Run r;
+    MainWindow& w = r.start();
+    w.pageAll()->setCurrentIndex(1);
+    QApplication::processEvents();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QWidget* page = w.pageAll()->currentWidget();
+    const QStringList buttons{"ButScroll1_1", "ButScroll1_4", "ButScroll1_2",
+                              "ButScroll1_5", "ButScroll1_3", "ButScroll1_6"};
+    std::map<QString, QImage> unfocused;
+    for (const QString& name : buttons) unfocused[name] = r.find<QWidget>(name)->grab().toImage();
+    // The keys come from the page control's tabs.
+    w.pageAll()->tabBar()->setFocus();
+    QTest::keyClick(w.pageAll()->tabBar(), Qt::Key_Tab);
+    QStringList reached;
+    for (QWidget* f = QApplication::focusWidget(); f && page->isAncestorOf(f) && reached.size() < 20;
+         f = QApplication::focusWidget()) {
+      reached << f->objectName();
+      QVERIFY2(unfocused.count(f->objectName()) && f->grab().toImage() != unfocused[f->objectName()],
+               qPrintable(f->objectName()));
+      QTest::keyClick(f, Qt::Key_Tab);
+    }
+    QCOMPARE(reached, buttons);
   }
 
   void mouseOverGivesFocusUnlessGuarded() {

@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QCompleter>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +28,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <thread>
 
@@ -125,6 +128,7 @@ class TestLoadCommand : public QObject {
   void messagesOfTheChecks();
   void goodLoadThenStepFrames();
   void vanishedFileEndsIdleWithErrorBox();
+  void aFailedLoadKeepsTheProfileInTheCaption();
   void pipeInTheLogsPlaceEndsPromptly();
   void loadsThatTellSomethingKeepTheirFrames();
   void pathOutsideTheCodePageLoads();
@@ -132,6 +136,7 @@ class TestLoadCommand : public QObject {
   void runningOutOfMemorySaysSoAndKeepsTheWindow_data();
   void runningOutOfMemorySaysSoAndKeepsTheWindow();
   void csvLoadsAndBrowses();
+  void wideCsvRowEndsOnAWholeValue();
   void trackChangeWithoutRowsDoesNothing();
   void fieldExitRules();
   void makingTheCommandPreparesNoMemory();
@@ -286,7 +291,11 @@ void TestLoadCommand::goodLoadThenStepFrames() {
   QCOMPARE(h.row.frameLabel->text(), QString("кадр: 0 / %1").arg(rows - 1));
   QVERIFY(h.row.timeLabel->text().contains(" / "));
   const QString raw0 = QString::fromStdString(text::cp1251ToUtf8(h.log.FrameValueTable[0].cell(0, 0)));
-  QCOMPARE(h.row.rawLine->text(), raw0.trimmed() + " ...");
+  // The answer, as far as whole bytes fit the field, and " ...".
+  const QString shown = h.row.rawLine->text();
+  QVERIFY2(shown.endsWith(" ...") && raw0.trimmed().startsWith(shown.chopped(4)), qPrintable(shown));
+  QVERIFY(shown.size() == raw0.trimmed().size() + 4 || raw0.trimmed().at(shown.size() - 4) == ' ');
+  QVERIFY(h.row.rawLine->fontMetrics().horizontalAdvance(shown) < h.row.rawLine->contentsRect().width());
 
   // The general table reads the core tables: one row per frame, one column per parameter.
   TableModel& m = h.table->model();
@@ -341,8 +350,52 @@ void TestLoadCommand::vanishedFileEndsIdleWithErrorBox() {
   QCOMPARE(h.log.rowCount(), 0);
   QCOMPARE(h.table->model().rowCount(), 0);
   QVERIFY(!h.nav->frameViewActive());
-  // The caption names no log, as at start.
-  QCOMPARE(h.window.windowTitle(), QString("Korvanta, v.1.5.4. Выберите профиль."));
+  // The caption names the profile in force and the file the load was given.
+  QCOMPARE(h.window.windowTitle(),
+           "Korvanta, v.1.5.4. Профиль: Bosch M7.9.7 e3, e4 -> ВАЗ,   лог: " + vanished + ".");
+}
+
+// A load that fails on what it reads (an empty log, random bytes), with the profile
+// newly chosen or kept from a good load: the caption names the profile, as the radio and
+// the line under the buttons do, and the log it was given; never the start's
+// "Выберите профиль.".
+void TestLoadCommand::aFailedLoadKeepsTheProfileInTheCaption() {
+  QTemporaryDir dir;
+  const QString empty = dir.filePath("empty.log");
+  const QString noise = dir.filePath("noise.log");
+  QVERIFY(QFile(empty).open(QIODevice::WriteOnly));
+  {
+    QFile f(noise);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QByteArray bytes(4096, Qt::Uninitialized);
+    quint32 x = 2463534242u;
+    for (char& b : bytes) {
+      x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+      b = static_cast<char>(x & 0xFF);
+    }
+    f.write(bytes);
+  }
+  const QString profile = "Bosch M7.9.7 e3, e4 -> ВАЗ";
+  for (const bool afterAGoodLoad : {false, true}) {
+    for (const QString& bad : {empty, noise}) {
+      Harness h;
+      h.window.show();
+      h.chooseProfile("RVazEbu_m797e3", afterAGoodLoad ? data("vaz/b797.log") : bad);
+      if (afterAGoodLoad) {
+        h.panel().load->click();
+        QVERIFY(h.log.rowCount() > 0);
+        h.panel().logPath->setText(bad);
+      }
+      h.panel().load->click();
+      const QString road = QFileInfo(bad).fileName() + (afterAGoodLoad ? " after a good load" : "");
+      QVERIFY2(!h.errors.isEmpty(), qPrintable(road));
+      QCOMPARE(h.log.rowCount(), 0);
+      QVERIFY2(h.cmd->chooserPage()->findChild<QRadioButton*>("RVazEbu_m797e3")->isChecked(),
+               qPrintable(road));
+      QCOMPARE(h.panel().oldProfile->text(), "текущий: " + profile);
+      QCOMPARE(h.window.windowTitle(), "Korvanta, v.1.5.4. Профиль: " + profile + ",   лог: " + bad + ".");
+    }
+  }
 }
 
 // A pipe put in the log's place after the check ends the load at once with an error box:
@@ -526,6 +579,45 @@ void TestLoadCommand::csvLoadsAndBrowses() {
   // Frame column in time mode shows clock texts.
   h.table->timeRadio()->setChecked(true);
   QCOMPARE(h.table->model().frameText(0), QString("0:00:00,3"));
+}
+
+// A CSV row wider than the raw line ends on a whole value and " ...", as a long answer
+// of a log does, at every width of the field: never cut inside a value at the edge.
+void TestLoadCommand::wideCsvRowEndsOnAWholeValue() {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("wide.csv");
+  QByteArray header;
+  QByteArray row;
+  for (int c = 0; c < 80; ++c) {
+    header += (c ? ";" : "") + QByteArray("p") + QByteArray::number(c);
+    row += (c ? ";" : "") + QByteArray::number(1000 + c) + ",25";
+  }
+  {
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(header + "\r\n" + row + "\r\n" + row + "\r\n");
+  }
+  Harness h;
+  h.window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+  h.nextFile = file;
+  h.panel().csvKind->setChecked(true);
+  h.panel().load->click();
+  QVERIFY2(h.errors.isEmpty(), qPrintable(h.errors.join("|")));
+  QCOMPARE(h.log.rowCount(), 2);
+  QLineEdit* raw = h.row.rawLine;
+  int before = INT_MAX;
+  for (int width : {1200, 700}) {
+    h.window.resize(width, 800);
+    QTRY_COMPARE(h.window.width(), width);
+    const QString shown = raw->text();
+    QVERIFY2(shown.endsWith(" ..."), qPrintable(shown));
+    const QString head = shown.chopped(4);
+    QVERIFY2(QString::fromLatin1(row).startsWith(head) && row.at(head.size()) == ';', qPrintable(shown));
+    QVERIFY(raw->fontMetrics().horizontalAdvance(shown) < raw->contentsRect().width());
+    QVERIFY(head.size() < before);
+    before = static_cast<int>(head.size());
+  }
 }
 
 void TestLoadCommand::trackChangeWithoutRowsDoesNothing() {
