@@ -51,7 +51,8 @@ FrameNavigation::FrameNavigation(LogSession& session, const FrameRowWidgets& wid
 // The down keys go the way the frame numbers run: Page Down ten frames on and Down one
 // on, Page Up and Up back (Left and Right follow the bar's direction as they are).
 bool FrameNavigation::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == w_.rawLine && e->type() == QEvent::Resize) {
+  if (watched == w_.rawLine &&
+      (e->type() == QEvent::Resize || e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
     if (frameViewActive_ && hasRows()) showRawLine(session_.currentFrame());
     return false;
   }
@@ -128,6 +129,17 @@ void FrameNavigation::showRawLine(int frame) {
   const intake::LoadedLog& log = session_.log();
   const int p = std::clamp(frame, 0, log.rowCount() - 1);
   const bool hex = !w_.rawHex || w_.rawHex->isChecked();
+  const std::string_view raw = text::trim1251(log.FrameValueTable[0].cell(p, 0));
+  // A field the user went into holds the whole line, to be scrolled, selected and
+  // copied; out of it, the line is cut on a whole value to fit.
+  if (w_.rawLine->hasFocus()) {
+    const QString whole = fromCp(tables::RawLineText(raw, hex));
+    if (w_.rawLine->text() != whole) {
+      w_.rawLine->setText(whole);
+      w_.rawLine->setCursorPosition(0);
+    }
+    return;
+  }
   // The room the field gives its text: inside its text margins and the edit's own
   // margin of two pixels a side, less the cursor's pixel.
   const QMargins m = w_.rawLine->textMargins();
@@ -143,8 +155,7 @@ void FrameNavigation::showRawLine(int frame) {
     }
     return true;
   };
-  const std::string shown =
-      tables::FittedRawLineText(text::trim1251(log.FrameValueTable[0].cell(p, 0)), hex, fits);
+  const std::string shown = tables::FittedRawLineText(raw, hex, fits);
   const QString text = fromCp(shown);
   if (w_.rawLine->text() == text) return;
   w_.rawLine->setText(text);

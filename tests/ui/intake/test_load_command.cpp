@@ -618,6 +618,15 @@ void TestLoadCommand::wideCsvRowEndsOnAWholeValue() {
     QVERIFY(head.size() < before);
     before = static_cast<int>(head.size());
   }
+  // Inside the field the whole row stands, to be scrolled and copied; out of it, the cut.
+  const QString cut = raw->text();
+  h.window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&h.window));
+  raw->setFocus();
+  QTRY_VERIFY(raw->hasFocus());
+  QCOMPARE(raw->text(), QString::fromLatin1(row) + " ...");
+  h.row.track->setFocus();
+  QTRY_COMPARE(raw->text(), cut);
 }
 
 void TestLoadCommand::trackChangeWithoutRowsDoesNothing() {
