@@ -107,6 +107,14 @@ LogStyle probeLogStyle(std::string_view raw);
 class LineIndex {
  public:
   LineIndex() = default;
+  // Moved from, an index is empty (with no memory), as a moved-from vector is.
+  LineIndex(LineIndex&& other) noexcept
+      : memory_(std::move(other.memory_)), size_(std::exchange(other.size_, 0)) {}
+  LineIndex& operator=(LineIndex&& other) noexcept {
+    memory_ = std::move(other.memory_);
+    size_ = std::exchange(other.size_, 0);
+    return *this;
+  }
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
