@@ -57,13 +57,13 @@
 //    Who it serves: every load whose lines do not lie in kept line memory: each load of
 //    the decoding tool, and in the window a log of the send/receive style (read whole,
 //    never into the kept memory) or any log when no line memory is kept (the memory
-//    made ready ahead could not be had). What it saves (Release, a 10 MB log of each family,
-//    median of nine fresh processes of bench_load --load-once, alternated with it
-//    switched off): a peak resident size of 37.1 MB against 45.1 (VAZ ME17.9.7), 36.9
-//    against 44.9 (VAZ M1.5.4), 30.9 against 38.8 (climate) and 34.9 against 41.1 (GAZ
-//    M11E3), the first load's time the same within the noise; in the window
-//    (bench_ui_window, three alternated rounds) the M1.5.4 log's peak is 130 MB against
-//    135, the others' the same.
+//    made ready ahead could not be had). What it saves (Release, a 10 MB log of each
+//    family, median of nine fresh processes of bench_load --load-once, alternated with
+//    it switched off): a peak resident size of 37.1 MB against 45.1 (VAZ ME17.9.7),
+//    36.9 against 44.9 (VAZ M1.5.4), 30.9 against 38.8 (climate) and 34.9 against 41.1
+//    (GAZ M11E3), the first load's time the same within the noise. In the window, whose
+//    request/answer logs lie in the kept line memory, it hardly runs: over six
+//    alternated rounds of bench_ui_window the peaks are the same either way.
 // 5. The line memory given to keepLineMemory is taken by the next read
 //    (takeKeptLineMemory, from readNormalisedLog), which clears it before it writes:
 //    nothing read depends on what the memory held. One set is kept (the larger text).
@@ -75,17 +75,17 @@
 //    mapped, so that a smaller load leaves no page resident it never used: a written
 //    kept block that is large enough is taken before one only mapped. Who it serves:
 //    the window, whose loads of the three smaller families write less than the 36 MB.
-//    What it saves (bench_ui_window, Release, three alternated rounds against all of it
+//    What it saves (bench_ui_window, Release, six alternated rounds against all of it
 //    written): a peak resident size of 130 MB against 136 (VAZ M1.5.4), 128 against 136
-//    (climate) and 132 against 140 (GAZ M11E3), 141 either way for VAZ ME17.9.7, the
-//    first load's time the same within the noise. The window starts it on another
-//    thread as it starts up; nothing else does, so that a test or a tool that loads
-//    maps nothing beforehand. Only the line memory is waited for: a read of a log of
-//    the request/answer style that starts meanwhile waits in takeKeptLineMemory until
-//    all of it is ready, rather than making lines of its own beside it, while
-//    allocateBlock never waits, so that a block asked for meanwhile (the read's step, a
-//    log of the other style read whole, a CSV import) is cut from what is kept by then
-//    or mapped on its own. kBlocksOfALargeLog is measured by a test that loads the 10 MB
+//    (climate) and 132 against 140 (GAZ M11E3), 141 either way for VAZ ME17.9.7; the
+//    first load's medians (134 against 77 ms for ME17.9.7, 87 either way for M11E3) lie
+//    within the spread of either way's runs on the busy machine they were taken on.
+//    The window starts it on another thread as it starts up; nothing else does, so
+//    that a test or a tool that loads maps nothing beforehand. Only the line memory is waited for: a read of
+//    a log of the request/answer style that starts meanwhile waits in takeKeptLineMemory until all of it is
+//    ready, rather than making lines of its own beside it, while allocateBlock never waits, so that a block
+//    asked for meanwhile (the read's step, a log of the other style read whole, a CSV import) is cut from
+//    what is kept by then or mapped on its own. kBlocksOfALargeLog is measured by a test that loads the 10 MB
 //    benchmark log of every decoder family into memory made ready this way and checks
 //    that the load maps nothing more.
 #include <cstddef>
