@@ -67,7 +67,7 @@
 #include "bench/support/step_figures.h"
 #include "core/decoders/load_log.h"
 #include "core/intake/load_context.h"
-#include "core/intake/memory/load_memory.h"
+#include "core/intake/memory/load_memory_hooks.h"
 #include "core/intake/normalised_log.h"
 #include "core/profiles/csv_import.h"
 #include "core/profiles/profile_application.h"

@@ -421,7 +421,6 @@ bool IniFile::deleteKey(std::string_view section, std::string_view key) {
 
 bool IniFile::refuse(IniWriteRefusal why, const fs::path& place) {
   refusal_ = why;
-  refusalPlace_ = place;
   if (!refusalReported_ && refusalHandler_) {
     refusalReported_ = true;
     refusalHandler_(why, place);
@@ -431,7 +430,6 @@ bool IniFile::refuse(IniWriteRefusal why, const fs::path& place) {
 
 bool IniFile::modify(const std::function<bool(std::vector<Line>&)>& change) {
   refusal_ = IniWriteRefusal::None;
-  refusalPlace_.clear();
   // A symbolic link (a settings file kept elsewhere) stays a link: write its target,
   // when the link is the user's own in a folder nobody else may write, and points at a file.
   fs::path target = path_;

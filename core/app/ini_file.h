@@ -98,9 +98,8 @@ class IniFile {
   void setBeforeReplaceHook(std::function<bool()> hook) { beforeReplace_ = std::move(hook); }
 
   // Why the last write failed (None after a write that succeeded or was refused for
-  // its names), and the file or folder concerned.
+  // its names); the refusal handler hears the file or folder concerned.
   IniWriteRefusal lastRefusal() const { return refusal_; }
-  const std::filesystem::path& lastRefusalPlace() const { return refusalPlace_; }
   // Called at the first write of this object that fails for a reason above, and only
   // then: the user hears once that settings are not saved.
   using RefusalHandler = std::function<void(IniWriteRefusal, const std::filesystem::path& place)>;
@@ -140,7 +139,6 @@ class IniFile {
   mutable std::optional<Index> index_;
   std::function<bool()> beforeReplace_;
   IniWriteRefusal refusal_ = IniWriteRefusal::None;
-  std::filesystem::path refusalPlace_;
   RefusalHandler refusalHandler_;
   bool refusalReported_ = false;
 };

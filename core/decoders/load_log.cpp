@@ -90,7 +90,7 @@ DecodeOutcome LoadLogFileOrThrow(const std::filesystem::path& path, intake::Load
   // load, for the next one.
   options.releaseDecodedLines = !read.inKeptMemory;
   DecodeOutcome out = DecodeNormalisedLog(lines, std::move(options), log, std::move(progress));
-  intake::keepLineMemory(std::move(lines));
+  intake::keepLineMemory(lines.takeMemory());
   if (out.ok && read.cut)
     out.notices.insert(out.notices.begin(), LogCutNotice(read.bytesRead, read.fileBytes));
   return out;

@@ -137,6 +137,20 @@ class GroupFill {
   void restoreRanges();
 
  private:
+  // The steps of fill(), in order: the bit fields, the fields whose cells keep their
+  // input, the two-state bytes, the four-byte scales. Each step but the first is false
+  // when the row is to be held.
+  [[gnu::always_inline]] void fillBits(intake::FrameValueTable::RowWriter& row, const std::int16_t* bits);
+  template <typename Other>
+  [[gnu::always_inline]] bool fillInputs(intake::FrameValueTable::RowWriter& row, const char* lineStart,
+                                         Other& other);
+  template <typename Other>
+  [[gnu::always_inline]] bool fillFlags(intake::FrameValueTable::RowWriter& row, const char* lineStart,
+                                        Other& other);
+  template <typename Other>
+  [[gnu::always_inline]] bool fillWideScales(intake::FrameValueTable::RowWriter& row, const char* lineStart,
+                                             const char* lineEnd, char sep, Other& other);
+
   struct BitWrite {
     std::int32_t slot;   // FrameValueTable::columnSlot
     std::uint32_t code;  // the field's flag byte * 8 + its bit
@@ -211,6 +225,17 @@ class GroupFill {
 template <typename Other>
 bool GroupFill::fill(intake::FrameValueTable::RowWriter& row, const std::int16_t* bits, const char* lineStart,
                      const char* lineEnd, char sep, Other& other) {
+  fillBits(row, bits);
+  if (!fillInputs(row, lineStart, other) || !fillFlags(row, lineStart, other) ||
+      !fillWideScales(row, lineStart, lineEnd, sep, other))
+    return false;
+  for (const std::uint16_t i : otherFields_)
+    if (!other.general(row, i)) return false;
+  keys_.merge();
+  return true;
+}
+
+inline void GroupFill::fillBits(intake::FrameValueTable::RowWriter& row, const std::int16_t* bits) {
   if (bitsInOneByte_) {
     // The eight bit texts of each flag byte at once, then one byte per bit field.
     std::uint64_t* const chars = bitChars_.data();
@@ -232,6 +257,11 @@ bool GroupFill::fill(intake::FrameValueTable::RowWriter& row, const std::int16_t
         row.putAt(b.slot, kBitCells[code - '0']);
     }
   }
+}
+
+template <typename Other>
+inline bool GroupFill::fillInputs(intake::FrameValueTable::RowWriter& row, const char* lineStart,
+                                  Other& other) {
   // Inputs of one byte, then of two bytes first byte high, then first byte low; each
   // input's key into the row's keys (see KeyRanges), an input that is no pair of hex
   // digits the general way, its keys left out.
@@ -273,8 +303,12 @@ bool GroupFill::fill(intake::FrameValueTable::RowWriter& row, const std::int16_t
     }
     return true;
   };
-  if (!twoBytes(oneByte, highFirst, std::true_type{}) || !twoBytes(highFirst, inputs, std::false_type{}))
-    return false;
+  return twoBytes(oneByte, highFirst, std::true_type{}) && twoBytes(highFirst, inputs, std::false_type{});
+}
+
+template <typename Other>
+inline bool GroupFill::fillFlags(intake::FrameValueTable::RowWriter& row, const char* lineStart,
+                                 Other& other) {
   // Two-state routines of one byte into two-state columns: the code of the byte's text.
   // Their numbers, 0 and 1, are the column's preset extremes already.
   for (const FlagWrite& fw : flagWrites_) {
@@ -285,6 +319,12 @@ bool GroupFill::fill(intake::FrameValueTable::RowWriter& row, const std::int16_t
     }
     row.putCodeAt(fw.slot, flagCodes_[fw.codes + static_cast<std::uint32_t>(b)]);
   }
+  return true;
+}
+
+template <typename Other>
+inline bool GroupFill::fillWideScales(intake::FrameValueTable::RowWriter& row, const char* lineStart,
+                                      const char* lineEnd, char sep, Other& other) {
   // Four-byte scales whose window holds four hex pairs: their quick way, as a rule.
   for (const WideWrite& ww : wideWrites_) {
     const char* const w = lineStart + ww.charOffset;
@@ -306,9 +346,6 @@ bool GroupFill::fill(intake::FrameValueTable::RowWriter& row, const std::int16_t
     row.set(ww.column, v.text);
     other.number(ww.column, v);
   }
-  for (const std::uint16_t i : otherFields_)
-    if (!other.general(row, i)) return false;
-  keys_.merge();
   return true;
 }
 

@@ -226,21 +226,29 @@ void LoadContext::onOtherLine() {
 }
 
 void LoadContext::beginLoad() {
-  LoadedLog& log = log_;
-  log.clear();
+  clearForLoad();
+  const FirstPass pass = countFrames();
+  spreadFrameTimes(pass);
+  sizeTables(pass.rawBytes);
+  rewindForDecoding();
+}
+
+void LoadContext::clearForLoad() {
+  log_.clear();
   GroupAge = {};
   GroupLastTime = {};
   NextRequestArg.clear();
-
   for (int g = 0; g < kGroupCount; ++g) {
-    if (!log.groupActive(g)) continue;
-    const auto cols = static_cast<std::size_t>(std::max(log.GroupColCount[g], 0));
-    log.ParamMinTable[g].assign(cols, kMinUntouched);
-    log.ParamMaxTable[g].assign(cols, kMaxUntouched);
+    if (!log_.groupActive(g)) continue;
+    const auto cols = static_cast<std::size_t>(std::max(log_.GroupColCount[g], 0));
+    log_.ParamMinTable[g].assign(cols, kMinUntouched);
+    log_.ParamMaxTable[g].assign(cols, kMaxUntouched);
   }
+}
 
-  // First pass: frames in range; with user-given times also the log time of the first
-  // and the last row, which the spread of the frames needs.
+LoadContext::FirstPass LoadContext::countFrames() {
+  // Frames in range; with user-given times also the log time of the first and the last
+  // row, which the spread of the frames needs.
   const bool userTimes = !options_.TimeFromLog;
   reader_.rewind();
   setFrameTime(0);
@@ -248,9 +256,8 @@ void LoadContext::beginLoad() {
   AnswerLineNo = -1;
   LoadProgressCount = 0;
   nextReport_ = std::numeric_limits<std::int64_t>::max();  // the first pass is not shown
-  double firstRowMs = 0, lastRowMs = 0;
+  FirstPass pass;
   firstRowUnits_ = lastRowUnits_ = 0;
-  std::size_t rawBytes = 0;
   // The whole log with frame times from it: normalisation has counted the frames.
   const bool counted =
       lines_.answersCounted && !userTimes && options_.LoadFromFrame <= 0 &&
@@ -258,10 +265,11 @@ void LoadContext::beginLoad() {
       static_cast<std::int64_t>(lines_.answerCount) - 1 <= options_.LoadToFrame;
   if (counted) {
     FrameCount = static_cast<std::int32_t>(lines_.answerCount);
-    rawBytes = lines_.answerTextBytes;
+    pass.rawBytes = lines_.answerTextBytes;
     LoadProgressCount = static_cast<std::int64_t>(lines_.lineCount);
+    return pass;
   }
-  while (!counted && !reader_.atEnd()) {
+  while (!reader_.atEnd()) {
     LogLine = pull();
     lineKind_ = reader_.kind();
     if (lineKind_ == LineKind::Answer) {
@@ -269,28 +277,35 @@ void LoadContext::beginLoad() {
       if (AnswerLineNo > options_.LoadToFrame) break;
       if (AnswerLineNo < options_.LoadFromFrame) continue;
       ++FrameCount;
-      rawBytes += rawText(LogLine).size();
+      pass.rawBytes += rawText(LogLine).size();
       if (userTimes) {
         lookAhead(false);
         if (FrameCount == 1) {
-          firstRowMs = FrameTime;
+          pass.firstRowMs = FrameTime;
           firstRowUnits_ = frameUnits_;
         }
-        lastRowMs = FrameTime;
+        pass.lastRowMs = FrameTime;
         lastRowUnits_ = frameUnits_;
       }
     } else if (userTimes) {
       onOtherLine();
     }
   }
+  return pass;
+}
+
+void LoadContext::spreadFrameTimes(const FirstPass& pass) {
   progressMaximum = LoadProgressCount + 2;
   AvgPause = 0;
-  firstRowLogMs_ = firstRowMs;
-  if (userTimes && FrameCount > 0) {
+  firstRowLogMs_ = pass.firstRowMs;
+  if (!options_.TimeFromLog && FrameCount > 0) {
     const std::int64_t window = static_cast<std::int64_t>(options_.DiagEndMs) - options_.DiagStartMs;
-    AvgPause = (static_cast<double>(window) - (lastRowMs - firstRowMs)) / FrameCount;
+    AvgPause = (static_cast<double>(window) - (pass.lastRowMs - pass.firstRowMs)) / FrameCount;
   }
+}
 
+void LoadContext::sizeTables(std::size_t rawBytes) {
+  LoadedLog& log = log_;
   for (int g = 0; g < kGroupCount; ++g) {
     if (!log.groupActive(g)) continue;
     const int cols = std::max(log.GroupColCount[g], 0);
@@ -309,7 +324,9 @@ void LoadContext::beginLoad() {
   sizeRows(log.GroupAgeTable);
   sizeRows(log.GroupTimeTable);
   makeGeneralColumns();
+}
 
+void LoadContext::rewindForDecoding() {
   reader_.rewind();
   LogLine = {};
   lineKind_ = LineKind::Other;

@@ -153,6 +153,20 @@ class LoadContext {
   std::string NextRequestArg;  // memory-read profiles; empty at every load
 
  private:
+  // What the first pass over the lines learns: the bytes of the frames' raw texts, and
+  // with user-given times the log time of the first and the last row.
+  struct FirstPass {
+    std::size_t rawBytes = 0;
+    double firstRowMs = 0;
+    double lastRowMs = 0;
+  };
+  // The steps of beginLoad, in order.
+  void clearForLoad();
+  FirstPass countFrames();
+  void spreadFrameTimes(const FirstPass& pass);
+  void sizeTables(std::size_t rawBytes);
+  void rewindForDecoding();
+
   void addExchangeTime(std::string_view line);
   bool totalTime(std::string_view line, text::DecimalUnits& units) const;
   void setFrameTime(text::DecimalUnits units);

@@ -321,17 +321,6 @@ class FrameValueTable {
     return valueColumns() > 0 ? blockWidth(rowBlock_[static_cast<std::size_t>(row)]) : 0;
   }
 
-  // Calls f(cells, count) once for the cells of every block that rows use (the row's
-  // first `count` value columns in order), the shared block of empty texts aside; f may
-  // rewrite them, and every row that shares the block then shows them. Only for a table
-  // without one-byte columns (none is called otherwise).
-  template <typename F>
-  void rewriteBlocks(F&& f) {
-    if (oneByteColumns_) return;
-    for (std::uint32_t b = kEmptyBlock + 1; b < refs_.size(); ++b)
-      if (refs_[b] != 0) f(block(b), blockWidth(b));
-  }
-
   // Writes the value columns (2..) of one row in bulk: the row gets cells of its own
   // once (copied from the row it repeats), after which each write is a plain store.
   // Columns are not checked. A writer stays valid until the table is next changed by
@@ -427,7 +416,14 @@ class FrameValueTable {
   // Every column back to full cells.
   void widenAll();
   // Blocks live in chunks of a fixed count, so that a growing table neither copies its
-  // cells nor holds the old and the new array at once.
+  // cells nor holds the old and the new array at once. The blocks of one chunk lie back
+  // to back, with no gap between them: under the sanitizer a read past a chunk's last
+  // block is stopped (the gap after the chunk), but a read past one row's cells into the
+  // next row's block of the same chunk is not, since those bytes are the table's own.
+  // Such a read is kept out by the table itself: cell() and setCell() check the row and
+  // the column they are given, and a block is read only within its own width; the bulk
+  // RowWriter, which leaves its columns unchecked, is held to the cells of the plain way
+  // by the tests.
   static constexpr int kChunkShift = 8;
   static constexpr std::uint32_t kChunkBlocks = 1u << kChunkShift;
   static constexpr std::uint32_t kChunkMask = kChunkBlocks - 1;

@@ -549,24 +549,126 @@ class StepLineWriter {
 
 namespace {
 
-// Bytes from allocateBlock: a read step of a few hundred kilobytes, taken for every read,
-// then lies in memory used before instead of pages the allocator may have given back.
-class BlockBuffer {
+// A log of the other style, or one whose step read failed, read whole and normalised,
+// with the read's errors.
+NormalisedLogRead readWholeLog(RegularFile& file, std::size_t maxBytes, std::uintmax_t fileSize) {
+  NormalisedLogRead r;
+  if (file.isOpen() && !file.rewind()) {
+    r.errorText = text::utf8ToCp1251("Ошибка чтения файла лога.");
+    return r;
+  }
+  LogFileRead read = readHeadOf(file, maxBytes);
+  if (!read.ok) {
+    r.errorText = std::move(read.errorText);
+    return r;
+  }
+  r.cut = read.cut || read.bytes.size() > kMaxLogBytes;
+  r.bytesRead = std::min(read.bytes.size(), kMaxLogBytes);
+  r.fileBytes = fileSize;
+  r.log = normaliseLogInPlace(std::move(read.bytes));
+  r.ok = true;
+  return r;
+}
+
+// The file read a step at a time into a buffer from allocateBlock: a read step of a few
+// hundred kilobytes, taken for every read, then lies in memory used before instead of
+// pages the allocator may have given back. The unread rest of the current step is
+// bytes(); at most `limit` bytes of the file are read.
+class StepRead {
  public:
-  explicit BlockBuffer(std::size_t bytes) : at_(static_cast<char*>(allocateBlock(bytes))), bytes_(bytes) {}
-  ~BlockBuffer() { freeBlock(at_, bytes_); }
-  BlockBuffer(const BlockBuffer&) = delete;
-  BlockBuffer& operator=(const BlockBuffer&) = delete;
-  char* get() const { return at_; }
-  void swap(BlockBuffer& other) noexcept {
-    std::swap(at_, other.at_);
-    std::swap(bytes_, other.bytes_);
+  StepRead(RegularFile& file, std::size_t stepBytes, std::size_t limit)
+      : file_(file), capacity_(std::max<std::size_t>(stepBytes, 2)), step_(capacity_), limit_(limit) {}
+
+  std::string_view bytes() const { return {data(), filled_}; }
+  bool atEnd() const { return atEnd_; }
+  bool full() const { return filled_ == capacity_; }
+  std::size_t taken() const { return taken_; }  // bytes read from the file so far
+
+  // Reads until the step is full or the file ends; false when the file fails.
+  bool fill() {
+    while (!atEnd_ && filled_ < capacity_) {
+      const std::size_t want = std::min(capacity_ - filled_, limit_ - taken_);
+      const std::size_t got = file_.read(data() + filled_, want);
+      filled_ += got;
+      taken_ += got;
+      if (file_.failed()) return false;
+      if (got < want || taken_ == limit_) atEnd_ = true;
+    }
+    return true;
+  }
+  // The step twice as large, its bytes kept.
+  void grow() {
+    BlockBuffer wider(capacity_ * 2);
+    std::memcpy(wider.data(), step_.data(), filled_);
+    step_ = std::move(wider);
+    capacity_ *= 2;
+  }
+  // The front `bytes` are done with.
+  void drop(std::size_t bytes) {
+    std::memmove(data(), data() + bytes, filled_ - bytes);
+    filled_ -= bytes;
   }
 
  private:
-  char* at_;
-  std::size_t bytes_;
+  char* data() const { return static_cast<char*>(step_.data()); }
+
+  RegularFile& file_;
+  std::size_t capacity_;
+  BlockBuffer step_;
+  std::size_t limit_;
+  std::size_t filled_ = 0;
+  std::size_t taken_ = 0;
+  bool atEnd_ = false;
 };
+
+// Reads on until the first whole lines tell the style for sure: true for a request/answer
+// log, false for the other style or a failed read (both then read whole).
+bool probeRequestAnswer(StepRead& read) {
+  for (;;) {
+    const std::string_view bytes = read.bytes();
+    const std::size_t sure = read.atEnd() ? bytes.size() : completeLinesEnd(bytes);
+    int lines = 0;
+    if (probeLines(bytes.substr(0, sure), lines) != LogStyle::RequestAnswer) return false;
+    if (read.atEnd() || lines >= kProbeLines) return true;
+    read.grow();
+    if (!read.fill()) return false;
+  }
+}
+
+// The lines of a request/answer log, in the kept line memory when there is some, with
+// room reserved for `expected` bytes of a log.
+void prepareLines(NormalisedLogRead& r, std::size_t expected) {
+  NormalisedLog& out = r.log;
+  out.style = LogStyle::RequestAnswer;
+  out.useMemory(takeKeptLineMemory());
+  r.inKeptMemory = out.text.capacity() >= lineTextRoomFor(expected);
+  // Room for the lines is only reserved here, and written once.
+  out.text.reserve(lineTextRoomFor(expected));
+  prepareWholePages(out.text.data(), out.text.capacity());
+  // The index is seldom moved; what no line uses is never touched.
+  out.lineIndex.reserve(lineIndexBytesFor(expected) / sizeof(LineEntry));
+}
+
+// Normalises the rest of the file a step of whole lines at a time; false when the read
+// fails.
+bool normaliseSteps(StepRead& read, NormalisedLog& out) {
+  StepLineWriter writer(out);
+  for (;;) {
+    const std::string_view bytes = read.bytes();
+    const std::size_t cut = read.atEnd() ? bytes.size() : completeLinesEnd(bytes);
+    if (cut == 0 && read.full()) {
+      read.grow();  // one line longer than a step: the step grows to hold it
+    } else {
+      writer.write(bytes.substr(0, cut));
+      read.drop(cut);
+      if (read.atEnd()) break;
+    }
+    if (!read.fill()) return false;
+  }
+  writer.finish();
+  out.answersCounted = true;
+  return true;
+}
 
 }  // namespace
 
@@ -576,93 +678,26 @@ NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size
   RegularFile file(path);
   const std::uintmax_t fileSize = file.size();
   // Anything but a plain request/answer read goes the whole-file way, with its errors.
-  auto whole = [&] {
-    NormalisedLogRead r;
-    if (file.isOpen() && !file.rewind()) {
-      r.errorText = text::utf8ToCp1251("Ошибка чтения файла лога.");
-      return r;
-    }
-    LogFileRead read = readHeadOf(file, maxBytes);
-    if (!read.ok) {
-      r.errorText = std::move(read.errorText);
-      return r;
-    }
-    r.cut = read.cut || read.bytes.size() > kMaxLogBytes;
-    r.bytesRead = std::min(read.bytes.size(), kMaxLogBytes);
-    r.fileBytes = fileSize;
-    r.log = normaliseLogInPlace(std::move(read.bytes));
-    r.ok = true;
-    return r;
-  };
+  if (!file.isOpen()) return readWholeLog(file, maxBytes, fileSize);
   const std::size_t limit = std::min(std::max<std::size_t>(maxBytes, 1), kMaxLogBytes);
-  if (!file.isOpen()) return whole();
   const std::size_t expected = fileSize < limit ? static_cast<std::size_t>(fileSize) : limit;
 
-  // The unread rest of the current step is [0, filled) of `step`.
-  std::size_t capacity = std::max<std::size_t>(stepBytes, 2);
-  BlockBuffer step(capacity);
-  std::size_t filled = 0, taken = 0;  // taken: bytes read from the file so far
-  bool atEnd = false;
-  auto fill = [&] {
-    while (!atEnd && filled < capacity) {
-      const std::size_t want = std::min(capacity - filled, limit - taken);
-      const std::size_t got = file.read(step.get() + filled, want);
-      filled += got;
-      taken += got;
-      if (file.failed()) return false;
-      if (got < want || taken == limit) atEnd = true;
-    }
-    return true;
-  };
-  auto grow = [&] {
-    BlockBuffer wider(capacity * 2);
-    std::memcpy(wider.get(), step.get(), filled);
-    step.swap(wider);
-    capacity *= 2;
-  };
-  if (!fill()) return whole();
-
-  // The style from the first whole lines, read on until they tell it for sure.
-  for (;;) {
-    const std::size_t sure = atEnd ? filled : completeLinesEnd(std::string_view(step.get(), filled));
-    int lines = 0;
-    if (probeLines(std::string_view(step.get(), sure), lines) != LogStyle::RequestAnswer) return whole();
-    if (atEnd || lines >= kProbeLines) break;
-    grow();
-    if (!fill()) return whole();
-  }
-
+  StepRead read(file, stepBytes, limit);
+  if (!read.fill() || !probeRequestAnswer(read)) return readWholeLog(file, maxBytes, fileSize);
   NormalisedLogRead r;
-  NormalisedLog& out = r.log;
-  out.style = LogStyle::RequestAnswer;
-  takeKeptLineMemory(out);
-  r.inKeptMemory = out.text.capacity() >= lineTextRoomFor(expected);
-  // Room for the lines is only reserved here, and written once.
-  out.text.reserve(lineTextRoomFor(expected));
-  prepareWholePages(out.text.data(), out.text.capacity());
-  // The index is seldom moved; what no line uses is never touched.
-  out.lineIndex.reserve(lineIndexRoomFor(expected));
-  StepLineWriter writer(out);
-  for (;;) {
-    const std::string_view bytes(step.get(), filled);
-    const std::size_t cut = atEnd ? filled : completeLinesEnd(bytes);
-    if (cut == 0 && filled == capacity) {
-      grow();  // one line longer than a step: the step grows to hold it
-    } else {
-      writer.write(bytes.substr(0, cut));
-      std::memmove(step.get(), step.get() + cut, filled - cut);
-      filled -= cut;
-      if (atEnd) break;
-    }
-    if (!fill()) return whole();
-  }
-  writer.finish();
-  out.answersCounted = true;
-  r.cut = taken == limit && file.hasMore();
-  r.bytesRead = taken;
+  prepareLines(r, expected);
+  if (!normaliseSteps(read, r.log)) return readWholeLog(file, maxBytes, fileSize);
+  r.cut = read.taken() == limit && file.hasMore();
+  r.bytesRead = read.taken();
   r.fileBytes = fileSize;
   r.ok = true;
   return r;
+}
+
+void LineIndex::moveTo(std::size_t entries) {
+  BlockBuffer moved(entries * sizeof(LineEntry));
+  if (size_ > 0) std::memcpy(moved.data(), memory_.data(), size_ * sizeof(LineEntry));
+  memory_ = std::move(moved);
 }
 
 std::string_view LineReader::nextInText() {

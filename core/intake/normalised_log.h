@@ -8,21 +8,19 @@
 // kinds; readNormalisedLog does both on the way through the file. Nothing is written
 // beside the log. The decoders and load stages read the lines through a LineReader
 // (usually via LoadContext::readLine), each line trimmed, as Windows-1251 bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "core/intake/memory/load_memory.h"
 
 namespace korvanta::intake {
-
-// Only this many bytes of a log are read; the rest is ignored (the read says it was
-// cut, and the load tells the user).
-inline constexpr std::size_t kMaxLogBytes = 10'000'000;
 
 // Keyword texts as Windows-1251 bytes (the rows of the keyword table that intake reads).
 struct Keywords {
@@ -103,9 +101,54 @@ LogFileRead readFileHead(const std::filesystem::path& path, std::size_t maxBytes
 // the log of the send/receive style.
 LogStyle probeLogStyle(std::string_view raw);
 
-// The lines of a log in order; a large index lies in large blocks
-// (memory/load_memory.h), and so does a large text of lines.
-using LineIndex = std::vector<LineEntry, LargeBlockAllocator<LineEntry>>;
+// The lines of a log in order, in one block of the load's memory (memory/load_memory.h),
+// so that the index moves to the next read with the text of the lines; a large text of
+// lines lies in large blocks too.
+class LineIndex {
+ public:
+  LineIndex() = default;
+  // Moved from, an index is empty (with no memory), as a moved-from vector is.
+  LineIndex(LineIndex&& other) noexcept
+      : memory_(std::move(other.memory_)), size_(std::exchange(other.size_, 0)) {}
+  LineIndex& operator=(LineIndex&& other) noexcept {
+    memory_ = std::move(other.memory_);
+    size_ = std::exchange(other.size_, 0);
+    return *this;
+  }
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  std::size_t capacity() const { return memory_.bytes() / sizeof(LineEntry); }
+  const LineEntry* data() const { return static_cast<const LineEntry*>(memory_.data()); }
+  void clear() { size_ = 0; }
+  // Room for at least `entries` entries, those held kept.
+  void reserve(std::size_t entries) {
+    if (entries > capacity()) moveTo(entries);
+  }
+  void emplace_back(std::size_t begin, std::size_t size, LineKind kind) {
+    if (size_ == capacity()) moveTo(std::max<std::size_t>(16, 2 * capacity()));
+    ::new (static_cast<char*>(memory_.data()) + size_ * sizeof(LineEntry)) LineEntry(begin, size, kind);
+    ++size_;
+  }
+
+  // The block the entries lie in, the index left empty with none.
+  BlockBuffer takeMemory() {
+    size_ = 0;
+    return std::move(memory_);
+  }
+  // Writes the entries into `memory` from now on, the index emptied.
+  void useMemory(BlockBuffer&& memory) {
+    size_ = 0;
+    memory_ = std::move(memory);
+  }
+
+ private:
+  // The entries moved into a block of `entries`.
+  void moveTo(std::size_t entries);
+
+  BlockBuffer memory_;
+  std::size_t size_ = 0;
+};
 using LineText = LargeText;
 
 // readFileHead into a text of large blocks: a file of megabytes then lies in 2 MB steps,
@@ -134,6 +177,22 @@ struct NormalisedLog {
   // neither seek line ends nor compare keywords again. Empty for lines written otherwise,
   // which a reader then finds in the text itself.
   LineIndex lineIndex;
+
+  // The memory of the text and the index, for the next read (keepLineMemory); the lines
+  // are left empty.
+  LineMemory takeMemory() {
+    LineMemory memory{std::move(text), lineIndex.takeMemory()};
+    text = LineText();
+    lineCount = 0;
+    return memory;
+  }
+  // The lines emptied, to be written into `memory` (its text emptied) from now on.
+  void useMemory(LineMemory&& memory) {
+    text = std::move(memory.text);
+    text.clear();
+    lineIndex.useMemory(std::move(memory.index));
+    lineCount = 0;
+  }
 };
 
 // Probes and normalises `raw` (only its first kMaxLogBytes bytes are used).

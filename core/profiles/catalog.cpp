@@ -77,17 +77,6 @@ bool KnownFamily(std::string_view maker) {
 
 }  // namespace
 
-std::string MakerCatalogVaz(std::string_view code, std::size_t index) {
-  return FamilyLookup("vaz", code, index);
-}
-std::string MakerCatalogGaz11(std::string_view code, std::size_t index) {
-  return FamilyLookup("gaz11", code, index);
-}
-std::string MakerCatalogGaz12(std::string_view code, std::size_t index) {
-  return FamilyLookup("gaz12", code, index);
-}
-std::string MakerCatalogFra(std::string_view, std::size_t) { return {}; }
-
 std::string CatalogLookup(std::string_view maker, std::string_view profileCode, std::size_t index) {
   // fra holds no list, so the generic search (which finds none for it) serves all six.
   if (!KnownFamily(maker)) return {};

@@ -12,11 +12,6 @@
 
 namespace korvanta::profiles {
 
-std::string MakerCatalogVaz(std::string_view profileCode, std::size_t index);
-std::string MakerCatalogGaz11(std::string_view profileCode, std::size_t index);
-std::string MakerCatalogGaz12(std::string_view profileCode, std::size_t index);
-std::string MakerCatalogFra(std::string_view profileCode, std::size_t index);  // always ""
-
 // The family's routine, chosen by exact, case-sensitive equality of the maker family
 // with "vaz", "dop", "gaz", "gaz11", "gaz12" or "fra"; any other family gives "".
 // The profile code is trimmed before it is compared.

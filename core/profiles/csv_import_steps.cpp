@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/profiles/csv_row_scan.h"
+#include "core/profiles/csv_value_rules.h"
 #include "core/profiles/text_util.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"

@@ -3,8 +3,10 @@
 // range of data lines, the rows, the frame times, the two-state columns and the tab
 // lists. The file's text is kept once, lower-cased, as the rows' raw text; a value cell
 // is a piece of it, or a short text held in the cell itself. The row scan (ReadRows and
-// the reading of a value) is declared in csv_row_scan.h; csv_import.cpp holds the entry
-// points that take the steps.
+// the reading of a value) is declared in csv_row_scan.h, the value rules both read
+// values by in csv_value_rules.h, and csv_import.cpp holds the entry points that take
+// the steps. They depend one way: the entry points on the row scan and the steps, the
+// row scan on the steps, and both on the value rules.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +16,8 @@
 #include <vector>
 
 #include "core/intake/log_tables.h"
-#include "core/profiles/csv_import.h"
+#include "core/profiles/csv_import_options.h"
+#include "core/profiles/csv_import_result.h"
 
 namespace korvanta::profiles::csv {
 

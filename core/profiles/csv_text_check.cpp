@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/text/cp1251.h"
+#include "core/text/vector_routines.h"
 
 namespace korvanta::profiles {
 
@@ -18,15 +19,36 @@ constexpr std::array<bool, 256> kNonText = [] {
   return t;
 }();
 
+// Where the bytes end once a run of end-of-file marks at the very end is taken off.
+std::size_t EndBeforeEndOfFileMarks(std::string_view bytes) {
+  std::size_t end = bytes.size();
+  while (end > 0 && bytes[end - 1] == kEndOfFileMark) --end;
+  return end;
+}
+
+bool HoldsNonTextByteIn(const char* p, const char* end) {
+  for (; p < end; ++p)
+    if (kNonText[static_cast<unsigned char>(*p)]) return true;
+  return false;
+}
+
 }  // namespace
 
 bool HoldsNonTextBytes(std::string_view bytes) {
-  std::size_t end = bytes.size();
-  while (end > 0 && bytes[end - 1] == kEndOfFileMark) --end;
-  for (std::size_t i = 0; i < end; ++i)
-    if (kNonText[static_cast<unsigned char>(bytes[i])]) return true;
-  return false;
+  const char* p = bytes.data();
+  const char* const end = p + EndBeforeEndOfFileMarks(bytes);
+  for (; end - p >= 32; p += 32)
+    if (text::controlBytesOf32(p) != 0) return true;
+  return HoldsNonTextByteIn(p, end);
 }
+
+namespace portable {
+
+bool HoldsNonTextBytes(std::string_view bytes) {
+  return HoldsNonTextByteIn(bytes.data(), bytes.data() + EndBeforeEndOfFileMarks(bytes));
+}
+
+}  // namespace portable
 
 bool RefuseNonText(std::string_view bytes, CsvImportResult& result) {
   if (!HoldsNonTextBytes(bytes)) return false;

@@ -12,8 +12,14 @@
 
 namespace korvanta::profiles {
 
-// True when `bytes` hold a byte that is no text by the rule above (a NUL included).
+// True when `bytes` hold a byte that is no text by the rule above (a NUL included):
+// looked at 32 bytes at a time (text::controlBytesOf32), the last few one by one.
 bool HoldsNonTextBytes(std::string_view bytes);
+
+namespace portable {
+// The same answer, byte by byte: the twin the tests hold the fast way against.
+bool HoldsNonTextBytes(std::string_view bytes);
+}  // namespace portable
 
 // For a file that is no text: fills `result` as a refused import (its message for the
 // error box, the fatal load status) and returns true; otherwise leaves it and returns

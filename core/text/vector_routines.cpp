@@ -46,6 +46,16 @@ std::uint32_t placesOf32(const char* block, std::size_t size, char c) {
   return places;
 }
 
+std::uint32_t controlBytesOf32(const char* block) {
+  std::uint32_t places = 0;
+  for (std::uint32_t i = 0; i < 32; ++i) {
+    const auto b = static_cast<unsigned char>(block[i]);
+    const bool control = (b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F;
+    places |= static_cast<std::uint32_t>(control) << i;
+  }
+  return places;
+}
+
 PairPlaces blankAndZeroPairs16(const char* p) {
   PairPlaces pp;
   for (std::uint32_t i = 0; i < 16; ++i) {

@@ -27,6 +27,7 @@ const char* findLineEnd(const char* p, const char* end);
 const char* findLineEndOrColon(const char* p, const char* end);
 std::size_t findBytePair(std::string_view text, char c, std::size_t from);
 std::uint32_t placesOf32(const char* block, std::size_t size, char c);
+std::uint32_t controlBytesOf32(const char* block);
 PairPlaces blankAndZeroPairs16(const char* p);
 void lowerCase1251Block32(const char* block, char* out);
 void mergeLeastAndGreatest(std::int16_t* least, std::int16_t* greatest, const std::int16_t* low,
@@ -110,6 +111,26 @@ inline std::uint32_t placesOf32(const char* block, std::size_t size, char c) {
   return (low | high << 16) & inBlock;
 #else
   return portable::placesOf32(block, size, c);
+#endif
+}
+
+// Bit i set for each of the 32 bytes at `block` that is a control byte of no text: below
+// 0x20 but TAB, LF and CR, or DEL (0x7F). Bytes from 0x80 up are letters of Windows-1251.
+inline std::uint32_t controlBytesOf32(const char* block) {
+#if defined(__SSE2__)
+  const auto controlsOf16 = [](__m128i b) {
+    // Signed bytes: 0x00..0x1F lie in 0..31, the letters from 0x80 up below zero.
+    const __m128i low =
+        _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8(-1)), _mm_cmplt_epi8(b, _mm_set1_epi8(0x20)));
+    const __m128i allowed = _mm_or_si128(
+        _mm_cmpeq_epi8(b, _mm_set1_epi8('\t')),
+        _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(b, _mm_set1_epi8('\r'))));
+    return vector::maskOf(
+        _mm_or_si128(_mm_andnot_si128(allowed, low), _mm_cmpeq_epi8(b, _mm_set1_epi8(0x7F))));
+  };
+  return controlsOf16(vector::load16(block)) | controlsOf16(vector::load16(block + 16)) << 16;
+#else
+  return portable::controlBytesOf32(block);
 #endif
 }
 

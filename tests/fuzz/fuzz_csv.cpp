@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-#include "core/intake/memory/load_memory.h"
+#include "core/intake/memory/load_memory_hooks.h"
 #include "core/profiles/csv_import.h"
 #include "core/tables/numeric_columns.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/decoders/load_log.h"
-#include "core/intake/memory/load_memory.h"
+#include "core/intake/memory/load_memory_hooks.h"
 #include "core/intake/normalised_log.h"
 #include "core/profiles/profile_codes.h"
 

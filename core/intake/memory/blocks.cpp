@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/intake/memory/load_memory.h"
+#include "core/intake/memory/load_memory_hooks.h"
 #include "core/intake/memory/pages.h"
 
 namespace korvanta::intake {
@@ -301,9 +302,9 @@ bool isPooledBlock(const void* block) noexcept {
 
 }  // namespace memory
 
-void prepareBlocksAhead(std::size_t bytes) { memory::prepareBlocksAhead(bytes, bytes); }
+void prepareBlocksAhead(std::size_t bytes) { memory::mapBlocksAhead(bytes, bytes); }
 
-void memory::prepareBlocksAhead(std::size_t bytes, std::size_t writtenBytes) {
+void memory::mapBlocksAhead(std::size_t bytes, std::size_t writtenBytes) {
   if (!largeBlocksWanted()) return;
   std::size_t size = wholeSteps(std::min(bytes, kKeptBlockBytes));
   {

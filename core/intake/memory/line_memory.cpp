@@ -3,8 +3,8 @@
 #include <new>
 
 #include "core/intake/memory/load_memory.h"
+#include "core/intake/memory/load_memory_hooks.h"
 #include "core/intake/memory/pages.h"
-#include "core/intake/normalised_log.h"
 
 namespace korvanta::intake {
 
@@ -14,8 +14,7 @@ namespace {
 // sanitizer while it is kept.
 struct KeptLineMemory {
   std::mutex lock;
-  LineText text;
-  LineIndex index;
+  LineMemory memory;
 };
 
 KeptLineMemory& keptLineMemory() {
@@ -23,12 +22,12 @@ KeptLineMemory& keptLineMemory() {
   return *kept;
 }
 
-// The allocated bytes of a text and an index, for the sanitizer's marks. A text that
-// holds no block of its own (one short enough to lie inside the string) is left alone.
-void markKept(LineText& text, LineIndex& index, bool kept) {
+// The allocated bytes of line memory, for the sanitizer's marks. A text that holds no
+// block of its own (one short enough to lie inside the string) is left alone.
+void markKept(LineMemory& memory, bool kept) {
   const auto mark = kept ? memory::markUnowned : memory::markOwned;
-  if (text.capacity() >= kSharedBlockBytes) mark(text.data(), text.capacity() + 1);
-  if (index.capacity() > 0) mark(index.data(), index.capacity() * sizeof(LineEntry));
+  if (memory.text.capacity() >= kSharedBlockBytes) mark(memory.text.data(), memory.text.capacity() + 1);
+  if (memory.index.bytes() > 0) mark(memory.index.data(), memory.index.bytes());
 }
 
 // Held while memory is made ready ahead: a read that starts meanwhile waits for it
@@ -40,45 +39,41 @@ std::mutex& aheadLock() {
 
 }  // namespace
 
-void keepLineMemory(NormalisedLog&& lines) {
+void keepLineMemory(LineMemory&& memory) {
   if (!largeBlocksWanted()) return;
   KeptLineMemory& kept = keptLineMemory();
-  NormalisedLog dropped;
+  LineMemory dropped;
   const std::lock_guard<std::mutex> hold(kept.lock);
-  if (lines.text.capacity() <= kept.text.capacity()) return;
-  markKept(kept.text, kept.index, false);
-  dropped.text.swap(kept.text);
-  dropped.lineIndex.swap(kept.index);
-  kept.text.swap(lines.text);
-  kept.index.swap(lines.lineIndex);
-  markKept(kept.text, kept.index, true);
+  if (memory.text.capacity() <= kept.memory.text.capacity()) return;
+  markKept(kept.memory, false);
+  dropped = std::move(kept.memory);
+  kept.memory = std::move(memory);
+  markKept(kept.memory, true);
 }
 
-void takeKeptLineMemory(NormalisedLog& into) {
+LineMemory takeKeptLineMemory() {
   { const std::lock_guard<std::mutex> wait(aheadLock()); }
   KeptLineMemory& kept = keptLineMemory();
-  NormalisedLog taken;
+  LineMemory taken;
   {
     const std::lock_guard<std::mutex> hold(kept.lock);
-    markKept(kept.text, kept.index, false);
-    taken.text.swap(kept.text);
-    taken.lineIndex.swap(kept.index);
+    markKept(kept.memory, false);
+    taken = std::move(kept.memory);
+    kept.memory = LineMemory();
   }
   // Memory kept before the plain way was chosen goes back.
-  if (!largeBlocksWanted() || taken.text.capacity() == 0) return;
+  if (!largeBlocksWanted() || taken.text.capacity() == 0) return {};
   taken.text.clear();
-  taken.lineIndex.clear();
-  into.text.swap(taken.text);
-  into.lineIndex.swap(taken.lineIndex);
+  return taken;
 }
 
 void releaseKeptLineMemory() {
-  NormalisedLog dropped;
+  LineMemory dropped;
   KeptLineMemory& kept = keptLineMemory();
   const std::lock_guard<std::mutex> hold(kept.lock);
-  markKept(kept.text, kept.index, false);
-  dropped.text.swap(kept.text);
-  dropped.lineIndex.swap(kept.index);
+  markKept(kept.memory, false);
+  dropped = std::move(kept.memory);
+  kept.memory = LineMemory();
 }
 
 void prepareLineMemoryAhead(std::size_t logBytes) {
@@ -87,18 +82,18 @@ void prepareLineMemoryAhead(std::size_t logBytes) {
   {
     KeptLineMemory& kept = keptLineMemory();
     const std::lock_guard<std::mutex> hold(kept.lock);
-    if (kept.text.capacity() >= lineTextRoomFor(logBytes)) return;
+    if (kept.memory.text.capacity() >= lineTextRoomFor(logBytes)) return;
   }
-  NormalisedLog lines;
+  LineMemory memory;
   try {
-    lines.text.reserve(lineTextRoomFor(logBytes));
-    prepareWholePages(lines.text.data(), lines.text.capacity());
-    lines.lineIndex.reserve(lineIndexRoomFor(logBytes));
-    prepareWholePages(lines.lineIndex.data(), lines.lineIndex.capacity() * sizeof(LineEntry));
+    memory.text.reserve(lineTextRoomFor(logBytes));
+    prepareWholePages(memory.text.data(), memory.text.capacity());
+    memory.index = BlockBuffer(lineIndexBytesFor(logBytes));
+    prepareWholePages(memory.index.data(), memory.index.bytes());
   } catch (const std::bad_alloc&) {
     return;  // under a memory cap: the load takes its memory itself, and says when there is none
   }
-  keepLineMemory(std::move(lines));
+  keepLineMemory(std::move(memory));
 }
 
 void prepareLoadMemoryAhead() {
@@ -106,7 +101,7 @@ void prepareLoadMemoryAhead() {
   // Runs on a pool thread: memory that cannot be had is left to the load, which says so.
   try {
     prepareLineMemoryAhead(kMaxLogBytes);
-    memory::prepareBlocksAhead(kBlocksOfALargeLog, memory::kBlocksWrittenAhead);
+    memory::mapBlocksAhead(kBlocksOfALargeLog, memory::kBlocksWrittenAhead);
   } catch (const std::bad_alloc&) {
   }
 }

@@ -18,6 +18,9 @@
 //   64 MB in all) for the next block of its size or smaller, the oldest going back to
 //   the system first. The line memory of a read is kept for the next read, and memory
 //   can be made ready (mapped and written once) before a load asks for it.
+//
+// This header is what the program uses; the switches for tests, the failure hook and
+// the figures of the pooled way are in load_memory_hooks.h.
 // - Plain (KORVANTA_LARGE_BLOCKS=0). Every block is the allocator's operator new and
 //   delete: nothing is kept or made ready, and no page advice is given. The tables of a
 //   load are the same either way, byte for byte; only the time of a first load differs.
@@ -36,7 +39,10 @@
 //    addressable again, so that a read one byte past a block, past a table of that
 //    memory or inside a block given back is stopped as it is with operator new. A
 //    table that cuts its cell chunks from one block leaves such a gap after each chunk.
-//    Without the sanitizer nothing of this costs a thing.
+//    Inside a chunk the rows' blocks lie back to back with no gap: a read past one row's
+//    cells into the next row's is not seen (those bytes are the table's own), only one
+//    past the chunk; the table's own checks of rows and columns keep such a read out
+//    (log_tables.h). Without the sanitizer nothing of this costs a thing.
 // 3. Page advice (prepareWholePages, adviseHugePages) never changes what the memory
 //    holds: the tables are the same with huge pages or without (KORVANTA_HUGE_PAGES=0,
 //    or a system that refuses them) and with the pages made ready or not.
@@ -48,21 +54,44 @@
 //    text the tables keep from a line is copied into them; only the caller that owns
 //    the lines and drops them after the load asks for it (LoadOptions::
 //    releaseDecodedLines, set by LoadLogFile when the lines lie in fresh memory).
+//    Who it serves: every load whose lines do not lie in kept line memory: each load of
+//    the decoding tool, and in the window a log of the send/receive style (read whole,
+//    never into the kept memory) or any log when no line memory is kept (the memory
+//    made ready ahead could not be had). What it saves (Release, a 10 MB log of each
+//    family, median of nine fresh processes of bench_load --load-once, alternated with
+//    it switched off): a peak resident size of 37.1 MB against 45.1 (VAZ ME17.9.7),
+//    36.9 against 44.9 (VAZ M1.5.4), 30.9 against 38.8 (climate) and 34.9 against 41.1
+//    (GAZ M11E3), the first load's time the same within the noise. In the window, whose
+//    request/answer logs lie in the kept line memory, it hardly runs: over six
+//    alternated rounds of bench_ui_window the peaks are the same either way.
 // 5. The line memory given to keepLineMemory is taken by the next read
 //    (takeKeptLineMemory, from readNormalisedLog), which clears it before it writes:
 //    nothing read depends on what the memory held. One set is kept (the larger text).
+//    The memory is a text and a block of bytes for the index (LineMemory): the lines
+//    move theirs in and out, and nothing here knows what they write into it.
 // 6. prepareLoadMemoryAhead makes ready what a load of a 10 MB log takes: the line
 //    memory of kMaxLogBytes and kBlocksOfALargeLog of kept blocks, of which the front
 //    24 MB (less than any such load writes) are written at once and the rest only
-//    mapped, so that a smaller load leaves no page resident it never used. The window
-//    starts it on another thread as it starts up; nothing else does, so that a test or
-//    a tool that loads maps nothing beforehand. A read that starts meanwhile waits for
-//    it rather than making memory of its own beside it. kBlocksOfALargeLog is measured by a test that loads
-//    the 10 MB benchmark log of every decoder family into memory made ready this way and
-//    checks that the load maps nothing more.
+//    mapped, so that a smaller load leaves no page resident it never used: a written
+//    kept block that is large enough is taken before one only mapped. Who it serves:
+//    the window, whose loads of the three smaller families write less than the 36 MB.
+//    What it saves (bench_ui_window, Release, six alternated rounds against all of it
+//    written): a peak resident size of 130 MB against 136 (VAZ M1.5.4), 128 against 136
+//    (climate) and 132 against 140 (GAZ M11E3), 141 either way for VAZ ME17.9.7; the
+//    first load's medians (134 against 77 ms for ME17.9.7, 87 either way for M11E3) lie
+//    within the spread of either way's runs on the busy machine they were taken on.
+//    The window starts it on another thread as it starts up; nothing else does, so
+//    that a test or a tool that loads maps nothing beforehand. Only the line memory is waited for: a read of
+//    a log of the request/answer style that starts meanwhile waits in takeKeptLineMemory until all of it is
+//    ready, rather than making lines of its own beside it, while allocateBlock never waits, so that a block
+//    asked for meanwhile (the read's step, a log of the other style read whole, a CSV import) is cut from
+//    what is kept by then or mapped on its own. kBlocksOfALargeLog is measured by a test that loads the 10 MB
+//    benchmark log of every decoder family into memory made ready this way and checks
+//    that the load maps nothing more.
 #include <cstddef>
 #include <new>
 #include <string>
+#include <utility>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -75,8 +104,6 @@
 
 namespace korvanta::intake {
 
-struct NormalisedLog;
-
 #if defined(KORVANTA_ADDRESS_SANITIZER)
 inline constexpr bool kAddressSanitizer = true;
 #else
@@ -86,16 +113,11 @@ inline constexpr bool kAddressSanitizer = false;
 // --- the switches ---------------------------------------------------------------------
 
 // Pooled (true) or plain blocks: on unless the environment sets KORVANTA_LARGE_BLOCKS=0
-// before the first block. A change applies to the blocks taken after it; a block is
-// given back the way it was taken.
-void setLargeBlocksWanted(bool wanted);
+// before the first block (setLargeBlocksWanted changes it for a test).
 bool largeBlocksWanted();
 
 // Whether pooled blocks ask for huge pages: on unless the environment sets
-// KORVANTA_HUGE_PAGES=0 before the first block. A change applies to blocks mapped after
-// it (a kept block keeps what it was mapped with: releaseKeptBlocks() first for a clean
-// comparison).
-void setHugePagesWanted(bool wanted);
+// KORVANTA_HUGE_PAGES=0 before the first block (setHugePagesWanted changes it).
 bool hugePagesWanted();
 
 // --- blocks ---------------------------------------------------------------------------
@@ -115,9 +137,6 @@ std::size_t usableBlockBytes(std::size_t bytes);
 
 // At least `bytes` bytes (uninitialised); throws std::bad_alloc when there is no memory.
 void* allocateBlock(std::size_t bytes);
-// For tests of a load that runs out of memory: after `successes` more calls of
-// allocateBlock, every call throws std::bad_alloc; a negative count ends the failures.
-void failAllocateBlockAfter(long successes);
 // Gives back a block of allocateBlock with the same `bytes`.
 void freeBlock(void* block, std::size_t bytes) noexcept;
 // For a block that hands out parts of itself (a table's cell chunks), either way: under
@@ -130,18 +149,6 @@ void markBlockPartInUse(const void* at, std::size_t size) noexcept;
 // Returns the kept blocks (and the area blocks are cut from, when no block is cut from
 // it now) to the system.
 void releaseKeptBlocks();
-// What the kept blocks hold in all.
-std::size_t keptBlockBytes();
-
-// What the pooled way holds, for the tests and the benchmarks.
-struct BlockFigures {
-  std::size_t mappedAreas = 0;  // areas mapped since the program started
-  std::size_t bytesInUse = 0;   // mapped bytes of live large blocks and shared areas
-  std::size_t peakBytesInUse = 0;
-};
-BlockFigures blockFigures();
-// The peak starts again from what is in use now.
-void resetBlockPeak();
 
 // allocateBlock for standard containers.
 template <typename T>
@@ -193,39 +200,65 @@ const char* giveBackDecodedLines(const char* text, const char* givenTo, const ch
 
 // --- kept line memory -----------------------------------------------------------------
 
-// The room a read reserves for the lines of `logBytes` bytes of a log: lines hardly ever
-// outgrow the raw text, and the index has room for lines of 32 bytes on average.
-inline std::size_t lineTextRoomFor(std::size_t logBytes) { return logBytes + 64; }
-inline std::size_t lineIndexRoomFor(std::size_t logBytes) { return logBytes / 32 + 16; }
+// Only this many bytes of a log are read (the rest is ignored: the read says it was cut,
+// and the load tells the user); the memory made ready ahead is that of a log this large.
+inline constexpr std::size_t kMaxLogBytes = 10'000'000;
 
-// Gives the text and index memory of lines no longer needed to the next read, which
-// writes its lines there when they fit: a reload of a log of a similar size then writes
-// into pages it already has. One set is kept (the larger text); the plain way keeps none.
-void keepLineMemory(NormalisedLog&& lines);
-// Moves the kept memory into `into`'s text and index (emptied, their room kept); leaves
-// them as they are when nothing is kept.
-void takeKeptLineMemory(NormalisedLog& into);
+// One block of allocateBlock, held by one owner at a time: moved, never copied, and
+// given back when its owner ends. Its bytes are uninitialised.
+class BlockBuffer {
+ public:
+  BlockBuffer() = default;
+  explicit BlockBuffer(std::size_t bytes) : at_(allocateBlock(bytes)), bytes_(bytes) {}
+  BlockBuffer(BlockBuffer&& other) noexcept { swap(other); }
+  BlockBuffer& operator=(BlockBuffer&& other) noexcept {
+    BlockBuffer taken(std::move(other));
+    swap(taken);
+    return *this;
+  }
+  BlockBuffer(const BlockBuffer&) = delete;
+  BlockBuffer& operator=(const BlockBuffer&) = delete;
+  ~BlockBuffer() { freeBlock(at_, bytes_); }
+
+  void* data() const { return at_; }
+  std::size_t bytes() const { return bytes_; }
+  void swap(BlockBuffer& other) noexcept {
+    std::swap(at_, other.at_);
+    std::swap(bytes_, other.bytes_);
+  }
+
+ private:
+  void* at_ = nullptr;
+  std::size_t bytes_ = 0;
+};
+
+// The memory a read writes its lines into: a text and the bytes of its index.
+struct LineMemory {
+  LargeText text;
+  BlockBuffer index;
+};
+
+// The room a read reserves for the lines of `logBytes` bytes of a log: lines hardly ever
+// outgrow the raw text, and the index has room for lines of 32 bytes on average, at 8
+// bytes a line.
+inline std::size_t lineTextRoomFor(std::size_t logBytes) { return logBytes + 64; }
+inline std::size_t lineIndexBytesFor(std::size_t logBytes) { return (logBytes / 32 + 16) * 8; }
+
+// Gives the line memory of lines no longer needed to the next read, which writes its
+// lines there when they fit: a reload of a log of a similar size then writes into pages
+// it already has. One set is kept (the larger text); the plain way keeps none.
+void keepLineMemory(LineMemory&& memory);
+// The kept memory, its text emptied (its room kept), for a read; none (empty) when
+// nothing is kept. Waits while the memory is being made ready ahead (contract 6).
+LineMemory takeKeptLineMemory();
 // Frees the memory kept for the next read.
 void releaseKeptLineMemory();
 
 // --- memory made ready ahead ----------------------------------------------------------
 
-// What the large blocks of a load of a 10 MB log take at most (cell chunks, row tables,
-// the read step's shared area), the lines aside, as measured for the benchmark log of
-// every decoder family (contract 6): 36 MB for the VAZ ME17.9.7 log, 28 to 30 MB for the
-// others. Under the sanitizer the gaps after the blocks make some a step larger.
-inline constexpr std::size_t kBlocksOfALargeLog = std::size_t{kAddressSanitizer ? 40 : 36} << 20;
-
-// Maps, asks for huge pages on (when wanted) and writes once the room that the kept
-// blocks lack to hold `bytes` in all (whole 2 MB steps), and keeps it for the next
-// blocks; nothing when they hold that much already, or in the plain way.
-void prepareBlocksAhead(std::size_t bytes);
-// Reserves and writes once the text and index memory for the lines of a log of
-// `logBytes` bytes, and keeps it for the next read; nothing when the memory kept is
-// that large already, or in the plain way.
-void prepareLineMemoryAhead(std::size_t logBytes);
-// Both, for a log of the largest size read: what a program that expects a load does
-// once, away from the thread that waits for the load.
+// Makes ready what a load of a log of kMaxLogBytes takes (contract 6): the line memory
+// of such a log and kBlocksOfALargeLog (load_memory_hooks.h) of kept blocks; what a
+// program that expects a load does once, away from the thread that waits for the load.
 void prepareLoadMemoryAhead();
 
 }  // namespace korvanta::intake

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/intake/memory/load_memory.h"
+#include "core/intake/memory/load_memory_hooks.h"
 
 #if defined(KORVANTA_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
@@ -25,8 +26,9 @@ void populatePages(void* data, std::size_t size) noexcept;
 // unwritten, so that a smaller load leaves no page resident it never used, while the
 // largest maps nothing of its own.
 inline constexpr std::size_t kBlocksWrittenAhead = std::size_t{24} << 20;
-// prepareBlocksAhead with only the front `writtenBytes` of what it maps made ready.
-void prepareBlocksAhead(std::size_t bytes, std::size_t writtenBytes);
+// Maps the room the kept blocks lack to hold `bytes` (as prepareBlocksAhead) but writes
+// only its front `writtenBytes`; the rest is kept as blocks only mapped.
+void mapBlocksAhead(std::size_t bytes, std::size_t writtenBytes);
 
 // Under the sanitizer, bytes no live block owns are unaddressable; owned ones are
 // addressable. [at, at + size) with `at` 8-aligned: an end inside an 8-byte granule

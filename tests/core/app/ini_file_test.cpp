@@ -398,9 +398,12 @@ TEST_F(IniFileTest, ALinkInAFolderOthersMayWriteIsNotFollowed) {
     ASSERT_EQ(::chmod(shared.c_str(), mode), 0);
     fs::create_symlink(victim, shared / "Korvanta.ini");
     IniFile ini(shared / "Korvanta.ini");
+    fs::path refusedPlace;
+    ini.setRefusalHandler(
+        [&](korvanta::app::IniWriteRefusal, const fs::path& place) { refusedPlace = place; });
     EXPECT_FALSE(ini.writeString("A", "k", "1")) << mode;
     EXPECT_EQ(ini.lastRefusal(), korvanta::app::IniWriteRefusal::ForeignLink) << mode;
-    EXPECT_EQ(ini.lastRefusalPlace(), shared / "Korvanta.ini");
+    EXPECT_EQ(refusedPlace, shared / "Korvanta.ini");
   }
   EXPECT_EQ(readFile(victim), "precious\n");
 }

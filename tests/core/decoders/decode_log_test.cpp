@@ -16,7 +16,7 @@
 #include "core/decoders/load_dump.h"
 #include "core/decoders/vaz/vaz_engine_profiles.h"
 #include "core/intake/formulas.h"
-#include "core/intake/memory/load_memory.h"
+#include "core/intake/memory/load_memory_hooks.h"
 #include "decode_fixture.h"
 
 namespace korvanta::decoders {

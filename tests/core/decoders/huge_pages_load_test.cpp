@@ -11,7 +11,7 @@
 
 #include "core/decoders/load_dump.h"
 #include "core/decoders/load_log.h"
-#include "core/intake/memory/load_memory.h"
+#include "core/intake/memory/load_memory_hooks.h"
 #include "tests/core/decoders/decode_fixture.h"
 
 namespace korvanta::decoders {

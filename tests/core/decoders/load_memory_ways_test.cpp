@@ -17,7 +17,7 @@
 #include "bench/support/log_generator.h"
 #include "core/decoders/load_dump.h"
 #include "core/decoders/load_log.h"
-#include "core/intake/memory/load_memory.h"
+#include "core/intake/memory/load_memory_hooks.h"
 #include "core/profiles/csv_import.h"
 #include "tests/core/decoders/decode_fixture.h"
 
@@ -105,11 +105,11 @@ std::string loadDump(const Source& s, const std::filesystem::path& path) {
 // of what the memory held before would show it.
 void fillKeptMemoryWithGarbage() {
   intake::NormalisedLog kept;
-  intake::takeKeptLineMemory(kept);
+  kept.useMemory(intake::takeKeptLineMemory());
   kept.text.resize(kept.text.capacity(), '\xA5');
   while (kept.lineIndex.size() < kept.lineIndex.capacity())
     kept.lineIndex.emplace_back(kept.text.size() / 3, 77, intake::LineKind::Answer);
-  intake::keepLineMemory(std::move(kept));
+  intake::keepLineMemory(kept.takeMemory());
   const std::size_t step = intake::kLargeBlockBytes - intake::kBlockGapBytes;
   std::vector<void*> blocks;
   while (intake::keptBlockBytes() > 0) {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/decoders/load_log.h"
-#include "core/intake/memory/load_memory.h"
+#include "core/intake/memory/load_memory_hooks.h"
 #include "core/intake/out_of_memory.h"
 #include "decode_fixture.h"
 

@@ -2,7 +2,7 @@
 // block of 100 KB (cut from a shared area) or of 3 MB (mapped on its own), past a table
 // of that memory or a table's chunk of cells, or inside a block given back stops the program, with pooled
 // blocks as with plain ones. Built only when the sanitizer is on.
-#include "core/intake/memory/load_memory.h"
+#include "core/intake/memory/load_memory_hooks.h"
 
 #if defined(KORVANTA_ADDRESS_SANITIZER)
 
@@ -81,7 +81,7 @@ char readKeptLines() {
   // Lines given to the next read are no one's until it takes them.
   NormalisedLog lines = normaliseLog(std::string(kLargeBlockSize, 'x'));
   const char* const text = lines.text.data();
-  keepLineMemory(std::move(lines));
+  keepLineMemory(lines.takeMemory());
   return readByte(text + 10);
 }
 

@@ -1,7 +1,7 @@
 // The load's memory: large blocks mapped on their own on a 2 MB boundary, asking for huge
 // pages only while the switch is on, and holding what is written to them either way; the
 // plain way beside them.
-#include "core/intake/memory/load_memory.h"
+#include "core/intake/memory/load_memory_hooks.h"
 
 #include "core/intake/memory/pages.h"
 
@@ -178,7 +178,7 @@ TEST(LargeBlocks, BlocksMadeReadyAheadServeTheNextOnes) {
 TEST(LargeBlocks, WrittenKeptBlocksServeBeforeBlocksOnlyMapped) {
   constexpr std::size_t kStep = kLargeBlockBytes;
   const HugePagesScope scope(true);
-  memory::prepareBlocksAhead(6 * kStep, 2 * kStep);  // kept: 2 steps written, 4 only mapped
+  memory::mapBlocksAhead(6 * kStep, 2 * kStep);  // kept: 2 steps written, 4 only mapped
   EXPECT_EQ(keptBlockBytes(), 6 * kStep);
   auto* large = static_cast<unsigned char*>(allocateBlock(wholeSteps(3)));  // past the written front
   large[0] = 1;
@@ -289,9 +289,9 @@ TEST(LoadMemory, ThePlainWayMapsAndKeepsNothing) {
   prepareLoadMemoryAhead();
   NormalisedLog lines;
   lines.text.reserve(kLargeBlockBytes);
-  keepLineMemory(std::move(lines));
+  keepLineMemory(lines.takeMemory());
   NormalisedLog taken;
-  takeKeptLineMemory(taken);
+  taken.useMemory(takeKeptLineMemory());
   EXPECT_EQ(taken.text.capacity(), LineText().capacity());
   EXPECT_EQ(keptBlockBytes(), 0u);
   EXPECT_EQ(blockFigures().mappedAreas, mapped);
@@ -323,16 +323,16 @@ TEST(LoadMemory, KeptLineMemoryServesOneRead) {
   NormalisedLog lines = normaliseLog(std::string(3 * kLargeBlockBytes, 'x'));
   const char* const text = lines.text.data();
   const std::size_t room = lines.text.capacity();
-  keepLineMemory(std::move(lines));
+  keepLineMemory(lines.takeMemory());
   NormalisedLog smaller;
   smaller.text.reserve(kLargeBlockBytes);
-  keepLineMemory(std::move(smaller));  // the larger text stays kept
+  keepLineMemory(smaller.takeMemory());  // the larger text stays kept
   NormalisedLog first, second;
-  takeKeptLineMemory(first);
+  first.useMemory(takeKeptLineMemory());
   EXPECT_EQ(first.text.data(), text);
   EXPECT_EQ(first.text.capacity(), room);
   EXPECT_TRUE(first.text.empty());
-  takeKeptLineMemory(second);
+  second.useMemory(takeKeptLineMemory());
   EXPECT_EQ(second.text.capacity(), LineText().capacity());
 }
 

@@ -384,5 +384,22 @@ TEST(LineReader, GivesBackOneLine) {
   EXPECT_EQ(r.next(), "a");
 }
 
+// Lines moved away leave lines that read as none, and lines that move their memory out
+// to the next read keep none of it; moved into other lines, the index reads as before.
+TEST(LineIndex, LinesMovedAwayReadAsNone) {
+  NormalisedLog n = normaliseLog(cp("Запрос:\t21 01\r\nОтвет:\t61 01\r\n"));
+  ASSERT_EQ(n.lineIndex.size(), 2u);
+  NormalisedLog moved = std::move(n);
+  EXPECT_TRUE(n.lineIndex.empty());  // what a move leaves behind
+  EXPECT_TRUE(LineReader(n).atEnd());
+  LineReader r(moved);
+  EXPECT_EQ(r.next(), cp("Запрос:\t21 01"));
+  EXPECT_EQ(r.next(), cp("Ответ:\t61 01"));
+  const LineMemory memory = moved.takeMemory();
+  EXPECT_TRUE(moved.lineIndex.empty());
+  EXPECT_EQ(moved.lineIndex.capacity(), 0u);
+  EXPECT_GE(memory.index.bytes(), 2 * sizeof(LineEntry));
+}
+
 }  // namespace
 }  // namespace korvanta::intake

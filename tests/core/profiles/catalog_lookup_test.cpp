@@ -14,11 +14,10 @@ namespace {
 std::string W(std::string_view utf8) { return text::utf8ToCp1251(utf8); }
 
 TEST(CatalogLookup, EntryTextHasTheDocumentedForm) {
-  EXPECT_EQ(MakerCatalogVaz("110b154r", 3),
+  EXPECT_EQ(CatalogLookup("vaz", "110b154r", 3),
             W("0004Обороты двигателя (об/мин)$5~2101^Обороты двигателя (об/мин)"));
-  EXPECT_EQ(CatalogLookup("vaz", "110b154r", 3), MakerCatalogVaz("110b154r", 3));
   // Full name from the table of full names.
-  EXPECT_EQ(MakerCatalogVaz("110b154r", 0),
+  EXPECT_EQ(CatalogLookup("vaz", "110b154r", 0),
             W("0001Темп. охлажд. жидкости (°C)$2~2101^Температура охлаждающей жидкости (°C)"));
 }
 
@@ -55,7 +54,7 @@ TEST(CatalogLookup, CodesFamiliesAndIndices) {
         << "'" << c.maker << "' '" << c.code << "' " << c.index;
   }
   EXPECT_EQ(CatalogLookup("gaz12", "  280mik123\t", 0), first);
-  EXPECT_EQ(MakerCatalogFra("240megane", 0), "");
+  EXPECT_EQ(CatalogLookup("fra", "240megane", 0), "");
 }
 
 struct Pinned {
@@ -114,15 +113,15 @@ TEST(CatalogLookup, PinnedEntries) {
   }
   // Numbers the lists skip.
   for (std::size_t i = 0; i < CatalogSize("gaz11", "140m11e3"); ++i)
-    EXPECT_NE(ParseParamDescriptor(MakerCatalogGaz11("140m11e3", i)).number, "070");
+    EXPECT_NE(ParseParamDescriptor(CatalogLookup("gaz11", "140m11e3", i)).number, "070");
   for (std::size_t i = 0; i < CatalogSize("gaz12", "250m12z405"); ++i)
-    EXPECT_NE(ParseParamDescriptor(MakerCatalogGaz12("250m12z405", i)).number, "099");
+    EXPECT_NE(ParseParamDescriptor(CatalogLookup("gaz12", "250m12z405", i)).number, "099");
 }
 
 TEST(CatalogLookup, SharedListsAreIdentical) {
   ASSERT_EQ(CatalogSize("vaz", "150b1797v"), CatalogSize("vaz", "010m74can"));
   for (std::size_t i = 0; i <= CatalogSize("vaz", "150b1797v"); ++i)
-    EXPECT_EQ(MakerCatalogVaz("150b1797v", i), MakerCatalogVaz("010m74can", i)) << i;
+    EXPECT_EQ(CatalogLookup("vaz", "150b1797v", i), CatalogLookup("vaz", "010m74can", i)) << i;
 }
 
 // Look-alike letters, inner quotes, double blanks and list-dependent full names are
@@ -164,20 +163,20 @@ TEST(CatalogLookup, ExactTextsSurviveByteForByte) {
     EXPECT_EQ(f.fullName, W(c.fullName)) << c.code << " #" << c.index;
   }
   // Byte level: Latin 'C' (0x43) then Cyrillic 'и' (0xE8).
-  EXPECT_NE(MakerCatalogVaz("070mp7e2", 30).find("(\x43\xE8"), std::string::npos);
+  EXPECT_NE(CatalogLookup("vaz", "070mp7e2", 30).find("(\x43\xE8"), std::string::npos);
   // Cyrillic 'С' is 0xD1 in Windows-1251.
-  EXPECT_NE(MakerCatalogVaz("070mp7e2", 6).find("(\xB0\xD1)"), std::string::npos);
+  EXPECT_NE(CatalogLookup("vaz", "070mp7e2", 6).find("(\xB0\xD1)"), std::string::npos);
 
   // A name with two blanks in a row keeps both.
   bool doubleBlank = false;
   for (std::size_t i = 0; i < CatalogSize("gaz12", "250m12z405"); ++i)
-    doubleBlank |= MakerCatalogGaz12("250m12z405", i).find(W("сост.  смеси")) != std::string::npos;
+    doubleBlank |= CatalogLookup("gaz12", "250m12z405", i).find(W("сост.  смеси")) != std::string::npos;
   EXPECT_TRUE(doubleBlank);
 
   // Block I: the shut-off valve flags differ between the two gaz12 lists.
   auto fullNameOf = [](const char* code, const char* shortName) {
     for (std::size_t i = 0; i < CatalogSize("gaz12", code); ++i) {
-      const ParamDescriptorFields f = ParseParamDescriptor(MakerCatalogGaz12(code, i));
+      const ParamDescriptorFields f = ParseParamDescriptor(CatalogLookup("gaz12", code, i));
       if (f.shortName == W(shortName)) return text::cp1251ToUtf8(f.fullName);
     }
     return std::string("<missing>");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/intake/log_tables.h"
+#include "core/profiles/csv_import.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/intake/log_tables.h"
-#include "core/intake/memory/load_memory.h"
+#include "core/intake/memory/load_memory_hooks.h"
 #include "core/intake/out_of_memory.h"
 #include "core/profiles/csv_import.h"
 #include "core/profiles/profile_codes.h"

@@ -93,6 +93,52 @@ TEST(CsvTextCheck, ATrailingEndOfFileMarkIsNoPartOfTheTable) {
   EXPECT_EQ(log.FrameValueTable[0].cell(1, 3), "4");
 }
 
+// The fast check (32 bytes at a time) against its byte-by-byte twin: texts of every length
+// around the 32-byte steps, at every alignment, with each control byte, DEL, the
+// end-of-file mark, TAB, CR and LF put at every place, and runs of end-of-file marks at
+// the end.
+TEST(CsvTextCheckOracle, TheFastCheckAgreesWithThePlainOneOnGeneratedTexts) {
+  std::mt19937 rng(1251);
+  const std::string alphabet = "a;,0. \t\r\n\x80\xC0\xFF\x7E\x20"s;
+  std::string placed;  // every byte that is no text, and the allowed ones around them
+  for (int b = 0; b <= 0x20; ++b) placed += static_cast<char>(b);
+  placed += "\x7F\x7E\x80\xFF"s;
+  std::string buffer(256, 'x');
+  std::size_t checks = 0;
+  for (std::size_t size = 0; size <= 100; ++size) {
+    std::string t(size, 'x');
+    for (char& c : t) c = alphabet[rng() % alphabet.size()];
+    for (std::size_t marks = 0; marks <= 2; ++marks) {
+      const std::string base = t + std::string(marks, '\x1A');
+      for (std::size_t at = 0; at <= base.size(); ++at) {
+        for (char b : placed) {
+          std::string v = base;
+          if (at < v.size()) v[at] = b;
+          // A different alignment for every case: the 32-byte steps start at every offset.
+          const std::size_t shift = (at + static_cast<unsigned char>(b)) % 32;
+          buffer.replace(shift, v.size(), v);
+          const std::string_view view(buffer.data() + shift, v.size());
+          ASSERT_EQ(HoldsNonTextBytes(view), portable::HoldsNonTextBytes(view))
+              << "size " << v.size() << " at " << at << " byte " << static_cast<int>(b) << " shift " << shift;
+          ++checks;
+          if (at == v.size()) break;  // nothing placed: once is enough
+        }
+      }
+    }
+  }
+  EXPECT_GT(checks, 100'000u);
+  // Long texts: a single byte of no text far in, and none.
+  std::string longText(100'000, ';');
+  EXPECT_FALSE(HoldsNonTextBytes(longText));
+  for (std::size_t at :
+       {std::size_t{0}, std::size_t{31}, std::size_t{32}, std::size_t{65'537}, longText.size() - 1}) {
+    std::string v = longText;
+    v[at] = '\x01';
+    EXPECT_TRUE(HoldsNonTextBytes(v)) << at;
+    EXPECT_EQ(HoldsNonTextBytes(v), portable::HoldsNonTextBytes(v)) << at;
+  }
+}
+
 class CsvTextFile : public TempFolderTest {
  protected:
   CsvTextFile() : TempFolderTest("csv-text") {}

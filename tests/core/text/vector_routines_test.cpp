@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -65,6 +66,27 @@ TEST(VectorRoutines, PairsAndPlacesMatchThePortableOnes) {
       }
     }
   }
+}
+
+// Every byte value at every place of a block, over a background of random bytes.
+TEST(VectorRoutines, ControlBytesMatchThePortableOnes) {
+  std::mt19937 rng(32);
+  for (int round = 0; round < 8; ++round) {
+    char block[32];
+    for (char& c : block) c = static_cast<char>(round < 4 ? 'a' + rng() % 26 : rng() % 256);
+    ASSERT_EQ(controlBytesOf32(block), portable::controlBytesOf32(block));
+    for (int at = 0; at < 32; ++at) {
+      char placed[32];
+      std::copy(block, block + 32, placed);
+      for (int b = 0; b < 256; ++b) {
+        placed[at] = static_cast<char>(b);
+        ASSERT_EQ(controlBytesOf32(placed), portable::controlBytesOf32(placed)) << at << " " << b;
+      }
+    }
+  }
+  std::string text("a\tb\r\n\x1A\x7F\x80\xFF\x1F \x01");
+  text.resize(32, ' ');
+  EXPECT_EQ(controlBytesOf32(text.data()), 1u << 5 | 1u << 6 | 1u << 9 | 1u << 11);
 }
 
 TEST(VectorRoutines, LowerCaseAndMergeMatchThePortableOnes) {

@@ -23,7 +23,7 @@
 #include <memory>
 
 #include "core/app/ini_file.h"
-#include "core/intake/memory/load_memory.h"
+#include "core/intake/memory/load_memory_hooks.h"
 #include "core/profiles/profile_chooser.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/app/main_window.h"

@@ -33,7 +33,7 @@
 #include <thread>
 
 #include "core/intake/log_tables.h"
-#include "core/intake/memory/load_memory.h"
+#include "core/intake/memory/load_memory_hooks.h"
 #include "core/profiles/profile_chooser.h"
 #include "core/text/cp1251.h"
 #include "tests/ui/intake/load_window.h"
