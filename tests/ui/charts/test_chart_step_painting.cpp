@@ -34,14 +34,16 @@ struct PaintCounts : QObject {
   bool on = false;
   QHash<const QWidget*, int> counts;
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (on && event->type() == QEvent::Paint && watched->isWidgetType()) ++counts[static_cast<QWidget*>(watched)];
+    if (on && event->type() == QEvent::Paint && watched->isWidgetType())
+      ++counts[static_cast<QWidget*>(watched)];
     return false;
   }
 };
 
 QString describe(const QWidget* w) {
   QString out;
-  for (; w; w = w->parentWidget()) out += QString("%1(%2) < ").arg(w->metaObject()->className(), w->objectName());
+  for (; w; w = w->parentWidget())
+    out += QString("%1(%2) < ").arg(w->metaObject()->className(), w->objectName());
   return out;
 }
 
@@ -64,7 +66,9 @@ void TestChartStepPainting::aStepPaintsEachChartInViewOnce() {
   o.dialogs.error = o.dialogs.warn = [&](QWidget*, const QString& t) { messages << t; };
   o.dialogs.ask = [](QWidget*, const QString&) { return true; };
   o.dialogs.beep = [] {};
-  o.dialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) { return sample; };
+  o.dialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
+    return sample;
+  };
   o.dialogs.help = [](const QString&, const QString&) {};
   o.dialogs.exec = [](QDialog&) { return 0; };
   MainWindow w(o);
@@ -111,20 +115,24 @@ void TestChartStepPainting::aStepPaintsEachChartInViewOnce() {
       QCOMPARE(col->usedSlots(), 12);
       for (int k = 0; k < 12; ++k) {
         ChartPanel* p = col->panel(k);
-        const QRect shown = QRect(p->chart()->mapTo(col->viewport(), QPoint()), p->chart()->size()) &
-                            col->viewport()->rect();
+        const QRect shown =
+            QRect(p->chart()->mapTo(col->viewport(), QPoint()), p->chart()->size()) & col->viewport()->rect();
         const int expected = shown.isEmpty() ? 0 : kSteps;
         (shown.isEmpty() ? outOfView : inView) += 1;
         QVERIFY2(paints.counts.value(p->chart()) == expected,
-                 qPrintable(QString("%1 painted %2 times").arg(describe(p->chart())).arg(paints.counts.value(p->chart()))));
+                 qPrintable(QString("%1 painted %2 times")
+                                .arg(describe(p->chart()))
+                                .arg(paints.counts.value(p->chart()))));
       }
     }
     QVERIFY(inView > 0 && outOfView > 0);
     for (auto it = paints.counts.cbegin(); it != paints.counts.cend(); ++it) {
       const QWidget* painted = it.key();
-      const bool chartPart = qobject_cast<const ChartView*>(painted) || qobject_cast<const PaintedText*>(painted);
+      const bool chartPart =
+          qobject_cast<const ChartView*>(painted) || qobject_cast<const PaintedText*>(painted);
       QVERIFY2(chartPart || frameRow->isAncestorOf(painted), qPrintable(describe(painted)));
-      QVERIFY2(it.value() <= kSteps, qPrintable(QString("%1 painted %2 times").arg(describe(painted)).arg(it.value())));
+      QVERIFY2(it.value() <= kSteps,
+               qPrintable(QString("%1 painted %2 times").arg(describe(painted)).arg(it.value())));
     }
   }
 }
