@@ -172,7 +172,9 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   connect(loadPage_, &LoadPage::csvExportRequested, csvExport_, &CsvExportCommand::exportLog);
 
   composeFocusFamilies();
-  connect(pageAll_, &QTabWidget::currentChanged, this, [this] { formResize(); });
+  // A page out of sight is not resized: the page shown is laid out for its size, which
+  // is no resize of the window (the charts' heights are fitted as before).
+  connect(pageAll_, &QTabWidget::currentChanged, this, [this] { layOutPages(false); });
   const layout::Rect r = layout::kBuiltInWindow;
   move(r.left, r.top);
   resize(r.width, r.height);
@@ -318,7 +320,9 @@ app::SettingContext MainWindow::settingContext() const {
 
 // ---- layout ----
 
-void MainWindow::formResize() {
+void MainWindow::formResize() { layOutPages(true); }
+
+void MainWindow::layOutPages(bool resized) {
   if (!layoutReady_) return;
   QWidget* page = pageAll_->currentWidget();
   // Pages share one size; the rules count the window's chrome on top.
@@ -331,7 +335,12 @@ void MainWindow::formResize() {
   for (SectorTablesPage* t : tablesPages_) t->setSideColumnWidth(side);
   aboutPage_->fitToWindow(layout::logPanelWidth(W), upper);
   settingsPage_->fitToWindow(W);
-  for (ChartRowPage* r : chartRows_) r->windowResized();
+  for (ChartRowPage* r : chartRows_) {
+    if (resized)
+      r->windowResized();
+    else
+      r->layOutForPageSwitch();
+  }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e) {

@@ -106,6 +106,8 @@ class MainWindow : public QMainWindow {
   void applyHints();
   // Places and sizes the window as remembered or by default; returns the place asked for.
   QRect applyWindowGeometry();
+  // Lays the pages out for the size of the page shown; `resized`: the window's size changed.
+  void layOutPages(bool resized);
   void fitFrame();
   void frameAppeared();
   std::vector<layout::Rect> workAreas() const;

@@ -111,6 +111,9 @@ ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settin
 
   connect(&sectors_, &SectorAssignment::sectorChanged, this, [this](int s, selection::ChangeOrigin how) {
     if (s < firstSector() || s >= firstSector() + 3) return;
+    // The multi-chart's parameters sent to a column are a new choice for it, as one made
+    // in the selection window: the charts are fitted to the column.
+    if (how == selection::ChangeOrigin::SendToColumn) resizePending_ = false;
     // A load or a reset announces every sector: the row is laid out once, at its last.
     const bool all = how == selection::ChangeOrigin::Load || how == selection::ChangeOrigin::Reset;
     if (!all || s == firstSector() + 2) layOutRow();
@@ -265,6 +268,8 @@ void ChartRowPage::windowResized() {
   layOut(LayoutCause::Size);
 }
 
+void ChartRowPage::layOutForPageSwitch() { layOut(LayoutCause::Size); }
+
 void ChartRowPage::layOutIfWidthChanged() {
   if (!isVisible() || width() == laidOutWidth_) return;
   // Only a column that shows two charts or more can be out of shape.
@@ -347,11 +352,19 @@ void ChartRowPage::shareTickWidth() {
 
 // The single column takes the row less the size panel's width and 16 pixels, or the
 // width the user left with the splitter; the chooser keeps at least its room, as
-// beside the multi-chart.
+// beside the multi-chart. In a narrow window (below about 1000 pixels) the size panel's
+// share would leave the charts a strip: there the column takes half the row, as long as
+// the chooser keeps its room, which at the smallest window is what a column made
+// narrower with the window keeps.
 void ChartRowPage::placeChooser() {
   const int w = split_->width() > 0 ? split_->width() : width();
-  const int w1 = splitLeft_ > 0 ? layout::multiChartSplit(w, splitLeft_)
-                                : layout::multiChartStartWidth(w, layout::kChartSizePanelWidth);
+  int w1 = 0;
+  if (splitLeft_ > 0) {
+    w1 = layout::multiChartSplit(w, splitLeft_);
+  } else {
+    const int half = std::min((w - split_->handleWidth()) / 2, w - layout::kMultiChartRightRoom);
+    w1 = std::max(layout::multiChartStartWidth(w, layout::kChartSizePanelWidth), half);
+  }
   if (w1 > 0) split_->setSizes({w1, std::max(1, w - w1 - split_->handleWidth())});
 }
 
@@ -504,6 +517,9 @@ QMenu* ChartRowPage::columnMenu(int sector) {
   if (!m) {
     m = new QMenu(this);
     m->setObjectName("PMnGr1" + tb + kSides[c]);
+    // The pointer leaves the charts for the menu, and the choice it may open: no column
+    // keeps a read-out or a dotted line from before.
+    connect(m, &QMenu::aboutToShow, this, &ChartRowPage::hideReadouts);
   }
   m->clear();
   if (!requireLog()) return nullptr;

@@ -83,6 +83,10 @@ class ChartRowPage : public QWidget {
   // The main window changed size: the row is laid out again, its charts keeping the
   // height the user set unless the fitted one is larger.
   void windowResized();
+  // Another page of the window was shown: the row is laid out for the size it has now
+  // (a page out of sight takes its size only when shown), its charts' heights fitted
+  // as the last change of the row asked.
+  void layOutForPageSwitch();
   // The chooser header's stale mark and caption colour for the group of the sector it shows.
   void showChooserGroupAge();
   // Hides the read-outs of the row (and its dotted lines while they are drawn).

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -17,11 +18,13 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -163,6 +166,9 @@ class EndToEndTest : public QObject {
   void multiChartKeepsItsLinesThroughASetDiscard();
   void readoutsLeaveWithThePointer();
   void multiChartChooserKeepsItsShareThroughAResize();
+  void chartsFitTheirColumnAfterAPageSwitch();
+  void aChoiceFromAColumnMenuLeavesNoDottedLine();
+  void aSingleColumnKeepsItsRoomInTheSmallestWindow();
 };
 
 void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
@@ -1063,7 +1069,8 @@ void EndToEndTest::chartHeightsAreFittedAfterTicksAndAfterARemoval() {
   w.pageAll()->setCurrentIndex(2);
   QApplication::processEvents();
   ChartRowPage* row = w.chartRow(0);
-  row->heightBar()->setValue(row->heightBar()->maximum());
+  // The one chart stands at the bar's maximum: the user's move is below it.
+  row->heightBar()->setValue(row->heightBar()->maximum() - 1);
   QVERIFY(row->resizePending());
   auto* checks = child<QAbstractItemView>(&w, "ChParGr1Top");
   for (int r : {2, 3, 4, 5, 6}) clickRow(checks, r);
@@ -1487,6 +1494,124 @@ void EndToEndTest::multiChartChooserKeepsItsShareThroughAResize() {
   w.resize(1600, 1000);
   QApplication::processEvents();
   QCOMPARE(split->sizes()[1], 506);
+}
+
+// The multi-chart takes nine parameters through its "...", sector 1 six through the
+// selection window; the multi-chart's parameters go to sector 2 through the sector
+// chooser. Every page switch on the way lays the rows out without taking the height
+// the bar shows for the user's: both columns end fitted, every chart inside the page.
+void EndToEndTest::chartsFitTheirColumnAfterAPageSwitch() {
+  Program p;
+  MainWindow& w = p.start();
+  // Nine charts of the lowest height the bar allows fit the column of a window this tall.
+  w.resize(1280, 1000);
+  p.loadSample();
+  w.pageAll()->setCurrentIndex(4);
+  QApplication::processEvents();
+  p.inSelectionWindow = [](QDialog& d) {
+    auto* list = child<QAbstractItemView>(&d, "ChEbu");
+    for (int r = 0; r < 9; ++r) clickRow(list, r);
+    child<QPushButton>(&d, "ButEbuOk")->click();
+  };
+  child<QToolButton>(&w, "ButScroll1_7")->click();
+  QCOMPARE(w.sectors().sector(7).parameters.size(), 9u);
+  chooseThroughTheWindow(p, w, 1, {0, 1, 2, 3, 4, 5});
+  ChartRowPage* row = w.chartRow(0);
+  w.pageAll()->setCurrentIndex(2);
+  QTRY_VERIFY(chartsFit(row->column(0)));
+  w.pageAll()->setCurrentIndex(4);
+  QApplication::processEvents();
+  QVERIFY(!row->resizePending());  // a page switch is no resize of the window
+
+  p.inSelectionWindow = [](QDialog& d) {
+    auto* chooser = static_cast<SectorChooser*>(&d);
+    chooser->pointerAt(d.width() / 2, d.height() / 4);
+    QCOMPARE(chooser->hoverSector(), 2);
+    chooser->changeClicked();
+  };
+  auto* chart = child<QWidget>(&w, "Crt2");
+  QTest::mouseClick(chart, Qt::RightButton, {}, chart->rect().center());
+  QCOMPARE(w.pageAll()->currentIndex(), 2);
+  QCOMPARE(row->column(1)->usedSlots(), 9);
+  for (int c : {0, 1}) {
+    ChartColumn* col = row->column(c);
+    QTRY_VERIFY2(chartsFit(col), qPrintable(QString("column %1").arg(c + 1)));
+    QVERIFY(col->verticalScrollBar()->maximum() == 0 || !col->verticalScrollBar()->isVisible());
+    ChartPanel* last = col->panel(col->usedSlots() - 1);
+    const int bottom = last->mapTo(row, QPoint(0, last->height())).y();
+    QVERIFY2(bottom <= row->height(), qPrintable(QString("%1 below %2").arg(bottom).arg(row->height())));
+  }
+}
+
+// The pointer over a chart draws the dotted line on every column of the row; "Изменить"
+// from the column's menu and "Выбрать" in the selection window leave no column with a
+// dotted line or a read-out, the pointer being elsewhere.
+void EndToEndTest::aChoiceFromAColumnMenuLeavesNoDottedLine() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  chooseThroughTheWindow(p, w, 1, {1, 2});
+  chooseThroughTheWindow(p, w, 2, {3, 4});
+  w.pageAll()->setCurrentIndex(2);
+  QApplication::processEvents();
+  ChartRowPage* row = w.chartRow(0);
+  ChartColumn* first = row->column(0);
+  ChartColumn* second = row->column(1);
+  QVERIFY(second->isVisible());
+  ChartView* chart = first->panel(0)->chart();
+  const QPointF at = chart->rect().center();
+  QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(chart, &move);
+  QVERIFY(first->readoutVisible(0));
+  QVERIFY(!second->panel(0)->series(ColumnSeries::MouseLine).empty());
+
+  p.inSelectionWindow = [](QDialog& d) {
+    clickRow(child<QAbstractItemView>(&d, "ChEbu"), 5);
+    child<QPushButton>(&d, "ButEbuOk")->click();
+  };
+  bool chosen = false;
+  QTimer::singleShot(0, &w, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    QAction* change = menu->findChild<QAction*>("NIzmGr1Top_L");
+    menu->close();
+    if (change) change->trigger();
+    chosen = true;
+  });
+  const QPoint inColumn = first->viewport()->rect().center();
+  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, inColumn, first->viewport()->mapToGlobal(inColumn));
+  QApplication::sendEvent(first->viewport(), &menuEvent);
+  QVERIFY(chosen);
+  QCOMPARE(w.sectors().sector(1).parameters.size(), 3u);
+  for (ChartColumn* col : {first, second})
+    for (int k = 0; k < col->usedSlots(); ++k) {
+      QVERIFY(!col->readoutVisible(k));
+      QVERIFY2(col->panel(k)->series(ColumnSeries::MouseLine).empty(), qPrintable(col->objectName()));
+    }
+}
+
+// In the smallest window a row's single column shares the row with its chooser instead of
+// keeping the strip the size panel's share leaves it; from about 1000 pixels on the
+// chooser takes the size panel's width and 16 pixels.
+void EndToEndTest::aSingleColumnKeepsItsRoomInTheSmallestWindow() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  chooseThroughTheWindow(p, w, 1, {1, 2, 3});
+  w.setMinimumSize(600, 570);
+  w.resize(600, 570);
+  QApplication::processEvents();
+  w.pageAll()->setCurrentIndex(2);
+  QApplication::processEvents();
+  ChartRowPage* row = w.chartRow(0);
+  QSplitter* split = row->split();
+  const int page = split->width();
+  QTRY_COMPARE(split->sizes()[0], page - 340);
+  QVERIFY(row->chooserPanel()->width() >= 200);
+  QCOMPARE(row->column(0)->panel(0)->width(), row->column(0)->viewport()->width());
+  w.resize(1280, 760);
+  QApplication::processEvents();
+  QTRY_COMPARE(split->sizes()[0], split->width() - 506);
 }
 
 QTEST_MAIN(EndToEndTest)
