@@ -263,7 +263,8 @@ void LoadCommand::reportShownPage() {
 
 bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::string& path, bool pending) {
   auto& ch = chooser_->chooser();
-  intake::LoadedLog& log = parts_.session->beginLoad(intake::LoadKeepsSectorChoices(false, pending));
+  intake::LoadedLog& log =
+      parts_.session->beginLoad(intake::LoadKeepsSectorChoices({.profileChangeApplied = pending}));
   panel_->setStageCaption(QStringLiteral("Проверяю..."));
   panel_->gauge->setValue(panel_->gauge->minimum());
   panel_->gauge->show();
@@ -330,7 +331,7 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
 
 bool LoadCommand::runCsv(const intake::LoadOptions& base, const std::string& path) {
   auto& ch = chooser_->chooser();
-  intake::LoadedLog& log = parts_.session->beginLoad(intake::LoadKeepsSectorChoices(true, false));
+  intake::LoadedLog& log = parts_.session->beginLoad(intake::LoadKeepsSectorChoices({.csvImport = true}));
   profileTabs_ = {};
   setCaption(QStringLiteral("не выбран"), fromPath(text::trim1251(path)));
   panel_->setStageCaption(QStringLiteral("Проверяю..."));
