@@ -169,8 +169,6 @@ LoadOptions loadOptionsFor(const LoadRequestOutcome& outcome, char decimalSepara
   return options;
 }
 
-bool LoadKeepsSectorChoices(bool csvImport, bool profileChangeApplied) {
-  return !csvImport && !profileChangeApplied;
-}
+bool LoadKeepsSectorChoices(LoadKind load) { return !load.csvImport && !load.profileChangeApplied; }
 
 }  // namespace korvanta::intake

@@ -80,6 +80,10 @@ LoadOptions loadOptionsFor(const LoadRequestOutcome& outcome, char decimalSepara
 // Whether the sectors keep their choices (tab, set, remembered highlights) through a
 // load, whether it succeeds or fails: a log read under the profile the choices were
 // made in keeps them; a profile applied by this load or a CSV import starts afresh.
-bool LoadKeepsSectorChoices(bool csvImport, bool profileChangeApplied);
+struct LoadKind {
+  bool csvImport = false;             // a CSV file, not a log
+  bool profileChangeApplied = false;  // the load applies a newly chosen profile
+};
+bool LoadKeepsSectorChoices(LoadKind load);
 
 }  // namespace korvanta::intake

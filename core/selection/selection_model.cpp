@@ -38,6 +38,33 @@ void SelectionModel::prepareForSector(int sector, int tabIndex, int set, const s
   if (tabIndex >= 0 && tabIndex < kTabCount) tabs_[tabIndex].restoreChoice(ticks, order, set);
 }
 
+int SelectionModel::prepareWindow(int sector, int tabIndex, int set, const std::vector<bool>& ticks,
+                                  const std::vector<int>& order) {
+  const bool validTab = tabIndex >= 0 && tabIndex < kTabCount;
+  const int t = validTab ? tabIndex : 0;
+  prepareForSector(sector, t, validTab ? set : 0, ticks, order);
+  return t;
+}
+
+TabChoice SelectionModel::choice(int t) const {
+  const TabSelection& s = tab(t);
+  return {targetSector_, t, activeSet(t), s.ticks(), s.order()};
+}
+
+std::optional<TabChoice> SelectionModel::pressSetFor(int sector, int t, int set) {
+  if (t < 0 || t >= kTabCount) return std::nullopt;
+  // Copies: restoring the tab's own choice reads them while it writes the tab.
+  const std::vector<bool> ticks = tabs_[t].ticks();
+  const std::vector<int> order = tabs_[t].order();
+  prepareForSector(sector, t, 0, ticks, order);
+  tabs_[t].pressSet(set);
+  return choice(t);
+}
+
+void SelectionModel::cancelChanges(int t) {
+  if (t >= 0 && t < kTabCount) tabs_[t].cancelChanges();
+}
+
 void SelectionModel::mirrorChoice(int sector, int tabIndex, int set, const std::vector<bool>& ticks,
                                   const std::vector<int>& order) {
   if (tabIndex < 0 || tabIndex >= kTabCount) return;
@@ -47,8 +74,8 @@ void SelectionModel::mirrorChoice(int sector, int tabIndex, int set, const std::
 
 int SelectionModel::activeSet(int t) const { return t >= 0 && t < kTabCount ? tabs_[t].downSet() : 0; }
 
-std::string SelectionModel::saveQuestion(bool fromChartGroup) const {
-  return csvProfile() && !fromChartGroup ? csvSaveQuestion() : std::string{};
+std::string SelectionModel::saveQuestion(CsvSaveQuestion asker) const {
+  return csvProfile() && asker == CsvSaveQuestion::AskHere ? csvSaveQuestion() : std::string{};
 }
 
 SaveResult SelectionModel::saveSet(int t, int slot, std::string_view name, const std::vector<int>& items) {

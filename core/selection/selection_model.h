@@ -4,10 +4,12 @@
 // file.
 //
 // For the sector code: a sector remembers what a tab gave it (tab, pressed set,
-// ticks, order); prepareForSector() lays that back into the tab before the window
-// is shown, and tab(t).order() / tab(t).ticks() / activeSet(t) are what an OK
-// hands back.
+// ticks, order); prepareWindow() lays that back into the tab before the window
+// is shown, and choice(t) is what an OK hands back. A chart group's set, save and
+// discard buttons act here too (pressSetFor, saveSet, cancelChanges): the window's
+// pages only show the model, so what those buttons do never depends on them.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,19 @@ struct SaveResult {
   // Windows-1251 error text for the user when the set could not be written; "" otherwise.
   std::string message;
 };
+
+// What "Выбрать" of a tab hands the sector the window fills.
+struct TabChoice {
+  int sector = 0;  // the target sector, 1..10 (0: none)
+  int tab = 0;
+  int set = 0;  // the set pressed on the tab, 1..9; 0: none
+  std::vector<bool> ticks;
+  std::vector<int> order;
+};
+
+// Who asks before a set is saved while a CSV file is loaded: the window asks its own
+// question; a chart group has asked it before it hands the save on.
+enum class CsvSaveQuestion { AskHere, AskedByChartGroup };
 
 class SelectionModel {
  public:
@@ -53,6 +68,22 @@ class SelectionModel {
   // the sector's ticks, order and set laid into `tabIndex` (TabSelection::restoreChoice).
   void prepareForSector(int sector, int tabIndex, int set, const std::vector<bool>& ticks,
                         const std::vector<int>& order);
+  // The same as the window opens for a sector: a tab outside 0..5 stands for tab 0
+  // with no set pressed. Returns the tab prepared, the one the window shows.
+  int prepareWindow(int sector, int tabIndex, int set, const std::vector<bool>& ticks,
+                    const std::vector<int>& order);
+
+  // What "Выбрать" of tab t hands back: the target sector, the tab's pressed set, its
+  // ticks and its order.
+  TabChoice choice(int t) const;
+  // A chart group's set button `set` of tab t for `sector`: the window prepared for the
+  // sector keeping the tab's own ticks and order, then the set pressed and loaded
+  // (TabSelection::pressSet). Returns what the tab then hands the sector; nothing for a
+  // tab outside 0..5.
+  std::optional<TabChoice> pressSetFor(int sector, int t, int set);
+  // "Отменить изменения" of tab t (its own button or a chart group's): the nine sets as
+  // saved, no set pressed, no change mark; ticks and order stay.
+  void cancelChanges(int t);
   // A sector's choice edited on its chart group, laid into `tabIndex` as there: the
   // window is prepared for the sector as above (so a set another sector left down is
   // released first and never takes this edit), then the edit is written into set
@@ -65,7 +96,7 @@ class SelectionModel {
 
   // The question to ask before a save: the CSV warning while a CSV file is loaded
   // and the save does not come from a chart group; "" to save without asking.
-  std::string saveQuestion(bool fromChartGroup) const;
+  std::string saveQuestion(CsvSaveQuestion asker) const;
   // Saves a set of tab t into slot 1..9 and writes it to the profile's section.
   SaveResult saveSet(int t, int slot, std::string_view name, const std::vector<int>& items);
 

@@ -20,7 +20,7 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
   left_ = panel(this, "POProg_L");
   auto* lv = new QVBoxLayout(left_);
   lv->setContentsMargins(0, 0, 0, 0);
-  section1_ = section(
+  descriptionSection_ = section(
       left_, 1, QString::fromUtf8(kAppTitle) + QString::fromUtf8(kVersionText),
       utf8(
           "Анализатор логов обмена программ диагностики автомобилей.\n\n"
@@ -30,8 +30,8 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
           "Кадры показываются на панелях параметров, на графиках, на мульти-графике и в таблицах; "
           "текущий кадр выбирается ползунком внизу окна, щелчком на графике или в таблице.\n\n"
           "Вместо лога можно загрузить файл CSV."),
-      &header1_, &text1_, &box1_);
-  lv->addWidget(section1_, 1);
+      &descriptionHeader_, &descriptionText_, &descriptionBox_);
+  lv->addWidget(descriptionSection_, 1);
   lv->addStretch(1);
   QWidget* right = section(
       this, 4, utf8("Разное"),
@@ -40,14 +40,14 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
            "Лог только читается: рядом с ним программа ничего не записывает.\n\n"
            "Если запустить программу с параметрами UseFileBug Yes и рядом с файлом настроек есть папка "
            "Bug, в ней ведётся файл отладки FileBug.log."),
-      &header4_, &text4_, &box4_);
+      &notesHeader_, &notesText_, &notesBox_);
   h->addWidget(left_);
   h->addWidget(right, 1);
 
   // Over a section, its header or its text, the section's box takes the focus and the wheel.
   focus_ = new FocusWheel(this);
-  focus_->addScrollBox(box1_, {header1_, text1_});
-  focus_->addScrollBox(box4_, {header4_, text4_});
+  focus_->addScrollBox(descriptionBox_, {descriptionHeader_, descriptionText_});
+  focus_->addScrollBox(notesBox_, {notesHeader_, notesText_});
 }
 
 QWidget* AboutPage::section(QWidget* parent, int n, const QString& title, const QString& text,
@@ -84,11 +84,11 @@ QWidget* AboutPage::section(QWidget* parent, int n, const QString& title, const 
 
 void AboutPage::fitToWindow(int leftWidth, int upperHeight) {
   left_->setFixedWidth(leftWidth);
-  section1_->setFixedHeight(upperHeight);
+  descriptionSection_->setFixedHeight(upperHeight);
 }
 
 void AboutPage::showVersion() {
-  header1_->setText(QString::fromUtf8(kAppTitle) + QString::fromUtf8(kVersionText));
+  descriptionHeader_->setText(QString::fromUtf8(kAppTitle) + QString::fromUtf8(kVersionText));
 }
 
 }  // namespace korvanta::ui

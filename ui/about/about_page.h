@@ -20,11 +20,11 @@ class AboutPage : public QWidget {
   // The header with the program's title and version.
   void showVersion();
 
-  QScrollArea* descriptionBox() const { return box1_; }
-  QScrollArea* notesBox() const { return box4_; }
-  QLabel* descriptionHeader() const { return header1_; }
-  QLabel* notesHeader() const { return header4_; }
-  QLabel* description() const { return text1_; }
+  QScrollArea* descriptionBox() const { return descriptionBox_; }
+  QScrollArea* notesBox() const { return notesBox_; }
+  QLabel* descriptionHeader() const { return descriptionHeader_; }
+  QLabel* notesHeader() const { return notesHeader_; }
+  QLabel* description() const { return descriptionText_; }
   FocusWheel* focusFamily() const { return focus_; }
 
  private:
@@ -32,14 +32,14 @@ class AboutPage : public QWidget {
   QWidget* section(QWidget* parent, int n, const QString& title, const QString& text, QLabel** header,
                    QLabel** memo, QScrollArea** box);
 
-  QWidget* left_ = nullptr;      // POProg_L
-  QWidget* section1_ = nullptr;  // POProg1
-  QScrollArea* box1_ = nullptr;  // SOProg1
-  QScrollArea* box4_ = nullptr;  // SOProg4
-  QLabel* header1_ = nullptr;    // POProg1_zag
-  QLabel* header4_ = nullptr;    // POProg4_zag
-  QLabel* text1_ = nullptr;      // LMemo1
-  QLabel* text4_ = nullptr;      // LMemo4
+  QWidget* left_ = nullptr;                // POProg_L
+  QWidget* descriptionSection_ = nullptr;  // POProg1
+  QScrollArea* descriptionBox_ = nullptr;  // SOProg1
+  QScrollArea* notesBox_ = nullptr;        // SOProg4
+  QLabel* descriptionHeader_ = nullptr;    // POProg1_zag
+  QLabel* notesHeader_ = nullptr;          // POProg4_zag
+  QLabel* descriptionText_ = nullptr;      // LMemo1
+  QLabel* notesText_ = nullptr;            // LMemo4
 };
 
 }  // namespace korvanta::ui

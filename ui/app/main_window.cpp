@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <string_view>
+
 #include "core/app/ini_file.h"
 #include "core/app/layout.h"
 #include "core/app/paths.h"
@@ -38,7 +40,6 @@
 #include "ui/intake/load_command.h"
 #include "ui/intake/load_page.h"
 #include "ui/intake/profile_chooser_page.h"
-#include "ui/sectors/full_name_readout.h"
 #include "ui/sectors/parameters_page.h"
 #include "ui/sectors/sector_panels_view.h"
 #include "ui/selection/selection_window.h"
@@ -47,7 +48,6 @@
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
 #include "ui/settings/settings_page.h"
-#include "ui/tables/chart_tab_mode.h"
 #include "ui/tables/chart_tab_table.h"
 #include "ui/tables/csv_export_command.h"
 #include "ui/tables/sector_table.h"
@@ -64,6 +64,9 @@ namespace {
 // (captions too long for a narrow column are shortened, their whole text in the hint).
 constexpr int kMinimumWidth = 600;
 constexpr int kMinimumHeight = 570;
+// The text of the frame sync's frame field when the run's version line is written: the
+// field's first text, which start-up replaces only later.
+constexpr std::string_view kSyncFrameFieldFirstText = "54";
 }  // namespace
 
 MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
@@ -147,14 +150,14 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   });
 
   // One full-name line under the pages for the panels and every chart.
-  FullNameReadout* readout = parametersPage_->readout();
-  frameRow_->setFullName(readout);
+  frameRow_->setFullName(parametersPage_->fullNameLine());
   for (ChartRowPage* r : chartRows_) {
-    connect(r, &ChartRowPage::parameterClicked, readout, &FullNameReadout::showPanel);
+    connect(r, &ChartRowPage::parameterClicked, parametersPage_, &ParametersPage::showPanelFullName);
     // A panel's read-out selects the parameter in both chart tabs' open order trees.
-    connect(readout, &FullNameReadout::panelShown, r, &ChartRowPage::selectParameterInOrder);
+    connect(parametersPage_, &ParametersPage::panelFullNameShown, r, &ChartRowPage::selectParameterInOrder);
   }
-  connect(multiChartPage_, &MultiChartPage::parameterClicked, readout, &FullNameReadout::showMultiChartItem);
+  connect(multiChartPage_, &MultiChartPage::parameterClicked, parametersPage_,
+          &ParametersPage::showMultiChartFullName);
 
   TableRoutes::Views tableViews;
   tableViews.sectorTables = tablesPages_;
@@ -187,7 +190,7 @@ void MainWindow::buildSelectionWindow() {
   SelectionRoutes::Views views;
   views.pageAll = pageAll_;
   views.load = loadCommand();
-  views.readout = parametersPage_->readout();
+  views.parameters = parametersPage_;
   views.chartRows = chartRows_;
   views.multiChart = multiChartPage_;
   views.session = session_;
@@ -224,14 +227,13 @@ void MainWindow::startUp() {
   settingsPage_->setStoring(false);
 
   trace_.start(options_.arguments, options_.programFolder);
-  // The frame edit of the instance sync still holds its initial text here.
-  trace_.writeVersionLine("54");
+  trace_.writeVersionLine(kSyncFrameFieldFirstText);
 
   openSettingsFile();
   removeAbandonedExports();
   buildSelectionWindow();
 
-  for (ChartTabTable* t : chartTables_) t->mode()->setCurrentQuietly(0);
+  for (ChartTabTable* t : chartTables_) t->startOnCharts();
   // The stored settings are applied over the controls' start state.
   settingsPage_->resetControls();
   if (settingsStore_.hasFile()) settingsPage_->applyStoredSettings(settingsStore_, settingContext());
@@ -253,7 +255,7 @@ void MainWindow::startUp() {
   formResize();
 
   for (ChartRowPage* r : chartRows_) r->reset();
-  settingsPage_->pages()->setCurrentIndex(0);
+  settingsPage_->showFirstPage();
   frameRow_->reset();
   FrameWindowBar::scaleAtStart(*session_, *binding_, settingsStore_,
                                [this](int id, int value) { settingsPage_->showQuietly(id, value); });

@@ -2,6 +2,7 @@
 
 #include <QTabWidget>
 
+#include <optional>
 #include <utility>
 
 #include "core/app/layout.h"
@@ -13,9 +14,8 @@
 #include "ui/charts/multi_chart_page.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/intake/load_command.h"
-#include "ui/sectors/full_name_readout.h"
+#include "ui/sectors/parameters_page.h"
 #include "ui/selection/sector_chooser.h"
-#include "ui/selection/selection_tab_page.h"
 #include "ui/selection/selection_window.h"
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
@@ -30,6 +30,7 @@ SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& se
       settings_(settings),
       sectors_(sectors),
       window_(window),
+      model_(window.model()),
       link_(link),
       dialogs_(dialogs),
       views_(views) {
@@ -37,7 +38,8 @@ SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& se
           [this](int s, int tab, int set, const std::vector<bool>& ticks, const std::vector<int>& order) {
             sectors_.apply(s, tab, set, ticks, order);
           });
-  if (views_.readout) connect(&window_, &QDialog::finished, views_.readout, &QLabel::clear);
+  if (views_.parameters)
+    connect(&window_, &QDialog::finished, views_.parameters, &ParametersPage::clearFullName);
   // Whatever opened the window, the charts of the sector it fills are fitted to their
   // column, on the page shown or when their page shows.
   connect(&window_, &SelectionWindow::shownForChoice, this, [this] {
@@ -47,8 +49,8 @@ SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& se
 
   // The window's set buttons, copied by the chart groups; the state in force now too.
   connect(&window_, &SelectionWindow::tabSetsChanged, this,
-          [this](int tab, int bySector) { link_.setTabSets(tab, tabSets(window_, tab), bySector); });
-  for (int t = 0; t < selection::kTabCount; ++t) link_.setTabSets(t, tabSets(window_, t));
+          [this](int tab, int bySector) { link_.setTabSets(tab, tabSets(model_, tab), bySector); });
+  publishAllTabSets();
 
   connect(&sectors_, &SectorAssignment::choiceRequested, this,
           [this](int s) { prepareAndRun(s, startingSector(s)); });
@@ -61,19 +63,23 @@ SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& se
     runWindow();
   });
   connect(&link_, &ChartGroupLink::setRequested, this, [this](int sector, int tab, int set) {
-    window_.prepareFor(sector, tab, 0);
-    window_.page(tab)->pressSet(set);
-    window_.acceptTab(tab);
+    const std::optional<selection::TabChoice> choice = model_.pressSetFor(sector, tab, set);
+    if (!choice) return;
+    publishAllTabSets();
+    applyChoice(*choice);
   });
   connect(&link_, &ChartGroupLink::saveRequested, this, [this](int sector, int tab) {
     const selection::SectorSelection sel = sectors_.sector(sector);
-    window_.prepareFor(sector, tab, sel.set, sel.ticks, sel.order);
-    window_.saveSet(tab, true);
+    model_.prepareWindow(sector, tab, sel.set, sel.ticks, sel.order);
+    publishAllTabSets();
+    window_.saveSet(tab, selection::CsvSaveQuestion::AskedByChartGroup);
     // A saved set is pressed and loaded: the sector shows it under its new button.
-    if (window_.model().activeSet(tab) != 0) window_.acceptTab(tab);
+    if (model_.activeSet(tab) != 0) applyChoice(model_.choice(tab));
   });
-  connect(&link_, &ChartGroupLink::discardRequested, this,
-          [this](int, int tab) { window_.page(tab)->cancelChanges(); });
+  connect(&link_, &ChartGroupLink::discardRequested, this, [this](int, int tab) {
+    model_.cancelChanges(tab);
+    publishTabSets(tab);
+  });
   connect(&link_, &ChartGroupLink::sectorChooserRequested, this, &SelectionRoutes::openSectorChooser);
 
   if (views_.load) {
@@ -98,9 +104,9 @@ SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& se
   });
 }
 
-ChartGroupLink::TabSets SelectionRoutes::tabSets(SelectionWindow& window, int tab) {
+ChartGroupLink::TabSets SelectionRoutes::tabSets(const selection::SelectionModel& model, int tab) {
   ChartGroupLink::TabSets out;
-  const selection::TabSelection& t = window.model().tab(tab);
+  const selection::TabSelection& t = model.tab(tab);
   for (int k = 1; k <= selection::kSetCount; ++k) {
     const selection::SetButton& b = t.button(k);
     ChartGroupLink::SetButton& o = out.buttons[static_cast<std::size_t>(k - 1)];
@@ -113,6 +119,18 @@ ChartGroupLink::TabSets SelectionRoutes::tabSets(SelectionWindow& window, int ta
   out.saveEnabled = !t.empty();
   out.discardEnabled = t.cancelEnabled();
   return out;
+}
+
+void SelectionRoutes::publishTabSets(int tab) {
+  if (tab >= 0 && tab < selection::kTabCount) link_.setTabSets(tab, tabSets(model_, tab));
+}
+
+void SelectionRoutes::publishAllTabSets() {
+  for (int t = 0; t < selection::kTabCount; ++t) publishTabSets(t);
+}
+
+void SelectionRoutes::applyChoice(const selection::TabChoice& choice) {
+  sectors_.apply(choice.sector, choice.tab, choice.set, choice.ticks, choice.order);
 }
 
 // The window shows the choice `fromSector` last had (its tab, or the tab applied last

@@ -10,8 +10,10 @@
 // the keyboard focus back.
 //
 // Chart groups: their own edits are mirrored into the window's tab, their set
-// buttons copy the window's (ChartGroupLink::setTabSets), and their set, save,
-// discard and uncheck buttons are carried out by the window.
+// buttons copy the window's (ChartGroupLink::setTabSets). Their set and discard
+// buttons act on the selection model and their save button runs the window's
+// set-saving dialog over it, the window never shown; a set pressed or saved is then
+// applied to the sector. Their uncheck button opens the window.
 #include <QObject>
 
 #include <array>
@@ -19,6 +21,7 @@
 
 #include "core/app/window_pages.h"
 #include "core/selection/sector_choice.h"
+#include "core/selection/selection_model.h"
 #include "ui/charts/chart_group_link.h"
 #include "ui/common/dialogs.h"
 
@@ -28,10 +31,10 @@ class QWidget;
 namespace korvanta::ui {
 
 class ChartRowPage;
-class FullNameReadout;
 class LoadCommand;
 class LogSession;
 class MultiChartPage;
+class ParametersPage;
 class SectorAssignment;
 class SectorChooser;
 class SelectionWindow;
@@ -43,7 +46,7 @@ class SelectionRoutes : public QObject {
   struct Views {
     QTabWidget* pageAll = nullptr;  // read for where the sector chooser stands
     LoadCommand* load = nullptr;
-    FullNameReadout* readout = nullptr;
+    ParametersPage* parameters = nullptr;  // its full-name read-out is emptied as the window closes
     std::array<ChartRowPage*, 2> chartRows{};
     MultiChartPage* multiChart = nullptr;
     LogSession* session = nullptr;  // asks for pages and the frames' focus
@@ -53,9 +56,13 @@ class SelectionRoutes : public QObject {
                   ChartGroupLink& link, const Dialogs& dialogs, Views views, QWidget* parent);
 
   // The selection window's set buttons of `tab` as the chart groups copy them.
-  static ChartGroupLink::TabSets tabSets(SelectionWindow& window, int tab);
+  static ChartGroupLink::TabSets tabSets(const selection::SelectionModel& model, int tab);
 
  private:
+  // The model's set buttons of one tab (of every tab) handed to the chart groups.
+  void publishTabSets(int tab);
+  void publishAllTabSets();
+  void applyChoice(const selection::TabChoice& choice);
   void prepareAndRun(int sector, int fromSector);
   // The sector whose choice the window starts from when sector s is chosen.
   int startingSector(int s) const;
@@ -69,6 +76,7 @@ class SelectionRoutes : public QObject {
   SettingsBinding& settings_;
   SectorAssignment& sectors_;
   SelectionWindow& window_;
+  selection::SelectionModel& model_;  // the window's
   ChartGroupLink& link_;
   Dialogs dialogs_;
   Views views_;

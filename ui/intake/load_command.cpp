@@ -154,8 +154,8 @@ void LoadCommand::setCaption(const QString& profilePart, const QString& logPath)
 
 // --- the load ----------------------------------------------------------------------------
 
-void LoadCommand::showMessage(const std::string& cp1251Text, bool beep) {
-  if (beep && dialogs_.beep) dialogs_.beep();
+void LoadCommand::showMessage(const std::string& cp1251Text, Sound sound) {
+  if (sound == Sound::Beep && dialogs_.beep) dialogs_.beep();
   if (dialogs_.error) dialogs_.error(parts_.window, fromCp(cp1251Text));
 }
 
@@ -179,9 +179,9 @@ void LoadCommand::progress(std::int64_t done, std::int64_t total) {
   QCoreApplication::processEvents();
 }
 
-void LoadCommand::finishLoad(bool ok, const std::array<std::string, profiles::kTabCount>& tabCaptions) {
+void LoadCommand::finishLoad(LoadEnd end, const std::array<std::string, profiles::kTabCount>& tabCaptions) {
   const std::string& code = chooser_->chooser().ProfileCode();
-  if (ok) {
+  if (end == LoadEnd::Succeeded) {
     parts_.session->finishLoad(profileTabs_, tabCaptions, code);
     return;
   }
@@ -206,7 +206,7 @@ void LoadCommand::loadClicked() {
   if (out.logFolderToStore) settings().writeText(app::SettingId::LogFolder, *out.logFolderToStore);
   if (out.next != intake::LoadClickNext::ButtonStates)
     panel_->setFrameTexts(out.firstFrameText, out.lastFrameText);
-  if (!out.message.empty()) showMessage(out.message, out.beep);
+  if (!out.message.empty()) showMessage(out.message, out.beep ? Sound::Beep : Sound::Silent);
   panel_->focusField(out.focus);
 
   const intake::LoadOptions options = intake::loadOptionsFor(out, parts_.session->decimalSeparator());
@@ -218,7 +218,7 @@ void LoadCommand::loadClicked() {
     case intake::LoadClickNext::Stop:
       return;
     case intake::LoadClickNext::Ending:
-      ending(false);
+      ending(PageAfterLoad::Show);
       applyButtonStates();
       reportShownPage();
       return;
@@ -240,12 +240,12 @@ void LoadCommand::loadClicked() {
     // The memory ran out past the reading (the views' models): the window stays, with
     // an empty session.
     ok = false;
-    finishLoad(false, parts_.session->tabCaptions());
+    finishLoad(LoadEnd::Failed, parts_.session->tabCaptions());
     finishStage();
-    showMessage(intake::OutOfMemoryMessage(), true);
+    showMessage(intake::OutOfMemoryMessage(), Sound::Beep);
   }
   loadedFile_ = ok ? LoadedFile{fromPath(fields.logPath).trimmed(), identity} : LoadedFile{};
-  ending(!ok);
+  ending(ok ? PageAfterLoad::Show : PageAfterLoad::Stay);
   setBusy(false);
   // What the load has to tell comes once it is over: it never holds the load up.
   for (const std::string& notice : std::exchange(notices_, {}))
@@ -263,7 +263,8 @@ void LoadCommand::reportShownPage() {
 
 bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::string& path, bool pending) {
   auto& ch = chooser_->chooser();
-  intake::LoadedLog& log = parts_.session->beginLoad(intake::LoadKeepsSectorChoices(false, pending));
+  intake::LoadedLog& log =
+      parts_.session->beginLoad(intake::LoadKeepsSectorChoices({.profileChangeApplied = pending}));
   panel_->setStageCaption(QStringLiteral("Проверяю..."));
   panel_->gauge->setValue(panel_->gauge->minimum());
   panel_->gauge->show();
@@ -272,7 +273,7 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
     ch.ApplyPendingChange();
     const profiles::AppliedProfile applied = profiles::ApplyProfile(ch.ProfileMaker(), ch.ProfileCode());
     if (applied.outcome != profiles::ApplyOutcome::Applied)
-      showMessage(profiles::ApplyOutcomeMessage(applied.outcome), true);
+      showMessage(profiles::ApplyOutcomeMessage(applied.outcome), Sound::Beep);
     profileCanLoad_ = applied.logLoaded;
     profileTabs_ = applied.tabs;
   }
@@ -315,14 +316,14 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
                                      [this](std::int64_t d, std::int64_t t) { progress(d, t); });
       }
       panel_->setStageCaption(QStringLiteral("Обработка..."));
-      finishLoad(true, result.tabCaptions);
+      finishLoad(LoadEnd::Succeeded, result.tabCaptions);
     } else {
       // A failed or unreadable load leaves no half-loaded data behind.
-      finishLoad(false, result.tabCaptions);
-      showMessage(result.message.empty() ? decoders::FatalLoadMessage() : result.message, false);
+      finishLoad(LoadEnd::Failed, result.tabCaptions);
+      showMessage(result.message.empty() ? decoders::FatalLoadMessage() : result.message, Sound::Silent);
     }
   } else {
-    finishLoad(false, parts_.session->tabCaptions());
+    finishLoad(LoadEnd::Failed, parts_.session->tabCaptions());
   }
   finishStage();
   return ok;
@@ -330,7 +331,7 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
 
 bool LoadCommand::runCsv(const intake::LoadOptions& base, const std::string& path) {
   auto& ch = chooser_->chooser();
-  intake::LoadedLog& log = parts_.session->beginLoad(intake::LoadKeepsSectorChoices(true, false));
+  intake::LoadedLog& log = parts_.session->beginLoad(intake::LoadKeepsSectorChoices({.csvImport = true}));
   profileTabs_ = {};
   setCaption(QStringLiteral("не выбран"), fromPath(text::trim1251(path)));
   panel_->setStageCaption(QStringLiteral("Проверяю..."));
@@ -354,10 +355,10 @@ bool LoadCommand::runCsv(const intake::LoadOptions& base, const std::string& pat
     profileCanLoad_ = true;
     profileTabs_ = result.tabs;
     panel_->setStageCaption(QStringLiteral("Обработка..."));
-    finishLoad(true, result.tabCaptions);
+    finishLoad(LoadEnd::Succeeded, result.tabCaptions);
   } else {
-    finishLoad(false, parts_.session->tabCaptions());
-    showMessage(result.message.empty() ? result.MessageText : result.message, true);
+    finishLoad(LoadEnd::Failed, parts_.session->tabCaptions());
+    showMessage(result.message.empty() ? result.MessageText : result.message, Sound::Beep);
   }
   finishStage();
   return ok;
@@ -369,8 +370,8 @@ void LoadCommand::finishStage() {
   panel_->gauge->hide();
 }
 
-void LoadCommand::ending(bool fatal) {
-  if (!fatal) showTabAfterLoading();
+void LoadCommand::ending(PageAfterLoad page) {
+  if (page == PageAfterLoad::Show) showTabAfterLoading();
 }
 
 void LoadCommand::showTabAfterLoading() {

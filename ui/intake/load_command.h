@@ -89,16 +89,21 @@ class LoadCommand : public QObject {
 
  private:
   enum class Flow { Ending, End };
-  void showMessage(const std::string& cp1251Text, bool beep);
+  enum class Sound { Silent, Beep };
+  enum class LoadEnd { Failed, Succeeded };
+  void showMessage(const std::string& cp1251Text, Sound sound);
   void setBusy(bool busy);
   void progress(std::int64_t done, std::int64_t total);
   // Reports the end of a load into the session with the profile's lists and the tab
   // captions; a failure leaves no data behind.
-  void finishLoad(bool ok, const std::array<std::string, profiles::kTabCount>& tabCaptions);
+  void finishLoad(LoadEnd end, const std::array<std::string, profiles::kTabCount>& tabCaptions);
   bool runDiagnostic(const intake::LoadOptions& base, const std::string& path, bool pendingAtStart);
   bool runCsv(const intake::LoadOptions& base, const std::string& path);
   void finishStage();
-  void ending(bool fatal);
+  // The page the settings choose for after a load is shown, or the page stays (a load
+  // that failed).
+  enum class PageAfterLoad { Show, Stay };
+  void ending(PageAfterLoad page);
   void setCaption(const QString& profilePart, const QString& logPath);
   void showTabAfterLoading();
   void reportShownPage();

@@ -56,6 +56,7 @@ ParametersPage::ParametersPage(LogSession& session, SettingsBinding& settings, S
   page->addWidget(readout_);
   for (SectorPanelsView* view : views_)
     connect(view, &SectorPanelsView::parameterClicked, readout_, &FullNameReadout::showPanel);
+  connect(readout_, &FullNameReadout::panelShown, this, &ParametersPage::panelFullNameShown);
 
   settings.onChange(app::SettingId::StaleFrameCount, this, [this](int n) {
     const QString hint = hintForDisplay(staleHintText(n));
@@ -64,6 +65,14 @@ ParametersPage::ParametersPage(LogSession& session, SettingsBinding& settings, S
   const QString hint = hintForDisplay(staleHintText(settings.value(app::SettingId::StaleFrameCount)));
   for (SectorPanelsView* v : views_) v->setStaleHint(hint);
 }
+
+QLabel* ParametersPage::fullNameLine() const { return readout_; }
+
+void ParametersPage::showPanelFullName(int s, int slot) { readout_->showPanel(s, slot); }
+
+void ParametersPage::showMultiChartFullName(int listIndex) { readout_->showMultiChartItem(listIndex); }
+
+void ParametersPage::clearFullName() { readout_->clear(); }
 
 SectorPanelsView* ParametersPage::sectorView(int s) const {
   return s >= 1 && s <= selection::kPanelSectorCount ? views_[s - 1] : nullptr;

@@ -13,6 +13,7 @@
 
 #include <array>
 
+class QLabel;
 class QScrollArea;
 
 namespace korvanta::ui {
@@ -34,6 +35,16 @@ class ParametersPage : public QWidget {
   SectorPanelsView* sectorView(int s) const;
   FullNameReadout* readout() const { return readout_; }
 
+  // The full-name read-out as the window places it in its frame row; the page goes on
+  // filling it there.
+  QLabel* fullNameLine() const;
+  // The read-out shows panel `slot` of panel sector s (clicked on a chart) or item
+  // `listIndex` of the multi-chart's tab (clicked on the multi-chart).
+  void showPanelFullName(int s, int slot);
+  void showMultiChartFullName(int listIndex);
+  // The read-out emptied: the selection window has closed.
+  void clearFullName();
+
   // The side columns' width and the upper sectors' height.
   void fitToWindow(int sideColumnWidth, int upperSectorHeight);
   void applyHints();
@@ -42,6 +53,9 @@ class ParametersPage : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  signals:
+  // A panel's full name was shown (by a click on the panel or on its chart): the chart
+  // tabs select the parameter in their order trees.
+  void panelFullNameShown(int s, int slot);
 
  private:
   std::array<QWidget*, 3> columns_{};

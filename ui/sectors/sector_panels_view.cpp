@@ -118,7 +118,7 @@ void SectorPanelsView::rebuild() {
     slot.gauge = slot.range.minimum;
   }
   header_ = Header{};
-  refreshFrame(false);
+  refreshFrame(Announce::Nothing);
   updateGeometry();
   update();
 
@@ -141,7 +141,8 @@ void SectorPanelsView::rebuild() {
   }
 }
 
-void SectorPanelsView::refreshFrame(bool announce) {
+void SectorPanelsView::refreshFrame(Announce announce) {
+  const bool announced = announce == Announce::Changes;
   const selection::SectorSelection& sel = assignment_.sector(sector_);
   lastRepaints_ = 0;
   const int group = sel.empty() ? -1 : selection::tabGroupIndex(sel.tab);
@@ -161,7 +162,7 @@ void SectorPanelsView::refreshFrame(bool announce) {
     h.time = fromCp(age.timeText);
   }
   if (!(h == header_)) {
-    if (announce && QAccessible::isActive()) {
+    if (announced && QAccessible::isActive()) {
       announceHeaderText(kStaleFramesChild, header_.frames, h.frames);
       announceHeaderText(kStaleTimeChild, header_.time, h.time);
     }
@@ -189,12 +190,12 @@ void SectorPanelsView::refreshFrame(bool announce) {
     slot.fraction = fraction;
     if (gauge != slot.gauge) {
       slot.gauge = gauge;
-      if (announce) announceValueChange(this, k, gauge);
+      if (announced) announceValueChange(this, k, gauge);
     }
     if (textChanged) {
       slot.valueBytes = v.text;
       QString before = std::exchange(slot.value, fromCp(v.text));
-      if (announce) announceTextChange(this, k, before, slot.value);
+      if (announced) announceTextChange(this, k, before, slot.value);
       update(valueRect(k));
       ++lastRepaints_;
     }

@@ -165,8 +165,10 @@ class SectorPanelsView : public QWidget {
   };
 
   void rebuild();
-  // Re-reads the current frame; with `announce`, a listening reader hears of each change.
-  void refreshFrame(bool announce = true);
+  // Re-reads the current frame; a listening reader hears of each change, or not (a
+  // sector filled anew is announced as a whole).
+  enum class Announce { Changes, Nothing };
+  void refreshFrame(Announce announce = Announce::Changes);
   void announceHeaderText(int child, const QString& before, const QString& after);
   void askForChoice();
   int slotAt(const QPoint& p) const;

@@ -370,7 +370,7 @@ void SelectionTabPage::pressSet(int slot) {
 }
 
 void SelectionTabPage::cancelChanges() {
-  selection().cancelChanges();
+  model_.cancelChanges(tab_);
   refreshSets();
 }
 

@@ -152,10 +152,7 @@ void SelectionWindow::resizeEvent(QResizeEvent* e) {
 
 void SelectionWindow::prepareFor(int targetSector, int tab, int set, const std::vector<bool>& ticks,
                                  const std::vector<int>& order) {
-  const bool validTab = tab >= 0 && tab < selection::kTabCount;
-  if (!validTab) set = 0;
-  const int t = validTab ? tab : 0;
-  model_.prepareForSector(targetSector, t, set, ticks, order);
+  const int t = model_.prepareWindow(targetSector, tab, set, ticks, order);
   pages_->setCurrentIndex(t);
   for (SelectionTabPage* p : pageList_) p->refreshSets();
   SelectionTabPage* p = pageList_[t];
@@ -177,7 +174,7 @@ void SelectionWindow::showEvent(QShowEvent* e) {
 
 void SelectionWindow::formShow() {
   // The tick rules of every tab bring orders, counts, buttons and marks in line
-  // with the ticks the opener laid in.
+  // with the ticks the opener laid in, and every page shows the model as it stands.
   for (SelectionTabPage* p : pageList_) p->applyTicks(-1);
   showSector();
   emit shownForChoice();
@@ -196,14 +193,14 @@ void SelectionWindow::showSector() {
 
 void SelectionWindow::acceptTab(int tab) {
   if (tab < 0 || tab >= selection::kTabCount) return;
-  const selection::TabSelection& s = model_.tab(tab);
-  emit selectionAccepted(model_.targetSector(), tab, model_.activeSet(tab), s.ticks(), s.order());
+  const selection::TabChoice c = model_.choice(tab);
+  emit selectionAccepted(c.sector, c.tab, c.set, c.ticks, c.order);
   if (isVisible()) done(QDialog::Accepted);
 }
 
-void SelectionWindow::saveSet(int tab, bool fromChartGroup) {
+void SelectionWindow::saveSet(int tab, selection::CsvSaveQuestion asker) {
   if (tab < 0 || tab >= selection::kTabCount) return;
-  const std::string question = model_.saveQuestion(fromChartGroup);
+  const std::string question = model_.saveQuestion(asker);
   if (!question.empty()) {
     if (dialogs_.beep) dialogs_.beep();
     if (!dialogs_.ask || !dialogs_.ask(this, fromCp(question))) return;

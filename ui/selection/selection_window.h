@@ -14,6 +14,10 @@
 // shows the window for that sector; "Выбрать" emits selectionAccepted()
 // with the tab's ticks and its order and closes the window. The window also ends
 // every showing with finished() (any way of closing).
+//
+// The pages show the model (model()); code that changes the model while the window is
+// hidden (a chart group's set buttons) leaves them as they stand: prepareFor() and the
+// showing bring every page in line with the model again.
 #include <QDialog>
 
 #include <array>
@@ -74,8 +78,9 @@ class SelectionWindow : public QDialog {
 
   // "Выбрать" of a tab: emits selectionAccepted and closes the window when shown.
   void acceptTab(int tab);
-  // The save button of a tab. With `fromChartGroup` the CSV question is left to the caller.
-  void saveSet(int tab, bool fromChartGroup = false);
+  // The save button of a tab: the set-saving dialog, then the set saved in the model and
+  // the tab's page shown anew. A chart group asks the CSV question itself.
+  void saveSet(int tab, selection::CsvSaveQuestion asker = selection::CsvSaveQuestion::AskHere);
 
   // The profile's lists, captions and visibility from the session, as at a load.
   void applySession();

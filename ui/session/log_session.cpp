@@ -29,8 +29,6 @@ void LogSession::redrawFrame() {
   if (hasFrames()) setCurrentFrame(currentFrame_, FrameOrigin::Local, true);
 }
 
-int LogSession::frameWindowLast() const { return layout::frameWindowAround(currentFrame_, windowWidth_).end; }
-
 void LogSession::centreWindow() {
   windowFirst_ = layout::frameWindowAround(currentFrame_, windowWidth_).start;
 }

@@ -93,8 +93,6 @@ class LogSession : public QObject {
   // The first frame follows the current frame (centred on it) without a
   // frameWindowChanged(): views that place a window read it on frameChanged().
   int frameWindowWidth() const { return windowWidth_; }
-  // The last frame of the window.
-  int frameWindowLast() const;
   void setFrameWindow(int first, int width);
   // A new width, the window centred on the current frame.
   void setFrameWindowWidth(int width);

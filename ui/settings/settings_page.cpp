@@ -367,6 +367,8 @@ void SettingsPage::resetControls() {
   cursorReadoutsCaption_->setEnabled(cursorReadouts_->isEnabled());
 }
 
+void SettingsPage::showFirstPage() { pages_->setCurrentIndex(0); }
+
 void SettingsPage::fitToWindow(int outerWidth) {
   const QFontMetrics fm(cursorLine_->font());
   const int ref = fm.horizontalAdvance(utf8(kReferenceLine));

@@ -47,6 +47,8 @@ class SettingsPage : public QWidget {
   void applyHints();
 
   QTabWidget* pages() const { return pages_; }
+  // The first settings page ("Общие") shown.
+  void showFirstPage();
   // The page's focus family: its boxes and track bars.
   FocusWheel* focusFamily() const { return focus_; }
   ScrollBox* box(int i) const { return boxes_.at(i); }

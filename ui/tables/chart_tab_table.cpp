@@ -43,4 +43,6 @@ ChartTabTable::ChartTabTable(int table, LogSession& session, SettingsBinding& se
   });
 }
 
+void ChartTabTable::startOnCharts() { mode_->setCurrentQuietly(0); }
+
 }  // namespace korvanta::ui

@@ -21,6 +21,9 @@ class ChartTabTable : public QWidget {
 
   TablePanel* panel() const { return panel_; }
   ChartTabMode* mode() const { return mode_; }
+  // The start-up state: the mode box on "Параметры - как на графиках", the table not
+  // filled until a load.
+  void startOnCharts();
 
  private:
   TablePanel* panel_ = nullptr;

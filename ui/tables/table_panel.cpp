@@ -139,7 +139,7 @@ void TablePanel::showColumns(std::vector<tables::TableColumn> columns, const std
   } else if (kept >= 0 && kept < rows) {
     row = kept;
   }
-  selectRow(row, true);
+  selectRow(row, RowPlace::Centred);
   if (highlights.size() == static_cast<std::size_t>(model_.parameterCount())) {
     for (std::size_t k = 0; k < highlights.size(); ++k)
       model_.setHighlighted(static_cast<int>(k), highlights[k], row,
@@ -151,12 +151,12 @@ void TablePanel::showColumns(std::vector<tables::TableColumn> columns, const std
 
 void TablePanel::applyWidths() { grid_->setColumnWidths(widthBar_->value(), model_.parameterCount()); }
 
-void TablePanel::selectRow(int row, bool centre) {
+void TablePanel::selectRow(int row, RowPlace place) {
   row = tables::BoundedRow(row, model_.rowCount());
   if (row < 0) return;
   // Scrolled first, then selected: the view moves its painted rows and paints only the
   // rows that scroll in and the two cells whose selection changed.
-  if (centre) {
+  if (place == RowPlace::Centred) {
     const QSignalBlocker quiet(grid_);
     grid_->centreOn(row);
   }
@@ -174,7 +174,7 @@ void TablePanel::setCurrentByCode(const QModelIndex& index) {
 
 void TablePanel::alignTo(int row, int top) {
   if (model_.parameterCount() == 0) return;
-  selectRow(row, false);
+  selectRow(row, RowPlace::InView);
   alignTop(top);
   refreshAt(tables::BoundedRow(row, model_.rowCount()));
 }
@@ -211,7 +211,7 @@ void TablePanel::onFrameChanged(int frame) {
   if (model_.parameterCount() == 0 || !syncOn()) return;
   const int row = tables::BoundedRow(frame, model_.rowCount());
   // The table that moved the frame keeps its own scroll position.
-  if (!choosing_) selectRow(row, true);
+  if (!choosing_) selectRow(row, RowPlace::Centred);
   refreshAt(row);
 }
 

@@ -88,7 +88,9 @@ class TablePanel : public QWidget {
   void onFrameChanged(int frame);
   void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
   void applyWidths();
-  void selectRow(int row, bool centre);
+  // Whether a selected row is scrolled to the middle of the grid or only into view.
+  enum class RowPlace { Centred, InView };
+  void selectRow(int row, RowPlace place);
   void setCurrentByCode(const QModelIndex& index);
   void refreshAt(int row);
   void headerClicked(int column);

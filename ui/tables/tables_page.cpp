@@ -43,8 +43,10 @@ SectorTablesPage::SectorTablesPage(int row, LogSession& session, SettingsBinding
     columns_[static_cast<std::size_t>(c)] = col;
     tables_[static_cast<std::size_t>(c)] = t;
     h->addWidget(col, 1);
-    connect(t->panel(), &TablePanel::rowChosen, this, [this, c](int r, int top) { align(c, r, top, true); });
-    connect(t->panel(), &TablePanel::topRowScrolled, this, [this, c](int top) { align(c, 0, top, false); });
+    connect(t->panel(), &TablePanel::rowChosen, this,
+            [this, c](int r, int top) { align(c, r, top, Follow::ChosenRow); });
+    connect(t->panel(), &TablePanel::topRowScrolled, this,
+            [this, c](int top) { align(c, 0, top, Follow::TopRow); });
   }
 }
 
@@ -57,13 +59,13 @@ void SectorTablesPage::applyHints() {
   for (SectorTable* t : tables_) t->applyHints();
 }
 
-void SectorTablesPage::align(int from, int row, int top, bool rowChosen) {
+void SectorTablesPage::align(int from, int row, int top, Follow follow) {
   const SectorTable& own = *tables_[static_cast<std::size_t>(from)];
   for (int k = 0; k < 3; ++k) {
     if (k == from) continue;
     SectorTable& sibling = *tables_[static_cast<std::size_t>(k)];
     if (!paired(own, sibling)) continue;
-    if (rowChosen) {
+    if (follow == Follow::ChosenRow) {
       sibling.panel()->alignTo(row, top);
     } else {
       sibling.panel()->alignTop(top);

@@ -34,7 +34,10 @@ class SectorTablesPage : public QWidget {
   void applyHints();
 
  private:
-  void align(int from, int row, int top, bool rowChosen);
+  // The sibling tables follow table `from`: to its chosen row and top row, or to its
+  // top row alone (it was scrolled).
+  enum class Follow { ChosenRow, TopRow };
+  void align(int from, int row, int top, Follow follow);
 
   std::array<SectorTable*, 3> tables_{};
   std::array<QWidget*, 3> columns_{};

@@ -195,7 +195,7 @@ TEST(LoadRequest, OnlyALogOfTheSameProfileKeepsTheSectorChoices) {
   };
   for (const Case& c : {Case{false, false, true}, Case{false, true, false}, Case{true, false, false},
                         Case{true, true, false}})
-    EXPECT_EQ(LoadKeepsSectorChoices(c.csv, c.profileApplied), c.keeps) << c.csv << c.profileApplied;
+    EXPECT_EQ(LoadKeepsSectorChoices({c.csv, c.profileApplied}), c.keeps) << c.csv << c.profileApplied;
 }
 
 }  // namespace

@@ -99,8 +99,8 @@ TEST_F(ParamSetsTest, CsvSetsShareOneSectionAndAskFirst) {
   app::IniFile file(path_);
   SelectionModel m(&file);
   m.applyProfile(lists(), kCsv);
-  EXPECT_EQ(m.saveQuestion(false), csvSaveQuestion());
-  EXPECT_EQ(m.saveQuestion(true), "");
+  EXPECT_EQ(m.saveQuestion(CsvSaveQuestion::AskHere), csvSaveQuestion());
+  EXPECT_EQ(m.saveQuestion(CsvSaveQuestion::AskedByChartGroup), "");
   EXPECT_EQ(
       csvSaveQuestion(),
       cp("Вы используете режим обработки лога в формате *.CSV.\r\n\r\nПо понятным причинам при последующей "
@@ -113,7 +113,7 @@ TEST_F(ParamSetsTest, CsvSetsShareOneSectionAndAskFirst) {
 
   SelectionModel diag(&file);
   diag.applyProfile(lists(), kB797);
-  EXPECT_EQ(diag.saveQuestion(false), "");
+  EXPECT_EQ(diag.saveQuestion(CsvSaveQuestion::AskHere), "");
   EXPECT_EQ(diag.tab(1).button(1).caption, cp("Набор параметров 1"));
 }
 
