@@ -39,19 +39,10 @@ QRgb colourOutside(std::vector<QRgb> used) {
 
 }  // namespace
 
-bool ChartPictureKey::sameContent(const ChartPictureKey& o) const {
-  return size == o.size && plot == o.plot && version == o.version && left == o.left && right == o.right &&
-         usesTop == o.usesTop && thinned == o.thinned && colours == o.colours && shiftable == o.shiftable;
-}
-
-bool ChartPictureKey::sameWindows(const ChartPictureKey& o) const {
-  return bottom == o.bottom && (!usesTop || top == o.top);
-}
-
 void ChartPicture::drop() { *this = ChartPicture(); }
 
 void ChartPicture::drawColumns(const PaintPictureColumns& paint, int fromX, int toX) {
-  const QSize size = key_.size;
+  const QSize size = key_.content.size;
   fromX = std::max(0, fromX);
   toX = std::min(size.width() - 1, toX);
   if (toX < fromX) return;
@@ -74,7 +65,7 @@ void ChartPicture::drawColumns(const PaintPictureColumns& paint, int fromX, int 
   }
   {
     QPainter ip(&canvas);
-    ip.setClipRect(r & key_.plot);
+    ip.setClipRect(r & key_.content.plot);
     paint(ip, fromX, toX, PictureLayer::KeptSeries);
   }
   const int stride = image_.width();
@@ -94,7 +85,7 @@ void ChartPicture::drawColumns(const PaintPictureColumns& paint, int fromX, int 
 }
 
 void ChartPicture::restoreGridDots(const ChartPictureGrid& grid, int shift) {
-  const QRect plot = key_.plot;
+  const QRect plot = key_.content.plot;
   const int width = plot.width();
   if (shift == 0 || grid.rowDots.isNull() || grid.rowDots.width() != width) return;
   // The dots of the horizontal grid rows keep their place: in the shifted part of a
@@ -115,12 +106,12 @@ void ChartPicture::restoreGridDots(const ChartPictureGrid& grid, int shift) {
 
 void ChartPicture::update(const ChartPictureKey& key, const ChartPictureGrid& grid,
                           const PaintPictureColumns& paint, const PictureEdges& edges) {
-  const bool kept = !image_.isNull() && key.sameContent(key_);
-  if (kept && key.sameWindows(key_)) return;
+  const bool kept = !image_.isNull() && key.content == key_.content;
+  if (kept && key.windows == key_.windows) return;
 
   // The whole pixels a moved window shifts the picture by, when both horizontal axes
   // (the top one only while a kept series uses it) move alike at the same scale.
-  const QRect plot = key.plot;
+  const QRect plot = key.content.plot;
   const int width = plot.width();
   auto pixelShift = [&](const AxisWindow& now, const AxisWindow& before, bool& ok) {
     const double span = now.hi - now.lo;
@@ -133,10 +124,10 @@ void ChartPicture::update(const ChartPictureKey& key, const ChartPictureGrid& gr
     if (std::abs(d) >= width) ok = false;
     return ok ? int(d) : 0;
   };
-  bool shift = kept && key.shiftable;
+  bool shift = kept && key.content.shiftable;
   int d = 0;
-  if (shift) d = pixelShift(key.bottom, key_.bottom, shift);
-  if (shift && key.usesTop) shift = pixelShift(key.top, key_.top, shift) == d;
+  if (shift) d = pixelShift(key.windows.bottom, key_.windows.bottom, shift);
+  if (shift && key.content.usesTop) shift = pixelShift(key.windows.top, key_.windows.top, shift) == d;
   key_ = key;
 
   const int L = plot.left(), R = plot.right();
@@ -148,7 +139,7 @@ void ChartPicture::update(const ChartPictureKey& key, const ChartPictureGrid& gr
     std::tie(leftEnd, rightStart) = edges(std::max(0, -d), std::max(0, d));
     if (leftEnd + 1 >= rightStart) shift = false;
   }
-  const QSize stored(key.size.width() + kPictureSlack, key.size.height());
+  const QSize stored(key.content.size.width() + kPictureSlack, key.content.size.height());
   if (!shift) {
     if (image_.size() != stored) image_ = QImage(stored, QImage::Format_RGB32);
     offset_ = kPictureSlack / 2;
@@ -156,8 +147,8 @@ void ChartPicture::update(const ChartPictureKey& key, const ChartPictureGrid& gr
     for (const int y : grid.rows)
       if (y >= plot.top() && y <= plot.bottom()) gridRows_.push_back(y);
     covered_.assign(gridRows_.size() * stored.width(), 0);
-    mark_ = colourOutside(key.colours);
-    drawColumns(paint, 0, key.size.width() - 1);
+    mark_ = colourOutside(key.content.colours);
+    drawColumns(paint, 0, key.content.size.width() - 1);
     return;
   }
   // The shift: the offset moves by d; when it runs out of room the columns that stay
@@ -189,7 +180,7 @@ void ChartPicture::update(const ChartPictureKey& key, const ChartPictureGrid& gr
 void ChartPicture::paint(QPainter& p) const {
   // The picture's pixels are opaque: onto a premultiplied image they are copied as
   // they are, not blended.
-  const QRect stored(offset_, 0, key_.size.width(), key_.size.height());
+  const QRect stored(offset_, 0, key_.content.size.width(), key_.content.size.height());
   QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
   if (device && device->devType() == QInternal::Image &&
       static_cast<QImage*>(device)->format() == QImage::Format_ARGB32_Premultiplied) {
@@ -207,14 +198,14 @@ void ChartPicture::paint(QPainter& p) const {
 void ChartPicture::paintColumnsOver(QPainter& p, int fromX, int toX,
                                     const std::function<void(QPainter&)>& draw) const {
   fromX = std::max(0, fromX);
-  toX = std::min(key_.size.width() - 1, toX);
+  toX = std::min(key_.content.size.width() - 1, toX);
   if (fromX > toX) return;
-  QImage& canvas = canvasOf(key_.size);
+  QImage& canvas = canvasOf(key_.content.size);
   {
     QPainter ip(&canvas);
     draw(ip);
   }
-  p.drawImage(QPoint(fromX, 0), canvas, QRect(fromX, 0, toX - fromX + 1, key_.size.height()));
+  p.drawImage(QPoint(fromX, 0), canvas, QRect(fromX, 0, toX - fromX + 1, key_.content.size.height()));
 }
 
 }  // namespace korvanta::ui

@@ -33,30 +33,39 @@ struct AxisWindow {
 };
 
 // What a kept picture shows. Every field that changes pixels is here (or bumps the
-// version), so that an equal key means an equal picture.
+// version), so that an equal key means an equal picture: keys are compared field by
+// field as the compiler writes it, and a field added here takes part.
 struct ChartPictureKey {
-  QSize size;
-  QRect plot;
-  // Bumped by the chart for every change to what the picture shows that the other
-  // fields do not hold (series, their points and looks, grids, labels, font).
-  quint64 version = 0;
-  // The vertical axes' windows.
-  AxisWindow left, right;
-  // The horizontal axes' windows; the top one counts only while a kept series follows it.
-  AxisWindow bottom, top;
-  bool usesTop = false;
-  // For each kept series, whether it draws one column per pixel.
-  std::vector<bool> thinned;
-  // The colours the kept series draw in: lines, underlays and point colours.
-  std::vector<QRgb> colours;
-  // Whether the kept series draw the same pixels at the same place when the horizontal
-  // windows move by whole pixels.
-  bool shiftable = false;
-
-  // Equal in everything but the horizontal windows.
-  bool sameContent(const ChartPictureKey& other) const;
-  // The horizontal windows equal (the top one while a kept series follows it).
-  bool sameWindows(const ChartPictureKey& other) const;
+  // Everything but the horizontal windows: a picture of other content is drawn whole.
+  struct Content {
+    QSize size;
+    QRect plot;
+    // Bumped by the chart for every change to what the picture shows that the other
+    // fields do not hold (series, their points and looks, grids, labels, font).
+    quint64 version = 0;
+    // The vertical axes' windows.
+    AxisWindow left, right;
+    // Whether a kept series follows the top axis.
+    bool usesTop = false;
+    // For each kept series, whether it draws one column per pixel.
+    std::vector<bool> thinned;
+    // The colours the kept series draw in: lines, underlays and point colours.
+    std::vector<QRgb> colours;
+    // Whether the kept series draw the same pixels at the same place when the
+    // horizontal windows move by whole pixels.
+    bool shiftable = false;
+    bool operator==(const Content&) const = default;
+  };
+  // The horizontal axes' windows: a picture of the same content whose windows moved
+  // may be shifted. The top one is held only while a kept series follows it (else it
+  // stays at its default), so that it counts only then.
+  struct Windows {
+    AxisWindow bottom, top;
+    bool operator==(const Windows&) const = default;
+  };
+  Content content;
+  Windows windows;
+  bool operator==(const ChartPictureKey&) const = default;
 };
 
 // The dotted horizontal grid of the plot: the rows it is drawn at, one row of its dots

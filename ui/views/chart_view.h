@@ -1,240 +1,36 @@
 #pragma once
-// A line chart for frame data: series of (x, y) points over four axes,
-// painted with QPainter. A series keeps every point of a loaded log, but a
-// paint touches only the points inside the bottom/top axis window (found by
-// binary search while x grows), and thins them to one column per pixel when
-// the window holds more points than pixels, so moving the window is cheap
-// whatever the log's length.
+// A line chart for frame data: series (chart_series.h) of (x, y) points over four axes
+// (chart_axis.h), painted with QPainter. A series keeps every point of a loaded log, but
+// a paint touches only the points inside the bottom/top axis window, so moving the
+// window is cheap whatever the log's length.
 //
 // Two painters draw the same pixels: the plain one (paintPlain) draws the whole chart
 // afresh on every call; the paint event and paintChart go through a kept picture
 // (ChartPicture) that shifts what it drew before when only the frame window moves.
-// A point x of a series lies at column round(x * scale) - round(start * scale) from
-// the plot's left edge, so that a moved window shifts every point by the same whole
-// number of pixels. A vertical line (every point of the series at one x: the frame
-// cursor, the mouse line) is placed from the window's start, (x - start) * scale,
-// and the picture leaves it out: it is drawn on every paint in its place among the
-// series.
+// A vertical line (the frame cursor, the mouse line) is left out of the picture: it is
+// drawn on every paint in its place among the series.
 #include <QColor>
 #include <QImage>
 #include <QPen>
 #include <QRect>
-#include <QString>
+#include <QSize>
 #include <QWidget>
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 #include <optional>
-#include <span>
 #include <utility>
 #include <vector>
 
-#include "core/tables/column_extent.h"
+#include "ui/views/chart_axis.h"
+#include "ui/views/chart_series.h"
 
 class QPainter;
 
 namespace korvanta::ui {
 
 class ChartPicture;
-class ChartView;
 struct ChartPictureGrid;
 struct ChartPictureKey;
-
-enum class AxisSide { Left, Right, Bottom, Top };
-
-// The pixel nearest a chart coordinate; far-off points are kept inside int range.
-inline int chartPixel(double v) { return static_cast<int>(std::lround(std::clamp(v, -1.0e6, 1.0e6))); }
-
-class ChartAxis {
- public:
-  // Effective limits: the manual ones, or the range of the axis's series
-  // while automatic. An automatic range of one value is widened by 1 each way.
-  double minimum() const;
-  double maximum() const;
-  // A minimum above the maximum (or a maximum below the
-  // minimum) is refused and false comes back; the limit stays as it was.
-  bool setMinimum(double v);
-  bool setMaximum(double v);
-  // Maximum first; when that is refused, minimum first. Turns automatic off.
-  void setMinMax(double minimum, double maximum);
-
-  bool automatic() const { return automaticMin_ && automaticMax_; }
-  bool automaticMinimum() const { return automaticMin_; }
-  bool automaticMaximum() const { return automaticMax_; }
-  void setAutomatic(bool on);
-  void setAutomaticMinimum(bool on);
-  void setAutomaticMaximum(bool on);
-
-  bool labelsVisible() const { return labels_; }
-  void setLabelsVisible(bool on);
-  // Width of the label strip of a vertical axis, height of a horizontal one. The
-  // left axis widens its strip to its widest label (see ChartView::plotRect); charts
-  // that stand one under the other take the widest strip any of them needs, so that
-  // their plots line up.
-  int labelsSize() const { return labelsSize_; }
-  void setLabelsSize(int px);
-
-  // The width in pixels for which the ticks (labels and grid) of a horizontal axis
-  // are spaced: charts side by side that share one keep one label step. 0: the
-  // chart's own plot width.
-  int tickWidth() const { return tickWidth_; }
-  void setTickWidth(int px);
-
-  bool gridVisible() const { return grid_; }
-  void setGridVisible(bool on);
-  QPen gridPen() const { return gridPen_; }
-  void setGridPen(const QPen& pen);
-
-  AxisSide side() const { return side_; }
-
- private:
-  friend class ChartView;
-  ChartAxis(ChartView* owner, AxisSide side);
-  bool horizontal() const { return side_ == AxisSide::Bottom || side_ == AxisSide::Top; }
-  std::pair<double, double> autoRange() const;
-
-  ChartView* owner_;
-  AxisSide side_;
-  double min_ = 0.0;
-  double max_ = 0.0;
-  bool automaticMin_ = true;
-  bool automaticMax_ = true;
-  bool labels_ = false;
-  int labelsSize_ = 0;
-  int tickWidth_ = 0;
-  bool grid_ = false;
-  QPen gridPen_;
-};
-
-// Values a series draws without owning them: one number per frame (x is the frame
-// index), shared by every chart of the parameter. y = value × scale + offset; a
-// missing value (NaN) and a text that was no number (negative infinity) each draw at
-// a fixed y. In steps mode a number other than 0 draws at `stepY`; 0, a missing value
-// and a text that was no number at `missingY`.
-// `extent`, when given, is the values' extent (taken as they were made), so that the
-// series need not read them all to find its y range.
-struct SeriesSource {
-  std::span<const float> values;
-  std::optional<tables::ColumnExtent> extent;
-  double scale = 1.0;
-  double offset = 0.0;
-  double missingY = 0.0;
-  double notNumberY = 0.0;
-  bool steps = false;
-  double stepY = 0.0;
-  double y(float v) const;
-};
-
-class ChartSeries {
- public:
-  // Drops the points and the source.
-  void clear();
-  // Draws from shared values instead of points of its own (replaces both).
-  void setSource(const SeriesSource& source);
-  bool hasSource() const { return hasSource_; }
-  // An invalid colour stands for the series' own colour (also when the series
-  // colour changes later); a label is kept but not drawn, as on a fast line.
-  void addXY(double x, double y, const QString& label = QString(), const QColor& colour = QColor());
-  // A value at the next x: one past the last point's x, 0 for the first.
-  void add(double y);
-  void reserve(int n);
-
-  int count() const {
-    return hasSource_ ? static_cast<int>(source_.values.size()) : static_cast<int>(xs_.size());
-  }
-  double xValue(int i) const { return hasSource_ ? double(i) : xs_[i]; }
-  double yValue(int i) const { return hasSource_ ? source_.y(source_.values[i]) : ys_[i]; }
-  QString label(int i) const;
-  QColor pointColour(int i) const;
-
-  QColor colour() const { return colour_; }
-  void setColour(const QColor& c);
-  int penWidth() const { return penWidth_; }
-  void setPenWidth(int w);
-  Qt::PenStyle penStyle() const { return penStyle_; }
-  void setPenStyle(Qt::PenStyle s);
-  // A solid line drawn under a styled (dotted) one, so that the line shows on a
-  // background of its own colour; invalid: none.
-  QColor underlayColour() const { return underlay_; }
-  void setUnderlayColour(const QColor& c);
-  bool isVisible() const { return visible_; }
-  void setVisible(bool on);
-  // A vertical line (points of its own, every one at one x; no points at all counts
-  // too) moves on its own, as the frame cursor and the mouse line do: it is no part of
-  // the kept picture but drawn on every paint (under a kept series: with the columns it
-  // covers drawn again), so that its changes redraw nothing else.
-  bool verticalLine() const { return !hasSource_ && minX_ == maxX_; }
-
-  AxisSide horizontalAxis() const { return hAxis_; }
-  AxisSide verticalAxis() const { return vAxis_; }
-  void setHorizontalAxis(AxisSide s);  // Bottom or Top
-  void setVerticalAxis(AxisSide s);    // Left or Right
-
-  bool empty() const { return count() == 0; }
-  double minX() const { return minX_; }
-  double maxX() const { return maxX_; }
-  double minY() const { return minY_; }
-  double maxY() const { return maxY_; }
-
-  // Repaints the chart at once.
-  void refresh();
-
- private:
-  friend class ChartView;
-  friend class ChartAxis;
-  explicit ChartSeries(ChartView* owner) : owner_(owner) {}
-  // Where a series' points fall for the current axis windows.
-  struct Mapping {
-    QRect plot;  // the value area
-    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    double sx = 0, sy = 0, midY = 0;
-    double origin = 0;  // round(x0 * sx): the column of the window's start
-    bool valid = false;
-    // Kept series lie on whole pixels counted from x = 0, so that a moved window
-    // shifts them alike; vertical lines are placed from the window's start.
-    bool whole = true;
-    int px(double x) const {
-      return whole ? chartPixel(plot.left() + (std::round(x * sx) - origin))
-                   : chartPixel(plot.left() + (x - x0) * sx);
-    }
-    int py(double y) const { return sy > 0 ? chartPixel(plot.bottom() - (y - y0) * sy) : chartPixel(midY); }
-  };
-  Mapping mapping(const ChartView& chart) const;
-  // Draws the points that reach columns `fromX`..`toX` of the value area (clipped by
-  // the caller).
-  void paint(QPainter& p, const Mapping& m, int fromX, int toX) const;
-  // Whether the series draws one column per pixel in its window.
-  bool thinned(const Mapping& m) const;
-  // Indices of the first point at a column >= x and one past the last at a column <= x.
-  int firstIndexFrom(const Mapping& m, int x) const;
-  int endIndexUpTo(const Mapping& m, int x) const;
-  // A change to what the kept picture shows, unless the series is a vertical line
-  // (`wasVerticalLine`: before the change as well).
-  void changed(bool wasVerticalLine);
-  void changed() { changed(verticalLine()); }
-  // Columns round a point that the line's corner there can touch: the pixel added
-  // next to a corner, and half the pen's width.
-  int jointReach() const { return 2 + penWidth_ / 2; }
-
-  ChartView* owner_;
-  std::vector<double> xs_;
-  std::vector<double> ys_;
-  SeriesSource source_;
-  bool hasSource_ = false;
-  // Runs of point colours: (first index, colour); an alpha of 0 means the series colour.
-  std::vector<std::pair<int, QRgb>> colourRuns_;
-  std::vector<std::pair<int, QString>> labels_;
-  bool sortedX_ = true;
-  double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
-  QColor colour_ = Qt::red;
-  int penWidth_ = 1;
-  Qt::PenStyle penStyle_ = Qt::SolidLine;
-  QColor underlay_;
-  bool visible_ = true;
-  AxisSide hAxis_ = AxisSide::Bottom;
-  AxisSide vAxis_ = AxisSide::Left;
-};
 
 class ChartView : public QWidget {
   Q_OBJECT
@@ -246,7 +42,6 @@ class ChartView : public QWidget {
   ChartSeries& series(int index) { return *series_.at(index); }
   const ChartSeries& series(int index) const { return *series_.at(index); }
   ChartSeries& addSeries();
-  void removeAllSeries();
 
   ChartAxis& axis(AxisSide side) { return *axes_[static_cast<int>(side)]; }
   const ChartAxis& axis(AxisSide side) const { return *axes_[static_cast<int>(side)]; }
@@ -351,30 +146,43 @@ class ChartView : public QWidget {
   // windows (which are compared by value).
   quint64 version_ = 0;
   std::unique_ptr<ChartPicture> picture_;
-  // The left label strip and the dotted grid row, for one size, plot, value range,
-  // colours and grid settings; the dotted grid column for one plot height and colours.
+  // The left label strip and the dotted grid row, made for one row key; the dotted grid
+  // column for one column key. A key left empty (after a hide or a font change) makes
+  // its stamps again on the next paint.
   struct Stamps {
+    struct RowKey {
+      QSize size;
+      QRect plot;
+      double lo = 0, hi = 0;
+      QRgb back = 0;
+      bool grid = false;
+      bool labelsShown = false;
+      QPen pen;
+      bool operator==(const RowKey&) const = default;
+    };
+    struct ColumnKey {
+      int height = 0;
+      bool grid = false;
+      QRgb back = 0;
+      QPen pen;
+      bool operator==(const ColumnKey&) const = default;
+    };
+    std::optional<RowKey> rowKey;
     QImage labels;
     QImage gridRow;
-    QSize size;
-    QRect plot;
-    double lo = 0, hi = 0;
-    QRgb back = 0;
-    bool grid = false;
-    bool labelsShown = false;
-    QPen pen;
+    std::optional<ColumnKey> columnKey;
     QImage gridColumn;
-    int columnHeight = -1;
-    bool columnGrid = false;
-    QRgb columnBack = 0;
-    QPen columnPen;
   };
   mutable Stamps stamps_;
   // The widest left-axis label for one value range and plot height, measured again
-  // when the font changes.
+  // when the font changes (the key left empty).
   struct LabelWidth {
-    double lo = 0, hi = 0;
-    int plotHeight = -1;
+    struct Key {
+      double lo = 0, hi = 0;
+      int plotHeight = 0;
+      bool operator==(const Key&) const = default;
+    };
+    std::optional<Key> key;
     int width = 0;
   };
   mutable LabelWidth labelWidth_;
