@@ -56,9 +56,9 @@ struct Routes {
   bool start() {
     if (!testing::loadSample(session)) return false;
     selection::TabSelection& tab = window.model().tab(0);
-    tab.storeSavedSet(3, selection::parseParamSet(std::string(tab.parameterNumber(3)) +
-                                                      std::string(tab.parameterNumber(5)),
-                                                  "Three"));
+    tab.storeSavedSet(
+        3, selection::parseParamSet(std::string(tab.parameterNumber(3)) + std::string(tab.parameterNumber(5)),
+                                    "Three"));
     tab.restoreSets();
     editOnChartGroup(1, 0, {1, 2});
     return true;
@@ -98,6 +98,7 @@ void SelectionRoutesTest::groupButtonsActOnTheModelWithTheWindowHidden() {
     std::vector<int> order;  // sector 1's order afterwards
     bool markedThree;        // set 3 marked as changed on the group
   };
+  // clang-format off
   const Case cases[] = {
       {"set on a fresh tab loads the stored set", State::Fresh, Button::SetThree, 3, {3, 5}, false},
       {"set loads the changed working copy", State::SetThreeChangedHere, Button::SetThree, 3, {3, 5, 7}, true},
@@ -114,6 +115,7 @@ void SelectionRoutesTest::groupButtonsActOnTheModelWithTheWindowHidden() {
       {"discard forgets the change, the sector keeps its items", State::SetThreeChangedHere, Button::Discard, 3,
        {3, 5, 7}, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Routes r;
     QVERIFY2(r.start(), c.name);
