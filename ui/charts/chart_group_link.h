@@ -8,10 +8,11 @@
 // (ChartChooser) through SectorAssignment::apply and then handed back here
 // (editHandedBack), so that
 // the selection window's tab shows the same ticks, order and pressed set and marks a
-// changed set. Everything that needs the stored sets or the window itself (a set
-// button, save, discard, "Снять отметки", a new choice, the sector chooser) is asked
-// for with a signal; the selection window does it and applies the result through
-// SectorAssignment::apply, which the pages follow through sectorChanged().
+// changed set. Everything that needs the stored sets (a set button, save, discard,
+// "Снять отметки", a new choice, the sector chooser) is asked for with a signal; the
+// selection routes carry it out on the selection model (save through the window's
+// set-saving dialog) and apply the result through SectorAssignment::apply, which the
+// pages follow through sectorChanged().
 //
 // The selection window answers with the state of its set buttons per tab
 // (setTabSets), whenever a tab's sets or their changed marks change; the chart groups

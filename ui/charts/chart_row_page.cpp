@@ -101,11 +101,11 @@ ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settin
   });
   v->addWidget(split_, 1);
 
-  tmr1_ = new QTimer(this);
-  tmr1_->setObjectName("Tmr1");
-  tmr1_->setSingleShot(true);
-  tmr1_->setInterval(70);
-  connect(tmr1_, &QTimer::timeout, this, [this] {
+  frameAfterShowTimer_ = new QTimer(this);
+  frameAfterShowTimer_->setObjectName("Tmr1");
+  frameAfterShowTimer_->setSingleShot(true);
+  frameAfterShowTimer_->setInterval(70);
+  connect(frameAfterShowTimer_, &QTimer::timeout, this, [this] {
     for (ChartColumn* c : columns_) c->showFrame();
   });
 
@@ -611,7 +611,7 @@ void ChartRowPage::pictureCellClicked(int pictureRow, int column, bool chooserPi
 void ChartRowPage::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   // The charts move to the frame window once the page has been painted.
-  if (!tmr1_->isActive()) tmr1_->start();
+  if (!frameAfterShowTimer_->isActive()) frameAfterShowTimer_->start();
   // A row whose width changed while it was hidden is laid out anew; the page may
   // take its new size only once shown, so the test runs again after that.
   if (width() != laidOutWidth_)

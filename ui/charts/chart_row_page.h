@@ -182,7 +182,7 @@ class ChartRowPage : public QWidget {
   ChartChooser* chartChooser_ = nullptr;     // TabParGr1Top and TabFixGr1Top
   std::array<QMenu*, 3> menus_{};            // PMnGr1Top_L/_C/_R
   QMenu* pictureMenu_ = nullptr;             // PMnImgGraf1
-  QTimer* tmr1_ = nullptr;                   // Tmr1
+  QTimer* frameAfterShowTimer_ = nullptr;    // Tmr1
 
   int boundSector_ = 0;
   QString rowCode_;

@@ -144,7 +144,7 @@ MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, S
     }
     // The list's own edit keeps the marks of the parameters still shown; any other
     // change takes them from the highlight memory.
-    rebuild(how == selection::ChangeOrigin::ChartGroup);
+    rebuild(how == selection::ChangeOrigin::ChartGroup ? Marks::KeptByTheList : Marks::FromMemory);
   });
   connect(&sectors_, &SectorAssignment::choiceChanged, this, [this](int s) {
     if (s == kSector) showCaption();
@@ -154,7 +154,7 @@ MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, S
   connect(&session_, &LogSession::frameWindowChanged, this, [this] { placeWindow(); });
   // A load empties the chart when it starts (the old tables are about to go) and
   // refills it once: through sectorChanged, announced after every load.
-  connect(&session_, &LogSession::cleared, this, [this] { rebuild(false, false); });
+  connect(&session_, &LogSession::cleared, this, [this] { rebuild(Marks::FromMemory, Tables::Going); });
   connect(&settings_, &SettingsBinding::changed, this, [this](app::SettingId id) {
     using S = app::SettingId;
     if (id == S::StaleFrameCount) showFrame();
@@ -166,7 +166,7 @@ MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, S
   applyLook();
   applyReadoutLook();
   recolourMouseLine();
-  rebuild(false);
+  rebuild(Marks::FromMemory);
 }
 
 // The read-outs are see-through or on the chart's own white, as the settings say.
@@ -255,7 +255,8 @@ QWidget* MultiChartPage::buildChooser() {
   return par;
 }
 
-void MultiChartPage::rebuild(bool keepMarks, bool haveLog) {
+void MultiChartPage::rebuild(Marks marks, Tables tables) {
+  const bool haveLog = tables == Tables::Kept;
   const selection::SectorSelection& sel = sectors_.sector(kSector);
   const intake::LoadedLog& log = session_.log();
   items_.clear();
@@ -290,7 +291,7 @@ void MultiChartPage::rebuild(bool keepMarks, bool haveLog) {
       if (p.listIndex >= 0 && p.listIndex < int(items_.size()) && positions_.size() < 12)
         positions_.push_back(p.listIndex);
   }
-  if (keepMarks) {
+  if (marks == Marks::KeptByTheList) {
     std::set<std::pair<int, int>> kept;
     for (int k = 0; k < shownCount(); ++k) {
       const Item& it = items_[positions_[k]];

@@ -117,9 +117,12 @@ class MultiChartPage : public QWidget {
     double scale = 0;
     double minimum = 0;
   };
-  // `keepMarks`: the list's own edit, which keeps the marks of the parameters still shown.
-  // `haveLog` false: the log's tables are going; the chart and the lists show nothing.
-  void rebuild(bool keepMarks, bool haveLog = true);
+  // Where the marks of the parameters still shown come from: the list's own edit keeps
+  // them, any other change takes them from the highlight memory.
+  enum class Marks { FromMemory, KeptByTheList };
+  // Whether the log's tables stay: while they are going the chart and the lists show nothing.
+  enum class Tables { Kept, Going };
+  void rebuild(Marks marks, Tables tables = Tables::Kept);
   void showCaption();
   void fillSeries(int position);
   void fillPendingSeries();
