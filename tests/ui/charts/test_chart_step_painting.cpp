@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "core/profiles/profile_chooser.h"
+#include "tests/ui/common/paint_counts.h"
 #include "tests/ui/common/settled.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/app/main_window.h"
@@ -26,28 +27,6 @@
 
 using namespace korvanta;
 using namespace korvanta::ui;
-
-namespace {
-
-// Paint events per widget while on.
-struct PaintCounts : QObject {
-  bool on = false;
-  QHash<const QWidget*, int> counts;
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (on && event->type() == QEvent::Paint && watched->isWidgetType())
-      ++counts[static_cast<QWidget*>(watched)];
-    return false;
-  }
-};
-
-QString describe(const QWidget* w) {
-  QString out;
-  for (; w; w = w->parentWidget())
-    out += QString("%1(%2) < ").arg(w->metaObject()->className(), w->objectName());
-  return out;
-}
-
-}  // namespace
 
 class TestChartStepPainting : public QObject {
   Q_OBJECT
@@ -96,7 +75,7 @@ void TestChartStepPainting::aStepPaintsEachChartInViewOnce() {
     w.pageAll()->setCurrentWidget(row);
     track->setValue(200 + r * 100);
     QVERIFY(testing::waitUntilSettled());
-    PaintCounts paints;
+    korvanta::ui::testing::PaintCounts paints;
     qApp->installEventFilter(&paints);
     paints.on = true;
     for (int i = 0; i < kSteps; ++i) {
@@ -121,7 +100,7 @@ void TestChartStepPainting::aStepPaintsEachChartInViewOnce() {
         (shown.isEmpty() ? outOfView : inView) += 1;
         QVERIFY2(paints.counts.value(p->chart()) == expected,
                  qPrintable(QString("%1 painted %2 times")
-                                .arg(describe(p->chart()))
+                                .arg(korvanta::ui::testing::describeWidget(p->chart()))
                                 .arg(paints.counts.value(p->chart()))));
       }
     }
@@ -130,9 +109,11 @@ void TestChartStepPainting::aStepPaintsEachChartInViewOnce() {
       const QWidget* painted = it.key();
       const bool chartPart =
           qobject_cast<const ChartView*>(painted) || qobject_cast<const PaintedText*>(painted);
-      QVERIFY2(chartPart || frameRow->isAncestorOf(painted), qPrintable(describe(painted)));
-      QVERIFY2(it.value() <= kSteps,
-               qPrintable(QString("%1 painted %2 times").arg(describe(painted)).arg(it.value())));
+      QVERIFY2(chartPart || frameRow->isAncestorOf(painted),
+               qPrintable(korvanta::ui::testing::describeWidget(painted)));
+      QVERIFY2(it.value() <= kSteps, qPrintable(QString("%1 painted %2 times")
+                                                    .arg(korvanta::ui::testing::describeWidget(painted))
+                                                    .arg(it.value())));
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "tests/ui/common/paint_counts.h"
 #include "tests/ui/common/settled.h"
 #include "tests/ui/tables/session_fixture.h"
 #include "ui/session/log_session.h"
@@ -22,28 +23,6 @@
 
 using namespace korvanta;
 using namespace korvanta::ui;
-
-namespace {
-
-// Every widget that receives a paint event while on.
-struct PaintedWidgets : QObject {
-  bool on = false;
-  QList<QWidget*> painted;
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (on && event->type() == QEvent::Paint && watched->isWidgetType())
-      painted << static_cast<QWidget*>(watched);
-    return false;
-  }
-};
-
-QString describe(const QWidget* w) {
-  QString out;
-  for (; w; w = w->parentWidget())
-    out += QString("%1(%2) < ").arg(w->metaObject()->className(), w->objectName());
-  return out;
-}
-
-}  // namespace
 
 class TestTableStepPainting : public QObject {
   Q_OBJECT
@@ -83,25 +62,23 @@ void TestTableStepPainting::frameStepPaintsOnlyWhatChanged() {
   session.setCurrentFrame(100);
   QVERIFY(korvanta::ui::testing::waitUntilSettled());
 
-  PaintedWidgets log;
+  korvanta::ui::testing::PaintCounts log;
   qApp->installEventFilter(&log);
   for (bool frames : {true, false}) {
     for (int c = 0; c < 3; ++c) page->table(c)->panel()->timeRadio()->setChecked(!frames);
     QVERIFY(korvanta::ui::testing::waitUntilSettled());  // the frame column laid out again for its new texts
-    log.painted.clear();
+    log.counts.clear();
     log.on = true;
     for (int f = 101; f <= 140; ++f) {
       session.setCurrentFrame(f);
       QApplication::processEvents();
     }
     log.on = false;
-    QVERIFY(!log.painted.isEmpty());
-    int ageReadouts = 0;
-    for (const QWidget* w : std::as_const(log.painted)) {
-      QVERIFY2(mayPaint.contains(w), qPrintable(describe(w) + (frames ? " frames" : " times")));
-      ageReadouts += w == page->table(0)->title()->ageLabel();
-    }
-    QVERIFY(ageReadouts > 0);  // the ages counted up and were shown
+    QVERIFY(!log.counts.isEmpty());
+    for (auto it = log.counts.cbegin(); it != log.counts.cend(); ++it)
+      QVERIFY2(mayPaint.contains(it.key()),
+               qPrintable(korvanta::ui::testing::describeWidget(it.key()) + (frames ? " frames" : " times")));
+    QVERIFY(log.counts.value(page->table(0)->title()->ageLabel()) > 0);  // the ages counted up and were shown
   }
   qApp->removeEventFilter(&log);
 }
