@@ -65,7 +65,7 @@ struct FullPage {
       assignment->apply(s, tab, 0, ticks, order);
       for (int k = 0; k < 12; ++k) panels += page->sectorView(s)->slotVisible(k) ? 1 : 0;
     }
-    session.setCurrentFrame(0, FrameOrigin::Local, true);
+    session.setCurrentFrame(0, FrameOrigin::Local, LogSession::Announce::Always);
     QApplication::processEvents();
   }
 };

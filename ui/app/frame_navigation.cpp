@@ -99,14 +99,16 @@ void FrameNavigation::trackChange() {
   trailing_.stop();
   // The same frame again is drawn again: a move back and forth within the
   // interval must still end on what the bar shows.
-  session_.setCurrentFrame(w_.track ? w_.track->value() : session_.currentFrame(), FrameOrigin::Local, true);
+  session_.setCurrentFrame(w_.track ? w_.track->value() : session_.currentFrame(), FrameOrigin::Local,
+                           LogSession::Announce::Always);
 }
 
 void FrameNavigation::redrawNow() {
   if (!frameViewActive_ || !hasRows()) return;
   throttle_.recordDraw(static_cast<double>(clock_.nsecsElapsed()) / 1e6);
   trailing_.stop();
-  session_.setCurrentFrame(w_.track ? w_.track->value() : session_.currentFrame(), FrameOrigin::Local, true);
+  session_.setCurrentFrame(w_.track ? w_.track->value() : session_.currentFrame(), FrameOrigin::Local,
+                           LogSession::Announce::Always);
 }
 
 void FrameNavigation::draw(int frame) {

@@ -192,7 +192,7 @@ void SelectionRoutes::openSectorChooser(selection::ChooserOpener opener) {
       if (ChartRowPage* row = views_.chartRows[answer.sector <= 3 ? 0 : 1])
         row->removeColumn(answer.sector);
       else
-        sectors_.clear(answer.sector, true);
+        sectors_.clear(answer.sector, SectorAssignment::NextChoice::TicksAndOrder);
       break;
     case ChooserAnswer::Send:
       sendMultiChartTo(answer.sector);

@@ -291,7 +291,7 @@ void ChartRowPage::layOut(LayoutCause cause) {
       if (used[c] && sectors_.sector(firstSector() + c).parameters.empty()) {
         // A column that shows nothing gives its place up and is cleared, keeping its
         // ticks and order; the clear lays the row out again.
-        sectors_.clear(firstSector() + c, true);
+        sectors_.clear(firstSector() + c, SectorAssignment::NextChoice::TicksAndOrder);
         return;
       }
   QString code;
@@ -572,7 +572,7 @@ bool ChartRowPage::addOwnColumnItems(QMenu* m, int sector, const QString& suffix
 void ChartRowPage::removeColumn(int sector) {
   resizePending_ = false;
   session_.requestPage(app::chartsPageOfRow(row_));
-  sectors_.clear(sector, true);
+  sectors_.clear(sector, SectorAssignment::NextChoice::TicksAndOrder);
 }
 
 void ChartRowPage::sendToMultiChart(int sector) {

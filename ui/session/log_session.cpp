@@ -16,17 +16,17 @@ LogSession::~LogSession() = default;
 
 int LogSession::frameCount() const { return log_->rowCount(); }
 
-void LogSession::setCurrentFrame(int frame, FrameOrigin origin, bool force) {
+void LogSession::setCurrentFrame(int frame, FrameOrigin origin, Announce announce) {
   const int last = std::max(frameCount() - 1, 0);
   frame = std::clamp(frame, 0, last);
-  if (frame == currentFrame_ && !force) return;
+  if (frame == currentFrame_ && announce == Announce::IfChanged) return;
   currentFrame_ = frame;
   centreWindow();
   emit frameChanged(frame, origin);
 }
 
 void LogSession::redrawFrame() {
-  if (hasFrames()) setCurrentFrame(currentFrame_, FrameOrigin::Local, true);
+  if (hasFrames()) setCurrentFrame(currentFrame_, FrameOrigin::Local, LogSession::Announce::Always);
 }
 
 void LogSession::centreWindow() {

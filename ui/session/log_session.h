@@ -81,9 +81,12 @@ class LogSession : public QObject {
 
   // The frame every view shows.
   int currentFrame() const { return currentFrame_; }
-  // Clamps to the loaded frames; emits frameChanged when the frame differs or
-  // `force` is set (a redraw of the same frame, e.g. after a setting changed).
-  void setCurrentFrame(int frame, FrameOrigin origin = FrameOrigin::Local, bool force = false);
+  // When frameChanged is emitted: only for another frame, or for the same one too (a
+  // redraw of the same frame, e.g. after a setting changed).
+  enum class Announce { IfChanged, Always };
+  // Clamps to the loaded frames and emits frameChanged as `announce` says.
+  void setCurrentFrame(int frame, FrameOrigin origin = FrameOrigin::Local,
+                       Announce announce = Announce::IfChanged);
 
   // Shows the current frame again (a setting that colours it changed); nothing
   // while no frames are loaded.

@@ -44,9 +44,9 @@ bool SectorAssignment::sendMultiChartToColumn(int column) {
   return true;
 }
 
-void SectorAssignment::clear(int s, bool keepChoice) {
+void SectorAssignment::clear(int s, NextChoice keeps) {
   if (s < 1 || s > selection::kSectorCount) return;
-  model_.clear(s, keepChoice);
+  model_.clear(s, keeps == NextChoice::TicksAndOrder);
   emit sectorChanged(s, ChangeOrigin::Removed);
 }
 

@@ -45,10 +45,12 @@ class SectorAssignment : public QObject {
   // The multi-chart's parameters sent to panel sector `column`, which takes the
   // highlights of the last recording. False when the multi-chart shows nothing.
   bool sendMultiChartToColumn(int column);
-  // Empties sector s (it remembers the tab and set it showed, for its next choice).
-  // `keepChoice`: a column removed from its row keeps its tab, ticks and order but
-  // no set, so its next choice shows them with no set button down.
-  void clear(int s, bool keepChoice = false);
+  // What an emptied sector keeps for its next choice: the tab and set it showed, or (a
+  // column removed from its row) its tab, ticks and order but no set, so its next
+  // choice shows them with no set button down.
+  enum class NextChoice { TabAndSet, TicksAndOrder };
+  // Empties sector s.
+  void clear(int s, NextChoice keeps = NextChoice::TabAndSet);
   // The set under sector s's pressed button changed elsewhere: the sector shows no set.
   void releaseSet(int s);
   // Every sector empty, tabs, sets and highlights forgotten (the log kind changed).

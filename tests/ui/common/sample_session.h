@@ -49,7 +49,7 @@ decoders::DecodeOutcome loadMe1797With(LogSession& session, const LoadChoice& ch
   decoders::DecodeOutcome out;
   if (applied.outcome == profiles::ApplyOutcome::Applied) out = decode(o, log);
   session.finishLoad(applied.tabs, out.tabCaptions, sampleProfileCode());
-  session.setCurrentFrame(0, FrameOrigin::Local, true);
+  session.setCurrentFrame(0, FrameOrigin::Local, LogSession::Announce::Always);
   return out;
 }
 

@@ -134,7 +134,7 @@ class SectorPanelsTest : public QObject {
     QVERIFY(iface->child(2)->state().invisible);
 
     // A redraw of the same frame repaints nothing; empty sectors stay untouched.
-    session->setCurrentFrame(session->currentFrame(), FrameOrigin::Local, true);
+    session->setCurrentFrame(session->currentFrame(), FrameOrigin::Local, LogSession::Announce::Always);
     QCOMPARE(v->lastRefreshRepaints(), 0);
     QCOMPARE(view(2)->captionText(), QString::fromUtf8("Выбор набора отображаемых параметров"));
     QVERIFY(!view(2)->slotVisible(0));

@@ -284,7 +284,7 @@ class FrameSyncTest : public QObject {
     FrameSync c(empty);
     c.setOn(true);
     auto spy = listener();
-    empty.setCurrentFrame(5, FrameOrigin::Local, true);
+    empty.setCurrentFrame(5, FrameOrigin::Local, LogSession::Announce::Always);
     QVERIFY(sendRaw(c.socketPath(), "5"));
     settle();
     QCOMPARE(empty.currentFrame(), 0);

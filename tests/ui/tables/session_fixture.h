@@ -58,7 +58,7 @@ inline void FillNumberedLog(LogSession& session, int frames, int columns) {
   g.GridColColumn.push_back(0);
   log.LastFrameText = std::to_string(frames - 1);
   session.finishLoad(tabs, {}, "000test");
-  session.setCurrentFrame(0, FrameOrigin::Local, true);
+  session.setCurrentFrame(0, FrameOrigin::Local, LogSession::Announce::Always);
 }
 
 }  // namespace korvanta::ui::testing
