@@ -161,11 +161,14 @@ long long mtimeNs(const struct stat& st) {
 
 enum class ReadResult { Read, Missing, NotAFile, TooLarge, Failed };
 
-// Reads the whole file without waiting on it and without following a link at its
-// last step when `noFollow`. A missing file is empty.
-ReadResult readWhole(const fs::path& path, std::string& content, struct stat& st, bool noFollow) {
+// Whether a read follows a link at the path's last step.
+enum class LastStepLink { Follow, Refuse };
+
+// Reads the whole file without waiting on it. A missing file is empty.
+ReadResult readWhole(const fs::path& path, std::string& content, struct stat& st, LastStepLink link) {
   content.clear();
-  const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0)));
+  const int noFollow = link == LastStepLink::Refuse ? O_NOFOLLOW : 0;
+  const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | noFollow));
   if (fd.get() < 0) {
     if (errno == ENOENT) return ReadResult::Missing;
     return errno == ELOOP || errno == ENXIO ? ReadResult::NotAFile : ReadResult::Failed;
@@ -243,7 +246,7 @@ const std::vector<IniFile::Line>& IniFile::lines() const {
   if (cacheStamp_ && *cacheStamp_ == now) return cache_;
   std::string content;
   struct stat rst {};
-  if (readWhole(path_, content, rst, false) != ReadResult::Read) {
+  if (readWhole(path_, content, rst, LastStepLink::Follow) != ReadResult::Read) {
     setCache({});
     cacheStamp_.reset();
     return cache_;
@@ -457,7 +460,7 @@ bool IniFile::modify(const std::function<bool(std::vector<Line>&)>& change) {
   std::string content;
   struct stat st {};
   // A file that exists but cannot be read is never overwritten with a guess.
-  const ReadResult read = readWhole(target, content, st, true);
+  const ReadResult read = readWhole(target, content, st, LastStepLink::Refuse);
   if (read == ReadResult::NotAFile) return refuse(IniWriteRefusal::NotAFile, target);
   if (read == ReadResult::TooLarge) return refuse(IniWriteRefusal::TooLarge, target);
   if (read == ReadResult::Failed) return refuse(IniWriteRefusal::Failed, target);

@@ -180,7 +180,7 @@ void LoadContext::releaseDecodedLines() {
   nextRelease_ = releasedTo_ + kGiveBackStepBytes;
 }
 
-void LoadContext::lookAhead(bool applyTotals) {
+void LoadContext::lookAhead(TotalTimeLines totals) {
   if (options_.captureNextRequest) NextRequestArg.clear();
   bool exchangeSeen = false;
   std::string_view totalLine;
@@ -201,7 +201,7 @@ void LoadContext::lookAhead(bool applyTotals) {
       continue;
     }
     if (kind == LineKind::TotalTime) {
-      if (applyTotals) totalLine = line;
+      if (totals == TotalTimeLines::Apply) totalLine = line;
       break;
     }
     if (kind == LineKind::Answer) {
@@ -214,7 +214,9 @@ void LoadContext::lookAhead(bool applyTotals) {
   if (!totalLine.empty() && totalTime(totalLine, units)) setFrameTime(units);
 }
 
-void LoadContext::afterAnswerRow() { lookAhead(options_.TimeFromLog); }
+void LoadContext::afterAnswerRow() {
+  lookAhead(options_.TimeFromLog ? TotalTimeLines::Apply : TotalTimeLines::Skip);
+}
 
 void LoadContext::onOtherLine() {
   if (lineKind_ == LineKind::Exchange) {
@@ -279,7 +281,7 @@ LoadContext::FirstPass LoadContext::countFrames() {
       ++FrameCount;
       pass.rawBytes += rawText(LogLine).size();
       if (userTimes) {
-        lookAhead(false);
+        lookAhead(TotalTimeLines::Skip);
         if (FrameCount == 1) {
           pass.firstRowMs = FrameTime;
           firstRowUnits_ = frameUnits_;

@@ -170,7 +170,10 @@ class LoadContext {
   void addExchangeTime(std::string_view line);
   bool totalTime(std::string_view line, text::DecimalUnits& units) const;
   void setFrameTime(text::DecimalUnits units);
-  void lookAhead(bool applyTotals);
+  // Reads on past an answer for its exchange times; a total time line among them sets
+  // the frame's time only when its kind says so.
+  enum class TotalTimeLines { Apply, Skip };
+  void lookAhead(TotalTimeLines totals);
   std::string_view pull();
   void unpull();
   void reportProgress();

@@ -146,12 +146,12 @@ void SectorModel::apply(int s, SectorSelection plan) {
   sectors_[s - 1] = std::move(plan);
 }
 
-void SectorModel::clear(int s, bool keepChoice) {
+void SectorModel::clear(int s, NextChoice keeps) {
   if (s < 1 || s > kSectorCount) return;
   SectorSelection& sel = sectors_[s - 1];
   SectorSelection kept;
   kept.tab = sel.tab;
-  if (keepChoice) {
+  if (keeps == NextChoice::TicksAndOrder) {
     kept.ticks = std::move(sel.ticks);
     kept.order = std::move(sel.order);
   } else {

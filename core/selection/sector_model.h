@@ -103,11 +103,13 @@ class SectorModel {
   void recordHighlights(int s);
   // The sector shows no set any more (the set under its button changed elsewhere).
   void releaseSet(int s);
-  // Empties sector s; it keeps the tab and set it showed last, so that its choice
-  // reopens on them. `keepChoice` (a column removed from its row): the sector keeps
-  // its tab, ticks and order but no set, so that its next choice shows the same
-  // parameters in the same order with no set button down.
-  void clear(int s, bool keepChoice = false);
+  // What an emptied sector keeps for its next choice: the tab and set it showed last,
+  // so that its choice reopens on them, or (a column removed from its row) its tab,
+  // ticks and order but no set, so that its next choice shows the same parameters in
+  // the same order with no set button down.
+  enum class NextChoice { TabAndSet, TicksAndOrder };
+  // Empties sector s.
+  void clear(int s, NextChoice keeps = NextChoice::TabAndSet);
   // Every sector empty, tabs and sets forgotten (a new profile).
   void reset();
 

@@ -7,9 +7,9 @@
 
 namespace korvanta::tables {
 
-std::optional<std::string> FrameFieldOnExit(std::string_view text, bool firstFrame) {
+std::optional<std::string> FrameFieldOnExit(std::string_view text, FrameField field) {
   const std::string_view t = text::trim1251(text);
-  if (t.empty()) return firstFrame ? std::string("0") : std::string();
+  if (t.empty()) return field == FrameField::First ? std::string("0") : std::string();
   const auto v = text::parseInt(t);
   if (!v) return std::nullopt;
   const std::int64_t a = *v < 0 ? -*v : *v;
@@ -24,11 +24,9 @@ std::string TimeFieldOnExit(std::string_view editText) {
   return std::string(text::trim1251(out));
 }
 
-std::string FirstFrameFormatMessage() {
-  return text::utf8ToCp1251("Ошибка формата начального кадра для загрузки.");
-}
-std::string LastFrameFormatMessage() {
-  return text::utf8ToCp1251("Ошибка формата конечного кадра для загрузки.");
+std::string FrameFormatMessage(FrameField field) {
+  return text::utf8ToCp1251(field == FrameField::First ? "Ошибка формата начального кадра для загрузки."
+                                                       : "Ошибка формата конечного кадра для загрузки.");
 }
 
 }  // namespace korvanta::tables

@@ -177,7 +177,8 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   composeFocusFamilies();
   // A page out of sight is not resized: the page shown is laid out for its size, which
   // is no resize of the window (the charts' heights are fitted as before).
-  connect(pageAll_, &QTabWidget::currentChanged, this, [this] { layOutPages(false); });
+  connect(pageAll_, &QTabWidget::currentChanged, this,
+          [this] { layOutPages(PagesLaidOut::AfterPageSwitch); });
   const layout::Rect r = layout::kBuiltInWindow;
   move(r.left, r.top);
   resize(r.width, r.height);
@@ -322,9 +323,9 @@ app::SettingContext MainWindow::settingContext() const {
 
 // ---- layout ----
 
-void MainWindow::formResize() { layOutPages(true); }
+void MainWindow::formResize() { layOutPages(PagesLaidOut::AfterResize); }
 
-void MainWindow::layOutPages(bool resized) {
+void MainWindow::layOutPages(PagesLaidOut cause) {
   if (!layoutReady_) return;
   QWidget* page = pageAll_->currentWidget();
   // Pages share one size; the rules count the window's chrome on top.
@@ -338,7 +339,7 @@ void MainWindow::layOutPages(bool resized) {
   aboutPage_->fitToWindow(layout::logPanelWidth(W), upper);
   settingsPage_->fitToWindow(W);
   for (ChartRowPage* r : chartRows_) {
-    if (resized)
+    if (cause == PagesLaidOut::AfterResize)
       r->windowResized();
     else
       r->layOutForPageSwitch();

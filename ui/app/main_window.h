@@ -106,8 +106,10 @@ class MainWindow : public QMainWindow {
   void applyHints();
   // Places and sizes the window as remembered or by default; returns the place asked for.
   QRect applyWindowGeometry();
-  // Lays the pages out for the size of the page shown; `resized`: the window's size changed.
-  void layOutPages(bool resized);
+  // Lays the pages out for the size of the page shown, after the window's size changed
+  // or another page came up (the chart rows then only fit, without a resize of their own).
+  enum class PagesLaidOut { AfterResize, AfterPageSwitch };
+  void layOutPages(PagesLaidOut cause);
   void fitFrame();
   void frameAppeared();
   std::vector<layout::Rect> workAreas() const;

@@ -247,20 +247,18 @@ void LogPanel::setStageCaption(const QString& caption) {
 
 bool LogPanel::loadFaceIsConfirm() const { return load->text().startsWith(QStringLiteral("Подтв")); }
 
-void LogPanel::firstFrameExit() { frameFieldExit(firstFrame, true); }
+void LogPanel::firstFrameExit() { frameFieldExit(firstFrame, tables::FrameField::First); }
 
-void LogPanel::lastFrameExit() { frameFieldExit(lastFrame, false); }
+void LogPanel::lastFrameExit() { frameFieldExit(lastFrame, tables::FrameField::Last); }
 
-void LogPanel::frameFieldExit(QLineEdit* field, bool first) {
-  const auto t = tables::FrameFieldOnExit(toCp(field->text()), first);
+void LogPanel::frameFieldExit(QLineEdit* field, tables::FrameField which) {
+  const auto t = tables::FrameFieldOnExit(toCp(field->text()), which);
   if (t) {
     field->setText(fromCp(*t));
     return;
   }
   if (dialogs_->beep) dialogs_->beep();
-  if (dialogs_->error)
-    dialogs_->error(window(),
-                    fromCp(first ? tables::FirstFrameFormatMessage() : tables::LastFrameFormatMessage()));
+  if (dialogs_->error) dialogs_->error(window(), fromCp(tables::FrameFormatMessage(which)));
   field->setFocus(Qt::OtherFocusReason);
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/intake/load_request.h"
 #include "core/profiles/profile_chooser.h"
+#include "core/tables/log_fields.h"
 #include "ui/common/dialogs.h"
 
 class QCheckBox;
@@ -65,7 +66,7 @@ class LogPanel : public QWidget {
  private:
   // Leaving a frame field: the text as the field keeps it, or a beep and a message
   // with the focus kept in the field.
-  void frameFieldExit(QLineEdit* field, bool first);
+  void frameFieldExit(QLineEdit* field, tables::FrameField which);
 
   const Dialogs* dialogs_;
 };

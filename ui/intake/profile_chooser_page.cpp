@@ -19,13 +19,13 @@ namespace korvanta::ui {
 namespace {
 QString latin(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
 
-QTabWidget* tabs(QWidget* parent, QTabWidget::TabPosition pos, bool bold) {
+QTabWidget* tabs(QWidget* parent, QTabWidget::TabPosition pos) {
   auto* t = new QTabWidget(parent);
   t->setTabPosition(pos);
   t->setDocumentMode(true);
   QFont f(QStringLiteral("Tahoma"));
   f.setPixelSize(13);
-  f.setBold(bold);
+  f.setBold(true);
   t->tabBar()->setFont(f);
   return t;
 }
@@ -35,7 +35,7 @@ ProfileChooserPage::ProfileChooserPage(QWidget* parent) : QWidget(parent) {
   setObjectName("ScrollProfil");
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(4, 4, 4, 4);
-  country_ = tabs(this, QTabWidget::North, true);
+  country_ = tabs(this, QTabWidget::North);
   country_->setObjectName("PageStrana");
   outer->addWidget(country_);
 
@@ -52,7 +52,7 @@ ProfileChooserPage::ProfileChooserPage(QWidget* parent) : QWidget(parent) {
     const auto& info = pages[p];
     auto c = countryIndex.find(info.countryTabName);
     if (c == countryIndex.end()) {
-      QTabWidget* makers = tabs(country_, QTabWidget::North, true);
+      QTabWidget* makers = tabs(country_, QTabWidget::North);
       makers->setObjectName(QStringLiteral("PageModel") + latin(info.countryTabName).mid(9));
       const int idx = country_->addTab(makers, fromCp(info.countryCaption));
       country_->widget(idx)->setProperty("tabName", latin(info.countryTabName));
@@ -62,7 +62,7 @@ ProfileChooserPage::ProfileChooserPage(QWidget* parent) : QWidget(parent) {
     QTabWidget* makers = makerTabs_[c->second];
     auto m = makerIndex.find(info.makerTabName);
     if (m == makerIndex.end()) {
-      QTabWidget* units = tabs(makers, QTabWidget::West, true);
+      QTabWidget* units = tabs(makers, QTabWidget::West);
       units->setObjectName(QStringLiteral("PageBlok") + latin(info.makerTabName).mid(8));
       const int idx = makers->addTab(units, fromCp(info.makerCaption));
       m = makerIndex.emplace(info.makerTabName, std::make_pair(units, idx)).first;

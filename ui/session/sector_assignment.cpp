@@ -46,7 +46,7 @@ bool SectorAssignment::sendMultiChartToColumn(int column) {
 
 void SectorAssignment::clear(int s, NextChoice keeps) {
   if (s < 1 || s > selection::kSectorCount) return;
-  model_.clear(s, keeps == NextChoice::TicksAndOrder);
+  model_.clear(s, keeps);
   emit sectorChanged(s, ChangeOrigin::Removed);
 }
 

@@ -45,10 +45,8 @@ class SectorAssignment : public QObject {
   // The multi-chart's parameters sent to panel sector `column`, which takes the
   // highlights of the last recording. False when the multi-chart shows nothing.
   bool sendMultiChartToColumn(int column);
-  // What an emptied sector keeps for its next choice: the tab and set it showed, or (a
-  // column removed from its row) its tab, ticks and order but no set, so its next
-  // choice shows them with no set button down.
-  enum class NextChoice { TabAndSet, TicksAndOrder };
+  // What an emptied sector keeps for its next choice (see the selection model).
+  using NextChoice = selection::SectorModel::NextChoice;
   // Empties sector s.
   void clear(int s, NextChoice keeps = NextChoice::TabAndSet);
   // The set under sector s's pressed button changed elsewhere: the sector shows no set.

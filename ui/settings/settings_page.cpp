@@ -120,9 +120,10 @@ void SettingsPage::build() {
   QWidget* p1 = rows[1]->parentWidget();
   QWidget* p2 = rows[2]->parentWidget();
 
-  auto check = [this](QWidget* parent, SettingId id, const char* text, bool on) {
+  // A check box starts in its key's built-in state: what a missing key reads as.
+  auto check = [this](QWidget* parent, SettingId id, const char* text) {
     auto* c = named(new QCheckBox(utf8(text), parent), QString("CBox%1").arg(idOf(id), 2, 10, QChar('0')));
-    c->setChecked(on);
+    c->setChecked(app::settingKey(id).missing != 0);
     boxesById_[idOf(id)] = c;
     return c;
   };
@@ -147,14 +148,13 @@ void SettingsPage::build() {
   };
 
   // "Общие"
-  rows[0]->addWidget(
-      check(p0, SettingId::RememberLogFolder, "Запоминать путь последнего загруженного лога", false));
+  rows[0]->addWidget(check(p0, SettingId::RememberLogFolder, "Запоминать путь последнего загруженного лога"));
   rows[0]->addWidget(check(p0, SettingId::RememberWindowPlace,
-                           "Запоминать расположение окна программы при завершении работы", false));
+                           "Запоминать расположение окна программы при завершении работы"));
   rows[0]->addWidget(
-      check(p0, SettingId::ConfirmExit, "Спрашивать подтверждение завершения работы с программой", true));
-  rows[0]->addWidget(check(p0, SettingId::SmoothValues,
-                           "Аппроксимировать значения параметров (сглаживать графики) ***", false));
+      check(p0, SettingId::ConfirmExit, "Спрашивать подтверждение завершения работы с программой"));
+  rows[0]->addWidget(
+      check(p0, SettingId::SmoothValues, "Аппроксимировать значения параметров (сглаживать графики) ***"));
   rows[0]->addWidget(label(p0, "LBox05", utf8("*** для получения эффекта необходима перезагрузка лога")));
   {
     auto* r = new QHBoxLayout;
@@ -168,8 +168,8 @@ void SettingsPage::build() {
     r->addStretch(1);
     rows[0]->addLayout(r);
   }
-  rows[0]->addWidget(check(p0, SettingId::OfferChoiceWhenEmpty,
-                           "Сразу предлагать выбор параметров (если вкладка пустая)", false));
+  rows[0]->addWidget(
+      check(p0, SettingId::OfferChoiceWhenEmpty, "Сразу предлагать выбор параметров (если вкладка пустая)"));
   barRow(rows[0], p0, "LPar221", "Поправка для разных ОС:", "TrackPar22", 0, 99, 40, "LPar222", &redrawBar_,
          &redrawText_);
   rows[0]->addWidget(label(p0, "LPar223", utf8("для WinXP ... <<        >> ... для Win8")));
@@ -209,9 +209,9 @@ void SettingsPage::build() {
   barRow(rows[1], p1, "LPar071", "Max высота графиков:", "TrackPar07", 300, 500, 300, "LPar072",
          &heightMaxBar_, &heightMaxText_);
   rows[1]->addWidget(
-      check(p1, SettingId::RememberChartWidth, "Запоминать ширину графиков при завершении работы", false));
+      check(p1, SettingId::RememberChartWidth, "Запоминать ширину графиков при завершении работы"));
   cursorLine_ = check(p1, SettingId::ChartCursorLine,
-                      "Показывать вертикальную пунктирную ось под курсором на графиках", true);
+                      "Показывать вертикальную пунктирную ось под курсором на графиках");
   rows[1]->addWidget(cursorLine_);
   {
     auto* r = new QHBoxLayout;
@@ -226,25 +226,23 @@ void SettingsPage::build() {
     rows[1]->addLayout(r);
   }
   rows[1]->addWidget(label(p1, "LPar23", utf8("Левая ось:")));
-  rows[1]->addWidget(
-      check(p1, SettingId::LeftAxisValues, "Значения на левой оси (не для Мульти-графика)", false));
-  rows[1]->addWidget(check(p1, SettingId::HorizontalGrid, "Горизонтальные линии сетки", true));
+  rows[1]->addWidget(check(p1, SettingId::LeftAxisValues, "Значения на левой оси (не для Мульти-графика)"));
+  rows[1]->addWidget(check(p1, SettingId::HorizontalGrid, "Горизонтальные линии сетки"));
   rows[1]->addWidget(label(p1, "LPar25", utf8("Нижняя ось:")));
-  rows[1]->addWidget(check(p1, SettingId::BottomAxisValues, "Значения на нижней оси", false));
-  rows[1]->addWidget(check(p1, SettingId::VerticalGrid, "Вертикальные линии сетки", true));
+  rows[1]->addWidget(check(p1, SettingId::BottomAxisValues, "Значения на нижней оси"));
+  rows[1]->addWidget(check(p1, SettingId::VerticalGrid, "Вертикальные линии сетки"));
   rows[1]->addWidget(check(p1, SettingId::TransparentReadouts,
-                           "\"Прозрачные\" значения параметров под курсором мыши на графиках", true));
-  rows[1]->addWidget(check(p1, SettingId::ChartPageHints,
-                           "Показывать ВСЕ всплывающие подсказки на вкладках с графиками", true));
-  rows[1]->addWidget(check(p1, SettingId::FixedSelectionListHeight,
-                           "Фиксированная высота списка отображаемых параметров", false));
+                           "\"Прозрачные\" значения параметров под курсором мыши на графиках"));
+  rows[1]->addWidget(
+      check(p1, SettingId::ChartPageHints, "Показывать ВСЕ всплывающие подсказки на вкладках с графиками"));
+  rows[1]->addWidget(
+      check(p1, SettingId::FixedSelectionListHeight, "Фиксированная высота списка отображаемых параметров"));
   rows[1]->addStretch(1);
 
   // "Таблицы"
+  rows[2]->addWidget(check(p2, SettingId::BoldTableValues, "Таблицы: \"жирный\" шрифт значений параметров"));
   rows[2]->addWidget(
-      check(p2, SettingId::BoldTableValues, "Таблицы: \"жирный\" шрифт значений параметров", true));
-  rows[2]->addWidget(check(p2, SettingId::TablePageHints,
-                           "Показывать ВСЕ всплывающие подсказки на вкладках с таблицами", true));
+      check(p2, SettingId::TablePageHints, "Показывать ВСЕ всплывающие подсказки на вкладках с таблицами"));
   rows[2]->addStretch(1);
 }
 

@@ -176,7 +176,7 @@ QImage ChartView::leftLabelStrip(const QRect& plot) const {
   strip.fill(back_);
   QPainter ip(&strip);
   ip.setFont(font());
-  paintLabels(ip, plot, true, false);
+  paintLeftLabels(ip, plot);
   return strip;
 }
 
@@ -216,60 +216,63 @@ void ChartView::paintGridColumns(QPainter& p, const QRect& plot, const QImage& g
   forEachGridColumn(plot, [&](int x) { p.drawImage(x, plot.top(), gridColumn); });
 }
 
-void ChartView::paintSeries(QPainter& p, int fromX, int toX, int upTo, bool keptOnly) const {
+void ChartView::paintSeries(QPainter& p, int fromX, int toX, int upTo, SeriesKinds kinds) const {
   for (int i = 0; i <= std::min(upTo, seriesCount() - 1); ++i) {
     const ChartSeries& s = *series_[i];
-    if (!keptOnly || !s.verticalLine()) s.paint(p, s.mapping(*this), fromX, toX);
+    if (kinds == SeriesKinds::All || !s.verticalLine()) s.paint(p, s.mapping(*this), fromX, toX);
   }
 }
 
-void ChartView::paintLabels(QPainter& p, const QRect& plot, bool left, bool bottom) const {
+void ChartView::paintLeftLabels(QPainter& p, const QRect& plot) const {
   const ChartAxis& l = axis(AxisSide::Left);
+  if (!l.labelsVisible() || plot.left() <= 2) return;
+  const QLocale locale;
+  p.setPen(Qt::black);
+  const int fh = fontMetrics().height();
+  const double lo = l.minimum(), hi = l.maximum();
+  const int m = valueInset(plot.height());
+  const QRect vr = plot.adjusted(0, m, 0, -m);
+  const double step = tickStep(hi - lo, vr.height(), std::max(25, fh + 4));
+  const int lowest = std::max(0, plot.bottom() + 1 - fh);
+  forEachTick(lo, hi, step, [&](double v) {
+    const int y = chartPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo));
+    const QRect r(0, std::clamp(y - fh / 2, 0, lowest), plot.left() - 2, fh);
+    p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, leftLabelText(locale, v));
+  });
+}
+
+void ChartView::paintBottomLabels(QPainter& p, const QRect& plot) const {
   const ChartAxis& b = axis(AxisSide::Bottom);
+  if (!b.labelsVisible() || plot.bottom() >= height() - 2) return;
   const QLocale locale;
   p.setPen(Qt::black);
   const QFontMetrics fm = fontMetrics();
-  const int fh = fm.height();
-  if (left && l.labelsVisible() && plot.left() > 2) {
-    const double lo = l.minimum(), hi = l.maximum();
-    const int m = valueInset(plot.height());
-    const QRect vr = plot.adjusted(0, m, 0, -m);
-    const double step = tickStep(hi - lo, vr.height(), std::max(25, fh + 4));
-    const int lowest = std::max(0, plot.bottom() + 1 - fh);
-    forEachTick(lo, hi, step, [&](double v) {
-      const int y = chartPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo));
-      const QRect r(0, std::clamp(y - fh / 2, 0, lowest), plot.left() - 2, fh);
-      p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, leftLabelText(locale, v));
-    });
-  }
-  if (bottom && b.labelsVisible() && plot.bottom() < height() - 2) {
-    const double lo = b.minimum(), hi = b.maximum();
-    const double step = tickStep(hi - lo, b.tickWidth() > 0 ? b.tickWidth() : plot.width(), 50);
-    const double sx = (plot.width() - 1) / (hi - lo);
-    const double origin = std::round(lo * sx);
-    struct Label {
-      QRect rect;
-      QString text;
-      bool moved;
+  const double lo = b.minimum(), hi = b.maximum();
+  const double step = tickStep(hi - lo, b.tickWidth() > 0 ? b.tickWidth() : plot.width(), 50);
+  const double sx = (plot.width() - 1) / (hi - lo);
+  const double origin = std::round(lo * sx);
+  struct Label {
+    QRect rect;
+    QString text;
+    bool moved;
+  };
+  std::vector<Label> labels;
+  forEachTick(lo, hi, step, [&](double v) {
+    const int x = chartPixel(plot.left() + (std::round(v * sx) - origin));
+    const QString text = locale.toString(v, 'g', 8);
+    const int w = fm.horizontalAdvance(text) + 2;
+    const int from = x - w / 2;
+    const int placed = std::clamp(from, 0, std::max(0, width() - w));
+    labels.push_back(
+        {QRect(placed, plot.bottom() + 1, w, height() - plot.bottom() - 1), text, placed != from});
+  });
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const Label& a = labels[i];
+    auto clashes = [&](std::size_t k) {
+      return k < labels.size() && a.rect.adjusted(-2, 0, 2, 0).intersects(labels[k].rect);
     };
-    std::vector<Label> labels;
-    forEachTick(lo, hi, step, [&](double v) {
-      const int x = chartPixel(plot.left() + (std::round(v * sx) - origin));
-      const QString text = locale.toString(v, 'g', 8);
-      const int w = fm.horizontalAdvance(text) + 2;
-      const int from = x - w / 2;
-      const int placed = std::clamp(from, 0, std::max(0, width() - w));
-      labels.push_back(
-          {QRect(placed, plot.bottom() + 1, w, height() - plot.bottom() - 1), text, placed != from});
-    });
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-      const Label& a = labels[i];
-      auto clashes = [&](std::size_t k) {
-        return k < labels.size() && a.rect.adjusted(-2, 0, 2, 0).intersects(labels[k].rect);
-      };
-      if (a.moved && (clashes(i - 1) || clashes(i + 1))) continue;
-      p.drawText(a.rect, Qt::AlignHCenter | Qt::AlignTop, a.text);
-    }
+    if (a.moved && (clashes(i - 1) || clashes(i + 1))) continue;
+    p.drawText(a.rect, Qt::AlignHCenter | Qt::AlignTop, a.text);
   }
 }
 
@@ -300,9 +303,9 @@ void ChartView::paintPlain(QPainter& p) const {
   paintGridColumns(p, plot, gridColumnStamp(plot));
   p.save();
   p.setClipRect(plot);
-  paintSeries(p, plot.left(), plot.right(), seriesCount() - 1, false);
+  paintSeries(p, plot.left(), plot.right(), seriesCount() - 1, SeriesKinds::All);
   p.restore();
-  paintLabels(p, plot, false, true);
+  paintBottomLabels(p, plot);
   paintAxisLines(p, plot);
 }
 
@@ -378,9 +381,10 @@ std::pair<int, int> ChartView::cutLineEdges(const QRect& plot, int enteredLeft, 
   return {leftEnd, rightStart};
 }
 
-void ChartView::paintPictureLayer(QPainter& p, const QRect& plot, int fromX, int toX, bool series) const {
-  if (series) {
-    paintSeries(p, fromX, toX, seriesCount() - 1, true);
+void ChartView::paintPictureLayer(QPainter& p, const QRect& plot, int fromX, int toX,
+                                  PictureLayer layer) const {
+  if (layer == PictureLayer::KeptSeries) {
+    paintSeries(p, fromX, toX, seriesCount() - 1, SeriesKinds::KeptOnly);
     return;
   }
   paintGround(p, plot, stamps_.labels, stamps_.gridRow);
@@ -405,9 +409,9 @@ void ChartView::paintLinesUnderKeptSeries(QPainter& p, const QRect& plot) const 
     picture_->paintColumnsOver(p, a, b, [&](QPainter& ip) {
       const QRect r(a, 0, b - a + 1, height());
       ip.setClipRect(r);
-      paintPictureLayer(ip, plot, a, b, false);
+      paintPictureLayer(ip, plot, a, b, PictureLayer::Ground);
       ip.setClipRect(r & plot);
-      paintSeries(ip, a, b, lastKept, false);
+      paintSeries(ip, a, b, lastKept, SeriesKinds::All);
     });
   }
 }
@@ -422,12 +426,12 @@ void ChartView::paintChart(QPainter& p) const {
   picture_->update(
       pictureKey(plot), pictureGrid(plot),
       [&](QPainter& ip, int fromX, int toX, PictureLayer layer) {
-        paintPictureLayer(ip, plot, fromX, toX, layer == PictureLayer::KeptSeries);
+        paintPictureLayer(ip, plot, fromX, toX, layer);
       },
       [&](int enteredLeft, int enteredRight) { return cutLineEdges(plot, enteredLeft, enteredRight); });
   picture_->paint(p);
   paintLinesUnderKeptSeries(p, plot);
-  paintLabels(p, plot, false, true);
+  paintBottomLabels(p, plot);
   const int lastKept = lastKeptSeries();
   p.save();
   p.setClipRect(plot);

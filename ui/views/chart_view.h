@@ -31,6 +31,7 @@ namespace korvanta::ui {
 class ChartPicture;
 struct ChartPictureGrid;
 struct ChartPictureKey;
+enum class PictureLayer;
 
 class ChartView : public QWidget {
   Q_OBJECT
@@ -106,10 +107,15 @@ class ChartView : public QWidget {
   void paintGround(QPainter& p, const QRect& plot, const QImage& labels, const QImage& gridRow) const;
   // The vertical grid.
   void paintGridColumns(QPainter& p, const QRect& plot, const QImage& gridColumn) const;
-  // Series 0..upTo (vertical lines among them unless `keptOnly`), as far as they reach
-  // columns fromX..toX (the caller clips).
-  void paintSeries(QPainter& p, int fromX, int toX, int upTo, bool keptOnly) const;
-  void paintLabels(QPainter& p, const QRect& plot, bool left, bool bottom) const;
+  // Which series a paint takes: all, or only those the kept picture holds (no vertical
+  // lines).
+  enum class SeriesKinds { All, KeptOnly };
+  // Series 0..upTo of those kinds, as far as they reach columns fromX..toX (the caller
+  // clips).
+  void paintSeries(QPainter& p, int fromX, int toX, int upTo, SeriesKinds kinds) const;
+  // The value labels left of the plot, and the labels under it.
+  void paintLeftLabels(QPainter& p, const QRect& plot) const;
+  void paintBottomLabels(QPainter& p, const QRect& plot) const;
   void paintAxisLines(QPainter& p, const QRect& plot) const;
   // The rows of the horizontal grid and the columns of the vertical one.
   template <typename F>
@@ -134,7 +140,7 @@ class ChartView : public QWidget {
   // line cut at the old edge, and that corner's reach, for every kept series.
   std::pair<int, int> cutLineEdges(const QRect& plot, int enteredLeft, int enteredRight) const;
   // Ground or kept series of columns fromX..toX, from the stamps (the caller clips).
-  void paintPictureLayer(QPainter& p, const QRect& plot, int fromX, int toX, bool series) const;
+  void paintPictureLayer(QPainter& p, const QRect& plot, int fromX, int toX, PictureLayer layer) const;
   // A vertical line under a kept series: its columns drawn again over the picture, with
   // the ground and every series up to the last kept one in order.
   void paintLinesUnderKeptSeries(QPainter& p, const QRect& plot) const;

@@ -115,14 +115,16 @@ void* takeKeptBlock(std::size_t size) {
   return at;
 }
 
-// Keeps whole steps whose bytes are all unaddressable already; `written`: their pages
-// are resident.
-void keepSteps(void* at, std::size_t size, bool written = true) {
+// Whether kept steps' pages are resident (written) or only mapped.
+enum class StepPages { Written, OnlyMapped };
+
+// Keeps whole steps whose bytes are all unaddressable already.
+void keepSteps(void* at, std::size_t size, StepPages pages = StepPages::Written) {
   KeptBlocks& kept = keptBlocks();
   std::vector<KeptBlock> dropped;
   {
     const std::lock_guard<std::mutex> hold(kept.lock);
-    kept.blocks.push_back({at, size, written});
+    kept.blocks.push_back({at, size, pages == StepPages::Written});
     kept.bytes += size;
     while (kept.bytes > kKeptBlockBytes) {
       dropped.push_back(kept.blocks.front());
@@ -324,8 +326,8 @@ void memory::mapBlocksAhead(std::size_t bytes, std::size_t writtenBytes) {
   // large enough. The bytes stay unaddressable until a block is cut from them.
   const std::size_t written = std::min(size, wholeSteps(writtenBytes));
   memory::populatePages(block, written);
-  if (written > 0) keepSteps(block, written, true);
-  if (size > written) keepSteps(static_cast<char*>(block) + written, size - written, false);
+  if (written > 0) keepSteps(block, written, StepPages::Written);
+  if (size > written) keepSteps(static_cast<char*>(block) + written, size - written, StepPages::OnlyMapped);
 }
 
 void releaseKeptBlocks() {

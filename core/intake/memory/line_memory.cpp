@@ -22,13 +22,16 @@ KeptLineMemory& keptLineMemory() {
   return *kept;
 }
 
-// The allocated bytes of line memory, for the sanitizer's marks. A text that holds no
-// block of its own (one short enough to lie inside the string) is left alone.
-void markKept(LineMemory& memory, bool kept) {
-  const auto mark = kept ? memory::markUnowned : memory::markOwned;
+// The allocated bytes of line memory marked for the sanitizer with `mark`. A text that
+// holds no block of its own (one short enough to lie inside the string) is left alone.
+void markLineMemory(LineMemory& memory, void (*mark)(const void*, std::size_t) noexcept) {
   if (memory.text.capacity() >= kSharedBlockBytes) mark(memory.text.data(), memory.text.capacity() + 1);
   if (memory.index.bytes() > 0) mark(memory.index.data(), memory.index.bytes());
 }
+// Memory put by: no read may touch it until it is taken back.
+void markKept(LineMemory& memory) { markLineMemory(memory, memory::markUnowned); }
+// Memory taken back for use, or given back to the allocator.
+void markInUse(LineMemory& memory) { markLineMemory(memory, memory::markOwned); }
 
 // Held while memory is made ready ahead: a read that starts meanwhile waits for it
 // rather than making its own beside it, which would hold both.
@@ -45,10 +48,10 @@ void keepLineMemory(LineMemory&& memory) {
   LineMemory dropped;
   const std::lock_guard<std::mutex> hold(kept.lock);
   if (memory.text.capacity() <= kept.memory.text.capacity()) return;
-  markKept(kept.memory, false);
+  markInUse(kept.memory);
   dropped = std::move(kept.memory);
   kept.memory = std::move(memory);
-  markKept(kept.memory, true);
+  markKept(kept.memory);
 }
 
 LineMemory takeKeptLineMemory() {
@@ -57,7 +60,7 @@ LineMemory takeKeptLineMemory() {
   LineMemory taken;
   {
     const std::lock_guard<std::mutex> hold(kept.lock);
-    markKept(kept.memory, false);
+    markInUse(kept.memory);
     taken = std::move(kept.memory);
     kept.memory = LineMemory();
   }
@@ -71,7 +74,7 @@ void releaseKeptLineMemory() {
   LineMemory dropped;
   KeptLineMemory& kept = keptLineMemory();
   const std::lock_guard<std::mutex> hold(kept.lock);
-  markKept(kept.memory, false);
+  markInUse(kept.memory);
   dropped = std::move(kept.memory);
   kept.memory = LineMemory();
 }

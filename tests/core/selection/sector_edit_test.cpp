@@ -106,7 +106,7 @@ TEST(SectorEdit, GuardedClearKeepsTicksAndOrderButNoSet) {
   SectorModel m;
   SectorSelection sel = shown(2, {6, 1, 4}, 5);
   m.apply(3, sel);
-  m.clear(3, true);
+  m.clear(3, SectorModel::NextChoice::TicksAndOrder);
   EXPECT_TRUE(m.sector(3).empty());
   EXPECT_EQ(m.sector(3).tab, 2);
   EXPECT_EQ(m.sector(3).set, 0) << "no set button down when the choice reopens";

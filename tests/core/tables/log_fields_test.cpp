@@ -9,18 +9,18 @@ namespace {
 TEST(FrameFieldOnExit, Cases) {
   struct Case {
     const char* text;
-    bool first;
+    FrameField field;
     std::optional<std::string> want;
   } cases[] = {
-      {"", true, "0"},
-      {"  ", false, ""},  // empty: first 0, last stays empty
-      {"-20", true, "20"},
-      {" 7 ", false, "7"},  // absolute value, trimmed
-      {"abc", true, std::nullopt},
-      {"1.5", false, std::nullopt},
-      {"99999999999", true, std::nullopt},  // beyond 32 bits
+      {"", FrameField::First, "0"},
+      {"  ", FrameField::Last, ""},  // empty: first 0, last stays empty
+      {"-20", FrameField::First, "20"},
+      {" 7 ", FrameField::Last, "7"},  // absolute value, trimmed
+      {"abc", FrameField::First, std::nullopt},
+      {"1.5", FrameField::Last, std::nullopt},
+      {"99999999999", FrameField::First, std::nullopt},  // beyond 32 bits
   };
-  for (const auto& c : cases) EXPECT_EQ(FrameFieldOnExit(c.text, c.first), c.want) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(FrameFieldOnExit(c.text, c.field), c.want) << c.text;
 }
 
 TEST(TimeFieldOnExit, BlanksBecomeZeros) {
