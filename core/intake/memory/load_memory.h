@@ -81,13 +81,14 @@
 //    first load's medians (134 against 77 ms for ME17.9.7, 87 either way for M11E3) lie
 //    within the spread of either way's runs on the busy machine they were taken on.
 //    The window starts it on another thread as it starts up; nothing else does, so
-//    that a test or a tool that loads maps nothing beforehand. Only the line memory is waited for: a read of
-//    a log of the request/answer style that starts meanwhile waits in takeKeptLineMemory until all of it is
-//    ready, rather than making lines of its own beside it, while allocateBlock never waits, so that a block
-//    asked for meanwhile (the read's step, a log of the other style read whole, a CSV import) is cut from
-//    what is kept by then or mapped on its own. kBlocksOfALargeLog is measured by a test that loads the 10 MB
-//    benchmark log of every decoder family into memory made ready this way and checks
-//    that the load maps nothing more.
+//    that a test or a tool that loads maps nothing beforehand. Only the line memory is
+//    waited for: a read of a log of the request/answer style that starts meanwhile
+//    waits in takeKeptLineMemory until all of it is ready, rather than making lines of
+//    its own beside it, while allocateBlock never waits, so that a block asked for
+//    meanwhile (the read's step, a log of the other style read whole, a CSV import) is
+//    cut from what is kept by then or mapped on its own. kBlocksOfALargeLog is measured
+//    by a test that loads the 10 MB benchmark log of every decoder family into memory
+//    made ready this way and checks that the load maps nothing more.
 #include <cstddef>
 #include <new>
 #include <string>
