@@ -36,6 +36,7 @@
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
+#include "ui/session/view_services.h"
 #include "ui/views/chart_view.h"
 
 namespace {
@@ -200,9 +201,10 @@ void BM_FrameStepAllChartPages(benchmark::State& state) {
     }
     QWidget window;
     auto* h = new QHBoxLayout(&window);
-    auto* upper = new ui::ChartRowPage(0, session, settings, sectors, ui::Dialogs{});
-    auto* lower = new ui::ChartRowPage(1, session, settings, sectors, ui::Dialogs{});
-    auto* multi = new ui::MultiChartPage(session, settings, sectors, ui::Dialogs{});
+    const ui::ViewServices services{session, settings, sectors, ui::Dialogs{}};
+    auto* upper = new ui::ChartRowPage(0, services);
+    auto* lower = new ui::ChartRowPage(1, services);
+    auto* multi = new ui::MultiChartPage(services);
     h->addWidget(upper);
     h->addWidget(lower);
     h->addWidget(multi);

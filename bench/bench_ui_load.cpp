@@ -25,7 +25,9 @@
 #include "ui/intake/log_panel.h"
 #include "ui/intake/profile_chooser_page.h"
 #include "ui/session/log_session.h"
+#include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
+#include "ui/session/view_services.h"
 #include "ui/tables/tables_page.h"
 
 namespace {
@@ -46,7 +48,8 @@ void BM_LoadAndStep(benchmark::State& state) {
     const ui::testing::ProfilePage first = ui::testing::addProfilePage(pages, "profile");
     LogSession session;
     SettingsBinding settings(nullptr);
-    auto* general = new GeneralTablePage(session, settings);
+    SectorAssignment sectors(session);
+    auto* general = new GeneralTablePage(ViewServices{session, settings, sectors, Dialogs{}});
     const intake::LoadedLog& log = session.log();
     FrameNavigation nav(session, row);
     bool frame0 = false;

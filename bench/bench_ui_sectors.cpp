@@ -22,6 +22,7 @@
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
+#include "ui/session/view_services.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ struct FullPage {
     if (!bench::loadGeneratedLog(session, intake::kMaxLogBytes)) std::fprintf(stderr, "decoding failed\n");
 
     assignment = std::make_unique<SectorAssignment>(session);
-    page = std::make_unique<ParametersPage>(session, settings, *assignment, Dialogs{});
+    page = std::make_unique<ParametersPage>(ViewServices{session, settings, *assignment, Dialogs{}});
     page->resize(1600, 1000);
     page->show();
     QApplication::processEvents();

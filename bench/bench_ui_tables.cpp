@@ -24,6 +24,7 @@
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
+#include "ui/session/view_services.h"
 #include "ui/tables/chart_tab_mode.h"
 #include "ui/tables/chart_tab_table.h"
 #include "ui/tables/sector_table.h"
@@ -40,17 +41,17 @@ void BM_FrameStepAllTables(benchmark::State& state) {
     LogSession session;
     SettingsBinding settings(nullptr);
     SectorAssignment sectors(session);
-    const Dialogs dialogs = Dialogs::standard();
+    const ViewServices services{session, settings, sectors, Dialogs::standard()};
     QWidget window;
     auto* grid = new QGridLayout(&window);
-    SectorTablesPage upper(0, session, settings, sectors, dialogs);
-    SectorTablesPage lower(1, session, settings, sectors, dialogs);
-    GeneralTablePage general(session, settings);
+    SectorTablesPage upper(0, services);
+    SectorTablesPage lower(1, services);
+    GeneralTablePage general(services);
     std::vector<ChartTabTable*> charts;
     grid->addWidget(&upper, 0, 0, 1, 3);
     grid->addWidget(&lower, 1, 0, 1, 3);
     for (int t = 1; t <= 3; ++t) {
-      charts.push_back(new ChartTabTable(t, session, settings, sectors, dialogs));
+      charts.push_back(new ChartTabTable(t, services));
       grid->addWidget(charts.back(), 2, t - 1);
     }
     grid->addWidget(&general, 3, 0, 1, 3);

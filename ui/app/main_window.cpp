@@ -92,32 +92,30 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   // Every view of a sector follows the assignment: it comes first.
   sectors_ = new SectorAssignment(*session_, this);
   chartLink_ = new ChartGroupLink(this);
-  LogSession& s = *session_;
-  SettingsBinding& b = *binding_;
+  services_.emplace(*session_, *binding_, *sectors_, options_.dialogs);
+  const ViewServices& services = *services_;
 
   auto* central = new QWidget(this);
   auto* v = new QVBoxLayout(central);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(0);
   pageAll_ = named(new QTabWidget(central), "PageAll");
-  loadPage_ = new LoadPage(s, b, this, options_.dialogs);
-  parametersPage_ = new ParametersPage(s, b, *sectors_, options_.dialogs);
-  for (int row = 0; row < 2; ++row)
-    chartRows_[row] = new ChartRowPage(row, s, b, *sectors_, options_.dialogs, chartLink_);
+  loadPage_ = new LoadPage(services, this);
+  parametersPage_ = new ParametersPage(services);
+  for (int row = 0; row < 2; ++row) chartRows_[row] = new ChartRowPage(row, services, chartLink_);
   chartRows_[0]->setPartnerRow(chartRows_[1]);
   chartRows_[1]->setPartnerRow(chartRows_[0]);
-  multiChartPage_ = new MultiChartPage(s, b, *sectors_, options_.dialogs, chartLink_);
+  multiChartPage_ = new MultiChartPage(services, chartLink_);
   // Each chart tab's chooser has the page "Таблица" with its chart-tab table.
   const std::array<QTabWidget*, 3> chooserPages{chartRows_[0]->chooserPages(), chartRows_[1]->chooserPages(),
                                                 multiChartPage_->chooserPages()};
   for (int t = 0; t < 3; ++t) {
-    chartTables_[t] = new ChartTabTable(t + 1, s, b, *sectors_, options_.dialogs);
+    chartTables_[t] = new ChartTabTable(t + 1, services);
     chooserPages[t]->addTab(chartTables_[t], utf8("Таблица"));
   }
-  for (int row = 0; row < 2; ++row)
-    tablesPages_[row] = new SectorTablesPage(row, s, b, *sectors_, options_.dialogs);
-  generalTablePage_ = new GeneralTablePage(s, b);
-  settingsPage_ = new SettingsPage(s, b);
+  for (int row = 0; row < 2; ++row) tablesPages_[row] = new SectorTablesPage(row, services);
+  generalTablePage_ = new GeneralTablePage(services);
+  settingsPage_ = new SettingsPage(services);
   aboutPage_ = new AboutPage;
   // The tabs stand in the order of the window's pages.
   auto addPage = [this](WindowPage page, QWidget* widget, const char* caption) {
@@ -166,12 +164,12 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   tableViews.chartTables = chartTables_;
   tableRoutes_ = new TableRoutes(*sectors_, tableViews, this);
 
-  navigation_ = new FrameNavigation(s, frameRow_->widgets(), &b, this);
-  frameSync_ = new FrameSync(s, this);
+  navigation_ = new FrameNavigation(*session_, frameRow_->widgets(), binding_, this);
+  frameSync_ = new FrameSync(*session_, this);
   frameSync_->attachButton(frameRow_->syncButton());
   connect(frameSync_, &FrameSync::stopped, this, &MainWindow::warnUser);
 
-  csvExport_ = new CsvExportCommand(s, this, options_.dialogs, this);
+  csvExport_ = new CsvExportCommand(*session_, this, options_.dialogs, this);
   connect(loadPage_, &LoadPage::csvExportRequested, csvExport_, &CsvExportCommand::exportLog);
 
   composeFocusFamilies();

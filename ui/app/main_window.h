@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "core/app/settings.h"
 #include "core/app/trace.h"
 #include "ui/common/dialogs.h"
+#include "ui/session/view_services.h"
 
 class QTabWidget;
 
@@ -134,6 +136,9 @@ class MainWindow : public QMainWindow {
   FrameRow* frameRow_ = nullptr;
   FrameNavigation* navigation_ = nullptr;
   SectorAssignment* sectors_ = nullptr;
+  // What every page is built over: made once the session, the binding and the sector
+  // assignment exist, and kept while the pages live (views keep references into it).
+  std::optional<ViewServices> services_;
   ChartGroupLink* chartLink_ = nullptr;
   LoadPage* loadPage_ = nullptr;
   ParametersPage* parametersPage_ = nullptr;

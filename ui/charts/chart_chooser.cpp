@@ -24,6 +24,7 @@
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
+#include "ui/session/view_services.h"
 #include "ui/views/item_lists.h"
 
 namespace korvanta::ui {
@@ -74,16 +75,15 @@ QTreeView* reportView(QWidget* parent, const QString& name, int firstWidth) {
 
 }  // namespace
 
-ChartChooser::ChartChooser(Kind kind, const QString& family, LogSession& session, SettingsBinding& settings,
-                           SectorAssignment& sectors, ChartGroupLink& link, const Dialogs& dialogs,
-                           QWidget* parent)
+ChartChooser::ChartChooser(Kind kind, const QString& family, const ViewServices& services,
+                           ChartGroupLink& link, QWidget* parent)
     : QWidget(parent),
       kind_(kind),
-      session_(session),
-      settings_(settings),
-      sectors_(sectors),
+      session_(services.session),
+      settings_(services.settings),
+      sectors_(services.sectors),
       link_(link),
-      dialogs_(dialogs) {
+      dialogs_(services.dialogs) {
   setObjectName("TabPar" + family);
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(2, 2, 2, 2);

@@ -33,14 +33,14 @@ class OrderListView;
 class SectorAssignment;
 class SetButtonsPage;
 class SettingsBinding;
+struct ViewServices;
 
 class ChartChooser : public QWidget {
   Q_OBJECT
  public:
   enum class Kind { ChartRow, MultiChart };
   // `family`: "Gr1Top", "Gr1Bot" or "Gr2" (the object names' middle part).
-  ChartChooser(Kind kind, const QString& family, LogSession& session, SettingsBinding& settings,
-               SectorAssignment& sectors, ChartGroupLink& link, const Dialogs& dialogs,
+  ChartChooser(Kind kind, const QString& family, const ViewServices& services, ChartGroupLink& link,
                QWidget* parent = nullptr);
   ~ChartChooser() override;
 

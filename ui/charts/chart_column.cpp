@@ -23,6 +23,7 @@
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
+#include "ui/session/view_services.h"
 
 namespace korvanta::ui {
 
@@ -87,14 +88,13 @@ void ChartPanel::placeParts() {
   chart_->setGeometry(0, kCaptionHeight, w, std::max(0, height() - kCaptionHeight));
 }
 
-ChartColumn::ChartColumn(int sector, LogSession& session, SettingsBinding& settings,
-                         SectorAssignment& sectors, const Dialogs& dialogs, QWidget* parent)
+ChartColumn::ChartColumn(int sector, const ViewServices& services, QWidget* parent)
     : QScrollArea(parent),
       sector_(sector),
-      session_(session),
-      settings_(settings),
-      sectors_(sectors),
-      dialogs_(dialogs) {
+      session_(services.session),
+      settings_(services.settings),
+      sectors_(services.sectors),
+      dialogs_(services.dialogs) {
   static const char* kSides[3] = {"_L", "_C", "_R"};
   setObjectName(QString("PanGr1") + (sector <= 3 ? "Top" : "Bot") + kSides[(sector - 1) % 3]);
   setMinimumWidth(100);

@@ -31,6 +31,7 @@ class LogSession;
 class PaintedText;
 class SectorAssignment;
 class SettingsBinding;
+struct ViewServices;
 
 // The series of a column chart, by what they draw.
 enum class ColumnSeries { Values = 0, FrameCursor = 1, MouseLine = 2 };
@@ -62,8 +63,7 @@ class ChartPanel : public QWidget {
 class ChartColumn : public QScrollArea {
   Q_OBJECT
  public:
-  ChartColumn(int sector, LogSession& session, SettingsBinding& settings, SectorAssignment& sectors,
-              const Dialogs& dialogs, QWidget* parent = nullptr);
+  ChartColumn(int sector, const ViewServices& services, QWidget* parent = nullptr);
 
   int sector() const { return sector_; }
   ChartPanel* panel(int slot) const { return panels_.at(slot); }

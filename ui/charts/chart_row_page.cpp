@@ -36,6 +36,7 @@
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
+#include "ui/session/view_services.h"
 #include "ui/views/sector_picture.h"
 
 namespace korvanta::ui {
@@ -49,15 +50,14 @@ QString sectorTitle(const selection::SectorSelection& sel) {
 
 }  // namespace
 
-ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settings, SectorAssignment& sectors,
-                           const Dialogs& dialogs, ChartGroupLink* link, QWidget* parent)
+ChartRowPage::ChartRowPage(int row, const ViewServices& services, ChartGroupLink* link, QWidget* parent)
     : QWidget(parent),
       row_(row),
-      session_(session),
-      settings_(settings),
-      sectors_(sectors),
+      session_(services.session),
+      settings_(services.settings),
+      sectors_(services.sectors),
       link_(link ? link : new ChartGroupLink(this)),
-      dialogs_(dialogs) {
+      dialogs_(services.dialogs) {
   const QString tb = row == 0 ? "Top" : "Bot";
   setObjectName("TabGraf1" + tb);
   auto* v = new QVBoxLayout(this);
@@ -75,7 +75,7 @@ ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settin
   ch->setContentsMargins(0, 0, 0, 0);
   ch->setSpacing(2);
   for (int c = 0; c < 3; ++c) {
-    auto* col = new ChartColumn(firstSector() + c, session_, settings_, sectors_, dialogs_, columnsBox_);
+    auto* col = new ChartColumn(firstSector() + c, services, columnsBox_);
     columns_[c] = col;
     ch->addWidget(col, 1);
     connect(col, &ChartColumn::chartMoved, this, &ChartRowPage::chartMoved);
@@ -92,7 +92,7 @@ ChartRowPage::ChartRowPage(int row, LogSession& session, SettingsBinding& settin
     col->installEventFilter(this);
   }
   split_->addWidget(columnsBox_);
-  split_->addWidget(buildChooser());
+  split_->addWidget(buildChooser(services));
   split_->setStretchFactor(0, 1);
   connect(split_, &QSplitter::splitterMoved, this, [this](int pos) {
     splitLeft_ = pos;
@@ -207,7 +207,7 @@ QWidget* ChartRowPage::buildHeader() {
   return head;
 }
 
-QWidget* ChartRowPage::buildChooser() {
+QWidget* ChartRowPage::buildChooser(const ViewServices& services) {
   const QString tb = row_ == 0 ? "Top" : "Bot";
   chooserPanel_ = new QWidget;
   chooserPanel_->setObjectName("PanGr1" + tb + "_Par");
@@ -235,8 +235,7 @@ QWidget* ChartRowPage::buildChooser() {
 
   chooserPages_ = new QTabWidget(chooserPanel_);
   chooserPages_->setObjectName("PageParGr1" + tb);
-  chartChooser_ = new ChartChooser(ChartChooser::Kind::ChartRow, "Gr1" + tb, session_, settings_, sectors_,
-                                   *link_, dialogs_);
+  chartChooser_ = new ChartChooser(ChartChooser::Kind::ChartRow, "Gr1" + tb, services, *link_);
   chooserPages_->addTab(chartChooser_, utf8("Параметры"));
   chooserPages_->addTab(chartChooser_->setButtons(), utf8("Наборы"));
   connect(chartChooser_, &ChartChooser::nodeDoubleClicked, this, &ChartRowPage::toggleNodeHighlight);

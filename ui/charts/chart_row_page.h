@@ -39,13 +39,14 @@ class SectorAssignment;
 class SectorPicture;
 class SetButtonsPage;
 class SettingsBinding;
+struct ViewServices;
 
 class ChartRowPage : public QWidget {
   Q_OBJECT
  public:
   // `link` may be shared by the chart groups; without one the page makes its own.
-  ChartRowPage(int row, LogSession& session, SettingsBinding& settings, SectorAssignment& sectors,
-               const Dialogs& dialogs, ChartGroupLink* link = nullptr, QWidget* parent = nullptr);
+  ChartRowPage(int row, const ViewServices& services, ChartGroupLink* link = nullptr,
+               QWidget* parent = nullptr);
 
   int row() const { return row_; }
   int firstSector() const { return row_ * 3 + 1; }
@@ -143,7 +144,7 @@ class ChartRowPage : public QWidget {
   void shareTickWidthSoon();
   void shareTickWidth();
   QWidget* buildHeader();
-  QWidget* buildChooser();
+  QWidget* buildChooser(const ViewServices& services);
   void minimumHeightChanged(int p);
   void maximumHeightChanged(int p);
   void chartMoved(int sector, int slot, int x);

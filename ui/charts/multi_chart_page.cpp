@@ -31,6 +31,7 @@
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
+#include "ui/session/view_services.h"
 
 namespace korvanta::ui {
 
@@ -61,14 +62,13 @@ const QIcon& swatch(int position) {
 
 }  // namespace
 
-MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, SectorAssignment& sectors,
-                               const Dialogs& dialogs, ChartGroupLink* link, QWidget* parent)
+MultiChartPage::MultiChartPage(const ViewServices& services, ChartGroupLink* link, QWidget* parent)
     : QWidget(parent),
-      session_(session),
-      settings_(settings),
-      sectors_(sectors),
+      session_(services.session),
+      settings_(services.settings),
+      sectors_(services.sectors),
       link_(link ? link : new ChartGroupLink(this)),
-      dialogs_(dialogs) {
+      dialogs_(services.dialogs) {
   setObjectName("TabGraf2");
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
@@ -129,7 +129,7 @@ MultiChartPage::MultiChartPage(LogSession& session, SettingsBinding& settings, S
   }
   lv->addWidget(chart_);
   split_->addWidget(left_);
-  split_->addWidget(buildChooser());
+  split_->addWidget(buildChooser(services));
   split_->setStretchFactor(0, 1);
   connect(split_, &QSplitter::splitterMoved, this, [this] { userSplit_ = true; });
   v->addWidget(split_);
@@ -182,7 +182,7 @@ void MultiChartPage::applyReadoutLook() {
 
 MultiChartPage::~MultiChartPage() = default;
 
-QWidget* MultiChartPage::buildChooser() {
+QWidget* MultiChartPage::buildChooser(const ViewServices& services) {
   auto* par = new QWidget;
   par->setObjectName("PanGr2_Par");
   par->setMinimumWidth(200);
@@ -222,8 +222,7 @@ QWidget* MultiChartPage::buildChooser() {
 
   pages_ = new QTabWidget(par);
   pages_->setObjectName("PageParGr2");
-  group_ = new ChartChooser(ChartChooser::Kind::MultiChart, "Gr2", session_, settings_, sectors_, *link_,
-                            dialogs_);
+  group_ = new ChartChooser(ChartChooser::Kind::MultiChart, "Gr2", services, *link_);
   // Leaving the chart for the chooser hides its read-outs first.
   connect(group_, &ChartChooser::pointerArrived, this, &MultiChartPage::hideReadouts);
   group_->itemCell = [this](int row, int column, int role) -> QVariant {

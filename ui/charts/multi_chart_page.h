@@ -35,6 +35,7 @@ class PaintedText;
 class SectorAssignment;
 class SetButtonsPage;
 class SettingsBinding;
+struct ViewServices;
 
 // The series of the multi-chart, by what they draw: the frame cursor, the values of
 // positions 0..11 (ValuesFirst + k) and the mouse line.
@@ -43,8 +44,8 @@ enum class MultiSeries { FrameCursor = 0, ValuesFirst = 1, MouseLine = 13 };
 class MultiChartPage : public QWidget {
   Q_OBJECT
  public:
-  MultiChartPage(LogSession& session, SettingsBinding& settings, SectorAssignment& sectors,
-                 const Dialogs& dialogs, ChartGroupLink* link = nullptr, QWidget* parent = nullptr);
+  explicit MultiChartPage(const ViewServices& services, ChartGroupLink* link = nullptr,
+                          QWidget* parent = nullptr);
   ~MultiChartPage() override;
 
   ChartGroupLink& link() const { return *link_; }
@@ -132,7 +133,7 @@ class MultiChartPage : public QWidget {
   void marksFromMemory();
   void panelHighlightChanged(int sector, int slot);
   void applyFonts();
-  QWidget* buildChooser();
+  QWidget* buildChooser(const ViewServices& services);
   // The chooser side keeps its room on the right whatever the window's width.
   void keepChooserRoom();
   // The chart takes the page less the size panel's width, leaving the chooser its

@@ -1,9 +1,9 @@
 #pragma once
 // How every page talks to the user: the beep, message boxes, the modal run of a
 // dialog, the file dialogs, the help window and the progress of a long job. The
-// window makes one `Dialogs` from its start-up options and hands it to every page;
-// tests replace members to answer without a modal loop. Every box has the program's
-// name as its title.
+// window makes one `Dialogs` from its start-up options and hands it to every page with
+// its view services (ui/session/view_services.h); tests replace members to answer
+// without a modal loop. Every box has the program's name as its title.
 #include <QSize>
 #include <QString>
 #include <QStringList>

@@ -14,12 +14,11 @@
 #include "ui/common/widgets.h"
 #include "ui/intake/load_command.h"
 #include "ui/intake/log_panel.h"
+#include "ui/session/view_services.h"
 
 namespace korvanta::ui {
 
-LoadPage::LoadPage(LogSession& session, SettingsBinding& settings, QWidget* window, const Dialogs& dialogs,
-                   QWidget* parent)
-    : QWidget(parent) {
+LoadPage::LoadPage(const ViewServices& services, QWidget* window, QWidget* parent) : QWidget(parent) {
   setObjectName("TabProfil");
   auto* h = new QHBoxLayout(this);
   h->setContentsMargins(2, 2, 2, 2);
@@ -35,9 +34,9 @@ LoadPage::LoadPage(LogSession& session, SettingsBinding& settings, QWidget* wind
 
   LoadCommand::Parts parts;
   parts.window = window;
-  parts.session = &session;
-  parts.settings = &settings;
-  command_ = new LoadCommand(std::move(parts), chooserHost, logBox_->content(), dialogs, this);
+  parts.session = &services.session;
+  parts.settings = &services.settings;
+  command_ = new LoadCommand(std::move(parts), chooserHost, logBox_->content(), services.dialogs, this);
   connect(command_, &LoadCommand::csvExportRequested, this, &LoadPage::csvExportRequested);
   // The scroll box fits its content to the children it places itself.
   LogPanel* panel = command_->panel();

@@ -15,17 +15,14 @@ namespace korvanta::ui {
 class FocusWheel;
 
 class LoadCommand;
-class LogSession;
-struct Dialogs;
 class ScrollBox;
-class SettingsBinding;
+struct ViewServices;
 
 class LoadPage : public QWidget {
   Q_OBJECT
  public:
   // `window` is the parent of the load's boxes and of the help window.
-  LoadPage(LogSession& session, SettingsBinding& settings, QWidget* window, const Dialogs& dialogs,
-           QWidget* parent = nullptr);
+  LoadPage(const ViewServices& services, QWidget* window, QWidget* parent = nullptr);
 
   LoadCommand* command() const { return command_; }
   FocusWheel* focusFamily() const { return focus_; }

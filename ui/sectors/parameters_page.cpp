@@ -11,12 +11,12 @@
 #include "ui/sectors/sector_panels_view.h"
 #include "ui/session/log_session.h"
 #include "ui/session/settings_binding.h"
+#include "ui/session/view_services.h"
 
 namespace korvanta::ui {
 
-ParametersPage::ParametersPage(LogSession& session, SettingsBinding& settings, SectorAssignment& assignment,
-                               const Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent), session_(session) {
+ParametersPage::ParametersPage(const ViewServices& services, QWidget* parent)
+    : QWidget(parent), session_(services.session) {
   setObjectName("TabPar1");
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
@@ -40,7 +40,7 @@ ParametersPage::ParametersPage(LogSession& session, SettingsBinding& settings, S
       // No tab stop: the box draws no focus, and the wheel scrolls it under the pointer.
       // The keys reach the sector through its "..." button.
       scroll->setFocusPolicy(Qt::NoFocus);
-      auto* view = new SectorPanelsView(s, session, settings, assignment, dialogs);
+      auto* view = new SectorPanelsView(s, services);
       scroll->setWidget(view);
       boxes_[s - 1] = scroll;
       views_[s - 1] = view;
@@ -51,18 +51,19 @@ ParametersPage::ParametersPage(LogSession& session, SettingsBinding& settings, S
   }
   page->addLayout(row, 1);
 
-  readout_ = new FullNameReadout(session, assignment, this);
+  readout_ = new FullNameReadout(services.session, services.sectors, this);
   readout_->setFixedHeight(20);
   page->addWidget(readout_);
   for (SectorPanelsView* view : views_)
     connect(view, &SectorPanelsView::parameterClicked, readout_, &FullNameReadout::showPanel);
   connect(readout_, &FullNameReadout::panelShown, this, &ParametersPage::panelFullNameShown);
 
-  settings.onChange(app::SettingId::StaleFrameCount, this, [this](int n) {
+  services.settings.onChange(app::SettingId::StaleFrameCount, this, [this](int n) {
     const QString hint = hintForDisplay(staleHintText(n));
     for (SectorPanelsView* v : views_) v->setStaleHint(hint);
   });
-  const QString hint = hintForDisplay(staleHintText(settings.value(app::SettingId::StaleFrameCount)));
+  const QString hint =
+      hintForDisplay(staleHintText(services.settings.value(app::SettingId::StaleFrameCount)));
   for (SectorPanelsView* v : views_) v->setStaleHint(hint);
 }
 

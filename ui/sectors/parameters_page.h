@@ -19,17 +19,14 @@ class QScrollArea;
 namespace korvanta::ui {
 
 class LogSession;
-class SettingsBinding;
-class SectorAssignment;
 class SectorPanelsView;
 class FullNameReadout;
-struct Dialogs;
+struct ViewServices;
 
 class ParametersPage : public QWidget {
   Q_OBJECT
  public:
-  ParametersPage(LogSession& session, SettingsBinding& settings, SectorAssignment& assignment,
-                 const Dialogs& dialogs, QWidget* parent = nullptr);
+  explicit ParametersPage(const ViewServices& services, QWidget* parent = nullptr);
 
   // Sector s = 1..6.
   SectorPanelsView* sectorView(int s) const;

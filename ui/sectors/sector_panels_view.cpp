@@ -22,6 +22,7 @@
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
+#include "ui/session/view_services.h"
 
 namespace korvanta::ui {
 
@@ -38,14 +39,13 @@ constexpr int kCaptionLeft = 30;  // right of the "..." button
 
 }  // namespace
 
-SectorPanelsView::SectorPanelsView(int sector, LogSession& session, SettingsBinding& settings,
-                                   SectorAssignment& assignment, const Dialogs& dialogs, QWidget* parent)
+SectorPanelsView::SectorPanelsView(int sector, const ViewServices& services, QWidget* parent)
     : QWidget(parent),
       sector_(sector),
-      session_(session),
-      settings_(settings),
-      assignment_(assignment),
-      dialogs_(dialogs) {
+      session_(services.session),
+      settings_(services.settings),
+      assignment_(services.sectors),
+      dialogs_(services.dialogs) {
   readPaintedPartsAccessibly();
   setObjectName(QString("P1_%1").arg(sector));
   setAttribute(Qt::WA_OpaquePaintEvent);

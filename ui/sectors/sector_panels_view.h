@@ -43,13 +43,13 @@ namespace korvanta::ui {
 class LogSession;
 class SettingsBinding;
 class SectorAssignment;
+struct ViewServices;
 
 class SectorPanelsView : public QWidget {
   Q_OBJECT
  public:
   // Sector s = 1..6. The object name is "P1_s", the button's "ButScroll1_s".
-  SectorPanelsView(int sector, LogSession& session, SettingsBinding& settings, SectorAssignment& assignment,
-                   const Dialogs& dialogs, QWidget* parent = nullptr);
+  SectorPanelsView(int sector, const ViewServices& services, QWidget* parent = nullptr);
   ~SectorPanelsView() override;
 
   int sector() const { return sector_; }

@@ -21,6 +21,7 @@
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
 #include "ui/session/settings_binding.h"
+#include "ui/session/view_services.h"
 
 namespace korvanta::ui {
 
@@ -33,8 +34,8 @@ const char* kReferenceLine = "Показывать вертикальную пу
 int idOf(SettingId id) { return static_cast<int>(id); }
 }  // namespace
 
-SettingsPage::SettingsPage(LogSession& session, SettingsBinding& settings, QWidget* parent)
-    : QWidget(parent), session_(session), settings_(settings) {
+SettingsPage::SettingsPage(const ViewServices& services, QWidget* parent)
+    : QWidget(parent), session_(services.session), settings_(services.settings) {
   setObjectName("TabNastr");
   build();
   connectControls();

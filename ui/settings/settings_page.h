@@ -26,11 +26,12 @@ class FocusWheel;
 class LogSession;
 class ScrollBox;
 class SettingsBinding;
+struct ViewServices;
 
 class SettingsPage : public QWidget {
   Q_OBJECT
  public:
-  SettingsPage(LogSession& session, SettingsBinding& settings, QWidget* parent = nullptr);
+  explicit SettingsPage(const ViewServices& services, QWidget* parent = nullptr);
 
   // While off, a control's change takes effect but is not stored.
   void setStoring(bool on) { storing_ = on; }

@@ -11,18 +11,18 @@
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
+#include "ui/session/view_services.h"
 #include "ui/tables/table_panel.h"
 
 namespace korvanta::ui {
 
-ChartTabMode::ChartTabMode(int table, LogSession& session, SectorAssignment& sectors, TablePanel& panel,
-                           const Dialogs& dialogs, QWidget* parent)
+ChartTabMode::ChartTabMode(int table, const ViewServices& services, TablePanel& panel, QWidget* parent)
     : QObject(parent),
       freeSector_(selection::kFirstTableSector + table - 1),
-      session_(session),
-      sectors_(sectors),
+      session_(services.session),
+      sectors_(services.sectors),
       panel_(panel),
-      dialogs_(dialogs) {
+      dialogs_(services.dialogs) {
   box_ = new QComboBox(parent);
   box_->setObjectName(QStringLiteral("ComboTbl0%1").arg(table));
   box_->addItems(

@@ -21,14 +21,16 @@ struct Dialogs;
 class LogSession;
 class SectorAssignment;
 class TablePanel;
+struct ViewServices;
 
 class ChartTabMode : public QObject {
   Q_OBJECT
  public:
   // `table` 1..3 names the controls and the free sector (7 + table); they are made as
-  // children of `parent`. The mode fills `panel`.
-  ChartTabMode(int table, LogSession& session, SectorAssignment& sectors, TablePanel& panel,
-               const Dialogs& dialogs, QWidget* parent);
+  // children of `parent`. The mode fills `panel`. It keeps a reference to the dialogs
+  // of `services`, which outlive it.
+  ChartTabMode(int table, const ViewServices& services, TablePanel& panel, QWidget* parent);
+  ChartTabMode(int table, ViewServices&& services, TablePanel& panel, QWidget* parent) = delete;
 
   // The parameters of the chart sector the table mirrors in the charts mode: a tab and
   // indices into its list, with the chart list's highlights.

@@ -7,21 +7,21 @@
 #include <QVBoxLayout>
 
 #include "ui/session/log_session.h"
+#include "ui/session/view_services.h"
 #include "ui/tables/chart_tab_mode.h"
 #include "ui/tables/table_panel.h"
 
 namespace korvanta::ui {
 
-ChartTabTable::ChartTabTable(int table, LogSession& session, SettingsBinding& settings,
-                             SectorAssignment& sectors, const Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent) {
+ChartTabTable::ChartTabTable(int table, const ViewServices& services, QWidget* parent) : QWidget(parent) {
+  LogSession& session = services.session;
   const TableId id{TableKind::ChartTab, table};
   setObjectName(id.panelName());
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(1);
-  panel_ = new TablePanel(id, session, settings, this);
-  mode_ = new ChartTabMode(table, session, sectors, *panel_, dialogs, this);
+  panel_ = new TablePanel(id, session, services.settings, this);
+  mode_ = new ChartTabMode(table, services, *panel_, this);
   auto* modeRow = new QHBoxLayout;
   modeRow->addWidget(mode_->box(), 1);
   modeRow->addWidget(mode_->changeButton());

@@ -7,17 +7,15 @@
 namespace korvanta::ui {
 
 class ChartTabMode;
-struct Dialogs;
-class LogSession;
-class SectorAssignment;
-class SettingsBinding;
 class TablePanel;
+struct ViewServices;
 
 class ChartTabTable : public QWidget {
   Q_OBJECT
  public:
-  ChartTabTable(int table, LogSession& session, SettingsBinding& settings, SectorAssignment& sectors,
-                const Dialogs& dialogs, QWidget* parent = nullptr);
+  // Its mode keeps a reference to the dialogs of `services`, which outlive the table.
+  ChartTabTable(int table, const ViewServices& services, QWidget* parent = nullptr);
+  ChartTabTable(int table, ViewServices&& services, QWidget* parent = nullptr) = delete;
 
   TablePanel* panel() const { return panel_; }
   ChartTabMode* mode() const { return mode_; }

@@ -13,20 +13,20 @@
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
 #include "ui/session/settings_binding.h"
+#include "ui/session/view_services.h"
 #include "ui/tables/sector_table_title.h"
 #include "ui/tables/table_panel.h"
 
 namespace korvanta::ui {
 
-SectorTable::SectorTable(int sector, LogSession& session, SettingsBinding& settings,
-                         SectorAssignment& sectors, const Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent), session_(session), settings_(settings) {
+SectorTable::SectorTable(int sector, const ViewServices& services, QWidget* parent)
+    : QWidget(parent), session_(services.session), settings_(services.settings) {
   const TableId id{TableKind::Sector, sector};
   setObjectName(id.panelName());
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(1);
-  title_ = new SectorTableTitle(sector, session_, settings_, sectors, dialogs, this);
+  title_ = new SectorTableTitle(sector, services, this);
   v->addWidget(title_);
   panel_ = new TablePanel(id, session_, settings_, this);
   v->addWidget(panel_, 1);

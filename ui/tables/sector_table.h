@@ -14,19 +14,19 @@ class QCheckBox;
 
 namespace korvanta::ui {
 
-struct Dialogs;
 class FocusWheel;
 class LogSession;
-class SectorAssignment;
 class SectorTableTitle;
 class SettingsBinding;
 class TablePanel;
+struct ViewServices;
 
 class SectorTable : public QWidget {
   Q_OBJECT
  public:
-  SectorTable(int sector, LogSession& session, SettingsBinding& settings, SectorAssignment& sectors,
-              const Dialogs& dialogs, QWidget* parent = nullptr);
+  // Its title keeps a reference to the dialogs of `services`, which outlive the table.
+  SectorTable(int sector, const ViewServices& services, QWidget* parent = nullptr);
+  SectorTable(int sector, ViewServices&& services, QWidget* parent = nullptr) = delete;
 
   // The sector's parameters in display order (the sector assignment fills them after a
   // choice); an empty list empties the table. Kept across a load of the same profile.

@@ -13,6 +13,7 @@
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
+#include "ui/session/view_services.h"
 
 namespace korvanta::ui {
 
@@ -22,14 +23,13 @@ constexpr int kTitleHeight = 37;
 constexpr int kTitleMargin = 2;
 }  // namespace
 
-SectorTableTitle::SectorTableTitle(int sector, LogSession& session, SettingsBinding& settings,
-                                   SectorAssignment& sectors, const Dialogs& dialogs, QWidget* parent)
+SectorTableTitle::SectorTableTitle(int sector, const ViewServices& services, QWidget* parent)
     : QWidget(parent),
       sector_(sector),
-      session_(session),
-      settings_(settings),
-      sectors_(sectors),
-      dialogs_(dialogs) {
+      session_(services.session),
+      settings_(services.settings),
+      sectors_(services.sectors),
+      dialogs_(services.dialogs) {
   connect(&sectors_, &SectorAssignment::choiceChanged, this, [this](int s) {
     if (s == sector_) setWaiting(sectors_.waitingShown(s));
   });

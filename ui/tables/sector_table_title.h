@@ -19,12 +19,14 @@ struct Dialogs;
 class LogSession;
 class SectorAssignment;
 class SettingsBinding;
+struct ViewServices;
 
 class SectorTableTitle : public QWidget {
   Q_OBJECT
  public:
-  SectorTableTitle(int sector, LogSession& session, SettingsBinding& settings, SectorAssignment& sectors,
-                   const Dialogs& dialogs, QWidget* parent);
+  // The title keeps a reference to the dialogs of `services`, which outlive it.
+  SectorTableTitle(int sector, const ViewServices& services, QWidget* parent);
+  SectorTableTitle(int sector, ViewServices&& services, QWidget* parent) = delete;
 
   // The caption as shown ("       Выбор набора отображаемых параметров" when empty).
   void setCaption(const QString& caption);

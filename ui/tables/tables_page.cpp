@@ -9,6 +9,7 @@
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
 #include "ui/session/settings_binding.h"
+#include "ui/session/view_services.h"
 #include "ui/tables/sector_table.h"
 #include "ui/tables/table_panel.h"
 
@@ -24,9 +25,7 @@ bool paired(const SectorTable& a, const SectorTable& b) {
 }
 }  // namespace
 
-SectorTablesPage::SectorTablesPage(int row, LogSession& session, SettingsBinding& settings,
-                                   SectorAssignment& sectors, const Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent) {
+SectorTablesPage::SectorTablesPage(int row, const ViewServices& services, QWidget* parent) : QWidget(parent) {
   const QString tb = row == 0 ? QStringLiteral("Top") : QStringLiteral("Bot");
   setObjectName("TabTbl" + tb);
   auto* h = new QHBoxLayout(this);
@@ -38,7 +37,7 @@ SectorTablesPage::SectorTablesPage(int row, LogSession& session, SettingsBinding
     col->setObjectName("PanTbl" + tb + sides[c]);
     auto* v = new QVBoxLayout(col);
     v->setContentsMargins(0, 0, 0, 0);
-    auto* t = new SectorTable(row * 3 + c + 1, session, settings, sectors, dialogs, col);
+    auto* t = new SectorTable(row * 3 + c + 1, services, col);
     v->addWidget(t);
     columns_[static_cast<std::size_t>(c)] = col;
     tables_[static_cast<std::size_t>(c)] = t;
@@ -73,13 +72,13 @@ void SectorTablesPage::align(int from, int row, int top, Follow follow) {
   }
 }
 
-GeneralTablePage::GeneralTablePage(LogSession& session, SettingsBinding& settings, QWidget* parent)
-    : QWidget(parent) {
+GeneralTablePage::GeneralTablePage(const ViewServices& services, QWidget* parent) : QWidget(parent) {
+  LogSession& session = services.session;
   setObjectName(QStringLiteral("TabTblAll"));
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(2, 2, 2, 2);
   const TableId id{TableKind::General, 0};
-  table_ = new TablePanel(id, session, settings, this);
+  table_ = new TablePanel(id, session, services.settings, this);
   table_->setObjectName(id.panelName());
   v->addWidget(table_);
   table_->fillOnLoad(

@@ -10,19 +10,17 @@
 
 namespace korvanta::ui {
 
-struct Dialogs;
-class LogSession;
-class SectorAssignment;
 class SectorTable;
-class SettingsBinding;
 class TablePanel;
+struct ViewServices;
 
 class SectorTablesPage : public QWidget {
   Q_OBJECT
  public:
   // `row` 0: the upper page (sectors 1-3, "TabTblTop"); 1: the lower (4-6, "TabTblBot").
-  SectorTablesPage(int row, LogSession& session, SettingsBinding& settings, SectorAssignment& sectors,
-                   const Dialogs& dialogs, QWidget* parent = nullptr);
+  // Its tables' titles keep a reference to the dialogs of `services`, which outlive the page.
+  SectorTablesPage(int row, const ViewServices& services, QWidget* parent = nullptr);
+  SectorTablesPage(int row, ViewServices&& services, QWidget* parent = nullptr) = delete;
 
   // Sector table of column 0..2 (sector row * 3 + column + 1).
   SectorTable* table(int column) const { return tables_[static_cast<std::size_t>(column)]; }
@@ -47,7 +45,7 @@ class GeneralTablePage : public QWidget {
   Q_OBJECT
  public:
   // The general table shows every parameter of the loaded log.
-  GeneralTablePage(LogSession& session, SettingsBinding& settings, QWidget* parent = nullptr);
+  explicit GeneralTablePage(const ViewServices& services, QWidget* parent = nullptr);
   TablePanel* table() const { return table_; }
 
  private:

@@ -26,6 +26,7 @@
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
+#include "ui/session/view_services.h"
 
 namespace korvanta::ui::testing {
 
@@ -54,6 +55,10 @@ struct ChartFixture {
       if (track->isEnabled() && track->isVisible()) track->setFocus(Qt::OtherFocusReason);
     });
   }
+
+  // The services a page is built over: the fixture's session, settings, sectors and
+  // dialogs as they are when the page is built.
+  ViewServices services() { return {session, settings, sectors, dialogs}; }
 
   // Loads frames `from`..`to` of the sample log (to = -1: all); false on failure.
   bool load(int from = 0, int to = -1) {
@@ -117,8 +122,8 @@ struct RowBesideMultiChart {
 inline RowBesideMultiChart showRowBesideMultiChart(ChartFixture& f) {
   auto* box = new QWidget;
   auto* h = new QHBoxLayout(box);
-  auto* row = new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs);
-  auto* multi = new MultiChartPage(f.session, f.settings, f.sectors, f.dialogs);
+  auto* row = new ChartRowPage(0, f.services());
+  auto* multi = new MultiChartPage(f.services());
   h->addWidget(row);
   h->addWidget(multi);
   if (!showPage(f, box)) return {};

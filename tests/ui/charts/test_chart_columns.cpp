@@ -44,8 +44,7 @@ void mouseMove(QWidget* w, int x) {
 }
 
 ChartRowPage* showRow(ChartFixture& f, int row) {
-  return korvanta::ui::testing::showPage(f,
-                                         new ChartRowPage(row, f.session, f.settings, f.sectors, f.dialogs));
+  return korvanta::ui::testing::showPage(f, new ChartRowPage(row, f.services()));
 }
 
 // Counts the paint events a widget receives.
@@ -340,7 +339,7 @@ class ChartColumnsTest : public QObject {
   void multiChartReadoutsFollowTheSeeThroughSetting() {
     ChartFixture f;
     QVERIFY(f.load());
-    MultiChartPage page(f.session, f.settings, f.sectors, f.dialogs);
+    MultiChartPage page(f.services());
     for (bool on : {false, true}) {
       f.settings.setFlag(app::SettingId::TransparentReadouts, on, false);
       for (const char* name : {"LG2_kadr", "LG2_00", "LG2_11"})

@@ -57,11 +57,10 @@ struct LoadedCharts : ChartFixture {
   // Row page `row` (0 upper, 1 lower) or the multi-chart over the fixture and its link,
   // shown as showPage does; null when the load failed or the window is not exposed.
   ChartRowPage* showRow(int row) {
-    return loaded ? showPage(*this, new ChartRowPage(row, session, settings, sectors, dialogs, &link))
-                  : nullptr;
+    return loaded ? showPage(*this, new ChartRowPage(row, services(), &link)) : nullptr;
   }
   MultiChartPage* showMultiChart() {
-    return loaded ? showPage(*this, new MultiChartPage(session, settings, sectors, dialogs, &link)) : nullptr;
+    return loaded ? showPage(*this, new MultiChartPage(services(), &link)) : nullptr;
   }
 };
 
@@ -72,7 +71,7 @@ class ChartPagesTest : public QObject {
  private slots:
   void aClickOnAColumnBoxOutsideItsSlotsAsksForTheChoiceOnceALogIsLoaded() {
     ChartFixture f;
-    auto* page = showPage(f, new ChartRowPage(1, f.session, f.settings, f.sectors, f.dialogs));
+    auto* page = showPage(f, new ChartRowPage(1, f.services()));
     QVERIFY(page);
     QList<int> asked;
     connect(&f.sectors, &SectorAssignment::choiceRequested, [&](int s) { asked << s; });
@@ -499,7 +498,7 @@ class ChartPagesTest : public QObject {
     LoadedCharts f;
     auto* multi = f.showMultiChart();
     QVERIFY(multi);
-    auto* row = new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs, &f.link);
+    auto* row = new ChartRowPage(0, f.services(), &f.link);
     f.window.layout()->addWidget(row);
     row->show();
     const auto items = f.measured(0, 5);
@@ -670,7 +669,7 @@ class ChartPagesTest : public QObject {
     LoadedCharts f;
     auto* multi = f.showMultiChart();
     QVERIFY(multi);
-    auto* row = new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs, &f.link);
+    auto* row = new ChartRowPage(0, f.services(), &f.link);
     f.window.layout()->addWidget(row);
     auto* rowPanel = row->findChild<QWidget*>("PTrButListGr1Top");
     auto* multiPanel = multi->findChild<QWidget*>("PTrButListGr2");
@@ -709,7 +708,7 @@ class ChartPagesTest : public QObject {
     // Without a log a click on the other row's half of the picture changes nothing.
     ChartFixture none;
     ChartGroupLink noLink;
-    ChartRowPage lower(1, none.session, none.settings, none.sectors, f.dialogs, &noLink);
+    ChartRowPage lower(1, ViewServices{none.session, none.settings, none.sectors, f.dialogs}, &noLink);
     int pages = 0;
     QObject::connect(&none.session, &LogSession::pageRequested, [&](app::WindowPage) { ++pages; });
     lower.pictureCellClicked(0, 1, false, {});
@@ -744,7 +743,7 @@ class ChartPagesTest : public QObject {
     LoadedCharts f;
     auto* page = f.showRow(0);
     QVERIFY(page);
-    auto* multi = new MultiChartPage(f.session, f.settings, f.sectors, f.dialogs, &f.link);
+    auto* multi = new MultiChartPage(f.services(), &f.link);
     f.window.layout()->addWidget(multi);
     const auto items = f.measured(0, 5);
     f.fill(2, 0, {items[0], items[1], items[2]});

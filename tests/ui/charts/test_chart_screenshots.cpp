@@ -62,9 +62,9 @@ class ChartScreenshotTest : public QObject {
     QVERIFY(f.load());
     auto* v = new QVBoxLayout(&f.window);
     auto* pages = new QTabWidget(&f.window);
-    auto* upper = new ChartRowPage(0, f.session, f.settings, f.sectors, f.dialogs);
-    auto* lower = new ChartRowPage(1, f.session, f.settings, f.sectors, f.dialogs);
-    auto* multi = new MultiChartPage(f.session, f.settings, f.sectors, f.dialogs);
+    auto* upper = new ChartRowPage(0, f.services());
+    auto* lower = new ChartRowPage(1, f.services());
+    auto* multi = new MultiChartPage(f.services());
     pages->addTab(upper, QString::fromUtf8("Графики (верх)"));
     pages->addTab(lower, QString::fromUtf8("Графики (низ)"));
     pages->addTab(multi, QString::fromUtf8("Мульти - график"));

@@ -22,6 +22,7 @@
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
+#include "ui/session/view_services.h"
 #include "ui/settings/settings_page.h"
 
 using namespace korvanta::ui;
@@ -55,7 +56,8 @@ class FocusWheelTest : public QObject {
   void settingsPageJoinsItsBoxesCaptionsAndBars() {
     LogSession session;
     SettingsBinding settings(nullptr);
-    SettingsPage page(session, settings);
+    SectorAssignment sectors(session);
+    SettingsPage page(ViewServices{session, settings, sectors, Dialogs{}});
     page.resize(700, 260);
     page.show();
     page.activateWindow();
@@ -91,7 +93,7 @@ class FocusWheelTest : public QObject {
     SectorAssignment sectors(session);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* page = new ChartRowPage(0, session, settings, sectors, Dialogs{}, nullptr, &window);
+    auto* page = new ChartRowPage(0, ViewServices{session, settings, sectors, Dialogs{}}, nullptr, &window);
     auto* rawLine = new QLineEdit(&window);
     layout->addWidget(page);
     layout->addWidget(rawLine);

@@ -43,7 +43,9 @@
 #include "ui/intake/profile_chooser_page.h"
 #include "ui/session/frame_sync.h"
 #include "ui/session/log_session.h"
+#include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
+#include "ui/session/view_services.h"
 #include "ui/tables/table_panel.h"
 #include "ui/tables/tables_page.h"
 
@@ -61,6 +63,7 @@ struct Harness {
   QTabWidget* pages = nullptr;
   LogSession session;
   SettingsBinding settings{nullptr};
+  SectorAssignment sectors{session};
   const intake::LoadedLog& log = session.log();
   FrameRowWidgets row;
   std::unique_ptr<FrameNavigation> nav;
@@ -83,7 +86,7 @@ struct Harness {
     col->addWidget(pages);
     const testing::ProfilePage first = testing::addProfilePage(pages, "Выбор профиля, лога");
     for (int i = 1; i <= 6; ++i) pages->addTab(new QWidget, QString::number(i));
-    generalPage = new GeneralTablePage(session, settings);
+    generalPage = new GeneralTablePage(ViewServices{session, settings, sectors, Dialogs{}});
     pages->addTab(generalPage, "Общая таблица");
     table = generalPage->table();
     nav = std::make_unique<FrameNavigation>(session, row);

@@ -26,6 +26,7 @@
 #include "ui/sectors/sector_panels_view.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
+#include "ui/session/view_services.h"
 
 using namespace korvanta;
 using namespace korvanta::ui;
@@ -76,7 +77,7 @@ class SectorPanelsTest : public QObject {
     session = std::make_unique<LogSession>();
     settings = std::make_unique<SettingsBinding>(nullptr);
     assignment = std::make_unique<SectorAssignment>(*session);
-    page = std::make_unique<ParametersPage>(*session, *settings, *assignment, Dialogs{});
+    page = std::make_unique<ParametersPage>(ViewServices{*session, *settings, *assignment, Dialogs{}});
     page->resize(1200, 780);
     page->show();
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));
@@ -360,7 +361,7 @@ class SectorPanelsTest : public QObject {
     Dialogs answers;
     answers.warn = [&](QWidget*, const QString& t) { warned = t; };
     answers.beep = [&] { ++beeps; };
-    SectorPanelsView bare(1, empty, *settings, none, answers);
+    SectorPanelsView bare(1, ViewServices{empty, *settings, none, answers});
     int bareAsked = 0;
     connect(&none, &SectorAssignment::choiceRequested, this, [&] { ++bareAsked; });
     bare.chooseButton()->click();

@@ -15,6 +15,7 @@
 #include "ui/sectors/sector_panels_view.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
+#include "ui/session/view_services.h"
 
 using namespace korvanta;
 using namespace korvanta::ui;
@@ -43,7 +44,7 @@ class SectorPanelsRepaintTest : public QObject {
     LogSession session;
     SettingsBinding settings(nullptr);
     SectorAssignment assignment(session);
-    ParametersPage page(session, settings, assignment, Dialogs{});
+    ParametersPage page(ViewServices{session, settings, assignment, Dialogs{}});
     page.resize(1280, 780);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));

@@ -19,6 +19,7 @@
 #include "ui/sectors/sector_panels_view.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
+#include "ui/session/view_services.h"
 
 using namespace korvanta;
 using namespace korvanta::ui;
@@ -45,7 +46,7 @@ class SectorScreenshotTest : public QObject {
     SectorAssignment assignment(session);
     QWidget window;
     window.setWindowTitle(QString::fromUtf8("Параметры"));
-    auto* page = new ParametersPage(session, settings, assignment, Dialogs{}, &window);
+    auto* page = new ParametersPage(ViewServices{session, settings, assignment, Dialogs{}}, &window);
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -27,6 +27,7 @@
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
+#include "ui/session/view_services.h"
 #include "ui/tables/chart_tab_mode.h"
 #include "ui/tables/chart_tab_table.h"
 #include "ui/tables/sector_table.h"
@@ -46,7 +47,7 @@ struct OneTable {
   SettingsBinding settings{nullptr};
   SectorAssignment sectors{session};
   QStringList warnings;
-  Dialogs dialogs = testing::KeptWarnings(warnings);
+  ViewServices services{session, settings, sectors, testing::KeptWarnings(warnings)};
   QWidget window;
   QWidget* whole = nullptr;
   TablePanel* table = nullptr;
@@ -56,17 +57,17 @@ struct OneTable {
     auto* v = new QVBoxLayout(&window);
     switch (kind) {
       case TableKind::General: {
-        auto* page = new GeneralTablePage(session, settings, &window);
+        auto* page = new GeneralTablePage(services, &window);
         whole = page;
         table = page->table();
         break;
       }
       case TableKind::Sector:
-        whole = sector = new SectorTable(index, session, settings, sectors, dialogs, &window);
+        whole = sector = new SectorTable(index, services, &window);
         table = sector->panel();
         break;
       case TableKind::ChartTab:
-        whole = chart = new ChartTabTable(index, session, settings, sectors, dialogs, &window);
+        whole = chart = new ChartTabTable(index, services, &window);
         table = chart->panel();
         break;
     }
@@ -194,12 +195,12 @@ void TestTablePanel::sectorAndChartTablesFollowTheFrameAndHighlight() {
   SettingsBinding settings(nullptr);
   SectorAssignment sectors(session);
   QStringList warnings;
-  const Dialogs dialogs = testing::KeptWarnings(warnings);
+  const ViewServices services{session, settings, sectors, testing::KeptWarnings(warnings)};
   QWidget window;
   auto* v = new QHBoxLayout(&window);
-  auto* sectorTable = new SectorTable(2, session, settings, sectors, dialogs, &window);
-  auto* chartTable = new ChartTabTable(1, session, settings, sectors, dialogs, &window);
-  auto* unsyncedTable = new SectorTable(3, session, settings, sectors, dialogs, &window);
+  auto* sectorTable = new SectorTable(2, services, &window);
+  auto* chartTable = new ChartTabTable(1, services, &window);
+  auto* unsyncedTable = new SectorTable(3, services, &window);
   for (QWidget* t : {static_cast<QWidget*>(sectorTable), static_cast<QWidget*>(chartTable),
                      static_cast<QWidget*>(unsyncedTable)})
     v->addWidget(t);
@@ -258,11 +259,11 @@ void TestTablePanel::rowChosenInATableMovesTheFrameAndTheOtherTables() {
   SettingsBinding settings(nullptr);
   SectorAssignment sectors(session);
   QStringList warnings;
-  const Dialogs dialogs = testing::KeptWarnings(warnings);
+  const ViewServices services{session, settings, sectors, testing::KeptWarnings(warnings)};
   QWidget window;
   auto* v = new QHBoxLayout(&window);
-  auto* generalPage = new GeneralTablePage(session, settings, &window);
-  auto* chartTable = new ChartTabTable(3, session, settings, sectors, dialogs, &window);
+  auto* generalPage = new GeneralTablePage(services, &window);
+  auto* chartTable = new ChartTabTable(3, services, &window);
   v->addWidget(generalPage, 2);
   v->addWidget(chartTable, 1);
   TablePanel* general = generalPage->table();
@@ -325,12 +326,12 @@ void TestTablePanel::frameNumberClickedChoosesItsRowInEveryKindOfTable() {
   SettingsBinding settings(nullptr);
   SectorAssignment sectors(session);
   QStringList warnings;
-  const Dialogs dialogs = testing::KeptWarnings(warnings);
+  const ViewServices services{session, settings, sectors, testing::KeptWarnings(warnings)};
   QWidget window;
   auto* v = new QHBoxLayout(&window);
-  auto* generalPage = new GeneralTablePage(session, settings, &window);
-  auto* sectorTable = new SectorTable(4, session, settings, sectors, dialogs, &window);
-  auto* chartTable = new ChartTabTable(2, session, settings, sectors, dialogs, &window);
+  auto* generalPage = new GeneralTablePage(services, &window);
+  auto* sectorTable = new SectorTable(4, services, &window);
+  auto* chartTable = new ChartTabTable(2, services, &window);
   for (QWidget* t : {static_cast<QWidget*>(generalPage), static_cast<QWidget*>(sectorTable),
                      static_cast<QWidget*>(chartTable)})
     v->addWidget(t);
@@ -383,10 +384,10 @@ void TestTablePanel::pointerOverASectorTablesControlsFocusesTheTrackBar() {
   SectorAssignment sectors(session);
   SettingsBinding settings(nullptr);
   QStringList warnings;
-  const Dialogs dialogs = testing::KeptWarnings(warnings);
+  const ViewServices services{session, settings, sectors, testing::KeptWarnings(warnings)};
   QWidget window;
   auto* v = new QVBoxLayout(&window);
-  SectorTablesPage page(0, session, settings, sectors, dialogs);
+  SectorTablesPage page(0, services);
   auto* track = new QSlider(Qt::Horizontal, &window);
   track->setFocusPolicy(Qt::StrongFocus);
   track->setRange(0, 99);
@@ -427,8 +428,8 @@ void TestTablePanel::titleColoursResetWhenTheSectorOrTheLogIsCleared() {
   SettingsBinding settings(nullptr);
   SectorAssignment sectors(session);
   QStringList warnings;
-  const Dialogs dialogs = testing::KeptWarnings(warnings);
-  SectorTablesPage upper(0, session, settings, sectors, dialogs);
+  const ViewServices services{session, settings, sectors, testing::KeptWarnings(warnings)};
+  SectorTablesPage upper(0, services);
   TableRoutes::Views views;
   views.sectorTables = {&upper, nullptr};
   TableRoutes routes(sectors, views);
@@ -537,8 +538,8 @@ void TestTablePanel::siblingsFollowOnlyWhenPaired() {
   SectorAssignment sectors(session);
   SettingsBinding settings(nullptr);
   QStringList warnings;
-  const Dialogs dialogs = testing::KeptWarnings(warnings);
-  SectorTablesPage page(0, session, settings, sectors, dialogs);
+  const ViewServices services{session, settings, sectors, testing::KeptWarnings(warnings)};
+  SectorTablesPage page(0, services);
   auto panel = [&](int c) { return page.table(c)->panel(); };
   page.resize(1400, 700);
   page.show();
@@ -573,9 +574,9 @@ void TestTablePanel::sectorTitleAsksForTheChoiceOnlyOnceALogIsLoaded() {
   SettingsBinding settings(nullptr);
   SectorAssignment sectors(session);
   QStringList warnings;
-  const Dialogs dialogs = testing::KeptWarnings(warnings);
-  SectorTablesPage upper(0, session, settings, sectors, dialogs);
-  SectorTablesPage lower(1, session, settings, sectors, dialogs);
+  const ViewServices services{session, settings, sectors, testing::KeptWarnings(warnings)};
+  SectorTablesPage upper(0, services);
+  SectorTablesPage lower(1, services);
   TableRoutes::Views views;
   views.sectorTables = {&upper, &lower};
   QList<int> asked;
@@ -630,8 +631,8 @@ void TestTablePanel::staleMarkAndSyncBoxHints() {
   SectorAssignment sectors(session);
   SettingsBinding settings(nullptr);
   QStringList warnings;
-  const Dialogs dialogs = testing::KeptWarnings(warnings);
-  SectorTablesPage lower(1, session, settings, sectors, dialogs);
+  const ViewServices services{session, settings, sectors, testing::KeptWarnings(warnings)};
+  SectorTablesPage lower(1, services);
   SectorTable* table = lower.table(2);
   QWidget* mark = table->title()->agePanel();
   QCOMPARE(mark->objectName(), QString("PNoIzmTbl1_6"));
@@ -655,8 +656,8 @@ void TestTablePanel::sectorTableShowsHexValuesBeyondThirtyTwoBits() {
   SectorAssignment sectors(session);
   SettingsBinding settings(nullptr);
   QStringList warnings;
-  const Dialogs dialogs = testing::KeptWarnings(warnings);
-  SectorTable sector(1, session, settings, sectors, dialogs);
+  const ViewServices services{session, settings, sectors, testing::KeptWarnings(warnings)};
+  SectorTable sector(1, services);
   testing::FillNumberedLog(session, 4, 2);
   // The same tables loaded again with a hexadecimal column.
   intake::LoadedLog& log = session.beginLoad(false);
@@ -678,8 +679,8 @@ void TestTablePanel::firstShowPlacesTheRowAsAFrameStepDoes() {
   QTabWidget pages;
   pages.addTab(new QWidget, "first");
   QStringList warnings;
-  const Dialogs dialogs = testing::KeptWarnings(warnings);
-  auto* page = new SectorTablesPage(0, session, settings, sectors, dialogs);
+  const ViewServices services{session, settings, sectors, testing::KeptWarnings(warnings)};
+  auto* page = new SectorTablesPage(0, services);
   pages.addTab(page, "tables");
   pages.resize(1200, 800);
   pages.show();
@@ -707,8 +708,8 @@ void TestTablePanel::siblingsWithAndWithoutSidewaysScrollShowTheSameFirstRow() {
   SectorAssignment sectors(session);
   SettingsBinding settings(nullptr);
   QStringList warnings;
-  const Dialogs dialogs = testing::KeptWarnings(warnings);
-  SectorTablesPage page(0, session, settings, sectors, dialogs);
+  const ViewServices services{session, settings, sectors, testing::KeptWarnings(warnings)};
+  SectorTablesPage page(0, services);
   auto panel = [&](int c) { return page.table(c)->panel(); };
   page.resize(1200, 700);
   page.show();

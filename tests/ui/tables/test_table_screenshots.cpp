@@ -13,6 +13,7 @@
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
+#include "ui/session/view_services.h"
 #include "ui/tables/sector_table.h"
 #include "ui/tables/sector_table_title.h"
 #include "ui/tables/table_panel.h"
@@ -29,11 +30,11 @@ class TableScreenshots : public QObject {
     SettingsBinding settings(nullptr);
     SectorAssignment assignment(session);
     QStringList warnings;
-    const Dialogs dialogs = testing::KeptWarnings(warnings);
+    const ViewServices services{session, settings, assignment, testing::KeptWarnings(warnings)};
     QTabWidget pages;
-    auto* upper = new SectorTablesPage(0, session, settings, assignment, dialogs);
-    auto* lower = new SectorTablesPage(1, session, settings, assignment, dialogs);
-    auto* general = new GeneralTablePage(session, settings);
+    auto* upper = new SectorTablesPage(0, services);
+    auto* lower = new SectorTablesPage(1, services);
+    auto* general = new GeneralTablePage(services);
     pages.addTab(upper, "Таблицы (верх)");
     pages.addTab(lower, "Таблицы (низ)");
     pages.addTab(general, "Общая таблица");

@@ -16,6 +16,7 @@
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
+#include "ui/session/view_services.h"
 #include "ui/tables/sector_table.h"
 #include "ui/tables/sector_table_title.h"
 #include "ui/tables/table_panel.h"
@@ -35,12 +36,12 @@ void TestTableStepPainting::frameStepPaintsOnlyWhatChanged() {
   SectorAssignment sectors(session);
   SettingsBinding settings(nullptr);
   QStringList warnings;
-  const Dialogs dialogs = testing::KeptWarnings(warnings);
+  const ViewServices services{session, settings, sectors, testing::KeptWarnings(warnings)};
   QWidget window;
   auto* v = new QVBoxLayout(&window);
   auto* tabs = new QTabWidget(&window);
   v->addWidget(tabs);
-  auto* page = new SectorTablesPage(0, session, settings, sectors, dialogs);
+  auto* page = new SectorTablesPage(0, services);
   tabs->addTab(page, "Таблицы (верх)");
   window.resize(1400, 700);
   window.show();
