@@ -58,10 +58,11 @@
 //    the decoding tool, and in the window a log of the send/receive style (read whole,
 //    never into the kept memory) or any log when no line memory is kept (the memory
 //    made ready ahead could not be had). What it saves (Release, a 10 MB log of each
-//    family, median of nine fresh processes of bench_load --load-once, alternated with
-//    it switched off): a peak resident size of 37.1 MB against 45.1 (VAZ ME17.9.7),
-//    36.9 against 44.9 (VAZ M1.5.4), 30.9 against 38.8 (climate) and 34.9 against 41.1
-//    (GAZ M11E3), the first load's time the same within the noise. In the window, whose
+//    family, medians of 40 fresh processes of bench_load --load-once, alternated with
+//    it switched off): a peak resident size of 37.1 MB against 45.2 (VAZ ME17.9.7),
+//    36.9 against 44.9 (VAZ M1.5.4), 30.9 against 38.9 (climate) and 35.0 against 41.2
+//    (GAZ M11E3), at the same first load's time (19.9 against 20.6 ms, 21.2 against
+//    21.3, 16.6 against 16.9, 17.4 either way). In the window, whose
 //    request/answer logs lie in the kept line memory, it hardly runs: over six
 //    alternated rounds of bench_ui_window the peaks are the same either way.
 // 5. The line memory given to keepLineMemory is taken by the next read
@@ -75,11 +76,14 @@
 //    mapped, so that a smaller load leaves no page resident it never used: a written
 //    kept block that is large enough is taken before one only mapped. Who it serves:
 //    the window, whose loads of the three smaller families write less than the 36 MB.
-//    What it saves (bench_ui_window, Release, six alternated rounds against all of it
-//    written): a peak resident size of 130 MB against 136 (VAZ M1.5.4), 128 against 136
-//    (climate) and 132 against 140 (GAZ M11E3), 141 either way for VAZ ME17.9.7; the
-//    first load's medians (134 against 77 ms for ME17.9.7, 87 either way for M11E3) lie
-//    within the spread of either way's runs on the busy machine they were taken on.
+//    What it saves and costs (bench_ui_window, Release, medians of eight alternated
+//    rounds against all of it written): a peak resident size of 130 MB against 136
+//    (VAZ M1.5.4), 128 against 136 (climate) and 132 against 140 (GAZ M11E3), 141
+//    either way for VAZ ME17.9.7, whose load is the one that reaches the part only
+//    mapped and faults it in: its first load, press to first frame, takes 58.5 ms
+//    against 45.7 (medians of 20 alternated rounds, spread over 39-74 and 40-68 ms),
+//    within its 60 ms target; the other three first loads are the same within the
+//    noise. It stays for the memory it saves, the first load being within its target.
 //    The window starts it on another thread as it starts up; nothing else does, so
 //    that a test or a tool that loads maps nothing beforehand. Only the line memory is
 //    waited for: a read of a log of the request/answer style that starts meanwhile
