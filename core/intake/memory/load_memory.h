@@ -81,9 +81,9 @@
 //    (VAZ M1.5.4), 128 against 136 (climate) and 132 against 140 (GAZ M11E3), 141
 //    either way for VAZ ME17.9.7, whose load is the one that reaches the part only
 //    mapped and faults it in: its first load, press to first frame, takes 58.5 ms
-//    against 45.7 (medians of 20 alternated rounds, spread over 39-74 and 40-68 ms),
-//    within its 60 ms target; the other three first loads are the same within the
-//    noise. It stays for the memory it saves, the first load being within its target.
+//    against 45.7 (medians of 20 alternated rounds, spread over 39-74 and 40-68 ms);
+//    the other three first loads are the same within the noise. It stays for the
+//    memory it saves, that median being within the 60 ms the first load may take.
 //    The window starts it on another thread as it starts up; nothing else does, so
 //    that a test or a tool that loads maps nothing beforehand. Only the line memory is
 //    waited for: a read of a log of the request/answer style that starts meanwhile
