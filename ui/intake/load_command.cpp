@@ -146,10 +146,14 @@ void LoadCommand::applyButtonStates() {
   panel_->skipBad->setEnabled(panel_->load->isEnabled());
 }
 
-void LoadCommand::setCaption(const QString& profilePart, const QString& logPath) {
+void LoadCommand::setCaption(const QString& profilePart, const QString& logPath, LogInCaption log) {
+  captionProfile_ = profilePart;
+  captionLog_ = logPath;
+  const QString logPart =
+      log == LogInCaption::Named ? QStringLiteral(",   лог: ") : QStringLiteral(",   лог не загружен: ");
   parts_.session->requestCaption(QString::fromUtf8(kAppTitle).trimmed() + QStringLiteral(", ") +
                                  QString::fromStdString(shortVersion()) + QStringLiteral(". Профиль: ") +
-                                 profilePart + QStringLiteral(",   лог: ") + logPath + QStringLiteral("."));
+                                 profilePart + logPart + logPath + QStringLiteral("."));
 }
 
 // --- the load ----------------------------------------------------------------------------
@@ -185,8 +189,9 @@ void LoadCommand::finishLoad(LoadEnd end, const std::array<std::string, profiles
     parts_.session->finishLoad(profileTabs_, tabCaptions, code);
     return;
   }
-  // The caption keeps the profile and the log the load was given, as the profile's radio
-  // and the line under the buttons do: it is set before the reading and a failure leaves it.
+  // The caption was set before the reading; it keeps the profile, as the profile's radio
+  // and the line under the buttons do, and says that the log it names was not loaded.
+  if (!captionLog_.isEmpty()) setCaption(captionProfile_, captionLog_, LogInCaption::NotLoaded);
   parts_.session->failLoad(profileTabs_, tabCaptions, code);
 }
 

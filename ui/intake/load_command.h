@@ -104,7 +104,10 @@ class LoadCommand : public QObject {
   // that failed).
   enum class PageAfterLoad { Show, Stay };
   void ending(PageAfterLoad page);
-  void setCaption(const QString& profilePart, const QString& logPath);
+  // The caption names the profile and the log; once a load of that log has failed it
+  // says that the log was not loaded, so that a failure never reads as a load.
+  enum class LogInCaption { Named, NotLoaded };
+  void setCaption(const QString& profilePart, const QString& logPath, LogInCaption log = LogInCaption::Named);
   void showTabAfterLoading();
   void reportShownPage();
   app::SettingsStore& settings();
@@ -130,6 +133,9 @@ class LoadCommand : public QObject {
     std::optional<app::FileIdentity> identity;
   };
   LoadedFile loadedFile_;
+  // The profile and the log the caption names now.
+  QString captionProfile_;
+  QString captionLog_;
 };
 
 }  // namespace korvanta::ui

@@ -353,15 +353,16 @@ void TestLoadCommand::vanishedFileEndsIdleWithErrorBox() {
   QCOMPARE(h.log.rowCount(), 0);
   QCOMPARE(h.table->model().rowCount(), 0);
   QVERIFY(!h.nav->frameViewActive());
-  // The caption names the profile in force and the file the load was given.
+  // The caption names the profile in force and says the file was not loaded.
   QCOMPARE(h.window.windowTitle(),
-           "Korvanta, v.1.5.4. Профиль: Bosch M7.9.7 e3, e4 -> ВАЗ,   лог: " + vanished + ".");
+           "Korvanta, v.1.5.4. Профиль: Bosch M7.9.7 e3, e4 -> ВАЗ,   лог не загружен: " + vanished + ".");
 }
 
 // A load that fails on what it reads (an empty log, random bytes), with the profile
 // newly chosen or kept from a good load: the caption names the profile, as the radio and
-// the line under the buttons do, and the log it was given; never the start's
-// "Выберите профиль.".
+// the line under the buttons do, and says that the log it was given was not loaded; never
+// the start's "Выберите профиль.", never as if the log were loaded. The next good load
+// names its log again. A CSV file that fails to import says so the same way.
 void TestLoadCommand::aFailedLoadKeepsTheProfileInTheCaption() {
   QTemporaryDir dir;
   const QString empty = dir.filePath("empty.log");
@@ -396,9 +397,32 @@ void TestLoadCommand::aFailedLoadKeepsTheProfileInTheCaption() {
       QVERIFY2(h.cmd->chooserPage()->findChild<QRadioButton*>("RVazEbu_m797e3")->isChecked(),
                qPrintable(road));
       QCOMPARE(h.panel().oldProfile->text(), "текущий: " + profile);
-      QCOMPARE(h.window.windowTitle(), "Korvanta, v.1.5.4. Профиль: " + profile + ",   лог: " + bad + ".");
+      QCOMPARE(h.window.windowTitle(),
+               "Korvanta, v.1.5.4. Профиль: " + profile + ",   лог не загружен: " + bad + ".");
+
+      h.errors.clear();
+      h.panel().logPath->setText(data("vaz/b797.log"));
+      h.panel().load->click();
+      QVERIFY2(h.errors.isEmpty(), qPrintable(road));
+      QCOMPARE(h.window.windowTitle(),
+               "Korvanta, v.1.5.4. Профиль: " + profile + ",   лог: " + data("vaz/b797.log") + ".");
     }
   }
+
+  Harness h;
+  h.window.show();
+  h.nextFile = empty;
+  h.panel().csvKind->setChecked(true);
+  h.panel().load->click();
+  QVERIFY(!h.errors.isEmpty());
+  QCOMPARE(h.window.windowTitle(),
+           "Korvanta, v.1.5.4. Профиль: не выбран,   лог не загружен: " + empty + ".");
+  h.errors.clear();
+  h.panel().logPath->setText(data("csv/export_semicolon.csv"));
+  h.panel().load->click();
+  QVERIFY2(h.errors.isEmpty(), qPrintable(h.errors.join("|")));
+  QCOMPARE(h.window.windowTitle(),
+           "Korvanta, v.1.5.4. Профиль: не выбран,   лог: " + data("csv/export_semicolon.csv") + ".");
 }
 
 // A pipe put in the log's place after the check ends the load at once with an error box:
