@@ -252,6 +252,11 @@ TableGrid::TableGrid(const TableId& id, QWidget* parent) : QTableView(parent) {
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab and Shift+Tab pass on to the next and previous control, as everywhere else in the
+  // window; the arrow keys move between the cells. Tab walking the cells would wrap from
+  // a row's end into the next row, which moves the current frame, and keep the keyboard
+  // inside the grid.
+  setTabKeyNavigation(false);
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setWordWrap(false);

@@ -91,8 +91,9 @@ class CellPainter : public QStyledItemDelegate {
 // selection; the wheel over the frame column moves the current row one per notch, the
 // table scrolling with it; a left click on a frame in the frame column selects its row
 // as a click on a value cell does; a left click on a title selects nothing and is
-// reported. The
-// corner above the frame column holds the frames/time radio pair.
+// reported. Tab and Shift+Tab leave the grid for the next and previous control; the
+// arrow keys move inside it. The corner above the frame column holds the frames/time
+// radio pair.
 class TableGrid : public QTableView {
   Q_OBJECT
  public:

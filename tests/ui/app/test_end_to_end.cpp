@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,6 +58,7 @@
 #include "ui/tables/chart_tab_table.h"
 #include "ui/tables/sector_table.h"
 #include "ui/tables/sector_table_title.h"
+#include "ui/tables/table_grid.h"
 #include "ui/tables/table_panel.h"
 #include "ui/tables/tables_page.h"
 
@@ -169,6 +172,8 @@ class EndToEndTest : public QObject {
   void chartsFitTheirColumnAfterAPageSwitch();
   void aChoiceFromAColumnMenuLeavesNoDottedLine();
   void aSingleColumnKeepsItsRoomInTheSmallestWindow();
+  void aLogThatFailedToLoadIsNotNamedAsLoaded();
+  void tabLeavesEveryTableGrid();
 };
 
 void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
@@ -1612,6 +1617,155 @@ void EndToEndTest::aSingleColumnKeepsItsRoomInTheSmallestWindow() {
   w.resize(1280, 760);
   QApplication::processEvents();
   QTRY_COMPARE(split->sizes()[0], split->width() - 506);
+}
+
+// A load of an empty file or of random bytes with the profile of the sample fails and
+// empties every view: the caption keeps the profile and says that the file was not loaded.
+// The next load that succeeds names its log as before.
+void EndToEndTest::aLogThatFailedToLoadIsNotNamedAsLoaded() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  const QString caption = QString::fromUtf8("Korvanta, v.1.5.4. Профиль: Bosch ME17.9.7 (ВАЗ) -> ВАЗ,   лог");
+  QCOMPARE(w.windowTitle(), caption + ": " + p.logFile + ".");
+  const QString empty = p.dir.filePath("empty.log");
+  const QString noise = p.dir.filePath("noise.log");
+  QVERIFY(QFile(empty).open(QIODevice::WriteOnly));
+  {
+    QFile f(noise);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QByteArray bytes(4096, Qt::Uninitialized);
+    quint32 x = 2463534242u;
+    for (char& b : bytes) {
+      x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+      b = static_cast<char>(x & 0xFF);
+    }
+    f.write(bytes);
+  }
+  auto* path = child<QLineEdit>(&w, "ELogTime1");
+  auto* load = child<QPushButton>(&w, "BZagrLogTime1");
+  for (const QString& bad : {empty, noise}) {
+    p.errors.clear();
+    path->setText(bad);
+    load->click();
+    QCOMPARE(p.errors.size(), 1);  // the load failed and said so
+    QVERIFY(!w.session().hasFrames());
+    QCOMPARE(w.windowTitle(), caption + QString::fromUtf8(" не загружен: ") + bad + ".");
+
+    p.errors.clear();
+    path->setText(p.logFile);
+    load->click();
+    QVERIFY2(p.errors.isEmpty(), qPrintable(p.errors.join("|")));
+    QVERIFY(w.session().hasFrames());
+    QCOMPARE(w.windowTitle(), caption + ": " + p.logFile + ".");
+  }
+}
+
+// Tab and Shift+Tab leave every grid for the next and previous control, as they do
+// everywhere else in the window, and never move the current frame: on each table page the
+// keys pass through every table, and back again in the opposite order; in each chart
+// tab's table likewise. The arrow keys still move inside a grid.
+void EndToEndTest::tabLeavesEveryTableGrid() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  p.inSelectionWindow = [&](QDialog& d) {
+    child<QPushButton>(&d, "ButEbuUnCheck")->click();
+    auto* list = child<QAbstractItemView>(&d, "ChEbu");
+    for (int r : {1, 2, 3}) clickRow(list, r);
+    child<QPushButton>(&d, "ButEbuOk")->click();
+  };
+  child<QSlider>(&w, "Track")->setValue(741);
+  QTRY_COMPARE(w.session().currentFrame(), 741);
+
+  const std::array<QWidget*, 3> chartPages{w.chartRow(0), w.chartRow(1), w.multiChartPage()};
+  const std::array<QTabWidget*, 3> choosers{w.chartRow(0)->chooserPages(), w.chartRow(1)->chooserPages(),
+                                            w.multiChartPage()->chooserPages()};
+  // A chart tab's table, on its chooser's page "Таблица", given a free set of its own; the
+  // chooser shows while the chart row has at most one column, so before the sectors are chosen.
+  const auto chartTable = [&](int t) {
+    return [&w, &chartPages, &choosers, t] {
+      w.pageAll()->setCurrentWidget(chartPages[static_cast<std::size_t>(t - 1)]);
+      choosers[static_cast<std::size_t>(t - 1)]->setCurrentWidget(w.chartTable(t));
+      QApplication::processEvents();
+      child<QPushButton>(&w, QString("BTbl0%1").arg(t))->click();
+      return static_cast<QWidget*>(w.chartTable(t));
+    };
+  };
+  // A table page, its sector tables given three parameters each by their "...".
+  const auto tablePage = [&](int index, std::vector<int> sectors) {
+    return [&w, index, sectors] {
+      w.pageAll()->setCurrentIndex(index);
+      QApplication::processEvents();
+      for (int s : sectors) child<QToolButton>(&w, QString("ButScrTbl1_%1").arg(s))->click();
+      return w.pageAll()->currentWidget();
+    };
+  };
+  struct Case {
+    const char* road;
+    std::function<QWidget*()> show;  // shows the tables; the walk stays in what it returns
+    const char* first;               // the first stop, where the walk starts
+    QStringList grids;               // the grids the walk passes, in order
+  };
+  const std::vector<Case> cases{
+      {"chart tab table 1", chartTable(1), "CBox27_1", {"GTbl01"}},
+      {"chart tab table 2", chartTable(2), "CBox27_2", {"GTbl02"}},
+      {"chart tab table 3", chartTable(3), "CBox27_3", {"GTbl03"}},
+      {"Таблицы (верх)", tablePage(5, {1, 2, 3}), "ButScrTbl1_1", {"GTbl1_1", "GTbl1_2", "GTbl1_3"}},
+      {"Таблицы (низ)", tablePage(6, {4, 5, 6}), "ButScrTbl1_4", {"GTbl1_4", "GTbl1_5", "GTbl1_6"}},
+      {"Общая таблица", tablePage(7, {}), "CBoxTbl_All", {"GTbl_All"}},
+  };
+  const auto focused = [] { return QApplication::focusWidget(); };
+  for (const Case& c : cases) {
+    QWidget* scope = c.show();
+    QApplication::processEvents();
+    QApplication::setActiveWindow(&w);  // the selection window has closed
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(w.session().currentFrame(), 741);
+    child<QWidget>(&w, c.first)->setFocus(Qt::TabFocusReason);
+    QStringList forward;
+    while (focused() && scope->isAncestorOf(focused()) && forward.size() < 60) {
+      forward << focused()->objectName();
+      QTest::keyClick(focused(), Qt::Key_Tab);
+    }
+    const QString walk = QString(c.road) + ": " + forward.join(",");
+    QVERIFY2(w.session().currentFrame() == 741, qPrintable(walk));
+    QStringList gridsReached;
+    for (int i = 0; i < forward.size(); ++i) {
+      if (!forward[i].startsWith("GTbl")) continue;
+      gridsReached << forward[i];
+      // The next stop after a grid is its frames radio, over its frame column.
+      auto* grid = child<TableGrid>(&w, forward[i]);
+      QVERIFY2(i + 1 < forward.size() && forward[i + 1] == grid->framesRadio()->objectName(),
+               qPrintable(walk));
+    }
+    QVERIFY2(gridsReached == c.grids, qPrintable(walk));
+
+    // Back from the last stop: the same stops in the opposite order.
+    child<QWidget>(&w, forward.last())->setFocus(Qt::TabFocusReason);
+    QStringList backward;
+    while (focused() && scope->isAncestorOf(focused()) && backward.size() < 60) {
+      backward.prepend(focused()->objectName());
+      QTest::keyClick(focused(), Qt::Key_Backtab);
+    }
+    QVERIFY2(backward == forward, qPrintable(QString(c.road) + ": " + backward.join(",")));
+    QVERIFY2(w.session().currentFrame() == 741, c.road);
+
+    // The arrow keys move the cell: down a row (the frame follows), up, and right a column.
+    for (const QString& name : c.grids) {
+      auto* grid = child<TableGrid>(&w, name);
+      grid->setFocus(Qt::TabFocusReason);
+      const QModelIndex at = grid->currentIndex();
+      QVERIFY2(at.row() == 741, qPrintable(name));
+      QTest::keyClick(grid, Qt::Key_Down);
+      QVERIFY2(grid->currentIndex().row() == 742 && w.session().currentFrame() == 742, qPrintable(name));
+      QTest::keyClick(grid, Qt::Key_Up);
+      QVERIFY2(w.session().currentFrame() == 741, qPrintable(name));
+      QTest::keyClick(grid, Qt::Key_Right);
+      QVERIFY2(grid->currentIndex().column() == at.column() + 1 && grid->currentIndex().row() == 741,
+               qPrintable(name));
+    }
+  }
 }
 
 QTEST_MAIN(EndToEndTest)
