@@ -97,43 +97,6 @@ bool folderClosedToOthers(const struct stat& folder) {
          (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-LinkTarget followOwnLinks(const fs::path& path) {
-  LinkTarget out;
-  out.target = path;
-  fs::path at = path;
-  // As many links in a row as the system itself follows.
-  for (int hop = 0; hop < 40; ++hop) {
-    struct stat lst {};
-    if (::lstat(at.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) {
-      out.target = at;
-      return out;
-    }
-    if (lst.st_uid != ::geteuid()) {
-      out.verdict = LinkVerdict::ForeignLink;
-      out.refusedLink = at;
-      return out;
-    }
-    const fs::path folder = at.has_parent_path() ? at.parent_path() : fs::path(".");
-    struct stat fst {};
-    if (::stat(folder.c_str(), &fst) != 0 || !folderClosedToOthers(fst)) {
-      out.verdict = LinkVerdict::SharedFolder;
-      out.refusedLink = at;
-      return out;
-    }
-    std::error_code ec;
-    const fs::path next = fs::read_symlink(at, ec);
-    if (ec) {
-      out.target = at;
-      return out;
-    }
-    at = next.is_absolute() ? next : (folder / next).lexically_normal();
-    out.verdict = LinkVerdict::OwnLink;
-  }
-  out.verdict = LinkVerdict::Loop;
-  out.refusedLink = path;
-  return out;
-}
-
 namespace {
 
 constexpr int kMaxLinks = 40;  // as many links in a row as the system itself follows

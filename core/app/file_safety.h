@@ -70,7 +70,7 @@ int createLockedTemporary(int folderFd, std::string_view prefix, std::string_vie
 // that holds it is the user's (or the superuser's) and nobody else may write in it: a
 // link another user made, or one that another user could have put in place of the
 // user's own (a shared folder, a group folder, a sticky temporary folder), may point at
-// any file of the user's. Every link of a chain is judged so.
+// any file of the user's. Every link of a chain is judged so (holdFolderOf below).
 enum class LinkVerdict {
   NotALink,      // the name is no link (or names nothing): it is the file itself
   OwnLink,       // links of the user's own in folders of the user's: `target` is written
@@ -78,13 +78,6 @@ enum class LinkVerdict {
   SharedFolder,  // `refusedLink` lies in a folder others may write
   Loop,          // too many links in a row
 };
-struct LinkTarget {
-  LinkVerdict verdict = LinkVerdict::NotALink;
-  std::filesystem::path target;       // the file written: the name itself, or the chain's end
-  std::filesystem::path refusedLink;  // the link judged unsafe
-  bool followable() const { return verdict == LinkVerdict::NotALink || verdict == LinkVerdict::OwnLink; }
-};
-LinkTarget followOwnLinks(const std::filesystem::path& path);
 // Whether a folder (stat, links followed) is the user's or the superuser's and gives no
 // one else the right to write in it.
 bool folderClosedToOthers(const struct stat& folder);
@@ -93,10 +86,10 @@ bool folderClosedToOthers(const struct stat& folder);
 // folder) and kept open, for a writer that must write in the folder it judged whatever
 // is renamed or linked along the path afterwards: every later look at the name, the
 // temporary file and the rename go through `folder`, never through the path again.
-// Every symbolic link on the way, in the folders as in the last part, is judged as
-// followOwnLinks judges one: followed only when it is the user's own (or the
-// superuser's in a folder of the superuser's, which nobody else can have made) and its
-// folder is closed to others; the first link refused ends the walk.
+// Every symbolic link on the way, in the folders as in the last part, is judged so:
+// followed only when it is the user's own (or the superuser's in a folder of the
+// superuser's, which nobody else can have made) and its folder is closed to others; the
+// first link refused ends the walk.
 // Whether a walk that failed with `error` could not be made at all (a descriptor
 // shortage, an I/O error, a folder closed to the user), as against a path that leads
 // nowhere or elsewhere: any error but "no such file", "not a folder" and "a link".
@@ -128,8 +121,8 @@ HeldName holdFolder(const std::filesystem::path& folder);
 
 // A file's new content, written beside it and put in its place only once it is whole:
 // a temporary file made in an open folder (createLockedTemporary, readable by the user
-// alone while it is written), its bytes on the disk, then its mode, and only then
-// renamed over the name in that same folder, never through a path. The temporary file
+// alone while it is written), given its mode and its bytes put on the disk, and only
+// then renamed over the name in that same folder, never through a path. The temporary file
 // is removed when the writer goes without having replaced the name.
 class ReplacementWriter {
  public:

@@ -222,7 +222,6 @@ IniFile::Place IniFile::place() const {
     p.refusedPlace = link.refusedLink;
     return p;
   }
-  p.throughLink = true;
   p.path = link.target;
   // A link to nothing, or one whose way cannot be walked, names no file: none is made at its end.
   if (!link.held() || ::fstatat(link.folder.get(), link.leaf.c_str(), &p.st, AT_SYMLINK_NOFOLLOW) != 0) {

@@ -10,11 +10,11 @@
 // garbage lines, lines before the first section and the order of everything
 // are kept as they are. With a section or key given twice, the first counts.
 //
-// The folder that holds the file is walked once, when the object is made (every
-// symbolic link on the way judged as the CSV export judges one, app::holdFolderOf), and
-// held open for the object's life: every read and write goes through that folder,
-// never through its path again, so a folder of the path renamed or swapped for a link
-// afterwards never takes a setting elsewhere, nor gives one.
+// The folder that holds the file is walked once, when the object is made or by the
+// caller that hands it over (every symbolic link on the way judged as the CSV export
+// judges one, app::holdFolderOf), and held open for the object's life: every read and write goes through that
+// folder, never through its path again, so a folder of the path renamed or swapped for a link afterwards
+// never takes a setting elsewhere, nor gives one.
 //
 // Every write locks the file's folder (flock on the folder itself, so no lock
 // file stays beside the settings), re-reads the file, applies its one change
@@ -156,7 +156,6 @@ class IniFile {
     UniqueFd linkFolder;         // the folder a link leads to, while the place is used
     std::string leaf;            // the file's name in `folder`
     std::filesystem::path path;  // the file, as the user knows it
-    bool throughLink = false;    // the name is a link followed
     bool found = false;          // the file exists: `st` is its lstat
     struct stat st {};
     IniWriteRefusal refusal = IniWriteRefusal::None;  // why the file cannot be reached

@@ -14,7 +14,7 @@
 // export removes the unlocked ones a killed export left behind in its folder, whatever
 // their age. A symbolic link stays a link and the file it points at is replaced, but
 // only a link of the user's own in a folder nobody else may write (the rule of the
-// settings writer, app::followOwnLinks), and that rule holds for every link on the
+// settings writer, app::holdFolderOf), and that rule holds for every link on the
 // path, in the folders as in the last part: one planted by another user in a shared
 // folder may point at any file of the user's. The folder judged is held open from the
 // check to the rename, and the name is looked at again just before the rename.
