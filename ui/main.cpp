@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,11 @@ int main(int argc, char** argv) {
   korvanta::ui::installRussianTranslations(app);
 
   korvanta::ui::StartUpOptions options;
-  const auto folder = korvanta::app::programFolder(korvanta::app::executablePath());
-  options.programFolder = folder.string();
-  options.settingsPath = korvanta::app::settingsFilePath(folder).string();
+  // Judged once and held for the run: the settings file is read and written in this folder.
+  auto folder = korvanta::app::holdProgramFolder(korvanta::app::executablePath());
+  options.programFolder = folder.path.string();
+  options.settingsPath = korvanta::app::settingsFilePath(folder.path).string();
+  options.settingsFolder = std::make_shared<korvanta::app::UniqueFd>(std::move(folder.folder));
   for (int i = 1; i < argc; ++i) options.arguments.emplace_back(argv[i]);
 
   korvanta::ui::MainWindow w(options);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <deque>
 #include <random>
 
@@ -96,43 +97,6 @@ bool folderClosedToOthers(const struct stat& folder) {
          (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-LinkTarget followOwnLinks(const fs::path& path) {
-  LinkTarget out;
-  out.target = path;
-  fs::path at = path;
-  // As many links in a row as the system itself follows.
-  for (int hop = 0; hop < 40; ++hop) {
-    struct stat lst {};
-    if (::lstat(at.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) {
-      out.target = at;
-      return out;
-    }
-    if (lst.st_uid != ::geteuid()) {
-      out.verdict = LinkVerdict::ForeignLink;
-      out.refusedLink = at;
-      return out;
-    }
-    const fs::path folder = at.has_parent_path() ? at.parent_path() : fs::path(".");
-    struct stat fst {};
-    if (::stat(folder.c_str(), &fst) != 0 || !folderClosedToOthers(fst)) {
-      out.verdict = LinkVerdict::SharedFolder;
-      out.refusedLink = at;
-      return out;
-    }
-    std::error_code ec;
-    const fs::path next = fs::read_symlink(at, ec);
-    if (ec) {
-      out.target = at;
-      return out;
-    }
-    at = next.is_absolute() ? next : (folder / next).lexically_normal();
-    out.verdict = LinkVerdict::OwnLink;
-  }
-  out.verdict = LinkVerdict::Loop;
-  out.refusedLink = path;
-  return out;
-}
-
 namespace {
 
 constexpr int kMaxLinks = 40;  // as many links in a row as the system itself follows
@@ -162,9 +126,9 @@ void prependParts(std::deque<std::string>& pending, const std::string& text) {
   pending.insert(pending.begin(), parts.begin(), parts.end());
 }
 
-}  // namespace
-
-HeldName holdFolderOf(const fs::path& path) {
+// The walk of holdFolderOf, a relative path starting in `from` (`fromPath`), or in the
+// working folder when `from` is AT_FDCWD.
+HeldName walkToFolderOf(int from, const fs::path& fromPath, const fs::path& path) {
   HeldName out;
   const std::string text = path.string();
   // `shown` is the held folder's path with every link replaced by what it leads to, so
@@ -172,16 +136,20 @@ HeldName holdFolderOf(const fs::path& path) {
   fs::path shown;
   UniqueFd at;
   // Moves `at` to the folder `next` names its parts from: the root for an absolute
-  // text, the working folder for a relative path given, the link's own folder for a
+  // text, the starting folder for a relative path given, the link's own folder for a
   // relative link.
   const auto startFrom = [&](const std::string& next) {
     if (!next.empty() && next.front() == '/') {
       at = openFolderAt(AT_FDCWD, "/");
       shown = "/";
     } else if (!at.valid()) {
-      at = openFolderAt(AT_FDCWD, ".");
-      std::error_code ec;
-      shown = fs::current_path(ec);
+      at = openFolderAt(from, ".");
+      if (from == AT_FDCWD) {
+        std::error_code ec;
+        shown = fs::current_path(ec);
+      } else {
+        shown = fromPath;
+      }
     }
     return at.valid();
   };
@@ -248,6 +216,88 @@ HeldName holdFolderOf(const fs::path& path) {
   out.target = out.leaf == "." ? shown : shown / out.leaf;
   out.folder = std::move(at);
   return out;
+}
+
+}  // namespace
+
+HeldName holdFolderOf(const fs::path& path) { return walkToFolderOf(AT_FDCWD, {}, path); }
+
+HeldName holdFolderOf(int from, const fs::path& fromPath, const fs::path& path) {
+  return walkToFolderOf(from, fromPath, path);
+}
+
+HeldName holdFolder(const fs::path& folder) {
+  HeldName out = holdFolderOf(folder);
+  if (!out.held()) return out;
+  // The last part is no link (the walk followed or refused it): one that took its place
+  // since is not followed.
+  UniqueFd self = openFolderAt(out.folder.get(), out.leaf.c_str());
+  if (!self.valid()) {
+    out.error = errno;
+    out.folder.reset();
+    return out;
+  }
+  out.folder = std::move(self);
+  out.leaf.clear();
+  return out;
+}
+
+bool ReplacementWriter::open(int folder, std::string_view prefix, std::string_view suffix) {
+  abandon();
+  folder_ = folder;
+  replaced_ = false;
+  // Private from the start: it may hold the new content of a private file.
+  file_ = UniqueFd(createLockedTemporary(folder, prefix, suffix, 0600, name_));
+  return file_.valid();
+}
+
+bool ReplacementWriter::write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(file_.get(), bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool ReplacementWriter::finish(mode_t mode) {
+  return ::fchmod(file_.get(), mode) == 0 && ::fsync(file_.get()) == 0;
+}
+
+bool ReplacementWriter::replace(const std::string& leaf) {
+  if (::renameat(folder_, name_.c_str(), folder_, leaf.c_str()) != 0) return false;
+  replaced_ = true;
+  if (::close(file_.release()) != 0) return false;
+  // The new name on the disk too; a folder that cannot be opened for it keeps the
+  // system's own pace.
+  const UniqueFd folder(::openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.valid()) ::fsync(folder.get());
+  return true;
+}
+
+void ReplacementWriter::abandon() {
+  // Removed while still locked: a cleaner never finds it unlocked under its name.
+  if (file_.valid() && !replaced_) ::unlinkat(folder_, name_.c_str(), 0);
+  file_.reset();
+}
+
+mode_t currentUmask() {
+  // Read from /proc, which leaves it untouched; where /proc does not tell, set and set
+  // back at once (the program writes no file from another thread).
+  if (FILE* f = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned value = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, f)) found = std::sscanf(line, "Umask: %o", &value) == 1;
+    std::fclose(f);
+    if (found) return static_cast<mode_t>(value & 0777);
+  }
+  const mode_t m = ::umask(022);
+  ::umask(m);
+  return m;
 }
 
 bool isTemporaryName(std::string_view name, std::string_view prefix, std::string_view suffix) {

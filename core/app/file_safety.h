@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -69,7 +70,7 @@ int createLockedTemporary(int folderFd, std::string_view prefix, std::string_vie
 // that holds it is the user's (or the superuser's) and nobody else may write in it: a
 // link another user made, or one that another user could have put in place of the
 // user's own (a shared folder, a group folder, a sticky temporary folder), may point at
-// any file of the user's. Every link of a chain is judged so.
+// any file of the user's. Every link of a chain is judged so (holdFolderOf below).
 enum class LinkVerdict {
   NotALink,      // the name is no link (or names nothing): it is the file itself
   OwnLink,       // links of the user's own in folders of the user's: `target` is written
@@ -77,13 +78,6 @@ enum class LinkVerdict {
   SharedFolder,  // `refusedLink` lies in a folder others may write
   Loop,          // too many links in a row
 };
-struct LinkTarget {
-  LinkVerdict verdict = LinkVerdict::NotALink;
-  std::filesystem::path target;       // the file written: the name itself, or the chain's end
-  std::filesystem::path refusedLink;  // the link judged unsafe
-  bool followable() const { return verdict == LinkVerdict::NotALink || verdict == LinkVerdict::OwnLink; }
-};
-LinkTarget followOwnLinks(const std::filesystem::path& path);
 // Whether a folder (stat, links followed) is the user's or the superuser's and gives no
 // one else the right to write in it.
 bool folderClosedToOthers(const struct stat& folder);
@@ -92,10 +86,17 @@ bool folderClosedToOthers(const struct stat& folder);
 // folder) and kept open, for a writer that must write in the folder it judged whatever
 // is renamed or linked along the path afterwards: every later look at the name, the
 // temporary file and the rename go through `folder`, never through the path again.
-// Every symbolic link on the way, in the folders as in the last part, is judged as
-// followOwnLinks judges one: followed only when it is the user's own (or the
-// superuser's in a folder of the superuser's, which nobody else can have made) and its
-// folder is closed to others; the first link refused ends the walk.
+// Every symbolic link on the way, in the folders as in the last part, is judged so:
+// followed only when it is the user's own (or the superuser's in a folder of the
+// superuser's, which nobody else can have made) and its folder is closed to others; the
+// first link refused ends the walk.
+// Whether a walk that failed with `error` could not be made at all (a descriptor
+// shortage, an I/O error, a folder closed to the user), as against a path that leads
+// nowhere or elsewhere: any error but "no such file", "not a folder" and "a link".
+inline bool walkCouldNotBeMade(int error) {
+  return error != 0 && error != ENOENT && error != ENOTDIR && error != ELOOP;
+}
+
 struct HeldName {
   LinkVerdict verdict = LinkVerdict::NotALink;  // OwnLink when any link was followed
   UniqueFd folder;                              // the folder holding `leaf` (O_PATH), while held()
@@ -106,8 +107,56 @@ struct HeldName {
   int error = 0;                                // why a folder on the way could not be opened
   bool followable() const { return verdict == LinkVerdict::NotALink || verdict == LinkVerdict::OwnLink; }
   bool held() const { return folder.valid(); }
+  bool walkFailed() const { return walkCouldNotBeMade(error); }
 };
 HeldName holdFolderOf(const std::filesystem::path& path);
+// The same for a relative `path` walked from the open folder `from` (whose path is
+// `fromPath`, for the names the walk gives back) rather than the working folder.
+HeldName holdFolderOf(int from, const std::filesystem::path& fromPath, const std::filesystem::path& path);
+// The folder `folder` names, walked as holdFolderOf walks and then opened itself
+// (O_PATH) and held, for a writer that keeps writing in it: `folder` is that folder,
+// `leaf` is empty and `target` its path without links. A missing folder or something
+// other than a folder at its end leaves nothing held, with the error.
+HeldName holdFolder(const std::filesystem::path& folder);
+
+// A file's new content, written beside it and put in its place only once it is whole:
+// a temporary file made in an open folder (createLockedTemporary, readable by the user
+// alone while it is written), given its mode and its bytes put on the disk, and only
+// then renamed over the name in that same folder, never through a path. The temporary file
+// is removed when the writer goes without having replaced the name.
+class ReplacementWriter {
+ public:
+  ReplacementWriter() = default;
+  ReplacementWriter(const ReplacementWriter&) = delete;
+  ReplacementWriter& operator=(const ReplacementWriter&) = delete;
+  ~ReplacementWriter() { abandon(); }
+
+  // Makes the temporary file `prefix` + six letters + `suffix` in `folder`, which the
+  // caller holds open for the writer's life. False with errno.
+  bool open(int folder, std::string_view prefix, std::string_view suffix);
+  // Appends bytes. False with errno.
+  bool write(std::string_view bytes);
+  // Gives the file `mode` and puts every byte on the disk: a crash from here on leaves
+  // the old file or the new. False with errno.
+  bool finish(mode_t mode);
+  // Renames the file over `leaf` in the folder, lets its lock go with the descriptor
+  // only then (a cleaner never sees it unlocked while it has its temporary name) and
+  // puts the new name on the disk. False with errno when the rename failed (the
+  // temporary file stays until abandon()) or, after it, the file could not be closed.
+  bool replace(const std::string& leaf);
+  bool replaced() const { return replaced_; }
+  // Removes the temporary file, unless it has replaced the name.
+  void abandon();
+
+ private:
+  int folder_ = -1;
+  UniqueFd file_;
+  std::string name_;
+  bool replaced_ = false;
+};
+
+// The process's umask, left as it is.
+mode_t currentUmask();
 
 // Whether `name` is one createLockedTemporary made with `prefix` and `suffix`.
 bool isTemporaryName(std::string_view name, std::string_view prefix, std::string_view suffix);

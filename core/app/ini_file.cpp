@@ -18,25 +18,6 @@ using text::trim1251;
 
 namespace {
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  int release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
-
 enum class Kind { Other, Section, Key };
 
 struct Parsed {
@@ -161,15 +142,13 @@ long long mtimeNs(const struct stat& st) {
 
 enum class ReadResult { Read, Missing, NotAFile, TooLarge, Failed };
 
-// Whether a read follows a link at the path's last step.
-enum class LastStepLink { Follow, Refuse };
-
-// Reads the whole file without waiting on it. A missing file is empty.
-ReadResult readWhole(const fs::path& path, std::string& content, struct stat& st, LastStepLink link) {
+// Reads the whole file `leaf` of `folder` without waiting on it, never through a link
+// (one that took the name's place since it was looked at reads as no file). A missing
+// file is empty.
+ReadResult readWhole(int folder, const std::string& leaf, std::string& content, struct stat& st) {
   content.clear();
-  const int noFollow = link == LastStepLink::Refuse ? O_NOFOLLOW : 0;
-  const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | noFollow));
-  if (fd.get() < 0) {
+  const UniqueFd fd(::openat(folder, leaf.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
+  if (!fd.valid()) {
     if (errno == ENOENT) return ReadResult::Missing;
     return errno == ELOOP || errno == ENXIO ? ReadResult::NotAFile : ReadResult::Failed;
   }
@@ -193,42 +172,69 @@ ReadResult readWhole(const fs::path& path, std::string& content, struct stat& st
 
 std::string lowered(std::string_view s) { return text::lowerCase1251(trim1251(s)); }
 
-bool writeAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-void syncFolder(const fs::path& folder) {
-  const Fd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.get() >= 0) ::fsync(fd.get());
-}
-
-// Temporary files are only ever made under the lock, so any found while
-// holding it were left by a copy that died mid-write.
-void removeStaleTemporaries(const fs::path& target) {
-  const std::string prefix = target.filename().string() + ".tmp";
-  std::error_code ec;
-  fs::directory_iterator it(target.parent_path().empty() ? fs::path(".") : target.parent_path(), ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
-      std::error_code rec;
-      fs::remove(it->path(), rec);
-    }
-  }
-}
-
 }  // namespace
 
-IniFile::IniFile(fs::path path) : path_(std::move(path)) {}
+IniFile::IniFile(fs::path path) : path_(std::move(path)) {
+  leaf_ = path_.filename().string();
+  folderPath_ = path_.parent_path();
+  HeldName held = holdFolder(folderPath_.empty() ? fs::path(".") : folderPath_);
+  if (held.held()) {
+    folder_ = std::move(held.folder);
+    folderPath_ = held.target;
+  } else if (!held.followable()) {
+    unheld_ = held.verdict == LinkVerdict::Loop ? IniWriteRefusal::NotAFile : IniWriteRefusal::ForeignLink;
+    unheldPlace_ = held.refusedLink;
+  } else {
+    unheld_ = IniWriteRefusal::Failed;
+    unheldPlace_ = folderPath_;
+  }
+}
+
+IniFile::IniFile(UniqueFd folder, fs::path path) : path_(std::move(path)), folder_(std::move(folder)) {
+  leaf_ = path_.filename().string();
+  folderPath_ = path_.parent_path();
+  if (!folder_.valid()) {
+    unheld_ = IniWriteRefusal::Failed;
+    unheldPlace_ = folderPath_;
+  }
+}
+
+IniFile::Place IniFile::place() const {
+  Place p;
+  if (!folder_.valid()) {
+    p.refusal = unheld_;
+    p.refusedPlace = unheldPlace_;
+    return p;
+  }
+  p.folder = folder_.get();
+  p.leaf = leaf_;
+  p.path = path_;
+  if (::fstatat(p.folder, p.leaf.c_str(), &p.st, AT_SYMLINK_NOFOLLOW) != 0) return p;
+  if (!S_ISLNK(p.st.st_mode)) {
+    p.found = true;
+    return p;
+  }
+  // A settings file kept elsewhere through a link: the link is judged in the held
+  // folder, and every link after it, as the walk judges them.
+  HeldName link = holdFolderOf(p.folder, folderPath_, leaf_);
+  if (!link.followable()) {
+    p.refusal = link.verdict == LinkVerdict::Loop ? IniWriteRefusal::NotAFile : IniWriteRefusal::ForeignLink;
+    p.refusedPlace = link.refusedLink;
+    return p;
+  }
+  p.path = link.target;
+  // A link to nothing, or one whose way cannot be walked, names no file: none is made at its end.
+  if (!link.held() || ::fstatat(link.folder.get(), link.leaf.c_str(), &p.st, AT_SYMLINK_NOFOLLOW) != 0) {
+    p.refusal = IniWriteRefusal::NotAFile;
+    p.refusedPlace = path_;
+    return p;
+  }
+  p.found = true;
+  p.linkFolder = std::move(link.folder);
+  p.folder = p.linkFolder.get();
+  p.leaf = std::move(link.leaf);
+  return p;
+}
 
 void IniFile::setCache(std::vector<Line> lines) const {
   cache_ = std::move(lines);
@@ -236,17 +242,17 @@ void IniFile::setCache(std::vector<Line> lines) const {
 }
 
 const std::vector<IniFile::Line>& IniFile::lines() const {
-  struct stat st {};
-  if (::stat(path_.c_str(), &st) != 0) {
+  const Place p = place();
+  if (!p.found) {
     setCache({});
     cacheStamp_.reset();
     return cache_;
   }
-  const Stamp now{st.st_dev, st.st_ino, st.st_size, mtimeNs(st)};
+  const Stamp now{p.st.st_dev, p.st.st_ino, p.st.st_size, mtimeNs(p.st)};
   if (cacheStamp_ && *cacheStamp_ == now) return cache_;
   std::string content;
   struct stat rst {};
-  if (readWhole(path_, content, rst, LastStepLink::Follow) != ReadResult::Read) {
+  if (readWhole(p.folder, p.leaf, content, rst) != ReadResult::Read) {
     setCache({});
     cacheStamp_.reset();
     return cache_;
@@ -435,32 +441,26 @@ bool IniFile::modify(const std::function<bool(std::vector<Line>&)>& change) {
   refusal_ = IniWriteRefusal::None;
   // A symbolic link (a settings file kept elsewhere) stays a link: write its target,
   // when the link is the user's own in a folder nobody else may write, and points at a file.
-  fs::path target = path_;
-  const LinkTarget link = followOwnLinks(path_);
-  if (!link.followable())
-    return refuse(
-        link.verdict == LinkVerdict::Loop ? IniWriteRefusal::NotAFile : IniWriteRefusal::ForeignLink,
-        link.refusedLink);
-  if (link.verdict == LinkVerdict::OwnLink) {
-    std::error_code ec;
-    target = fs::canonical(link.target, ec);
-    if (ec) return refuse(IniWriteRefusal::NotAFile, path_);
-  }
+  const Place p = place();
+  if (p.refusal != IniWriteRefusal::None) return refuse(p.refusal, p.refusedPlace);
+  const fs::path& target = p.path;
+  const fs::path folder = target.parent_path();
 
   // Writers take turns on a lock of the target's folder itself: the file's inode is
   // replaced by every write, and a lock file of its own would stay beside it.
-  const fs::path folder = target.parent_path();
-  const Fd lock(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (lock.get() < 0) return refuse(IniWriteRefusal::Failed, folder);
+  const UniqueFd lock(::openat(p.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!lock.valid()) return refuse(IniWriteRefusal::Failed, folder);
   while (::flock(lock.get(), LOCK_EX) != 0)
     if (errno != EINTR) return refuse(IniWriteRefusal::Failed, folder);
 
-  removeStaleTemporaries(target);
+  // Temporary files of writers that were killed: nobody holds them any more.
+  const std::string temporaryPrefix = p.leaf + ".tmp";
+  removeAbandonedTemporaries(p.folder, temporaryPrefix, "");
 
   std::string content;
   struct stat st {};
   // A file that exists but cannot be read is never overwritten with a guess.
-  const ReadResult read = readWhole(target, content, st, LastStepLink::Refuse);
+  const ReadResult read = readWhole(p.folder, p.leaf, content, st);
   if (read == ReadResult::NotAFile) return refuse(IniWriteRefusal::NotAFile, target);
   if (read == ReadResult::TooLarge) return refuse(IniWriteRefusal::TooLarge, target);
   if (read == ReadResult::Failed) return refuse(IniWriteRefusal::Failed, target);
@@ -477,28 +477,26 @@ bool IniFile::modify(const std::function<bool(std::vector<Line>&)>& change) {
     cacheStamp_.reset();
     return true;
   }
-  const std::string out = joinLines(ls);
 
-  std::string tmp = target.string() + ".tmpXXXXXX";
-  Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));
-  if (fd.get() < 0) {
+  // The user's own file keeps its rights; any other (another user's, the superuser's
+  // for a user) gives none of them to the user's settings.
+  const mode_t mode =
+      existed && st.st_uid == ::geteuid() ? (st.st_mode & 07777) : (kSettingsFileMode & ~currentUmask());
+  ReplacementWriter out;
+  if (!out.open(p.folder, temporaryPrefix, "")) {
     const bool denied = errno == EACCES || errno == EPERM || errno == EROFS;
     return refuse(denied ? IniWriteRefusal::ReadOnlyFolder : IniWriteRefusal::Failed, folder);
   }
-  const auto discard = [&] {
-    ::unlink(tmp.c_str());
-    return refuse(IniWriteRefusal::Failed, target);
-  };
-  ::fchmod(fd.get(), existed ? (st.st_mode & 07777) : 0644);
-  if (!writeAll(fd.get(), out) || ::fsync(fd.get()) != 0 || ::close(fd.release()) != 0) return discard();
-  if (beforeReplace_ && !beforeReplace_()) return discard();
-  if (::rename(tmp.c_str(), target.c_str()) != 0) return discard();
-  syncFolder(target.parent_path());
+  if (!out.write(joinLines(ls)) || !out.finish(mode)) return refuse(IniWriteRefusal::Failed, target);
+  if (beforeReplace_ && !beforeReplace_()) return refuse(IniWriteRefusal::Failed, target);
+  // Once renamed, every byte is on the disk already: a close that fails after it
+  // leaves the new file in place.
+  if (!out.replace(p.leaf) && !out.replaced()) return refuse(IniWriteRefusal::Failed, target);
 
   setCache(std::move(ls));
   cacheStamp_.reset();
   struct stat nst {};
-  if (::stat(path_.c_str(), &nst) == 0)
+  if (::fstatat(p.folder, p.leaf.c_str(), &nst, AT_SYMLINK_NOFOLLOW) == 0)
     cacheStamp_ = Stamp{nst.st_dev, nst.st_ino, nst.st_size, mtimeNs(nst)};
   return true;
 }

@@ -10,24 +10,35 @@
 // garbage lines, lines before the first section and the order of everything
 // are kept as they are. With a section or key given twice, the first counts.
 //
+// The folder that holds the file is walked once, when the object is made or by the
+// caller that hands it over (every symbolic link on the way judged as the CSV export
+// judges one, app::holdFolderOf), and held open for the object's life: every read and write goes through that
+// folder, never through its path again, so a folder of the path renamed or swapped for a link afterwards
+// never takes a setting elsewhere, nor gives one.
+//
 // Every write locks the file's folder (flock on the folder itself, so no lock
 // file stays beside the settings), re-reads the file, applies its one change
 // and replaces the file atomically (temporary file in the same folder, fsync,
 // rename), so two running copies interleave their writes without losing any,
 // and a crash leaves either the old or the new file. Reads take no lock: a reader sees one whole file or the
 // other. Each read of a changed file indexes its sections and keys once, so a look-up
-// does not walk the file.
+// does not walk the file. The new file keeps the rights of the file it replaces when
+// that file is the user's own, and otherwise takes the rights the program gives its
+// settings file (kSettingsFileMode less the umask): never those of another user's file.
 //
 // A write never reaches a file its mode makes read-only for the user (the superuser
 // included), a file with other hard links (replacing it would break them), anything
 // but a regular file, or a file larger than kMaxIniFileBytes. A symbolic link stays a
-// link and its target is written, but only a link of the user's own in a folder nobody
-// else may write: one planted by another user may point at any of the user's files.
-// A UTF-8 byte order mark that an editor put at the start of the file is read past and kept. Reads open the
-// file without waiting (a FIFO gives nothing) and read at most kMaxIniFileBytes.
+// link and its target is written (and read), but only a link of the user's own in a
+// folder nobody else may write: one planted by another user may point at any of the
+// user's files, and reads as no file. A UTF-8 byte order mark that an editor put at the
+// start of the file is read past and kept. Reads open the file without waiting (a FIFO
+// gives nothing) and read at most kMaxIniFileBytes.
 //
 // One object is meant for one thread (the user-interface thread).
+#include <sys/stat.h>
 #include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -37,9 +48,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/app/file_safety.h"
+
 namespace korvanta::app {
 
 inline constexpr std::size_t kMaxIniFileBytes = 64u << 20;
+// The rights the program gives its settings file, less the umask: the user reads and
+// writes it, the others may read it.
+inline constexpr mode_t kSettingsFileMode = 0644;
 
 // Why a write did not reach the file.
 enum class IniWriteRefusal {
@@ -55,7 +71,13 @@ enum class IniWriteRefusal {
 
 class IniFile {
  public:
+  // The file `path` names; its folder is walked and held now. A folder that cannot be
+  // held (a link refused on the way, a folder missing) leaves a file with no sections
+  // whose every write is refused.
   explicit IniFile(std::filesystem::path path);
+  // The file `path` names in `folder`, the open folder of `path` that the caller judged
+  // and hands over (an invalid one is a folder that could not be held).
+  IniFile(UniqueFd folder, std::filesystem::path path);
 
   const std::filesystem::path& path() const { return path_; }
 
@@ -127,6 +149,19 @@ class IniFile {
     std::unordered_map<std::string, std::size_t> keys;
   };
 
+  // Where the file is now: the held folder and the name, or, for a name that is the
+  // user's own link, the folder and name it leads to, held for the one read or write.
+  struct Place {
+    int folder = -1;
+    UniqueFd linkFolder;         // the folder a link leads to, while the place is used
+    std::string leaf;            // the file's name in `folder`
+    std::filesystem::path path;  // the file, as the user knows it
+    bool found = false;          // the file exists: `st` is its lstat
+    struct stat st {};
+    IniWriteRefusal refusal = IniWriteRefusal::None;  // why the file cannot be reached
+    std::filesystem::path refusedPlace;
+  };
+  Place place() const;
   const std::vector<Line>& lines() const;
   const Index& index() const;
   void setCache(std::vector<Line> lines) const;
@@ -134,6 +169,11 @@ class IniFile {
   bool refuse(IniWriteRefusal why, const std::filesystem::path& place);
 
   std::filesystem::path path_;
+  UniqueFd folder_;                   // the folder holding the file, held since the object was made
+  std::string leaf_;                  // the file's name in it
+  std::filesystem::path folderPath_;  // the folder's path, for the names a link gives back
+  IniWriteRefusal unheld_ = IniWriteRefusal::None;  // why no folder is held
+  std::filesystem::path unheldPlace_;
   mutable std::vector<Line> cache_;
   mutable std::optional<Stamp> cacheStamp_;
   mutable std::optional<Index> index_;

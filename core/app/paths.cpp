@@ -44,23 +44,39 @@ bool ownPrivateFolder(const struct stat& st, uid_t uid) {
          (st.st_mode & S_IWUSR) != 0;
 }
 
-fs::path programFolder(const fs::path& executable, std::string_view xdgConfigHome, std::string_view home) {
-  if (!executable.empty()) {
+ProgramFolder holdProgramFolder(const fs::path& executable, std::string_view xdgConfigHome,
+                                std::string_view home) {
+  ProgramFolder out;
+  if (!executable.empty() && executable.has_parent_path()) {
     const fs::path folder = executable.parent_path();
+    // What is judged is the folder the walk opened, not a name looked up again.
+    HeldName held = holdFolder(folder);
     struct stat st {};
-    if (!folder.empty() && ::lstat(folder.c_str(), &st) == 0 && ownPrivateFolder(st, ::geteuid()) &&
-        ::access(folder.c_str(), W_OK) == 0)
-      return folder;
+    if (held.held() && ::fstat(held.folder.get(), &st) == 0 && ownPrivateFolder(st, ::geteuid()) &&
+        ::faccessat(held.folder.get(), ".", W_OK, 0) == 0) {
+      out.path = folder;
+      out.folder = std::move(held.folder);
+      return out;
+    }
   }
   fs::path config;
   if (!xdgConfigHome.empty() && xdgConfigHome.front() == '/')
     config = fs::path(std::string(xdgConfigHome));
   else
     config = (home.empty() ? homeFolder() : fs::path(std::string(home))) / ".config";
-  const fs::path folder = config / "korvanta";
+  out.path = config / "korvanta";
   std::error_code ec;
-  fs::create_directories(folder, ec);
-  return folder;
+  fs::create_directories(out.path, ec);
+  out.folder = std::move(holdFolder(out.path).folder);
+  return out;
+}
+
+ProgramFolder holdProgramFolder(const fs::path& executable) {
+  return holdProgramFolder(executable, environmentText("XDG_CONFIG_HOME"), environmentText("HOME"));
+}
+
+fs::path programFolder(const fs::path& executable, std::string_view xdgConfigHome, std::string_view home) {
+  return holdProgramFolder(executable, xdgConfigHome, home).path;
 }
 
 fs::path programFolder(const fs::path& executable) {

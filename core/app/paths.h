@@ -7,11 +7,19 @@
 // place keeps its settings beside it; in a shared folder another user could plant
 // links there in place of these files. Otherwise (an installed copy) it is
 // $XDG_CONFIG_HOME/korvanta, by default ~/.config/korvanta, created when needed.
+//
+// The folder is judged along its whole path, once, at start: every symbolic link on
+// the way is judged as the CSV export judges one (app::holdFolder), and the folder the
+// walk ends in is the one judged and opened. It is held open for the run, so that the
+// settings file is read and written in the folder judged even when a folder of the
+// path is renamed or swapped for a link afterwards.
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include <filesystem>
 #include <string_view>
+
+#include "core/app/file_safety.h"
 
 namespace korvanta::app {
 
@@ -24,6 +32,16 @@ std::filesystem::path executablePath();
 // Whether a folder whose lstat gave `st` may hold the program's files for the user
 // `uid`: a real folder (no link) owned by `uid`, writable by its owner and by no one else.
 bool ownPrivateFolder(const struct stat& st, uid_t uid);
+
+// The program folder judged at start, and that folder held open.
+struct ProgramFolder {
+  std::filesystem::path path;
+  UniqueFd folder;  // invalid when no folder could be held (a link refused on the way, none made)
+};
+ProgramFolder holdProgramFolder(const std::filesystem::path& executable, std::string_view xdgConfigHome,
+                                std::string_view home);
+// The same from the environment.
+ProgramFolder holdProgramFolder(const std::filesystem::path& executable);
 
 // The program folder for the given executable, from the environment.
 std::filesystem::path programFolder(const std::filesystem::path& executable);

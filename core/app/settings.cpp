@@ -100,18 +100,26 @@ bool SettingsStore::writeText(SettingId id, std::string_view value) {
   return file_ && k && file_->writeString(kSettingsSection, k->name, value);
 }
 
-std::unique_ptr<IniFile> openSettingsFile(const std::filesystem::path& path) {
+std::unique_ptr<IniFile> openSettingsFile(UniqueFd folder, const std::filesystem::path& path) {
+  if (!folder.valid()) return nullptr;
+  const std::string leaf = path.filename().string();
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
+  if (::fstatat(folder.get(), leaf.c_str(), &st, 0) != 0) {
     // O_EXCL without following: a link to nothing stays a link to nothing, its target
     // is never made here.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::openat(folder.get(), leaf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            kSettingsFileMode);
     if (fd < 0) return nullptr;
     ::close(fd);
-    if (::stat(path.c_str(), &st) != 0) return nullptr;
+    if (::fstatat(folder.get(), leaf.c_str(), &st, 0) != 0) return nullptr;
   }
   if (!S_ISREG(st.st_mode)) return nullptr;
-  return std::make_unique<IniFile>(path);
+  return std::make_unique<IniFile>(std::move(folder), path);
+}
+
+std::unique_ptr<IniFile> openSettingsFile(const std::filesystem::path& path) {
+  HeldName held = holdFolder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+  return openSettingsFile(std::move(held.folder), path);
 }
 
 std::string settingsNotSavedMessage(IniWriteRefusal why, std::string_view placeUtf8) {

@@ -212,10 +212,14 @@ class SettingsStore {
   IniFile* file_ = nullptr;
 };
 
-// Opens the settings file, creating it empty when it does not exist (never through
-// a symbolic link to nothing). Nothing when it neither exists nor could be created,
-// or is no regular file: the run goes on without
-// settings after the warning below.
+// Opens the settings file `path` in `folder`, the open folder of `path` judged at
+// start and held from then on for the run (every read and write goes through it),
+// creating the file empty, with kSettingsFileMode less the umask, when it does not
+// exist (never through a symbolic link to nothing). Nothing when the folder could not
+// be held, or the file neither exists nor could be created, or is no regular file: the
+// run goes on without settings after the warning below.
+std::unique_ptr<IniFile> openSettingsFile(UniqueFd folder, const std::filesystem::path& path);
+// The same with the folder of `path` walked and held now.
 std::unique_ptr<IniFile> openSettingsFile(const std::filesystem::path& path);
 
 // The warning shown once when a write of the settings file does not reach it (UTF-8,

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -124,38 +123,10 @@ void AppendRow(std::string& out, const intake::LoadedLog& log, const std::vector
   AppendCleaned(out, log.FrameValueTable[0].cell(row, 1), separator);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 std::string Cp(std::string_view utf8) { return text::utf8ToCp1251(utf8); }
 
 constexpr std::string_view kTemporaryPrefix = ".korvanta-export-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
-
-// The process's umask. Read from /proc, which leaves it untouched; where /proc does
-// not tell, set and set back at once (the program writes no file from another thread).
-mode_t CurrentUmask() {
-  if (FILE* f = std::fopen("/proc/self/status", "re")) {
-    char line[256];
-    unsigned value = 0;
-    bool found = false;
-    while (!found && std::fgets(line, sizeof line, f)) found = std::sscanf(line, "Umask: %o", &value) == 1;
-    std::fclose(f);
-    if (found) return static_cast<mode_t>(value & 0777);
-  }
-  const mode_t m = ::umask(022);
-  ::umask(m);
-  return m;
-}
 
 }  // namespace
 
@@ -276,14 +247,24 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// What a look at the chosen name found: whether it changed since the check, or the
+// error that kept the look from being made (a walk that could not be made tells
+// nothing of where the name leads, and is no change).
+struct Look {
+  bool changed = false;
+  int error = 0;
+};
+
 // Whether the chosen name, walked again by the same rules, still ends in the held
 // folder under the same leaf. Only compared: what is written goes through the held folder.
-bool PathStillLeadsToHeldFolder(const CsvExportTarget& t) {
+Look LookAlongThePath(const CsvExportTarget& t) {
   const app::HeldName now = app::holdFolderOf(t.path);
+  if (now.walkFailed()) return {false, now.error};
+  if (!now.followable() || !now.held() || now.leaf != t.leaf) return {true, 0};
   struct stat held {};
   struct stat found {};
-  return now.followable() && now.held() && now.leaf == t.leaf && ::fstat(t.folder.get(), &held) == 0 &&
-         ::fstat(now.folder.get(), &found) == 0 && SameFile(held, found);
+  if (::fstat(t.folder.get(), &held) != 0 || ::fstat(now.folder.get(), &found) != 0) return {false, errno};
+  return {!SameFile(held, found), 0};
 }
 
 // Whether the earlier file still stands under its name as the check saw it: the same
@@ -293,23 +274,26 @@ bool EarlierFileStandsAsItWas(const CsvExportTarget& t) {
   struct stat now {};
   if (::fstatat(t.folder.get(), t.leaf.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) return false;
   const struct stat& was = *t.seen;
-  return SameFile(now, was) && now.st_mode == was.st_mode && now.st_size == was.st_size &&
-         now.st_mtim.tv_sec == was.st_mtim.tv_sec && now.st_mtim.tv_nsec == was.st_mtim.tv_nsec &&
-         PathStillLeadsToHeldFolder(t);
+  if (!SameFile(now, was) || now.st_mode != was.st_mode || now.st_size != was.st_size ||
+      now.st_mtim.tv_sec != was.st_mtim.tv_sec || now.st_mtim.tv_nsec != was.st_mtim.tv_nsec)
+    return false;
+  const Look path = LookAlongThePath(t);
+  return !path.changed && path.error == 0;
 }
 
 // The look just before the rename: is the name in the held folder still what the check
 // saw (nothing, or the same single-named regular file, never the loaded file), and does
 // the chosen name still lead there?
-bool ChangedSinceTheCheck(const CsvExportTarget& t) {
+Look LastLook(const CsvExportTarget& t) {
   struct stat now {};
   if (::fstatat(t.folder.get(), t.leaf.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno != ENOENT || t.seen) return true;
+    if (app::walkCouldNotBeMade(errno)) return {false, errno};
+    if (errno != ENOENT || t.seen) return {true, 0};
   } else {
-    if (!t.seen || !SameFile(now, *t.seen) || !S_ISREG(now.st_mode) || now.st_nlink != 1) return true;
-    if (t.loaded && app::identityOf(now) == *t.loaded) return true;
+    if (!t.seen || !SameFile(now, *t.seen) || !S_ISREG(now.st_mode) || now.st_nlink != 1) return {true, 0};
+    if (t.loaded && app::identityOf(now) == *t.loaded) return {true, 0};
   }
-  return !PathStillLeadsToHeldFolder(t);
+  return LookAlongThePath(t);
 }
 
 // The error a target the check refused fails the write with.
@@ -356,19 +340,15 @@ CsvExportResult ExportCsvFile(const CsvExportTarget& target, const intake::Loade
 
   // Temporary files of exports that were killed: nobody holds them any more.
   app::removeAbandonedTemporaries(folder, kTemporaryPrefix, kTemporarySuffix);
-  std::string temp;
-  // A short name of its own, so any name the folder takes can be exported to. Private
-  // from the start: it may hold the new content of a private file.
-  const int fd = app::createLockedTemporary(folder, kTemporaryPrefix, kTemporarySuffix, 0600, temp);
-  if (fd < 0) {
+  // A short name of its own, so any name the folder takes can be exported to.
+  app::ReplacementWriter file;
+  if (!file.open(folder, kTemporaryPrefix, kTemporarySuffix)) {
     result.error = errno;
     result.earlierFileKept = EarlierFileStandsAsItWas(target);
     return result;
   }
-  bool open = true;
   auto give_up = [&](CsvExportStatus status, int error) {
-    ::unlinkat(folder, temp.c_str(), 0);
-    if (open) ::close(fd);
+    file.abandon();
     result.status = status;
     result.error = error;
     result.earlierFileKept = EarlierFileStandsAsItWas(target);
@@ -387,25 +367,27 @@ CsvExportResult ExportCsvFile(const CsvExportTarget& target, const intake::Loade
     AppendRow(buffer, log, columns, r, separator);
     buffer += kLineEnd;
     if (buffer.size() >= kFlushBytes) {
-      if (!WriteAll(fd, buffer)) return give_up(CsvExportStatus::Failed, errno);
+      if (!file.write(buffer)) return give_up(CsvExportStatus::Failed, errno);
       buffer.clear();
     }
     if (progress && (r + 1) % kProgressRows == 0 && !progress(r + 1, rows))
       return give_up(CsvExportStatus::Cancelled, 0);
   }
-  if (!WriteAll(fd, buffer)) return give_up(CsvExportStatus::Failed, errno);
+  if (!file.write(buffer)) return give_up(CsvExportStatus::Failed, errno);
   // Every byte on the disk before the name changes: a crash leaves the old file or the
   // new. The mode of the file replaced, or the usual one of a new file (0666 less the
   // umask), comes only now that the file is whole and about to take the name.
-  if (!replacing) mode = 0666 & ~CurrentUmask();
-  if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return give_up(CsvExportStatus::Failed, errno);
+  if (!replacing) mode = 0666 & ~app::currentUmask();
+  if (!file.finish(mode)) return give_up(CsvExportStatus::Failed, errno);
   // The name is looked at once more, as late as can be: whatever took its place or the
-  // place of a folder on its path while the question was open is never written over.
-  if (ChangedSinceTheCheck(target)) return give_up(CsvExportStatus::Changed, 0);
-  if (::renameat(folder, temp.c_str(), folder, leaf) != 0) return give_up(CsvExportStatus::Failed, errno);
-  open = false;
-  // The lock goes with the descriptor, after the rename: a cleaner never sees the file unlocked.
-  if (::close(fd) != 0) {
+  // place of a folder on its path while the question was open is never written over. A
+  // look that could not be made (too many open files, an I/O error) writes nothing
+  // either, and says why.
+  const Look look = LastLook(target);
+  if (look.error != 0) return give_up(CsvExportStatus::Failed, look.error);
+  if (look.changed) return give_up(CsvExportStatus::Changed, 0);
+  if (!file.replace(target.leaf)) {
+    if (!file.replaced()) return give_up(CsvExportStatus::Failed, errno);
     result.error = errno;
     return result;
   }
@@ -468,6 +450,10 @@ std::string CsvExportFailedMessage(std::string_view fileName, int error, bool ea
       break;
     case EFBIG:
       reason = "Файл больше, чем разрешено записывать этой программе (ограничение размера файла).";
+      break;
+    case EMFILE:
+    case ENFILE:
+      reason = "Слишком много открытых файлов.";
       break;
     default:
       reason = "Ошибка записи (код " + std::to_string(error) + ").";

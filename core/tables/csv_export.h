@@ -14,7 +14,7 @@
 // export removes the unlocked ones a killed export left behind in its folder, whatever
 // their age. A symbolic link stays a link and the file it points at is replaced, but
 // only a link of the user's own in a folder nobody else may write (the rule of the
-// settings writer, app::followOwnLinks), and that rule holds for every link on the
+// settings writer, app::holdFolderOf), and that rule holds for every link on the
 // path, in the folders as in the last part: one planted by another user in a shared
 // folder may point at any file of the user's. The folder judged is held open from the
 // check to the rename, and the name is looked at again just before the rename.
@@ -120,7 +120,9 @@ struct CsvExportResult {
 // the target's name there. Just before the rename the name is looked at once more, in
 // the held folder and along the path: when the path no longer leads to that folder,
 // or the name is no longer the file the check saw (a new file, a link, another hard
-// link, the loaded file), nothing is written and the status is Changed. On failure or
+// link, the loaded file), nothing is written and the status is Changed; when that look
+// cannot be made (too many open files, an I/O error), nothing is written either and
+// the status is Failed with the error that stopped it. On failure or
 // cancel the temporary file is removed and the target is as it was. A replaced file
 // keeps its permissions; a new one gets the usual ones. Only a New or Replace target
 // is written (any other fails as the path overload below says).

@@ -21,6 +21,10 @@ if [ "$(id -u)" -eq 0 ]; then
   ln -s ../docs "$work/foreign/to-docs-2"
   ln -s ../logs "$work/foreign/to-logs"
   ln -s ../../docs/notes.txt "$work/foreign/to-notes"
+  for i in 1 2 3 4; do ln -s ../trap "$work/foreign/to-trap-$i"; done
+  # A file of another user (root's) that anybody may write, with a key of its own.
+  printf '[Params]\r\nPlanted=1\r\n' > "$work/foreign/planted.ini"
+  chmod 0666 "$work/foreign/planted.ini"
   chown 65534:65534 "$work/foreign"
   chown 65534:65534 "$work"
   export TMPDIR="$work" HOME="$work" KORVANTA_UNPRIVILEGED_PASS=1 KORVANTA_FOREIGN_LINK="$work/planted/foreign.csv" \

@@ -282,7 +282,9 @@ void MainWindow::openSettingsFile() {
   settingsFile_.reset();
   settingsStore_ = app::SettingsStore();
   if (options_.settingsPath.empty()) return;
-  settingsFile_ = app::openSettingsFile(options_.settingsPath);
+  settingsFile_ = options_.settingsFolder
+                      ? app::openSettingsFile(std::move(*options_.settingsFolder), options_.settingsPath)
+                      : app::openSettingsFile(options_.settingsPath);
   if (!settingsFile_) warnUser(QString::fromUtf8(app::settingsFileWarning(options_.programFolder).c_str()));
   // The first write that cannot reach the file says so once, after the change that
   // caused it has been handled.

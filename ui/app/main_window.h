@@ -48,7 +48,10 @@ class TableRoutes;
 // Where the run's settings live and how it talks to the user; tests replace
 // the dialogs' members and point the settings at a folder of their own.
 struct StartUpOptions {
-  std::string settingsPath;            // the settings file; empty: no file at all
+  std::string settingsPath;  // the settings file; empty: no file at all
+  // The settings file's folder, judged and held open at start, which the window takes
+  // over; none: the folder of settingsPath is judged and held when the window starts.
+  std::shared_ptr<app::UniqueFd> settingsFolder;
   std::string programFolder;           // shown in the warning when the file cannot be made
   std::vector<std::string> arguments;  // command line after the program name
   // Screens' available areas for placing the window; empty: the real ones.

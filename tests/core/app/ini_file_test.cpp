@@ -12,6 +12,7 @@
 #include "core/app/file_safety.h"
 #include "core/app/ini_file.h"
 #include "core/text/cp1251.h"
+#include "tests/core/support/other_user.h"
 #include "tests/core/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -337,6 +338,43 @@ TEST_F(IniFileTest, ReadOnlyFileIsNeverReplaced) {
   fs::permissions(path_, fs::perms::owner_write, fs::perm_options::add);
   EXPECT_TRUE(ini.writeString("A", "k", "2"));
   EXPECT_EQ(ini.lastRefusal(), korvanta::app::IniWriteRefusal::None);
+}
+
+// The new copy of the file keeps the rights of the user's own file it replaces; a new
+// file, or one of another user's, takes the rights the program gives its settings file
+// (0644 less the umask), never the other user's.
+TEST_F(IniFileTest, TheNewCopyTakesTheUsersRightsNeverAnotherUsers) {
+  const mode_t umask = ::umask(027);
+  struct Case {
+    const char* what;
+    mode_t earlier;  // 0: no file yet
+    bool foreign;    // the file is another user's, open to all
+    mode_t final;
+  } cases[] = {
+      {"a private file of the user's", 0600, false, 0600},
+      {"a file of the user's the group reads", 0640, false, 0640},
+      {"no file yet", 0, false, 0640},
+      {"another user's file anybody may write", 0666, true, 0640},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path_);
+    if (c.foreign) {
+      const fs::path planted = ForeignFile(dir_ / "staging", "planted.ini", "[Params]\r\nPlanted=1\r\n");
+      if (planted.empty()) continue;  // a plain run as another user has no second user
+      fs::rename(planted, path_);
+    } else if (c.earlier != 0) {
+      put("[Params]\r\n");
+      ASSERT_EQ(::chmod(path_.c_str(), c.earlier), 0);
+    }
+    IniFile ini(path_);
+    ASSERT_TRUE(ini.writeString("Params", "Param02", "1"));
+    struct stat st {};
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.final);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+  }
+  ::umask(umask);
 }
 
 TEST(IniWriteRights, ModeDecidesForEveryUser) {

@@ -5,9 +5,12 @@
 #include <cstdlib>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/app/paths.h"
+#include "core/app/settings.h"
+#include "tests/core/support/other_user.h"
 #include "tests/core/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -96,6 +99,79 @@ TEST_F(PathsTest, SharedOrForeignExecutableFolderIsNotUsed) {
     fs::permissions(bin, fs::perms::owner_all);
     ASSERT_EQ(::chown(bin.c_str(), 65534, 65534), 0);
     EXPECT_EQ(programFolder(bin / "korvanta", "", dir_.string()), dir_ / ".config" / "korvanta");
+  }
+}
+
+// The user's copy of the program in victools/, inside a folder others may write, and
+// another user at work on the path: the settings file is made at start in the folder
+// judged then, and every later read and write stays in that folder. The other user's
+// folder (reached through their link) and its planted settings file stay byte for byte
+// as they were, and no settings file the user's run writes is one others may write.
+TEST_F(PathsTest, TheSettingsStayInTheFolderJudgedAtStart) {
+  if (!HasSecondUser()) GTEST_SKIP() << "no second user in this run";
+  const fs::path team = dir_ / "team", tools = team / "victools", trap = dir_ / "trap";
+  const fs::path staging = dir_ / "staging", xdg = dir_ / "xdg";
+  const std::string planted = "[Params]\r\nPlanted=1\r\n";
+  struct Case {
+    const char* what;
+    mode_t team;       // the rights of the folder that holds victools/
+    bool linkAtStart;  // another user's link stands in place of victools/ from the start
+    const char* link;  // that link, or the one swapped in after start
+  };
+  const Case cases[] = {
+      {"the folder swapped for another user's link after start", 0777, false, "to-trap-1"},
+      {"another user's link in the path at start", 0777, true, "to-trap-2"},
+      {"a group-writable parent, the folder swapped after start", 0770, false, "to-trap-3"},
+      {"a sticky parent, the folder swapped after start", 01777, false, "to-trap-4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const fs::path& p : {team, trap, staging, xdg}) fs::remove_all(p);
+    fs::create_directory(team);
+    ASSERT_EQ(::chmod(team.c_str(), c.team), 0);
+    // The other user's folder, open to all, with a settings file of theirs in it.
+    fs::create_directory(trap);
+    ASSERT_EQ(::chmod(trap.c_str(), 0777), 0);
+    writeFile(trap / "Korvanta.ini", planted);
+    ASSERT_EQ(::chmod((trap / "Korvanta.ini").c_str(), 0666), 0);
+    if (c.linkAtStart) {
+      const fs::path link = ForeignLink(staging, c.link, "../trap");
+      ASSERT_FALSE(link.empty());
+      fs::rename(link, tools);
+    } else {
+      fs::create_directory(tools);
+      ASSERT_EQ(::chmod(tools.c_str(), 0755), 0);
+    }
+    const auto trapBefore = Snapshot(trap);
+
+    // Start: the folder is judged and held, the settings file made in it.
+    ProgramFolder start = holdProgramFolder(tools / "korvanta", xdg.string(), dir_.string());
+    const fs::path judged = c.linkAtStart ? xdg / "korvanta" : tools;
+    EXPECT_EQ(start.path, judged);
+    auto settings = openSettingsFile(std::move(start.folder), settingsFilePath(start.path));
+    ASSERT_TRUE(settings);
+    fs::path judgedNow = judged;
+    if (!c.linkAtStart) {
+      fs::rename(tools, team / "victools.old");
+      const fs::path link = ForeignLink(staging, c.link, "../trap");
+      ASSERT_FALSE(link.empty());
+      fs::rename(link, tools);
+      judgedNow = team / "victools.old";
+    }
+
+    // Two boxes ticked on the settings page: written in the folder judged at start.
+    EXPECT_EQ(settings->readString("Params", "Planted", "none"), "none");
+    EXPECT_TRUE(settings->writeBool("Params", "Param02", true));
+    EXPECT_TRUE(settings->writeBool("Params", "Param13", true));
+    EXPECT_EQ(settings->lastRefusal(), IniWriteRefusal::None);
+    EXPECT_EQ(readFile(judgedNow / "Korvanta.ini"), "[Params]\r\nParam02=1\r\nParam13=1\r\n");
+    EXPECT_EQ(Snapshot(judgedNow).size(), 1u);  // no temporary file left beside it
+    EXPECT_EQ(Snapshot(trap), trapBefore);
+    for (const auto& e : fs::recursive_directory_iterator(dir_)) {
+      if (e.is_symlink() || e.path().filename() != "Korvanta.ini" || e.path() == trap / "Korvanta.ini")
+        continue;
+      EXPECT_EQ(e.status().permissions() & fs::perms::others_write, fs::perms::none) << e.path();
+    }
   }
 }
 

@@ -21,6 +21,7 @@
 #include "core/tables/csv_export.h"
 #include "core/tables/general_table.h"
 #include "core/text/cp1251.h"
+#include "tests/core/support/other_user.h"
 #include "tests/core/support/temp_folder.h"
 
 namespace korvanta::tables {
@@ -377,6 +378,45 @@ TEST_F(ExportFile, AFileSizeLimitFailsTheExportWithoutEndingTheProgram) {
   EXPECT_NE(m.find("ограничение размера файла"), std::string::npos) << m;
 }
 
+// Under a low descriptor limit the last look cannot walk the path again: that is no
+// change of the file or its folder but a write error, said as a shortage of open files.
+// Nothing is written, no temporary file stays and the earlier file is as it was.
+TEST_F(ExportFile, ADescriptorShortageIsAWriteErrorNotAChange) {
+  namespace fs = std::filesystem;
+  const fs::path target = dir_ / "sub" / "report.csv";
+  fs::create_directory(dir_ / "sub");
+  writeFile(target, "earlier\n");
+  const auto before = Snapshot(dir_);
+  EXPECT_EXIT(
+      {
+        const CsvExportTarget t = CsvExportTargetFor(target, 1, std::nullopt);
+        if (t.verdict != CsvTargetVerdict::Replace) ::_exit(1);
+        // The export's temporary file takes the lowest free descriptor, the last one
+        // the limit leaves: the walk of the last look finds none.
+        const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ::close(lowest);
+        rlimit few{};
+        few.rlim_cur = few.rlim_max = static_cast<rlim_t>(lowest) + 1;
+        if (::setrlimit(RLIMIT_NOFILE, &few) != 0) ::_exit(2);
+        const CsvExportResult r = ExportCsvFile(t, fixture.log, fixture.tabs, ';');
+        ::_exit(r.status == CsvExportStatus::Failed && r.error == EMFILE ? 0
+                : r.status == CsvExportStatus::Changed                   ? 3
+                                                                         : 4);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(Snapshot(dir_), before);
+  struct Case {
+    int error;
+    const char* reason;
+  } cases[] = {{EMFILE, "Слишком много открытых файлов."},
+               {ENFILE, "Слишком много открытых файлов."},
+               {EIO, "Ошибка записи (код 5)."}};
+  for (const Case& c : cases) {
+    const std::string m = text::cp1251ToUtf8(CsvExportFailedMessage("report.csv", c.error, false));
+    EXPECT_EQ(m, std::string("Не удалось сохранить файл:\r\n\r\nreport.csv.\r\n\r\n") + c.reason);
+  }
+}
+
 // A link is written through only when it is the user's own in a folder nobody else may
 // write; a link another user made, or any link in a folder others can write (a group
 // folder, a sticky temporary folder), is refused and the file it names stays as it was.
@@ -440,43 +480,6 @@ TEST_F(ExportFile, ALinkAnotherUserCouldHavePlantedIsNeverWrittenThrough) {
   EXPECT_EQ(own.writePath, fs::canonical(victim));
 }
 
-// Another user's symbolic link with the relative text `text`, standing ready for a test
-// to move into a path (a rename keeps a link's owner): made here as root, or handed over
-// by the unprivileged pass, which made it before giving up root. Empty when this run
-// has no second user.
-std::filesystem::path ForeignLink(const std::filesystem::path& staging, const std::string& name,
-                                  const std::string& text) {
-  namespace fs = std::filesystem;
-  if (::geteuid() == 0) {
-    fs::create_directories(staging);
-    fs::create_symlink(text, staging / name);
-    if (::lchown((staging / name).c_str(), 65534, 65534) != 0) return {};
-    return staging / name;
-  }
-  if (const char* ready = std::getenv("KORVANTA_FOREIGN_LINKS")) {
-    std::error_code ec;
-    const fs::path link = fs::path(ready) / name;
-    if (fs::read_symlink(link, ec) == fs::path(text)) return link;
-  }
-  return {};
-}
-
-// Every file, folder and link under `root` with its bytes or link text.
-std::map<std::string, std::string> Snapshot(const std::filesystem::path& root) {
-  namespace fs = std::filesystem;
-  std::map<std::string, std::string> out;
-  for (const auto& e : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(e.path(), root).string();
-    if (e.is_symlink())
-      out[name] = "link " + fs::read_symlink(e.path()).string();
-    else if (e.is_directory())
-      out[name] = "folder";
-    else
-      out[name] = "file " + (std::ostringstream() << std::ifstream(e.path(), std::ios::binary).rdbuf()).str();
-  }
-  return out;
-}
-
 // The check before the question and the write after it, with another user at work in
 // between: a folder of the path or the name itself swapped, a hard link added. Every
 // case ends with nothing written, the user's private files and the loaded log byte for
@@ -487,8 +490,7 @@ TEST_F(ExportFile, WhatTheCheckJudgedIsWhatIsWrittenOrNothingIs) {
   const fs::path docs = dir_ / "docs", logs = dir_ / "logs", team = dir_ / "team", proj = team / "proj";
   const fs::path staging = dir_ / "staging";
   // Both ctest passes have a second user; a plain run as another user has none.
-  if (::geteuid() != 0 && !std::getenv("KORVANTA_FOREIGN_LINKS"))
-    GTEST_SKIP() << "no second user in this run";
+  if (!HasSecondUser()) GTEST_SKIP() << "no second user in this run";
   const auto move = [](const fs::path& from, const fs::path& to) { fs::rename(from, to); };
   struct Case {
     const char* what;
