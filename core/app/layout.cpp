@@ -70,6 +70,11 @@ int multiChartStartWidth(int outerWidth, int sizePanelWidth) {
   return std::min(outerWidth - sizePanelWidth - 16, outerWidth - kMultiChartRightRoom);
 }
 
+int chartBesideChooserWidth(int width, int handleWidth) {
+  const int half = std::min((width - handleWidth) / 2, width - kMultiChartRightRoom);
+  return std::max(multiChartStartWidth(width, kChartSizePanelWidth), half);
+}
+
 int panelTop(int index) { return index * kPanelPitch + kSectorHeaderHeight; }
 int chartPanelTop(int index, int firstPanelHeight) { return index * (firstPanelHeight + 1); }
 

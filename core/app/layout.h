@@ -58,6 +58,11 @@ FrameRow frameRow(int rowWidth, int rawLineLeft);
 int multiChartSplit(int outerWidth, int splitLeft);
 // Its width at start: the window less the chart size panel and 16, within the same limit.
 int multiChartStartWidth(int outerWidth, int sizePanelWidth);
+// Width of a chart beside its chooser (the multi-chart, a chart row's single column)
+// while the user has not moved the splitter between them: the start width with the
+// chart size panel's width; in a narrow page, where that would leave the chart a strip,
+// half the page beside the splitter's handle, as long as the chooser keeps its room.
+int chartBesideChooserWidth(int width, int handleWidth);
 
 int panelTop(int index);                             // index * 23 + 37
 int chartPanelTop(int index, int firstPanelHeight);  // index * (height + 1)

@@ -178,6 +178,9 @@ ChartChooser::ChartChooser(Kind kind, const QString& family, const ViewServices&
     if (i.row() >= 0 && i.row() < static_cast<int>(o.size())) emit parameterClicked(o[i.row()]);
   });
 
+  // Before a sector shows a tab the lists are empty and no tab stops.
+  tabStopWhileFilled(list_);
+  tabStopWhileFilled(order_);
   v->addWidget(list_, 1);
   v->addWidget(strip);
   v->addWidget(orderPanel_);

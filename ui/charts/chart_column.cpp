@@ -99,6 +99,9 @@ ChartColumn::ChartColumn(int sector, const ViewServices& services, QWidget* pare
   setObjectName(QString("PanGr1") + (sector <= 3 ? "Top" : "Bot") + kSides[(sector - 1) % 3]);
   setMinimumWidth(100);
   setFrameShape(QFrame::NoFrame);
+  // No tab stop: the frameless box draws no focus, and the wheel scrolls it under the
+  // pointer. The keys reach the charts through the row's bars and chooser.
+  setFocusPolicy(Qt::NoFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setWidgetResizable(false);
   content_ = new QWidget;

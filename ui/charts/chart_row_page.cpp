@@ -111,9 +111,6 @@ ChartRowPage::ChartRowPage(int row, const ViewServices& services, ChartGroupLink
 
   connect(&sectors_, &SectorAssignment::sectorChanged, this, [this](int s, selection::ChangeOrigin how) {
     if (s < firstSector() || s >= firstSector() + 3) return;
-    // The multi-chart's parameters sent to a column are a new choice for it, as one made
-    // in the selection window: the charts are fitted to the column.
-    if (how == selection::ChangeOrigin::SendToColumn) resizePending_ = false;
     // A load or a reset announces every sector: the row is laid out once, at its last.
     const bool all = how == selection::ChangeOrigin::Load || how == selection::ChangeOrigin::Reset;
     if (!all || s == firstSector() + 2) layOutRow();
@@ -122,6 +119,9 @@ ChartRowPage::ChartRowPage(int row, const ViewServices& services, ChartGroupLink
     if (s == boundSector_) chartChooser_->marksChanged();
   });
   connect(&session_, &LogSession::cleared, this, [this] {
+    // A profile applied anew (a CSV import, a log kind switch) empties every sector: the
+    // chooser starts again as at start-up, on its first page.
+    if (!session_.profileUnchanged()) reset();
     boundSector_ = 0;
     chartChooser_->bind(0);
     layOutRow();
@@ -264,13 +264,24 @@ void ChartRowPage::layOutRow() { layOut(LayoutCause::Sectors); }
 
 void ChartRowPage::windowResized() {
   resizePending_ = true;
+  // Columns resized with the page in sight keep the user's height: only a change while
+  // the page was out of sight fits them anew.
+  if (isVisible()) hiddenWidths_.fill(-1);
   layOut(LayoutCause::Size);
 }
 
 void ChartRowPage::layOutForPageSwitch() { layOut(LayoutCause::Size); }
 
+bool ChartRowPage::shapeChangedWhileHidden() const {
+  if (width() != laidOutWidth_) return true;
+  for (int c = 0; c < 3; ++c)
+    if (columns_[c]->isVisibleTo(this) && hiddenWidths_[c] >= 0 && columns_[c]->width() != hiddenWidths_[c])
+      return true;
+  return false;
+}
+
 void ChartRowPage::layOutIfWidthChanged() {
-  if (!isVisible() || width() == laidOutWidth_) return;
+  if (!isVisible() || !shapeChangedWhileHidden()) return;
   // Only a column that shows two charts or more can be out of shape.
   bool twoCharts = false;
   for (ChartColumn* c : columns_) twoCharts |= c->isVisibleTo(this) && c->usedSlots() >= 2;
@@ -350,9 +361,9 @@ void ChartRowPage::shareTickWidth() {
 }
 
 // The single column takes the row less the size panel's width and 16 pixels, or the
-// width the user left with the splitter; the chooser keeps at least its room, as
-// beside the multi-chart. In a narrow window (below about 1000 pixels) the size panel's
-// share would leave the charts a strip: there the column takes half the row, as long as
+// width the user left with the splitter; the chooser keeps at least its room. In a
+// narrow window (below about 1000 pixels) the size panel's share would leave the charts
+// a strip: there the column takes half the row, as beside the multi-chart, as long as
 // the chooser keeps its room, which at the smallest window is what a column made
 // narrower with the window keeps.
 void ChartRowPage::placeChooser() {
@@ -361,8 +372,7 @@ void ChartRowPage::placeChooser() {
   if (splitLeft_ > 0) {
     w1 = layout::multiChartSplit(w, splitLeft_);
   } else {
-    const int half = std::min((w - split_->handleWidth()) / 2, w - layout::kMultiChartRightRoom);
-    w1 = std::max(layout::multiChartStartWidth(w, layout::kChartSizePanelWidth), half);
+    w1 = layout::chartBesideChooserWidth(w, split_->handleWidth());
   }
   if (w1 > 0) split_->setSizes({w1, std::max(1, w - w1 - split_->handleWidth())});
 }
@@ -611,19 +621,27 @@ void ChartRowPage::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   // The charts move to the frame window once the page has been painted.
   if (!frameAfterShowTimer_->isActive()) frameAfterShowTimer_->start();
-  // A row whose width changed while it was hidden is laid out anew; the page may
-  // take its new size only once shown, so the test runs again after that.
-  if (width() != laidOutWidth_)
+  // A row whose width, or a column's, changed while it was hidden is laid out anew; the
+  // page may take its new size only once shown, so the test runs again after that.
+  if (shapeChangedWhileHidden())
     layOutIfWidthChanged();
   else
     fitChartHeights();
-  QTimer::singleShot(0, this, [this] { layOutIfWidthChanged(); });
+  QTimer::singleShot(0, this, [this] {
+    if (!isVisible()) return;
+    layOutIfWidthChanged();
+    hiddenWidths_.fill(-1);
+  });
   // The arrow keys step the frames on a page just shown.
   focusOnceShown(this, [this] { session_.requestFrameFocus(); });
 }
 
 void ChartRowPage::hideEvent(QHideEvent* e) {
   QWidget::hideEvent(e);
+  // What the columns look like as the page leaves: a column that comes back at another
+  // width (a column opened or closed beside it, a window resized meanwhile) has its
+  // charts fitted anew when the page shows again.
+  for (int c = 0; c < 3; ++c) hiddenWidths_[c] = columns_[c]->isVisibleTo(this) ? columns_[c]->width() : 0;
   // The read-outs show only while the pointer is over the charts: a page left through
   // a menu or a page switch keeps none.
   hideReadouts();

@@ -98,7 +98,8 @@ class ChartRowPage : public QWidget {
   void fitChartHeights();
   void setResizePending(bool pending) { resizePending_ = pending; }
   bool resizePending() const { return resizePending_; }
-  // The start-up state: the chooser's first page shown, the set buttons as designed.
+  // The start-up state, taken again when a profile is applied anew: the chooser's first
+  // page shown, the set buttons as designed.
   void reset();
   void applyHints();
 
@@ -136,9 +137,10 @@ class ChartRowPage : public QWidget {
   // change of its size (the chooser keeps what it shows while its sector stays).
   enum class LayoutCause { Sectors, Size };
   void layOut(LayoutCause cause);
-  // A page shown at another width than its last layout's is laid out anew, its
-  // charts fitted to the columns.
+  // A page shown at another width than its last layout's, or with a column at another
+  // width than when the page was left, is laid out anew, its charts fitted to the columns.
   void layOutIfWidthChanged();
+  bool shapeChangedWhileHidden() const;
   // Neighbouring columns show one frame window: their bottom axes take one label
   // step, spaced for the narrowest plot of the row (once the columns have their sizes).
   void shareTickWidthSoon();
@@ -192,6 +194,9 @@ class ChartRowPage : public QWidget {
   std::array<bool, 3> usedColumns_{};  // the columns of a two- or three-column row
   bool resizePending_ = true;          // the charts keep the height the user set
   int laidOutWidth_ = -1;              // the row's width at its last layout
+  // The columns' widths when the page was last left (0: not shown; -1: no record, the
+  // page never left or checked since it showed again).
+  std::array<int, 3> hiddenWidths_{-1, -1, -1};
   bool tickWidthPending_ = false;
 };
 

@@ -547,7 +547,7 @@ void MultiChartPage::keepChooserRoom() {
 
 bool MultiChartPage::placeStartSplit() {
   const int w = split_->width();
-  const int w1 = layout::multiChartStartWidth(w, layout::kChartSizePanelWidth);
+  const int w1 = layout::chartBesideChooserWidth(w, split_->handleWidth());
   if (w1 <= 100) return false;
   split_->setSizes({w1, w - w1});
   return true;

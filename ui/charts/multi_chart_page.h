@@ -137,7 +137,8 @@ class MultiChartPage : public QWidget {
   // The chooser side keeps its room on the right whatever the window's width.
   void keepChooserRoom();
   // The chart takes the page less the size panel's width, leaving the chooser its
-  // share; false while the page has no width yet.
+  // share (in a narrow page half of it, so that the chart keeps its room too); false
+  // while the page has no width yet.
   bool placeStartSplit();
 
   LogSession& session_;

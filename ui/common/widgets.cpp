@@ -1,5 +1,6 @@
 #include "ui/common/widgets.h"
 
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -113,6 +114,18 @@ QScrollArea* setButtonColumn(QWidget* parent, const QString& boxName, const QMar
   column->addStretch(1);
   box->setWidget(holder);
   return box;
+}
+
+void tabStopWhileFilled(QAbstractItemView* view) {
+  QAbstractItemModel* model = view->model();
+  const auto follow = [view, model] {
+    view->setFocusPolicy(model->rowCount() > 0 ? Qt::StrongFocus : Qt::ClickFocus);
+  };
+  QObject::connect(model, &QAbstractItemModel::modelReset, view, follow);
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, view, follow);
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, view, follow);
+  QObject::connect(model, &QAbstractItemModel::layoutChanged, view, follow);
+  follow();
 }
 
 }  // namespace korvanta::ui

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -66,6 +67,10 @@ QTableView* grid(QWidget* parent, const QString& name);
 // connects the button of set k (1..count).
 QScrollArea* setButtonColumn(QWidget* parent, const QString& boxName, const QMargins& margins, int count,
                              const std::function<void(QPushButton*, int)>& dress);
+
+// The list is a tab stop only while it has rows: an empty list would take the focus
+// from the Tab key and show none (a click still focuses it).
+void tabStopWhileFilled(QAbstractItemView* view);
 
 // Hints keep their "\r\n" line breaks in the texts; a tool tip wants "\n".
 QString hintForDisplay(const QString& hint);

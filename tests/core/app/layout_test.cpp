@@ -45,6 +45,15 @@ TEST(Layout, MultiChartKeeps340PixelsOnItsRight) {
   EXPECT_EQ(multiChartSplit(1000, 660), 660);
 }
 
+// A chart beside its chooser keeps the size panel's share from about 1000 pixels on; in a
+// narrower page it takes half, within the chooser's 340 pixels.
+TEST(Layout, ChartBesideChooserTakesHalfANarrowPage) {
+  struct Case {
+    int width, expected;
+  } cases[] = {{1196, 690}, {1012, 506}, {1000, 498}, {700, 348}, {596, 256}, {400, 60}};
+  for (const auto& c : cases) EXPECT_EQ(chartBesideChooserWidth(c.width, 4), c.expected) << c.width;
+}
+
 TEST(Layout, PanelAndChartTops) {
   EXPECT_EQ(panelTop(0), 37);
   EXPECT_EQ(panelTop(11), 290);

@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -174,6 +175,9 @@ class EndToEndTest : public QObject {
   void aSingleColumnKeepsItsRoomInTheSmallestWindow();
   void aLogThatFailedToLoadIsNotNamedAsLoaded();
   void tabLeavesEveryTableGrid();
+  void onlyASendIntoAShownColumnKeepsTheUsersChartHeight();
+  void chartChoosersShowTheirFirstPageAfterAProfileIsAppliedAnew();
+  void everyTabStopOfTheChartPagesShowsItsFocus();
 };
 
 void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
@@ -1479,23 +1483,42 @@ void EndToEndTest::readoutsLeaveWithThePointer() {
 }
 
 // The multi-chart's chooser keeps its share of the width, the size panel's width and
-// 16 pixels: on a page first shown in the smallest window and made large after, and on
-// a window made small and large again.
+// 16 pixels, from about 1000 pixels on; with nine parameters drawn, the smallest window
+// leaves the chart half the page and the chooser its room: on a page first shown there
+// and made large after, and on a window made small step by step and large again.
 void EndToEndTest::multiChartChooserKeepsItsShareThroughAResize() {
   Program p;
   MainWindow& w = p.start();
+  p.loadSample();
+  const auto& items = w.session().tabs()[0];
+  std::vector<bool> ticks(items.size(), false);
+  std::vector<int> order;
+  for (int i = 0; i < 9; ++i) {
+    ticks[static_cast<std::size_t>(i)] = true;
+    order.push_back(i);
+  }
+  w.sectors().apply(7, 0, 0, ticks, order);
   w.setMinimumSize(600, 570);  // the smallest window the layout rules allow
   w.resize(600, 570);
   QApplication::processEvents();
   w.pageAll()->setCurrentIndex(4);
   QApplication::processEvents();
   auto* split = child<QSplitter>(&w, "SplitGr2");
-  QVERIFY(split->sizes()[1] < 506);
+  QWidget* chart = child<QWidget>(&w, "PanGr2_L");
+  QWidget* chooser = child<QWidget>(&w, "PanGr2_Par");
+  const auto smallest = [&](const char* road) {
+    QVERIFY2(chart->width() >= 250, qPrintable(QString("%1: chart %2").arg(road).arg(chart->width())));
+    QVERIFY2(chooser->width() >= chooser->minimumSizeHint().width() && chooser->width() < 506, road);
+  };
+  smallest("first shown");
   w.resize(1280, 760);
   QApplication::processEvents();
   QCOMPARE(split->sizes()[1], 506);
-  w.resize(600, 570);
-  QApplication::processEvents();
+  for (int width : {1000, 800, 700, 600}) {
+    w.resize(width, 570);
+    QApplication::processEvents();
+  }
+  smallest("made small");
   w.resize(1600, 1000);
   QApplication::processEvents();
   QCOMPARE(split->sizes()[1], 506);
@@ -1765,6 +1788,191 @@ void EndToEndTest::tabLeavesEveryTableGrid() {
       QVERIFY2(grid->currentIndex().column() == at.column() + 1 && grid->currentIndex().row() == 741,
                qPrintable(name));
     }
+  }
+}
+
+// Sector 1 (and sector 2 where the road says) shows six charts on the upper row at
+// 1280 × 1000, the multi-chart nine. Each road starts with the user's height on the
+// "Высота" bar or without it: a send of the multi-chart into a column the row shows
+// keeps the user's height; a send that opens a column of the hidden row, a choice in the
+// selection window and a window resized while another page shows fit the charts to
+// their columns, every chart inside the page.
+void EndToEndTest::onlyASendIntoAShownColumnKeepsTheUsersChartHeight() {
+  const auto sendToSectorTwo = [](Program& p, MainWindow& w) {
+    w.pageAll()->setCurrentIndex(4);
+    QApplication::processEvents();
+    p.inSelectionWindow = [](QDialog& d) {
+      auto* chooser = static_cast<SectorChooser*>(&d);
+      chooser->pointerAt(d.width() / 2, d.height() / 4);
+      QCOMPARE(chooser->hoverSector(), 2);
+      chooser->changeClicked();
+    };
+    auto* chart = child<QWidget>(&w, "Crt2");
+    QTest::mouseClick(chart, Qt::RightButton, {}, chart->rect().center());
+    QCOMPARE(w.pageAll()->currentIndex(), 2);
+  };
+  struct Road {
+    const char* name;
+    bool twoColumns;  // sector 2 shows six charts before the road
+    std::function<void(Program&, MainWindow&)> go;
+    bool keepsTheUsersHeight;
+  };
+  const Road roads[] = {
+      {"send into a shown column", true, sendToSectorTwo, true},
+      {"send that opens a column", false, sendToSectorTwo, false},
+      {"choice in the selection window", true,
+       [](Program& p, MainWindow& w) {
+         chooseThroughTheWindow(p, w, 2, {6, 7, 8});
+       },
+       false},
+      {"window resized while another page shows", true,
+       [](Program&, MainWindow& w) {
+         w.pageAll()->setCurrentIndex(1);
+         QApplication::processEvents();
+         w.resize(1240, 980);
+         QApplication::processEvents();
+         w.pageAll()->setCurrentIndex(2);
+       },
+       false},
+  };
+  for (const Road& road : roads)
+    for (bool usersHeight : {false, true}) {
+      const QString where = QString("%1, %2").arg(road.name, usersHeight ? "the user's height" : "fitted");
+      Program p;
+      MainWindow& w = p.start();
+      w.resize(1280, 1000);
+      p.loadSample();
+      const auto& items = w.session().tabs()[0];
+      std::vector<bool> ticks(items.size(), false);
+      std::vector<int> order;
+      for (int i = 0; i < 9; ++i) {
+        ticks[static_cast<std::size_t>(i)] = true;
+        order.push_back(i);
+      }
+      w.sectors().apply(7, 0, 0, ticks, order);
+      chooseThroughTheWindow(p, w, 1, {0, 1, 2, 3, 4, 5});
+      if (road.twoColumns) chooseThroughTheWindow(p, w, 2, {0, 1, 2, 3, 4, 5});
+      w.pageAll()->setCurrentIndex(2);
+      ChartRowPage* row = w.chartRow(0);
+      QTRY_VERIFY2(chartsFit(row->column(0)), qPrintable(where));
+      const int top = row->heightBar()->maximum();
+      if (usersHeight) row->heightBar()->setValue(top);
+
+      road.go(p, w);
+      p.inSelectionWindow = nullptr;
+      QCOMPARE(w.pageAll()->currentIndex(), 2);
+      QTest::qWait(100);  // the page's late layouts and the frame shown after it
+      const bool kept = usersHeight && road.keepsTheUsersHeight;
+      for (int c : {0, 1}) {
+        ChartColumn* col = row->column(c);
+        const QString at = QString("%1, column %2").arg(where).arg(c + 1);
+        QVERIFY2(col->isVisible() && col->usedSlots() >= 6, qPrintable(at));
+        if (kept) {
+          QVERIFY2(col->panel(0)->height() == top, qPrintable(at));
+          continue;
+        }
+        QVERIFY2(chartsFit(col), qPrintable(at));
+        ChartPanel* last = col->panel(col->usedSlots() - 1);
+        QVERIFY2(last->mapTo(row, QPoint(0, last->height())).y() <= row->height(), qPrintable(at));
+      }
+      QVERIFY2((row->heightBar()->value() == top) == kept, qPrintable(where));
+    }
+}
+
+// Both chart groups' choosers left on "Наборы": a CSV file imported, a log of another
+// profile loaded and a switch of the log kind show "Параметры" again, as at start-up; a
+// reload of the same profile keeps the sectors and the page the user left.
+void EndToEndTest::chartChoosersShowTheirFirstPageAfterAProfileIsAppliedAnew() {
+  const QString data = QStringLiteral(KORVANTA_TEST_DATA);
+  const auto loadPath = [](MainWindow& w, const QString& path) {
+    child<QLineEdit>(&w, "ELogTime1")->setText(path);
+    child<QPushButton>(&w, "BZagrLogTime1")->click();
+  };
+  const auto sample = [](Program& p, MainWindow&) { p.loadSample(); };
+  const auto csv = [&](Program&, MainWindow& w) {
+    child<QRadioButton>(&w, "RCsv")->click();
+    loadPath(w, data + "/csv/export_semicolon.csv");
+  };
+  const auto loadAgain = [](Program&, MainWindow& w) { child<QPushButton>(&w, "BZagrLogTime1")->click(); };
+  struct Case {
+    const char* road;
+    std::function<void(Program&, MainWindow&)> before, road_;
+    int page;
+  };
+  const Case cases[] = {
+      {"CSV file imported again", csv, loadAgain, 0},
+      {"another profile", sample,
+       [&](Program&, MainWindow& w) {
+         child<QRadioButton>(&w, "RVazEbu_m797e3")->click();
+         loadPath(w, data + "/vaz/b797.log");
+       },
+       0},
+      {"log kind switched", sample, [](Program&, MainWindow& w) { child<QRadioButton>(&w, "RCsv")->click(); },
+       0},
+      {"same profile reloaded", sample, loadAgain, 1},
+  };
+  for (const Case& c : cases) {
+    Program p;
+    MainWindow& w = p.start();
+    c.before(p, w);
+    QVERIFY2(w.session().logLoaded(), c.road);
+    chooseThroughTheWindow(p, w, 4, {0, 1});
+    for (int r : {0, 1}) w.chartRow(r)->chooserPages()->setCurrentIndex(1);
+    c.road_(p, w);
+    QVERIFY2(p.errors.isEmpty(), qPrintable(QString(c.road) + ": " + p.errors.join("|")));
+    QVERIFY2(w.sectors().sector(4).parameters.empty() == (c.page == 0), c.road);
+    for (int r : {0, 1})
+      QVERIFY2(w.chartRow(r)->chooserPages()->currentIndex() == c.page,
+               qPrintable(QString("%1, row %2").arg(c.road).arg(r)));
+  }
+}
+
+// Tab from the page control through each chart page, its chooser on "Параметры" and on
+// "Наборы", with nothing chosen and with both rows and the multi-chart showing
+// parameters: every stop draws its focus (its picture changes as it takes the focus).
+// The chart columns, the set buttons' box and the empty lists are no stops.
+void EndToEndTest::everyTabStopOfTheChartPagesShowsItsFocus() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  for (bool chosen : {false, true}) {
+    if (chosen) {
+      chooseThroughTheWindow(p, w, 1, {0, 1, 2});
+      chooseThroughTheWindow(p, w, 4, {3, 4});
+      const auto& items = w.session().tabs()[0];
+      std::vector<bool> ticks(items.size(), false);
+      for (int i : {0, 1, 2}) ticks[static_cast<std::size_t>(i)] = true;
+      w.sectors().apply(7, 0, 0, ticks, {0, 1, 2});
+    }
+    for (int page : {2, 3, 4})
+      for (int chooserPage : {0, 1}) {
+        QTabWidget* chooser =
+            page == 4 ? w.multiChartPage()->chooserPages() : w.chartRow(page - 2)->chooserPages();
+        chooser->setCurrentIndex(chooserPage);
+        w.pageAll()->setCurrentIndex(page);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QApplication::processEvents();
+        QWidget* shown = w.pageAll()->currentWidget();
+        QTabBar* pageTabs = w.pageAll()->tabBar();
+        pageTabs->setFocus();
+        QTest::keyClick(pageTabs, Qt::Key_Tab);
+        const QString where = QString("page %1, chooser page %2, %3").arg(page).arg(chooserPage).arg(chosen);
+        QStringList reached;
+        for (QWidget* f = QApplication::focusWidget(); f && shown->isAncestorOf(f) && reached.size() < 30;
+             f = QApplication::focusWidget()) {
+          reached << f->objectName();
+          const QImage focused = f->grab().toImage();
+          pageTabs->setFocus();
+          const QImage plain = f->grab().toImage();
+          QVERIFY2(focused != plain, qPrintable(where + ": " + reached.join(" > ")));
+          f->setFocus(Qt::TabFocusReason);
+          QTest::keyClick(f, Qt::Key_Tab);
+        }
+        // The walk went through the page, past the chooser's own tabs, and out of it.
+        QVERIFY2(reached.contains("qt_tabwidget_tabbar") && reached.size() < 30,
+                 qPrintable(where + ": " + reached.join(" > ")));
+      }
   }
 }
 
