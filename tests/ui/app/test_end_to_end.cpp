@@ -39,6 +39,7 @@
 #include "core/selection/param_sets.h"
 #include "core/text/cp1251.h"
 #include "tests/ui/common/controls.h"
+#include "tests/ui/common/failing_logs.h"
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_group_link.h"
@@ -67,6 +68,8 @@ using namespace korvanta;
 using namespace korvanta::ui;
 using korvanta::ui::testing::child;
 using korvanta::ui::testing::clickRow;
+using korvanta::ui::testing::FailingLogs;
+using korvanta::ui::testing::writeFailingLogs;
 
 namespace {
 
@@ -125,6 +128,22 @@ struct Program {
     radio->click();
     child<QPushButton>(window.get(), "BZagrLogTime1")->click();
   }
+
+  // Types `path` into the log field and presses the load button.
+  void loadPath(const QString& path) {
+    child<QLineEdit>(window.get(), "ELogTime1")->setText(path);
+    child<QPushButton>(window.get(), "BZagrLogTime1")->click();
+  }
+  // Switches the log kind to CSV and imports an exported CSV file.
+  void importCsv() {
+    child<QRadioButton>(window.get(), "RCsv")->click();
+    loadPath(QStringLiteral(KORVANTA_TEST_DATA "/csv/export_semicolon.csv"));
+  }
+  // Chooses the M7.9.7 e3 profile and loads a log of that unit.
+  void loadAnotherProfile() {
+    child<QRadioButton>(window.get(), "RVazEbu_m797e3")->click();
+    loadPath(QStringLiteral(KORVANTA_TEST_DATA "/vaz/b797.log"));
+  }
 };
 
 // Set 3 of `tab`, named "Three", saved with the tab's rows `rows`, as a settings file holds
@@ -135,6 +154,33 @@ std::string saveSetThree(selection::TabSelection& tab, std::initializer_list<int
   tab.storeSavedSet(3, selection::parseParamSet(numbers, "Three"));
   tab.restoreSets();
   return numbers;
+}
+
+// The multi-chart draws the first nine parameters of the first tab.
+void drawNineOnTheMultiChart(MainWindow& w) {
+  std::vector<bool> ticks(w.session().tabs()[0].size(), false);
+  std::vector<int> order;
+  for (int i = 0; i < 9; ++i) {
+    ticks[static_cast<std::size_t>(i)] = true;
+    order.push_back(i);
+  }
+  w.sectors().apply(7, 0, 0, ticks, order);
+}
+
+// From "Мульти - график", a right click on the chart sends it through the sector chooser
+// to sector 2; the window then shows "Графики (верх)".
+void sendTheMultiChartToSectorTwo(Program& p, MainWindow& w) {
+  w.pageAll()->setCurrentIndex(4);
+  QApplication::processEvents();
+  p.inSelectionWindow = [](QDialog& d) {
+    auto* chooser = static_cast<SectorChooser*>(&d);
+    chooser->pointerAt(d.width() / 2, d.height() / 4);
+    QCOMPARE(chooser->hoverSector(), 2);
+    chooser->changeClicked();
+  };
+  auto* chart = child<QWidget>(&w, "Crt2");
+  QTest::mouseClick(chart, Qt::RightButton, {}, chart->rect().center());
+  QCOMPARE(w.pageAll()->currentIndex(), 2);
 }
 
 }  // namespace
@@ -759,38 +805,25 @@ void EndToEndTest::uncheckingEverythingCountsNoTicks() {
 // of the log kind each put them back on "Параметры - как на графиках" without opening the
 // selection window and without a warning.
 void EndToEndTest::freeTablesFollowTheChartsQuietlyThroughLoads() {
-  const QString data = QStringLiteral(KORVANTA_TEST_DATA);
   struct Case {
     const char* road;
     std::function<void(Program&, MainWindow&)> before;
     std::function<void(Program&, MainWindow&)> road_;
     int loadErrors;  // the load's own failure message
   };
-  const auto loadPath = [](MainWindow& w, const QString& path) {
-    child<QLineEdit>(&w, "ELogTime1")->setText(path);
-    child<QPushButton>(&w, "BZagrLogTime1")->click();
-  };
   const auto sample = [](Program& p, MainWindow&) { p.loadSample(); };
-  const auto csv = [&](Program&, MainWindow& w) {
-    child<QRadioButton>(&w, "RCsv")->click();
-    loadPath(w, data + "/csv/export_semicolon.csv");
-  };
+  const auto csv = [](Program& p, MainWindow&) { p.importCsv(); };
   const Case cases[] = {
-      {"another profile", sample,
-       [&](Program&, MainWindow& w) {
-         child<QRadioButton>(&w, "RVazEbu_m797e3")->click();
-         loadPath(w, data + "/vaz/b797.log");
-       },
-       0},
+      {"another profile", sample, [](Program& p, MainWindow&) { p.loadAnotherProfile(); }, 0},
       {"CSV loaded again", csv,
        [](Program&, MainWindow& w) { child<QPushButton>(&w, "BZagrLogTime1")->click(); }, 0},
       {"failed reload", sample,
-       [&](Program& p, MainWindow& w) {
+       [](Program& p, MainWindow&) {
          QFile bad(p.dir.filePath("bad.log"));
          QVERIFY(bad.open(QIODevice::WriteOnly));
          bad.write("not an exchange log\r\n");
          bad.close();
-         loadPath(w, bad.fileName());
+         p.loadPath(bad.fileName());
        },
        1},
       {"log kind switched", sample, [](Program&, MainWindow& w) { child<QRadioButton>(&w, "RCsv")->click(); },
@@ -1490,14 +1523,7 @@ void EndToEndTest::multiChartChooserKeepsItsShareThroughAResize() {
   Program p;
   MainWindow& w = p.start();
   p.loadSample();
-  const auto& items = w.session().tabs()[0];
-  std::vector<bool> ticks(items.size(), false);
-  std::vector<int> order;
-  for (int i = 0; i < 9; ++i) {
-    ticks[static_cast<std::size_t>(i)] = true;
-    order.push_back(i);
-  }
-  w.sectors().apply(7, 0, 0, ticks, order);
+  drawNineOnTheMultiChart(w);
   w.setMinimumSize(600, 570);  // the smallest window the layout rules allow
   w.resize(600, 570);
   QApplication::processEvents();
@@ -1551,15 +1577,8 @@ void EndToEndTest::chartsFitTheirColumnAfterAPageSwitch() {
   QApplication::processEvents();
   QVERIFY(!row->resizePending());  // a page switch is no resize of the window
 
-  p.inSelectionWindow = [](QDialog& d) {
-    auto* chooser = static_cast<SectorChooser*>(&d);
-    chooser->pointerAt(d.width() / 2, d.height() / 4);
-    QCOMPARE(chooser->hoverSector(), 2);
-    chooser->changeClicked();
-  };
-  auto* chart = child<QWidget>(&w, "Crt2");
-  QTest::mouseClick(chart, Qt::RightButton, {}, chart->rect().center());
-  QCOMPARE(w.pageAll()->currentIndex(), 2);
+  sendTheMultiChartToSectorTwo(p, w);
+  if (QTest::currentTestFailed()) return;
   QCOMPARE(row->column(1)->usedSlots(), 9);
   for (int c : {0, 1}) {
     ChartColumn* col = row->column(c);
@@ -1651,20 +1670,10 @@ void EndToEndTest::aLogThatFailedToLoadIsNotNamedAsLoaded() {
   p.loadSample();
   const QString caption = QString::fromUtf8("Korvanta, v.1.5.4. Профиль: Bosch ME17.9.7 (ВАЗ) -> ВАЗ,   лог");
   QCOMPARE(w.windowTitle(), caption + ": " + p.logFile + ".");
-  const QString empty = p.dir.filePath("empty.log");
-  const QString noise = p.dir.filePath("noise.log");
-  QVERIFY(QFile(empty).open(QIODevice::WriteOnly));
-  {
-    QFile f(noise);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QByteArray bytes(4096, Qt::Uninitialized);
-    quint32 x = 2463534242u;
-    for (char& b : bytes) {
-      x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-      b = static_cast<char>(x & 0xFF);
-    }
-    f.write(bytes);
-  }
+  FailingLogs logs;
+  QVERIFY(writeFailingLogs(p.dir.path(), logs));
+  const QString& empty = logs.empty;
+  const QString& noise = logs.noise;
   auto* path = child<QLineEdit>(&w, "ELogTime1");
   auto* load = child<QPushButton>(&w, "BZagrLogTime1");
   for (const QString& bad : {empty, noise}) {
@@ -1798,19 +1807,6 @@ void EndToEndTest::tabLeavesEveryTableGrid() {
 // selection window and a window resized while another page shows fit the charts to
 // their columns, every chart inside the page.
 void EndToEndTest::onlyASendIntoAShownColumnKeepsTheUsersChartHeight() {
-  const auto sendToSectorTwo = [](Program& p, MainWindow& w) {
-    w.pageAll()->setCurrentIndex(4);
-    QApplication::processEvents();
-    p.inSelectionWindow = [](QDialog& d) {
-      auto* chooser = static_cast<SectorChooser*>(&d);
-      chooser->pointerAt(d.width() / 2, d.height() / 4);
-      QCOMPARE(chooser->hoverSector(), 2);
-      chooser->changeClicked();
-    };
-    auto* chart = child<QWidget>(&w, "Crt2");
-    QTest::mouseClick(chart, Qt::RightButton, {}, chart->rect().center());
-    QCOMPARE(w.pageAll()->currentIndex(), 2);
-  };
   struct Road {
     const char* name;
     bool twoColumns;  // sector 2 shows six charts before the road
@@ -1818,8 +1814,8 @@ void EndToEndTest::onlyASendIntoAShownColumnKeepsTheUsersChartHeight() {
     bool keepsTheUsersHeight;
   };
   const Road roads[] = {
-      {"send into a shown column", true, sendToSectorTwo, true},
-      {"send that opens a column", false, sendToSectorTwo, false},
+      {"send into a shown column", true, sendTheMultiChartToSectorTwo, true},
+      {"send that opens a column", false, sendTheMultiChartToSectorTwo, false},
       {"choice in the selection window", true,
        [](Program& p, MainWindow& w) {
          chooseThroughTheWindow(p, w, 2, {6, 7, 8});
@@ -1842,14 +1838,7 @@ void EndToEndTest::onlyASendIntoAShownColumnKeepsTheUsersChartHeight() {
       MainWindow& w = p.start();
       w.resize(1280, 1000);
       p.loadSample();
-      const auto& items = w.session().tabs()[0];
-      std::vector<bool> ticks(items.size(), false);
-      std::vector<int> order;
-      for (int i = 0; i < 9; ++i) {
-        ticks[static_cast<std::size_t>(i)] = true;
-        order.push_back(i);
-      }
-      w.sectors().apply(7, 0, 0, ticks, order);
+      drawNineOnTheMultiChart(w);
       chooseThroughTheWindow(p, w, 1, {0, 1, 2, 3, 4, 5});
       if (road.twoColumns) chooseThroughTheWindow(p, w, 2, {0, 1, 2, 3, 4, 5});
       w.pageAll()->setCurrentIndex(2);
@@ -1883,16 +1872,8 @@ void EndToEndTest::onlyASendIntoAShownColumnKeepsTheUsersChartHeight() {
 // profile loaded and a switch of the log kind show "Параметры" again, as at start-up; a
 // reload of the same profile keeps the sectors and the page the user left.
 void EndToEndTest::chartChoosersShowTheirFirstPageAfterAProfileIsAppliedAnew() {
-  const QString data = QStringLiteral(KORVANTA_TEST_DATA);
-  const auto loadPath = [](MainWindow& w, const QString& path) {
-    child<QLineEdit>(&w, "ELogTime1")->setText(path);
-    child<QPushButton>(&w, "BZagrLogTime1")->click();
-  };
   const auto sample = [](Program& p, MainWindow&) { p.loadSample(); };
-  const auto csv = [&](Program&, MainWindow& w) {
-    child<QRadioButton>(&w, "RCsv")->click();
-    loadPath(w, data + "/csv/export_semicolon.csv");
-  };
+  const auto csv = [](Program& p, MainWindow&) { p.importCsv(); };
   const auto loadAgain = [](Program&, MainWindow& w) { child<QPushButton>(&w, "BZagrLogTime1")->click(); };
   struct Case {
     const char* road;
@@ -1901,12 +1882,7 @@ void EndToEndTest::chartChoosersShowTheirFirstPageAfterAProfileIsAppliedAnew() {
   };
   const Case cases[] = {
       {"CSV file imported again", csv, loadAgain, 0},
-      {"another profile", sample,
-       [&](Program&, MainWindow& w) {
-         child<QRadioButton>(&w, "RVazEbu_m797e3")->click();
-         loadPath(w, data + "/vaz/b797.log");
-       },
-       0},
+      {"another profile", sample, [](Program& p, MainWindow&) { p.loadAnotherProfile(); }, 0},
       {"log kind switched", sample, [](Program&, MainWindow& w) { child<QRadioButton>(&w, "RCsv")->click(); },
        0},
       {"same profile reloaded", sample, loadAgain, 1},

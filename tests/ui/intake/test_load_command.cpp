@@ -36,6 +36,7 @@
 #include "core/intake/memory/load_memory_hooks.h"
 #include "core/profiles/profile_chooser.h"
 #include "core/text/cp1251.h"
+#include "tests/ui/common/failing_logs.h"
 #include "tests/ui/intake/load_window.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/intake/load_command.h"
@@ -365,20 +366,10 @@ void TestLoadCommand::vanishedFileEndsIdleWithErrorBox() {
 // names its log again. A CSV file that fails to import says so the same way.
 void TestLoadCommand::aFailedLoadKeepsTheProfileInTheCaption() {
   QTemporaryDir dir;
-  const QString empty = dir.filePath("empty.log");
-  const QString noise = dir.filePath("noise.log");
-  QVERIFY(QFile(empty).open(QIODevice::WriteOnly));
-  {
-    QFile f(noise);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QByteArray bytes(4096, Qt::Uninitialized);
-    quint32 x = 2463534242u;
-    for (char& b : bytes) {
-      x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-      b = static_cast<char>(x & 0xFF);
-    }
-    f.write(bytes);
-  }
+  testing::FailingLogs logs;
+  QVERIFY(testing::writeFailingLogs(dir.path(), logs));
+  const QString& empty = logs.empty;
+  const QString& noise = logs.noise;
   const QString profile = "Bosch M7.9.7 e3, e4 -> ВАЗ";
   for (const bool afterAGoodLoad : {false, true}) {
     for (const QString& bad : {empty, noise}) {
