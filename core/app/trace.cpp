@@ -29,15 +29,13 @@ std::string twoOrMoreDigits(int v, std::uint16_t width) {
   return text::padLeft(d, width, '0');
 }
 
-// The trace file for writing, or -1. Neither the folder "Bug" nor the file is reached
+// The trace file in the held folder "Bug" for writing, or -1. The file is not reached
 // through a symbolic link, nothing waits on a FIFO, and only a regular file is written:
 // a link planted there must not make the program truncate or fill another file.
-int openTrace(const std::filesystem::path& path, int flags) {
-  const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (dir < 0) return -1;
+int openTrace(int bugFolderFd, int flags) {
+  if (bugFolderFd < 0) return -1;
   const int fd =
-      ::openat(dir, path.filename().c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | flags, 0666);
-  ::close(dir);
+      ::openat(bugFolderFd, "FileBug.log", O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | flags, 0666);
   if (fd < 0) return -1;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -74,15 +72,24 @@ std::string traceLine(const TimeOfDay& time, std::string_view first, std::string
 TraceFile::TraceFile(TraceClock clock) : clock_(std::move(clock)) {}
 
 void TraceFile::start(const std::vector<std::string>& args, const std::filesystem::path& programFolder) {
+  const UniqueFd folder(::open(programFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  start(args, folder.get(), programFolder);
+}
+
+void TraceFile::start(const std::vector<std::string>& args, int programFolderFd,
+                      const std::filesystem::path& programFolder) {
   enabled_ = false;
+  bugFolder_.reset();
   if (args.empty() || text::trim1251(args[0]) != kSwitchArgument) return;
   linesAllowed_ = args.size() > 1 && text::trim1251(args[1]) == kLinesArgument;
-  enabled_ = true;
   path_ = traceFilePath(programFolder);
+  // A link in place of the folder "Bug" is not followed (O_NOFOLLOW).
+  if (programFolderFd >= 0)
+    bugFolder_.reset(::openat(programFolderFd, "Bug", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   // Each run starts a new trace; no folder "Bug" means no trace.
-  const int fd = openTrace(path_, O_CREAT);
-  if (fd < 0 || ::ftruncate(fd, 0) != 0) enabled_ = false;
-  if (fd >= 0) ::close(fd);
+  const UniqueFd fd(openTrace(bugFolder_.get(), O_CREAT));
+  enabled_ = fd.valid() && ::ftruncate(fd.get(), 0) == 0;
+  if (!enabled_) bugFolder_.reset();
 }
 
 void TraceFile::write(std::string_view first, std::string_view second, std::string_view third) {
@@ -90,7 +97,7 @@ void TraceFile::write(std::string_view first, std::string_view second, std::stri
   const TimeOfDay now = clock_ ? clock_() : TimeOfDay{};
   const std::string line = traceLine(now, first, second, third);
   // Opened and closed around each line, so the file can be read between lines.
-  const int fd = openTrace(path_, O_APPEND);
+  const int fd = openTrace(bugFolder_.get(), O_APPEND);
   if (fd < 0) return;
   std::size_t done = 0;
   while (done < line.size()) {

@@ -3,13 +3,17 @@
 // With the first argument "UseFileBug" the file Bug/FileBug.log under the
 // program folder is rewritten empty at start; lines are appended only when
 // the second argument is "Yes". The folder "Bug" is never created, and neither
-// it nor the file is followed when it is a symbolic link. Every
+// it nor the file is followed when it is a symbolic link. The folder "Bug" is opened
+// at start and held for the run: every line goes to the file in that folder, even when
+// the program folder is renamed or swapped for a link afterwards. Every
 // failure is silent and leaves the program running as if tracing were off.
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/app/file_safety.h"
 
 namespace korvanta::app {
 
@@ -38,6 +42,10 @@ class TraceFile {
   // The switch test at start. `args` are the command-line arguments after
   // the program's own name, compared trimmed and case-sensitively.
   void start(const std::vector<std::string>& args, const std::filesystem::path& programFolder);
+  // The same in the program folder held open at start (`programFolderFd`); `programFolder`
+  // is its name, for path() only.
+  void start(const std::vector<std::string>& args, int programFolderFd,
+             const std::filesystem::path& programFolder);
 
   bool enabled() const { return enabled_; }
   const std::filesystem::path& path() const { return path_; }
@@ -54,6 +62,7 @@ class TraceFile {
   bool enabled_ = false;
   bool linesAllowed_ = false;
   std::filesystem::path path_;
+  UniqueFd bugFolder_;  // the folder "Bug", held from start
 };
 
 }  // namespace korvanta::app

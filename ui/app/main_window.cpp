@@ -225,7 +225,10 @@ void MainWindow::startUp() {
   layoutReady_ = false;
   settingsPage_->setStoring(false);
 
-  trace_.start(options_.arguments, options_.programFolder);
+  if (options_.settingsFolder)
+    trace_.start(options_.arguments, options_.settingsFolder->get(), options_.programFolder);
+  else
+    trace_.start(options_.arguments, options_.programFolder);
   trace_.writeVersionLine(kSyncFrameFieldFirstText);
 
   openSettingsFile();

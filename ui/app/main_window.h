@@ -50,7 +50,8 @@ class TableRoutes;
 struct StartUpOptions {
   std::string settingsPath;  // the settings file; empty: no file at all
   // The settings file's folder, judged and held open at start, which the window takes
-  // over; none: the folder of settingsPath is judged and held when the window starts.
+  // over (the trace's folder "Bug" is opened in it first); none: the folder of
+  // settingsPath is judged and held when the window starts.
   std::shared_ptr<app::UniqueFd> settingsFolder;
   std::string programFolder;           // shown in the warning when the file cannot be made
   std::vector<std::string> arguments;  // command line after the program name

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -129,4 +130,28 @@ TEST_F(TraceTest, PlantedLinksAreNotFollowed) {
   TraceFile fifo = fixedClock();
   fifo.start({"UseFileBug", "Yes"}, dir_);
   EXPECT_FALSE(fifo.enabled());
+}
+
+// The trace keeps writing into the folder "Bug" it opened at start: a program folder
+// renamed and replaced by a link to another folder afterwards gets no line, even when
+// that folder holds a folder "Bug" and a trace file of its own.
+TEST_F(TraceTest, LinesStayInTheFolderHeldAtStart) {
+  const fs::path program = dir_ / "program";
+  const fs::path trap = dir_ / "trap";
+  fs::create_directories(program / "Bug");
+  fs::create_directories(trap / "Bug");
+  writeFile(trap / "Bug" / "FileBug.log", "kept\n");
+  TraceFile trace = fixedClock();
+  {
+    const UniqueFd folder(::open(program.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(folder.valid());
+    trace.start({"UseFileBug", "Yes"}, folder.get(), program);
+  }
+  ASSERT_TRUE(trace.enabled());
+  EXPECT_EQ(trace.path(), program / "Bug" / "FileBug.log");
+  fs::rename(program, dir_ / "program.old");
+  fs::create_directory_symlink(trap, program);
+  trace.write("a", "b", "c");
+  EXPECT_EQ(readFile(trap / "Bug" / "FileBug.log"), "kept\n");
+  EXPECT_EQ(readFile(dir_ / "program.old" / "Bug" / "FileBug.log"), "9:05:03,007\ta\tb\tc\r\n");
 }
