@@ -24,6 +24,12 @@
 //   peakRSS_MB  the peak resident size of such a process, the load included
 //   rssLimit_MB 2.5 x the log's size + 15 MB, the target for peakRSS_MB
 //   tablesMB    what the loaded tables hold afterwards
+//   readyFirst_ms the first load in a fresh process whose load memory was made ready on
+//               another thread as the process started, as the window makes it ready
+//               (median of five processes)
+//   readyFirst/warm that first load against warm loads of the same process (the median
+//               of each process's own ratio; readyRatio_target: at most 1.5)
+//   readyPeakRSS_MB the peak resident size of such a process after its first load
 // BM_ReadAndSplit/<family> is the warm floor on its own.
 // BM_FirstRead/<family> reads every cell of every group once right after a load (value
 // cells of scale and integer routines become texts on their first read), as a full
@@ -38,7 +44,14 @@
 // The fresh processes are this program started again with
 //   bench_load --load-once <profile key> <log path> [no-huge-pages]
 // which loads once and prints "<ms> <peak resident kB> <page faults of the load>
-// <processor ms of the load>"
+// <processor ms of the load>", and
+//   bench_load --first-and-warm <profile key> <log path> [nothing-ready]
+// which makes the load's memory ready as the window does at start (unless told
+// nothing-ready), waits as a user does before the first press, loads once, then loads
+// the same log again kWarmLoads times into the same tables, and prints "<first ms>
+// <warm ms> <first/warm> <peak resident kB after the first load> <page faults of the
+// first load> <of a warm load> <processor ms of the first load> <of a warm load> <the
+// system's part of the first load's processor ms> <of a warm load's>" (warm: medians)
 // (bench_load --import-once <CSV path> for an import, --split-once <log path> for the
 // floor). For profiling by hand, bench_load --load-again <profile key> <log path> <n>
 // loads the log n times into one log and prints "<ms> <page faults> <processor ms>" for
@@ -61,6 +74,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "bench/support/log_generator.h"
@@ -96,6 +110,13 @@ constexpr std::array<Family, 4> kFamilies{{
 
 constexpr double kRatioTarget = 8;         // the steady load against its read-and-split floor
 constexpr double kFirstRatioTarget = 1.3;  // the first load against the steady one
+// The first load with its memory made ready as the window does, against a warm load.
+constexpr double kReadyRatioTarget = 1.5;
+// Warm loads after the first in a --first-and-warm process.
+constexpr int kWarmLoads = 7;
+// What a user takes at least between the window's start and the first press (choosing
+// the profile and reaching the button): the memory made ready ahead has that long.
+constexpr auto kPauseBeforeFirstLoad = std::chrono::milliseconds(1000);
 
 std::string g_self;  // this program, for the fresh processes
 
@@ -173,10 +194,9 @@ std::size_t readAndSplit(const std::filesystem::path& path, SplitBuffers& buffer
   return lines.size();
 }
 
-// This program started again with `mode` and its arguments: the time it prints and its
-// peak resident size.
-bool runFreshProcess(const std::vector<std::string>& args, double& ms, double& rssMb, double& faults,
-                     double& cpu) {
+// This program started again with `args`: what it printed, or false when it could not
+// start or failed.
+bool runSelf(const std::vector<std::string>& args, std::string& out) {
   int fds[2];
   if (pipe(fds) != 0) return false;
   posix_spawn_file_actions_t actions;
@@ -194,17 +214,36 @@ bool runFreshProcess(const std::vector<std::string>& args, double& ms, double& r
     close(fds[0]);
     return false;
   }
-  std::string out;
+  out.clear();
   char buf[256];
   ssize_t n;
   while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// This program started again with `mode` and its arguments: the time it prints and its
+// peak resident size.
+bool runFreshProcess(const std::vector<std::string>& args, double& ms, double& rssMb, double& faults,
+                     double& cpu) {
+  std::string out;
   long kb = 0;
   faults = cpu = 0;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-      std::sscanf(out.c_str(), "%lf %ld %lf %lf", &ms, &kb, &faults, &cpu) < 2)
+  if (!runSelf(args, out) || std::sscanf(out.c_str(), "%lf %ld %lf %lf", &ms, &kb, &faults, &cpu) < 2)
+    return false;
+  rssMb = static_cast<double>(kb) / 1024.0;
+  return true;
+}
+
+// This program started again with --first-and-warm: its first load's time, that time
+// against its warm loads, and its peak resident size after the first load.
+bool runFirstAndWarm(const std::vector<std::string>& args, double& firstMs, double& ratio, double& rssMb) {
+  std::string out;
+  double warm = 0;
+  long kb = 0;
+  if (!runSelf(args, out) || std::sscanf(out.c_str(), "%lf %lf %lf %ld", &firstMs, &warm, &ratio, &kb) != 4)
     return false;
   rssMb = static_cast<double>(kb) / 1024.0;
   return true;
@@ -233,13 +272,21 @@ long minorFaults() {
   return u.ru_minflt;
 }
 
+double timevalMs(const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; }
+
 // Processor time of this process so far (user and system), in ms: on a busy machine it
 // tells the work of a load where its wall time also holds the waits for a processor.
 double cpuMs() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
-  const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
-  return ms(u.ru_utime) + ms(u.ru_stime);
+  return timevalMs(u.ru_utime) + timevalMs(u.ru_stime);
+}
+
+// The system's part of it (page faults, file reads, mappings), in ms.
+double systemMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return timevalMs(u.ru_stime);
 }
 
 // Times `run` (which answers whether it succeeded) once per iteration; the median time.
@@ -286,6 +333,41 @@ int loadOnce(const char* profileKey, const char* path, bool hugePages) {
   return 0;
 }
 
+// The first load of a fresh process, its memory made ready ahead (when `ready`) on
+// another thread as the window does as it starts, and kWarmLoads loads after it into the
+// same tables, as in the window a reload follows the first load.
+int firstAndWarm(const char* profileKey, const char* path, bool ready) {
+  if (ready) std::thread([] { intake::prepareLoadMemoryAhead(); }).detach();
+  std::this_thread::sleep_for(kPauseBeforeFirstLoad);
+  intake::LoadedLog log;
+  long faults0 = minorFaults();
+  double cpu0 = cpuMs();
+  double sys0 = systemMs();
+  auto t0 = Clock::now();
+  if (!decoders::LoadLogFile(path, optionsFor(profileKey), log).ok) return 1;
+  const double firstMs = msSince(t0);
+  const double firstCpu = cpuMs() - cpu0;
+  const double firstSys = systemMs() - sys0;
+  const long firstFaults = minorFaults() - faults0;
+  const long peakKb = bench::peakRssKb();
+  std::vector<double> warmMs, warmFaults, warmCpu, warmSys;
+  for (int i = 0; i < kWarmLoads; ++i) {
+    faults0 = minorFaults();
+    cpu0 = cpuMs();
+    sys0 = systemMs();
+    t0 = Clock::now();
+    if (!decoders::LoadLogFile(path, optionsFor(profileKey), log).ok) return 1;
+    warmMs.push_back(msSince(t0));
+    warmCpu.push_back(cpuMs() - cpu0);
+    warmSys.push_back(systemMs() - sys0);
+    warmFaults.push_back(static_cast<double>(minorFaults() - faults0));
+  }
+  const double warm = median(warmMs);
+  std::printf("%.3f %.3f %.3f %ld %ld %.0f %.3f %.3f %.3f %.3f\n", firstMs, warm, firstMs / warm, peakKb,
+              firstFaults, median(warmFaults), firstCpu, median(warmCpu), firstSys, median(warmSys));
+  return 0;
+}
+
 // `times` loads of the same log into one LoadedLog, as the steady load runs them; per load
 // "<ms> <page faults> <processor ms>", for profiling a warm load by hand.
 int loadAgain(const char* profileKey, const char* path, int times) {
@@ -329,9 +411,17 @@ void BM_Load(benchmark::State& state) {
   const double bytes = static_cast<double>(std::filesystem::file_size(path));
 
   std::vector<double> firstMs, firstRss, firstFaults, firstCpu, noHugeMs, noHugeRss, noHugeFaults, noHugeCpu,
-      splitMs, splitRss;
+      splitMs, splitRss, readyMs, readyRatio, readyRss;
   // In turn, so that each meets the same state of the machine.
   for (int i = 0; i < 5; ++i) {
+    double ms = 0, ratio = 0, rss = 0;
+    if (!runFirstAndWarm({"--first-and-warm", f.profileKey, path.string()}, ms, ratio, rss)) {
+      state.SkipWithError("the fresh-process first and warm loads failed");
+      return;
+    }
+    readyMs.push_back(ms);
+    readyRatio.push_back(ratio);
+    readyRss.push_back(rss);
     if (!runFreshProcesses({"--load-once", f.profileKey, path.string()}, 1, firstMs, firstRss, &firstFaults,
                            &firstCpu) ||
         !runFreshProcesses({"--load-once", f.profileKey, path.string(), "no-huge-pages"}, 1, noHugeMs,
@@ -361,6 +451,10 @@ void BM_Load(benchmark::State& state) {
   state.counters["firstNoHuge_ms"] = median(noHugeMs);
   state.counters["noHugeCpu_ms"] = median(noHugeCpu);
   state.counters["noHugeFaults"] = median(noHugeFaults);
+  state.counters["readyFirst_ms"] = median(readyMs);
+  state.counters["readyFirst/warm"] = median(readyRatio);
+  state.counters["readyRatio_target"] = kReadyRatioTarget;
+  state.counters["readyPeakRSS_MB"] = median(readyRss);
   state.counters["peakRSS_MB"] = median(firstRss);
   state.counters["rssLimit_MB"] = 2.5 * bytes / (1024.0 * 1024.0) + 15;
   state.counters["frames"] = static_cast<double>(log.rowCount());
@@ -544,6 +638,8 @@ int writeLogs(const char* folder) {
 int main(int argc, char** argv) {
   if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--load-once") == 0)
     return loadOnce(argv[2], argv[3], argc == 4 || std::strcmp(argv[4], "no-huge-pages") != 0);
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--first-and-warm") == 0)
+    return firstAndWarm(argv[2], argv[3], argc == 4 || std::strcmp(argv[4], "nothing-ready") != 0);
   if (argc == 3 && std::strcmp(argv[1], "--split-once") == 0) return splitOnce(argv[2]);
   if (argc == 5 && std::strcmp(argv[1], "--load-again") == 0)
     return loadAgain(argv[2], argv[3], std::atoi(argv[4]));

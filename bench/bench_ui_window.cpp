@@ -11,6 +11,9 @@
 //   - the time from the press of the load button to the first frame on screen, for
 //     the first load (pressed a second after the profile's radio, as a user would) and
 //     for a reload of the same log with every view full;
+//   - the page faults and the processor time (the system's part beside it) of the
+//     process over the first load, which tell on a busy machine what the wall time
+//     also holds waits for a processor;
 //   - the peak resident size of the process.
 // Beside each page's figures it prints how many widgets a step repaints (paint events
 // per step), which tells what a step redraws.
@@ -24,9 +27,17 @@
 //   perf record -D -1 --control fifo:<control fifo>,<ack fifo> -g -- bench_ui_window me1797
 // enables perf only around the part KORVANTA_PERF_PART names: "first" (the first load),
 // "reload", or a page's index in PageAll (1..7; "4h" for the multi-chart with a highlighted
-// parameter), whose steps are then the only ones taken.
+// parameter), whose steps are then the only ones taken. The instructions of the first load
+// alone, repeatable on a busy machine, are counted on a running X server with
+//   KORVANTA_PERF_PART=first valgrind --tool=callgrind --toggle-collect='*pressToFirstFrame*'
+//     --dump-after='(anonymous namespace)::pressToFirstFrame(QPushButton*)'
+//     bench_ui_window --family 0
+// (the first dump is the first load, the second the reload). The load's progress is
+// painted by the clock, so those counts are compared part by part (the read, the load's
+// end, the first frame's drawing), not in all.
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -147,6 +158,22 @@ double msSince(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
+// This process's page faults and processor time so far (user and system, in ms).
+struct ProcessCounts {
+  long faults = 0;
+  double cpuMs = 0;
+  double systemMs = 0;
+  static ProcessCounts now() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    return {u.ru_minflt, ms(u.ru_utime) + ms(u.ru_stime), ms(u.ru_stime)};
+  }
+  ProcessCounts since(const ProcessCounts& before) const {
+    return {faults - before.faults, cpuMs - before.cpuMs, systemMs - before.systemMs};
+  }
+};
+
 template <typename T>
 T* child(QObject* parent, const char* name) {
   T* w = parent->findChild<T*>(QString::fromLatin1(name));
@@ -172,6 +199,15 @@ class PaintCounter : public QObject {
 void paintAndFlush() {
   QApplication::processEvents();
   QGuiApplication::sync();
+}
+
+// Presses the load button and waits until the frame it loads is on screen: the time
+// taken, in ms. Never inlined, so that a profiler can be told to count this part alone.
+[[gnu::noinline]] double pressToFirstFrame(QPushButton* load) {
+  const auto t0 = Clock::now();
+  load->click();
+  paintAndFlush();
+  return msSince(t0);
 }
 
 // Twelve parameters (or as many as there are) in every sector 1..6 and the
@@ -251,10 +287,9 @@ int runFamily(const Family& f) {
   paintAndFlush();
   auto* load = child<QPushButton>(&w, "BZagrLogTime1");
   if (perf.profiles("first")) perf.set(true);
-  auto t0 = Clock::now();
-  load->click();
-  paintAndFlush();
-  const double firstMs = msSince(t0);
+  const ProcessCounts beforeFirst = ProcessCounts::now();
+  const double firstMs = pressToFirstFrame(load);
+  const ProcessCounts firstCounts = ProcessCounts::now().since(beforeFirst);
   if (perf.profiles("first")) perf.set(false);
   if (!w.session().hasFrames() || !errors.isEmpty()) {
     std::fprintf(stderr, "%s: load failed: %s\n", f.name, qPrintable(errors.join(" | ")));
@@ -277,10 +312,7 @@ int runFamily(const Family& f) {
   w.pageAll()->setCurrentIndex(0);
   paintAndFlush();
   if (perf.profiles("reload")) perf.set(true);
-  t0 = Clock::now();
-  load->click();
-  paintAndFlush();
-  const double reloadMs = msSince(t0);
+  const double reloadMs = pressToFirstFrame(load);
   if (perf.profiles("reload")) perf.set(false);
   if (!w.session().hasFrames() || !errors.isEmpty()) {
     std::fprintf(stderr, "%s: reload failed: %s\n", f.name, qPrintable(errors.join(" | ")));
@@ -293,6 +325,8 @@ int runFamily(const Family& f) {
               chosen, w.width(), w.height());
   std::printf("  first load, press to first frame  %7.1f ms  (target <= %.0f)%s\n", firstMs,
               kFirstLoadTargetMs, firstMs <= kFirstLoadTargetMs ? "" : "  MISSED");
+  std::printf("  first load: %ld page faults, %.1f ms of processor time (%.1f ms in the system)\n",
+              firstCounts.faults, firstCounts.cpuMs, firstCounts.systemMs);
   std::printf("  reload with every view full       %7.1f ms  (target <= %.0f)%s\n", reloadMs, kReloadTargetMs,
               reloadMs <= kReloadTargetMs ? "" : "  MISSED");
 

@@ -60,6 +60,12 @@ class FrameNavigation : public QObject {
 
   bool eventFilter(QObject* watched, QEvent* e) override;
 
+  // Measures the raw line's characters in its font now (the window does it as it starts),
+  // so that the first frame a load shows does not wait for it.
+  void measureRawLineCharacters() {
+    if (w_.rawLine) characterAdvances();
+  }
+
  private:
   void draw(int frame);
   // The frame's raw line, cut to the field's width on a whole byte or value.

@@ -259,6 +259,9 @@ void MainWindow::startUp() {
   for (ChartRowPage* r : chartRows_) r->reset();
   settingsPage_->showFirstPage();
   frameRow_->reset();
+  // Like the load's memory, the raw line's character widths are made ready before the
+  // first load, whose first frame would otherwise measure them.
+  navigation_->measureRawLineCharacters();
   FrameWindowBar::scaleAtStart(*session_, *binding_, settingsStore_,
                                [this](int id, int value) { settingsPage_->showQuietly(id, value); });
 

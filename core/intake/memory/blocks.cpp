@@ -72,7 +72,6 @@ constexpr std::size_t kKeptBlockBytes = std::size_t{64} << 20;
 struct KeptBlock {
   void* at;
   std::size_t bytes;  // whole 2 MB steps
-  bool written;       // its pages are resident (a block given back, or made ready and written)
 };
 
 struct KeptBlocks {
@@ -87,21 +86,13 @@ KeptBlocks& keptBlocks() {
 }
 
 // A kept block of exactly `size` bytes, or else the front of the smallest larger one,
-// whose rest stays kept; nullptr when none is large enough. A written block that is large
-// enough is taken before any block only mapped: a load then makes no page resident while
-// pages it already has lie idle, and a load that needs less than was made ready leaves the
-// rest unwritten.
+// whose rest stays kept; nullptr when none is large enough.
 void* takeKeptBlock(std::size_t size) {
   KeptBlocks& kept = keptBlocks();
   const std::lock_guard<std::mutex> hold(kept.lock);
   auto best = kept.blocks.end();
-  const auto better = [&](auto it) {
-    if (best == kept.blocks.end()) return true;
-    if (it->written != best->written) return it->written;
-    return it->bytes < best->bytes;
-  };
   for (auto it = kept.blocks.begin(); it != kept.blocks.end(); ++it)
-    if (it->bytes >= size && better(it)) best = it;
+    if (it->bytes >= size && (best == kept.blocks.end() || it->bytes < best->bytes)) best = it;
   if (best == kept.blocks.end()) return nullptr;
   void* const at = best->at;
   kept.bytes -= size;
@@ -115,16 +106,13 @@ void* takeKeptBlock(std::size_t size) {
   return at;
 }
 
-// Whether kept steps' pages are resident (written) or only mapped.
-enum class StepPages { Written, OnlyMapped };
-
 // Keeps whole steps whose bytes are all unaddressable already.
-void keepSteps(void* at, std::size_t size, StepPages pages = StepPages::Written) {
+void keepSteps(void* at, std::size_t size) {
   KeptBlocks& kept = keptBlocks();
   std::vector<KeptBlock> dropped;
   {
     const std::lock_guard<std::mutex> hold(kept.lock);
-    kept.blocks.push_back({at, size, pages == StepPages::Written});
+    kept.blocks.push_back({at, size});
     kept.bytes += size;
     while (kept.bytes > kKeptBlockBytes) {
       dropped.push_back(kept.blocks.front());
@@ -304,9 +292,7 @@ bool isPooledBlock(const void* block) noexcept {
 
 }  // namespace memory
 
-void prepareBlocksAhead(std::size_t bytes) { memory::mapBlocksAhead(bytes, bytes); }
-
-void memory::mapBlocksAhead(std::size_t bytes, std::size_t writtenBytes) {
+void prepareBlocksAhead(std::size_t bytes) {
   if (!largeBlocksWanted()) return;
   std::size_t size = wholeSteps(std::min(bytes, kKeptBlockBytes));
   {
@@ -321,13 +307,11 @@ void memory::mapBlocksAhead(std::size_t bytes, std::size_t writtenBytes) {
   } catch (const std::bad_alloc&) {
     return;  // the load maps its blocks itself
   }
-  // Every page of the front made ready (and cleared) now: the next blocks are cut from
-  // it first, and from the rest, kept as a block only mapped, once no written block is
-  // large enough. The bytes stay unaddressable until a block is cut from them.
-  const std::size_t written = std::min(size, wholeSteps(writtenBytes));
-  memory::populatePages(block, written);
-  if (written > 0) keepSteps(block, written, StepPages::Written);
-  if (size > written) keepSteps(static_cast<char*>(block) + written, size - written, StepPages::OnlyMapped);
+  // Every page made ready (and cleared) now, in huge pages where they are wanted: the
+  // next blocks are cut from it and write into pages that are there already. The bytes
+  // stay unaddressable until a block is cut from them.
+  memory::populatePages(block, size);
+  keepSteps(block, size);
 }
 
 void releaseKeptBlocks() {
@@ -360,6 +344,14 @@ std::size_t keptBlockBytes() {
   KeptBlocks& kept = keptBlocks();
   const std::lock_guard<std::mutex> hold(kept.lock);
   return kept.bytes;
+}
+
+std::size_t keptBlockResidentBytes() {
+  KeptBlocks& kept = keptBlocks();
+  const std::lock_guard<std::mutex> hold(kept.lock);
+  std::size_t resident = 0;
+  for (const KeptBlock& b : kept.blocks) resident += memory::residentBytes(b.at, b.bytes);
+  return resident;
 }
 
 BlockFigures blockFigures() {

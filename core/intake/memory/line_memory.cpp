@@ -104,7 +104,7 @@ void prepareLoadMemoryAhead() {
   // Runs on a pool thread: memory that cannot be had is left to the load, which says so.
   try {
     prepareLineMemoryAhead(kMaxLogBytes);
-    memory::mapBlocksAhead(kBlocksOfALargeLog, memory::kBlocksWrittenAhead);
+    prepareBlocksAhead(kBlocksOfALargeLog);
   } catch (const std::bad_alloc&) {
   }
 }

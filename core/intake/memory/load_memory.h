@@ -17,7 +17,9 @@
 //   mapped the same way. A large block or an emptied area given back is kept (up to
 //   64 MB in all) for the next block of its size or smaller, the oldest going back to
 //   the system first. The line memory of a read is kept for the next read, and memory
-//   can be made ready (mapped and written once) before a load asks for it.
+//   can be made ready (mapped and written once) before a load asks for it: a first write
+//   of a page costs its clearing even in huge pages, and that is most of what a first
+//   load spends beyond a reload (contract 6).
 //
 // This header is what the program uses; the switches for tests, the failure hook and
 // the figures of the pooled way are in load_memory_hooks.h.
@@ -70,20 +72,26 @@
 //    nothing read depends on what the memory held. One set is kept (the larger text).
 //    The memory is a text and a block of bytes for the index (LineMemory): the lines
 //    move theirs in and out, and nothing here knows what they write into it.
-// 6. prepareLoadMemoryAhead makes ready what a load of a 10 MB log takes: the line
-//    memory of kMaxLogBytes and kBlocksOfALargeLog of kept blocks, of which the front
-//    24 MB (less than any such load writes) are written at once and the rest only
-//    mapped, so that a smaller load leaves no page resident it never used: a written
-//    kept block that is large enough is taken before one only mapped. Who it serves:
-//    the window, whose loads of the three smaller families write less than the 36 MB.
-//    What it saves and costs (bench_ui_window, Release, medians of eight alternated
-//    rounds against all of it written): a peak resident size of 130 MB against 136
-//    (VAZ M1.5.4), 128 against 136 (climate) and 132 against 140 (GAZ M11E3), 141
-//    either way for VAZ ME17.9.7, whose load is the one that reaches the part only
-//    mapped and faults it in: its first load, press to first frame, takes 58.5 ms
-//    against 45.7 (medians of 20 alternated rounds, spread over 39-74 and 40-68 ms);
-//    the other three first loads are the same within the noise. It stays for the
-//    memory it saves, that median being within the 60 ms the first load may take.
+// 6. prepareLoadMemoryAhead makes ready what a load of a 10 MB log takes: the line memory
+//    of kMaxLogBytes and kBlocksOfALargeLog of kept blocks, every page of both written
+//    once (in huge pages where they are wanted), so that the first load writes only into
+//    pages it already has, as a reload does. Why all of it: a first load in a fresh
+//    process runs the instructions of a warm one (1% more, by callgrind); what it spends
+//    beyond is the system's, mostly the clearing of every page it writes first, in huge
+//    pages as in small ones. Memory only mapped ahead saves none of that, and every
+//    family's load writes more than 24 MB of its blocks (the VAZ ME17.9.7 log all 36). Who
+//    it serves: the window. What it saves and costs (Release, on two cores of a machine
+//    busy with builds, fresh processes alternated with memory made ready as before, its
+//    front 24 MB written and the rest only mapped; medians of 20 rounds): in bench_load
+//    --first-and-warm the first load takes 1.25 times a warm one against 1.73 (VAZ
+//    ME17.9.7) and 1.23 against 1.26 (GAZ M11E3), the system's part of it 1.9 ms against
+//    8.5 and 1.8 against 5.5; in bench_ui_window the system's part of the first load,
+//    press to first frame, is 10.6 ms against 28.0 and 8.4 against 10.5 (its wall time,
+//    spread over 38-110 ms on that machine, tells less). The peak resident size rises
+//    where a load writes less than was made ready: 134 MB against 126 (GAZ M11E3), 135
+//    against 129 (VAZ M1.5.4), 130 against 122 (climate), 135 either way (VAZ ME17.9.7).
+//    The time of the first load is the figure that counts; the peaks stay far within the
+//    window's target.
 //    The window starts it on another thread as it starts up; nothing else does, so
 //    that a test or a tool that loads maps nothing beforehand. Only the line memory is
 //    waited for: a read of a log of the request/answer style that starts meanwhile
@@ -92,7 +100,8 @@
 //    meanwhile (the read's step, a log of the other style read whole, a CSV import) is
 //    cut from what is kept by then or mapped on its own. kBlocksOfALargeLog is measured
 //    by a test that loads the 10 MB benchmark log of every decoder family into memory
-//    made ready this way and checks that the load maps nothing more.
+//    made ready this way and checks that all of it is resident before the load and
+//    that the load maps nothing more.
 #include <cstddef>
 #include <new>
 #include <string>

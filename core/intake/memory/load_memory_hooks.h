@@ -23,8 +23,10 @@ void setHugePagesWanted(bool wanted);
 // allocateBlock, every call throws std::bad_alloc; a negative count ends the failures.
 void failAllocateBlockAfter(long successes);
 
-// What the kept blocks hold in all.
+// What the kept blocks hold in all, and how much of it is resident (pages made ready or
+// written, not only mapped).
 std::size_t keptBlockBytes();
+std::size_t keptBlockResidentBytes();
 
 // What the pooled way holds.
 struct BlockFigures {

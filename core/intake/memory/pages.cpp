@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -53,6 +54,24 @@ void populatePages(void* data, std::size_t size) noexcept {
   (void)data;
   (void)size;
 #endif
+}
+
+std::size_t residentBytes(const void* at, std::size_t size) noexcept {
+  const std::uintptr_t page = pageBytes();
+  const auto begin = (reinterpret_cast<std::uintptr_t>(at) + page - 1) & ~(page - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(at) + size) & ~(page - 1);
+  if (end <= begin) return 0;
+  // The system answers a byte a page; asked for kPagesAtOnce pages at a time, so that the
+  // answer fits a buffer on the stack.
+  constexpr std::size_t kPagesAtOnce = 4096;
+  unsigned char pages[kPagesAtOnce];
+  std::size_t resident = 0;
+  for (std::uintptr_t from = begin; from < end; from += kPagesAtOnce * page) {
+    const std::size_t count = std::min<std::size_t>(kPagesAtOnce, (end - from) / page);
+    if (mincore(reinterpret_cast<void*>(from), count * page, pages) != 0) return resident;
+    for (std::size_t i = 0; i < count; ++i) resident += (pages[i] & 1) * page;
+  }
+  return resident;
 }
 
 }  // namespace memory

@@ -21,14 +21,8 @@ bool isPooledBlock(const void* block) noexcept;
 // Every whole page of [data, data + size) made ready for writing in one request.
 void populatePages(void* data, std::size_t size) noexcept;
 
-// What prepareLoadMemoryAhead writes of the kBlocksOfALargeLog it maps: the front 24 MB,
-// less than the load of any family's 10 MB log writes. The rest stays mapped but
-// unwritten, so that a smaller load leaves no page resident it never used, while the
-// largest maps nothing of its own.
-inline constexpr std::size_t kBlocksWrittenAhead = std::size_t{24} << 20;
-// Maps the room the kept blocks lack to hold `bytes` (as prepareBlocksAhead) but writes
-// only its front `writtenBytes`; the rest is kept as blocks only mapped.
-void mapBlocksAhead(std::size_t bytes, std::size_t writtenBytes);
+// How many bytes of the whole pages of [at, at + size) are resident.
+std::size_t residentBytes(const void* at, std::size_t size) noexcept;
 
 // Under the sanitizer, bytes no live block owns are unaddressable; owned ones are
 // addressable. [at, at + size) with `at` 8-aligned: an end inside an 8-byte granule

@@ -216,8 +216,8 @@ TEST(LoadMemoryWays, AFailedLoadLeavesEmptyTables) {
 }
 
 // The memory made ready ahead holds what a load of the 10 MB benchmark log of every
-// family takes: the load maps no area of its own, and the blocks it holds at most stay
-// within kBlocksOfALargeLog.
+// family takes, every page of it resident: the load maps no area of its own and faults
+// in none of its blocks, and the blocks it holds at most stay within kBlocksOfALargeLog.
 TEST(LoadMemoryAhead, HoldsWhatALoadOfA10MBLogOfEveryFamilyTakes) {
   struct Family {
     const char* name;
@@ -236,6 +236,7 @@ TEST(LoadMemoryAhead, HoldsWhatALoadOfA10MBLogOfEveryFamilyTakes) {
     const TempFile file(std::string(f.name) + ".log", bench::generateLog(f.layout(), intake::kMaxLogBytes));
     BlockWayScope::letGoOfKeptMemory();
     intake::prepareLoadMemoryAhead();
+    EXPECT_EQ(intake::keptBlockResidentBytes(), intake::keptBlockBytes());
     const intake::BlockFigures before = intake::blockFigures();
     intake::resetBlockPeak();
     {

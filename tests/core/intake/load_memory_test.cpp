@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -172,21 +173,28 @@ TEST(LargeBlocks, BlocksMadeReadyAheadServeTheNextOnes) {
   }
 }
 
-// Memory made ready with only its front written: a block too large for the written front
-// is cut from the rest, and once given back it serves the next blocks before the rest
-// that is only mapped does, so a load never makes pages resident while some it has lie idle.
-TEST(LargeBlocks, WrittenKeptBlocksServeBeforeBlocksOnlyMapped) {
+// Memory made ready ahead is kept with every page resident, in huge pages or not: the
+// next blocks cut from it write into pages that are there, with no fault of their own.
+// Memory mapped for a block is not resident until written, and a block given back keeps
+// the pages written to it.
+TEST(LargeBlocks, MemoryMadeReadyAheadIsResidentWhole) {
   constexpr std::size_t kStep = kLargeBlockBytes;
-  const HugePagesScope scope(true);
-  memory::mapBlocksAhead(6 * kStep, 2 * kStep);  // kept: 2 steps written, 4 only mapped
-  EXPECT_EQ(keptBlockBytes(), 6 * kStep);
-  auto* large = static_cast<unsigned char*>(allocateBlock(wholeSteps(3)));  // past the written front
-  large[0] = 1;
-  freeBlock(large, wholeSteps(3));  // kept: the front, these 3 steps (written), 1 step only mapped
-  auto* next = static_cast<unsigned char*>(allocateBlock(wholeSteps(1)));
-  EXPECT_NE(next, large + 3 * kStep);  // not the step only mapped, though it fits exactly
-  EXPECT_TRUE(next == large || next == large - 2 * kStep);
-  freeBlock(next, wholeSteps(1));
+  for (const bool wanted : {true, false}) {
+    SCOPED_TRACE(wanted ? "huge pages wanted" : "huge pages not wanted");
+    const HugePagesScope scope(wanted);
+    prepareBlocksAhead(3 * kStep);
+    EXPECT_EQ(keptBlockBytes(), 3 * kStep);
+    EXPECT_EQ(keptBlockResidentBytes(), 3 * kStep);
+    auto* fresh = static_cast<unsigned char*>(allocateBlock(wholeSteps(4)));  // larger than the kept
+    EXPECT_EQ(memory::residentBytes(fresh, 4 * kStep), 0u);
+    std::memset(fresh, 1, wholeSteps(4));
+    freeBlock(fresh, wholeSteps(4));
+    auto* cut = static_cast<unsigned char*>(allocateBlock(wholeSteps(1)));  // from the made-ready block
+    EXPECT_EQ(memory::residentBytes(cut, kStep), kStep);
+    EXPECT_EQ(keptBlockBytes(), 6 * kStep);
+    EXPECT_EQ(keptBlockResidentBytes(), 6 * kStep);
+    freeBlock(cut, wholeSteps(1));
+  }
 }
 
 // Blocks below a 2 MB step share mapped memory: many of them live at once, of mixed
