@@ -12,9 +12,10 @@
 //
 // The folder that holds the file is walked once, when the object is made or by the
 // caller that hands it over (every symbolic link on the way judged as the CSV export
-// judges one, app::holdFolderOf), and held open for the object's life: every read and write goes through that
-// folder, never through its path again, so a folder of the path renamed or swapped for a link afterwards
-// never takes a setting elsewhere, nor gives one.
+// judges one, app::holdFolderOf), and held open for the object's life: every read and
+// write goes through that folder, never through its path again, so a folder of the
+// path renamed or swapped for a link afterwards never takes a setting elsewhere, nor
+// gives one.
 //
 // Every write locks the file's folder (flock on the folder itself, so no lock
 // file stays beside the settings), re-reads the file, applies its one change
@@ -80,6 +81,8 @@ class IniFile {
   IniFile(UniqueFd folder, std::filesystem::path path);
 
   const std::filesystem::path& path() const { return path_; }
+  // The folder holding the file, held open since the object was made; -1 when none is.
+  int heldFolder() const { return folder_.get(); }
 
   // The trimmed value, or nothing when the section or key does not exist.
   // A file that does not exist or cannot be read has no sections.

@@ -533,6 +533,10 @@ int removeAbandonedCsvExports(const std::filesystem::path& folder) {
   return app::removeAbandonedTemporaries(folder, kTemporaryPrefix, kTemporarySuffix);
 }
 
+int removeAbandonedCsvExports(int folderFd) {
+  return app::removeAbandonedTemporaries(folderFd, kTemporaryPrefix, kTemporarySuffix);
+}
+
 std::string CsvExportNoLogMessage() { return Cp("Выберите профиль и загрузите лог."); }
 
 std::string CsvExportDialogTitle() { return Cp("Выберите нужный формат файла"); }

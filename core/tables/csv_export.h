@@ -141,6 +141,8 @@ CsvExportResult ExportCsvFile(const std::filesystem::path& target, const intake:
 // their age. Every export does it in its folder; start-up does it in the folders the
 // program knows. Returns how many were removed.
 int removeAbandonedCsvExports(const std::filesystem::path& folder);
+// The same in a folder held open (`folderFd`).
+int removeAbandonedCsvExports(int folderFd);
 
 // Messages (Windows-1251). `fileName` is the chosen name as the user sees it.
 // "Готово, файл сохранён:\r\n\r\n<name>.\r\n\r\n<closing line>".

@@ -308,7 +308,12 @@ void MainWindow::openSettingsFile() {
 // the settings remember, the home folder). Files a running export holds stay.
 void MainWindow::removeAbandonedExports() {
   std::vector<std::filesystem::path> folders;
-  if (!options_.programFolder.empty()) folders.emplace_back(options_.programFolder);
+  // The settings folder, judged at start, is cleaned through the descriptor held for it.
+  if (settingsFile_ && settingsFile_->heldFolder() >= 0 &&
+      settingsFile_->path().parent_path() == std::filesystem::path(options_.programFolder))
+    tables::removeAbandonedCsvExports(settingsFile_->heldFolder());
+  else if (!options_.programFolder.empty())
+    folders.emplace_back(options_.programFolder);
   if (const auto stored = settingsStore_.readText(SettingId::LogFolder)) folders.emplace_back(*stored);
   folders.push_back(app::homeFolder());
   for (const auto& folder : folders) tables::removeAbandonedCsvExports(folder);

@@ -1850,7 +1850,10 @@ void EndToEndTest::onlyASendIntoAShownColumnKeepsTheUsersChartHeight() {
       road.go(p, w);
       p.inSelectionWindow = nullptr;
       QCOMPARE(w.pageAll()->currentIndex(), 2);
-      QTest::qWait(100);  // the page's late layouts and the frame shown after it
+      // The page's late layouts and the frame it shows once painted (its timer "Tmr1").
+      auto* frameAfterShow = row->findChild<QTimer*>("Tmr1");
+      QTRY_VERIFY2(!frameAfterShow->isActive(), qPrintable(where));
+      QApplication::processEvents();
       const bool kept = usersHeight && road.keepsTheUsersHeight;
       for (int c : {0, 1}) {
         ChartColumn* col = row->column(c);

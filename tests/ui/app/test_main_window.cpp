@@ -19,6 +19,8 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <fcntl.h>
+
 #include <map>
 #include <memory>
 
@@ -131,6 +133,32 @@ class MainWindowTest : public QObject {
     r.start();
     QThreadPool::globalInstance()->waitForDone();
     QVERIFY(korvanta::intake::keptBlockBytes() >= korvanta::intake::kBlocksOfALargeLog);
+  }
+
+  // The program folder judged at start is held: renamed before the window starts, it
+  // still gets the settings file, and the export left there by a killed run is removed
+  // in it, through the folder held, not where the path leads by then.
+  void startUpWorksInTheProgramFolderHeld() {
+    QTemporaryDir base;
+    const QString program = base.filePath("program");
+    QVERIFY(QDir().mkdir(program));
+    QFile abandoned(program + "/.korvanta-export-ABCDEF.tmp");
+    QVERIFY(abandoned.open(QIODevice::WriteOnly));
+    abandoned.close();
+    Run r;
+    StartUpOptions o = r.options(program + "/Korvanta.ini");
+    o.programFolder = program.toStdString();
+    o.settingsFolder = std::make_shared<korvanta::app::UniqueFd>(
+        ::open(program.toLocal8Bit().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    QVERIFY(o.settingsFolder->valid());
+    QVERIFY(QDir().rename(program, base.filePath("program.old")));
+    MainWindow w(o);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(r.warnings.isEmpty());
+    QVERIFY(QFile::exists(base.filePath("program.old/Korvanta.ini")));
+    QVERIFY(!QFile::exists(base.filePath("program.old/.korvanta-export-ABCDEF.tmp")));
+    QVERIFY(!QFile::exists(program));
   }
 
   void hasTenPagesAndStartCaption() {
