@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <deque>
 #include <random>
+#include <thread>
 
 namespace korvanta::app {
 
@@ -95,6 +96,11 @@ int createLockedTemporary(int folderFd, std::string_view prefix, std::string_vie
 bool folderClosedToOthers(const struct stat& folder) {
   return S_ISDIR(folder.st_mode) && (folder.st_uid == ::geteuid() || folder.st_uid == 0) &&
          (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool ownPrivateFolder(const struct stat& st, uid_t uid) {
+  return S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 &&
+         (st.st_mode & S_IWUSR) != 0;
 }
 
 namespace {
@@ -226,8 +232,9 @@ HeldName holdFolderOf(int from, const fs::path& fromPath, const fs::path& path) 
   return walkToFolderOf(from, fromPath, path);
 }
 
-HeldName holdFolder(const fs::path& folder) {
-  HeldName out = holdFolderOf(folder);
+namespace {
+
+HeldName openHeldFolder(HeldName out) {
   if (!out.held()) return out;
   // The last part is no link (the walk followed or refused it): one that took its place
   // since is not followed.
@@ -240,6 +247,32 @@ HeldName holdFolder(const fs::path& folder) {
   out.folder = std::move(self);
   out.leaf.clear();
   return out;
+}
+
+}  // namespace
+
+HeldName holdFolder(const fs::path& folder) { return openHeldFolder(holdFolderOf(folder)); }
+
+HeldName holdFolder(int from, const fs::path& fromPath, const fs::path& folder) {
+  return openHeldFolder(walkToFolderOf(from, fromPath, folder));
+}
+
+bool lockExclusiveWithin(int fd, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) {
+      errno = EWOULDBLOCK;
+      return false;
+    }
+    // Another copy's write takes a few milliseconds: look again soon, then less often.
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+    pause = std::min(pause * 2, std::chrono::milliseconds(20));
+  }
 }
 
 bool ReplacementWriter::open(int folder, std::string_view prefix, std::string_view suffix) {
@@ -306,10 +339,9 @@ bool isTemporaryName(std::string_view name, std::string_view prefix, std::string
 }
 
 int removeAbandonedTemporaries(const fs::path& folder, std::string_view prefix, std::string_view suffix) {
-  const UniqueFd folderFd(
-      ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!folderFd.valid()) return 0;
-  return removeAbandonedTemporaries(folderFd.get(), prefix, suffix);
+  const HeldName held = holdFolder(folder.empty() ? fs::path(".") : folder);
+  if (!held.held()) return 0;
+  return removeAbandonedTemporaries(held.folder.get(), prefix, suffix);
 }
 
 int removeAbandonedTemporaries(int folderFd, std::string_view prefix, std::string_view suffix) {

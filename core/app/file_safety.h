@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -81,6 +82,9 @@ enum class LinkVerdict {
 // Whether a folder (stat, links followed) is the user's or the superuser's and gives no
 // one else the right to write in it.
 bool folderClosedToOthers(const struct stat& folder);
+// Whether a folder whose stat gave `st` may hold the program's own files for the user
+// `uid`: a real folder owned by `uid`, writable by its owner and by no one else.
+bool ownPrivateFolder(const struct stat& st, uid_t uid);
 
 // The folder that holds a name, opened part by part from the root (or the working
 // folder) and kept open, for a writer that must write in the folder it judged whatever
@@ -118,6 +122,15 @@ HeldName holdFolderOf(int from, const std::filesystem::path& fromPath, const std
 // `leaf` is empty and `target` its path without links. A missing folder or something
 // other than a folder at its end leaves nothing held, with the error.
 HeldName holdFolder(const std::filesystem::path& folder);
+// The same for a relative `folder` walked from the open folder `from` (whose path is
+// `fromPath`).
+HeldName holdFolder(int from, const std::filesystem::path& fromPath, const std::filesystem::path& folder);
+
+// Takes the exclusive lock (flock) of `fd`, waiting at most `limit` for whoever holds it.
+// A lock on a name others can open (a folder others may read, a file others may read) can
+// be taken by them too, for as long as they like: nothing waits on it without a bound.
+// False with errno (EWOULDBLOCK when the time ran out).
+bool lockExclusiveWithin(int fd, std::chrono::milliseconds limit);
 
 // A file's new content, written beside it and put in its place only once it is whole:
 // a temporary file made in an open folder (createLockedTemporary, readable by the user
@@ -163,7 +176,9 @@ bool isTemporaryName(std::string_view name, std::string_view prefix, std::string
 // Removes from `folder` the temporary files of this pattern that a writer left behind
 // when it was killed: regular files of this user that no writer holds locked, whatever
 // their age. The kernel drops a writer's lock when the writer ends, killed or not, so a
-// file nobody holds is nobody's. Returns how many were removed.
+// file nobody holds is nobody's. The folder is reached by the walk of holdFolder and left
+// alone when the walk refuses a link on its path: a link another user put there may lead
+// into any folder of the user's. Returns how many were removed.
 int removeAbandonedTemporaries(const std::filesystem::path& folder, std::string_view prefix,
                                std::string_view suffix);
 // The same in an open folder.

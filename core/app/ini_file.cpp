@@ -174,6 +174,27 @@ std::string lowered(std::string_view s) { return text::lowerCase1251(trim1251(s)
 
 }  // namespace
 
+namespace {
+
+// Whether the folder a followed link leads into is the user's own and nobody else may
+// write it: in a folder others may write, another user could put a file of theirs in the
+// target's place. One the user made read-only passes: writes then say the folder is
+// read-only.
+bool leadsIntoOwnPrivateFolder(const HeldName& link) {
+  struct stat into {};
+  return link.held() && ::fstat(link.folder.get(), &into) == 0 && S_ISDIR(into.st_mode) &&
+         into.st_uid == ::geteuid() && (into.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+}  // namespace
+
+bool settingsNameIsSafe(int folder, const fs::path& folderPath, const std::string& leaf) {
+  struct stat st {};
+  if (::fstatat(folder, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) return true;
+  const HeldName link = holdFolderOf(folder, folderPath, leaf);
+  return link.followable() && leadsIntoOwnPrivateFolder(link);
+}
+
 IniFile::IniFile(fs::path path) : path_(std::move(path)) {
   leaf_ = path_.filename().string();
   folderPath_ = path_.parent_path();
@@ -223,6 +244,12 @@ IniFile::Place IniFile::place() const {
     return p;
   }
   p.path = link.target;
+  // The folder the link leads into is judged as the program folder is.
+  if (link.held() && !leadsIntoOwnPrivateFolder(link)) {
+    p.refusal = IniWriteRefusal::ForeignLink;
+    p.refusedPlace = path_;
+    return p;
+  }
   // A link to nothing, or one whose way cannot be walked, names no file: none is made at its end.
   if (!link.held() || ::fstatat(link.folder.get(), link.leaf.c_str(), &p.st, AT_SYMLINK_NOFOLLOW) != 0) {
     p.refusal = IniWriteRefusal::NotAFile;
@@ -447,11 +474,12 @@ bool IniFile::modify(const std::function<bool(std::vector<Line>&)>& change) {
   const fs::path folder = target.parent_path();
 
   // Writers take turns on a lock of the target's folder itself: the file's inode is
-  // replaced by every write, and a lock file of its own would stay beside it.
+  // replaced by every write, and a lock file of its own would stay beside it. Whoever
+  // may read the folder can hold that lock, so the wait for it is bounded.
   const UniqueFd lock(::openat(p.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!lock.valid()) return refuse(IniWriteRefusal::Failed, folder);
-  while (::flock(lock.get(), LOCK_EX) != 0)
-    if (errno != EINTR) return refuse(IniWriteRefusal::Failed, folder);
+  if (!lockExclusiveWithin(lock.get(), kIniLockWait))
+    return refuse(errno == EWOULDBLOCK ? IniWriteRefusal::Busy : IniWriteRefusal::Failed, folder);
 
   // Temporary files of writers that were killed: nobody holds them any more.
   const std::string temporaryPrefix = p.leaf + ".tmp";

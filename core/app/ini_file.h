@@ -21,7 +21,10 @@
 // file stays beside the settings), re-reads the file, applies its one change
 // and replaces the file atomically (temporary file in the same folder, fsync,
 // rename), so two running copies interleave their writes without losing any,
-// and a crash leaves either the old or the new file. Reads take no lock: a reader sees one whole file or the
+// and a crash leaves either the old or the new file. Anyone who may read the folder
+// can take that lock too, so a write waits for it at most kIniLockWait and is refused
+// (IniWriteRefusal::Busy) when it cannot take its turn by then: nobody else can stall
+// the program. Reads take no lock: a reader sees one whole file or the
 // other. Each read of a changed file indexes its sections and keys once, so a look-up
 // does not walk the file. The new file keeps the rights of the file it replaces when
 // that file is the user's own, and otherwise takes the rights the program gives its
@@ -31,8 +34,10 @@
 // included), a file with other hard links (replacing it would break them), anything
 // but a regular file, or a file larger than kMaxIniFileBytes. A symbolic link stays a
 // link and its target is written (and read), but only a link of the user's own in a
-// folder nobody else may write: one planted by another user may point at any of the
-// user's files, and reads as no file. A UTF-8 byte order mark that an editor put at the
+// folder nobody else may write, leading into a folder of the user's own nobody else may
+// write: one planted by another user may point at any of the user's files, and a target
+// in a folder others may write may be replaced by another user's file; either reads as
+// no file. A UTF-8 byte order mark that an editor put at the
 // start of the file is read past and kept. Reads open the file without waiting (a FIFO
 // gives nothing) and read at most kMaxIniFileBytes.
 //
@@ -40,6 +45,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -57,6 +63,9 @@ inline constexpr std::size_t kMaxIniFileBytes = 64u << 20;
 // The rights the program gives its settings file, less the umask: the user reads and
 // writes it, the others may read it.
 inline constexpr mode_t kSettingsFileMode = 0644;
+// How long a write waits for another writer's turn: a write of another running copy
+// takes milliseconds.
+inline constexpr std::chrono::milliseconds kIniLockWait{1000};
 
 // Why a write did not reach the file.
 enum class IniWriteRefusal {
@@ -66,9 +75,17 @@ enum class IniWriteRefusal {
   HardLinked,      // the file has other hard links
   NotAFile,        // not a regular file, or a link to nothing
   TooLarge,        // larger than kMaxIniFileBytes
-  ForeignLink,     // a symbolic link of another user, or one in a folder others may write
+  ForeignLink,     // a symbolic link of another user, one in a folder others may write, or
+                   // one leading into a folder that is not the user's own private folder
+  Busy,            // another process held the folder's lock longer than kIniLockWait
   Failed,          // any other error of the system
 };
+
+// Whether the settings file `leaf` in the open folder `folder` (whose path is
+// `folderPath`) may be read and written as the user's own: no symbolic link, or links of
+// the user's own that the walk follows into a folder of the user's own that nobody else
+// may write.
+bool settingsNameIsSafe(int folder, const std::filesystem::path& folderPath, const std::string& leaf);
 
 class IniFile {
  public:

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "core/app/ini_file.h"
 #include "core/app/settings.h"
 
 namespace korvanta::app {
@@ -39,10 +41,25 @@ fs::path homeFolder() {
   return fs::path("/");
 }
 
-bool ownPrivateFolder(const struct stat& st, uid_t uid) {
-  return S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 &&
-         (st.st_mode & S_IWUSR) != 0;
+namespace {
+
+// The folder `folder` names, walked and held as holdFolder does; a folder missing on the
+// way is made (rights 0777 less the umask) inside its parent once the walk has judged and
+// holds that parent, so no folder is made at the end of a link the walk refuses.
+HeldName holdOrMakeFolder(const fs::path& folder) {
+  HeldName held = holdFolder(folder);
+  if (held.held() || !held.followable() || held.error != ENOENT) return held;
+  const fs::path normal = folder.lexically_normal();
+  const fs::path name = normal.has_filename() ? normal.filename() : normal.parent_path().filename();
+  const fs::path parent = normal.has_filename() ? normal.parent_path() : normal.parent_path().parent_path();
+  if (name.empty() || name == "." || name == ".." || parent.empty() || parent == normal) return held;
+  HeldName up = holdOrMakeFolder(parent);
+  if (!up.held()) return up;
+  if (::mkdirat(up.folder.get(), name.c_str(), 0777) != 0 && errno != EEXIST) return held;
+  return holdFolder(folder);
 }
+
+}  // namespace
 
 ProgramFolder holdProgramFolder(const fs::path& executable, std::string_view xdgConfigHome,
                                 std::string_view home) {
@@ -52,8 +69,11 @@ ProgramFolder holdProgramFolder(const fs::path& executable, std::string_view xdg
     // What is judged is the folder the walk opened, not a name looked up again.
     HeldName held = holdFolder(folder);
     struct stat st {};
+    // A settings file kept elsewhere through the user's own link counts only when the
+    // folder it leads into is judged as this one is.
     if (held.held() && ::fstat(held.folder.get(), &st) == 0 && ownPrivateFolder(st, ::geteuid()) &&
-        ::faccessat(held.folder.get(), ".", W_OK, 0) == 0) {
+        ::faccessat(held.folder.get(), ".", W_OK, 0) == 0 &&
+        settingsNameIsSafe(held.folder.get(), folder, std::string(kSettingsFileName))) {
       out.path = folder;
       out.folder = std::move(held.folder);
       return out;
@@ -65,9 +85,7 @@ ProgramFolder holdProgramFolder(const fs::path& executable, std::string_view xdg
   else
     config = (home.empty() ? homeFolder() : fs::path(std::string(home))) / ".config";
   out.path = config / "korvanta";
-  std::error_code ec;
-  fs::create_directories(out.path, ec);
-  out.folder = std::move(holdFolder(out.path).folder);
+  out.folder = std::move(holdOrMakeFolder(out.path).folder);
   return out;
 }
 

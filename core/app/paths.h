@@ -12,7 +12,9 @@
 // the way is judged as the CSV export judges one (app::holdFolder), and the folder the
 // walk ends in is the one judged and opened. It is held open for the run, so that the
 // settings file is read and written in the folder judged even when a folder of the
-// path is renamed or swapped for a link afterwards.
+// path is renamed or swapped for a link afterwards. A settings file that is the user's
+// own link counts only when it leads into a folder of the user's own that nobody else
+// may write; otherwise the executable's folder is not used.
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -29,10 +31,6 @@ std::string_view environmentText(const char* name);
 // The running program's file (/proc/self/exe); empty when it cannot be told.
 std::filesystem::path executablePath();
 
-// Whether a folder whose lstat gave `st` may hold the program's files for the user
-// `uid`: a real folder (no link) owned by `uid`, writable by its owner and by no one else.
-bool ownPrivateFolder(const struct stat& st, uid_t uid);
-
 // The program folder judged at start, and that folder held open.
 struct ProgramFolder {
   std::filesystem::path path;
@@ -48,8 +46,9 @@ std::filesystem::path programFolder(const std::filesystem::path& executable);
 // The same with the environment given: xdgConfigHome and home as the
 // variables XDG_CONFIG_HOME and HOME hold them (empty when unset). A relative
 // XDG_CONFIG_HOME is ignored, as the XDG rules say. The per-user folder is
-// created (with its parents) when missing; a failure there is left to the
-// settings file's own warning.
+// created (with its parents) when missing, each inside its parent once the walk has
+// judged and holds that parent; a failure there, or a link the walk refuses, is left to
+// the settings file's own warning.
 std::filesystem::path programFolder(const std::filesystem::path& executable, std::string_view xdgConfigHome,
                                     std::string_view home);
 

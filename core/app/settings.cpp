@@ -145,6 +145,7 @@ std::string settingsNotSavedMessage(IniWriteRefusal why, std::string_view placeU
            "в которую могут писать другие пользователи:";
       break;
     case IniWriteRefusal::None:
+    case IniWriteRefusal::Busy:
     case IniWriteRefusal::Failed:
       m += "ошибка записи файла настроек:";
       break;

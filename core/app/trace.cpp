@@ -30,19 +30,31 @@ std::string twoOrMoreDigits(int v, std::uint16_t width) {
 }
 
 // The trace file in the held folder "Bug" for writing, or -1. The file is not reached
-// through a symbolic link, nothing waits on a FIFO, and only a regular file is written:
-// a link planted there must not make the program truncate or fill another file.
+// through a symbolic link, nothing waits on a FIFO, and only the user's own regular file
+// with no other name is written: another user's file, or a hard link planted there, must
+// not make the program truncate or fill another file. Opening for writing changes nothing.
 int openTrace(int bugFolderFd, int flags) {
   if (bugFolderFd < 0) return -1;
   const int fd =
       ::openat(bugFolderFd, "FileBug.log", O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | flags, 0666);
   if (fd < 0) return -1;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) {
     ::close(fd);
     return -1;
   }
   return fd;
+}
+
+// The folder "Bug" in the program folder, walked as the settings folder is (the user's own
+// link in a folder nobody else may write is followed) and held, when it is the user's own
+// folder nobody else may write; otherwise none.
+UniqueFd holdBugFolder(int programFolderFd, const std::filesystem::path& programFolder) {
+  if (programFolderFd < 0) return {};
+  HeldName held = holdFolder(programFolderFd, programFolder, "Bug");
+  struct stat st {};
+  if (!held.held() || ::fstat(held.folder.get(), &st) != 0 || !ownPrivateFolder(st, ::geteuid())) return {};
+  return std::move(held.folder);
 }
 
 }  // namespace
@@ -72,8 +84,8 @@ std::string traceLine(const TimeOfDay& time, std::string_view first, std::string
 TraceFile::TraceFile(TraceClock clock) : clock_(std::move(clock)) {}
 
 void TraceFile::start(const std::vector<std::string>& args, const std::filesystem::path& programFolder) {
-  const UniqueFd folder(::open(programFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  start(args, folder.get(), programFolder);
+  const HeldName folder = holdFolder(programFolder);
+  start(args, folder.folder.get(), programFolder);
 }
 
 void TraceFile::start(const std::vector<std::string>& args, int programFolderFd,
@@ -83,9 +95,7 @@ void TraceFile::start(const std::vector<std::string>& args, int programFolderFd,
   if (args.empty() || text::trim1251(args[0]) != kSwitchArgument) return;
   linesAllowed_ = args.size() > 1 && text::trim1251(args[1]) == kLinesArgument;
   path_ = traceFilePath(programFolder);
-  // A link in place of the folder "Bug" is not followed (O_NOFOLLOW).
-  if (programFolderFd >= 0)
-    bugFolder_.reset(::openat(programFolderFd, "Bug", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  bugFolder_ = holdBugFolder(programFolderFd, programFolder);
   // Each run starts a new trace; no folder "Bug" means no trace.
   const UniqueFd fd(openTrace(bugFolder_.get(), O_CREAT));
   enabled_ = fd.valid() && ::ftruncate(fd.get(), 0) == 0;

@@ -2,11 +2,14 @@
 // The trace file: a small debugging aid switched on from the command line.
 // With the first argument "UseFileBug" the file Bug/FileBug.log under the
 // program folder is rewritten empty at start; lines are appended only when
-// the second argument is "Yes". The folder "Bug" is never created, and neither
-// it nor the file is followed when it is a symbolic link. The folder "Bug" is opened
-// at start and held for the run: every line goes to the file in that folder, even when
-// the program folder is renamed or swapped for a link afterwards. Every
-// failure is silent and leaves the program running as if tracing were off.
+// the second argument is "Yes". The folder "Bug" is never created. It is walked as the
+// settings folder is (a symbolic link is followed only when it is the user's own in a
+// folder nobody else may write), must be the user's own folder that nobody else may
+// write, and is held for the run: every line goes to the file in that folder, even when
+// the program folder is renamed or swapped for a link afterwards. The file is written
+// only when it is the user's own regular file with no other hard link, never through a
+// link; anything else there is left as it was. Every failure is silent and leaves the
+// program running as if tracing were off.
 #include <filesystem>
 #include <functional>
 #include <string>

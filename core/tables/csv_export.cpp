@@ -455,9 +455,52 @@ std::string CsvExportFailedMessage(std::string_view fileName, int error, bool ea
     case ENFILE:
       reason = "Слишком много открытых файлов.";
       break;
-    default:
-      reason = "Ошибка записи (код " + std::to_string(error) + ").";
+    case EIO:
+      reason = "Ошибка ввода-вывода: диск не смог записать данные.";
       break;
+    case ENOMEM:
+      reason = "Недостаточно памяти.";
+      break;
+    case EBUSY:
+    case ETXTBSY:
+      reason = "Файл или папка заняты другой программой.";
+      break;
+    case ESTALE:
+    case ENOTCONN:
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case EREMOTEIO:
+      reason = "Нет связи с сетевым диском, на котором лежит папка.";
+      break;
+    case EEXIST:
+    case ENOTEMPTY:
+      reason = "Файл с этим именем появился во время сохранения.";
+      break;
+    case EXDEV:
+      reason = "Временный файл и выбранный файл оказались на разных дисках.";
+      break;
+    case EINVAL:
+    case EOPNOTSUPP:
+    case ENODEV:
+    case ENXIO:
+      reason = "Файловая система этой папки не позволяет так записать файл.";
+      break;
+    case EOVERFLOW:
+      reason = "Файл слишком велик для этой файловой системы.";
+      break;
+    case EINTR:
+    case EAGAIN:
+      reason = "Запись прервана.";
+      break;
+    default: {
+      // A cause no case above names: the system's own name for it, which a support
+      // request can quote.
+      const char* name = ::strerrorname_np(error);
+      reason = "Системная ошибка " + std::string(name ? name : "без названия") + " (код " +
+               std::to_string(error) + ").";
+      break;
+    }
   }
   std::string m = Cp("Не удалось сохранить файл:\r\n\r\n");
   m += text::trim1251(fileName);

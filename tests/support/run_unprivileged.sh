@@ -4,7 +4,8 @@
 # user itself otherwise. The program's temporary folders go to a folder that user owns.
 set -euo pipefail
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+holders=()
+trap 'for p in "${holders[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 if [ "$(id -u)" -eq 0 ]; then
   # A link of another user (root's) in a folder of nobody's own, to a file of nobody's:
   # the one case of a planted link that needs two users, made before root is given up.
@@ -22,13 +23,27 @@ if [ "$(id -u)" -eq 0 ]; then
   ln -s ../logs "$work/foreign/to-logs"
   ln -s ../../docs/notes.txt "$work/foreign/to-notes"
   for i in 1 2 3 4; do ln -s ../trap "$work/foreign/to-trap-$i"; done
-  # A file of another user (root's) that anybody may write, with a key of its own.
+  # Files of another user (root's) that anybody may write: a settings file with a key of
+  # its own, and a trace file.
   printf '[Params]\r\nPlanted=1\r\n' > "$work/foreign/planted.ini"
-  chmod 0666 "$work/foreign/planted.ini"
+  for i in 1 2; do printf 'their trace\r\n' > "$work/foreign/their-trace-$i.log"; done
+  chmod 0666 "$work/foreign/planted.ini" "$work/foreign"/their-trace-*.log
+  # Settings folders of the user's (0755) whose lock another user (root) holds for the
+  # whole run: one on the folder itself, one on the settings file in it.
+  mkdir -p "$work/locks/folder-locked" "$work/locks/file-locked"
+  for f in folder-locked file-locked; do printf '[Params]\r\nParam02=0\r\n' > "$work/locks/$f/Korvanta.ini"; done
+  chown -R 65534:65534 "$work/locks"
+  chmod 0755 "$work/locks" "$work/locks/folder-locked" "$work/locks/file-locked"
+  chmod 0644 "$work/locks/folder-locked/Korvanta.ini" "$work/locks/file-locked/Korvanta.ini"
+  # Each holder is the process that holds the lock, so that ending it lets the lock go.
+  ( exec 9<"$work/locks/folder-locked"; flock 9; exec sleep 3600 ) &
+  holders+=($!)
+  ( exec 9<"$work/locks/file-locked/Korvanta.ini"; flock 9; exec sleep 3600 ) &
+  holders+=($!)
   chown 65534:65534 "$work/foreign"
   chown 65534:65534 "$work"
   export TMPDIR="$work" HOME="$work" KORVANTA_UNPRIVILEGED_PASS=1 KORVANTA_FOREIGN_LINK="$work/planted/foreign.csv" \
-    KORVANTA_FOREIGN_LINKS="$work/foreign"
+    KORVANTA_FOREIGN_LINKS="$work/foreign" KORVANTA_FOREIGN_LOCKS="$work/locks"
   setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"
 else
   export TMPDIR="$work" HOME="$work" KORVANTA_UNPRIVILEGED_PASS=1

@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -255,6 +257,34 @@ TEST_F(IniFileTest, TwoCopiesInterleaveWithoutLosingWrites) {
       EXPECT_EQ(check.readInteger("P" + std::to_string(p), "K" + std::to_string(k), -1), k);
   EXPECT_EQ(check.readString("Params", "Param02", ""), "1");
   EXPECT_EQ(strayFiles(), 0);
+}
+
+// Another user who can read the settings folder can lock it, or the settings file, for as
+// long as they like: a write waits for no such lock beyond its bound. It returns within
+// two seconds, written or refused (and then said once, the file as it was, nothing left
+// beside it).
+TEST_F(IniFileTest, AnotherUsersLockNeverStallsAWrite) {
+  if (!HasSecondUser()) GTEST_SKIP() << "no second user in this run";
+  for (const bool onFile : {false, true}) {
+    SCOPED_TRACE(onFile ? "a lock on the settings file" : "a lock on the settings folder");
+    const ForeignLockHolder other(dir_, onFile);
+    ASSERT_FALSE(other.folder().empty());
+    ASSERT_TRUE(other.held());
+    const fs::path file = other.folder() / "Korvanta.ini";
+    IniFile ini(file);
+    std::vector<korvanta::app::IniWriteRefusal> said;
+    ini.setRefusalHandler([&](korvanta::app::IniWriteRefusal why, const fs::path&) { said.push_back(why); });
+    const auto start = std::chrono::steady_clock::now();
+    const bool written = ini.writeBool("Params", "Param02", true);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    if (written) {
+      EXPECT_EQ(readFile(file), "[Params]\r\nParam02=1\r\n");
+    } else {
+      EXPECT_EQ(said, std::vector{korvanta::app::IniWriteRefusal::Busy});
+      EXPECT_EQ(readFile(file), "[Params]\r\nParam02=0\r\n");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(other.folder()), fs::directory_iterator()), 1);
+  }
 }
 
 TEST_F(IniFileTest, UnwritablePlaceReportsFailure) {

@@ -114,15 +114,17 @@ TEST_F(PathsTest, TheSettingsStayInTheFolderJudgedAtStart) {
   const std::string planted = "[Params]\r\nPlanted=1\r\n";
   struct Case {
     const char* what;
-    mode_t team;       // the rights of the folder that holds victools/
-    bool linkAtStart;  // another user's link stands in place of victools/ from the start
-    const char* link;  // that link, or the one swapped in after start
+    mode_t team;                   // the rights of the folder that holds victools/
+    bool linkAtStart;              // another user's link stands in place of victools/ from the start
+    const char* link;              // that link, or the one swapped in after start; none when null
+    bool ownSettingsLink = false;  // victools/Korvanta.ini is the user's own link into trap/
   };
   const Case cases[] = {
       {"the folder swapped for another user's link after start", 0777, false, "to-trap-1"},
       {"another user's link in the path at start", 0777, true, "to-trap-2"},
       {"a group-writable parent, the folder swapped after start", 0770, false, "to-trap-3"},
       {"a sticky parent, the folder swapped after start", 01777, false, "to-trap-4"},
+      {"the user's own settings link into a folder others may write", 0755, false, nullptr, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -142,16 +144,17 @@ TEST_F(PathsTest, TheSettingsStayInTheFolderJudgedAtStart) {
       fs::create_directory(tools);
       ASSERT_EQ(::chmod(tools.c_str(), 0755), 0);
     }
+    if (c.ownSettingsLink) fs::create_symlink("../../trap/Korvanta.ini", tools / "Korvanta.ini");
     const auto trapBefore = Snapshot(trap);
 
     // Start: the folder is judged and held, the settings file made in it.
     ProgramFolder start = holdProgramFolder(tools / "korvanta", xdg.string(), dir_.string());
-    const fs::path judged = c.linkAtStart ? xdg / "korvanta" : tools;
+    const fs::path judged = c.linkAtStart || c.ownSettingsLink ? xdg / "korvanta" : tools;
     EXPECT_EQ(start.path, judged);
     auto settings = openSettingsFile(std::move(start.folder), settingsFilePath(start.path));
     ASSERT_TRUE(settings);
     fs::path judgedNow = judged;
-    if (!c.linkAtStart) {
+    if (!c.linkAtStart && c.link) {
       fs::rename(tools, team / "victools.old");
       const fs::path link = ForeignLink(staging, c.link, "../trap");
       ASSERT_FALSE(link.empty());

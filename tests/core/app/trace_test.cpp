@@ -111,21 +111,21 @@ TEST_F(TraceTest, PlantedLinksAreNotFollowed) {
   trace.writeVersionLine("54");
   EXPECT_EQ(readFile(victim), "precious\n");
 
-  // The folder "Bug" a link to another folder holding the file.
-  const fs::path other = dir_ / "other";
+  // The folder "Bug" a link to another folder holding the file, in a program folder
+  // others may write (anyone could have put the link there).
+  const fs::path open = dir_ / "open", other = dir_ / "other";
+  fs::create_directories(open);
+  ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
   fs::create_directories(other);
   writeFile(other / "FileBug.log", "kept\n");
-  fs::remove(file_);
-  fs::remove(dir_ / "Bug");
-  fs::create_directory_symlink(other, dir_ / "Bug");
+  fs::create_directory_symlink(other, open / "Bug");
   TraceFile again = fixedClock();
-  again.start({"UseFileBug", "Yes"}, dir_);
+  again.start({"UseFileBug", "Yes"}, open);
   EXPECT_FALSE(again.enabled());
   EXPECT_EQ(readFile(other / "FileBug.log"), "kept\n");
 
   // A FIFO there: nothing waits for a reader.
-  fs::remove(dir_ / "Bug");
-  fs::create_directories(dir_ / "Bug");
+  fs::remove(file_);
   ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
   TraceFile fifo = fixedClock();
   fifo.start({"UseFileBug", "Yes"}, dir_);

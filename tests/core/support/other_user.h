@@ -8,8 +8,14 @@
 // as root before giving root up, in the folder $KORVANTA_FOREIGN_LINKS; each can be
 // moved away once per run. A plain run as another user has no second user: the helpers
 // give an empty path.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <filesystem>
@@ -82,3 +88,78 @@ inline std::map<std::string, std::string> Snapshot(const std::filesystem::path& 
   }
   return out;
 }
+
+// A settings folder of the user's own (0755, holding "Korvanta.ini" with "Param02=0")
+// whose lock another user holds for as long as this object lives: the lock of the folder
+// itself, or with `onFile` that of the settings file. Run as root, the folder is made in
+// `root` (the test's own folder, opened to all) and a child process of user 65534 takes
+// the lock; run unprivileged, the folders $KORVANTA_FOREIGN_LOCKS/folder-locked
+// and file-locked, whose locks a process of root's holds for the whole run. folder() is
+// empty when there is no second user.
+class ForeignLockHolder {
+ public:
+  ForeignLockHolder(const std::filesystem::path& root, bool onFile) {
+    namespace fs = std::filesystem;
+    const std::string name = onFile ? "file-locked" : "folder-locked";
+    if (::geteuid() != 0) {
+      if (const char* ready = std::getenv("KORVANTA_FOREIGN_LOCKS")) folder_ = fs::path(ready) / name;
+      locked_ = onFile ? folder_ / "Korvanta.ini" : folder_;
+      return;
+    }
+    // The other user must reach the folder: the test's own folder opens to all.
+    folder_ = root / name;
+    fs::create_directories(folder_);
+    std::ofstream(folder_ / "Korvanta.ini", std::ios::binary) << "[Params]\r\nParam02=0\r\n";
+    ::chmod(root.c_str(), 0755);
+    ::chmod(folder_.c_str(), 0755);
+    ::chmod((folder_ / "Korvanta.ini").c_str(), 0644);
+    locked_ = onFile ? folder_ / "Korvanta.ini" : folder_;
+    int ready[2];
+    int release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(ready[0]);
+      ::close(release[1]);
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+      const int fd = ::open(locked_.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+      char one = 1;
+      if (::write(ready[1], &one, 1) != 1) ::_exit(1);
+      // Holds the lock until the test lets it go (closes its end) or ends.
+      while (::read(release[0], &one, 1) < 0 && errno == EINTR) {
+      }
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    release_ = release[1];
+    char one = 0;
+    while (::read(ready[0], &one, 1) < 0 && errno == EINTR) {
+    }
+    ::close(ready[0]);
+  }
+  ForeignLockHolder(const ForeignLockHolder&) = delete;
+  ForeignLockHolder& operator=(const ForeignLockHolder&) = delete;
+  ~ForeignLockHolder() {
+    if (release_ >= 0) ::close(release_);
+    if (child_ > 0) ::waitpid(child_, nullptr, 0);
+  }
+
+  const std::filesystem::path& folder() const { return folder_; }
+  // Whether somebody holds the lock now: this process cannot take it.
+  bool held() const {
+    if (folder_.empty()) return false;
+    const int fd = ::open(locked_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return taken;
+  }
+
+ private:
+  std::filesystem::path folder_;
+  std::filesystem::path locked_;
+  pid_t child_ = -1;
+  int release_ = -1;
+};

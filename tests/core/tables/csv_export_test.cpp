@@ -410,7 +410,9 @@ TEST_F(ExportFile, ADescriptorShortageIsAWriteErrorNotAChange) {
     const char* reason;
   } cases[] = {{EMFILE, "Слишком много открытых файлов."},
                {ENFILE, "Слишком много открытых файлов."},
-               {EIO, "Ошибка записи (код 5)."}};
+               {EIO, "Ошибка ввода-вывода: диск не смог записать данные."},
+               {ESTALE, "Нет связи с сетевым диском, на котором лежит папка."},
+               {ECHRNG, "Системная ошибка ECHRNG (код 44)."}};
   for (const Case& c : cases) {
     const std::string m = text::cp1251ToUtf8(CsvExportFailedMessage("report.csv", c.error, false));
     EXPECT_EQ(m, std::string("Не удалось сохранить файл:\r\n\r\nreport.csv.\r\n\r\n") + c.reason);

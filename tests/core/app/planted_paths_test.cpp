@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/app/file_safety.h"
+#include "core/app/paths.h"
+#include "core/app/trace.h"
+#include "tests/core/support/other_user.h"
+#include "tests/core/support/temp_folder.h"
+
+namespace fs = std::filesystem;
+using namespace korvanta::app;
+
+namespace {
+
+class PlantedPathsTest : public TempFolderTest {
+ protected:
+  PlantedPathsTest() : TempFolderTest("planted") {}
+
+  // A trace started in `program` that writes one line; whether it is on.
+  static bool traceOnce(const fs::path& program) {
+    TraceFile trace([] { return TimeOfDay{9, 5, 3, 7}; });
+    trace.start({"UseFileBug", "Yes"}, program);
+    trace.write("a", "b", "c");
+    return trace.enabled();
+  }
+};
+
+constexpr const char* kLine = "9:05:03,007\ta\tb\tc\r\n";
+
+}  // namespace
+
+// What another user leaves on the paths the program walks at start: the start-up sweep of
+// killed exports, the trace file and the per-user settings folder. Nothing is removed,
+// made or written where another user's link or file leads, and every planted or linked
+// file stays byte for byte as it was; the user's own link in a private folder still works.
+TEST_F(PlantedPathsTest, NothingIsRemovedMadeOrWrittenWhereAnotherUserLeads) {
+  struct Case {
+    const char* what;
+    bool needsSecondUser;
+    // Plants the case in the test's folder and returns the folder whose every file must
+    // stay as it was.
+    std::function<fs::path()> plant;
+    // Does what the program does at start; false when it did not go as the case says.
+    std::function<bool()> act;
+  };
+  const fs::path root = dir_, staging = dir_ / "staging";
+  // A folder of the given rights, made fresh.
+  const auto folder = [&](const std::string& name, mode_t mode) {
+    const fs::path p = root / name;
+    fs::create_directories(p);
+    EXPECT_EQ(::chmod(p.c_str(), mode), 0);
+    return p;
+  };
+  const Case cases[] = {
+      {"another user's link in the middle of the remembered log folder", true,
+       [&] {
+         const fs::path shared = folder("shared", 0777), docs = folder("docs/logs", 0755);
+         writeFile(docs / ".korvanta-export-abcdef.tmp", "the user's own file of that name\n");
+         fs::rename(ForeignLink(staging, "to-docs-1", "../docs"), shared / "mid");
+         return root / "docs";
+       },
+       [&] {
+         return removeAbandonedTemporaries(root / "shared" / "mid" / "logs", ".korvanta-export-", ".tmp") ==
+                0;
+       }},
+      {"another user's link in the middle of the settings folder's path", true,
+       [&] {
+         const fs::path shared = folder("shared", 0777);
+         folder("docs", 0755);
+         fs::rename(ForeignLink(staging, "to-docs-2", "../docs"), shared / "cfg");
+         return root / "docs";
+       },
+       [&] {
+         const ProgramFolder start =
+             holdProgramFolder(root / "missing" / "korvanta", (root / "shared" / "cfg").string(), "");
+         return !start.folder.valid();
+       }},
+      {"\"Bug\" others may write holding another user's trace file", true,
+       [&] {
+         const fs::path bug = folder("program/Bug", 0777);
+         ::chmod((root / "program").c_str(), 0755);
+         fs::rename(ForeignFile(staging, "their-trace-1.log", "their trace\r\n"), bug / "FileBug.log");
+         return root / "program";
+       },
+       [&] { return !traceOnce(root / "program"); }},
+      {"another user's trace file in the user's own \"Bug\"", true,
+       [&] {
+         const fs::path bug = folder("program/Bug", 0755);
+         ::chmod((root / "program").c_str(), 0755);
+         fs::rename(ForeignFile(staging, "their-trace-2.log", "their trace\r\n"), bug / "FileBug.log");
+         return root / "program";
+       },
+       [&] { return !traceOnce(root / "program"); }},
+      {"a hard link as the trace file", false,
+       [&] {
+         const fs::path bug = folder("program/Bug", 0755), kept = folder("kept", 0755);
+         writeFile(kept / "precious.txt", "precious\n");
+         fs::create_hard_link(kept / "precious.txt", bug / "FileBug.log");
+         return kept;
+       },
+       [&] { return !traceOnce(root / "program"); }},
+      {"the user's own link as \"Bug\" in a private folder gives a trace", false,
+       [&] {
+         const fs::path program = folder("program", 0755);
+         folder("bugs", 0755);
+         fs::create_directory_symlink("../bugs", program / "Bug");
+         return fs::path();
+       },
+       [&] {
+         return traceOnce(root / "program") && readFile(root / "bugs" / "FileBug.log") == kLine;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsSecondUser && !HasSecondUser()) continue;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path() != staging) fs::remove_all(e.path());
+    const fs::path kept = c.plant();
+    const auto before = kept.empty() ? decltype(Snapshot(dir_))() : Snapshot(kept);
+    EXPECT_TRUE(c.act());
+    if (!kept.empty()) {
+      EXPECT_EQ(Snapshot(kept), before);
+    }
+  }
+}
