@@ -56,6 +56,12 @@ TEST_F(PlantedPathsTest, NothingIsRemovedMadeOrWrittenWhereAnotherUserLeads) {
     EXPECT_EQ(::chmod(p.c_str(), mode), 0);
     return p;
   };
+  // Another user's trace file in program/Bug, a folder of the given rights.
+  const auto plantTheirTrace = [&](mode_t bugMode, const std::string& name) {
+    const fs::path bug = folder("program/Bug", bugMode);
+    fs::rename(ForeignFile(staging, name, "their trace\r\n"), bug / "FileBug.log");
+    return root / "program";
+  };
   const Case cases[] = {
       {"another user's link in the middle of the remembered log folder", true,
        [&] {
@@ -81,20 +87,10 @@ TEST_F(PlantedPathsTest, NothingIsRemovedMadeOrWrittenWhereAnotherUserLeads) {
          return !start.folder.valid();
        }},
       {"\"Bug\" others may write holding another user's trace file", true,
-       [&] {
-         const fs::path bug = folder("program/Bug", 0777);
-         ::chmod((root / "program").c_str(), 0755);
-         fs::rename(ForeignFile(staging, "their-trace-1.log", "their trace\r\n"), bug / "FileBug.log");
-         return root / "program";
-       },
+       [&] { return plantTheirTrace(0777, "their-trace-1.log"); },
        [&] { return !traceOnce(root / "program"); }},
       {"another user's trace file in the user's own \"Bug\"", true,
-       [&] {
-         const fs::path bug = folder("program/Bug", 0755);
-         ::chmod((root / "program").c_str(), 0755);
-         fs::rename(ForeignFile(staging, "their-trace-2.log", "their trace\r\n"), bug / "FileBug.log");
-         return root / "program";
-       },
+       [&] { return plantTheirTrace(0755, "their-trace-2.log"); },
        [&] { return !traceOnce(root / "program"); }},
       {"a hard link as the trace file", false,
        [&] {
@@ -111,9 +107,7 @@ TEST_F(PlantedPathsTest, NothingIsRemovedMadeOrWrittenWhereAnotherUserLeads) {
          fs::create_directory_symlink("../bugs", program / "Bug");
          return fs::path();
        },
-       [&] {
-         return traceOnce(root / "program") && readFile(root / "bugs" / "FileBug.log") == kLine;
-       }},
+       [&] { return traceOnce(root / "program") && readFile(root / "bugs" / "FileBug.log") == kLine; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
