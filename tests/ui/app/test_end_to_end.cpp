@@ -221,7 +221,7 @@ class EndToEndTest : public QObject {
   void aSingleColumnKeepsItsRoomInTheSmallestWindow();
   void aLogThatFailedToLoadIsNotNamedAsLoaded();
   void tabLeavesEveryTableGrid();
-  void onlyASendIntoAShownColumnKeepsTheUsersChartHeight();
+  void theUsersChartHeightStaysUnlessItsRowIsLaidOutAnew();
   void chartChoosersShowTheirFirstPageAfterAProfileIsAppliedAnew();
   void everyTabStopOfTheChartPagesShowsItsFocus();
 };
@@ -1802,11 +1802,12 @@ void EndToEndTest::tabLeavesEveryTableGrid() {
 
 // Sector 1 (and sector 2 where the road says) shows six charts on the upper row at
 // 1280 × 1000, the multi-chart nine. Each road starts with the user's height on the
-// "Высота" bar or without it: a send of the multi-chart into a column the row shows
-// keeps the user's height; a send that opens a column of the hidden row, a choice in the
-// selection window and a window resized while another page shows fit the charts to
+// "Высота" bar or without it: a send of the multi-chart into a column the row shows and
+// a choice in the selection window for a sector of the lower row or for the multi-chart
+// keep the user's height; a send that opens a column of the hidden row, a choice for a
+// sector of the row and a window resized while another page shows fit the charts to
 // their columns, every chart inside the page.
-void EndToEndTest::onlyASendIntoAShownColumnKeepsTheUsersChartHeight() {
+void EndToEndTest::theUsersChartHeightStaysUnlessItsRowIsLaidOutAnew() {
   struct Road {
     const char* name;
     bool twoColumns;  // sector 2 shows six charts before the road
@@ -1816,11 +1817,29 @@ void EndToEndTest::onlyASendIntoAShownColumnKeepsTheUsersChartHeight() {
   const Road roads[] = {
       {"send into a shown column", true, sendTheMultiChartToSectorTwo, true},
       {"send that opens a column", false, sendTheMultiChartToSectorTwo, false},
-      {"choice in the selection window", true,
+      {"choice for a sector of the row", true,
        [](Program& p, MainWindow& w) {
          chooseThroughTheWindow(p, w, 2, {6, 7, 8});
        },
        false},
+      {"choice for a sector of the other row", true,
+       [](Program& p, MainWindow& w) {
+         chooseThroughTheWindow(p, w, 4, {0, 1, 2});
+       },
+       true},
+      {"choice for the multi-chart", true,
+       [](Program& p, MainWindow& w) {
+         w.pageAll()->setCurrentIndex(4);
+         QApplication::processEvents();
+         p.inSelectionWindow = [](QDialog& d) {
+           clickRow(child<QAbstractItemView>(&d, "ChEbu"), 9);
+           child<QPushButton>(&d, "ButEbuOk")->click();
+         };
+         child<QToolButton>(&w, "ButScroll1_7")->click();
+         QCOMPARE(w.sectors().sector(7).order.size(), std::size_t{10});
+         w.pageAll()->setCurrentIndex(2);
+       },
+       true},
       {"window resized while another page shows", true,
        [](Program&, MainWindow& w) {
          w.pageAll()->setCurrentIndex(1);
