@@ -41,10 +41,11 @@ SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& se
   if (views_.parameters)
     connect(&window_, &QDialog::finished, views_.parameters, &ParametersPage::clearFullName);
   // Whatever opened the window, the charts of the sector it fills are fitted to their
-  // column, on the page shown or when their page shows.
-  connect(&window_, &SelectionWindow::shownForChoice, this, [this] {
-    for (ChartRowPage* row : views_.chartRows)
-      if (row) row->setResizePending(false);
+  // column, on the page shown or when their page shows. The other row keeps the height
+  // the user set; the multi-chart and the chart-tab tables' sectors fit neither row.
+  connect(&window_, &SelectionWindow::shownForChoice, this, [this](int sector) {
+    if (!selection::isPanelSector(sector)) return;
+    if (ChartRowPage* row = views_.chartRows[sector <= 3 ? 0 : 1]) row->setResizePending(false);
   });
 
   // The window's set buttons, copied by the chart groups; the state in force now too.

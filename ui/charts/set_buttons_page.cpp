@@ -26,8 +26,6 @@ SetButtonsPage::SetButtonsPage(const QString& chooser, QWidget* parent) : QWidge
     buttons_[k - 1] = b;
   });
   box_->setFrameShape(QFrame::NoFrame);
-  // No tab stop: the frameless box draws no focus; Tab goes from button to button.
-  box_->setFocusPolicy(Qt::ClickFocus);
   v->addWidget(box_, 1);
   auto* h = new QHBoxLayout;
   save_ = new QPushButton(QString::fromUtf8("Сохранить"), this);

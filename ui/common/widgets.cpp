@@ -113,6 +113,8 @@ QScrollArea* setButtonColumn(QWidget* parent, const QString& boxName, const QMar
   }
   column->addStretch(1);
   box->setWidget(holder);
+  // No tab stop: the box draws no focus; Tab goes from button to button.
+  box->setFocusPolicy(Qt::ClickFocus);
   return box;
 }
 

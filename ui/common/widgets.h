@@ -64,7 +64,8 @@ QTableView* grid(QWidget* parent, const QString& name);
 // A scroll box named `boxName` holding a column of `count` checkable set buttons one
 // pixel apart from its top, inside `margins`; a click on one (by mouse, by Space and by
 // the accessibility action alike) is one clicked(). `dress(button, k)` names, styles and
-// connects the button of set k (1..count).
+// connects the button of set k (1..count). The box itself is no tab stop (a click still
+// focuses it).
 QScrollArea* setButtonColumn(QWidget* parent, const QString& boxName, const QMargins& margins, int count,
                              const std::function<void(QPushButton*, int)>& dress);
 

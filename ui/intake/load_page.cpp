@@ -24,6 +24,8 @@ LoadPage::LoadPage(const ViewServices& services, QWidget* window, QWidget* paren
   h->setContentsMargins(2, 2, 2, 2);
   chooserBox_ = named(new QScrollArea(this), "ScrollProfil");
   chooserBox_->setWidgetResizable(true);
+  // No tab stop: the box draws no focus; Tab goes straight to the profile pages' tabs.
+  chooserBox_->setFocusPolicy(Qt::ClickFocus);
   auto* chooserHost = new QWidget;
   auto* chooserColumn = new QVBoxLayout(chooserHost);
   chooserColumn->setContentsMargins(0, 0, 0, 0);

@@ -71,6 +71,10 @@ ProfileChooserPage::ProfileChooserPage(QWidget* parent) : QWidget(parent) {
     auto* scroll = new QScrollArea(units);
     scroll->setObjectName(latin(info.scrollName));
     scroll->setWidgetResizable(true);
+    // No tab stop: the box draws no focus; Tab goes from the unit tabs to the radios.
+    // The pointer over it still gives it the focus (its focus family, below), so the
+    // wheel scrolls it.
+    scroll->setFocusPolicy(Qt::ClickFocus);
     auto* box = new QWidget(scroll);
     auto* col = new QVBoxLayout(box);
     col->setContentsMargins(10, 8, 8, 8);

@@ -215,6 +215,8 @@ void SelectionTabPage::build() {
                      "синими стрелками или мышью."));
   orderModel_ = new OrderListModel(model_.tab(tab_).order(), model_.tab(tab_), this);
   orderList_->setModel(orderModel_);
+  // Before anything is ticked the order list is empty and no tab stop.
+  tabStopWhileFilled(orderList_);
   orderRow->addWidget(column);
   orderRow->addWidget(orderList_, 1);
   right->addWidget(orderPanel_);

@@ -177,7 +177,7 @@ void SelectionWindow::formShow() {
   // with the ticks the opener laid in, and every page shows the model as it stands.
   for (SelectionTabPage* p : pageList_) p->applyTicks(-1);
   showSector();
-  emit shownForChoice();
+  emit shownForChoice(model_.targetSector());
 }
 
 void SelectionWindow::showSector() {

@@ -95,9 +95,10 @@ class SelectionWindow : public QDialog {
   // `bySector` is the sector whose chart-group edit was mirrored into them (0: any
   // other change).
   void tabSetsChanged(int tab, int bySector);
-  // The window has been shown for a choice: the chart heights of the next layout fit
-  // their columns anew, whatever height the user set.
-  void shownForChoice();
+  // The window has been shown for a choice of sector `targetSector`: the chart heights
+  // of that sector's row fit their columns anew at its next layout, whatever height the
+  // user set.
+  void shownForChoice(int targetSector);
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -35,8 +35,9 @@ SectorTable::SectorTable(int sector, const ViewServices& services, QWidget* pare
   verticalSync_->setObjectName(id.name("CVertTbl1_%1", "", ""));
   verticalSync_->setChecked(true);
   panel_->addControl(verticalSync_);
-  // The keys go from the width bar to the vertical sync box, then into the grid.
-  QWidget::setTabOrder(panel_->widthBar(), verticalSync_);
+  // The keys go down the controls as they stand: the frame sync box, the vertical sync
+  // box under it, the width bar, then into the grid.
+  QWidget::setTabOrder(panel_->syncBox(), verticalSync_);
   // On a narrow window the captions are cut with "…" rather than pushing the page's
   // columns apart.
   for (QWidget* c : {static_cast<QWidget*>(panel_->syncBox()), static_cast<QWidget*>(verticalSync_)})

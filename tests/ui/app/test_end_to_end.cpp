@@ -221,9 +221,10 @@ class EndToEndTest : public QObject {
   void aSingleColumnKeepsItsRoomInTheSmallestWindow();
   void aLogThatFailedToLoadIsNotNamedAsLoaded();
   void tabLeavesEveryTableGrid();
-  void onlyASendIntoAShownColumnKeepsTheUsersChartHeight();
+  void theUsersChartHeightStaysUnlessItsRowIsLaidOutAnew();
   void chartChoosersShowTheirFirstPageAfterAProfileIsAppliedAnew();
   void everyTabStopOfTheChartPagesShowsItsFocus();
+  void everyTabStopOfTheLoadPageSelectionWindowAndLowerTablesShowsItsFocus();
 };
 
 void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
@@ -1031,6 +1032,32 @@ void chooseThroughTheWindow(Program& p, MainWindow& w, int sector, std::vector<i
   p.inSelectionWindow = nullptr;
 }
 
+// The Tab stops from `start` on, in order, until the focus leaves `scope` or comes back
+// to `start`: each by its name, a page control's tabs by the page control's name. A stop
+// that looks the same as with the focus back on `start` shows no focus and is marked so;
+// a dialog's default button is drawn with the focus look whether focused or not (Enter
+// presses it), so its look is not compared.
+QStringList tabStops(QWidget* start, QWidget* scope) {
+  QStringList stops;
+  start->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(start, Qt::Key_Tab);
+  for (QWidget* f = QApplication::focusWidget();
+       f && f != start && scope->isAncestorOf(f) && stops.size() < 60; f = QApplication::focusWidget()) {
+    const bool tabs = qobject_cast<QTabBar*>(f) && f->parentWidget();
+    QString name = tabs ? f->parentWidget()->objectName() : f->objectName();
+    const auto* button = qobject_cast<QPushButton*>(f);
+    if (!button || !button->isDefault()) {
+      const QImage focused = f->grab().toImage();
+      start->setFocus(Qt::TabFocusReason);
+      if (f->grab().toImage() == focused) name += " (no focus shown)";
+      f->setFocus(Qt::TabFocusReason);
+    }
+    stops << name;
+    QTest::keyClick(f, Qt::Key_Tab);
+  }
+  return stops;
+}
+
 // Every shown chart of a column lies inside the column's view: their heights fit it.
 bool chartsFit(ChartColumn* col) {
   const int n = col->usedSlots();
@@ -1802,11 +1829,12 @@ void EndToEndTest::tabLeavesEveryTableGrid() {
 
 // Sector 1 (and sector 2 where the road says) shows six charts on the upper row at
 // 1280 × 1000, the multi-chart nine. Each road starts with the user's height on the
-// "Высота" bar or without it: a send of the multi-chart into a column the row shows
-// keeps the user's height; a send that opens a column of the hidden row, a choice in the
-// selection window and a window resized while another page shows fit the charts to
+// "Высота" bar or without it: a send of the multi-chart into a column the row shows and
+// a choice in the selection window for a sector of the lower row or for the multi-chart
+// keep the user's height; a send that opens a column of the hidden row, a choice for a
+// sector of the row and a window resized while another page shows fit the charts to
 // their columns, every chart inside the page.
-void EndToEndTest::onlyASendIntoAShownColumnKeepsTheUsersChartHeight() {
+void EndToEndTest::theUsersChartHeightStaysUnlessItsRowIsLaidOutAnew() {
   struct Road {
     const char* name;
     bool twoColumns;  // sector 2 shows six charts before the road
@@ -1816,11 +1844,29 @@ void EndToEndTest::onlyASendIntoAShownColumnKeepsTheUsersChartHeight() {
   const Road roads[] = {
       {"send into a shown column", true, sendTheMultiChartToSectorTwo, true},
       {"send that opens a column", false, sendTheMultiChartToSectorTwo, false},
-      {"choice in the selection window", true,
+      {"choice for a sector of the row", true,
        [](Program& p, MainWindow& w) {
          chooseThroughTheWindow(p, w, 2, {6, 7, 8});
        },
        false},
+      {"choice for a sector of the other row", true,
+       [](Program& p, MainWindow& w) {
+         chooseThroughTheWindow(p, w, 4, {0, 1, 2});
+       },
+       true},
+      {"choice for the multi-chart", true,
+       [](Program& p, MainWindow& w) {
+         w.pageAll()->setCurrentIndex(4);
+         QApplication::processEvents();
+         p.inSelectionWindow = [](QDialog& d) {
+           clickRow(child<QAbstractItemView>(&d, "ChEbu"), 9);
+           child<QPushButton>(&d, "ButEbuOk")->click();
+         };
+         child<QToolButton>(&w, "ButScroll1_7")->click();
+         QCOMPARE(w.sectors().sector(7).order.size(), std::size_t{10});
+         w.pageAll()->setCurrentIndex(2);
+       },
+       true},
       {"window resized while another page shows", true,
        [](Program&, MainWindow& w) {
          w.pageAll()->setCurrentIndex(1);
@@ -1952,6 +1998,76 @@ void EndToEndTest::everyTabStopOfTheChartPagesShowsItsFocus() {
         QVERIFY2(reached.contains("qt_tabwidget_tabbar") && reached.size() < 30,
                  qPrintable(where + ": " + reached.join(" > ")));
       }
+  }
+}
+
+// "Выбор профиля, лога", the selection window with nothing ticked and with two ticks
+// (set 3 saved), and "Таблицы (низ)" with its sectors empty and with sector 5 showing a
+// table: Tab runs down each column, left to right, every stop showing its focus. The
+// boxes around the profile radios and the set buttons and an empty order list are no
+// stops; a sector's vertical sync box comes under its frame sync box, before the width
+// bar below them.
+void EndToEndTest::everyTabStopOfTheLoadPageSelectionWindowAndLowerTablesShowsItsFocus() {
+  Program p;
+  MainWindow& w = p.start();
+  p.loadSample();
+  saveSetThree(w.selectionWindow()->model().tab(0), {3, 5});
+  QTabBar* pageTabs = w.pageAll()->tabBar();
+  const auto pageStops = [&](int page) {
+    w.pageAll()->setCurrentIndex(page);
+    QApplication::setActiveWindow(&w);  // the selection window may have closed
+    QApplication::processEvents();
+    return tabStops(pageTabs, w.pageAll()->currentWidget());
+  };
+
+  const QStringList loadPage = pageStops(0);
+  QVERIFY2(loadPage == (QStringList{"PageStrana", "PageModelRus", "PageBlokVaz", "RVazEbu_No", "RLogDiag",
+                                    "ELogTime1", "ButLogTime1", "ButHelpRBTimeLog", "ButHelpRBTimeAvi",
+                                    "EOtv1", "EOtv2", "ButAllOtv", "CBoxBug", "BZagrLogTime1", "BSaveCsv"}),
+           qPrintable(loadPage.join(", ")));
+
+  for (bool ticked : {false, true}) {
+    QStringList stops;
+    p.inSelectionWindow = [&](QDialog& d) {
+      QApplication::setActiveWindow(&d);
+      QVERIFY(QTest::qWaitForWindowActive(&d));
+      if (ticked)
+        for (int r : {0, 1}) clickRow(child<QAbstractItemView>(&d, "ChEbu"), r);
+      stops = tabStops(child<QTabWidget>(&d, "PageAllEbu")->tabBar(), &d);
+      child<QPushButton>(&d, "ButEbuNo")->click();
+    };
+    w.pageAll()->setCurrentIndex(1);
+    QApplication::processEvents();
+    const int runs = p.dialogRuns;
+    child<QToolButton>(&w, "ButScroll1_1")->click();
+    QCOMPARE(p.dialogRuns, runs + 1);
+    p.inSelectionWindow = nullptr;
+    QStringList expected{"ChEbu", "ButEbuOk", "ButEbuNo"};
+    if (ticked) expected += "ButEbuUnCheck";
+    expected += QStringList{"ButSaveEbu", "BEbu_3", "ButUpEbu", "ButDownEbu"};
+    if (ticked) expected += "TrListEbu";
+    QVERIFY2(stops == expected, qPrintable(QString("ticked %1: %2").arg(ticked).arg(stops.join(", "))));
+  }
+
+  for (bool table : {false, true}) {
+    if (table) chooseThroughTheWindow(p, w, 5, {0, 1});
+    QStringList expected;
+    for (int s : {4, 5, 6}) {
+      expected << QString("ButScrTbl1_%1").arg(s) << QString("CBoxTbl1_%1").arg(s)
+               << QString("CVertTbl1_%1").arg(s) << QString("TrackTbl1_%1").arg(s);
+      if (table && s == 5) expected += QStringList{"GTbl1_5", "RBKadr1_5"};
+    }
+    const QStringList stops = pageStops(6);
+    QVERIFY2(stops == expected, qPrintable(QString("table %1: %2").arg(table).arg(stops.join(", "))));
+    // Down each sector's column, every stop below the one before it; then the next
+    // sector's "..." to the right.
+    for (int i = 1; i < stops.size(); ++i) {
+      const QPoint before = child<QWidget>(&w, stops[i - 1])->mapTo(&w, QPoint());
+      const QPoint next = child<QWidget>(&w, stops[i])->mapTo(&w, QPoint());
+      const bool nextSector = stops[i].startsWith("ButScrTbl");
+      QVERIFY2(nextSector ? next.x() > before.x() : next.y() > before.y(),
+               qPrintable(stops[i - 1] + " > " + stops[i]));
+    }
   }
 }
 

@@ -885,7 +885,7 @@ void TestTablePanel::tabKeyReachesTheControlsInTheirOrder_data() {
                            << QStringList{"CBoxTbl_All", "TrackTbl_All", "GTbl_All", "RBKadr_All",
                                           "RBTime_All"};
   QTest::newRow("sector 5") << static_cast<int>(TableKind::Sector) << 5
-                            << QStringList{"ButScrTbl1_5", "CBoxTbl1_5", "TrackTbl1_5", "CVertTbl1_5",
+                            << QStringList{"ButScrTbl1_5", "CBoxTbl1_5", "CVertTbl1_5", "TrackTbl1_5",
                                            "GTbl1_5",      "RBKadr1_5",  "RBTime1_5"};
   QTest::newRow("chart tab 3") << static_cast<int>(TableKind::ChartTab) << 3
                                << QStringList{"CBox27_3", "TrackPar28_3", "ComboTbl03", "BTbl03",
@@ -893,7 +893,9 @@ void TestTablePanel::tabKeyReachesTheControlsInTheirOrder_data() {
 }
 
 // The Tab key goes through a table's controls from a sector table's "..." on its title,
-// its sync box and width bar, by the owner's own controls, into the grid and its corner.
+// its sync box and width bar with the owner's own controls in the order they stand (a
+// sector table's vertical sync box under its frame sync box, above the width bar), into
+// the grid and its corner.
 void TestTablePanel::tabKeyReachesTheControlsInTheirOrder() {
   QFETCH(int, kind);
   QFETCH(int, index);
