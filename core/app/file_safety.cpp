@@ -103,6 +103,11 @@ bool ownPrivateFolder(const struct stat& st, uid_t uid) {
          (st.st_mode & S_IWUSR) != 0;
 }
 
+bool ownPrivateFolder(int folder) {
+  struct stat st {};
+  return folder >= 0 && ::fstat(folder, &st) == 0 && ownPrivateFolder(st, ::geteuid());
+}
+
 namespace {
 
 constexpr int kMaxLinks = 40;  // as many links in a row as the system itself follows

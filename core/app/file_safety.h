@@ -85,6 +85,8 @@ bool folderClosedToOthers(const struct stat& folder);
 // Whether a folder whose stat gave `st` may hold the program's own files for the user
 // `uid`: a real folder owned by `uid`, writable by its owner and by no one else.
 bool ownPrivateFolder(const struct stat& st, uid_t uid);
+// The same for the open folder `folder` and this process's user.
+bool ownPrivateFolder(int folder);
 
 // The folder that holds a name, opened part by part from the root (or the working
 // folder) and kept open, for a writer that must write in the folder it judged whatever

@@ -182,8 +182,8 @@ namespace {
 // read-only.
 bool leadsIntoOwnPrivateFolder(const HeldName& link) {
   struct stat into {};
-  return link.held() && ::fstat(link.folder.get(), &into) == 0 && S_ISDIR(into.st_mode) &&
-         into.st_uid == ::geteuid() && (into.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  return link.held() && ::fstat(link.folder.get(), &into) == 0 && into.st_uid == ::geteuid() &&
+         folderClosedToOthers(into);
 }
 
 }  // namespace

@@ -49,9 +49,9 @@ namespace {
 HeldName holdOrMakeFolder(const fs::path& folder) {
   HeldName held = holdFolder(folder);
   if (held.held() || !held.followable() || held.error != ENOENT) return held;
-  const fs::path normal = folder.lexically_normal();
-  const fs::path name = normal.has_filename() ? normal.filename() : normal.parent_path().filename();
-  const fs::path parent = normal.has_filename() ? normal.parent_path() : normal.parent_path().parent_path();
+  fs::path normal = folder.lexically_normal();
+  if (!normal.has_filename()) normal = normal.parent_path();  // a trailing "/"
+  const fs::path name = normal.filename(), parent = normal.parent_path();
   if (name.empty() || name == "." || name == ".." || parent.empty() || parent == normal) return held;
   HeldName up = holdOrMakeFolder(parent);
   if (!up.held()) return up;
@@ -68,11 +68,9 @@ ProgramFolder holdProgramFolder(const fs::path& executable, std::string_view xdg
     const fs::path folder = executable.parent_path();
     // What is judged is the folder the walk opened, not a name looked up again.
     HeldName held = holdFolder(folder);
-    struct stat st {};
     // A settings file kept elsewhere through the user's own link counts only when the
     // folder it leads into is judged as this one is.
-    if (held.held() && ::fstat(held.folder.get(), &st) == 0 && ownPrivateFolder(st, ::geteuid()) &&
-        ::faccessat(held.folder.get(), ".", W_OK, 0) == 0 &&
+    if (ownPrivateFolder(held.folder.get()) && ::faccessat(held.folder.get(), ".", W_OK, 0) == 0 &&
         settingsNameIsSafe(held.folder.get(), folder, std::string(kSettingsFileName))) {
       out.path = folder;
       out.folder = std::move(held.folder);

@@ -52,8 +52,7 @@ int openTrace(int bugFolderFd, int flags) {
 UniqueFd holdBugFolder(int programFolderFd, const std::filesystem::path& programFolder) {
   if (programFolderFd < 0) return {};
   HeldName held = holdFolder(programFolderFd, programFolder, "Bug");
-  struct stat st {};
-  if (!held.held() || ::fstat(held.folder.get(), &st) != 0 || !ownPrivateFolder(st, ::geteuid())) return {};
+  if (!ownPrivateFolder(held.folder.get())) return {};
   return std::move(held.folder);
 }
 

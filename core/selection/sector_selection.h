@@ -17,6 +17,8 @@ inline constexpr int kFirstTableSector = 8;
 inline constexpr int kSlotsPerSector = 12;
 
 inline constexpr bool isPanelSector(int sector) { return sector >= 1 && sector <= kPanelSectorCount; }
+// The chart row that shows panel sector `sector`: 0 the upper row (1..3), 1 the lower (4..6).
+inline constexpr int chartRowOfSector(int sector) { return sector <= kPanelSectorCount / 2 ? 0 : 1; }
 
 // One parameter laid into a sector, with what every view needs to show it.
 struct SectorParameter {

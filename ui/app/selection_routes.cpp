@@ -45,7 +45,8 @@ SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& se
   // the user set; the multi-chart and the chart-tab tables' sectors fit neither row.
   connect(&window_, &SelectionWindow::shownForChoice, this, [this](int sector) {
     if (!selection::isPanelSector(sector)) return;
-    if (ChartRowPage* row = views_.chartRows[sector <= 3 ? 0 : 1]) row->setResizePending(false);
+    if (ChartRowPage* row = views_.chartRows[selection::chartRowOfSector(sector)])
+      row->setResizePending(false);
   });
 
   // The window's set buttons, copied by the chart groups; the state in force now too.
@@ -190,7 +191,7 @@ void SelectionRoutes::openSectorChooser(selection::ChooserOpener opener) {
     case ChooserAnswer::Remove:
       showChartPageOf(answer.sector);
       // As the column's own "Убрать": the charts left are fitted to the row again.
-      if (ChartRowPage* row = views_.chartRows[answer.sector <= 3 ? 0 : 1])
+      if (ChartRowPage* row = views_.chartRows[selection::chartRowOfSector(answer.sector)])
         row->removeColumn(answer.sector);
       else
         sectors_.clear(answer.sector, SectorAssignment::NextChoice::TicksAndOrder);
@@ -219,7 +220,7 @@ void SelectionRoutes::sendMultiChartTo(int sector) {
 
 void SelectionRoutes::showChartPageOf(int sector) {
   if (views_.session && selection::isPanelSector(sector))
-    views_.session->requestPage(app::chartsPageOfRow(sector <= 3 ? 0 : 1));
+    views_.session->requestPage(app::chartsPageOfRow(selection::chartRowOfSector(sector)));
 }
 
 // A sector starts from its own choice. A chart-tab table's free set (sectors 8..10) does
