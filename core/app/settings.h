@@ -224,8 +224,18 @@ std::unique_ptr<IniFile> openSettingsFile(const std::filesystem::path& path);
 
 // The warning shown once when a write of the settings file does not reach it (UTF-8,
 // for the message box): "Настройки не сохраняются: " and why, the file or folder
-// concerned, and that changes last until the program closes.
+// concerned, and that changes last until the program closes (for a file held by
+// another program, that they are written once it is free, at the latest at the close).
 std::string settingsNotSavedMessage(IniWriteRefusal why, std::string_view placeUtf8);
+
+// The warning shown at the close when changes are still not written because the file
+// is held (UTF-8): that they were not saved, why, and the folder concerned.
+std::string settingsNotSavedAtCloseMessage(std::string_view placeUtf8);
+
+// The warning shown once at start when the settings file beside the program is a link
+// that was not followed (UTF-8): which file was not used and which file keeps the
+// settings instead.
+std::string settingsLinkSetAsideMessage(std::string_view linkUtf8, std::string_view usedUtf8);
 
 // The warning shown when the settings file could not be created (UTF-8, for
 // the message box): the rights hint, the program folder, two line breaks and
