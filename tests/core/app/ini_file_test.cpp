@@ -203,7 +203,9 @@ TEST_F(IniFileTest, AbandonedWriteLeavesTheOldFileWhole) {
   EXPECT_FALSE(ini.writeBool("Params", "Param02", false));
   EXPECT_EQ(get(), before);
   EXPECT_EQ(strayFiles(), 0);
-  EXPECT_TRUE(ini.readBool("Params", "Param02", false));
+  // The change not written stays in force for the run, kept for a later write.
+  EXPECT_FALSE(ini.readBool("Params", "Param02", true));
+  EXPECT_TRUE(ini.hasPendingChanges());
 }
 
 TEST_F(IniFileTest, CrashBeforeRenameLeavesTheOldFileWhole) {
@@ -242,9 +244,11 @@ TEST_F(IniFileTest, TwoCopiesInterleaveWithoutLosingWrites) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       IniFile mine(path_);
-      bool ok = true;
-      for (int k = 0; k < kKeys; ++k)
-        ok = mine.writeInteger("P" + std::to_string(p), "K" + std::to_string(k), k) && ok;
+      // A write that found no turn in time (the others' writes can take it for a second
+      // on a loaded machine) keeps its change for the next one, and the close writes
+      // what is left, as the program does.
+      for (int k = 0; k < kKeys; ++k) mine.writeInteger("P" + std::to_string(p), "K" + std::to_string(k), k);
+      const bool ok = mine.writePending();
       ::_exit(ok ? 0 : 1);
     }
     pids.push_back(pid);
@@ -295,8 +299,9 @@ TEST_F(IniFileTest, UnwritablePlaceReportsFailure) {
   put("[A]\nk=1\n");
   IniFile underFile(path_ / "Korvanta.ini");
   EXPECT_FALSE(underFile.writeString("A", "k", "2"));
-  EXPECT_EQ(underFile.readString("A", "k", "def"), "def");
-  EXPECT_FALSE(underFile.sectionExists("A"));
+  // The change is in force for the run, though the file was never reached.
+  EXPECT_EQ(underFile.readString("A", "k", "def"), "2");
+  EXPECT_EQ(underFile.readString("A", "j", "def"), "def");
   EXPECT_EQ(get(), "[A]\nk=1\n");
 }
 
@@ -313,7 +318,7 @@ TEST_F(IniFileTest, ReadOnlyFolderReportsFailureOnce) {
   EXPECT_FALSE(ini.writeString("A", "k", "2"));
   EXPECT_FALSE(ini.writeString("A", "k", "3"));
   EXPECT_EQ(get(), "[A]\nk=1\n");
-  EXPECT_EQ(ini.readString("A", "k", ""), "1");
+  EXPECT_EQ(ini.readString("A", "k", ""), "3");  // in force until the close
   EXPECT_EQ(said,
             std::vector<korvanta::app::IniWriteRefusal>{korvanta::app::IniWriteRefusal::ReadOnlyFolder});
 }
