@@ -87,7 +87,8 @@ enum class IniWriteRefusal {
   TooLarge,        // larger than kMaxIniFileBytes
   ForeignLink,     // a symbolic link of another user, one in a folder others may write, or
                    // one leading into a folder that is not the user's own private folder
-  Busy,            // another process held the folder's lock longer than kIniLockWait
+  Busy,            // another process held the folder's lock longer than kIniLockWait (or,
+                   // once a write has found it held, when a later write looked)
   Failed,          // any other error of the system
 };
 

@@ -4,7 +4,8 @@
 // At start a key is applied only when it exists; a key whose text is no
 // integer reads as its fixed read default; a value outside its control's range
 // is brought back as that control would (clamped, or no selection for the
-// tab combo). Every change is written at once.
+// tab combo). Every change is written at once; one the file refuses is in force for
+// the run and written later (IniFile).
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -202,7 +203,8 @@ class SettingsStore {
   // `missingText` stands for the key's missing text (the home folder for Param03).
   std::string textOr(SettingId id, std::string_view missingText) const;
 
-  // Written at once; false when there is no file or the write failed.
+  // Written at once; false when there is no file or the write failed (a change the
+  // file refused is kept in force and written later, see IniFile).
   // An id that is no key reads as missing and is never written.
   bool writeInt(SettingId id, int value);
   bool writeBool(SettingId id, bool value);  // "1" / "0"
