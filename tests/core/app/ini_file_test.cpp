@@ -633,7 +633,7 @@ TEST_F(IniFileTest, RefusedChangesAreWrittenOnceTheLockIsFree) {
     ASSERT_TRUE(holder->held());
     for (const char* key : {"Param20", "Param21", "Param23", "Param24"})
       EXPECT_FALSE(ini.writeBool("Params", key, true));
-    EXPECT_TRUE(ini.writeBool("Params", "Param02", true) == false);
+    EXPECT_FALSE(ini.writeBool("Params", "Param02", true));
     holder.reset();
     // Another running copy writes its own key, and one this copy changed too.
     IniFile other(path_);
