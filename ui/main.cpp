@@ -11,6 +11,7 @@
 #include "core/app/version.h"
 #include "ui/app/look.h"
 #include "ui/app/main_window.h"
+#include "ui/common/dialogs.h"
 
 int main(int argc, char** argv) {
   // A file-size limit makes a write fail with its own message, never ends the program.
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(korvanta::kAppTitle);
   korvanta::ui::applyLook(app);
   korvanta::ui::installRussianTranslations(app);
+  // The file dialogs keep nothing of their own on disk: the toolkit's file for them lies
+  // outside the judged folders, and its lock file could hold the window for good.
+  korvanta::ui::keepNoFileDialogState();
 
   korvanta::ui::StartUpOptions options;
   // Judged once and held for the run: the settings file is read and written in this folder.
@@ -29,6 +33,9 @@ int main(int argc, char** argv) {
   options.programFolder = folder.path.string();
   options.settingsPath = korvanta::app::settingsFilePath(folder.path).string();
   options.settingsFolder = std::make_shared<korvanta::app::UniqueFd>(std::move(folder.folder));
+  options.traceFolder = std::make_shared<korvanta::app::UniqueFd>(std::move(folder.traceFolder));
+  options.traceFolderPath = folder.tracePath.string();
+  options.setAsideSettings = folder.setAsideSettings.string();
   for (int i = 1; i < argc; ++i) options.arguments.emplace_back(argv[i]);
 
   korvanta::ui::MainWindow w(options);

@@ -269,22 +269,28 @@ void IniFile::setCache(std::vector<Line> lines) const {
 }
 
 const std::vector<IniFile::Line>& IniFile::lines() const {
+  // The changes not written yet are read over the file as it stands.
+  const auto withKept = [this](Lines ls) {
+    for (const Change& change : pending_) change(ls);
+    setCache(std::move(ls));
+    cacheKept_ = pending_.size();
+  };
   const Place p = place();
   if (!p.found) {
-    setCache({});
+    withKept({});
     cacheStamp_.reset();
     return cache_;
   }
   const Stamp now{p.st.st_dev, p.st.st_ino, p.st.st_size, mtimeNs(p.st)};
-  if (cacheStamp_ && *cacheStamp_ == now) return cache_;
+  if (cacheStamp_ && *cacheStamp_ == now && cacheKept_ == pending_.size()) return cache_;
   std::string content;
   struct stat rst {};
   if (readWhole(p.folder, p.leaf, content, rst) != ReadResult::Read) {
-    setCache({});
+    withKept({});
     cacheStamp_.reset();
     return cache_;
   }
-  setCache(splitLines(content));
+  withKept(splitLines(content));
   cacheStamp_ = Stamp{rst.st_dev, rst.st_ino, rst.st_size, mtimeNs(rst)};
   return cache_;
 }
@@ -387,9 +393,8 @@ bool setKey(IniFile::Lines& ls, std::string_view sec, std::string_view k, std::s
 
 bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
   if (!validSection(section) || !validKey(key) || hasBreak(value)) return false;
-  const std::string_view sec = trim1251(section);
-  const std::string_view k = trim1251(key);
-  return modify([&](Lines& ls) { return setKey(ls, sec, k, value); });
+  return modify([sec = std::string(trim1251(section)), k = std::string(trim1251(key)),
+                 v = std::string(value)](Lines& ls) { return setKey(ls, sec, k, v); });
 }
 
 bool IniFile::writeStrings(std::string_view section,
@@ -397,8 +402,7 @@ bool IniFile::writeStrings(std::string_view section,
   if (!validSection(section)) return false;
   for (const auto& [k, v] : entries)
     if (!validKey(k) || hasBreak(v)) return false;
-  const std::string_view sec = trim1251(section);
-  return modify([&](Lines& ls) {
+  return modify([sec = std::string(trim1251(section)), entries](Lines& ls) {
     bool changed = false;
     for (const auto& [k, v] : entries) changed = setKey(ls, sec, trim1251(k), v) || changed;
     return changed;
@@ -424,8 +428,7 @@ bool IniFile::writeBool(std::string_view section, std::string_view key, bool val
 
 bool IniFile::eraseSection(std::string_view section) {
   if (hasBreak(section)) return false;
-  const std::string_view sec = trim1251(section);
-  return modify([&](Lines& ls) {
+  return modify([sec = std::string(trim1251(section))](Lines& ls) {
     bool changed = false;
     while (const auto r = findSection(ls, sec)) {
       ls.erase(ls.begin() + static_cast<std::ptrdiff_t>(r->header),
@@ -438,9 +441,7 @@ bool IniFile::eraseSection(std::string_view section) {
 
 bool IniFile::deleteKey(std::string_view section, std::string_view key) {
   if (hasBreak(section) || hasBreak(key)) return false;
-  const std::string_view sec = trim1251(section);
-  const std::string_view k = trim1251(key);
-  return modify([&](Lines& ls) {
+  return modify([sec = std::string(trim1251(section)), k = std::string(trim1251(key))](Lines& ls) {
     const auto r = findSection(ls, sec);
     if (!r) return false;
     bool changed = false;
@@ -455,21 +456,33 @@ bool IniFile::deleteKey(std::string_view section, std::string_view key) {
   });
 }
 
-bool IniFile::refuse(IniWriteRefusal why, const fs::path& place) {
+bool IniFile::refuse(IniWriteRefusal why, const fs::path& place, bool tell) {
   refusal_ = why;
-  if (!refusalReported_ && refusalHandler_) {
+  if (tell && !refusalReported_ && refusalHandler_) {
     refusalReported_ = true;
     refusalHandler_(why, place);
   }
   return false;
 }
 
-bool IniFile::modify(const std::function<bool(std::vector<Line>&)>& change) {
+bool IniFile::modify(Change change) {
+  pending_.push_back(std::move(change));
+  // Under a lock found held, a write only looks whether it is free now: the window
+  // waited for it once already.
+  return writeKept(lockFoundHeld_ ? std::chrono::milliseconds(0) : kIniLockWait, true);
+}
+
+bool IniFile::writePending() {
+  if (pending_.empty()) return true;
+  return writeKept(kIniLockWait, false);
+}
+
+bool IniFile::writeKept(std::chrono::milliseconds lockWait, bool tell) {
   refusal_ = IniWriteRefusal::None;
   // A symbolic link (a settings file kept elsewhere) stays a link: write its target,
   // when the link is the user's own in a folder nobody else may write, and points at a file.
   const Place p = place();
-  if (p.refusal != IniWriteRefusal::None) return refuse(p.refusal, p.refusedPlace);
+  if (p.refusal != IniWriteRefusal::None) return refuse(p.refusal, p.refusedPlace, tell);
   const fs::path& target = p.path;
   const fs::path folder = target.parent_path();
 
@@ -477,9 +490,13 @@ bool IniFile::modify(const std::function<bool(std::vector<Line>&)>& change) {
   // replaced by every write, and a lock file of its own would stay beside it. Whoever
   // may read the folder can hold that lock, so the wait for it is bounded.
   const UniqueFd lock(::openat(p.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!lock.valid()) return refuse(IniWriteRefusal::Failed, folder);
-  if (!lockExclusiveWithin(lock.get(), kIniLockWait))
-    return refuse(errno == EWOULDBLOCK ? IniWriteRefusal::Busy : IniWriteRefusal::Failed, folder);
+  if (!lock.valid()) return refuse(IniWriteRefusal::Failed, folder, tell);
+  if (!lockExclusiveWithin(lock.get(), lockWait)) {
+    const bool held = errno == EWOULDBLOCK;
+    lockFoundHeld_ = held;
+    return refuse(held ? IniWriteRefusal::Busy : IniWriteRefusal::Failed, folder, tell);
+  }
+  lockFoundHeld_ = false;
 
   // Temporary files of writers that were killed: nobody holds them any more.
   const std::string temporaryPrefix = p.leaf + ".tmp";
@@ -489,19 +506,26 @@ bool IniFile::modify(const std::function<bool(std::vector<Line>&)>& change) {
   struct stat st {};
   // A file that exists but cannot be read is never overwritten with a guess.
   const ReadResult read = readWhole(p.folder, p.leaf, content, st);
-  if (read == ReadResult::NotAFile) return refuse(IniWriteRefusal::NotAFile, target);
-  if (read == ReadResult::TooLarge) return refuse(IniWriteRefusal::TooLarge, target);
-  if (read == ReadResult::Failed) return refuse(IniWriteRefusal::Failed, target);
+  if (read == ReadResult::NotAFile) return refuse(IniWriteRefusal::NotAFile, target, tell);
+  if (read == ReadResult::TooLarge) return refuse(IniWriteRefusal::TooLarge, target, tell);
+  if (read == ReadResult::Failed) return refuse(IniWriteRefusal::Failed, target, tell);
   const bool existed = read == ReadResult::Read;
   if (existed) {
     // The user made it read-only: nothing reaches the next run.
-    if (!modeGrantsWrite(st)) return refuse(IniWriteRefusal::ReadOnlyFile, target);
+    if (!modeGrantsWrite(st)) return refuse(IniWriteRefusal::ReadOnlyFile, target, tell);
     // Replacing the file would leave its other names with the old content.
-    if (st.st_nlink > 1) return refuse(IniWriteRefusal::HardLinked, target);
+    if (st.st_nlink > 1) return refuse(IniWriteRefusal::HardLinked, target, tell);
   }
+  // Every kept change, one key at a time, over the file as it stands: what another
+  // copy wrote meanwhile stays unless this run changed the same key.
   Lines ls = splitLines(content);
-  if (!change(ls)) {
+  bool changed = false;
+  for (const Change& change : pending_) changed = change(ls) || changed;
+  if (!changed) {
+    pending_.clear();
+    refusalReported_ = false;
     setCache(std::move(ls));
+    cacheKept_ = 0;
     cacheStamp_.reset();
     return true;
   }
@@ -513,15 +537,19 @@ bool IniFile::modify(const std::function<bool(std::vector<Line>&)>& change) {
   ReplacementWriter out;
   if (!out.open(p.folder, temporaryPrefix, "")) {
     const bool denied = errno == EACCES || errno == EPERM || errno == EROFS;
-    return refuse(denied ? IniWriteRefusal::ReadOnlyFolder : IniWriteRefusal::Failed, folder);
+    return refuse(denied ? IniWriteRefusal::ReadOnlyFolder : IniWriteRefusal::Failed, folder, tell);
   }
-  if (!out.write(joinLines(ls)) || !out.finish(mode)) return refuse(IniWriteRefusal::Failed, target);
-  if (beforeReplace_ && !beforeReplace_()) return refuse(IniWriteRefusal::Failed, target);
+  if (!out.write(joinLines(ls)) || !out.finish(mode)) return refuse(IniWriteRefusal::Failed, target, tell);
+  if (beforeReplace_ && !beforeReplace_()) return refuse(IniWriteRefusal::Failed, target, tell);
   // Once renamed, every byte is on the disk already: a close that fails after it
   // leaves the new file in place.
-  if (!out.replace(p.leaf) && !out.replaced()) return refuse(IniWriteRefusal::Failed, target);
+  if (!out.replace(p.leaf) && !out.replaced()) return refuse(IniWriteRefusal::Failed, target, tell);
 
+  // Written: a refusal from now on starts a new spell, and is told again.
+  pending_.clear();
+  refusalReported_ = false;
   setCache(std::move(ls));
+  cacheKept_ = 0;
   cacheStamp_.reset();
   struct stat nst {};
   if (::fstatat(p.folder, p.leaf.c_str(), &nst, AT_SYMLINK_NOFOLLOW) == 0)

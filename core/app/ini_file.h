@@ -24,7 +24,17 @@
 // and a crash leaves either the old or the new file. Anyone who may read the folder
 // can take that lock too, so a write waits for it at most kIniLockWait and is refused
 // (IniWriteRefusal::Busy) when it cannot take its turn by then: nobody else can stall
-// the program. Reads take no lock: a reader sees one whole file or the
+// the program. Once a write has found the lock held, the writes that follow only look
+// whether it is free, without waiting, until one finds it free: a run of writes under
+// another's lock costs one wait in all.
+//
+// A change that could not be written is kept, in order, with the changes refused before
+// it, and every read sees it over the file as the file stands: it is in force for the
+// run. The next write that gets its turn (or writePending(), at the close) applies the
+// kept changes and its own to the file as it stands then, each one key at a time, so the
+// keys another running copy wrote in between stay as that copy wrote them.
+//
+// Reads take no lock: a reader sees one whole file or the
 // other. Each read of a changed file indexes its sections and keys once, so a look-up
 // does not walk the file. The new file keeps the rights of the file it replaces when
 // that file is the user's own, and otherwise takes the rights the program gives its
@@ -77,7 +87,8 @@ enum class IniWriteRefusal {
   TooLarge,        // larger than kMaxIniFileBytes
   ForeignLink,     // a symbolic link of another user, one in a folder others may write, or
                    // one leading into a folder that is not the user's own private folder
-  Busy,            // another process held the folder's lock longer than kIniLockWait
+  Busy,            // another process held the folder's lock longer than kIniLockWait (or,
+                   // once a write has found it held, when a later write looked)
   Failed,          // any other error of the system
 };
 
@@ -142,10 +153,18 @@ class IniFile {
   // Why the last write failed (None after a write that succeeded or was refused for
   // its names); the refusal handler hears the file or folder concerned.
   IniWriteRefusal lastRefusal() const { return refusal_; }
-  // Called at the first write of this object that fails for a reason above, and only
-  // then: the user hears once that settings are not saved.
+  // Called at the first refused write of each spell of refusals (the first write, or
+  // the first after a write that reached the file): the user hears once a spell that
+  // settings are not saved, and again when a refusal follows a successful write.
   using RefusalHandler = std::function<void(IniWriteRefusal, const std::filesystem::path& place)>;
   void setRefusalHandler(RefusalHandler handler) { refusalHandler_ = std::move(handler); }
+
+  // Whether changes that could not be written are kept, waiting for a write's turn.
+  bool hasPendingChanges() const { return !pending_.empty(); }
+  // Writes the kept changes into the file as it stands, waiting for the lock at most
+  // kIniLockWait whatever the writes before found (the last chance, at the close). True
+  // when nothing is left kept; the refusal handler is not called.
+  bool writePending();
 
   struct Line {
     std::string text;  // without its line end
@@ -181,12 +200,17 @@ class IniFile {
     IniWriteRefusal refusal = IniWriteRefusal::None;  // why the file cannot be reached
     std::filesystem::path refusedPlace;
   };
+  using Change = std::function<bool(Lines&)>;  // false when it left the lines as they were
+
   Place place() const;
   const std::vector<Line>& lines() const;
   const Index& index() const;
   void setCache(std::vector<Line> lines) const;
-  bool modify(const std::function<bool(std::vector<Line>&)>& change);
-  bool refuse(IniWriteRefusal why, const std::filesystem::path& place);
+  // Keeps `change` with the changes kept before it and writes them all.
+  bool modify(Change change);
+  // Writes the kept changes; a lock held longer than `lockWait` refuses the write.
+  bool writeKept(std::chrono::milliseconds lockWait, bool tell);
+  bool refuse(IniWriteRefusal why, const std::filesystem::path& place, bool tell);
 
   std::filesystem::path path_;
   UniqueFd folder_;                   // the folder holding the file, held since the object was made
@@ -194,8 +218,11 @@ class IniFile {
   std::filesystem::path folderPath_;  // the folder's path, for the names a link gives back
   IniWriteRefusal unheld_ = IniWriteRefusal::None;  // why no folder is held
   std::filesystem::path unheldPlace_;
-  mutable std::vector<Line> cache_;
+  mutable std::vector<Line> cache_;  // the file as last read, the kept changes applied
   mutable std::optional<Stamp> cacheStamp_;
+  mutable std::size_t cacheKept_ = 0;  // how many kept changes the cache holds
+  std::vector<Change> pending_;        // changes not written yet, in order
+  bool lockFoundHeld_ = false;         // the last look at the lock found it held
   mutable std::optional<Index> index_;
   std::function<bool()> beforeReplace_;
   IniWriteRefusal refusal_ = IniWriteRefusal::None;

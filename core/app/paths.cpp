@@ -1,5 +1,6 @@
 #include "core/app/paths.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,8 +45,9 @@ fs::path homeFolder() {
 namespace {
 
 // The folder `folder` names, walked and held as holdFolder does; a folder missing on the
-// way is made (rights 0777 less the umask) inside its parent once the walk has judged and
-// holds that parent, so no folder is made at the end of a link the walk refuses.
+// way is made (rights for the user alone) inside its parent once the walk has judged and
+// holds that parent and nobody else may write it, so no folder is made at the end of a
+// link the walk refuses, nor where another user could swap it.
 HeldName holdOrMakeFolder(const fs::path& folder) {
   HeldName held = holdFolder(folder);
   if (held.held() || !held.followable() || held.error != ENOENT) return held;
@@ -55,8 +57,26 @@ HeldName holdOrMakeFolder(const fs::path& folder) {
   if (name.empty() || name == "." || name == ".." || parent.empty() || parent == normal) return held;
   HeldName up = holdOrMakeFolder(parent);
   if (!up.held()) return up;
-  if (::mkdirat(up.folder.get(), name.c_str(), 0777) != 0 && errno != EEXIST) return held;
+  // Nothing is made where another user could rename it away and put theirs in its place.
+  struct stat upSt {};
+  if (::fstat(up.folder.get(), &upSt) != 0 || !folderClosedToOthers(upSt)) return held;
+  if (::mkdirat(up.folder.get(), name.c_str(), 0700) != 0 && errno != EEXIST) return held;
   return holdFolder(folder);
+}
+
+// Whether the held per-user folder may keep the user's settings: the user's own folder
+// nobody else may write, in a folder that nobody but the user (or the superuser) may
+// write, where nobody else can rename it away and put a folder of theirs in its place.
+bool perUserFolderIsSafe(int folder) {
+  if (!ownPrivateFolder(folder)) return false;
+  const UniqueFd parent(::openat(folder, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  struct stat st {};
+  return parent.valid() && ::fstat(parent.get(), &st) == 0 && folderClosedToOthers(st);
+}
+
+// A second descriptor of a held folder, for a second holder.
+UniqueFd sameFolder(const UniqueFd& folder) {
+  return UniqueFd(folder.valid() ? ::fcntl(folder.get(), F_DUPFD_CLOEXEC, 0) : -1);
 }
 
 }  // namespace
@@ -68,13 +88,19 @@ ProgramFolder holdProgramFolder(const fs::path& executable, std::string_view xdg
     const fs::path folder = executable.parent_path();
     // What is judged is the folder the walk opened, not a name looked up again.
     HeldName held = holdFolder(folder);
-    // A settings file kept elsewhere through the user's own link counts only when the
-    // folder it leads into is judged as this one is.
-    if (ownPrivateFolder(held.folder.get()) && ::faccessat(held.folder.get(), ".", W_OK, 0) == 0 &&
-        settingsNameIsSafe(held.folder.get(), folder, std::string(kSettingsFileName))) {
-      out.path = folder;
-      out.folder = std::move(held.folder);
-      return out;
+    if (ownPrivateFolder(held.folder.get()) && ::faccessat(held.folder.get(), ".", W_OK, 0) == 0) {
+      // The trace is judged by the program folder alone.
+      out.tracePath = folder;
+      out.traceFolder = sameFolder(held.folder);
+      // A settings file kept elsewhere through the user's own link counts only when the
+      // folder it leads into is judged as this one is; otherwise it is set aside.
+      const std::string leaf(kSettingsFileName);
+      if (settingsNameIsSafe(held.folder.get(), folder, leaf)) {
+        out.path = folder;
+        out.folder = std::move(held.folder);
+        return out;
+      }
+      out.setAsideSettings = folder / leaf;
     }
   }
   fs::path config;
@@ -83,7 +109,12 @@ ProgramFolder holdProgramFolder(const fs::path& executable, std::string_view xdg
   else
     config = (home.empty() ? homeFolder() : fs::path(std::string(home))) / ".config";
   out.path = config / "korvanta";
-  out.folder = std::move(holdOrMakeFolder(out.path).folder);
+  UniqueFd perUser = std::move(holdOrMakeFolder(out.path).folder);
+  if (perUserFolderIsSafe(perUser.get())) out.folder = std::move(perUser);
+  if (!out.traceFolder.valid() && out.folder.valid()) {
+    out.tracePath = out.path;
+    out.traceFolder = sameFolder(out.folder);
+  }
   return out;
 }
 

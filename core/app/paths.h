@@ -14,7 +14,15 @@
 // settings file is read and written in the folder judged even when a folder of the
 // path is renamed or swapped for a link afterwards. A settings file that is the user's
 // own link counts only when it leads into a folder of the user's own that nobody else
-// may write; otherwise the executable's folder is not used.
+// may write; otherwise the settings go to the per-user folder and the link is set aside
+// (the user is told at start), while the trace stays in the executable's folder: the
+// trace is judged by the program folder alone.
+//
+// The per-user folder is judged as the executable's folder is: the user's own folder
+// that nobody else may write, inside a folder nobody but the user (or the superuser)
+// may write, so nobody can put a folder of theirs in its place. Missing folders on its
+// way are made with rights for the user alone. One that fails the judgement is not used
+// (no settings, and the user is told, as when it cannot be made).
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -31,10 +39,18 @@ std::string_view environmentText(const char* name);
 // The running program's file (/proc/self/exe); empty when it cannot be told.
 std::filesystem::path executablePath();
 
-// The program folder judged at start, and that folder held open.
+// The folders judged at start, each held open.
 struct ProgramFolder {
+  // The settings folder: the executable's folder, or the per-user folder.
   std::filesystem::path path;
   UniqueFd folder;  // invalid when no folder could be held (a link refused on the way, none made)
+  // The folder the trace's "Bug" is looked for in: the executable's folder whenever it is
+  // judged the user's own, whatever the settings file there is; else the per-user folder.
+  std::filesystem::path tracePath;
+  UniqueFd traceFolder;  // invalid when there is none
+  // The settings file of the executable's folder when it is a link that was not
+  // followed (the settings are kept in the per-user folder instead); empty otherwise.
+  std::filesystem::path setAsideSettings;
 };
 ProgramFolder holdProgramFolder(const std::filesystem::path& executable, std::string_view xdgConfigHome,
                                 std::string_view home);
@@ -46,9 +62,9 @@ std::filesystem::path programFolder(const std::filesystem::path& executable);
 // The same with the environment given: xdgConfigHome and home as the
 // variables XDG_CONFIG_HOME and HOME hold them (empty when unset). A relative
 // XDG_CONFIG_HOME is ignored, as the XDG rules say. The per-user folder is
-// created (with its parents) when missing, each inside its parent once the walk has
-// judged and holds that parent; a failure there, or a link the walk refuses, is left to
-// the settings file's own warning.
+// created (with its parents, rights 0700) when missing, each inside its parent once the
+// walk has judged and holds that parent; a failure there, a link the walk refuses or a
+// folder that fails the judgement above, is left to the settings file's own warning.
 std::filesystem::path programFolder(const std::filesystem::path& executable, std::string_view xdgConfigHome,
                                     std::string_view home);
 

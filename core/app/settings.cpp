@@ -122,6 +122,12 @@ std::unique_ptr<IniFile> openSettingsFile(const std::filesystem::path& path) {
   return openSettingsFile(std::move(held.folder), path);
 }
 
+namespace {
+// Why a write found no turn: somebody else holds the lock of the settings file's folder.
+constexpr std::string_view kSettingsHeldText =
+    "файл настроек занят другой программой или другим пользователем";
+}  // namespace
+
 std::string settingsNotSavedMessage(IniWriteRefusal why, std::string_view placeUtf8) {
   std::string m = "Настройки не сохраняются: ";
   switch (why) {
@@ -144,15 +150,41 @@ std::string settingsNotSavedMessage(IniWriteRefusal why, std::string_view placeU
       m += "файл настроек является ссылкой другого пользователя или ссылкой в папке, "
            "в которую могут писать другие пользователи:";
       break;
-    case IniWriteRefusal::None:
     case IniWriteRefusal::Busy:
+      m += kSettingsHeldText;
+      m += ":";
+      break;
+    case IniWriteRefusal::None:
     case IniWriteRefusal::Failed:
       m += "ошибка записи файла настроек:";
       break;
   }
   m += "\r\n";
   m += placeUtf8;
-  m += "\r\n\r\nИзменения действуют до закрытия программы.";
+  // A held file lets a later write through: the changes wait for it, not for the close.
+  if (why == IniWriteRefusal::Busy)
+    m += "\r\n\r\nИзменения действуют и будут записаны, когда файл освободится, "
+         "но не позже закрытия программы.";
+  else
+    m += "\r\n\r\nИзменения действуют до закрытия программы.";
+  return m;
+}
+
+std::string settingsNotSavedAtCloseMessage(std::string_view placeUtf8) {
+  std::string m = "Изменения настроек не сохранены: ";
+  m += kSettingsHeldText;
+  m += ":\r\n";
+  m += placeUtf8;
+  return m;
+}
+
+std::string settingsLinkSetAsideMessage(std::string_view linkUtf8, std::string_view usedUtf8) {
+  std::string m =
+      "Файл настроек не используется: это ссылка в папку, в которую могут писать "
+      "другие пользователи, или в папку другого пользователя:\r\n";
+  m += linkUtf8;
+  m += "\r\n\r\nНастройки хранятся в файле:\r\n";
+  m += usedUtf8;
   return m;
 }
 

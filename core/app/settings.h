@@ -4,7 +4,8 @@
 // At start a key is applied only when it exists; a key whose text is no
 // integer reads as its fixed read default; a value outside its control's range
 // is brought back as that control would (clamped, or no selection for the
-// tab combo). Every change is written at once.
+// tab combo). Every change is written at once; one the file refuses is in force for
+// the run and written later (IniFile).
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -202,7 +203,8 @@ class SettingsStore {
   // `missingText` stands for the key's missing text (the home folder for Param03).
   std::string textOr(SettingId id, std::string_view missingText) const;
 
-  // Written at once; false when there is no file or the write failed.
+  // Written at once; false when there is no file or the write failed (a change the
+  // file refused is kept in force and written later, see IniFile).
   // An id that is no key reads as missing and is never written.
   bool writeInt(SettingId id, int value);
   bool writeBool(SettingId id, bool value);  // "1" / "0"
@@ -224,8 +226,18 @@ std::unique_ptr<IniFile> openSettingsFile(const std::filesystem::path& path);
 
 // The warning shown once when a write of the settings file does not reach it (UTF-8,
 // for the message box): "Настройки не сохраняются: " and why, the file or folder
-// concerned, and that changes last until the program closes.
+// concerned, and that changes last until the program closes (for a file held by
+// another program, that they are written once it is free, at the latest at the close).
 std::string settingsNotSavedMessage(IniWriteRefusal why, std::string_view placeUtf8);
+
+// The warning shown at the close when changes are still not written because the file
+// is held (UTF-8): that they were not saved, why, and the folder concerned.
+std::string settingsNotSavedAtCloseMessage(std::string_view placeUtf8);
+
+// The warning shown once at start when the settings file beside the program is a link
+// that was not followed (UTF-8): which file was not used and which file keeps the
+// settings instead.
+std::string settingsLinkSetAsideMessage(std::string_view linkUtf8, std::string_view usedUtf8);
 
 // The warning shown when the settings file could not be created (UTF-8, for
 // the message box): the rights hint, the program folder, two line breaks and

@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include <string_view>
+#include <utility>
 
 #include "core/app/ini_file.h"
 #include "core/app/layout.h"
@@ -169,6 +170,11 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   frameSync_->attachButton(frameRow_->syncButton());
   connect(frameSync_, &FrameSync::stopped, this, &MainWindow::warnUser);
 
+  // What was kept from the user while a log or a CSV file loaded is told once it is over.
+  connect(loadCommand(), &LoadCommand::loadFinished, this, [this] {
+    for (const QString& text : std::exchange(warningsAfterLoad_, {})) warnUser(text);
+  });
+
   csvExport_ = new CsvExportCommand(*session_, this, options_.dialogs, this);
   connect(loadPage_, &LoadPage::csvExportRequested, csvExport_, &CsvExportCommand::exportLog);
 
@@ -211,6 +217,14 @@ void MainWindow::warnUser(const QString& text) {
   if (options_.dialogs.warn) options_.dialogs.warn(this, text);
 }
 
+void MainWindow::warnUserOutsideLoads(const QString& text) {
+  if (loadCommand()->loading()) {
+    warningsAfterLoad_.push_back(text);
+    return;
+  }
+  warnUser(text);
+}
+
 // ---- start-up ----
 
 // Each step runs once; the caption is the start caption the constructor set.
@@ -225,7 +239,9 @@ void MainWindow::startUp() {
   layoutReady_ = false;
   settingsPage_->setStoring(false);
 
-  if (options_.settingsFolder)
+  if (options_.traceFolder)
+    trace_.start(options_.arguments, options_.traceFolder->get(), options_.traceFolderPath);
+  else if (options_.settingsFolder)
     trace_.start(options_.arguments, options_.settingsFolder->get(), options_.programFolder);
   else
     trace_.start(options_.arguments, options_.programFolder);
@@ -292,13 +308,18 @@ void MainWindow::openSettingsFile() {
                       ? app::openSettingsFile(std::move(*options_.settingsFolder), options_.settingsPath)
                       : app::openSettingsFile(options_.settingsPath);
   if (!settingsFile_) warnUser(QString::fromUtf8(app::settingsFileWarning(options_.programFolder).c_str()));
-  // The first write that cannot reach the file says so once, after the change that
-  // caused it has been handled.
+  // A settings link beside the program that was not followed: said once, with the file
+  // that keeps the settings instead.
+  if (settingsFile_ && !options_.setAsideSettings.empty())
+    warnUser(QString::fromUtf8(
+        app::settingsLinkSetAsideMessage(options_.setAsideSettings, options_.settingsPath).c_str()));
+  // The first write of each spell of refusals says so, after the change that caused it
+  // has been handled, and never inside a load.
   if (settingsFile_)
     settingsFile_->setRefusalHandler([this](app::IniWriteRefusal why, const std::filesystem::path& place) {
       const QString text = QString::fromUtf8(app::settingsNotSavedMessage(why, place.string()).c_str());
       QMetaObject::invokeMethod(
-          this, [this, text] { warnUser(text); }, Qt::QueuedConnection);
+          this, [this, text] { warnUserOutsideLoads(text); }, Qt::QueuedConnection);
     });
   settingsStore_ = app::SettingsStore(settingsFile_.get());
 }
@@ -466,11 +487,24 @@ void MainWindow::placeFrameCorner(const QPoint& corner) {
 void MainWindow::storeWindowGeometry() {
   if (!remembersWindowPlace()) return;
   const QPoint corner = frameGeometry().topLeft();
-  // The first failing write ends the sequence; the close goes on regardless.
-  if (!settingsStore_.writeInt(SettingId::WindowLeft, corner.x())) return;
-  if (!settingsStore_.writeInt(SettingId::WindowTop, corner.y())) return;
-  if (!settingsStore_.writeInt(SettingId::WindowHeight, frameGeometry().height())) return;
-  settingsStore_.writeInt(SettingId::WindowWidth, frameGeometry().width());
+  // The first failing write ends the sequence; the close goes on regardless. A write
+  // that only waits for the file's lock is kept, and so are the ones after it.
+  const auto stored = [this](SettingId id, int value) {
+    return settingsStore_.writeInt(id, value) || settingsFile_->lastRefusal() == app::IniWriteRefusal::Busy;
+  };
+  if (!stored(SettingId::WindowLeft, corner.x())) return;
+  if (!stored(SettingId::WindowTop, corner.y())) return;
+  if (!stored(SettingId::WindowHeight, frameGeometry().height())) return;
+  stored(SettingId::WindowWidth, frameGeometry().width());
+}
+
+void MainWindow::writeKeptSettings() {
+  if (!settingsFile_ || settingsFile_->writePending()) return;
+  // Other refusals were told as lasting until the close; a held file was told to be
+  // written later, which has not come.
+  if (settingsFile_->lastRefusal() != app::IniWriteRefusal::Busy) return;
+  const std::string folder = settingsFile_->path().parent_path().string();
+  warnUser(QString::fromUtf8(app::settingsNotSavedAtCloseMessage(folder).c_str()));
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
@@ -482,6 +516,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
       return;
     }
   }
+  writeKeptSettings();
   e->accept();
 }
 

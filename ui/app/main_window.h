@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -53,7 +54,14 @@ struct StartUpOptions {
   // over (the trace's folder "Bug" is opened in it first); none: the folder of
   // settingsPath is judged and held when the window starts.
   std::shared_ptr<app::UniqueFd> settingsFolder;
-  std::string programFolder;           // shown in the warning when the file cannot be made
+  std::string programFolder;  // shown in the warning when the file cannot be made
+  // The folder the trace's "Bug" is looked for in, judged and held at start; none: the
+  // settings folder is.
+  std::shared_ptr<app::UniqueFd> traceFolder;
+  std::string traceFolderPath;
+  // The settings file beside the program that was set aside (a link not followed); the
+  // user is told once at start. Empty when none was.
+  std::string setAsideSettings;
   std::vector<std::string> arguments;  // command line after the program name
   // Screens' available areas for placing the window; empty: the real ones.
   std::vector<QRect> screens;
@@ -124,6 +132,11 @@ class MainWindow : public QMainWindow {
   bool remembersWindowPlace() const;
   QRect screenArea() const;
   void warnUser(const QString& text);
+  // Warns now, or once the load that runs is over: no message opens inside a load.
+  void warnUserOutsideLoads(const QString& text);
+  // At the close: writes the settings changes not written yet, and says so when the file
+  // is still held by another program.
+  void writeKeptSettings();
 
   StartUpOptions options_;
   std::unique_ptr<app::IniFile> settingsFile_;
@@ -135,6 +148,7 @@ class MainWindow : public QMainWindow {
   bool layoutReady_ = false;  // the window's size and place are settled
   QRect wantedFrame_;         // the outer place asked for, until the frame is known
   bool fittingFrame_ = false;
+  QStringList warningsAfterLoad_;  // warnings kept until the load that runs is over
 
   QTabWidget* pageAll_ = nullptr;
   FrameRow* frameRow_ = nullptr;

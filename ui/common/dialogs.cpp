@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSettings>
 #include <QTreeView>
 #include <QWidget>
 #include <algorithm>
@@ -66,7 +67,19 @@ int runSized(QFileDialog& dialog, FileDialogSize& size) {
   return result;
 }
 
+// Where the toolkit's own settings of the user go from then on: under a character
+// device, where no folder or file can ever be made, by anyone, the superuser included.
+// The toolkit then finds that it cannot write there and gives up at once, without a lock.
+constexpr const char* kNowhere = "/dev/null";
+
 }  // namespace
+
+void keepNoFileDialogState() {
+  // The toolkit reads and writes its file-dialog state through the default format of
+  // the user's scope; both formats are pointed at nowhere.
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, QString::fromLatin1(kNowhere));
+}
 
 QSize builtInFileDialogSize(const QWidget* parent) {
   // The columns the dialog's list starts with (name, size, type, date) and its side
@@ -101,6 +114,8 @@ Dialogs Dialogs::standard() {
   d.openFile = [size](QWidget* parent, const QString& title, const QString& folder, const QString& filter,
                       int filterIndex) {
     QFileDialog dialog(parent, title, folder, filter);
+    // The toolkit's own dialog, never the desktop's: that keeps a history of its own.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     const QStringList filters = filter.split(QStringLiteral(";;"));
@@ -111,6 +126,7 @@ Dialogs Dialogs::standard() {
   d.saveFile = [size](QWidget* parent, const QString& title, const QString& proposed,
                       const QStringList& filters, int& filterIndex) {
     QFileDialog dialog(parent, title, proposed, filters.join(QStringLiteral(";;")));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The caller asks before replacing, naming the file that is replaced (a link's target).

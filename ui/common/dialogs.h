@@ -61,6 +61,12 @@ struct Dialogs {
   static Dialogs standard();
 };
 
+// Lets the toolkit keep no state of its file dialogs (history, last folder, column
+// widths) on disk: that file lies outside the folders judged for the program, and a lock
+// file another user plants beside it would hold the window for good when a dialog
+// closes. Called once, before any dialog opens.
+void keepNoFileDialogState();
+
 // The size a file dialog opens at when none is kept: wide enough for its name, size, type
 // and date columns whole, within the screen of `parent`.
 QSize builtInFileDialogSize(const QWidget* parent);

@@ -7,13 +7,16 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/app/file_safety.h"
 #include "core/app/ini_file.h"
 #include "core/text/cp1251.h"
+#include "tests/core/support/lock_holder.h"
 #include "tests/core/support/other_user.h"
 #include "tests/core/support/temp_folder.h"
 
@@ -200,7 +203,9 @@ TEST_F(IniFileTest, AbandonedWriteLeavesTheOldFileWhole) {
   EXPECT_FALSE(ini.writeBool("Params", "Param02", false));
   EXPECT_EQ(get(), before);
   EXPECT_EQ(strayFiles(), 0);
-  EXPECT_TRUE(ini.readBool("Params", "Param02", false));
+  // The change not written stays in force for the run, kept for a later write.
+  EXPECT_FALSE(ini.readBool("Params", "Param02", true));
+  EXPECT_TRUE(ini.hasPendingChanges());
 }
 
 TEST_F(IniFileTest, CrashBeforeRenameLeavesTheOldFileWhole) {
@@ -239,9 +244,11 @@ TEST_F(IniFileTest, TwoCopiesInterleaveWithoutLosingWrites) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       IniFile mine(path_);
-      bool ok = true;
-      for (int k = 0; k < kKeys; ++k)
-        ok = mine.writeInteger("P" + std::to_string(p), "K" + std::to_string(k), k) && ok;
+      // A write that found no turn in time (the others' writes can take it for a second
+      // on a loaded machine) keeps its change for the next one, and the close writes
+      // what is left, as the program does.
+      for (int k = 0; k < kKeys; ++k) mine.writeInteger("P" + std::to_string(p), "K" + std::to_string(k), k);
+      const bool ok = mine.writePending();
       ::_exit(ok ? 0 : 1);
     }
     pids.push_back(pid);
@@ -292,8 +299,9 @@ TEST_F(IniFileTest, UnwritablePlaceReportsFailure) {
   put("[A]\nk=1\n");
   IniFile underFile(path_ / "Korvanta.ini");
   EXPECT_FALSE(underFile.writeString("A", "k", "2"));
-  EXPECT_EQ(underFile.readString("A", "k", "def"), "def");
-  EXPECT_FALSE(underFile.sectionExists("A"));
+  // The change is in force for the run, though the file was never reached.
+  EXPECT_EQ(underFile.readString("A", "k", "def"), "2");
+  EXPECT_EQ(underFile.readString("A", "j", "def"), "def");
   EXPECT_EQ(get(), "[A]\nk=1\n");
 }
 
@@ -310,7 +318,7 @@ TEST_F(IniFileTest, ReadOnlyFolderReportsFailureOnce) {
   EXPECT_FALSE(ini.writeString("A", "k", "2"));
   EXPECT_FALSE(ini.writeString("A", "k", "3"));
   EXPECT_EQ(get(), "[A]\nk=1\n");
-  EXPECT_EQ(ini.readString("A", "k", ""), "1");
+  EXPECT_EQ(ini.readString("A", "k", ""), "3");  // in force until the close
   EXPECT_EQ(said,
             std::vector<korvanta::app::IniWriteRefusal>{korvanta::app::IniWriteRefusal::ReadOnlyFolder});
 }
@@ -560,4 +568,93 @@ TEST_F(IniFileTest, SymlinkedFileStaysALink) {
   ASSERT_TRUE(ini.writeString("A", "k", "2"));
   EXPECT_TRUE(fs::is_symlink(path_));
   EXPECT_EQ(IniFile(real).readString("A", "k", ""), "2");
+}
+
+// Under a lock another process holds (another user's in the runs that have one), a run
+// of writes waits for it once in all: the writes after the first refused one only look
+// whether it is free. Every refused change is in force for the run, the user hears once,
+// and the file stays as it was.
+TEST_F(IniFileTest, ARunOfWritesUnderAHeldLockWaitsOnce) {
+  struct Holder {
+    const char* what;
+    std::function<fs::path()> hold;  // the settings file of a folder whose lock is held
+  };
+  std::unique_ptr<LockHolder> own;
+  std::unique_ptr<ForeignLockHolder> foreign;
+  const Holder holders[] = {
+      {"another process of the user",
+       [&] {
+         put("[Params]\r\nParam02=0\r\n");
+         own = std::make_unique<LockHolder>(dir_);
+         return path_;
+       }},
+      {"another user",
+       [&] {
+         if (!HasSecondUser()) return fs::path();
+         foreign = std::make_unique<ForeignLockHolder>(dir_, false);
+         return foreign->folder() / "Korvanta.ini";
+       }},
+  };
+  for (const Holder& h : holders) {
+    SCOPED_TRACE(h.what);
+    const fs::path file = h.hold();
+    if (file.empty()) continue;
+    IniFile ini(file);
+    int said = 0;
+    ini.setRefusalHandler([&](korvanta::app::IniWriteRefusal why, const fs::path&) {
+      EXPECT_EQ(why, korvanta::app::IniWriteRefusal::Busy);
+      ++said;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    for (int k = 0; k < 10; ++k) EXPECT_FALSE(ini.writeInteger("Params", "Param22", k));
+    for (const char* key : {"Param20", "Param21", "Param23", "Param24"})
+      EXPECT_FALSE(ini.writeBool("Params", key, true));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, korvanta::app::kIniLockWait * 3 / 2);
+    EXPECT_EQ(said, 1);
+    EXPECT_EQ(ini.readInteger("Params", "Param22", -1), 9);
+    EXPECT_TRUE(ini.readBool("Params", "Param24", false));
+    EXPECT_TRUE(ini.hasPendingChanges());
+    EXPECT_EQ(readFile(file), "[Params]\r\nParam02=0\r\n");
+  }
+}
+
+// Changes refused under a held lock are kept and written, over the file as it stands, by
+// the first write that gets its turn, or by the last try at the close; a key another copy
+// wrote in between stays as it wrote it, and a refusal after a written change is told
+// again.
+TEST_F(IniFileTest, RefusedChangesAreWrittenOnceTheLockIsFree) {
+  for (const bool byTheClose : {false, true}) {
+    SCOPED_TRACE(byTheClose ? "written at the close" : "written by the next write");
+    put("[Params]\r\nParam02=0\r\n");
+    IniFile ini(path_);
+    int said = 0;
+    ini.setRefusalHandler([&](korvanta::app::IniWriteRefusal, const fs::path&) { ++said; });
+    auto holder = std::make_unique<LockHolder>(dir_);
+    ASSERT_TRUE(holder->held());
+    for (const char* key : {"Param20", "Param21", "Param23", "Param24"})
+      EXPECT_FALSE(ini.writeBool("Params", key, true));
+    EXPECT_FALSE(ini.writeBool("Params", "Param02", true));
+    holder.reset();
+    // Another running copy writes its own key, and one this copy changed too.
+    IniFile other(path_);
+    ASSERT_TRUE(other.writeBool("Params", "Param10", true));
+    ASSERT_TRUE(other.writeBool("Params", "Param20", false));
+    if (byTheClose) {
+      EXPECT_TRUE(ini.writePending());
+    } else {
+      EXPECT_TRUE(ini.writeBool("Params", "Param25", true));
+    }
+    EXPECT_FALSE(ini.hasPendingChanges());
+    EXPECT_EQ(get(), std::string("[Params]\r\nParam02=1\r\nParam10=1\r\nParam20=1\r\nParam21=1\r\n"
+                                 "Param23=1\r\nParam24=1\r\n") +
+                         (byTheClose ? "" : "Param25=1\r\n"));
+    EXPECT_EQ(said, 1);
+    // A new spell of refusals is told again.
+    const LockHolder again(dir_);
+    EXPECT_FALSE(ini.writeBool("Params", "Param26", false));
+    EXPECT_EQ(said, 2);
+    EXPECT_FALSE(ini.writePending());
+    EXPECT_EQ(ini.lastRefusal(), korvanta::app::IniWriteRefusal::Busy);
+    EXPECT_EQ(said, 2);
+  }
 }

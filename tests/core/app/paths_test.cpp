@@ -52,6 +52,20 @@ TEST_F(PathsTest, OtherwiseTheUsersConfigFolderIsCreated) {
   EXPECT_EQ(programFolder({}, "", dir_.string()), dir_ / ".config" / "korvanta");
 }
 
+// The per-user folder and the folders on its way are made for the user alone, whatever
+// the umask lets others have.
+TEST_F(PathsTest, TheUsersConfigFolderIsMadePrivate) {
+  const mode_t before = ::umask(002);
+  const ProgramFolder start = holdProgramFolder(dir_ / "missing" / "korvanta", "", dir_.string());
+  ::umask(before);
+  EXPECT_TRUE(start.folder.valid());
+  for (const fs::path& made : {dir_ / ".config", dir_ / ".config" / "korvanta"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(made.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << made;
+  }
+}
+
 // Folder rights bind only a user other than root: CI runs this binary a second time as
 // an unprivileged user (tests/support/run_unprivileged.sh), where this runs for real.
 TEST_F(PathsTest, ReadOnlyExecutableFolder) {

@@ -28,6 +28,13 @@ class PlantedPathsTest : public TempFolderTest {
     trace.write("a", "b", "c");
     return trace.enabled();
   }
+  // The same in the trace's folder judged and held at start.
+  static bool traceOnce(const ProgramFolder& start) {
+    TraceFile trace([] { return TimeOfDay{9, 5, 3, 7}; });
+    trace.start({"UseFileBug", "Yes"}, start.traceFolder.get(), start.tracePath);
+    trace.write("a", "b", "c");
+    return trace.enabled();
+  }
 };
 
 constexpr const char* kLine = "9:05:03,007\ta\tb\tc\r\n";
@@ -108,6 +115,46 @@ TEST_F(PlantedPathsTest, NothingIsRemovedMadeOrWrittenWhereAnotherUserLeads) {
          return fs::path();
        },
        [&] { return traceOnce(root / "program") && readFile(root / "bugs" / "FileBug.log") == kLine; }},
+      {"the user's own settings link into a folder others may write", false,
+       [&] {
+         const fs::path program = folder("program", 0755), team = folder("team", 0777);
+         folder("program/Bug", 0755);
+         writeFile(team / "Korvanta.ini", "[Params]\r\nParam02=1\r\n");
+         fs::create_symlink("../team/Korvanta.ini", program / "Korvanta.ini");
+         return team;
+       },
+       [&] {
+         // The settings go to the per-user folder, the link is set aside (the user is
+         // told), and the trace stays in the program folder's "Bug".
+         const ProgramFolder start =
+             holdProgramFolder(root / "program" / "korvanta", (root / "xdg").string(), "");
+         return start.path == root / "xdg" / "korvanta" && start.folder.valid() &&
+                start.setAsideSettings == root / "program" / "Korvanta.ini" && traceOnce(start) &&
+                readFile(root / "program" / "Bug" / "FileBug.log") == kLine;
+       }},
+      {"the per-user folder in a folder others may write", false, [&] { return folder("shared", 0777); },
+       [&] {
+         const ProgramFolder start =
+             holdProgramFolder(root / "missing" / "korvanta", (root / "shared").string(), "");
+         return !start.folder.valid() && !start.traceFolder.valid() &&
+                !fs::exists(root / "shared" / "korvanta");
+       }},
+      {"another user's per-user folder, open to all, in a folder of theirs", false,
+       [&] {
+         const fs::path theirs = folder("theirs", 0777), planted = folder("theirs/korvanta", 0777);
+         writeFile(planted / "Korvanta.ini", "[Params]\r\nParam03=/their/logs\r\n");
+         // Run unprivileged, the user's own folders open to all stand in for theirs.
+         if (::geteuid() == 0) {
+           EXPECT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+           EXPECT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+         }
+         return theirs;
+       },
+       [&] {
+         const ProgramFolder start =
+             holdProgramFolder(root / "missing" / "korvanta", (root / "theirs").string(), "");
+         return !start.folder.valid();
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -192,11 +192,13 @@ TEST_F(SettingsTest, NoFileOrUnwritableFile) {
   }
   EXPECT_EQ(get(), "[Params]\nParam31=5\n");
 
-  // A file object on a place that cannot be written: writes report failure, reads still work.
+  // A file object on a place that cannot be written: writes report failure, and the value
+  // written is in force for the run.
   IniFile blocked(path_ / "Korvanta.ini");
   SettingsStore store(&blocked);
-  EXPECT_FALSE(store.writeInt(SettingId::StaleFrameCount, 7));
   EXPECT_EQ(store.intOr(SettingId::StaleFrameCount), 20);
+  EXPECT_FALSE(store.writeInt(SettingId::StaleFrameCount, 7));
+  EXPECT_EQ(store.intOr(SettingId::StaleFrameCount), 7);
 }
 
 TEST_F(SettingsTest, DanglingLinkIsNotFollowedToMakeItsTarget) {

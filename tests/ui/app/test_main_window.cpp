@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,12 +22,15 @@
 
 #include <fcntl.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 
 #include "core/app/ini_file.h"
+#include "core/app/paths.h"
 #include "core/intake/memory/load_memory_hooks.h"
 #include "core/profiles/profile_chooser.h"
+#include "tests/core/support/lock_holder.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_column.h"
@@ -54,7 +58,8 @@ struct Run {
   QTemporaryDir dir;
   QStringList questions;
   QStringList warnings;
-  bool answer = false;  // the answer to every Yes/No question
+  QStringList warningsDuringLoads;  // those of them given while a load ran
+  bool answer = false;              // the answer to every Yes/No question
   std::unique_ptr<MainWindow> window;
 
   QString iniPath() const { return dir.path() + "/Korvanta.ini"; }
@@ -79,7 +84,10 @@ struct Run {
       questions << text;
       return answer;
     };
-    o.dialogs.warn = [this](QWidget*, const QString& text) { warnings << text; };
+    o.dialogs.warn = [this](QWidget*, const QString& text) {
+      warnings << text;
+      if (window && window->loadCommand()->loading()) warningsDuringLoads << text;
+    };
     o.screens = {QRect(0, 0, 1280, 800)};
     return o;
   }
@@ -93,6 +101,13 @@ struct Run {
 
   // Starts the window and loads the sample log with its profile.
   MainWindow& startWithSample() {
+    startForSample();
+    loadSample();
+    return *window;
+  }
+
+  // Starts the window with the sample log as the file the dialog gives, its profile chosen.
+  MainWindow& startForSample() {
     StartUpOptions o = options();
     const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
     o.dialogs.error = [](QWidget*, const QString& t) { QFAIL(qPrintable(t)); };
@@ -105,9 +120,12 @@ struct Run {
     window->show();
     [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
     window->loadCommand()->chooserPage()->choose(*korvanta::profiles::FindProfileRadio("RVazEbu_me1797v"));
+    return *window;
+  }
+
+  void loadSample() {
     window->loadCommand()->panel()->load->click();
     [&] { QVERIFY(window->session().hasFrames()); }();
-    return *window;
   }
 
   template <typename T>
@@ -534,6 +552,79 @@ class MainWindowTest : public QObject {
     QFile f(r.iniPath());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("[Params]\r\nParam02=0\r\n"));
+  }
+
+  // Another program holds the settings folder's lock: a change refused then is told,
+  // with its cause, once the load that follows is over, never inside it; the close that
+  // still finds the lock held says that the changes were not saved.
+  void aRefusalIsToldOnceTheLoadIsOverAndAgainAtTheClose() {
+    Run r;
+    r.writeIni("[Params]\r\nParam02=0\r\n");
+    r.startForSample();
+    const LockHolder other(r.dir.path().toStdString());
+    r.find<QCheckBox>("CBox02")->setChecked(true);
+    r.loadSample();
+    QVERIFY(r.warningsDuringLoads.isEmpty());
+    QCOMPARE(r.warnings.size(), 1);
+    QVERIFY(r.warnings[0].contains(QString::fromUtf8("занят другой программой или другим пользователем")));
+    r.answer = true;
+    QVERIFY(r.window->close());
+    QCOMPARE(r.warnings.size(), 2);
+    QVERIFY(r.warnings[1].startsWith(QString::fromUtf8("Изменения настроек не сохранены")));
+    QCOMPARE(r.value("Param02"), QString("0"));
+  }
+
+  // "Запоминать путь" unticked while another program held the file: the untick is in force
+  // for the run, so the next load leaves the remembered folder alone, and it reaches the
+  // file at the close.
+  void aRefusedUntickOfRememberingKeepsTheLoadFromRemembering() {
+    Run r;
+    const QString kept = r.dir.path() + "/logs";
+    QVERIFY(QDir().mkpath(kept));
+    r.writeIni("[Params]\r\nParam02=1\r\nParam03=" + kept.toUtf8() + "\r\n");
+    r.startForSample();
+    auto other = std::make_unique<LockHolder>(r.dir.path().toStdString());
+    r.find<QCheckBox>("CBox02")->setChecked(false);
+    QTRY_COMPARE(r.warnings.size(), 1);
+    other.reset();
+    r.loadSample();
+    QCOMPARE(r.value("Param03"), kept);
+    r.answer = true;
+    QVERIFY(r.window->close());
+    QCOMPARE(r.value("Param02"), QString("0"));
+    QCOMPARE(r.value("Param03"), kept);
+  }
+
+  // A settings file beside the program that is the user's own link into a folder others
+  // may write is set aside: the user is told once which file was not used and where the
+  // settings are kept instead, and the trace is still written in the program's "Bug".
+  void aSetAsideSettingsLinkIsToldOnceAndTheTraceStays() {
+    Run r;
+    const std::filesystem::path root = r.dir.path().toStdString();
+    const std::filesystem::path program = root / "program", team = root / "team";
+    std::filesystem::create_directories(program / "Bug");
+    std::filesystem::create_directories(team);
+    std::filesystem::permissions(team, std::filesystem::perms::all);
+    std::filesystem::create_symlink("../team/Korvanta.ini", program / "Korvanta.ini");
+    korvanta::app::ProgramFolder start =
+        korvanta::app::holdProgramFolder(program / "korvanta", (root / "xdg").string(), "");
+    const std::string used = korvanta::app::settingsFilePath(start.path).string();
+    StartUpOptions o = r.options(QString::fromStdString(used));
+    o.programFolder = start.path.string();
+    o.settingsFolder = std::make_shared<korvanta::app::UniqueFd>(std::move(start.folder));
+    o.traceFolder = std::make_shared<korvanta::app::UniqueFd>(std::move(start.traceFolder));
+    o.traceFolderPath = start.tracePath.string();
+    o.setAsideSettings = start.setAsideSettings.string();
+    o.arguments = {"UseFileBug", "Yes"};
+    r.window = std::make_unique<MainWindow>(o);
+    r.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(r.window.get()));
+    QCOMPARE(r.warnings.size(), 1);
+    QVERIFY(r.warnings[0].contains(QString::fromStdString((program / "Korvanta.ini").string())));
+    QVERIFY(r.warnings[0].contains(QString::fromStdString(used)));
+    QVERIFY(r.window->settingsOpen());
+    QVERIFY(QFileInfo(QString::fromStdString((program / "Bug" / "FileBug.log").string())).size() > 0);
+    QVERIFY(!std::filesystem::exists(team / "Korvanta.ini"));
   }
 
   void runsWithoutASettingsFile() {

@@ -3,12 +3,14 @@
 // Enter takes. The file dialogs open wide enough for their list's columns and keep the
 // size the user gives them.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -189,6 +191,33 @@ class DialogsTest : public QObject {
     seen = run(saveDialog, QSize(720, 500));
     QCOMPARE(kept, std::optional<QSize>(QSize(720, 500)));
     QCOMPARE(run(openDialog, std::nullopt).opened, QSize(720, 500));
+  }
+
+  // The toolkit keeps nothing of its file dialogs (history, last folder) on disk: with
+  // its settings folder where the toolkit would find it, the open and save dialogs,
+  // opened and closed, leave that folder as empty as they found it.
+  void fileDialogsKeepNothingOfTheirOwnOnDisk() {
+    QTemporaryDir config, logs;
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+      QSettings::setPath(format, QSettings::UserScope, config.path());
+    korvanta::ui::keepNoFileDialogState();
+    const Dialogs d = Dialogs::standard();
+    QWidget parent;
+    parent.show();
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog && dialog->isVisible()) dialog->reject();
+    });
+    closer.start(10);
+    QCOMPARE(d.openFile(&parent, QStringLiteral("Открыть"), logs.path(), QStringLiteral("Логи (*.log)"), 1),
+             QString());
+    int filter = 1;
+    QCOMPARE(d.saveFile(&parent, QStringLiteral("Сохранить"), logs.filePath(QStringLiteral("экспорт")),
+                        {QStringLiteral("CSV (*.csv)")}, filter),
+             QString());
+    QCOMPARE(QDir(config.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
   }
 };
 

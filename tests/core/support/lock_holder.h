@@ -1,0 +1,65 @@
+#pragma once
+// Another process of the same user that holds the exclusive lock (flock) of a file or
+// folder until the test lets it go: what another running copy, or a user's `flock`,
+// does to the settings folder. The lock is held once the object is made.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+class LockHolder {
+ public:
+  explicit LockHolder(const std::filesystem::path& locked) : locked_(locked) {
+    int ready[2];
+    int release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(ready[0]);
+      ::close(release[1]);
+      const int fd = ::open(locked_.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+      char one = 1;
+      if (::write(ready[1], &one, 1) != 1) ::_exit(1);
+      // Holds the lock until the test lets it go (closes its end) or ends.
+      while (::read(release[0], &one, 1) < 0 && errno == EINTR) {
+      }
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    release_ = release[1];
+    char one = 0;
+    while (::read(ready[0], &one, 1) < 0 && errno == EINTR) {
+    }
+    ::close(ready[0]);
+  }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+  ~LockHolder() { release(); }
+
+  // Lets the lock go, and waits until the holder has ended (and the lock with it).
+  void release() {
+    if (release_ >= 0) ::close(release_);
+    release_ = -1;
+    if (child_ > 0) ::waitpid(child_, nullptr, 0);
+    child_ = -1;
+  }
+
+  // Whether somebody holds the lock now: this process cannot take it.
+  bool held() const {
+    const int fd = ::open(locked_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return taken;
+  }
+
+ private:
+  std::filesystem::path locked_;
+  pid_t child_ = -1;
+  int release_ = -1;
+};
