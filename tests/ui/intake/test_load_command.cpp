@@ -738,7 +738,8 @@ void TestLoadCommand::leavingAFieldRunsItsRuleEveryTime() {
   const int rows = h.log.rowCount();
   QVERIFY(rows > 3);
   // The frames are spread up to the end typed; the start left blank counted as 00:00:00.
-  QCOMPARE(QString::fromStdString(h.log.FrameValueTable[0].cell(rows - 1, 1)),
+  const std::string_view lastTime = h.log.FrameValueTable[0].cell(rows - 1, 1);
+  QCOMPARE(QString::fromLatin1(lastTime.data(), static_cast<qsizetype>(lastTime.size())),
            QString("3600") + QChar(h.session.decimalSeparator()) + "0");
 }
 
