@@ -25,6 +25,7 @@
 #include "core/intake/out_of_memory.h"
 #include "core/profiles/csv_import.h"
 #include "core/text/cp1251.h"
+#include "ui/common/busy_cursor.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/intake/help_window.h"
 #include "ui/intake/log_panel.h"
@@ -105,7 +106,9 @@ void LoadCommand::chooseLogFile() {
 }
 
 void LoadCommand::logKindChanged() {
-  // Either kind: the next load applies the profile afresh and every view is emptied.
+  // Either kind: the next load applies the profile afresh and every view is emptied,
+  // under the wait cursor.
+  BusyCursor busy;
   chooser_->chooser().MarkChangePending();
   profileTabs_ = {};
   parts_.session->clearViews();
@@ -113,6 +116,7 @@ void LoadCommand::logKindChanged() {
   panel_->logPath->blockSignals(true);
   panel_->logPath->clear();
   panel_->logPath->blockSignals(false);
+  busy.restore();
   if (panel_->csvKind->isChecked()) chooser_->enterCsvSource();
   logPathChanged();
   if (panel_->csvKind->isChecked()) chooseLogFile();
@@ -268,6 +272,9 @@ void LoadCommand::reportShownPage() {
 
 bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::string& path, bool pending) {
   auto& ch = chooser_->chooser();
+  // The wait cursor while the views are emptied and the profile is applied; the
+  // decoding that follows shows its progress on the gauge.
+  BusyCursor busy;
   intake::LoadedLog& log =
       parts_.session->beginLoad(intake::LoadKeepsSectorChoices({.profileChangeApplied = pending}));
   panel_->setStageCaption(QStringLiteral("Проверяю..."));
@@ -277,11 +284,13 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
   if (pending) {
     ch.ApplyPendingChange();
     const profiles::AppliedProfile applied = profiles::ApplyProfile(ch.ProfileMaker(), ch.ProfileCode());
+    busy.restore();
     if (applied.outcome != profiles::ApplyOutcome::Applied)
       showMessage(profiles::ApplyOutcomeMessage(applied.outcome), Sound::Beep);
     profileCanLoad_ = applied.logLoaded;
     profileTabs_ = applied.tabs;
   }
+  busy.restore();
   chooser_->sync();
   panel_->oldProfile->setText(fromCp(ch.LoadedProfileLabel()));
   panel_->newProfile->clear();
@@ -325,7 +334,10 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
     } else {
       // A failed or unreadable load leaves no half-loaded data behind.
       finishLoad(LoadEnd::Failed, result.tabCaptions);
-      showMessage(result.message.empty() ? decoders::FatalLoadMessage() : result.message, Sound::Silent);
+      // The decoder's failure beeps, as the checks' messages do; a profile without a
+      // decoder is told without a beep.
+      const std::string& message = result.message.empty() ? decoders::FatalLoadMessage() : result.message;
+      showMessage(message, message == decoders::FatalLoadMessage() ? Sound::Beep : Sound::Silent);
     }
   } else {
     finishLoad(LoadEnd::Failed, parts_.session->tabCaptions());

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -62,7 +63,12 @@ LoadPage::LoadPage(const ViewServices& services, QWidget* window, QWidget* paren
       if (e->hasFocus()) return true;
     return false;
   };
-  focus_->add(std::move(m));
+  // Over the panel's own surface, the time-source group, the time panel and every
+  // caption, as over the box itself.
+  std::vector<QWidget*> surfaces{panel, panel->findChild<QWidget*>(QStringLiteral("GrLogTime1")),
+                                 panel->timePanel};
+  for (QLabel* caption : panel->findChildren<QLabel*>()) surfaces.push_back(caption);
+  focus_->add(std::move(m), surfaces);
 }
 
 void LoadPage::setLogPanelWidth(int width) { logBox_->setFixedWidth(width); }

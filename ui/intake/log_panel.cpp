@@ -1,6 +1,7 @@
 #include "ui/intake/log_panel.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,9 +12,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <utility>
+
 #include "core/tables/log_fields.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/elided_controls.h"
+#include "ui/common/widgets.h"
 #include "ui/intake/readable_path_completion.h"
 
 namespace korvanta::ui {
@@ -44,6 +49,35 @@ QToolButton* helpButton(QWidget* parent, const char* name) {
   b->setAutoRaise(true);
   return b;
 }
+
+// A field whose exit rule runs each time the focus leaves it for another control of the
+// window (Tab, a click elsewhere), whether its text changed or not, and on Return. A
+// switch to another window or to a popup menu is no exit, nor is a loss of the focus the
+// field never took (the focus handed back by the exit of the field left before it).
+class ExitingField : public QLineEdit {
+ public:
+  ExitingField(const QString& text, QWidget* parent, std::function<void()> exit)
+      : QLineEdit(text, parent), exit_(std::move(exit)) {
+    connect(this, &QLineEdit::returnPressed, this, [this] { exit_(); });
+  }
+  ExitingField(QWidget* parent, std::function<void()> exit)
+      : ExitingField(QString(), parent, std::move(exit)) {}
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override {
+    entered_ = true;
+    QLineEdit::focusInEvent(e);
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    QLineEdit::focusOutEvent(e);
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (std::exchange(entered_, false)) exit_();
+  }
+
+ private:
+  std::function<void()> exit_;
+  bool entered_ = false;
+};
 }  // namespace
 
 LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
@@ -77,6 +111,7 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
 
   // Time source: each radio in its own row with its help button.
   auto* timeBox = new QWidget(this);
+  timeBox->setObjectName("GrLogTime1");
   auto* timeCol = new QVBoxLayout(timeBox);
   timeCol->setContentsMargins(0, 0, 0, 0);
   auto* r1 = new QHBoxLayout;
@@ -104,29 +139,29 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
   // One field a row, so that the pair fits the narrowest window.
   auto* tp = new QGridLayout(timePanel);
   tp->setContentsMargins(20, 0, 0, 0);
-  startTime = new QLineEdit(timePanel);
+  startTime = new ExitingField(timePanel, [this] { timeFieldExit(startTime); });
   startTime->setObjectName("MaskDiag1");
   startTime->setAccessibleName(QStringLiteral("начало (чч:мм:сс)"));
-  endTime = new QLineEdit(timePanel);
+  endTime = new ExitingField(timePanel, [this] { timeFieldExit(endTime); });
   endTime->setObjectName("MaskDiag2");
   endTime->setAccessibleName(QStringLiteral("окончание (чч:мм:сс)"));
   for (QLineEdit* e : {startTime, endTime}) {
     e->setInputMask(QStringLiteral("00:00:00;_"));
     e->setFixedWidth(80);
   }
-  tp->addWidget(new QLabel(QStringLiteral("начало (чч:мм:сс)"), timePanel), 0, 0);
+  tp->addWidget(named(new QLabel(QStringLiteral("начало (чч:мм:сс)"), timePanel), "LabelDiag1"), 0, 0);
   tp->addWidget(startTime, 0, 1);
-  tp->addWidget(new QLabel(QStringLiteral("окончание (чч:мм:сс)"), timePanel), 1, 0);
+  tp->addWidget(named(new QLabel(QStringLiteral("окончание (чч:мм:сс)"), timePanel), "LabelDiag2"), 1, 0);
   tp->addWidget(endTime, 1, 1);
   tp->setColumnStretch(2, 1);
   timePanel->hide();
   col->addWidget(timePanel);
 
   auto* range = new QHBoxLayout;
-  firstFrame = new QLineEdit(QStringLiteral("0"), this);
+  firstFrame = new ExitingField(QStringLiteral("0"), this, [this] { firstFrameExit(); });
   firstFrame->setObjectName("EOtv1");
   firstFrame->setAccessibleName(QStringLiteral("загружать кадры с"));
-  lastFrame = new QLineEdit(this);
+  lastFrame = new ExitingField(this, [this] { lastFrameExit(); });
   lastFrame->setObjectName("EOtv2");
   lastFrame->setAccessibleName(QStringLiteral("загружать кадры по"));
   for (QLineEdit* e : {firstFrame, lastFrame}) {
@@ -135,9 +170,9 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
   }
   allFrames = new QPushButton(QStringLiteral("Загружать все кадры"), this);
   allFrames->setObjectName("ButAllOtv");
-  range->addWidget(new QLabel(QStringLiteral("загружать кадры с"), this));
+  range->addWidget(named(new QLabel(QStringLiteral("загружать кадры с"), this), "LOtv1"));
   range->addWidget(firstFrame);
-  range->addWidget(new QLabel(QStringLiteral("по"), this));
+  range->addWidget(named(new QLabel(QStringLiteral("по"), this), "LOtv2"));
   range->addWidget(lastFrame);
   range->addStretch(1);
   col->addLayout(range);
@@ -177,10 +212,6 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
   col->addStretch(1);
 
   connect(timeFromLog, &QRadioButton::toggled, this, [this](bool on) { timePanel->setVisible(!on); });
-  connect(firstFrame, &QLineEdit::editingFinished, this, &LogPanel::firstFrameExit);
-  connect(lastFrame, &QLineEdit::editingFinished, this, &LogPanel::lastFrameExit);
-  connect(startTime, &QLineEdit::editingFinished, this, [this] { timeFieldExit(startTime); });
-  connect(endTime, &QLineEdit::editingFinished, this, [this] { timeFieldExit(endTime); });
   connect(allFrames, &QPushButton::clicked, this, [this] {
     firstFrame->setText(QStringLiteral("0"));
     lastFrame->clear();

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -19,6 +21,7 @@
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/set_buttons_page.h"
 #include "ui/common/focus_wheel.h"
+#include "ui/intake/load_page.h"
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
@@ -111,6 +114,47 @@ class FocusWheelTest : public QObject {
     QVERIFY(page->chooserList()->hasFocus());
     enter(page->setButtons()->buttons()[0]);
     QVERIFY(rawLine->hasFocus());
+  }
+
+  // The log panel's box takes the focus over the panel's captions, its time panel and
+  // time-source group and its own surface, from a radio or a button of the panel; not
+  // while one of its edits is being typed into.
+  void loadPageJoinsItsCaptions() {
+    LogSession session;
+    SettingsBinding settings(nullptr);
+    SectorAssignment sectors(session);
+    LoadPage page(ViewServices{session, settings, sectors, Dialogs{}}, nullptr);
+    page.resize(1000, 700);
+    page.show();
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    child<QRadioButton>(&page, "RBTimeAvi")->setChecked(true);
+    QApplication::processEvents();
+    auto* box = child<QScrollArea>(&page, "PanelLog");
+    auto* radio = child<QRadioButton>(&page, "RLogDiag");
+    auto* allFrames = child<QPushButton>(&page, "ButAllOtv");
+    QWidget* panel = nullptr;  // the panel inside the box, named after it
+    for (QWidget* w : page.findChildren<QWidget*>("PanelLog"))
+      if (w != box) panel = w;
+    QVERIFY(panel);
+    QList<QWidget*> surfaces{panel};
+    for (const char* name :
+         {"GrLogTime1", "LPrfNew", "LPrfOld", "LOtv1", "LOtv2", "PanelTimeAvi", "LabelDiag1", "LabelDiag2"})
+      surfaces << child<QWidget>(&page, name);
+    for (QWidget* surface : surfaces) {
+      for (QWidget* holder : {static_cast<QWidget*>(radio), static_cast<QWidget*>(allFrames)}) {
+        holder->setFocus();
+        QVERIFY(holder->hasFocus());
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), surface->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &move);
+        QVERIFY2(box->hasFocus(), qPrintable(surface->objectName() + " from " + holder->objectName()));
+      }
+    }
+    auto* start = child<QLineEdit>(&page, "MaskDiag1");
+    start->setFocus();
+    enter(child<QLabel>(&page, "LabelDiag1"));
+    QVERIFY(start->hasFocus());
   }
 
   void aboutPageJoinsItsSections() {

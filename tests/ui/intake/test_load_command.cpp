@@ -39,6 +39,7 @@
 #include "tests/ui/common/failing_logs.h"
 #include "tests/ui/intake/load_window.h"
 #include "ui/app/frame_navigation.h"
+#include "ui/common/busy_cursor.h"
 #include "ui/intake/load_command.h"
 #include "ui/intake/log_panel.h"
 #include "ui/intake/profile_chooser_page.h"
@@ -143,6 +144,9 @@ class TestLoadCommand : public QObject {
   void wideCsvRowEndsOnAWholeValue();
   void trackChangeWithoutRowsDoesNothing();
   void fieldExitRules();
+  void leavingAFieldRunsItsRuleEveryTime();
+  void decoderFailureBeeps();
+  void busyCursorWhileTheViewsEmptyAndTheProfileApplies();
   void makingTheCommandPreparesNoMemory();
 };
 
@@ -676,6 +680,136 @@ void TestLoadCommand::fieldExitRules() {
   // With diagnostic logs and no profile the button stays disabled whatever the path.
   h.panel().logPath->setText(data("vaz/b797.log"));
   QVERIFY(!h.panel().load->isEnabled());
+}
+
+// Each exit from a field runs its rule, also when its text did not change: a time field
+// left blank, by Tab or by a click elsewhere, reads 00:00:00 and loads as such; a bad
+// frame number is told, with a beep and the focus back in the field, on every exit.
+void TestLoadCommand::leavingAFieldRunsItsRuleEveryTime() {
+  Harness h;
+  h.window.show();
+  h.window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&h.window));
+  h.chooseProfile("RVazEbu_m797e3", data("vaz/b797.log"));
+  LogPanel& p = h.panel();
+  p.timeGiven->setChecked(true);
+  QCOMPARE(p.startTime->displayText(), QString("__:__:__"));
+
+  p.startTime->setFocus();
+  QVERIFY(p.startTime->hasFocus());
+  QTest::keyClick(p.startTime, Qt::Key_Tab);
+  QVERIFY(!p.startTime->hasFocus());
+  QCOMPARE(p.startTime->displayText(), QString("00:00:00"));
+  p.startTime->clear();
+  p.startTime->setFocus();
+  QTest::mouseClick(p.firstFrame, Qt::LeftButton);
+  QVERIFY(p.firstFrame->hasFocus());
+  QCOMPARE(p.startTime->displayText(), QString("00:00:00"));
+
+  const QString formatMessages[] = {"Ошибка формата начального кадра для загрузки.",
+                                    "Ошибка формата конечного кадра для загрузки."};
+  QLineEdit* frameFields[] = {p.firstFrame, p.lastFrame};
+  for (int f = 0; f < 2; ++f) {
+    QLineEdit* field = frameFields[f];
+    QLineEdit* elsewhere = frameFields[1 - f];
+    h.errors.clear();
+    h.beeps = 0;
+    field->setText("abc");
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Tab);
+    QVERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_Tab);
+    QVERIFY(field->hasFocus());
+    QTest::mouseClick(elsewhere, Qt::LeftButton);
+    QVERIFY(field->hasFocus());
+    QCOMPARE(h.errors, QStringList(3, formatMessages[f]));
+    QCOMPARE(h.beeps, 3);
+    field->setText(f == 0 ? "0" : "");
+  }
+
+  h.errors.clear();
+  p.endTime->setFocus();
+  p.endTime->setCursorPosition(0);
+  QTest::keyClicks(p.endTime, "010000");
+  QTest::keyClick(p.endTime, Qt::Key_Tab);
+  QCOMPARE(p.endTime->displayText(), QString("01:00:00"));
+  p.load->click();
+  QVERIFY2(h.errors.isEmpty(), qPrintable(h.errors.join("|")));
+  const int rows = h.log.rowCount();
+  QVERIFY(rows > 3);
+  // The frames are spread up to the end typed; the start left blank counted as 00:00:00.
+  const std::string_view lastTime = h.log.FrameValueTable[0].cell(rows - 1, 1);
+  QCOMPARE(QString::fromLatin1(lastTime.data(), static_cast<qsizetype>(lastTime.size())),
+           QString("3600") + QChar(h.session.decimalSeparator()) + "0");
+}
+
+// A decoder that fails on the log (an exchange time beyond what a frame time can hold)
+// beeps with its message, as the checks' messages do.
+void TestLoadCommand::decoderFailureBeeps() {
+  QFile sample(data("vaz/b797.log"));
+  QVERIFY(sample.open(QIODevice::ReadOnly));
+  QByteArray bytes = sample.readAll();
+  const QByteArray firstTime = "\t100\r\n";
+  QVERIFY(bytes.contains(firstTime));
+  bytes.replace(bytes.indexOf(firstTime), firstTime.size(), "\t1e30\r\n");
+  QTemporaryDir dir;
+  const QString path = dir.filePath("b797_bad_time.log");
+  QFile bad(path);
+  QVERIFY(bad.open(QIODevice::WriteOnly));
+  QCOMPARE(bad.write(bytes), bytes.size());
+  bad.close();
+
+  Harness h;
+  h.chooseProfile("RVazEbu_m797e3", path);
+  h.panel().load->click();
+  QCOMPARE(
+      h.errors,
+      QStringList{"Фатальная ошибка загрузки лога.\r\nВозможно, лог не соответствует выбранному профилю."});
+  QCOMPARE(h.beeps, 1);
+  QCOMPARE(h.log.rowCount(), 0);
+}
+
+// The wait cursor is up while the views are emptied and the profile is applied at the
+// start of a log's load, with the profile newly chosen or kept, and while the log kind is
+// switched; a CSV import shows its gauge only. The cursor is back once each step is over.
+void TestLoadCommand::busyCursorWhileTheViewsEmptyAndTheProfileApplies() {
+  Harness h;
+  h.window.show();
+  h.chooseProfile("RVazEbu_m797e3", data("vaz/b797.log"));
+  QList<int> cursors;  // the cursor shape each time the views were emptied; -1: none set
+  QObject::connect(&h.session, &LogSession::cleared, &h.window, [&cursors] {
+    const QCursor* c = QApplication::overrideCursor();
+    cursors << (c ? static_cast<int>(c->shape()) : -1);
+  });
+  const int wait = Qt::WaitCursor;
+  struct Step {
+    const char* road;
+    std::function<void()> run;
+    int cursor;  // while the views were emptied
+  };
+  const Step steps[] = {
+      {"load under a newly chosen profile", [&h] { h.panel().load->click(); }, wait},
+      {"load under the same profile", [&h] { h.panel().load->click(); }, wait},
+      {"switch to CSV files",
+       [&h] {
+         h.nextFile = data("csv/export_semicolon.csv");
+         h.panel().csvKind->setChecked(true);
+       },
+       wait},
+      {"import a CSV file", [&h] { h.panel().load->click(); }, -1},
+      {"switch back to diagnostic logs", [&h] { h.panel().logKind->setChecked(true); }, wait},
+  };
+  for (const Step& step : steps) {
+    cursors.clear();
+    const int shown = BusyCursor::activations();
+    step.run();
+    QVERIFY2(h.errors.isEmpty(), qPrintable(QString(step.road) + ": " + h.errors.join("|")));
+    QVERIFY2(!cursors.isEmpty(), step.road);
+    for (int c : cursors) QVERIFY2(c == step.cursor, step.road);
+    QCOMPARE(BusyCursor::activations() - shown, step.cursor == wait ? 1 : 0);
+    QVERIFY2(!QApplication::overrideCursor(), step.road);
+  }
+  QVERIFY(h.log.rowCount() > 0);
 }
 
 QTEST_MAIN(TestLoadCommand)
