@@ -259,8 +259,8 @@ TEST(TabSelection, ATabOfFewerThanTwoParametersOffersNoSets) {
       EXPECT_EQ(b.caption,
                 offered ? (slot == 2 ? "Stored" : "Saved") : cp("Набор параметров ") + std::to_string(slot));
       EXPECT_EQ(b.enabled, offered);
-      if (!offered && slot == 2) EXPECT_TRUE(b.hint.empty());
     }
+    EXPECT_EQ(t.button(2).hint.empty(), !offered);
     // The sets themselves are kept: a profile of more parameters would show them.
     EXPECT_EQ(t.savedSet(2).name, "Stored");
     EXPECT_EQ(t.savedSet(4).name, "Saved");
