@@ -75,6 +75,10 @@ int chartBesideChooserWidth(int width, int handleWidth) {
   return std::max(multiChartStartWidth(width, kChartSizePanelWidth), half);
 }
 
+bool chartSplitAccepts(int proposed, int windowWidth) {
+  return proposed > kChartSideMinWidth + 10 && proposed < windowWidth - kChartChooserMinWidth - 20;
+}
+
 int panelTop(int index) { return index * kPanelPitch + kSectorHeaderHeight; }
 int chartPanelTop(int index, int firstPanelHeight) { return index * (firstPanelHeight + 1); }
 

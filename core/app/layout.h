@@ -63,6 +63,13 @@ int multiChartStartWidth(int outerWidth, int sizePanelWidth);
 // chart size panel's width; in a narrow page, where that would leave the chart a strip,
 // half the page beside the splitter's handle, as long as the chooser keeps its room.
 int chartBesideChooserWidth(int width, int handleWidth);
+// Least widths of a chart beside its chooser and of the chooser.
+inline constexpr int kChartSideMinWidth = 100;
+inline constexpr int kChartChooserMinWidth = 200;
+// Whether the splitter between a chart and its chooser may give the chart the width
+// `proposed`: more than the chart's least width and 10, less than the window width less
+// the chooser's least width and 20 (110 < proposed < window width - 220).
+bool chartSplitAccepts(int proposed, int windowWidth);
 
 int panelTop(int index);                             // index * 23 + 37
 int chartPanelTop(int index, int firstPanelHeight);  // index * (height + 1)

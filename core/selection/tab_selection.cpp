@@ -188,8 +188,7 @@ void TabSelection::rebuildButton(int slot) {
 }
 
 void TabSelection::rebuildButtons() {
-  // A tab without parameters keeps what its buttons show.
-  if (empty()) return;
+  if (!offersSets()) return;
   for (int slot = 1; slot <= kSetCount; ++slot) {
     const ParamSet& set = work_[slot - 1];
     reference_[slot - 1] = set.named() ? set.numberText() : std::string{};
@@ -281,7 +280,7 @@ ParamSet TabSelection::saveSet(int slot, std::string_view name, const std::vecto
   }
   // Only the saved slot gets a new reference: the other sets keep their marks.
   reference_[slot - 1] = set.numberText();
-  if (!empty())
+  if (offersSets())
     for (int k = 1; k <= kSetCount; ++k) rebuildButton(k);
   if (items.empty()) {
     releaseButtons();

@@ -115,7 +115,8 @@ class TabSelection {
   void clearMarks();
   // A set as loaded from the settings file, into the saved table.
   void storeSavedSet(int slot, ParamSet set);
-  // Working copies := saved sets, then the buttons are rebuilt.
+  // Working copies := saved sets, then the buttons are rebuilt (a tab of fewer than two
+  // parameters keeps what its buttons show).
   void restoreSets();
   // A click on set button `slot`: releases the others, presses it and loads its
   // working copy into ticks and order (numbers the tab lacks are skipped). Returns
@@ -132,15 +133,19 @@ class TabSelection {
   // else the down one, else the first disabled one, else slot 1) and the order.
   SaveOffer saveOffer() const;
   // Stores `items` (list items in order) under `name` in slot 1..9 of both tables
-  // and rebuilds the buttons. The down set returns to its saved state and loses its
-  // mark; the other sets keep theirs. The saved slot's button is then pressed and
-  // loaded, or, for an empty list, every button released. Returns the stored set.
+  // and rebuilds the buttons (as restoreSets does). The down set returns to its saved
+  // state and loses its mark; the other sets keep theirs. The saved slot's button is
+  // then pressed and loaded, or, for an empty list, every button released. Returns the
+  // stored set.
   // A slot outside 1..9 changes nothing.
   ParamSet saveSet(int slot, std::string_view name, const std::vector<int>& items);
 
  private:
   bool validSlot(int slot) const { return slot >= 1 && slot <= kSetCount; }
   bool validItem(int item) const { return item >= 0 && item < itemCount(); }
+  // A tab of fewer than two parameters has nothing to order, so its buttons show no
+  // set: a rebuild leaves them as they are (after a profile change, cleared).
+  bool offersSets() const { return itemCount() >= 2; }
   void rebuildButton(int slot);
   void rebuildButtons();
   std::string hintOf(const std::vector<int>& items) const;

@@ -1,5 +1,6 @@
 #include "ui/charts/chart_chooser.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <algorithm>
 
 #include "core/profiles/profile_codes.h"
+#include "core/selection/order_moves.h"
 #include "core/selection/window_rules.h"
 #include "ui/charts/callback_list_model.h"
 #include "ui/charts/chart_group_link.h"
@@ -393,15 +395,37 @@ void ChartChooser::applyHints(bool on) {
   order_->setAccessibleDescription(order_->toolTip());  // an item view reports no hint of its own
 }
 
+// A row of the multi-chart's list is dragged with the left button: the drag begins once
+// the pointer has moved the system's drag distance from the press, and from then on the
+// pointer shows whether the row under it takes the drop (another row) or refuses it (the
+// dragged row itself, or no row). A press released before the drag began moves nothing.
 bool ChartChooser::eventFilter(QObject* watched, QEvent* e) {
   if (watched == order_->viewport()) {
+    const auto rowAt = [this](QEvent* ev) {
+      return order_->indexAt(static_cast<QMouseEvent*>(ev)->position().toPoint()).row();
+    };
+    const auto accepted = [this](int target) {
+      return selection::dropAccepted(dragRow_, target, order_->model()->rowCount(), true);
+    };
     if (e->type() == QEvent::MouseButtonPress) {
-      const QModelIndex i = order_->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
-      dragRow_ = i.isValid() ? i.row() : -1;
+      const auto* m = static_cast<QMouseEvent*>(e);
+      dragRow_ = m->button() == Qt::LeftButton ? rowAt(e) : -1;
+      dragFrom_ = m->position().toPoint();
+      dragging_ = false;
+    } else if (e->type() == QEvent::MouseMove && dragRow_ >= 0) {
+      const auto* m = static_cast<QMouseEvent*>(e);
+      if (!dragging_ &&
+          (m->position().toPoint() - dragFrom_).manhattanLength() < QApplication::startDragDistance())
+        return QWidget::eventFilter(watched, e);
+      dragging_ = true;
+      order_->viewport()->setCursor(accepted(rowAt(e)) ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+      return true;  // the dragged row stays the selected one
     } else if (e->type() == QEvent::MouseButtonRelease && dragRow_ >= 0) {
-      const QModelIndex i = order_->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+      const int target = rowAt(e);
+      const bool drops = std::exchange(dragging_, false) && accepted(target);
       const int from = std::exchange(dragRow_, -1);
-      if (i.isValid() && i.row() != from) drop(from, i.row());
+      order_->viewport()->unsetCursor();
+      if (drops) drop(from, target);
     }
   }
   return QWidget::eventFilter(watched, e);

@@ -117,7 +117,9 @@ class ChartChooser : public QWidget {
   OrderListModel* orderModel_ = nullptr;
   CallbackListModel* itemModel_ = nullptr;
   CallbackListModel* chosenModel_ = nullptr;
-  int dragRow_ = -1;
+  int dragRow_ = -1;       // the row pressed in the multi-chart's list, -1 for none
+  QPoint dragFrom_;        // where it was pressed
+  bool dragging_ = false;  // the pointer has gone the drag distance since
   FocusWheel* focus_ = nullptr;
 };
 

@@ -32,6 +32,7 @@
 #include "ui/common/cp1251_text.h"
 #include "ui/common/elided_controls.h"
 #include "ui/common/focus_wheel.h"
+#include "ui/common/guarded_splitter.h"
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
@@ -65,7 +66,11 @@ ChartRowPage::ChartRowPage(int row, const ViewServices& services, ChartGroupLink
   v->setSpacing(0);
   v->addWidget(buildHeader());
 
-  split_ = new QSplitter(Qt::Horizontal, this);
+  auto* split = new GuardedSplitter(Qt::Horizontal, this);
+  // A drag that would leave the column or the chooser under its room is refused.
+  split->setAccepts(
+      [this](int columnWidth) { return layout::chartSplitAccepts(columnWidth, window()->width()); });
+  split_ = split;
   split_->setObjectName("SplitGr1" + tb);
   split_->setChildrenCollapsible(false);
   split_->setHandleWidth(5);

@@ -27,6 +27,7 @@
 #include "ui/charts/set_buttons_page.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/focus_wheel.h"
+#include "ui/common/guarded_splitter.h"
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
@@ -72,7 +73,11 @@ MultiChartPage::MultiChartPage(const ViewServices& services, ChartGroupLink* lin
   setObjectName("TabGraf2");
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
-  split_ = new QSplitter(Qt::Horizontal, this);
+  auto* split = new GuardedSplitter(Qt::Horizontal, this);
+  // A drag that would leave the chart or the chooser under its room is refused.
+  split->setAccepts(
+      [this](int chartWidth) { return layout::chartSplitAccepts(chartWidth, window()->width()); });
+  split_ = split;
   split_->setObjectName("SplitGr2");
   split_->setChildrenCollapsible(false);
   left_ = new QWidget(split_);

@@ -38,8 +38,11 @@ bool SectorAssignment::sendColumnToMultiChart(int column) {
 
 bool SectorAssignment::sendMultiChartToColumn(int column) {
   const selection::SectorSelection sel = model_.sector(selection::kMultiChartSector);
-  if (!selection::isPanelSector(column) || sel.empty()) return false;
-  applyPlanned(column, {column, sel.tab, sel.set, sel.ticks, sel.order}, ChangeOrigin::SendToColumn, 0);
+  if (!selection::isPanelSector(column)) return false;
+  // The multi-chart's choice as its selection window opens on it: an empty multi-chart
+  // sends its tab (or the tab applied last) with nothing ticked: the column shows no parameter.
+  const int tab = sel.tab >= 0 ? sel.tab : model_.lastAppliedTab();
+  applyPlanned(column, {column, tab, sel.set, sel.ticks, sel.order}, ChangeOrigin::SendToColumn, 0);
   emit sectorChanged(column, ChangeOrigin::SendToColumn);
   return true;
 }

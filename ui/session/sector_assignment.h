@@ -43,7 +43,8 @@ class SectorAssignment : public QObject {
   // False when the column shows nothing.
   bool sendColumnToMultiChart(int column);
   // The multi-chart's parameters sent to panel sector `column`, which takes the
-  // highlights of the last recording. False when the multi-chart shows nothing.
+  // highlights of the last recording; an empty multi-chart leaves the column showing
+  // nothing. False for a sector that is no chart column.
   bool sendMultiChartToColumn(int column);
   // What an emptied sector keeps for its next choice (see the selection model).
   using NextChoice = selection::SectorModel::NextChoice;

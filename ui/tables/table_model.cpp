@@ -7,6 +7,7 @@
 
 #include "core/intake/log_tables.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/widgets.h"
 
 namespace korvanta::ui {
 
@@ -123,8 +124,10 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
     case Qt::DisplayRole:
       return spacer ? QString() : fromCp(columns_[c].header);
     case Qt::ToolTipRole:
-      if (spacer || !hints_) return {};
-      return fromCp(columns_[c].header) + QStringLiteral("\r\nЛевый клик для подсветки/снятия.");
+      // A title keeps its hint whatever the tables' hint setting says.
+      if (spacer) return {};
+      return hintForDisplay(fromCp(columns_[c].header) +
+                            QStringLiteral("\r\nЛевый клик для подсветки/снятия."));
     case Qt::BackgroundRole:
       return QBrush(toQt(spacer ? tables::kHeaderGray : colours_[c].background));
     case Qt::ForegroundRole:

@@ -28,6 +28,7 @@ class TableModel : public QAbstractTableModel {
   void setFramesShown(bool frames);  // frame numbers (bold) or clock times
   bool framesShown() const { return frames_; }
   void setDecimalSeparator(char sep) { sep_ = sep; }
+  // The hints of the values and of the frame column; the titles always show theirs.
   void setHintsShown(bool on) { hints_ = on; }
 
   // Header colours at `row` by the age of each column's group; returns the columns whose

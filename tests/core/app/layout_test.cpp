@@ -54,6 +54,18 @@ TEST(Layout, ChartBesideChooserTakesHalfANarrowPage) {
   for (const auto& c : cases) EXPECT_EQ(chartBesideChooserWidth(c.width, 4), c.expected) << c.width;
 }
 
+// The splitter beside a chart's chooser keeps the chart wider than 110 pixels and
+// narrower than the window less 220, both bounds refused.
+TEST(Layout, ChartSplitKeepsBothSidesTheirRoom) {
+  struct Case {
+    int proposed, window;
+    bool accepted;
+  } cases[] = {{110, 1200, false}, {111, 1200, true}, {979, 1200, true},
+               {980, 1200, false}, {0, 1200, false},  {300, 400, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(chartSplitAccepts(c.proposed, c.window), c.accepted) << c.proposed << " " << c.window;
+}
+
 TEST(Layout, PanelAndChartTops) {
   EXPECT_EQ(panelTop(0), 37);
   EXPECT_EQ(panelTop(11), 290);

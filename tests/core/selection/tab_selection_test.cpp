@@ -245,6 +245,28 @@ TEST(TabSelection, RestoredChoiceIgnoresWhatTheListLacks) {
   EXPECT_EQ(t.downSet(), 3);
 }
 
+// A tab of fewer than two parameters offers no sets: restored or saved, its buttons
+// keep their cleared captions, disabled and without hints. Two parameters show them.
+TEST(TabSelection, ATabOfFewerThanTwoParametersOffersNoSets) {
+  for (const int items : {0, 1, 2}) {
+    SCOPED_TRACE(items);
+    TabSelection t = tabWith(items);
+    storeSet(t, 2, {0}, "Stored");
+    t.saveSet(4, "Saved", items > 0 ? std::vector<int>{0} : std::vector<int>{});
+    const bool offered = items >= 2;
+    for (const int slot : {2, 4}) {
+      const SetButton& b = t.button(slot);
+      EXPECT_EQ(b.caption,
+                offered ? (slot == 2 ? "Stored" : "Saved") : cp("Набор параметров ") + std::to_string(slot));
+      EXPECT_EQ(b.enabled, offered);
+    }
+    EXPECT_EQ(t.button(2).hint.empty(), !offered);
+    // The sets themselves are kept: a profile of more parameters would show them.
+    EXPECT_EQ(t.savedSet(2).name, "Stored");
+    EXPECT_EQ(t.savedSet(4).name, "Saved");
+  }
+}
+
 TEST(TabSelection, SetOfTwelveAndRepeatedNumbers) {
   TabSelection t = tabWith(20);
   std::string twelve;

@@ -196,6 +196,7 @@ class EndToEndTest : public QObject {
   void logKindSwitchForgetsTheChoices();
   void aFailedReloadKeepsTheSectorsTabAndSet();
   void multiChartGoesToAColumnThroughTheSectorChooser();
+  void anEmptyMultiChartSentToAColumnEmptiesIt();
   void chartGroupSavesAndLoadsASet();
   void removedColumnReopensWithItsTicksAndOrder();
   void tablesAskForTheirOwnChoices();
@@ -577,6 +578,44 @@ void EndToEndTest::multiChartGoesToAColumnThroughTheSectorChooser() {
   QCOMPARE(w.sectors().sector(5).order, (std::vector<int>{2, 0, 1}));
   QCOMPARE(w.pageAll()->currentIndex(), 3);
   QCOMPARE(w.chartRow(1)->column(1)->usedSlots(), 3);
+}
+
+// The send of the multi-chart applies its choice as its selection window would open on
+// it: an empty multi-chart empties the column picked, which keeps the multi-chart's tab
+// (or the tab applied last, when the multi-chart never showed one).
+void EndToEndTest::anEmptyMultiChartSentToAColumnEmptiesIt() {
+  for (const bool shownBefore : {false, true}) {
+    Program p;
+    MainWindow& w = p.start();
+    p.loadSample();
+    std::vector<bool> ticks(w.session().tabs()[0].size(), false);
+    for (int i : {0, 1, 2}) ticks[static_cast<std::size_t>(i)] = true;
+    w.sectors().apply(5, 0, 0, ticks, {2, 0, 1});
+    if (shownBefore) {
+      std::vector<bool> acp(w.session().tabs()[3].size(), false);
+      acp[1] = true;
+      w.sectors().apply(7, 3, 0, acp, {1});
+      w.sectors().clear(7);
+    }
+    QVERIFY(w.sectors().sector(7).empty());
+    w.pageAll()->setCurrentIndex(4);
+    QApplication::processEvents();
+    p.inSelectionWindow = [&](QDialog& d) {
+      auto* chooser = static_cast<SectorChooser*>(&d);
+      chooser->pointerAt(d.width() / 2, d.height() * 3 / 4);
+      QCOMPARE(chooser->hoverSector(), 5);
+      chooser->changeClicked();
+    };
+    auto* chart = child<QWidget>(&w, "Crt2");
+    QTest::mouseClick(chart, Qt::RightButton, {}, chart->rect().center());
+    QCOMPARE(p.dialogRuns, 1);
+    const selection::SectorSelection& column = w.sectors().sector(5);
+    QVERIFY(column.parameters.empty());
+    QVERIFY(column.order.empty());
+    QCOMPARE(column.tab, shownBefore ? 3 : 0);
+    QCOMPARE(w.pageAll()->currentIndex(), 3);
+    QCOMPARE(w.chartRow(1)->column(1)->usedSlots(), 0);
+  }
 }
 
 // The upper chart group's "Сохранить" saves the sector's choice as a set through the

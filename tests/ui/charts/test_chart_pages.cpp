@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -21,6 +22,7 @@
 #include "core/app/window_pages.h"
 #include "core/tables/chart_readout.h"
 #include "tests/ui/charts/chart_fixture.h"
+#include "tests/ui/common/controls.h"
 #include "ui/charts/chart_chooser.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_group_link.h"
@@ -35,6 +37,7 @@ using namespace korvanta;
 using namespace korvanta::ui;
 using korvanta::ui::fromCp;
 using korvanta::ui::testing::ChartFixture;
+using korvanta::ui::testing::dragHandle;
 using korvanta::ui::testing::showPage;
 
 namespace {
@@ -800,6 +803,101 @@ class ChartPagesTest : public QObject {
     QCOMPARE(frames->text(), QString::number(ages[old][2]) + QString::fromUtf8(" кадр"));
     QCOMPARE(mark->palette().color(QPalette::Window), QColor(128, 0, 128));
     QCOMPARE(header->palette().color(QPalette::WindowText), QColor(Qt::white));
+  }
+
+  // The splitter beside a chart's chooser, a row's single column or the multi-chart,
+  // keeps the chart wider than 110 pixels and narrower than the window less 220: a drag
+  // beyond either bound leaves the handle where it stood.
+  void chartSplittersRefuseADragPastTheirBounds() {
+    for (const bool multiChart : {false, true}) {
+      LoadedCharts f;
+      QVERIFY(f.loaded);
+      QSplitter* split = nullptr;
+      if (multiChart) {
+        MultiChartPage* page = f.showMultiChart();
+        QVERIFY(page);
+        f.fill(7, 0, f.measured(0, 2));
+        split = page->split();
+      } else {
+        ChartRowPage* page = f.showRow(0);
+        QVERIFY(page);
+        f.fill(1, 0, f.measured(0, 2));
+        split = page->split();
+      }
+      QApplication::processEvents();
+      QCOMPARE(split->objectName(), QString(multiChart ? "SplitGr2" : "SplitGr1Top"));
+      QVERIFY(split->handle(1)->isVisible());
+      const int w = f.window.width();
+      const struct {
+        int to;
+        int stands;
+      } drags[] = {{500, 500},     {110, 500},         {111, 111},    {w - 220, 111},
+                   {w + 100, 111}, {w - 300, w - 300}, {60, w - 300}, {600, 600}};
+      for (const auto& d : drags) {
+        dragHandle(split, d.to);
+        QVERIFY2(split->sizes().first() == d.stands, qPrintable(QString("%1: drag to %2 stands at %3")
+                                                                    .arg(split->objectName())
+                                                                    .arg(d.to)
+                                                                    .arg(split->sizes().first())));
+      }
+    }
+  }
+
+  // A row of the multi-chart's list moves only by a drag: a press released over the next
+  // row before the pointer went the system's drag distance moves nothing; past it, the
+  // pointer shows where a drop is taken (another row) and refused (the row itself, below
+  // the rows), and the drop moves the row.
+  void multiChartListMovesARowOnlyByADrag() {
+    LoadedCharts f;
+    MultiChartPage* page = f.showMultiChart();
+    QVERIFY(page);
+    const auto items = f.measured(0, 3);
+    f.fill(7, 0, items);
+    auto* list = page->findChild<QAbstractItemView*>("LVListGr2");
+    QVERIFY(list);
+    QWidget* port = list->viewport();
+    const auto send = [port](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+      QMouseEvent e(type, QPointF(at), QPointF(port->mapToGlobal(at)), button, held, Qt::NoModifier);
+      QApplication::sendEvent(port, &e);
+    };
+    const auto rowRect = [list](int row) { return list->visualRect(list->model()->index(row, 1)); };
+    const int threshold = QApplication::startDragDistance();
+    QVERIFY(rowRect(1).top() - rowRect(0).bottom() < threshold);
+
+    // A shaky click: pressed at the foot of row 0, released at the head of row 1.
+    const QPoint foot(rowRect(0).center().x(), rowRect(0).bottom() - 1);
+    const QPoint head(foot.x(), rowRect(1).top() + 1);
+    QVERIFY((head - foot).manhattanLength() < threshold);
+    send(QEvent::MouseButtonPress, foot, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, head, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, head, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(f.sectors.sector(7).order, items);
+
+    // A drag of row 0 onto row 2.
+    send(QEvent::MouseButtonPress, rowRect(0).center(), Qt::LeftButton, Qt::LeftButton);
+    const struct {
+      QPoint at;
+      Qt::CursorShape shows;
+    } path[] = {{rowRect(2).center(), Qt::DragMoveCursor},
+                {rowRect(0).center(), Qt::ForbiddenCursor},
+                {QPoint(rowRect(2).center().x(), rowRect(2).bottom() + 40), Qt::ForbiddenCursor},
+                {rowRect(1).center(), Qt::DragMoveCursor},
+                {rowRect(2).center(), Qt::DragMoveCursor}};
+    for (const auto& p : path) {
+      send(QEvent::MouseMove, p.at, Qt::NoButton, Qt::LeftButton);
+      QCOMPARE(port->cursor().shape(), p.shows);
+    }
+    QCOMPARE(f.sectors.sector(7).order, items);
+    send(QEvent::MouseButtonRelease, rowRect(2).center(), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(f.sectors.sector(7).order, (std::vector<int>{items[1], items[2], items[0]}));
+    QCOMPARE(port->cursor().shape(), Qt::ArrowCursor);
+
+    // Dropped where it is refused, it stays.
+    send(QEvent::MouseButtonPress, rowRect(0).center(), Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, rowRect(2).center(), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, rowRect(0).center(), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, rowRect(0).center(), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(f.sectors.sector(7).order, (std::vector<int>{items[1], items[2], items[0]}));
   }
 
   void logsOfOneFrameAndOfNoneShowNoError() {

@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "core/app/ini_file.h"
+#include "core/selection/param_sets.h"
 #include "core/selection/selection_texts.h"
 #include "core/text/cp1251.h"
 #include "tests/ui/common/controls.h"
@@ -36,6 +37,7 @@ using namespace korvanta;
 using namespace korvanta::ui;
 using korvanta::ui::testing::child;
 using korvanta::ui::testing::clickRow;
+using korvanta::ui::testing::dragHandle;
 
 Q_DECLARE_METATYPE(std::vector<bool>)
 Q_DECLARE_METATYPE(std::vector<int>)
@@ -173,6 +175,7 @@ class TestSelectionWindow : public QObject {
   void dragInTheOrderList();
   void okHandsTheOrderToTheSector();
   void csvSaveAsksFirst();
+  void aTabOfOneParameterShowsNoSets();
   void fixedListHeightSetting();
   void splitterRefusesAMoveUnderAMinimum();
   void checkListRowsAre18High();
@@ -537,6 +540,35 @@ void TestSelectionWindow::csvSaveAsksFirst() {
   QCOMPARE(child<QPushButton>(&w, "BEbu_1")->text(), QString("Csv"));
 }
 
+// The CSV logs share their sets: a log whose first tab has one parameter shows none of
+// them there (nothing to order), while its second tab of two shows the same set.
+void TestSelectionWindow::aTabOfOneParameterShowsNoSets() {
+  QTemporaryDir dir;
+  const QString ini = dir.filePath("Korvanta.ini");
+  const std::string section = selection::setSectionName(profiles::kCsvProfileCode);
+  std::ofstream(ini.toStdString(), std::ios::binary)
+      << "[" + section + "]\r\nN01=One\r\nB01=001\r\nN11=One\r\nB11=001\r\n";
+  Answers answers;
+  app::IniFile file(ini.toStdString());
+  LogSession session;
+  SelectionWindow w(&session, nullptr, &file, answers.dialogs());
+  profiles::TabDescriptors tabs;
+  tabs[0].push_back({"0001a$2~", "A"});
+  tabs[1].push_back({"0001a$2~", "A"});
+  tabs[1].push_back({"0002b$3~", "B"});
+  session.finishLoad(tabs, {}, std::string(profiles::kCsvProfileCode));
+  for (int k = 1; k <= 9; ++k) {
+    auto* b = child<QPushButton>(&w, QString("BEbu_%1").arg(k));
+    QCOMPARE(b->text(), QString("Набор параметров %1").arg(k));
+    QVERIFY(!b->isEnabled());
+    QVERIFY(b->toolTip().isEmpty());
+  }
+  auto* shown = child<QPushButton>(&w, "BFlag_1");
+  QCOMPARE(shown->text(), QString("One"));
+  QVERIFY(shown->isEnabled());
+  QCOMPARE(shown->toolTip(), QString("A"));
+}
+
 void TestSelectionWindow::fixedListHeightSetting() {
   Answers answers;
   LogSession session;
@@ -553,28 +585,6 @@ void TestSelectionWindow::fixedListHeightSetting() {
   QCOMPARE(w.width(), 1000);
   QCOMPARE(child<QSplitter>(&w, "SplitEbu")->sizes().first(), 600);
 }
-
-namespace {
-
-// Drags the splitter's handle so that it would stand at `to` (its position in the
-// splitter, the list panel's width), pressed at its middle and released there.
-void dragHandle(QSplitter* split, int to) {
-  QSplitterHandle* handle = split->handle(1);
-  const QPoint grab(handle->width() / 2, handle->height() / 2);
-  const QPoint from = handle->mapToGlobal(grab);
-  const QPoint target = split->mapToGlobal(QPoint(to + grab.x(), handle->y() + grab.y()));
-  const auto send = [handle](QEvent::Type type, const QPoint& global, Qt::MouseButton button,
-                             Qt::MouseButtons held) {
-    QMouseEvent e(type, QPointF(handle->mapFromGlobal(global)), QPointF(global), button, held,
-                  Qt::NoModifier);
-    QApplication::sendEvent(handle, &e);
-  };
-  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-  send(QEvent::MouseMove, target, Qt::NoButton, Qt::LeftButton);
-  send(QEvent::MouseButtonRelease, target, Qt::LeftButton, Qt::NoButton);
-}
-
-}  // namespace
 
 // In a 1000-pixel window the list panel may be 441 to 664 wide: a drag beyond either
 // bound leaves the splitter where it stood, wherever that was.

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -121,6 +122,7 @@ class TestTablePanel : public QObject {
   void siblingsFollowOnlyWhenPaired();
   void sectorTitleAsksForTheChoiceOnlyOnceALogIsLoaded();
   void staleMarkAndSyncBoxHints();
+  void titlesKeepTheirHintsWhenTheTablesHintsAreOff();
   void sectorTableShowsHexValuesBeyondThirtyTwoBits();
   void firstShowPlacesTheRowAsAFrameStepDoes();
   void siblingsWithAndWithoutSidewaysScrollShowTheSameFirstRow();
@@ -649,6 +651,30 @@ void TestTablePanel::staleMarkAndSyncBoxHints() {
   QCOMPARE(vertical->property(kShowHint).toBool(), false);
   settings.setFlag(app::SettingId::TablePageHints, true, false);
   QCOMPARE(vertical->property(kShowHint).toBool(), true);
+}
+
+// The tables' hint setting governs the values and the frame column; every title keeps
+// its caption and the click it takes as its hint, on two lines, and the pointer shows it.
+void TestTablePanel::titlesKeepTheirHintsWhenTheTablesHintsAreOff() {
+  OneTable w(TableKind::General, 0);
+  QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+  testing::FillNumberedLog(w.session, 10, 3);
+  TableModel& m = w.table->model();
+  for (const bool on : {true, false}) {
+    w.settings.setFlag(app::SettingId::TablePageHints, on, false);
+    for (int c = 0; c < 3; ++c)
+      QCOMPARE(m.headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString(),
+               QString("P%1\nЛевый клик для подсветки/снятия.").arg(c));
+    QVERIFY(!m.headerData(3, Qt::Horizontal, Qt::ToolTipRole).isValid());  // the spacer
+    QCOMPARE(m.data(m.index(0, 1), Qt::ToolTipRole).toString().isEmpty(), !on);
+    QCOMPARE(m.headerData(0, Qt::Vertical, Qt::ToolTipRole).toString().isEmpty(), !on);
+  }
+  QHeaderView* titles = w.table->grid()->horizontalHeader();
+  const QPoint at(titles->sectionViewportPosition(1) + 5, titles->height() / 2);
+  QHelpEvent e(QEvent::ToolTip, at, titles->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(titles->viewport(), &e);
+  QTRY_COMPARE(QToolTip::text(), QString("P1\nЛевый клик для подсветки/снятия."));
+  QToolTip::hideText();
 }
 
 void TestTablePanel::sectorTableShowsHexValuesBeyondThirtyTwoBits() {
