@@ -718,7 +718,7 @@ void TestSelectionWindow::theFocusFollowsThePointer() {
   LogSession session;
   SelectionWindow w(&session, nullptr, nullptr, answers.dialogs());
   QVERIFY(showOverTheSample(w, session, 1, 0));
-  w.resize(w.minimumSize());
+  w.resize(993, 380);  // the set box shorter than its buttons
   w.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&w));
   for (int row : {0, 1}) clickRow(child<QAbstractItemView>(&w, "ChEbu"), row);
