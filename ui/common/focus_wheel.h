@@ -10,7 +10,7 @@
 // (a window closed or a widget appeared under it) leaves the focus where it is.
 //
 // Whatever takes the keyboard focus inside a scroll box (by Tab, by the arrow keys, by
-// code) is brought into view, in every window that has a family.
+// code) is brought into view, in every window of the program once a family exists.
 //
 // Each page makes its family in its constructor and joins its own controls; members
 // that hand the focus to the frame row (its track bar, else its raw line) get those
