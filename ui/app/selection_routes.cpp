@@ -34,20 +34,19 @@ SelectionRoutes::SelectionRoutes(SettingsBinding& settings, SectorAssignment& se
       link_(link),
       dialogs_(dialogs),
       views_(views) {
+  // Whatever opened the window, a choice accepted there fits the charts of the sector it
+  // fills to their column, on the page shown or when their page shows. A window shut any
+  // other way leaves both rows as they were. The other row keeps the height the user
+  // set; the multi-chart and the chart-tab tables' sectors fit neither row.
   connect(&window_, &SelectionWindow::selectionAccepted, this,
           [this](int s, int tab, int set, const std::vector<bool>& ticks, const std::vector<int>& order) {
+            if (selection::isPanelSector(s))
+              if (ChartRowPage* row = views_.chartRows[selection::chartRowOfSector(s)])
+                row->setResizePending(false);
             sectors_.apply(s, tab, set, ticks, order);
           });
   if (views_.parameters)
     connect(&window_, &QDialog::finished, views_.parameters, &ParametersPage::clearFullName);
-  // Whatever opened the window, the charts of the sector it fills are fitted to their
-  // column, on the page shown or when their page shows. The other row keeps the height
-  // the user set; the multi-chart and the chart-tab tables' sectors fit neither row.
-  connect(&window_, &SelectionWindow::shownForChoice, this, [this](int sector) {
-    if (!selection::isPanelSector(sector)) return;
-    if (ChartRowPage* row = views_.chartRows[selection::chartRowOfSector(sector)])
-      row->setResizePending(false);
-  });
 
   // The window's set buttons, copied by the chart groups; the state in force now too.
   connect(&window_, &SelectionWindow::tabSetsChanged, this,

@@ -3,8 +3,10 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
@@ -62,6 +64,44 @@ class PointerRecord : public QObject {
   bool seen_ = false;
 };
 
+// Whatever takes the keyboard focus inside a scroll box is brought into view, whichever
+// key moved it there: Tab does so by itself, but the arrow keys among radios or buttons
+// would leave the focused one past the box's edge. Boxes inside boxes all follow. A
+// focus the pointer gave (the control is under it already) or a window's activation
+// gave back leaves the boxes where the user scrolled them.
+class FocusInView : public QObject {
+ public:
+  static void install() {
+    static FocusInView* watcher = [] {
+      auto* w = new FocusInView(qApp);
+      qApp->installEventFilter(w);
+      return w;
+    }();
+    Q_UNUSED(watcher);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::FocusIn || !watched->isWidgetType()) return false;
+    switch (static_cast<QFocusEvent*>(e)->reason()) {
+      case Qt::MouseFocusReason:
+      case Qt::ActiveWindowFocusReason:
+      case Qt::PopupFocusReason:
+      case Qt::MenuBarFocusReason:
+        return false;
+      default:
+        break;
+    }
+    auto* focused = static_cast<QWidget*>(watched);
+    for (QWidget* p = focused->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+      if (auto* box = qobject_cast<QScrollArea*>(p)) box->ensureWidgetVisible(focused);
+    return false;
+  }
+
+ private:
+  using QObject::QObject;
+};
+
 }  // namespace
 
 void focusOnceShown(QWidget* page, std::function<void()> focus) {
@@ -70,7 +110,10 @@ void focusOnceShown(QWidget* page, std::function<void()> focus) {
   });
 }
 
-FocusWheel::FocusWheel(QObject* parent) : QObject(parent) { PointerRecord::instance(); }
+FocusWheel::FocusWheel(QObject* parent) : QObject(parent) {
+  PointerRecord::instance();
+  FocusInView::install();
+}
 
 void FocusWheel::add(FocusMember m, const std::vector<QWidget*>& alsoOn) {
   const int index = static_cast<int>(members_.size());

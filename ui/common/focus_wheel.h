@@ -9,6 +9,9 @@
 // The focus follows the pointer's moves only: an enter where the pointer already stood
 // (a window closed or a widget appeared under it) leaves the focus where it is.
 //
+// Whatever takes the keyboard focus inside a scroll box (by Tab, by the arrow keys, by
+// code) is brought into view, in every window of the program once a family exists.
+//
 // Each page makes its family in its constructor and joins its own controls; members
 // that hand the focus to the frame row (its track bar, else its raw line) get those
 // once the window has composed its frame row (setFrameRow).

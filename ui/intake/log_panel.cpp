@@ -1,5 +1,6 @@
 #include "ui/intake/log_panel.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -94,7 +95,14 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
   csvKind = new ElidedRadioButton(
       QStringLiteral("Лог с разделителями в формате *.csv (профиль можно не выбирать)"), this);
   csvKind->setObjectName("RCsv");
-  for (QRadioButton* r : {logKind, csvKind}) col->addWidget(r);
+  // The log kinds are one group of their own. Left to the toolkit's grouping by parent,
+  // they would count the time-source radios further down the panel as theirs, and a log
+  // kind taking the focus would take those off the Tab chain.
+  auto* kinds = new QButtonGroup(this);
+  for (QRadioButton* r : {logKind, csvKind}) {
+    kinds->addButton(r);
+    col->addWidget(r);
+  }
 
   auto* pathRow = new QHBoxLayout;
   logPath = new QLineEdit(this);

@@ -12,8 +12,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+#include <vector>
+
 #include "core/selection/window_rules.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/focus_wheel.h"
 #include "ui/common/guarded_splitter.h"
 #include "ui/common/widgets.h"
 #include "ui/views/item_lists.h"
@@ -234,6 +238,27 @@ void SelectionTabPage::build() {
   connect(down_, &QToolButton::clicked, this, &SelectionTabPage::moveDown);
   connect(orderList_, &OrderListView::nodeDropped, this, &SelectionTabPage::dropNode);
   connect(picture_, &SectorPicture::clicked, this, &SelectionTabPage::pictureClicked);
+  joinFocusFamily(bar, column);
+}
+
+// The focus follows the pointer, so that the wheel acts where the pointer is: over the
+// check list to the list; over the set box and its buttons to the box, which the wheel
+// scrolls by the family's rule; over the button bar, the count, the up/down column, the
+// order list and the sector panel to the sector panel.
+void SelectionTabPage::joinFocusFamily(QWidget* buttonBar, QWidget* upDownColumn) {
+  auto* focus = new FocusWheel(this);
+  FocusMember list;
+  list.box = checkList_;
+  list.target = checkList_;
+  focus->add(std::move(list));
+  std::vector<QWidget*> setBoxParts(setButtons_.begin(), setButtons_.end());
+  setBoxParts.push_back(setBox_->widget());
+  focus->addScrollBox(setBox_, setBoxParts);
+  FocusMember sector;
+  sector.box = sectorPanel_;
+  sector.target = sectorPanel_;
+  focus->add(std::move(sector), {buttonBar, countLabel_, upDownColumn, orderList_, orderList_->viewport(),
+                                 picture_, sectorText_});
 }
 
 void SelectionTabPage::applyTicks(int selected) {

@@ -77,6 +77,7 @@ class SelectionTabPage : public QWidget {
 
  private:
   void build();
+  void joinFocusFamily(QWidget* buttonBar, QWidget* upDownColumn);
   void showTickOutcome(const selection::TickOutcome& o);
   void refreshOrder(int selectRow);
   void placeListCursor();

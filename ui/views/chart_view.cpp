@@ -25,11 +25,16 @@ double tickStep(double span, int pixels, int targetPx) {
   return nice * mag;
 }
 
+// Every tick from lo to hi, each the value of its line: a whole number of steps, never a
+// sum of steps, whose rounding would label the line of 0 "-5,55112e-17". A limit within
+// a billionth of a step of a tick has that tick, at either end alike. (Adding 0 turns the
+// -0 of a ceil between -1 and 0 into 0.)
 template <typename F>
 void forEachTick(double lo, double hi, double step, F f) {
   if (!(step > 0) || !(hi > lo)) return;
-  double v = std::ceil(lo / step) * step;
-  for (int guard = 0; v <= hi + step * 1e-9 && guard < 1000; ++guard, v += step) f(v);
+  const double first = std::ceil(lo / step - 1e-9);
+  const double last = std::floor(hi / step + 1e-9);
+  for (double k = first; k <= last && k - first < 1000; ++k) f(k * step + 0.0);
 }
 
 // Pixels kept free above the highest and below the lowest value.
@@ -226,46 +231,62 @@ void ChartView::paintSeries(QPainter& p, int fromX, int toX, int upTo, SeriesKin
 void ChartView::paintLeftLabels(QPainter& p, const QRect& plot) const {
   const ChartAxis& l = axis(AxisSide::Left);
   if (!l.labelsVisible() || plot.left() <= 2) return;
-  const QLocale locale;
   p.setPen(Qt::black);
   const int fh = fontMetrics().height();
-  const double lo = l.minimum(), hi = l.maximum();
-  const int m = valueInset(plot.height());
-  const QRect vr = plot.adjusted(0, m, 0, -m);
-  const double step = tickStep(hi - lo, vr.height(), std::max(25, fh + 4));
   const int lowest = std::max(0, plot.bottom() + 1 - fh);
-  forEachTick(lo, hi, step, [&](double v) {
-    const int y = chartPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo));
-    const QRect r(0, std::clamp(y - fh / 2, 0, lowest), plot.left() - 2, fh);
-    p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, leftLabelText(locale, v));
-  });
+  for (const AxisLabel& a : axisLabelsIn(plot, AxisSide::Left)) {
+    const QRect r(0, std::clamp(a.at - fh / 2, 0, lowest), plot.left() - 2, fh);
+    p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, a.text);
+  }
+}
+
+std::vector<ChartView::AxisLabel> ChartView::axisLabels(AxisSide side) const {
+  if (side != AxisSide::Left && side != AxisSide::Bottom) return {};
+  return axis(side).labelsVisible() ? axisLabelsIn(plotRect(), side) : std::vector<AxisLabel>{};
+}
+
+std::vector<ChartView::AxisLabel> ChartView::axisLabelsIn(const QRect& plot, AxisSide side) const {
+  std::vector<AxisLabel> labels;
+  const QLocale locale;
+  const ChartAxis& a = axis(side);
+  const double lo = a.minimum(), hi = a.maximum();
+  if (side == AxisSide::Left) {
+    const int m = valueInset(plot.height());
+    const QRect vr = plot.adjusted(0, m, 0, -m);
+    const double step = tickStep(hi - lo, vr.height(), std::max(25, fontMetrics().height() + 4));
+    forEachTick(lo, hi, step, [&](double v) {
+      labels.push_back(
+          {chartPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo)), leftLabelText(locale, v)});
+    });
+  } else {
+    const double step = tickStep(hi - lo, a.tickWidth() > 0 ? a.tickWidth() : plot.width(), 50);
+    const double sx = (plot.width() - 1) / (hi - lo);
+    const double origin = std::round(lo * sx);
+    forEachTick(lo, hi, step, [&](double v) {
+      labels.push_back({chartPixel(plot.left() + (std::round(v * sx) - origin)), locale.toString(v, 'g', 8)});
+    });
+  }
+  return labels;
 }
 
 void ChartView::paintBottomLabels(QPainter& p, const QRect& plot) const {
   const ChartAxis& b = axis(AxisSide::Bottom);
   if (!b.labelsVisible() || plot.bottom() >= height() - 2) return;
-  const QLocale locale;
   p.setPen(Qt::black);
   const QFontMetrics fm = fontMetrics();
-  const double lo = b.minimum(), hi = b.maximum();
-  const double step = tickStep(hi - lo, b.tickWidth() > 0 ? b.tickWidth() : plot.width(), 50);
-  const double sx = (plot.width() - 1) / (hi - lo);
-  const double origin = std::round(lo * sx);
   struct Label {
     QRect rect;
     QString text;
     bool moved;
   };
   std::vector<Label> labels;
-  forEachTick(lo, hi, step, [&](double v) {
-    const int x = chartPixel(plot.left() + (std::round(v * sx) - origin));
-    const QString text = locale.toString(v, 'g', 8);
-    const int w = fm.horizontalAdvance(text) + 2;
-    const int from = x - w / 2;
+  for (const AxisLabel& a : axisLabelsIn(plot, AxisSide::Bottom)) {
+    const int w = fm.horizontalAdvance(a.text) + 2;
+    const int from = a.at - w / 2;
     const int placed = std::clamp(from, 0, std::max(0, width() - w));
     labels.push_back(
-        {QRect(placed, plot.bottom() + 1, w, height() - plot.bottom() - 1), text, placed != from});
-  });
+        {QRect(placed, plot.bottom() + 1, w, height() - plot.bottom() - 1), a.text, placed != from});
+  }
   for (std::size_t i = 0; i < labels.size(); ++i) {
     const Label& a = labels[i];
     auto clashes = [&](std::size_t k) {

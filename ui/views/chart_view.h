@@ -14,6 +14,7 @@
 #include <QPen>
 #include <QRect>
 #include <QSize>
+#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -74,6 +75,15 @@ class ChartView : public QWidget {
   // frame; -1 when there are no frames.
   int frameAt(int x, int frameCount) const;
 
+  // The labels of the left or the bottom axis as they are drawn at the chart's size, from
+  // the lowest value up: the pixel row (left) or column (bottom) of each one's line and
+  // its text. None while the axis shows no labels; the other axes draw none.
+  struct AxisLabel {
+    int at = 0;
+    QString text;
+  };
+  std::vector<AxisLabel> axisLabels(AxisSide side) const;
+
   // Paints the chart into any painter (the paint event and off-screen use), through
   // the kept picture.
   void paintChart(QPainter& p) const;
@@ -117,6 +127,7 @@ class ChartView : public QWidget {
   void paintLeftLabels(QPainter& p, const QRect& plot) const;
   void paintBottomLabels(QPainter& p, const QRect& plot) const;
   void paintAxisLines(QPainter& p, const QRect& plot) const;
+  std::vector<AxisLabel> axisLabelsIn(const QRect& plot, AxisSide side) const;
   // The rows of the horizontal grid and the columns of the vertical one.
   template <typename F>
   void forEachGridRow(const QRect& plot, F f) const;

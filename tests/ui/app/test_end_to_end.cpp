@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSplitter>
@@ -34,6 +35,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "core/intake/log_tables.h"
 #include "core/selection/param_sets.h"
@@ -226,6 +228,8 @@ class EndToEndTest : public QObject {
   void chartChoosersShowTheirFirstPageAfterAProfileIsAppliedAnew();
   void everyTabStopOfTheChartPagesShowsItsFocus();
   void everyTabStopOfTheLoadPageSelectionWindowAndLowerTablesShowsItsFocus();
+  void theTimeSourceStaysATabStopThroughLoadsAndKindSwitches();
+  void aRadioChosenByTheArrowKeysStaysInView();
 };
 
 void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
@@ -1071,6 +1075,31 @@ void chooseThroughTheWindow(Program& p, MainWindow& w, int sector, std::vector<i
   p.inSelectionWindow = nullptr;
 }
 
+// The selection window opened for `sector` by its "..." on "Параметры" and shut without a
+// choice: by "Закрыть" after a tick, or by Escape with nothing ticked; then the upper
+// chart page again.
+enum class Shut { CloseButton, Escape };
+void openAndShutTheWindowFor(Program& p, MainWindow& w, int sector, Shut how) {
+  int shown = 0;
+  p.inSelectionWindow = [how, &shown](QDialog& d) {
+    ++shown;
+    auto* list = child<QAbstractItemView>(&d, "ChEbu");
+    if (how == Shut::CloseButton) {
+      clickRow(list, 9);
+      child<QPushButton>(&d, "ButEbuNo")->click();
+    } else {
+      QTest::keyClick(list, Qt::Key_Escape);
+    }
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+  };
+  w.pageAll()->setCurrentIndex(1);
+  QApplication::processEvents();
+  child<QToolButton>(&w, QString("ButScroll1_%1").arg(sector))->click();
+  QCOMPARE(shown, 1);
+  w.pageAll()->setCurrentIndex(2);
+  QApplication::processEvents();
+}
+
 // The Tab stops from `start` on, in order, until the focus leaves `scope` or comes back
 // to `start`: each by its name, a page control's tabs by the page control's name. A stop
 // that looks the same as with the focus back on `start` shows no focus and is marked so;
@@ -1906,6 +1935,10 @@ void EndToEndTest::theUsersChartHeightStaysUnlessItsRowIsLaidOutAnew() {
          w.pageAll()->setCurrentIndex(2);
        },
        true},
+      {"the window for a sector of the row shut with Закрыть", true,
+       [](Program& p, MainWindow& w) { openAndShutTheWindowFor(p, w, 2, Shut::CloseButton); }, true},
+      {"the window for a sector of the row shut with Escape", true,
+       [](Program& p, MainWindow& w) { openAndShutTheWindowFor(p, w, 2, Shut::Escape); }, true},
       {"window resized while another page shows", true,
        [](Program&, MainWindow& w) {
          w.pageAll()->setCurrentIndex(1);
@@ -2060,9 +2093,10 @@ void EndToEndTest::everyTabStopOfTheLoadPageSelectionWindowAndLowerTablesShowsIt
   };
 
   const QStringList loadPage = pageStops(0);
-  QVERIFY2(loadPage == (QStringList{"PageStrana", "PageModelRus", "PageBlokVaz", "RVazEbu_No", "RLogDiag",
-                                    "ELogTime1", "ButLogTime1", "ButHelpRBTimeLog", "ButHelpRBTimeAvi",
-                                    "EOtv1", "EOtv2", "ButAllOtv", "CBoxBug", "BZagrLogTime1", "BSaveCsv"}),
+  QVERIFY2(loadPage ==
+               (QStringList{"PageStrana", "PageModelRus", "PageBlokVaz", "RVazEbu_No", "RLogDiag",
+                            "ELogTime1", "ButLogTime1", "RBTimeLog", "ButHelpRBTimeLog", "ButHelpRBTimeAvi",
+                            "EOtv1", "EOtv2", "ButAllOtv", "CBoxBug", "BZagrLogTime1", "BSaveCsv"}),
            qPrintable(loadPage.join(", ")));
 
   for (bool ticked : {false, true}) {
@@ -2108,6 +2142,102 @@ void EndToEndTest::everyTabStopOfTheLoadPageSelectionWindowAndLowerTablesShowsIt
                qPrintable(stops[i - 1] + " > " + stops[i]));
     }
   }
+}
+
+// Tab and Shift+Tab between the log field and the first frame field pass the time
+// source as on a fresh start: "...", the checked time radio (one stop for the pair),
+// its "?", the other "?", "загружать кадры с". So they do after the sample is loaded, after
+// a click on "Лог с разделителями…" whose file dialog is given up and a click back on the
+// diagnostic log, and after the load that follows; no click on a time radio needed.
+void EndToEndTest::theTimeSourceStaysATabStopThroughLoadsAndKindSwitches() {
+  const auto clickOn = [](MainWindow& w, const char* name) {
+    auto* radio = child<QRadioButton>(&w, name);
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+  };
+  const auto kindSwitchedAndBack = [clickOn](Program& p, MainWindow& w) {
+    const QString log = std::exchange(p.logFile, QString());  // the file dialog given up
+    clickOn(w, "RCsv");
+    clickOn(w, "RLogDiag");
+    p.logFile = log;
+  };
+  struct Road {
+    const char* name;
+    std::function<void(Program&, MainWindow&)> go;
+  };
+  const Road roads[] = {
+      {"fresh start", [](Program&, MainWindow&) {}},
+      {"sample loaded", [](Program& p, MainWindow&) { p.loadSample(); }},
+      {"kind switched to CSV and back", kindSwitchedAndBack},
+      {"loaded, kind switched and back, loaded again",
+       [kindSwitchedAndBack](Program& p, MainWindow& w) {
+         p.loadSample();
+         kindSwitchedAndBack(p, w);
+         p.loadSample();
+       }},
+  };
+  for (const Road& road : roads) {
+    Program p;
+    MainWindow& w = p.start();
+    road.go(p, w);
+    QVERIFY2(p.errors.isEmpty(), qPrintable(QString(road.name) + ": " + p.errors.join("|")));
+    w.pageAll()->setCurrentIndex(0);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const auto walk = [](QWidget* from, Qt::Key key) {
+      QStringList names;
+      from->setFocus(key == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        names << QApplication::focusWidget()->objectName();
+      }
+      return names;
+    };
+    const QStringList forth = walk(child<QWidget>(&w, "ELogTime1"), Qt::Key_Tab);
+    QVERIFY2(
+        forth == (QStringList{"ButLogTime1", "RBTimeLog", "ButHelpRBTimeLog", "ButHelpRBTimeAvi", "EOtv1"}),
+        qPrintable(QString(road.name) + ": " + forth.join(" > ")));
+    const QStringList back = walk(child<QWidget>(&w, "EOtv1"), Qt::Key_Backtab);
+    QVERIFY2(back == (QStringList{"ButHelpRBTimeAvi", "ButHelpRBTimeLog", "RBTimeLog", "ButLogTime1",
+                                  "ELogTime1"}),
+             qPrintable(QString(road.name) + ": " + back.join(" < ")));
+  }
+}
+
+// In a 600 × 570 window the arrow keys run down the radios of "ВАЗ, ЭБУ" from the checked
+// "Bosch ME17.9.7 (ВАЗ)", each file dialog given up: every radio they reach is focused,
+// checked and inside the boxes around it, which scroll along.
+void EndToEndTest::aRadioChosenByTheArrowKeysStaysInView() {
+  Program p;
+  p.logFile.clear();
+  MainWindow& w = p.start();
+  w.resize(600, 570);
+  w.pageAll()->setCurrentIndex(0);
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  auto* start = child<QRadioButton>(&w, "RVazEbu_me1797v");
+  start->click();
+  QApplication::processEvents();
+  start->setFocus(Qt::TabFocusReason);
+  QVERIFY(start->hasFocus());
+  QList<QScrollArea*> boxes;
+  for (QWidget* a = start->parentWidget(); a; a = a->parentWidget())
+    if (auto* box = qobject_cast<QScrollArea*>(a)) boxes << box;
+  QCOMPARE(boxes.size(), 2);  // the unit page's box inside the chooser's box
+  bool scrolled = false;
+  for (int step = 1; step <= 7; ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QApplication::processEvents();
+    auto* radio = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+    QVERIFY2(radio && radio != start && radio->isChecked(), qPrintable(QString("step %1").arg(step)));
+    for (QScrollArea* box : boxes) {
+      const QRect at(radio->mapTo(box->viewport(), QPoint(0, 0)), radio->size());
+      QVERIFY2(box->viewport()->rect().contains(at),
+               qPrintable(
+                   QString("step %1: %2 outside %3").arg(step).arg(radio->objectName(), box->objectName())));
+      scrolled = scrolled || box->verticalScrollBar()->value() > 0;
+    }
+  }
+  QVERIFY2(scrolled, "the radios reached must run past the first view of a box");
 }
 
 QTEST_MAIN(EndToEndTest)

@@ -709,8 +709,9 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&w));
     r.find<QSlider>("TrackPar06")->setFocus();
     QVERIFY(r.find<QSlider>("TrackPar06")->hasFocus());
+    const int shown = bar->value();  // where the box brought the focused bar into view
     wheel(box->viewport(), -120);
-    QCOMPARE(bar->value(), 2 * bar->singleStep());
+    QCOMPARE(bar->value(), shown);
   }
 
   // The frame and time labels stand one over the other and end above the raw line,

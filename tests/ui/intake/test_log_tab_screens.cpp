@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@ class TestLogTabScreens : public QObject {
   Q_OBJECT
  private slots:
   void chooseLoadAndStep();
+  void tabStopsAfterAKindSwitch();
 
  private:
   void shot(QWidget& w, const QString& name) {
@@ -86,6 +88,46 @@ void TestLogTabScreens::chooseLoadAndStep() {
   }
   w.findChild<QWidget*>("RStrLogChar")->setProperty("checked", true);
   shot(w, "05_raw_as_characters");
+}
+
+// The sample loaded, the log kind switched to CSV (its file dialog given up) and back by
+// clicks: a picture of the log panel at each Tab stop from the log field to the first
+// frame field, named after the stop.
+void TestLogTabScreens::tabStopsAfterAKindSwitch() {
+  QTemporaryDir settings;
+  QString file = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
+  StartUpOptions options;
+  options.settingsPath = settings.filePath("Korvanta.ini").toStdString();
+  options.dialogs.beep = [] {};
+  options.dialogs.error = options.dialogs.warn = [](QWidget*, const QString&) {};
+  options.dialogs.openFile = [&](QWidget*, const QString&, const QString&, const QString&, int) {
+    return file;
+  };
+  options.dialogs.help = [](const QString&, const QString&) {};
+  options.dialogs.ask = [](QWidget*, const QString&) { return true; };
+  MainWindow w(options);
+  w.resize(1366, 768);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  LoadCommand* cmd = w.loadCommand();
+  cmd->chooserPage()->choose(*profiles::FindProfileRadio("RVazEbu_me1797v"));
+  cmd->panel()->load->click();
+  QVERIFY(w.session().hasFrames());
+  w.pageAll()->setCurrentIndex(0);
+  file.clear();
+  for (QWidget* radio :
+       {static_cast<QWidget*>(cmd->panel()->csvKind), static_cast<QWidget*>(cmd->panel()->logKind)})
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+  QWidget* panel = cmd->panel();
+  cmd->panel()->logPath->setFocus(Qt::TabFocusReason);
+  for (int stop = 1; stop <= 5; ++stop) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    shot(
+        *panel,
+        QString("load_tab_after_kind_switch_%1_%2").arg(stop).arg(QApplication::focusWidget()->objectName()));
+  }
 }
 
 QTEST_MAIN(TestLogTabScreens)

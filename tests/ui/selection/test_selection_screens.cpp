@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -28,6 +30,7 @@ class TestSelectionScreens : public QObject {
   Q_OBJECT
  private slots:
   void tabWithTicksOrderAndSets();
+  void pointerOverEachPart();
 
  private:
   void shot(QWidget& w, const QString& name) {
@@ -80,6 +83,47 @@ void TestSelectionScreens::tabWithTicksOrderAndSets() {
     if (!c->isVisible() || c->objectName().isEmpty()) continue;
     const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
     QVERIFY2(w.rect().contains(r), qPrintable(c->objectName()));
+  }
+}
+
+// The pointer over each part of a tab in turn, no click: each picture marks the pointer
+// with a red cross and is named after the part and the control that took the focus.
+void TestSelectionScreens::pointerOverEachPart() {
+  LogSession session;
+  Dialogs dialogs;
+  dialogs.beep = [] {};
+  SelectionWindow w(&session, nullptr, nullptr, dialogs);
+  QVERIFY(testing::loadSample(session));
+  w.placeOver(QRect(0, 0, 1230, 850));
+  w.prepareFor(1, 0, 0);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  for (int item : {0, 1, 4}) w.page(0)->toggleItem(item);
+  int n = 3;
+  for (const char* part :
+       {"ChEbu", "BEbu_2", "TrListEbu", "LKolChEbu", "ScrollNabEbu", "PButListEbu", "ImgEbu"}) {
+    QWidget* over = w.findChild<QWidget*>(part);
+    QVERIFY2(over, part);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(over)) over = area->viewport();
+    const QPoint at = over->rect().center();
+    QTest::mouseMove(over, QPoint(1, 1));
+    QTest::mouseMove(over, at);
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    QPixmap pix = w.grab();
+    QPainter p(&pix);
+    p.setPen(QPen(Qt::red, 2));
+    const QPoint c = over->mapTo(&w, at);
+    p.drawLine(c - QPoint(10, 0), c + QPoint(10, 0));
+    p.drawLine(c - QPoint(0, 10), c + QPoint(0, 10));
+    p.end();
+    const QString dir = qEnvironmentVariable("KORVANTA_SCREENSHOT_DIR");
+    const QString name = QString("selection_%1_pointer_over_%2_focus_%3")
+                             .arg(n++, 2, 10, QChar('0'))
+                             .arg(part, focus ? focus->objectName() : QString("none"));
+    if (!dir.isEmpty()) QVERIFY(pix.save(QDir(dir).filePath(name + ".png")));
   }
 }
 

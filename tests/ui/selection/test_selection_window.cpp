@@ -10,11 +10,14 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <fstream>
@@ -181,6 +184,7 @@ class TestSelectionWindow : public QObject {
   void checkListRowsAre18High();
   void openingShowsTheCurrentRowOnTheLastChosen();
   void sectorChooserPointsAtSectors();
+  void theFocusFollowsThePointer();
 };
 
 void TestSelectionWindow::tickOrderSaveAndRestart() {
@@ -713,6 +717,60 @@ void TestSelectionWindow::sectorChooserPointsAtSectors() {
   c.open(SectorChooser::Mode::Send);
   QCOMPARE(send.count(), 1);
   QCOMPARE(send.first().first().toInt(), 4);
+}
+
+// The pointer moved over a part of a tab, no click, gives the focus to that part's control:
+// over the check list the list, over the set box and its buttons the set box, over the
+// button bar, the count, the up/down column, the order list and the sector panel the
+// sector panel. A wheel step over a set button scrolls the set box by two single steps.
+void TestSelectionWindow::theFocusFollowsThePointer() {
+  Answers answers;
+  LogSession session;
+  SelectionWindow w(&session, nullptr, nullptr, answers.dialogs());
+  QVERIFY(showOverTheSample(w, session, 1, 0));
+  w.resize(993, 380);  // the set box shorter than its buttons
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  for (int row : {0, 1}) clickRow(child<QAbstractItemView>(&w, "ChEbu"), row);
+  const struct {
+    const char* over;
+    const char* focus;
+  } moves[] = {
+      {"ChEbu", "ChEbu"},           {"BEbu_2", "ScrollNabEbu"},
+      {"TrListEbu", "PanImgEbu"},   {"ScrollNabEbu", "ScrollNabEbu"},
+      {"LKolChEbu", "PanImgEbu"},   {"ChEbu", "ChEbu"},
+      {"PButListEbu", "PanImgEbu"}, {"BEbu_1", "ScrollNabEbu"},
+      {"PanelEbuBut", "PanImgEbu"}, {"ChEbu", "ChEbu"},
+      {"ImgEbu", "PanImgEbu"},
+  };
+  for (const auto& m : moves) {
+    QWidget* over = child<QWidget>(&w, m.over);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(over)) over = area->viewport();
+    // Into a corner of the part first, then to its middle: the pointer moves there.
+    QTest::mouseMove(over, QPoint(2, 2));
+    QTest::mouseMove(over, over->rect().center());
+    QWidget* f = QApplication::focusWidget();
+    QVERIFY2(f && f->objectName() == m.focus,
+             qPrintable(QString("over %1: %2").arg(m.over, f ? f->objectName() : QString("nothing"))));
+  }
+
+  auto* box = child<QScrollArea>(&w, "ScrollNabEbu");
+  QScrollBar* bar = box->verticalScrollBar();
+  QVERIFY2(bar->maximum() >= 4 * bar->singleStep(), "the set buttons must run past the box");
+  bar->setValue(0);
+  QWidget* button = child<QWidget>(&w, "BEbu_1");
+  const auto wheel = [button](int dy) {
+    const QPointF at(5, 5);
+    QWheelEvent e(at, button->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(button, &e);
+  };
+  wheel(-120);
+  QCOMPARE(bar->value(), 2 * bar->singleStep());
+  wheel(-120);
+  QCOMPARE(bar->value(), 4 * bar->singleStep());
+  wheel(120);
+  QCOMPARE(bar->value(), 2 * bar->singleStep());
 }
 
 QTEST_MAIN(TestSelectionWindow)

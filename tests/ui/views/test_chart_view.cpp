@@ -14,6 +14,7 @@
 #include "ui/views/chart_view.h"
 
 using korvanta::ui::AxisSide;
+using korvanta::ui::ChartAxis;
 using korvanta::ui::ChartView;
 using korvanta::ui::SeriesSource;
 
@@ -351,6 +352,52 @@ class ChartViewTest : public QObject {
       for (int y = 0; y < 8; ++y) top = top || text(x, y);
     QVERIFY(rightEnd);
     QCOMPARE(top, leftLabels);
+  }
+
+  // Each label reads the value of its line, as the number would be written: the middle
+  // line of -1..1 reads 0, not a sum of steps such as -5.55112e-17, and both ends of a
+  // range that lies on ticks are labelled alike. A left axis 294 pixels high puts its
+  // ticks about 25 pixels apart, a bottom axis 600 pixels wide about 50.
+  void everyLabelReadsTheValueOfItsLine_data() {
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<double>("lo");
+    QTest::addColumn<double>("hi");
+    QTest::addColumn<QList<double>>("lines");
+    QList<double> tenths;
+    for (int k = -10; k <= 10; k += 2) tenths << k / 10.0;
+    QTest::newRow("-1..1, left") << true << -1.0 << 1.0 << tenths;
+    QTest::newRow("-1..1, bottom") << false << -1.0 << 1.0 << tenths;
+    QTest::newRow("0..1") << true << 0.0 << 1.0
+                          << QList<double>{0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1};
+    QTest::newRow("-0.3..0.3") << true << -0.3 << 0.3 << QList<double>{-0.3, -0.2, -0.1, 0, 0.1, 0.2, 0.3};
+    QTest::newRow("-0.7..0.7") << true << -0.7 << 0.7 << QList<double>{-0.6, -0.4, -0.2, 0, 0.2, 0.4, 0.6};
+    QTest::newRow("-3e6..1e6") << true << -3e6 << 1e6
+                               << QList<double>{-3e6, -2.5e6, -2e6, -1.5e6, -1e6, -5e5, 0, 5e5, 1e6};
+    QTest::newRow("1e6..3e6") << true << 1e6 << 3e6 << QList<double>{1e6,   1.2e6, 1.4e6, 1.6e6, 1.8e6, 2e6,
+                                                                     2.2e6, 2.4e6, 2.6e6, 2.8e6, 3e6};
+    QTest::newRow("-3e-5..3e-5") << true << -3e-5 << 3e-5
+                                 << QList<double>{-3e-5, -2e-5, -1e-5, 0, 1e-5, 2e-5, 3e-5};
+    QTest::newRow("-0.0007..0.0007") << true << -0.0007 << 0.0007
+                                     << QList<double>{-0.0006, -0.0004, -0.0002, 0, 0.0002, 0.0004, 0.0006};
+  }
+  void everyLabelReadsTheValueOfItsLine() {
+    QFETCH(bool, left);
+    QFETCH(double, lo);
+    QFETCH(double, hi);
+    QFETCH(QList<double>, lines);
+    ChartView v;
+    v.resize(left ? QSize(300, 300) : QSize(600, 100));
+    ChartAxis& axis = left ? v.leftAxis() : v.bottomAxis();
+    axis.setAutomatic(false);
+    axis.setMinMax(lo, hi);
+    axis.setLabelsVisible(true);
+    if (left) v.leftAxis().setLabelsSize(28);
+    QCOMPARE(left ? v.valueRect().height() : v.plotRect().width(), left ? 294 : 600);
+    QStringList shown, expected;
+    for (const ChartView::AxisLabel& a : v.axisLabels(left ? AxisSide::Left : AxisSide::Bottom))
+      shown << a.text;
+    for (double line : lines) expected << QLocale().toString(line, 'g', left ? 6 : 8);
+    QCOMPARE(shown, expected);
   }
 
   // A new font, the chart's own or the application's, measures and draws the left
