@@ -78,7 +78,8 @@ SetWrite writeUserSet(app::IniFile* file, std::string_view profileCode, int tab,
   // Name and numbers in one replace of the file: a kill never pairs a new name with old numbers.
   const std::vector<std::pair<std::string, std::string>> keys{
       {nameKey(tab, slot), std::string(n)}, {numbersKey(tab, slot), std::string(trim1251(numbers))}};
-  return file->writeStrings(section, keys) ? SetWrite::Written : SetWrite::Failed;
+  if (file->writeStrings(section, keys)) return SetWrite::Written;
+  return file->lastRefusal() == app::IniWriteRefusal::Busy ? SetWrite::Kept : SetWrite::Failed;
 }
 
 }  // namespace korvanta::selection

@@ -62,6 +62,7 @@ enum class SetWrite {
   Written,
   Skipped,  // a blank name, or no profile: nothing to write
   Failed,   // no settings file, or it could not be written
+  Kept,     // the file is held by another program: written once it is free, at the latest at the close
 };
 // Writes one set into the profile's section at once, its name and numbers in one
 // replace of the file; no other key or section of the file changes.

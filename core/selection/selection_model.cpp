@@ -85,6 +85,7 @@ SaveResult SelectionModel::saveSet(int t, int slot, std::string_view name, const
   r.stored = true;
   r.write = writeUserSet(file_, profileCode_, t, slot, set.numberText(), set.name);
   if (r.write == SetWrite::Failed) r.message = setNotWrittenMessage();
+  if (r.write == SetWrite::Kept) r.message = setNotWrittenYetMessage();
   return r;
 }
 

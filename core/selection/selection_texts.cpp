@@ -81,6 +81,14 @@ const std::string& setNotWrittenMessage() {
   return m;
 }
 
+const std::string& setNotWrittenYetMessage() {
+  static const std::string m =
+      cp("Набор параметров пока не удалось записать в файл настроек: файл настроек занят "
+         "другой программой или другим пользователем.\r\n"
+         "Он будет записан, когда файл освободится, но не позже закрытия программы.");
+  return m;
+}
+
 const std::string& sectorName(int sector) {
   static const std::array<std::string, kSectorCount> names = {
       cp("Верхний ряд, колонка 1"),  cp("Верхний ряд, колонка 2"), cp("Верхний ряд, колонка 3"),

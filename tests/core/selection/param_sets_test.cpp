@@ -7,6 +7,7 @@
 #include "core/app/ini_file.h"
 #include "core/selection/selection_model.h"
 #include "selection_fixture.h"
+#include "tests/core/support/lock_holder.h"
 #include "tests/core/support/temp_folder.h"
 
 using namespace korvanta;
@@ -186,6 +187,27 @@ TEST_F(ParamSetsTest, WriteFailureIsReportedAndTheSetStaysForTheRun) {
   noFile.applyProfile(lists(), kB797);
   EXPECT_EQ(noFile.saveSet(0, 1, "x", {}).write, SetWrite::Failed);
   EXPECT_EQ(noFile.saveSet(0, 1, "   ", {}).write, SetWrite::Skipped);
+}
+
+// A set saved while another program holds the settings folder's lock is kept, said so
+// in words that name the cause, and written once the lock is free.
+TEST_F(ParamSetsTest, ASetSavedUnderAHeldLockIsKeptAndWrittenLater) {
+  writeFile(path_, "[Params]\r\nParam02=1\r\n");
+  app::IniFile file(path_);
+  SelectionModel m(&file);
+  m.applyProfile(lists(), kB797);
+  m.tab(0).toggle(2);
+  {
+    LockHolder holder(dir_);
+    const SaveResult r = m.saveSet(0, 1, "kept", m.tab(0).order());
+    EXPECT_TRUE(r.stored);
+    EXPECT_EQ(r.write, SetWrite::Kept);
+    EXPECT_EQ(r.message, setNotWrittenYetMessage());
+    EXPECT_EQ(m.tab(0).button(1).caption, "kept");
+    EXPECT_EQ(readFile(path_), "[Params]\r\nParam02=1\r\n");
+  }
+  EXPECT_TRUE(file.writePending());
+  EXPECT_EQ(readFile(path_), "[Params]\r\nParam02=1\r\n[230b797]\r\nN01=kept\r\nB01=" + number(2) + "\r\n");
 }
 
 // A save killed at its second replace of the file (if it had one) must not leave the
