@@ -10,9 +10,20 @@
 #include <cerrno>
 #include <filesystem>
 
+// Whether somebody holds the exclusive lock of `locked` now: this process cannot take it.
+inline bool LockHeldByAnother(const std::filesystem::path& locked) {
+  const int fd = ::open(locked.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return taken;
+}
+
 class LockHolder {
  public:
-  explicit LockHolder(const std::filesystem::path& locked) : locked_(locked) {
+  // With `asUser`, the holder becomes that user (and group) before it takes the lock:
+  // root's tests act as another user so.
+  explicit LockHolder(const std::filesystem::path& locked, int asUser = -1) : locked_(locked) {
     int ready[2];
     int release[2];
     if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
@@ -20,6 +31,9 @@ class LockHolder {
     if (child_ == 0) {
       ::close(ready[0]);
       ::close(release[1]);
+      if (asUser >= 0 &&
+          (::setgid(static_cast<gid_t>(asUser)) != 0 || ::setuid(static_cast<uid_t>(asUser)) != 0))
+        ::_exit(1);
       const int fd = ::open(locked_.c_str(), O_RDONLY | O_CLOEXEC);
       if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
       char one = 1;
@@ -50,13 +64,7 @@ class LockHolder {
   }
 
   // Whether somebody holds the lock now: this process cannot take it.
-  bool held() const {
-    const int fd = ::open(locked_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return taken;
-  }
+  bool held() const { return LockHeldByAnother(locked_); }
 
  private:
   std::filesystem::path locked_;

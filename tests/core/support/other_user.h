@@ -21,9 +21,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <system_error>
+
+#include "tests/core/support/lock_holder.h"
 
 // Whether this run has a second user to act as.
 inline bool HasSecondUser() { return ::geteuid() == 0 || std::getenv("KORVANTA_FOREIGN_LINKS") != nullptr; }
@@ -114,52 +117,15 @@ class ForeignLockHolder {
     ::chmod(folder_.c_str(), 0755);
     ::chmod((folder_ / "Korvanta.ini").c_str(), 0644);
     locked_ = onFile ? folder_ / "Korvanta.ini" : folder_;
-    int ready[2];
-    int release[2];
-    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
-    child_ = ::fork();
-    if (child_ == 0) {
-      ::close(ready[0]);
-      ::close(release[1]);
-      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
-      const int fd = ::open(locked_.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
-      char one = 1;
-      if (::write(ready[1], &one, 1) != 1) ::_exit(1);
-      // Holds the lock until the test lets it go (closes its end) or ends.
-      while (::read(release[0], &one, 1) < 0 && errno == EINTR) {
-      }
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(release[0]);
-    release_ = release[1];
-    char one = 0;
-    while (::read(ready[0], &one, 1) < 0 && errno == EINTR) {
-    }
-    ::close(ready[0]);
-  }
-  ForeignLockHolder(const ForeignLockHolder&) = delete;
-  ForeignLockHolder& operator=(const ForeignLockHolder&) = delete;
-  ~ForeignLockHolder() {
-    if (release_ >= 0) ::close(release_);
-    if (child_ > 0) ::waitpid(child_, nullptr, 0);
+    holder_ = std::make_unique<LockHolder>(locked_, 65534);
   }
 
   const std::filesystem::path& folder() const { return folder_; }
   // Whether somebody holds the lock now: this process cannot take it.
-  bool held() const {
-    if (folder_.empty()) return false;
-    const int fd = ::open(locked_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return taken;
-  }
+  bool held() const { return !folder_.empty() && LockHeldByAnother(locked_); }
 
  private:
   std::filesystem::path folder_;
   std::filesystem::path locked_;
-  pid_t child_ = -1;
-  int release_ = -1;
+  std::unique_ptr<LockHolder> holder_;  // the other user's process, when this run is root's
 };

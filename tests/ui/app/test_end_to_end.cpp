@@ -170,20 +170,26 @@ void drawNineOnTheMultiChart(MainWindow& w) {
 }
 
 // From "Мульти - график", a right click on the chart sends it through the sector chooser
-// to sector 2; the window then shows "Графики (верх)".
-void sendTheMultiChartToSectorTwo(Program& p, MainWindow& w) {
+// to the middle column of a row, sector 2 or 5; the window then shows that row's page,
+// "Графики (верх)" or "Графики (низ)".
+void sendTheMultiChartToSector(Program& p, MainWindow& w, int sector) {
   w.pageAll()->setCurrentIndex(4);
   QApplication::processEvents();
-  p.inSelectionWindow = [](QDialog& d) {
+  p.inSelectionWindow = [sector](QDialog& d) {
+    QCOMPARE(d.objectName(), QString("FVibNab"));
     auto* chooser = static_cast<SectorChooser*>(&d);
-    chooser->pointerAt(d.width() / 2, d.height() / 4);
-    QCOMPARE(chooser->hoverSector(), 2);
+    chooser->pointerAt(d.width() / 2, sector == 2 ? d.height() / 4 : d.height() * 3 / 4);
+    QCOMPARE(chooser->hoverSector(), sector);
     chooser->changeClicked();
   };
+  const int runs = p.dialogRuns;
   auto* chart = child<QWidget>(&w, "Crt2");
   QTest::mouseClick(chart, Qt::RightButton, {}, chart->rect().center());
-  QCOMPARE(w.pageAll()->currentIndex(), 2);
+  QCOMPARE(p.dialogRuns, runs + 1);
+  QCOMPARE(w.pageAll()->currentIndex(), sector == 2 ? 2 : 3);
 }
+
+void sendTheMultiChartToSectorTwo(Program& p, MainWindow& w) { sendTheMultiChartToSector(p, w, 2); }
 
 }  // namespace
 
@@ -567,20 +573,8 @@ void EndToEndTest::multiChartGoesToAColumnThroughTheSectorChooser() {
   std::vector<bool> ticks(items.size(), false);
   for (int i : {0, 1, 2}) ticks[static_cast<std::size_t>(i)] = true;
   w.sectors().apply(7, 0, 0, ticks, {2, 0, 1});
-  w.pageAll()->setCurrentIndex(4);
-  QApplication::processEvents();
-  p.inSelectionWindow = [&](QDialog& d) {
-    QCOMPARE(d.objectName(), QString("FVibNab"));
-    auto* chooser = static_cast<SectorChooser*>(&d);
-    chooser->pointerAt(d.width() / 2, d.height() * 3 / 4);
-    QCOMPARE(chooser->hoverSector(), 5);
-    chooser->changeClicked();
-  };
-  auto* chart = child<QWidget>(&w, "Crt2");
-  QTest::mouseClick(chart, Qt::RightButton, {}, chart->rect().center());
-  QCOMPARE(p.dialogRuns, 1);
+  sendTheMultiChartToSector(p, w, 5);
   QCOMPARE(w.sectors().sector(5).order, (std::vector<int>{2, 0, 1}));
-  QCOMPARE(w.pageAll()->currentIndex(), 3);
   QCOMPARE(w.chartRow(1)->column(1)->usedSlots(), 3);
 }
 
@@ -602,17 +596,7 @@ void EndToEndTest::anEmptyMultiChartSentToAColumnEmptiesIt() {
       w.sectors().clear(7);
     }
     QVERIFY(w.sectors().sector(7).empty());
-    w.pageAll()->setCurrentIndex(4);
-    QApplication::processEvents();
-    p.inSelectionWindow = [&](QDialog& d) {
-      auto* chooser = static_cast<SectorChooser*>(&d);
-      chooser->pointerAt(d.width() / 2, d.height() * 3 / 4);
-      QCOMPARE(chooser->hoverSector(), 5);
-      chooser->changeClicked();
-    };
-    auto* chart = child<QWidget>(&w, "Crt2");
-    QTest::mouseClick(chart, Qt::RightButton, {}, chart->rect().center());
-    QCOMPARE(p.dialogRuns, 1);
+    sendTheMultiChartToSector(p, w, 5);
     const selection::SectorSelection& column = w.sectors().sector(5);
     QVERIFY(column.parameters.empty());
     QVERIFY(column.order.empty());
