@@ -472,9 +472,9 @@ bool IniFile::modify(Change change) {
   return writeKept(lockFoundHeld_ ? std::chrono::milliseconds(0) : kIniLockWait, true);
 }
 
-bool IniFile::writePending() {
+bool IniFile::writePending(std::chrono::milliseconds lockWait) {
   if (pending_.empty()) return true;
-  return writeKept(kIniLockWait, false);
+  return writeKept(lockWait, false);
 }
 
 bool IniFile::writeKept(std::chrono::milliseconds lockWait, bool tell) {

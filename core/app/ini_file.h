@@ -161,10 +161,13 @@ class IniFile {
 
   // Whether changes that could not be written are kept, waiting for a write's turn.
   bool hasPendingChanges() const { return !pending_.empty(); }
+  // Whether the last look at the lock found another process holding it: the writes
+  // that follow do not wait for it until one finds it free.
+  bool lockFoundHeld() const { return lockFoundHeld_; }
   // Writes the kept changes into the file as it stands, waiting for the lock at most
-  // kIniLockWait whatever the writes before found (the last chance, at the close). True
+  // `lockWait` whatever the writes before found (the last chance, at the close). True
   // when nothing is left kept; the refusal handler is not called.
-  bool writePending();
+  bool writePending(std::chrono::milliseconds lockWait = kIniLockWait);
 
   struct Line {
     std::string text;  // without its line end

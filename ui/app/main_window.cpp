@@ -498,8 +498,9 @@ void MainWindow::storeWindowGeometry() {
   stored(SettingId::WindowWidth, frameGeometry().width());
 }
 
-void MainWindow::writeKeptSettings() {
-  if (!settingsFile_ || settingsFile_->writePending()) return;
+void MainWindow::writeKeptSettings(bool lockWaitedFor) {
+  if (!settingsFile_) return;
+  if (settingsFile_->writePending(lockWaitedFor ? std::chrono::milliseconds(0) : app::kIniLockWait)) return;
   // Other refusals were told as lasting until the close; a held file was told to be
   // written later, which has not come.
   if (settingsFile_->lastRefusal() != app::IniWriteRefusal::Busy) return;
@@ -508,7 +509,11 @@ void MainWindow::writeKeptSettings() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
+  // The close is one action: when its own writes already waited for a lock another
+  // program holds, the last try at the kept changes only looks whether it is free.
+  const bool heldBefore = settingsFile_ && settingsFile_->lockFoundHeld();
   storeWindowGeometry();
+  const bool lockWaitedFor = !heldBefore && settingsFile_ && settingsFile_->lockFoundHeld();
   if (binding_->flag(SettingId::ConfirmExit)) {
     const QString text = utf8("Действительно закончить работу с программой?");
     if (options_.dialogs.ask && !options_.dialogs.ask(this, text)) {
@@ -516,7 +521,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
       return;
     }
   }
-  writeKeptSettings();
+  writeKeptSettings(lockWaitedFor);
   e->accept();
 }
 

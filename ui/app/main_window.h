@@ -134,9 +134,10 @@ class MainWindow : public QMainWindow {
   void warnUser(const QString& text);
   // Warns now, or once the load that runs is over: no message opens inside a load.
   void warnUserOutsideLoads(const QString& text);
-  // At the close: writes the settings changes not written yet, and says so when the file
-  // is still held by another program.
-  void writeKeptSettings();
+  // At the close: writes the settings changes not written yet (without waiting for the
+  // lock when the close has waited for it already), and says so when the file is still
+  // held by another program.
+  void writeKeptSettings(bool lockWaitedFor);
 
   StartUpOptions options_;
   std::unique_ptr<app::IniFile> settingsFile_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "core/app/ini_file.h"
 #include "core/selection/selection_model.h"
@@ -169,45 +170,49 @@ TEST_F(ParamSetsTest, DamagedKeysLoadWhatIsSound) {
     for (int slot = 1; slot <= 9; ++slot) EXPECT_FALSE(m.tab(tab).savedSet(slot).named()) << tab << slot;
 }
 
+// A set the settings file does not take stays on its button for the run, and the
+// message says why: a replace that failed keeps it until the close; a lock another
+// program holds keeps it until the file is free, when the next write (here the close's)
+// writes it.
 TEST_F(ParamSetsTest, WriteFailureIsReportedAndTheSetStaysForTheRun) {
-  writeFile(path_, "[Params]\r\nParam02=1\r\n");
-  app::IniFile file(path_);
-  file.setBeforeReplaceHook([] { return false; });
-  SelectionModel m(&file);
-  m.applyProfile(lists(), kB797);
-  m.tab(0).toggle(2);
-  const SaveResult r = m.saveSet(0, 1, "kept", m.tab(0).order());
-  EXPECT_TRUE(r.stored);
-  EXPECT_EQ(r.write, SetWrite::Failed);
-  EXPECT_EQ(r.message, setNotWrittenMessage());
-  EXPECT_EQ(m.tab(0).button(1).caption, "kept");
-  EXPECT_EQ(readFile(path_), "[Params]\r\nParam02=1\r\n");
+  struct Case {
+    const char* what;
+    bool lockHeld;  // else the replace of the file fails
+    SetWrite write;
+    const std::string& message;
+  };
+  const Case cases[] = {
+      {"replace failed", false, SetWrite::Failed, setNotWrittenMessage()},
+      {"lock held", true, SetWrite::Kept, setNotWrittenYetMessage()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile(path_, "[Params]\r\nParam02=1\r\n");
+    app::IniFile file(path_);
+    if (!c.lockHeld) file.setBeforeReplaceHook([] { return false; });
+    SelectionModel m(&file);
+    m.applyProfile(lists(), kB797);
+    m.tab(0).toggle(2);
+    {
+      std::unique_ptr<LockHolder> holder = c.lockHeld ? std::make_unique<LockHolder>(dir_) : nullptr;
+      const SaveResult r = m.saveSet(0, 1, "kept", m.tab(0).order());
+      EXPECT_TRUE(r.stored);
+      EXPECT_EQ(r.write, c.write);
+      EXPECT_EQ(r.message, c.message);
+      EXPECT_EQ(m.tab(0).button(1).caption, "kept");
+      EXPECT_EQ(readFile(path_), "[Params]\r\nParam02=1\r\n");
+    }
+    if (c.lockHeld) {
+      EXPECT_TRUE(file.writePending());
+      EXPECT_EQ(readFile(path_),
+                "[Params]\r\nParam02=1\r\n[230b797]\r\nN01=kept\r\nB01=" + number(2) + "\r\n");
+    }
+  }
 
   SelectionModel noFile(nullptr);
   noFile.applyProfile(lists(), kB797);
   EXPECT_EQ(noFile.saveSet(0, 1, "x", {}).write, SetWrite::Failed);
   EXPECT_EQ(noFile.saveSet(0, 1, "   ", {}).write, SetWrite::Skipped);
-}
-
-// A set saved while another program holds the settings folder's lock is kept, said so
-// in words that name the cause, and written once the lock is free.
-TEST_F(ParamSetsTest, ASetSavedUnderAHeldLockIsKeptAndWrittenLater) {
-  writeFile(path_, "[Params]\r\nParam02=1\r\n");
-  app::IniFile file(path_);
-  SelectionModel m(&file);
-  m.applyProfile(lists(), kB797);
-  m.tab(0).toggle(2);
-  {
-    LockHolder holder(dir_);
-    const SaveResult r = m.saveSet(0, 1, "kept", m.tab(0).order());
-    EXPECT_TRUE(r.stored);
-    EXPECT_EQ(r.write, SetWrite::Kept);
-    EXPECT_EQ(r.message, setNotWrittenYetMessage());
-    EXPECT_EQ(m.tab(0).button(1).caption, "kept");
-    EXPECT_EQ(readFile(path_), "[Params]\r\nParam02=1\r\n");
-  }
-  EXPECT_TRUE(file.writePending());
-  EXPECT_EQ(readFile(path_), "[Params]\r\nParam02=1\r\n[230b797]\r\nN01=kept\r\nB01=" + number(2) + "\r\n");
 }
 
 // A save killed at its second replace of the file (if it had one) must not leave the

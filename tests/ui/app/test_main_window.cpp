@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -572,6 +573,25 @@ class MainWindowTest : public QObject {
     QCOMPARE(r.warnings.size(), 2);
     QVERIFY(r.warnings[1].startsWith(QString::fromUtf8("Изменения настроек не сохранены")));
     QCOMPARE(r.value("Param02"), QString("0"));
+  }
+
+  // Another program takes the lock just before the close, which writes the window's place:
+  // the close is one action and waits for the lock once, not once more for the kept
+  // changes; the user hears that they were not saved.
+  void aCloseWaitsForAHeldLockOnce() {
+    Run r;
+    r.writeIni("[Params]\r\nParam13=1\r\n");
+    r.startForSample();
+    const LockHolder other(r.dir.path().toStdString());
+    r.answer = true;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(r.window->close());
+    QVERIFY2(clock.elapsed() < korvanta::app::kIniLockWait.count() * 3 / 2,
+             qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(r.warnings.size(), 1);
+    QVERIFY(r.warnings[0].startsWith(QString::fromUtf8("Изменения настроек не сохранены")));
+    QCOMPARE(r.value("Param14"), QString("<missing>"));
   }
 
   // "Запоминать путь" unticked while another program held the file: the untick is in force
