@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/tables/axis_ticks.h"
 #include "core/tables/chart_readout.h"
 #include "ui/views/chart_picture.h"
 
@@ -15,33 +16,33 @@ namespace korvanta::ui {
 
 namespace {
 
-// A "nice" step (1, 2 or 5 × 10^k) that puts ticks about `targetPx` apart.
-double tickStep(double span, int pixels, int targetPx) {
-  if (!(span > 0) || pixels <= 0) return 0;
-  const double raw = span * targetPx / pixels;
-  const double mag = std::pow(10.0, std::floor(std::log10(raw)));
-  const double f = raw / mag;
-  const double nice = f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10;
-  return nice * mag;
-}
-
-// Every tick from lo to hi, each the value of its line: a whole number of steps, never a
-// sum of steps, whose rounding would label the line of 0 "-5,55112e-17". A limit within
-// a billionth of a step of a tick has that tick, at either end alike. (Adding 0 turns the
-// -0 of a ceil between -1 and 0 into 0.)
-template <typename F>
-void forEachTick(double lo, double hi, double step, F f) {
-  if (!(step > 0) || !(hi > lo)) return;
-  const double first = std::ceil(lo / step - 1e-9);
-  const double last = std::floor(hi / step + 1e-9);
-  for (double k = first; k <= last && k - first < 1000; ++k) f(k * step + 0.0);
-}
-
 // Pixels kept free above the highest and below the lowest value.
 int valueInset(int plotHeight) { return plotHeight > 16 ? 3 : 0; }
 
 // Texts of the left-axis labels.
 QString leftLabelText(const QLocale& locale, double v) { return locale.toString(v, 'g', 6); }
+
+// The ticks of the left axis over a value area `valueHeight` pixels high, labels or grid
+// rows about `spacing` pixels apart.
+std::vector<double> leftTicks(const ChartAxis& l, int valueHeight, int spacing) {
+  return tables::AxisTicksOf(l.minimum(), l.maximum(), valueHeight, spacing).values;
+}
+
+// The row of a left-axis tick in the value area `vr`.
+int leftTickRow(const ChartAxis& l, const QRect& vr, double v) {
+  return chartPixel(vr.bottom() - tables::AxisOffset(v, l.minimum(), l.maximum(), vr.height() - 1));
+}
+
+// The ticks of the bottom axis of a plot that wide: labels and grid columns about 50
+// pixels apart over the axis's tick width (the plot's width when it has none).
+std::vector<double> bottomTicks(const ChartAxis& b, int plotWidth) {
+  return tables::AxisTicksOf(b.minimum(), b.maximum(), b.tickWidth() > 0 ? b.tickWidth() : plotWidth, 50)
+      .values;
+}
+
+// The scale of a bottom-axis window of that many columns, as a series takes it (see
+// ChartSeries::Mapping): 0 for a window of one value.
+double bottomScale(double lo, double hi, int columns) { return hi > lo ? (columns - 1) / (hi - lo) : 0.0; }
 
 }  // namespace
 
@@ -104,10 +105,8 @@ int ChartView::leftLabelsWidthAt(int plotHeight) const {
     c.width = 0;
     const int valueHeight = plotHeight - 2 * valueInset(plotHeight);
     const QLocale locale;
-    const double step = tickStep(hi - lo, valueHeight, std::max(25, fm.height() + 4));
-    forEachTick(lo, hi, step, [&](double v) {
+    for (double v : leftTicks(l, valueHeight, std::max(25, fm.height() + 4)))
       c.width = std::max(c.width, fm.horizontalAdvance(leftLabelText(locale, v)));
-    });
     if (c.width > 0) c.width += 6;
   }
   return c.width;
@@ -138,18 +137,17 @@ template <typename F>
 void ChartView::forEachGridRow(const QRect& plot, F f) const {
   const ChartAxis& l = axis(AxisSide::Left);
   if (!l.gridVisible()) return;
-  const double lo = l.minimum(), hi = l.maximum();
   const int m = valueInset(plot.height());
   const QRect vr = plot.adjusted(0, m, 0, -m);
-  forEachTick(lo, hi, tickStep(hi - lo, vr.height(), 25),
-              [&](double v) { f(chartPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo))); });
+  for (double v : leftTicks(l, vr.height(), 25)) f(leftTickRow(l, vr, v));
 }
 
 // The columns of the vertical grid: one at every tick of the bottom axis, placed as the
 // points of a kept series are, so that they move with them.
 double ChartView::bottomTickStep() const {
   const ChartAxis& b = axis(AxisSide::Bottom);
-  return tickStep(b.maximum() - b.minimum(), b.tickWidth() > 0 ? b.tickWidth() : plotRect().width(), 50);
+  return tables::AxisTickStep(b.minimum(), b.maximum(),
+                              b.tickWidth() > 0 ? b.tickWidth() : plotRect().width(), 50);
 }
 
 template <typename F>
@@ -157,10 +155,9 @@ void ChartView::forEachGridColumn(const QRect& plot, F f) const {
   const ChartAxis& b = axis(AxisSide::Bottom);
   if (!b.gridVisible()) return;
   const double lo = b.minimum(), hi = b.maximum();
-  const double step = tickStep(hi - lo, b.tickWidth() > 0 ? b.tickWidth() : plot.width(), 50);
-  const double sx = (plot.width() - 1) / (hi - lo);
+  const double sx = bottomScale(lo, hi, plot.width());
   const double origin = std::round(lo * sx);
-  forEachTick(lo, hi, step, [&](double v) { f(chartPixel(plot.left() + (std::round(v * sx) - origin))); });
+  for (double v : bottomTicks(b, plot.width())) f(chartPixel(plot.left() + (std::round(v * sx) - origin)));
 }
 
 std::vector<int> ChartView::gridRows(const QRect& plot) const {
@@ -253,18 +250,13 @@ std::vector<ChartView::AxisLabel> ChartView::axisLabelsIn(const QRect& plot, Axi
   if (side == AxisSide::Left) {
     const int m = valueInset(plot.height());
     const QRect vr = plot.adjusted(0, m, 0, -m);
-    const double step = tickStep(hi - lo, vr.height(), std::max(25, fontMetrics().height() + 4));
-    forEachTick(lo, hi, step, [&](double v) {
-      labels.push_back(
-          {chartPixel(vr.bottom() - (v - lo) * (vr.height() - 1) / (hi - lo)), leftLabelText(locale, v)});
-    });
+    for (double v : leftTicks(a, vr.height(), std::max(25, fontMetrics().height() + 4)))
+      labels.push_back({leftTickRow(a, vr, v), leftLabelText(locale, v)});
   } else {
-    const double step = tickStep(hi - lo, a.tickWidth() > 0 ? a.tickWidth() : plot.width(), 50);
-    const double sx = (plot.width() - 1) / (hi - lo);
+    const double sx = bottomScale(lo, hi, plot.width());
     const double origin = std::round(lo * sx);
-    forEachTick(lo, hi, step, [&](double v) {
+    for (double v : bottomTicks(a, plot.width()))
       labels.push_back({chartPixel(plot.left() + (std::round(v * sx) - origin)), locale.toString(v, 'g', 8)});
-    });
   }
   return labels;
 }
