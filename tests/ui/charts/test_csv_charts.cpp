@@ -3,6 +3,7 @@
 // empty cell at its bottom, a sector chart at its minimum, as any cell that is no number.
 #include <QAbstractItemView>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QtTest>
 
 #include <cmath>
@@ -10,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "core/app/settings.h"
 #include "core/profiles/csv_import.h"
 #include "core/text/cp1251.h"
 #include "tests/ui/charts/chart_fixture.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/multi_chart_page.h"
+#include "ui/views/chart_view.h"
 
 using namespace korvanta;
 using namespace korvanta::ui;
@@ -98,6 +101,62 @@ class CsvChartsTest : public QObject {
       QCOMPARE(shown.multi->plottedValue(0, frame), known == where.end() ? off : known->second);
     }
     QVERIFY(words > 0);  // a word left as it is: no number
+  }
+
+  // Columns of numbers so large that the doubles barely tell a value from its
+  // neighbours (4600000000000000, -2000000000000000, values around 9007199254740993;
+  // each column constant as its floats hold it), charted on the upper row through
+  // sector 1's selection and on the multi-chart, with the value labels and the grids
+  // off (the column measures its labels all the same) and on: the charts are laid out,
+  // a frame step draws them, and each value label reads its column's number.
+  void hugeValuesChartAndFollowAFrameStep_data() {
+    QTest::addColumn<bool>("labelsAndGrids");
+    QTest::newRow("labels and grids off") << false;
+    QTest::newRow("labels and grids on") << true;
+  }
+  void hugeValuesChartAndFollowAFrameStep() {
+    QFETCH(bool, labelsAndGrids);
+    ChartFixture f;
+    for (app::SettingId id : {app::SettingId::LeftAxisValues, app::SettingId::HorizontalGrid,
+                              app::SettingId::VerticalGrid, app::SettingId::BottomAxisValues})
+      f.settings.setFlag(id, labelsAndGrids, false);
+    const std::string csv =
+        "serial;debt;big;near\n"
+        "4600000000000000;-2000000000000000;9007199254740993;9007199254740990\n"
+        "4600000000000000;-2000000000000000;9007199254740993;9007199254740993\n"
+        "4600000000000000;-2000000000000000;9007199254740993;9007199254740996\n";
+    const std::vector<double> numbers{4.6e15, -2e15, 9007199254740992.0, 9007199254740992.0};
+    intake::LoadedLog& log = f.session.beginLoad(false);
+    profiles::CsvImportOptions o;
+    o.decimalSeparator = f.session.decimalSeparator();
+    const profiles::CsvImportResult r = profiles::ImportCsvText(csv, o, log);
+    QCOMPARE(int(r.outcome), int(profiles::CsvImportOutcome::Imported));
+    f.session.finishLoad(r.tabs, r.tabCaptions, {});
+    const std::vector<int> items = f.measured(0, 4);
+    QCOMPARE(int(items.size()), 4);
+
+    const auto shown = korvanta::ui::testing::showRowBesideMultiChart(f);
+    QVERIFY(shown.row && shown.multi);
+    f.fill(1, 0, items);
+    f.fill(7, 0, items);
+    ChartColumn* column = shown.row->column(0);
+    QCOMPARE(column->usedSlots(), 4);
+    QCOMPARE(shown.multi->shownCount(), 4);
+    f.track->setValue(1);
+    QCOMPARE(f.session.currentFrame(), 1);
+    QApplication::processEvents();
+    QVERIFY(!shown.row->grab().isNull());
+    QVERIFY(!shown.multi->grab().isNull());
+    for (int k = 0; k < 4; ++k) {
+      const std::vector<ChartView::AxisLabel> labels = column->panel(k)->chart()->axisLabels(AxisSide::Left);
+      QCOMPARE(labels.empty(), !labelsAndGrids);
+      for (const ChartView::AxisLabel& a : labels) {
+        bool ok = false;
+        const double shownNumber = QLocale().toDouble(a.text, &ok);
+        QVERIFY2(ok && std::fabs(shownNumber - numbers[k]) <= 5e-6 * std::fabs(numbers[k]),
+                 qPrintable(QString("chart %1: %2").arg(k).arg(a.text)));
+      }
+    }
   }
 
   // Two columns of one name are two parameters: each chart, list row and order node

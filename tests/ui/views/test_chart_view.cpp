@@ -379,6 +379,20 @@ class ChartViewTest : public QObject {
                                  << QList<double>{-3e-5, -2e-5, -1e-5, 0, 1e-5, 2e-5, 3e-5};
     QTest::newRow("-0.0007..0.0007") << true << -0.0007 << 0.0007
                                      << QList<double>{-0.0006, -0.0004, -0.0002, 0, 0.0002, 0.0004, 0.0006};
+    // Constant series of large values, over their range widened by 1 each way: a line
+    // on each double the range holds, read in the labels' six digits.
+    const double fourSix = 4600000168329216.0;  // 4600000000000000 as a float holds it
+    QTest::newRow("constant 4600000000000000")
+        << true << fourSix - 1 << fourSix + 1 << QList<double>{fourSix - 1, fourSix, fourSix + 1};
+    const double minusTwo = -1999999973982208.0;  // -2000000000000000 as a float holds it
+    QTest::newRow("constant -2000000000000000")
+        << true << minusTwo - 1 << minusTwo + 1
+        << QList<double>{minusTwo - 1, minusTwo - 0.5, minusTwo, minusTwo + 0.5, minusTwo + 1};
+    const double two53 = 9007199254740992.0;  // 9007199254740993 as a double or a float holds it
+    QTest::newRow("constant 9007199254740993") << true << two53 - 1 << two53 + 1 << QList<double>{two53};
+    QTest::newRow("around 9007199254740993")
+        << true << two53 - 2 << two53 + 4 << QList<double>{two53 - 2, two53, two53 + 2, two53 + 4};
+    QTest::newRow("constant 1e300") << true << 1e300 - 1 << 1e300 + 1 << QList<double>{1e300};
   }
   void everyLabelReadsTheValueOfItsLine() {
     QFETCH(bool, left);
@@ -398,6 +412,78 @@ class ChartViewTest : public QObject {
       shown << a.text;
     for (double line : lines) expected << QLocale().toString(line, 'g', left ? 6 : 8);
     QCOMPARE(shown, expected);
+  }
+
+  // Whatever the values of a chart (any size or sign, a range however narrow beside
+  // its magnitude, a constant series whose range the doubles cannot widen), it finishes
+  // its labels, its grid and its paint, and each left label reads the value of its row
+  // (in six digits, give or take a row); a range of one value has its one label in the
+  // middle, where the values are drawn.
+  void labelsOfEveryRangeReadTheValueOfTheirRow() {
+    struct Range {
+      double lo, hi;
+    };
+    std::vector<Range> ranges;
+    std::vector<double> constants;
+    for (int e = -320; e <= 308; e += 4) {
+      const double x = 1.2345678901 * std::pow(10.0, e);
+      if (!std::isfinite(x)) continue;
+      ranges.push_back({x, x + x * 0x1p-48});
+      ranges.push_back({-x * 3, x});
+      ranges.push_back({-x, -x / 2});
+      constants.push_back(x);
+      constants.push_back(-x);
+    }
+    for (double x : {4.6e15, -2e15, 9007199254740992.0, 9007199254740994.0, 0.0, -0.0,
+                     std::numeric_limits<double>::denorm_min()})
+      constants.push_back(x);
+    const double largest = std::numeric_limits<double>::max();
+    ranges.push_back({-largest, largest});
+    ranges.push_back({0, largest});
+    // A constant series draws over its automatic range, as the chart pages draw it.
+    const int manual = int(ranges.size());
+    for (double c : constants) ranges.push_back({c, c});
+    for (int i = 0; i < int(ranges.size()); ++i) {
+      const Range& r = ranges[i];
+      ChartView v;
+      v.resize(300, 300);
+      v.leftAxis().setLabelsVisible(true);
+      v.leftAxis().setLabelsSize(28);
+      v.leftAxis().setGridVisible(true);
+      v.bottomAxis().setMinMax(0, 10);
+      v.bottomAxis().setGridVisible(true);
+      auto& values = v.addSeries();
+      if (i < manual) {
+        v.leftAxis().setMinMax(r.lo, r.hi);
+        values.addXY(0, r.lo);
+        values.addXY(10, r.hi);
+      } else {
+        values.addXY(0, r.lo);
+        values.addXY(10, r.lo);
+      }
+      // An infinite limit stands for the largest double.
+      const double lo = std::max(v.leftAxis().minimum(), -largest),
+                   hi = std::min(v.leftAxis().maximum(), largest);
+      const QString where = QString("%1 .. %2").arg(lo, 0, 'g', 17).arg(hi, 0, 'g', 17);
+      const QImage img = paintOf(v);
+      QCOMPARE(img, plainPaintOf(v));
+      const std::vector<ChartView::AxisLabel> labels = v.axisLabels(AxisSide::Left);
+      QVERIFY2(!labels.empty() && labels.size() <= 100, qPrintable(where));
+      const QRect vr = v.valueRect();
+      QVERIFY2(v.plotRect().left() >= v.fontMetrics().horizontalAdvance(labels.front().text),
+               qPrintable(where));
+      for (const ChartView::AxisLabel& a : labels) {
+        bool ok = false;
+        const long double shown = QLocale().toDouble(a.text, &ok);
+        QVERIFY2(ok, qPrintable(where + ": " + a.text));
+        const long double row =
+            hi > lo ? lo + (vr.bottom() - a.at) * ((long double)hi - lo) / (vr.height() - 1) : lo;
+        const long double pixel = hi > lo ? ((long double)hi - lo) / (vr.height() - 1) : 0;
+        QVERIFY2(std::fabs(shown - row) <= 5e-6L * std::fabs(row) + 1.5L * pixel + 1e-300L,
+                 qPrintable(where + ": " + a.text + " at " + QString::number(a.at)));
+        if (!(hi > lo)) QCOMPARE(a.at, int(std::lround(vr.top() + (vr.height() - 1) / 2.0)));
+      }
+    }
   }
 
   // A new font, the chart's own or the application's, measures and draws the left
