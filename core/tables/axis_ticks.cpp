@@ -50,8 +50,8 @@ Step stepOf(double lo, double hi, int pixels, int spacing) {
   lo = finite(lo);
   hi = finite(hi);
   double wanted = (hi - lo) * spacing / pixels;
-  // A range or a product beyond the doubles: the same share, of halves (infinite only
-  // when the step is, too).
+  // A range or a product beyond the doubles: the same share, of halves (still infinite
+  // where the step would be beyond them: it is then the largest nice one).
   if (!std::isfinite(wanted)) wanted = (hi / 2 - lo / 2) / pixels * spacing * 2;
   const double finest = resolution(lo, hi);
   if (wanted >= finest) return {niceStepAtLeast(wanted), false};
