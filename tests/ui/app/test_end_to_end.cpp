@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -42,6 +43,7 @@
 #include "core/text/cp1251.h"
 #include "tests/ui/common/controls.h"
 #include "tests/ui/common/failing_logs.h"
+#include "tests/ui/common/settled.h"
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_group_link.h"
@@ -191,6 +193,22 @@ void sendTheMultiChartToSector(Program& p, MainWindow& w, int sector) {
 
 void sendTheMultiChartToSectorTwo(Program& p, MainWindow& w) { sendTheMultiChartToSector(p, w, 2); }
 
+// Pixels of `part` on the screen that differ from `part` painted whole: what the window
+// still shows of an earlier state.
+int pixelsOffFullRepaint(MainWindow& w, QWidget* part) {
+  const QPoint at = part->mapTo(&w, QPoint(0, 0));
+  const QImage shown = w.screen()
+                           ->grabWindow(w.winId(), at.x(), at.y(), part->width(), part->height())
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
+  const QImage full = part->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  if (shown.size() != full.size()) return -1;
+  int off = 0;
+  for (int y = 0; y < full.height(); ++y)
+    for (int x = 0; x < full.width(); ++x) off += shown.pixel(x, y) != full.pixel(x, y);
+  return off;
+}
+
 }  // namespace
 
 class EndToEndTest : public QObject {
@@ -236,6 +254,7 @@ class EndToEndTest : public QObject {
   void everyTabStopOfTheLoadPageSelectionWindowAndLowerTablesShowsItsFocus();
   void theTimeSourceStaysATabStopThroughLoadsAndKindSwitches();
   void aRadioChosenByTheArrowKeysStaysInView();
+  void anEmptiedMultiChartIsDrawnEmptyAtOnce();
 };
 
 void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
@@ -2222,6 +2241,76 @@ void EndToEndTest::aRadioChosenByTheArrowKeysStaysInView() {
     }
   }
   QVERIFY2(scrolled, "the radios reached must run past the first view of a box");
+}
+
+// Whichever road empties the multi-chart while its page shows, the chart is drawn
+// without its curves at once, before the pointer comes near it: the screen shows what a
+// whole repaint of the chart side gives, and no series keeps a point.
+void EndToEndTest::anEmptiedMultiChartIsDrawnEmptyAtOnce() {
+  // The selection window's answer: "Снять отметки" there when asked, then "Выбрать"; a
+  // window opened again by the empty choice is given up.
+  const auto chooseNothing = [](Program& p, bool uncheckThere) {
+    p.inSelectionWindow = [&p, uncheckThere](QDialog& d) {
+      p.inSelectionWindow = nullptr;
+      if (uncheckThere) child<QPushButton>(&d, "ButEbuUnCheck")->click();
+      QCOMPARE(child<QLabel>(&d, "LKolChEbu")->text(), QString::fromUtf8("Выбрано: 0 парам. из 12"));
+      child<QPushButton>(&d, "ButEbuOk")->click();
+    };
+  };
+  struct Road {
+    const char* name;
+    std::function<void(Program&, MainWindow&)> empty;
+  };
+  const Road roads[] = {
+      {"the chooser's \"Снять отметки\", then \"Выбрать\"",
+       [chooseNothing](Program& p, MainWindow& w) {
+         chooseNothing(p, false);
+         child<QPushButton>(&w, "ButTabParUnChGr2")->click();
+       }},
+      {"\"...\", then \"Снять отметки\" and \"Выбрать\" in the selection window",
+       [chooseNothing](Program& p, MainWindow& w) {
+         chooseNothing(p, true);
+         child<QToolButton>(&w, "ButScroll1_7")->click();
+       }},
+      {"every parameter unticked in the list, the choice given up",
+       [](Program&, MainWindow& w) {
+         auto* list = child<QAbstractItemView>(&w, "LVParGr2");
+         for (int row = 0; row < 9; ++row) clickRow(list, row);
+       }},
+      {"the sector cleared", [](Program&, MainWindow& w) { w.sectors().clear(7); }},
+      {"another profile loaded", [](Program& p, MainWindow&) { p.loadAnotherProfile(); }},
+      {"the log kind switched",
+       [](Program& p, MainWindow& w) {
+         p.logFile.clear();
+         child<QRadioButton>(&w, "RCsv")->click();
+       }},
+  };
+  QStringList faults;
+  for (const Road& road : roads) {
+    Program p;
+    MainWindow& w = p.start();
+    p.loadSample();
+    drawNineOnTheMultiChart(w);
+    w.pageAll()->setCurrentIndex(4);
+    MultiChartPage* multi = w.multiChartPage();
+    auto* side = child<QWidget>(&w, "PanGr2_L");
+    QVERIFY(testing::waitUntilSettled());
+    QVERIFY2(multi->chart()->isVisible() && multi->valueSeries(0).count() > 0, road.name);
+    QVERIFY2(pixelsOffFullRepaint(w, side) == 0, road.name);
+
+    road.empty(p, w);
+    // A load shows the page the settings name after it.
+    w.pageAll()->setCurrentIndex(4);
+    QVERIFY(testing::waitUntilSettled());
+    QVERIFY2(multi->shownCount() == 0, road.name);
+    QString kept;
+    for (int k = 0; k < 12; ++k)
+      if (multi->chart()->isVisible() && multi->valueSeries(k).count() > 0) kept += QString(" %1").arg(k);
+    if (!kept.isEmpty()) faults << QString("%1: series kept%2").arg(road.name, kept);
+    const int off = pixelsOffFullRepaint(w, side);
+    if (off != 0) faults << QString("%1: %2 pixels of the old chart").arg(road.name).arg(off);
+  }
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
 }
 
 QTEST_MAIN(EndToEndTest)
