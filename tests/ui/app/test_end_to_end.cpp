@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -53,6 +54,7 @@
 #include "ui/charts/set_buttons_page.h"
 #include "ui/common/colours.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/dialogs.h"
 #include "ui/intake/load_command.h"
 #include "ui/sectors/parameters_page.h"
 #include "ui/sectors/sector_panels_view.h"
@@ -88,6 +90,8 @@ struct Program {
   QString logFile = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
   // What the user does in the selection window (or the sector chooser) while it is shown.
   std::function<void(QDialog&)> inSelectionWindow;
+  // The open dialog, when not answered with `logFile` at once.
+  decltype(Dialogs::openFile) openFile;
   int dialogRuns = 0;
   std::unique_ptr<MainWindow> window;
 
@@ -100,8 +104,9 @@ struct Program {
     o.dialogs.warn = o.dialogs.error = [this](QWidget*, const QString& t) { errors << t; };
     o.dialogs.info = [this](QWidget*, const QString& t) { infos << t; };
     o.dialogs.beep = [] {};
-    o.dialogs.openFile = [this](QWidget*, const QString&, const QString&, const QString&, int) {
-      return logFile;
+    o.dialogs.openFile = [this](QWidget* parent, const QString& title, const QString& folder,
+                                const QString& filter, int filterIndex) {
+      return openFile ? openFile(parent, title, folder, filter, filterIndex) : logFile;
     };
     o.dialogs.help = [](const QString&, const QString&) {};
     o.dialogs.exec = [this](QDialog& d) {
@@ -2206,41 +2211,83 @@ void EndToEndTest::theTimeSourceStaysATabStopThroughLoadsAndKindSwitches() {
   }
 }
 
-// In a 600 × 570 window the arrow keys run down the radios of "ВАЗ, ЭБУ" from the checked
-// "Bosch ME17.9.7 (ВАЗ)", each file dialog given up: every radio they reach is focused,
-// checked and inside the boxes around it, which scroll along.
+// In a 600 × 570 window the arrow keys run over the radios of "ВАЗ, ЭБУ", down from the
+// checked "Bosch ME17.9.7 (ВАЗ)" past the box's lower edge and up from "Итэлма M75" past
+// its upper edge. Each radio reached opens the program's own file dialog, which Escape
+// closes; the focus comes back with the window's activation, and every radio reached
+// is focused, checked and inside the boxes around it, which scroll along.
 void EndToEndTest::aRadioChosenByTheArrowKeysStaysInView() {
-  Program p;
-  p.logFile.clear();
-  MainWindow& w = p.start();
-  w.resize(600, 570);
-  w.pageAll()->setCurrentIndex(0);
-  w.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&w));
-  auto* start = child<QRadioButton>(&w, "RVazEbu_me1797v");
-  start->click();
-  QApplication::processEvents();
-  start->setFocus(Qt::TabFocusReason);
-  QVERIFY(start->hasFocus());
-  QList<QScrollArea*> boxes;
-  for (QWidget* a = start->parentWidget(); a; a = a->parentWidget())
-    if (auto* box = qobject_cast<QScrollArea*>(a)) boxes << box;
-  QCOMPARE(boxes.size(), 2);  // the unit page's box inside the chooser's box
-  bool scrolled = false;
-  for (int step = 1; step <= 7; ++step) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  keepNoFileDialogState();
+  struct Way {
+    Qt::Key key;
+    const char* from;
+    int steps;
+    const char* to;
+  };
+  const Way ways[] = {{Qt::Key_Down, "RVazEbu_me1797v", 7, "RVazEbu_m74can"},
+                      {Qt::Key_Up, "RVazEbu_m75", 16, "RVazEbu_m154r"}};
+  for (const Way& way : ways) {
+    Program p;
+    p.logFile.clear();  // every file dialog given up
+    MainWindow& w = p.start();
+    w.resize(600, 570);
+    w.pageAll()->setCurrentIndex(0);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* start = child<QRadioButton>(&w, way.from);
+    start->click();
+    // From here on the program's own dialog opens, and Escape gives it up once it is up
+    // and holds the keyboard.
+    int escaped = 0;
+    const Dialogs standard = Dialogs::standard();
+    p.openFile = [&standard, &escaped](QWidget* parent, const QString& title, const QString& folder,
+                                       const QString& filter, int filterIndex) {
+      QTimer escape;
+      QObject::connect(&escape, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isActiveWindow() || !QApplication::focusWidget()) return;
+        escape.stop();
+        ++escaped;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      });
+      escape.start(10);
+      return standard.openFile(parent, title, folder, filter, filterIndex);
+    };
     QApplication::processEvents();
-    auto* radio = qobject_cast<QRadioButton*>(QApplication::focusWidget());
-    QVERIFY2(radio && radio != start && radio->isChecked(), qPrintable(QString("step %1").arg(step)));
-    for (QScrollArea* box : boxes) {
-      const QRect at(radio->mapTo(box->viewport(), QPoint(0, 0)), radio->size());
-      QVERIFY2(box->viewport()->rect().contains(at),
-               qPrintable(
-                   QString("step %1: %2 outside %3").arg(step).arg(radio->objectName(), box->objectName())));
-      scrolled = scrolled || box->verticalScrollBar()->value() > 0;
+    start->setFocus(way.key == Qt::Key_Down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    QVERIFY(start->hasFocus());
+    QList<QScrollArea*> boxes;
+    for (QWidget* a = start->parentWidget(); a; a = a->parentWidget())
+      if (auto* box = qobject_cast<QScrollArea*>(a)) boxes << box;
+    QCOMPARE(boxes.size(), 2);  // the unit page's box inside the chooser's box
+    const auto scrolledTo = [&boxes] {
+      QList<int> at;
+      for (QScrollArea* box : boxes) at << box->verticalScrollBar()->value();
+      return at;
+    };
+    const QList<int> startedAt = scrolledTo();
+    // The pointer rests beside the window: only the keys move the focus.
+    QCursor::setPos(w.frameGeometry().topRight() + QPoint(100, 100));
+    for (int step = 1; step <= way.steps; ++step) {
+      const QString at = QString("%1 step %2").arg(way.key == Qt::Key_Down ? "down" : "up").arg(step);
+      QTest::keyClick(QApplication::focusWidget(), way.key);
+      // The window manager gives the window back its activation once the dialog is gone.
+      QVERIFY2(!w.isActiveWindow(), qPrintable(at + ": the window kept its activation"));
+      w.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&w));
+      QApplication::processEvents();
+      QVERIFY2(escaped == step, qPrintable(at + ": the file dialog did not open and close"));
+      auto* radio = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+      QVERIFY2(radio && radio != start && radio->isChecked(), qPrintable(at));
+      for (QScrollArea* box : boxes) {
+        const QRect place(radio->mapTo(box->viewport(), QPoint(0, 0)), radio->size());
+        QVERIFY2(box->viewport()->rect().contains(place),
+                 qPrintable(QString("%1: %2 outside %3").arg(at, radio->objectName(), box->objectName())));
+      }
+      if (step == way.steps) QCOMPARE(radio->objectName(), QString(way.to));
     }
+    QVERIFY2(scrolledTo() != startedAt, "the radios reached must run past the first view of a box");
   }
-  QVERIFY2(scrolled, "the radios reached must run past the first view of a box");
 }
 
 // Whichever road empties the multi-chart while its page shows, the chart is drawn
