@@ -399,6 +399,8 @@ void ChartChooser::applyHints(bool on) {
 // the pointer has moved the system's drag distance from the press, and from then on the
 // pointer shows whether the row under it takes the drop (another row) or refuses it (the
 // dragged row itself, or no row). A press released before the drag began moves nothing.
+// The row moved is the one pressed, as in the order trees of the chart rows: the row
+// the user holds and sees selected, whichever row was clicked before.
 bool ChartChooser::eventFilter(QObject* watched, QEvent* e) {
   if (watched == order_->viewport()) {
     const auto rowAt = [this](QEvent* ev) {

@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <vector>
 
 #include "ui/common/scroll_box.h"
 #include "ui/common/widgets.h"
@@ -67,8 +68,12 @@ class PointerRecord : public QObject {
 // Whatever takes the keyboard focus inside a scroll box is brought into view, whichever
 // key moved it there: Tab does so by itself, but the arrow keys among radios or buttons
 // would leave the focused one past the box's edge. Boxes inside boxes all follow. A
-// focus the pointer gave (the control is under it already) or a window's activation
-// gave back leaves the boxes where the user scrolled them.
+// focus the pointer gave (the control is under it already) leaves the boxes where the
+// user scrolled them, and so does a window's activation that gives back the focus the
+// window had when it went away (switching windows moves nothing). When the focus moved
+// while the window was away (a key chose a radio whose file dialog then held the
+// activation, code focused another control), the control that has it on the return is
+// brought into view as Tab brings it.
 class FocusInView : public QObject {
  public:
   static void install() {
@@ -82,24 +87,55 @@ class FocusInView : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() != QEvent::FocusIn || !watched->isWidgetType()) return false;
+    if (!watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (e->type() == QEvent::WindowDeactivate && widget->isWindow()) {
+      wentAway(widget);
+      return false;
+    }
+    if (e->type() != QEvent::FocusIn) return false;
     switch (static_cast<QFocusEvent*>(e)->reason()) {
       case Qt::MouseFocusReason:
-      case Qt::ActiveWindowFocusReason:
       case Qt::PopupFocusReason:
       case Qt::MenuBarFocusReason:
         return false;
+      case Qt::ActiveWindowFocusReason:
+        if (!movedWhileAway(widget)) return false;
+        break;
       default:
         break;
     }
-    auto* focused = static_cast<QWidget*>(watched);
-    for (QWidget* p = focused->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
-      if (auto* box = qobject_cast<QScrollArea*>(p)) box->ensureWidgetVisible(focused);
+    for (QWidget* p = widget->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+      if (auto* box = qobject_cast<QScrollArea*>(p)) box->ensureWidgetVisible(widget);
     return false;
   }
 
  private:
   using QObject::QObject;
+
+  // The window's focus as it loses the activation (none is a focus too).
+  void wentAway(QWidget* window) {
+    away_.erase(std::remove_if(away_.begin(), away_.end(),
+                               [window](const Away& a) { return !a.window || a.window == window; }),
+                away_.end());
+    away_.push_back({window, window->focusWidget()});
+  }
+
+  // Whether `focused`, given the focus by its window's activation, is another control
+  // than the one that had it when the window went away. A window never away (its first
+  // activation) moved nothing.
+  bool movedWhileAway(const QWidget* focused) const {
+    const QWidget* window = focused->window();
+    for (const Away& a : away_)
+      if (a.window == window) return a.focus != focused;
+    return false;
+  }
+
+  struct Away {
+    QPointer<QWidget> window;
+    QPointer<QWidget> focus;
+  };
+  std::vector<Away> away_;
 };
 
 }  // namespace

@@ -10,7 +10,9 @@
 // (a window closed or a widget appeared under it) leaves the focus where it is.
 //
 // Whatever takes the keyboard focus inside a scroll box (by Tab, by the arrow keys, by
-// code) is brought into view, in every window of the program once a family exists.
+// code) is brought into view, in every window of the program once a family exists; so is
+// a control focused while its window was away (behind a dialog), when the window is
+// active again. The focus the window had when it went away comes back where it was.
 //
 // Each page makes its family in its constructor and joins its own controls; members
 // that hand the focus to the frame row (its track bar, else its raw line) get those

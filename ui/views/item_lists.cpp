@@ -164,6 +164,10 @@ void OrderListView::selectRow(int row) {
 
 void OrderListView::mousePressEvent(QMouseEvent* e) {
   QListView::mousePressEvent(e);
+  // A drag moves the node under the press, which the press has just selected: the one
+  // the user sees marked and holds. Not the node of an earlier click: after a click on
+  // one node, a drag started on another would move a node the user is not holding (and,
+  // with no click before, none at all).
   dragNode_ = selectedRow();
 }
 

@@ -76,15 +76,15 @@ class OrderListModel : public QAbstractListModel {
 };
 
 // Read-only order list with whole-row selection that keeps showing without the
-// focus. A node is dragged from the node selected last and dropped onto another
-// node; the owner moves it (nodeDropped) by the order rules.
+// focus. A node is dragged from the node pressed (which the press selects) and dropped
+// onto another node; the owner moves it (nodeDropped) by the order rules.
 class OrderListView : public QListView {
   Q_OBJECT
  public:
   explicit OrderListView(QWidget* parent = nullptr);
   int selectedRow() const;
   void selectRow(int row);
-  // The node a drag moves: the one selected by the last click; -1 for none.
+  // The node a drag moves: the one the last press selected; -1 for none.
   int dragNode() const { return dragNode_; }
   // What a drag of this list carries: only such a drag may be dropped here.
   QMimeData* dragData() const;

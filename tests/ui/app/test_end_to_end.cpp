@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -42,6 +44,7 @@
 #include "core/text/cp1251.h"
 #include "tests/ui/common/controls.h"
 #include "tests/ui/common/failing_logs.h"
+#include "tests/ui/common/settled.h"
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_group_link.h"
@@ -51,6 +54,7 @@
 #include "ui/charts/set_buttons_page.h"
 #include "ui/common/colours.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/dialogs.h"
 #include "ui/intake/load_command.h"
 #include "ui/sectors/parameters_page.h"
 #include "ui/sectors/sector_panels_view.h"
@@ -86,6 +90,8 @@ struct Program {
   QString logFile = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
   // What the user does in the selection window (or the sector chooser) while it is shown.
   std::function<void(QDialog&)> inSelectionWindow;
+  // The open dialog, when not answered with `logFile` at once.
+  decltype(Dialogs::openFile) openFile;
   int dialogRuns = 0;
   std::unique_ptr<MainWindow> window;
 
@@ -98,8 +104,9 @@ struct Program {
     o.dialogs.warn = o.dialogs.error = [this](QWidget*, const QString& t) { errors << t; };
     o.dialogs.info = [this](QWidget*, const QString& t) { infos << t; };
     o.dialogs.beep = [] {};
-    o.dialogs.openFile = [this](QWidget*, const QString&, const QString&, const QString&, int) {
-      return logFile;
+    o.dialogs.openFile = [this](QWidget* parent, const QString& title, const QString& folder,
+                                const QString& filter, int filterIndex) {
+      return openFile ? openFile(parent, title, folder, filter, filterIndex) : logFile;
     };
     o.dialogs.help = [](const QString&, const QString&) {};
     o.dialogs.exec = [this](QDialog& d) {
@@ -191,6 +198,22 @@ void sendTheMultiChartToSector(Program& p, MainWindow& w, int sector) {
 
 void sendTheMultiChartToSectorTwo(Program& p, MainWindow& w) { sendTheMultiChartToSector(p, w, 2); }
 
+// Pixels of `part` on the screen that differ from `part` painted whole: what the window
+// still shows of an earlier state.
+int pixelsOffFullRepaint(MainWindow& w, QWidget* part) {
+  const QPoint at = part->mapTo(&w, QPoint(0, 0));
+  const QImage shown = w.screen()
+                           ->grabWindow(w.winId(), at.x(), at.y(), part->width(), part->height())
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
+  const QImage full = part->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  if (shown.size() != full.size()) return -1;
+  int off = 0;
+  for (int y = 0; y < full.height(); ++y)
+    for (int x = 0; x < full.width(); ++x) off += shown.pixel(x, y) != full.pixel(x, y);
+  return off;
+}
+
 }  // namespace
 
 class EndToEndTest : public QObject {
@@ -236,6 +259,7 @@ class EndToEndTest : public QObject {
   void everyTabStopOfTheLoadPageSelectionWindowAndLowerTablesShowsItsFocus();
   void theTimeSourceStaysATabStopThroughLoadsAndKindSwitches();
   void aRadioChosenByTheArrowKeysStaysInView();
+  void anEmptiedMultiChartIsDrawnEmptyAtOnce();
 };
 
 void EndToEndTest::choiceFillsPanelsChartsAndTableAndFollowsTheFrame() {
@@ -2187,41 +2211,153 @@ void EndToEndTest::theTimeSourceStaysATabStopThroughLoadsAndKindSwitches() {
   }
 }
 
-// In a 600 × 570 window the arrow keys run down the radios of "ВАЗ, ЭБУ" from the checked
-// "Bosch ME17.9.7 (ВАЗ)", each file dialog given up: every radio they reach is focused,
-// checked and inside the boxes around it, which scroll along.
+// In a 600 × 570 window the arrow keys run over the radios of "ВАЗ, ЭБУ", down from the
+// checked "Bosch ME17.9.7 (ВАЗ)" past the box's lower edge and up from "Итэлма M75" past
+// its upper edge. Each radio reached opens the program's own file dialog, which Escape
+// closes; the focus comes back with the window's activation, and every radio reached
+// is focused, checked and inside the boxes around it, which scroll along.
 void EndToEndTest::aRadioChosenByTheArrowKeysStaysInView() {
-  Program p;
-  p.logFile.clear();
-  MainWindow& w = p.start();
-  w.resize(600, 570);
-  w.pageAll()->setCurrentIndex(0);
-  w.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&w));
-  auto* start = child<QRadioButton>(&w, "RVazEbu_me1797v");
-  start->click();
-  QApplication::processEvents();
-  start->setFocus(Qt::TabFocusReason);
-  QVERIFY(start->hasFocus());
-  QList<QScrollArea*> boxes;
-  for (QWidget* a = start->parentWidget(); a; a = a->parentWidget())
-    if (auto* box = qobject_cast<QScrollArea*>(a)) boxes << box;
-  QCOMPARE(boxes.size(), 2);  // the unit page's box inside the chooser's box
-  bool scrolled = false;
-  for (int step = 1; step <= 7; ++step) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  keepNoFileDialogState();
+  struct Way {
+    Qt::Key key;
+    const char* from;
+    int steps;
+    const char* to;
+  };
+  const Way ways[] = {{Qt::Key_Down, "RVazEbu_me1797v", 7, "RVazEbu_m74can"},
+                      {Qt::Key_Up, "RVazEbu_m75", 16, "RVazEbu_m154r"}};
+  for (const Way& way : ways) {
+    Program p;
+    p.logFile.clear();  // every file dialog given up
+    MainWindow& w = p.start();
+    w.resize(600, 570);
+    w.pageAll()->setCurrentIndex(0);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* start = child<QRadioButton>(&w, way.from);
+    start->click();
+    // From here on the program's own dialog opens, and Escape gives it up once it is up
+    // and holds the keyboard.
+    int escaped = 0;
+    const Dialogs standard = Dialogs::standard();
+    p.openFile = [&standard, &escaped](QWidget* parent, const QString& title, const QString& folder,
+                                       const QString& filter, int filterIndex) {
+      QTimer escape;
+      QObject::connect(&escape, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isActiveWindow() || !QApplication::focusWidget()) return;
+        escape.stop();
+        ++escaped;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      });
+      escape.start(10);
+      return standard.openFile(parent, title, folder, filter, filterIndex);
+    };
     QApplication::processEvents();
-    auto* radio = qobject_cast<QRadioButton*>(QApplication::focusWidget());
-    QVERIFY2(radio && radio != start && radio->isChecked(), qPrintable(QString("step %1").arg(step)));
-    for (QScrollArea* box : boxes) {
-      const QRect at(radio->mapTo(box->viewport(), QPoint(0, 0)), radio->size());
-      QVERIFY2(box->viewport()->rect().contains(at),
-               qPrintable(
-                   QString("step %1: %2 outside %3").arg(step).arg(radio->objectName(), box->objectName())));
-      scrolled = scrolled || box->verticalScrollBar()->value() > 0;
+    start->setFocus(way.key == Qt::Key_Down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    QVERIFY(start->hasFocus());
+    QList<QScrollArea*> boxes;
+    for (QWidget* a = start->parentWidget(); a; a = a->parentWidget())
+      if (auto* box = qobject_cast<QScrollArea*>(a)) boxes << box;
+    QCOMPARE(boxes.size(), 2);  // the unit page's box inside the chooser's box
+    const auto scrolledTo = [&boxes] {
+      QList<int> at;
+      for (QScrollArea* box : boxes) at << box->verticalScrollBar()->value();
+      return at;
+    };
+    const QList<int> startedAt = scrolledTo();
+    // The pointer rests beside the window: only the keys move the focus.
+    QCursor::setPos(w.frameGeometry().topRight() + QPoint(100, 100));
+    for (int step = 1; step <= way.steps; ++step) {
+      const QString at = QString("%1 step %2").arg(way.key == Qt::Key_Down ? "down" : "up").arg(step);
+      QTest::keyClick(QApplication::focusWidget(), way.key);
+      // The window manager gives the window back its activation once the dialog is gone.
+      QVERIFY2(!w.isActiveWindow(), qPrintable(at + ": the window kept its activation"));
+      w.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&w));
+      QApplication::processEvents();
+      QVERIFY2(escaped == step, qPrintable(at + ": the file dialog did not open and close"));
+      auto* radio = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+      QVERIFY2(radio && radio != start && radio->isChecked(), qPrintable(at));
+      for (QScrollArea* box : boxes) {
+        const QRect place(radio->mapTo(box->viewport(), QPoint(0, 0)), radio->size());
+        QVERIFY2(box->viewport()->rect().contains(place),
+                 qPrintable(QString("%1: %2 outside %3").arg(at, radio->objectName(), box->objectName())));
+      }
+      if (step == way.steps) QCOMPARE(radio->objectName(), QString(way.to));
     }
+    QVERIFY2(scrolledTo() != startedAt, "the radios reached must run past the first view of a box");
   }
-  QVERIFY2(scrolled, "the radios reached must run past the first view of a box");
+}
+
+// Whichever road empties the multi-chart while its page shows, the chart is drawn
+// without its curves at once, before the pointer comes near it: the screen shows what a
+// whole repaint of the chart side gives, and no series keeps a point.
+void EndToEndTest::anEmptiedMultiChartIsDrawnEmptyAtOnce() {
+  // The selection window's answer: "Снять отметки" there when asked, then "Выбрать"; a
+  // window opened again by the empty choice is given up.
+  const auto chooseNothing = [](Program& p, bool uncheckThere) {
+    p.inSelectionWindow = [&p, uncheckThere](QDialog& d) {
+      p.inSelectionWindow = nullptr;
+      if (uncheckThere) child<QPushButton>(&d, "ButEbuUnCheck")->click();
+      QCOMPARE(child<QLabel>(&d, "LKolChEbu")->text(), QString::fromUtf8("Выбрано: 0 парам. из 12"));
+      child<QPushButton>(&d, "ButEbuOk")->click();
+    };
+  };
+  struct Road {
+    const char* name;
+    std::function<void(Program&, MainWindow&)> empty;
+  };
+  const Road roads[] = {
+      {"the chooser's \"Снять отметки\", then \"Выбрать\"",
+       [chooseNothing](Program& p, MainWindow& w) {
+         chooseNothing(p, false);
+         child<QPushButton>(&w, "ButTabParUnChGr2")->click();
+       }},
+      {"\"...\", then \"Снять отметки\" and \"Выбрать\" in the selection window",
+       [chooseNothing](Program& p, MainWindow& w) {
+         chooseNothing(p, true);
+         child<QToolButton>(&w, "ButScroll1_7")->click();
+       }},
+      {"every parameter unticked in the list, the choice given up",
+       [](Program&, MainWindow& w) {
+         auto* list = child<QAbstractItemView>(&w, "LVParGr2");
+         for (int row = 0; row < 9; ++row) clickRow(list, row);
+       }},
+      {"the sector cleared", [](Program&, MainWindow& w) { w.sectors().clear(7); }},
+      {"another profile loaded", [](Program& p, MainWindow&) { p.loadAnotherProfile(); }},
+      {"the log kind switched",
+       [](Program& p, MainWindow& w) {
+         p.logFile.clear();
+         child<QRadioButton>(&w, "RCsv")->click();
+       }},
+  };
+  QStringList faults;
+  for (const Road& road : roads) {
+    Program p;
+    MainWindow& w = p.start();
+    p.loadSample();
+    drawNineOnTheMultiChart(w);
+    w.pageAll()->setCurrentIndex(4);
+    MultiChartPage* multi = w.multiChartPage();
+    auto* side = child<QWidget>(&w, "PanGr2_L");
+    QVERIFY(testing::waitUntilSettled());
+    QVERIFY2(multi->chart()->isVisible() && multi->valueSeries(0).count() > 0, road.name);
+    QVERIFY2(pixelsOffFullRepaint(w, side) == 0, road.name);
+
+    road.empty(p, w);
+    // A load shows the page the settings name after it.
+    w.pageAll()->setCurrentIndex(4);
+    QVERIFY(testing::waitUntilSettled());
+    QVERIFY2(multi->shownCount() == 0, road.name);
+    QString kept;
+    for (int k = 0; k < 12; ++k)
+      if (multi->chart()->isVisible() && multi->valueSeries(k).count() > 0) kept += QString(" %1").arg(k);
+    if (!kept.isEmpty()) faults << QString("%1: series kept%2").arg(road.name, kept);
+    const int off = pixelsOffFullRepaint(w, side);
+    if (off != 0) faults << QString("%1: %2 pixels of the old chart").arg(road.name).arg(off);
+  }
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
 }
 
 QTEST_MAIN(EndToEndTest)

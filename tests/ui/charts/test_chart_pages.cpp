@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
@@ -15,6 +16,8 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -32,11 +35,13 @@
 #include "ui/charts/set_buttons_page.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/widgets.h"
+#include "ui/views/item_lists.h"
 
 using namespace korvanta;
 using namespace korvanta::ui;
 using korvanta::ui::fromCp;
 using korvanta::ui::testing::ChartFixture;
+using korvanta::ui::testing::clickRow;
 using korvanta::ui::testing::dragHandle;
 using korvanta::ui::testing::showPage;
 
@@ -898,6 +903,74 @@ class ChartPagesTest : public QObject {
     send(QEvent::MouseMove, rowRect(0).center(), Qt::NoButton, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, rowRect(0).center(), Qt::LeftButton, Qt::NoButton);
     QCOMPARE(f.sectors.sector(7).order, (std::vector<int>{items[1], items[2], items[0]}));
+  }
+
+  // A drag moves the row it starts on, the one the press selects, also when another row
+  // was clicked before: one clicked, then another one dragged onto a third, in the order
+  // tree of a chart row and in the multi-chart's list.
+  void aDragMovesThePressedRowNotTheRowClickedBefore() {
+    const auto mouseAt = [](QAbstractItemView* list, QEvent::Type type, int row) {
+      QWidget* port = list->viewport();
+      const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+      const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+      QMouseEvent e(type, QPointF(at), QPointF(port->mapToGlobal(at)),
+                    type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+      QApplication::sendEvent(port, &e);
+    };
+    struct Case {
+      const char* name;
+      int sector;
+      std::function<QAbstractItemView*(LoadedCharts&)> show;
+      // Pressed on row `from`, dragged and dropped on row `onto`.
+      std::function<void(QAbstractItemView*, int from, int onto)> drag;
+    };
+    const Case cases[] = {
+        {"order tree of the upper row", 2,
+         [](LoadedCharts& f) -> QAbstractItemView* {
+           ChartRowPage* page = f.showRow(0);
+           return page ? page->orderTree() : nullptr;
+         },
+         [mouseAt](QAbstractItemView* list, int from, int onto) {
+           auto* tree = qobject_cast<OrderListView*>(list);
+           QVERIFY(tree);
+           mouseAt(tree, QEvent::MouseButtonPress, from);
+           QCOMPARE(tree->dragNode(), from);
+           // What the drag carries, taken over the target and dropped there.
+           std::unique_ptr<QMimeData> mime(tree->dragData());
+           const QPoint at = tree->visualRect(tree->model()->index(onto, 0)).center();
+           QDragEnterEvent enter(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+           QApplication::sendEvent(tree->viewport(), &enter);
+           QDragMoveEvent over(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+           QApplication::sendEvent(tree->viewport(), &over);
+           QVERIFY(over.isAccepted());
+           QDropEvent drop(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+           QApplication::sendEvent(tree->viewport(), &drop);
+           mouseAt(tree, QEvent::MouseButtonRelease, onto);
+         }},
+        {"multi-chart list", 7,
+         [](LoadedCharts& f) -> QAbstractItemView* {
+           MultiChartPage* page = f.showMultiChart();
+           return page ? page->chosenList() : nullptr;
+         },
+         [mouseAt](QAbstractItemView* list, int from, int onto) {
+           mouseAt(list, QEvent::MouseButtonPress, from);
+           mouseAt(list, QEvent::MouseMove, onto);
+           mouseAt(list, QEvent::MouseButtonRelease, onto);
+         }},
+    };
+    for (const Case& c : cases) {
+      LoadedCharts f;
+      QAbstractItemView* list = c.show(f);
+      QVERIFY2(list, c.name);
+      const auto items = f.measured(0, 4);
+      f.fill(c.sector, 0, items);
+      QApplication::processEvents();
+      QVERIFY2(list->model()->rowCount() == 4, c.name);
+      clickRow(list, 0);
+      c.drag(list, 3, 1);
+      QVERIFY2(f.sectors.sector(c.sector).order == (std::vector<int>{items[0], items[3], items[1], items[2]}),
+               c.name);
+    }
   }
 
   void logsOfOneFrameAndOfNoneShowNoError() {

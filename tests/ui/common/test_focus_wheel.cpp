@@ -168,6 +168,66 @@ class FocusWheelTest : public QObject {
       QVERIFY2(box->hasFocus(), qPrintable(box->objectName()));
     }
   }
+
+  // A window that gets its activation back gives the focus back to the control that had
+  // it. The same control as when the window went away: the box stays where the user
+  // scrolled it. Another one, focused while the window was away (as a key that opened a
+  // dialog leaves it): it is brought into view as Tab brings it.
+  void theFocusBackFromAnotherWindowIsBroughtIntoViewOnlyWhenItMoved() {
+    struct Case {
+      const char* name;
+      int focusedWhileAway;  // -1: none
+    };
+    const Case cases[] = {{"the same control back", -1}, {"another control focused while away", 1}};
+    for (const Case& c : cases) {
+      QWidget window;
+      window.resize(300, 200);
+      auto* layout = new QVBoxLayout(&window);
+      auto* box = new QScrollArea(&window);
+      box->setWidgetResizable(true);
+      box->setFixedHeight(120);
+      auto* content = new QWidget(box);
+      auto* column = new QVBoxLayout(content);
+      std::vector<QPushButton*> buttons;
+      for (int i = 0; i < 30; ++i) buttons.push_back(new QPushButton(QString("B%1").arg(i), content));
+      for (QPushButton* b : buttons) column->addWidget(b);
+      box->setWidget(content);
+      layout->addWidget(box);
+      FocusWheel family(&window);
+      family.addScrollBox(box);
+      window.show();
+      window.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&window));
+      buttons[0]->setFocus(Qt::TabFocusReason);
+      QVERIFY(buttons[0]->hasFocus());
+      // The user scrolls the focused button out of sight.
+      QScrollBar* bar = box->verticalScrollBar();
+      bar->setValue(bar->maximum());
+      const int scrolled = bar->value();
+      QVERIFY(scrolled > 0);
+
+      QWidget other;
+      other.resize(100, 100);
+      other.show();
+      other.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&other));
+      if (c.focusedWhileAway >= 0) buttons[c.focusedWhileAway]->setFocus(Qt::OtherFocusReason);
+      window.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&window));
+      QApplication::processEvents();
+
+      if (c.focusedWhileAway < 0) {
+        QVERIFY2(buttons[0]->hasFocus(), c.name);
+        QVERIFY2(bar->value() == scrolled,
+                 qPrintable(QString("%1: scrolled to %2").arg(c.name).arg(bar->value())));
+      } else {
+        QPushButton* focused = buttons[c.focusedWhileAway];
+        QVERIFY2(focused->hasFocus(), c.name);
+        const QRect place(focused->mapTo(box->viewport(), QPoint(0, 0)), focused->size());
+        QVERIFY2(box->viewport()->rect().contains(place), c.name);
+      }
+    }
+  }
 };
 
 QTEST_MAIN(FocusWheelTest)
