@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
   options.traceFolder = std::make_shared<korvanta::app::UniqueFd>(std::move(folder.traceFolder));
   options.traceFolderPath = folder.tracePath.string();
   options.setAsideSettings = folder.setAsideSettings.string();
+  options.settingsFolderState = folder.state;
   for (int i = 1; i < argc; ++i) options.arguments.emplace_back(argv[i]);
 
   korvanta::ui::MainWindow w(options);

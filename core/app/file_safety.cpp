@@ -14,6 +14,8 @@
 #include <random>
 #include <thread>
 
+#include "core/app/private_group.h"
+
 namespace korvanta::app {
 
 namespace fs = std::filesystem;
@@ -93,14 +95,19 @@ int createLockedTemporary(int folderFd, std::string_view prefix, std::string_vie
   return -1;
 }
 
+bool othersMayWrite(const struct stat& st) {
+  if ((st.st_mode & S_IWOTH) != 0) return true;
+  // The group is looked up only when it may write: most folders never ask.
+  return (st.st_mode & S_IWGRP) != 0 && !isPrivateGroupOf(st.st_gid, st.st_uid);
+}
+
 bool folderClosedToOthers(const struct stat& folder) {
   return S_ISDIR(folder.st_mode) && (folder.st_uid == ::geteuid() || folder.st_uid == 0) &&
-         (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+         !othersMayWrite(folder);
 }
 
 bool ownPrivateFolder(const struct stat& st, uid_t uid) {
-  return S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 &&
-         (st.st_mode & S_IWUSR) != 0;
+  return S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & S_IWUSR) != 0 && !othersMayWrite(st);
 }
 
 bool ownPrivateFolder(int folder) {

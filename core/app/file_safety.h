@@ -79,6 +79,11 @@ enum class LinkVerdict {
   SharedFolder,  // `refusedLink` lies in a folder others may write
   Loop,          // too many links in a row
 };
+// Whether the rights of a file or folder let anyone but its owner write it: the others'
+// right does, and so does the group's, unless the group is the owner's private group
+// (isPrivateGroupOf: nobody but the owner is in it). Every judgement of who may write a
+// folder of the user's goes through this one rule.
+bool othersMayWrite(const struct stat& st);
 // Whether a folder (stat, links followed) is the user's or the superuser's and gives no
 // one else the right to write in it.
 bool folderClosedToOthers(const struct stat& folder);

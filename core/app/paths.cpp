@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -44,34 +45,110 @@ fs::path homeFolder() {
 
 namespace {
 
+// The fault of a walk that held nothing: a link refused, or why a folder on the way could
+// not be opened.
+void noteWalkFault(const HeldName& held, const fs::path& folder, SettingsFolderState& state) {
+  switch (held.verdict) {
+    case LinkVerdict::ForeignLink:
+      state.fault = SettingsFolderFault::ForeignLink;
+      state.faultAt = held.refusedLink;
+      return;
+    case LinkVerdict::SharedFolder:
+      state.fault = SettingsFolderFault::LinkInOpenFolder;
+      state.faultAt = held.refusedLink;
+      return;
+    case LinkVerdict::Loop:
+      state.fault = SettingsFolderFault::LinkLoop;
+      state.faultAt = held.refusedLink;
+      return;
+    case LinkVerdict::NotALink:
+    case LinkVerdict::OwnLink:
+      break;
+  }
+  state.fault = held.error == ENOTDIR ? SettingsFolderFault::NotAFolder : SettingsFolderFault::Unreachable;
+  state.faultAt = folder;
+}
+
+// The fault, if any, of a folder that may hold or be made to hold the user's settings,
+// for one whose stat gave `st` and whose path the walk found is `at`: `above` is whether
+// it is a folder above the per-user folder (the one it lies in, or one a missing folder
+// would be made in), which needs only to be closed to others.
+bool noteFolderFault(const struct stat& st, const fs::path& at, bool above, SettingsFolderState& state) {
+  const bool users = st.st_uid == ::geteuid();
+  if (above ? folderClosedToOthers(st) : ownPrivateFolder(st, ::geteuid())) return false;
+  state.faultAt = at;
+  state.faultAtIsUsers = users;
+  if (above)
+    state.fault = users || st.st_uid == 0 ? SettingsFolderFault::AboveOpenToOthers
+                                          : SettingsFolderFault::AboveOwnedByAnother;
+  else if (!users)
+    state.fault = SettingsFolderFault::OwnedByAnother;
+  else
+    state.fault = othersMayWrite(st) ? SettingsFolderFault::OpenToOthers : SettingsFolderFault::NotWritable;
+  return true;
+}
+
 // The folder `folder` names, walked and held as holdFolder does; a folder missing on the
 // way is made (rights for the user alone) inside its parent once the walk has judged and
 // holds that parent and nobody else may write it, so no folder is made at the end of a
-// link the walk refuses, nor where another user could swap it.
-HeldName holdOrMakeFolder(const fs::path& folder) {
+// link the walk refuses, nor where another user could swap it. When nothing is held,
+// `state` says why.
+HeldName holdOrMakeFolder(const fs::path& folder, SettingsFolderState& state) {
   HeldName held = holdFolder(folder);
-  if (held.held() || !held.followable() || held.error != ENOENT) return held;
+  if (held.held()) return held;
+  if (!held.followable() || held.error != ENOENT) {
+    noteWalkFault(held, folder, state);
+    return held;
+  }
   fs::path normal = folder.lexically_normal();
   if (!normal.has_filename()) normal = normal.parent_path();  // a trailing "/"
   const fs::path name = normal.filename(), parent = normal.parent_path();
-  if (name.empty() || name == "." || name == ".." || parent.empty() || parent == normal) return held;
-  HeldName up = holdOrMakeFolder(parent);
+  if (name.empty() || name == "." || name == ".." || parent.empty() || parent == normal) {
+    noteWalkFault(held, folder, state);
+    return held;
+  }
+  HeldName up = holdOrMakeFolder(parent, state);
   if (!up.held()) return up;
   // Nothing is made where another user could rename it away and put theirs in its place.
   struct stat upSt {};
-  if (::fstat(up.folder.get(), &upSt) != 0 || !folderClosedToOthers(upSt)) return held;
-  if (::mkdirat(up.folder.get(), name.c_str(), 0700) != 0 && errno != EEXIST) return held;
-  return holdFolder(folder);
+  if (::fstat(up.folder.get(), &upSt) != 0) {
+    noteWalkFault(up, parent, state);
+    return held;
+  }
+  if (noteFolderFault(upSt, up.target, true, state)) {
+    state.throughLink = up.verdict == LinkVerdict::OwnLink;
+    return held;
+  }
+  if (::mkdirat(up.folder.get(), name.c_str(), 0700) != 0 && errno != EEXIST) {
+    held.error = errno;
+    noteWalkFault(held, folder, state);
+    return held;
+  }
+  held = holdFolder(folder);
+  if (!held.held()) noteWalkFault(held, folder, state);
+  return held;
 }
 
 // Whether the held per-user folder may keep the user's settings: the user's own folder
 // nobody else may write, in a folder that nobody but the user (or the superuser) may
 // write, where nobody else can rename it away and put a folder of theirs in its place.
-bool perUserFolderIsSafe(int folder) {
-  if (!ownPrivateFolder(folder)) return false;
-  const UniqueFd parent(::openat(folder, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+// When it may not, `state` says why.
+bool perUserFolderIsSafe(const HeldName& held, SettingsFolderState& state) {
+  state.throughLink = held.verdict == LinkVerdict::OwnLink;
   struct stat st {};
-  return parent.valid() && ::fstat(parent.get(), &st) == 0 && folderClosedToOthers(st);
+  if (::fstat(held.folder.get(), &st) != 0) {
+    state.fault = SettingsFolderFault::Unreachable;
+    state.faultAt = held.target;
+    return false;
+  }
+  if (noteFolderFault(st, held.target, false, state)) return false;
+  const UniqueFd parent(::openat(held.folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!parent.valid() || ::fstat(parent.get(), &st) != 0) {
+    state.fault = SettingsFolderFault::Unreachable;
+    state.faultAt = held.target.parent_path();
+    return false;
+  }
+  return !noteFolderFault(st, held.target.parent_path(), true, state);
 }
 
 // A second descriptor of a held folder, for a second holder.
@@ -109,8 +186,9 @@ ProgramFolder holdProgramFolder(const fs::path& executable, std::string_view xdg
   else
     config = (home.empty() ? homeFolder() : fs::path(std::string(home))) / ".config";
   out.path = config / "korvanta";
-  UniqueFd perUser = std::move(holdOrMakeFolder(out.path).folder);
-  if (perUserFolderIsSafe(perUser.get())) out.folder = std::move(perUser);
+  out.state.perUser = true;
+  HeldName perUser = holdOrMakeFolder(out.path, out.state);
+  if (perUser.held() && perUserFolderIsSafe(perUser, out.state)) out.folder = std::move(perUser.folder);
   if (!out.traceFolder.valid() && out.folder.valid()) {
     out.tracePath = out.path;
     out.traceFolder = sameFolder(out.folder);
@@ -128,6 +206,121 @@ fs::path programFolder(const fs::path& executable, std::string_view xdgConfigHom
 
 fs::path programFolder(const fs::path& executable) {
   return programFolder(executable, environmentText("XDG_CONFIG_HOME"), environmentText("HOME"));
+}
+
+namespace {
+
+// A path as one word of a shell command: quoted unless it holds only plain letters.
+std::string shellWord(const std::string& text) {
+  const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("/._-+,:@%=").find(c) != std::string_view::npos;
+  });
+  if (plain) return text;
+  std::string word = "'";
+  for (const char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
+constexpr std::string_view kOwnConfigFolderHint =
+    "укажите в переменной окружения XDG_CONFIG_HOME свою папку, в которую не могут писать другие "
+    "пользователи.";
+
+// Why the per-user folder is not used, the folder or link concerned, and what the user can
+// do about it.
+std::string refusedPerUserFolderMessage(const fs::path& folder, const SettingsFolderState& state) {
+  const std::string at = state.faultAt.string();
+  std::string cause, remedy;
+  const auto closeToOthers = [&] {
+    return "Запретите запись в неё другим пользователям, например командой:\r\nchmod go-w " + shellWord(at);
+  };
+  switch (state.fault) {
+    case SettingsFolderFault::OwnedByAnother:
+      cause = "Папка принадлежит другому пользователю:";
+      remedy =
+          "Переименуйте или удалите её (если нужно, с помощью её владельца или администратора): "
+          "программа создаст свою папку при следующем запуске.";
+      break;
+    case SettingsFolderFault::OpenToOthers:
+      cause = "В папку могут писать другие пользователи:";
+      remedy = closeToOthers();
+      break;
+    case SettingsFolderFault::AboveOwnedByAnother:
+      cause = "Папка над ней принадлежит другому пользователю:";
+      remedy = "Вместо неё ";
+      remedy += kOwnConfigFolderHint;
+      break;
+    case SettingsFolderFault::AboveOpenToOthers:
+      cause = "В папку над ней могут писать другие пользователи:";
+      if (state.faultAtIsUsers) {
+        remedy = closeToOthers() + "\r\nили ";
+      } else {
+        remedy = "Вместо неё ";
+      }
+      remedy += kOwnConfigFolderHint;
+      break;
+    case SettingsFolderFault::ForeignLink:
+      cause = "Путь к ней проходит через ссылку другого пользователя:";
+      remedy = "Удалите эту ссылку или ";
+      remedy += kOwnConfigFolderHint;
+      break;
+    case SettingsFolderFault::LinkInOpenFolder:
+      cause = "Путь к ней проходит через ссылку в папке, в которую могут писать другие пользователи:";
+      remedy = "Вместо этого пути ";
+      remedy += kOwnConfigFolderHint;
+      break;
+    case SettingsFolderFault::LinkLoop:
+      cause = "Путь к ней проходит через слишком длинную цепочку ссылок:";
+      remedy = "Исправьте ссылки на этом пути или ";
+      remedy += kOwnConfigFolderHint;
+      break;
+    case SettingsFolderFault::NotWritable:
+      cause = "Нет прав на запись в папку:";
+      remedy = "Разрешите себе запись в неё, например командой:\r\nchmod u+w " + shellWord(at);
+      break;
+    case SettingsFolderFault::NotAFolder:
+      cause = "На её месте или на пути к ней находится файл, а не папка:";
+      remedy = "Переименуйте или удалите этот файл: программа создаст папку при следующем запуске.";
+      break;
+    case SettingsFolderFault::None:
+    case SettingsFolderFault::Unreachable:
+      cause = "Папку не удалось открыть или создать:";
+      remedy = "Убедитесь в наличии прав для создания папки и доступа к ней и к папкам на пути к ней.";
+      break;
+  }
+  std::string m = "Настройки не сохраняются: папка настроек не используется:\r\n";
+  m += folder.string();
+  m += "\r\n\r\n";
+  m += cause;
+  m += "\r\n";
+  m += at;
+  if (state.throughLink) m += "\r\n(путь к папке настроек проходит через ссылку)";
+  m += "\r\n\r\n";
+  m += remedy;
+  return m;
+}
+
+}  // namespace
+
+std::string startSettingsMessage(const fs::path& settingsFolder, const SettingsFolderState& state,
+                                 const fs::path& setAside, bool fileOpened) {
+  const std::string link = setAside.string();
+  if (fileOpened)
+    return link.empty() ? std::string()
+                        : settingsLinkSetAsideMessage(link, settingsFilePath(settingsFolder).string());
+  std::string m;
+  if (state.fault != SettingsFolderFault::None) {
+    m = refusedPerUserFolderMessage(settingsFolder, state);
+  } else if (state.perUser) {
+    m = "Убедитесь в наличии прав для создания и изменения файлов в папке настроек:\r\n";
+    m += settingsFolder.string();
+  } else {
+    // The settings file beside the program: no link was set aside there.
+    return settingsFileWarning(settingsFolder.string());
+  }
+  if (!link.empty()) m += "\r\n\r\n" + settingsLinkSetAsideNotice(link);
+  m += "\r\n\r\nПрограмма работает без файла настроек: изменения действуют до закрытия программы.";
+  return m;
 }
 
 fs::path settingsFilePath(const fs::path& programFolder) {

@@ -3,10 +3,11 @@
 //
 // "The program folder" (where the settings file and the trace folder sit) is the
 // executable's folder when it is the user's own folder, which the user can write and
-// nobody else can (no group or other write right), so a copy unpacked in the user's
-// place keeps its settings beside it; in a shared folder another user could plant
-// links there in place of these files. Otherwise (an installed copy) it is
-// $XDG_CONFIG_HOME/korvanta, by default ~/.config/korvanta, created when needed.
+// nobody else can (no write right for others, nor for a group with anybody else in it),
+// so a copy unpacked in the user's place keeps its settings beside it; in a shared
+// folder another user could plant links there in place of these files. Otherwise (an
+// installed copy) it is $XDG_CONFIG_HOME/korvanta, by default ~/.config/korvanta,
+// created when needed.
 //
 // The folder is judged along its whole path, once, at start: every symbolic link on
 // the way is judged as the CSV export judges one (app::holdFolder), and the folder the
@@ -20,13 +21,16 @@
 //
 // The per-user folder is judged as the executable's folder is: the user's own folder
 // that nobody else may write, inside a folder nobody but the user (or the superuser)
-// may write, so nobody can put a folder of theirs in its place. Missing folders on its
-// way are made with rights for the user alone. One that fails the judgement is not used
-// (no settings, and the user is told, as when it cannot be made).
+// may write, so nobody can put a folder of theirs in its place. A folder only its owner's
+// private group may write besides its owner counts as nobody else's (othersMayWrite).
+// Missing folders on its way are made with rights for the user alone. One that fails the
+// judgement is not used: the run has no settings, and the user is told why and what to
+// do (startSettingsMessage).
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "core/app/file_safety.h"
@@ -38,6 +42,32 @@ std::string_view environmentText(const char* name);
 
 // The running program's file (/proc/self/exe); empty when it cannot be told.
 std::filesystem::path executablePath();
+
+// Why the per-user folder keeps no settings.
+enum class SettingsFolderFault {
+  None,                 // it is used (or the executable's folder is)
+  OwnedByAnother,       // another user owns the folder
+  OpenToOthers,         // others may write the folder
+  AboveOwnedByAnother,  // another user owns a folder above it: the one it lies in or would be made in
+  AboveOpenToOthers,    // others may write a folder above it: the one it lies in or would be made in
+  ForeignLink,          // its path leads through another user's link
+  LinkInOpenFolder,     // its path leads through a link in a folder others may write
+  LinkLoop,             // its path leads through too many links in a row
+  NotWritable,          // the user's own folder, without the right to write in it
+  NotAFolder,           // a file stands in its place or on its path
+  Unreachable,          // it could be neither opened nor made
+};
+
+// What the start found of the settings folder, for what it tells the user; copied freely.
+struct SettingsFolderState {
+  bool perUser = false;  // the settings go, or would go, to the per-user folder
+  SettingsFolderFault fault = SettingsFolderFault::None;
+  // The folder or link the fault is about, as the walk found it (links on the way
+  // followed): the per-user folder, the folder above it, or the link refused.
+  std::filesystem::path faultAt;
+  bool faultAtIsUsers = false;  // `faultAt` is a folder of the user's own
+  bool throughLink = false;     // the per-user path leads to `faultAt` through the user's own link
+};
 
 // The folders judged at start, each held open.
 struct ProgramFolder {
@@ -51,11 +81,24 @@ struct ProgramFolder {
   // The settings file of the executable's folder when it is a link that was not
   // followed (the settings are kept in the per-user folder instead); empty otherwise.
   std::filesystem::path setAsideSettings;
+  // Which folder keeps the settings and, for a refused per-user folder, why.
+  SettingsFolderState state;
 };
 ProgramFolder holdProgramFolder(const std::filesystem::path& executable, std::string_view xdgConfigHome,
                                 std::string_view home);
 // The same from the environment.
 ProgramFolder holdProgramFolder(const std::filesystem::path& executable);
+
+// The one message at start about the settings file (UTF-8); empty when there is nothing
+// to say. `fileOpened` tells whether the settings file in `settingsFolder` is in use. A
+// refused per-user folder is told with its cause, the folder concerned and what the user
+// can do; a settings file in the per-user folder that could not be made asks for the rights
+// in that folder; one in the executable's folder, in the program's folder. A settings link
+// beside the program that was set aside (`setAside`, empty when none) is named in the same
+// message, whether or not the settings file is in use.
+std::string startSettingsMessage(const std::filesystem::path& settingsFolder,
+                                 const SettingsFolderState& state, const std::filesystem::path& setAside,
+                                 bool fileOpened);
 
 // The program folder for the given executable, from the environment.
 std::filesystem::path programFolder(const std::filesystem::path& executable);

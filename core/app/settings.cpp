@@ -178,11 +178,16 @@ std::string settingsNotSavedAtCloseMessage(std::string_view placeUtf8) {
   return m;
 }
 
-std::string settingsLinkSetAsideMessage(std::string_view linkUtf8, std::string_view usedUtf8) {
+std::string settingsLinkSetAsideNotice(std::string_view linkUtf8) {
   std::string m =
       "Файл настроек не используется: это ссылка в папку, в которую могут писать "
       "другие пользователи, или в папку другого пользователя:\r\n";
   m += linkUtf8;
+  return m;
+}
+
+std::string settingsLinkSetAsideMessage(std::string_view linkUtf8, std::string_view usedUtf8) {
+  std::string m = settingsLinkSetAsideNotice(linkUtf8);
   m += "\r\n\r\nНастройки хранятся в файле:\r\n";
   m += usedUtf8;
   return m;

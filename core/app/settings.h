@@ -238,6 +238,9 @@ std::string settingsNotSavedAtCloseMessage(std::string_view placeUtf8);
 // that was not followed (UTF-8): which file was not used and which file keeps the
 // settings instead.
 std::string settingsLinkSetAsideMessage(std::string_view linkUtf8, std::string_view usedUtf8);
+// Its first part alone, which file was not used and why, for a start that has no
+// settings file to name in its place.
+std::string settingsLinkSetAsideNotice(std::string_view linkUtf8);
 
 // The warning shown when the settings file could not be created (UTF-8, for
 // the message box): the rights hint, the program folder, two line breaks and

@@ -307,12 +307,12 @@ void MainWindow::openSettingsFile() {
   settingsFile_ = options_.settingsFolder
                       ? app::openSettingsFile(std::move(*options_.settingsFolder), options_.settingsPath)
                       : app::openSettingsFile(options_.settingsPath);
-  if (!settingsFile_) warnUser(QString::fromUtf8(app::settingsFileWarning(options_.programFolder).c_str()));
-  // A settings link beside the program that was not followed: said once, with the file
-  // that keeps the settings instead.
-  if (settingsFile_ && !options_.setAsideSettings.empty())
-    warnUser(QString::fromUtf8(
-        app::settingsLinkSetAsideMessage(options_.setAsideSettings, options_.settingsPath).c_str()));
+  // One message at most: a file that could not be opened, with why its folder was refused,
+  // and a settings link beside the program that was not followed, with the file that keeps
+  // the settings instead or with the rest.
+  const std::string start = app::startSettingsMessage(options_.programFolder, options_.settingsFolderState,
+                                                      options_.setAsideSettings, settingsFile_ != nullptr);
+  if (!start.empty()) warnUser(QString::fromUtf8(start.c_str()));
   // The first write of each spell of refusals says so, after the change that caused it
   // has been handled, and never inside a load.
   if (settingsFile_)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/app/layout.h"
+#include "core/app/paths.h"
 #include "core/app/settings.h"
 #include "core/app/trace.h"
 #include "ui/common/dialogs.h"
@@ -62,6 +63,9 @@ struct StartUpOptions {
   // The settings file beside the program that was set aside (a link not followed); the
   // user is told once at start. Empty when none was.
   std::string setAsideSettings;
+  // Whether the settings go to the per-user folder and, when it was refused, why; the
+  // user is told at start.
+  app::SettingsFolderState settingsFolderState;
   std::vector<std::string> arguments;  // command line after the program name
   // Screens' available areas for placing the window; empty: the real ones.
   std::vector<QRect> screens;

@@ -16,6 +16,7 @@
 #include "core/app/file_safety.h"
 #include "core/app/ini_file.h"
 #include "core/text/cp1251.h"
+#include "tests/core/support/fake_accounts.h"
 #include "tests/core/support/lock_holder.h"
 #include "tests/core/support/other_user.h"
 #include "tests/core/support/temp_folder.h"
@@ -466,6 +467,8 @@ TEST_F(IniFileTest, ForeignLinkIsNotFollowed) {
 // folder that others may write (a group folder, a sticky temporary folder) is refused
 // too, since another user may have put it there in place of the user's.
 TEST_F(IniFileTest, ALinkInAFolderOthersMayWriteIsNotFollowed) {
+  // The group folder's group has another account in it.
+  const FakeAccounts accounts(FakeAccounts::FilesGroup::SharedWithAnother);
   const fs::path victim = dir_ / "victim.txt";
   writeFile(victim, "precious\n");
   for (const mode_t mode : {mode_t{0770}, mode_t{01777}}) {

@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/app/paths.h"
 #include "core/app/settings.h"
+#include "core/app/trace.h"
+#include "tests/core/support/fake_accounts.h"
 #include "tests/core/support/other_user.h"
 #include "tests/core/support/temp_folder.h"
 
@@ -103,6 +106,8 @@ TEST(ProgramFolderRule, OnlyTheUsersOwnFolderNobodyElseWrites) {
 }
 
 TEST_F(PathsTest, SharedOrForeignExecutableFolderIsNotUsed) {
+  // The folder's group has another account in it.
+  const FakeAccounts accounts(FakeAccounts::FilesGroup::SharedWithAnother);
   const fs::path bin = dir_ / "bin";
   fs::create_directories(bin);
   fs::permissions(bin, fs::perms::all);  // world-writable, as an unpacked shared copy may be
@@ -123,6 +128,8 @@ TEST_F(PathsTest, SharedOrForeignExecutableFolderIsNotUsed) {
 // as they were, and no settings file the user's run writes is one others may write.
 TEST_F(PathsTest, TheSettingsStayInTheFolderJudgedAtStart) {
   if (!HasSecondUser()) GTEST_SKIP() << "no second user in this run";
+  // A group-writable folder is a team's: its group has another account in it.
+  const FakeAccounts accounts(FakeAccounts::FilesGroup::SharedWithAnother);
   const fs::path team = dir_ / "team", tools = team / "victools", trap = dir_ / "trap";
   const fs::path staging = dir_ / "staging", xdg = dir_ / "xdg";
   const std::string planted = "[Params]\r\nPlanted=1\r\n";
@@ -190,6 +197,351 @@ TEST_F(PathsTest, TheSettingsStayInTheFolderJudgedAtStart) {
       EXPECT_EQ(e.status().permissions() & fs::perms::others_write, fs::perms::none) << e.path();
     }
   }
+}
+
+// Folders the user made under umask 002 on a system that gives each user a group of their
+// own have rights 0775: that group has nobody else in it, so they count as the user's
+// alone, as 0755 ones do, in every judgement: the program's folder, the per-user folder
+// and the folder it lies in (whether there already or made there), "Bug", and a folder
+// holding a link the walk follows (the export's, the sweep's, the settings file's). A group
+// with anybody else in it, one that cannot be told, or the others' right keeps them out.
+TEST_F(PathsTest, TheUsersPrivateGroupCountsAsTheUserInEveryJudgement) {
+  using Kind = FakeAccounts::FilesGroup;
+  struct Case {
+    const char* what;
+    mode_t mode;
+    Kind group;
+    bool closed;  // nobody but the user may write a folder of these rights
+  };
+  const Case cases[] = {
+      {"the user's private group", 0775, Kind::UsersPrivate, true},
+      {"the user's private group, nothing for others", 0770, Kind::UsersPrivate, true},
+      {"a group shared with another account", 0775, Kind::SharedWithAnother, false},
+      {"another account's primary group", 0775, Kind::AnotherAccounts, false},
+      {"a group nobody is in", 0775, Kind::Empty, false},
+      {"a group the database does not know", 0775, Kind::Unknown, false},
+      {"the user's private group, open to all", 0777, Kind::UsersPrivate, false},
+      {"the user's private group, others may write", 0757, Kind::UsersPrivate, false},
+      {"a shared group that may not write", 0755, Kind::SharedWithAnother, true},
+  };
+  const fs::path bin = dir_ / "bin", xdg = dir_ / "xdg", perUser = xdg / "korvanta";
+  const fs::path installed = dir_ / "installed" / "korvanta";  // a folder the user cannot write
+  const auto folder = [](const fs::path& p, mode_t mode) {
+    fs::create_directories(p);
+    EXPECT_EQ(::chmod(p.c_str(), mode), 0);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FakeAccounts accounts(c.group);
+    for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+
+    // The executable's folder keeps the settings and the trace.
+    folder(bin, c.mode);
+    ProgramFolder start = holdProgramFolder(bin / "korvanta", xdg.string(), dir_.string());
+    EXPECT_EQ(start.path, c.closed ? bin : perUser);
+    EXPECT_EQ(start.tracePath, c.closed ? bin : perUser);
+    EXPECT_EQ(start.state.fault, SettingsFolderFault::None);
+
+    // The per-user folder, in a folder of the user's alone.
+    fs::remove_all(xdg);
+    folder(xdg, 0700);
+    folder(perUser, c.mode);
+    start = holdProgramFolder(installed, xdg.string(), dir_.string());
+    EXPECT_EQ(start.folder.valid(), c.closed);
+    EXPECT_EQ(start.state.fault, c.closed ? SettingsFolderFault::None : SettingsFolderFault::OpenToOthers);
+
+    // The folder the per-user folder lies in, with the per-user folder made in it or
+    // there already.
+    for (const bool there : {false, true}) {
+      fs::remove_all(xdg);
+      folder(xdg, c.mode);
+      if (there) folder(perUser, 0700);
+      start = holdProgramFolder(installed, xdg.string(), dir_.string());
+      EXPECT_EQ(start.folder.valid(), c.closed) << there;
+      EXPECT_EQ(fs::exists(perUser), c.closed || there) << there;
+      EXPECT_EQ(start.state.fault,
+                c.closed ? SettingsFolderFault::None : SettingsFolderFault::AboveOpenToOthers)
+          << there;
+      if (!c.closed) {
+        EXPECT_EQ(start.state.faultAt, xdg) << there;
+      }
+    }
+
+    // "Bug" in a program folder of the user's alone.
+    folder(dir_ / "program", 0755);
+    folder(dir_ / "program" / "Bug", c.mode);
+    TraceFile trace([] { return TimeOfDay{9, 5, 3, 7}; });
+    trace.start({"UseFileBug", "Yes"}, dir_ / "program");
+    trace.write("a", "b", "c");
+    EXPECT_EQ(trace.enabled(), c.closed);
+
+    // The user's own link in a folder of these rights.
+    folder(dir_ / "links", c.mode);
+    folder(dir_ / "real", 0755);
+    fs::create_directory_symlink("../real", dir_ / "links" / "alias");
+    const HeldName held = holdFolderOf(dir_ / "links" / "alias" / "out.csv");
+    EXPECT_EQ(held.followable(), c.closed);
+    EXPECT_EQ(held.verdict, c.closed ? LinkVerdict::OwnLink : LinkVerdict::SharedFolder);
+  }
+}
+
+// A per-user folder that is not used is told with its cause in words, the folder or link
+// concerned and what the user can do, and never as the program's folder.
+TEST_F(PathsTest, ARefusedPerUserFolderIsToldWithItsCause) {
+  using Kind = FakeAccounts::FilesGroup;
+  const fs::path xdg = dir_ / "xdg", perUser = xdg / "korvanta", shared = dir_ / "shared";
+  const auto folder = [](const fs::path& p, mode_t mode) {
+    fs::create_directories(p);
+    EXPECT_EQ(::chmod(p.c_str(), mode), 0);
+  };
+  struct Case {
+    const char* what;
+    bool rootOnly;  // another user's folders are made by root
+    Kind group;
+    std::function<void()> plant;
+    SettingsFolderFault fault;
+    fs::path faultAt;
+    std::vector<std::string> says;
+  };
+  const std::string othersWrite = "В папку могут писать другие пользователи:\r\n";
+  const std::string aboveOthersWrite = "В папку над ней могут писать другие пользователи:\r\n";
+  const std::string ownFolderHint = "укажите в переменной окружения XDG_CONFIG_HOME свою папку";
+  const Case cases[] = {
+      {"others may write it",
+       false,
+       Kind::UsersPrivate,
+       [&] {
+         folder(xdg, 0700);
+         folder(perUser, 0777);
+       },
+       SettingsFolderFault::OpenToOthers,
+       perUser,
+       {othersWrite + perUser.string(), "chmod go-w " + perUser.string()}},
+      {"a group with another account in it may write it",
+       false,
+       Kind::SharedWithAnother,
+       [&] {
+         folder(xdg, 0700);
+         folder(perUser, 0775);
+       },
+       SettingsFolderFault::OpenToOthers,
+       perUser,
+       {othersWrite + perUser.string(), "chmod go-w " + perUser.string()}},
+      {"others may write the folder it lies in",
+       false,
+       Kind::UsersPrivate,
+       [&] {
+         folder(xdg, 0777);
+         folder(perUser, 0700);
+       },
+       SettingsFolderFault::AboveOpenToOthers,
+       xdg,
+       {aboveOthersWrite + xdg.string(), "chmod go-w " + xdg.string(), ownFolderHint}},
+      {"others may write the folder it would be made in",
+       false,
+       Kind::UsersPrivate,
+       [&] { folder(xdg, 01777); },
+       SettingsFolderFault::AboveOpenToOthers,
+       xdg,
+       {aboveOthersWrite + xdg.string(), "chmod go-w " + xdg.string()}},
+      {"others may write a folder further up, where the missing ones would be made",
+       false,
+       Kind::UsersPrivate,
+       [&] { EXPECT_EQ(::chmod(dir_.c_str(), 0777), 0); },
+       SettingsFolderFault::AboveOpenToOthers,
+       dir_,
+       {aboveOthersWrite + dir_.string(), "chmod go-w " + dir_.string()}},
+      {"the user's own link leads into a folder others may write",
+       false,
+       Kind::UsersPrivate,
+       [&] {
+         folder(xdg, 0700);
+         folder(shared / "korvanta", 0777);
+         fs::create_directory_symlink("../shared/korvanta", perUser);
+       },
+       SettingsFolderFault::OpenToOthers,
+       shared / "korvanta",
+       {othersWrite + (shared / "korvanta").string(), "(путь к папке настроек проходит через ссылку)",
+        "chmod go-w " + (shared / "korvanta").string()}},
+      {"the path leads through a link in a folder others may write",
+       false,
+       Kind::UsersPrivate,
+       [&] {
+         folder(xdg, 0777);
+         folder(shared, 0700);
+         fs::create_directory_symlink("../shared", perUser);
+       },
+       SettingsFolderFault::LinkInOpenFolder,
+       perUser,
+       {"Путь к ней проходит через ссылку в папке, в которую могут писать другие пользователи:\r\n" +
+            perUser.string(),
+        ownFolderHint}},
+      {"links in a ring",
+       false,
+       Kind::UsersPrivate,
+       [&] {
+         folder(xdg, 0700);
+         fs::create_directory_symlink("ring", perUser);
+         fs::create_directory_symlink("korvanta", xdg / "ring");
+       },
+       SettingsFolderFault::LinkLoop,
+       perUser,
+       {"слишком длинную цепочку ссылок", ownFolderHint}},
+      {"a file in its place",
+       false,
+       Kind::UsersPrivate,
+       [&] {
+         folder(xdg, 0700);
+         writeFile(perUser, "not a folder\n");
+       },
+       SettingsFolderFault::NotAFolder,
+       perUser,
+       {"находится файл, а не папка:\r\n" + perUser.string()}},
+      {"no right to write in it",
+       false,
+       Kind::UsersPrivate,
+       [&] {
+         folder(xdg, 0700);
+         folder(perUser, 0555);
+       },
+       SettingsFolderFault::NotWritable,
+       perUser,
+       {"Нет прав на запись в папку:\r\n" + perUser.string(), "chmod u+w " + perUser.string()}},
+      {"another user owns it",
+       true,
+       Kind::UsersPrivate,
+       [&] {
+         folder(xdg, 0700);
+         folder(perUser, 0755);
+         EXPECT_EQ(::chown(perUser.c_str(), 65534, 65534), 0);
+       },
+       SettingsFolderFault::OwnedByAnother,
+       perUser,
+       {"Папка принадлежит другому пользователю:\r\n" + perUser.string(), "Переименуйте или удалите её"}},
+      {"another user owns the folder it lies in",
+       true,
+       Kind::UsersPrivate,
+       [&] {
+         folder(perUser, 0700);
+         EXPECT_EQ(::chmod(xdg.c_str(), 0755), 0);
+         EXPECT_EQ(::chown(xdg.c_str(), 65534, 65534), 0);
+       },
+       SettingsFolderFault::AboveOwnedByAnother,
+       xdg,
+       {"Папка над ней принадлежит другому пользователю:\r\n" + xdg.string(), "Вместо неё " + ownFolderHint}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.rootOnly && ::geteuid() != 0) continue;
+    const FakeAccounts accounts(c.group);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0700), 0);
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      ::chmod(e.path().c_str(), 0700);
+      fs::remove_all(e.path());
+    }
+    c.plant();
+    const ProgramFolder start = holdProgramFolder(dir_ / "installed" / "korvanta", xdg.string(), "");
+    EXPECT_EQ(start.path, perUser);
+    EXPECT_FALSE(start.folder.valid());
+    EXPECT_TRUE(start.state.perUser);
+    EXPECT_EQ(start.state.fault, c.fault);
+    EXPECT_EQ(start.state.faultAt, c.faultAt);
+    // Nothing is made where others may write.
+    if (c.faultAt == dir_) {
+      EXPECT_FALSE(fs::exists(xdg));
+    }
+    const std::string m = startSettingsMessage(start.path, start.state, start.setAsideSettings, false);
+    EXPECT_EQ(m.rfind("Настройки не сохраняются: папка настроек не используется:\r\n" + perUser.string() +
+                          "\r\n\r\n",
+                      0),
+              0u)
+        << m;
+    for (const std::string& part : c.says) EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+    EXPECT_EQ(m.find("папке программы"), std::string::npos) << m;
+    const std::string tail =
+        "\r\n\r\nПрограмма работает без файла настроек: изменения действуют до закрытия программы.";
+    EXPECT_EQ(m.substr(m.size() - std::min(m.size(), tail.size())), tail);
+  }
+}
+
+// A settings link beside the program set aside at the same start as a refused per-user
+// folder: one message names both.
+TEST_F(PathsTest, ASetAsideSettingsLinkIsNamedWithTheRefusedPerUserFolder) {
+  const fs::path program = dir_ / "program", team = dir_ / "team", xdg = dir_ / "xdg";
+  fs::create_directories(program);
+  fs::create_directories(team);
+  fs::create_directories(xdg / "korvanta");
+  ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(team.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod((xdg / "korvanta").c_str(), 0777), 0);
+  fs::create_symlink("../team/Korvanta.ini", program / "Korvanta.ini");
+  const ProgramFolder start = holdProgramFolder(program / "korvanta", xdg.string(), "");
+  EXPECT_EQ(start.setAsideSettings, program / "Korvanta.ini");
+  EXPECT_FALSE(start.folder.valid());
+  EXPECT_EQ(start.state.fault, SettingsFolderFault::OpenToOthers);
+  const std::string m = startSettingsMessage(start.path, start.state, start.setAsideSettings, false);
+  EXPECT_NE(m.find("В папку могут писать другие пользователи:\r\n" + (xdg / "korvanta").string()),
+            std::string::npos)
+      << m;
+  EXPECT_NE(m.find(settingsLinkSetAsideNotice((program / "Korvanta.ini").string())), std::string::npos) << m;
+}
+
+// What the start says of the settings file, once: nothing when the file is in use; the
+// link set aside and the file in use instead; the program folder's own words when the file
+// could not be made there; the per-user folder's, with the link set aside, when it could
+// not be made there; and for a refused per-user folder its cause, the place and what to do,
+// with a command the shell takes whatever the path holds.
+TEST(StartSettingsMessage, SaysWhatHappened) {
+  const std::string folder = "/home/u/.config/korvanta", link = "/opt/k/Korvanta.ini";
+  const std::string noFile =
+      "\r\n\r\nПрограмма работает без файла настроек: изменения действуют до закрытия программы.";
+  SettingsFolderState perUser;
+  perUser.perUser = true;
+  SettingsFolderState sharedAbove = perUser;
+  sharedAbove.fault = SettingsFolderFault::AboveOpenToOthers;
+  sharedAbove.faultAt = "/tmp";
+  SettingsFolderState quoted = perUser;
+  quoted.fault = SettingsFolderFault::OpenToOthers;
+  quoted.faultAt = "/home/u/it's mine/korvanta";
+  quoted.faultAtIsUsers = true;
+  quoted.throughLink = true;
+  struct Case {
+    const char* what;
+    std::string folder;
+    SettingsFolderState state;
+    std::string setAside;
+    bool opened;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"in use", folder, perUser, "", true, ""},
+      {"in use, a link set aside", folder, perUser, link, true,
+       settingsLinkSetAsideMessage(link, folder + "/Korvanta.ini")},
+      {"not made in the program's folder",
+       "/opt/korvanta",
+       {},
+       "",
+       false,
+       settingsFileWarning("/opt/korvanta")},
+      {"not made in the per-user folder, a link set aside", folder, perUser, link, false,
+       "Убедитесь в наличии прав для создания и изменения файлов в папке настроек:\r\n" + folder +
+           "\r\n\r\n" + settingsLinkSetAsideNotice(link) + noFile},
+      {"in a folder others may write, not the user's", "/tmp/korvanta", sharedAbove, "", false,
+       "Настройки не сохраняются: папка настроек не используется:\r\n/tmp/korvanta\r\n\r\n"
+       "В папку над ней могут писать другие пользователи:\r\n/tmp\r\n\r\n"
+       "Вместо неё укажите в переменной окружения XDG_CONFIG_HOME свою папку, в которую не могут писать "
+       "другие пользователи." +
+           noFile},
+      {"through a link into a folder of an awkward name", folder, quoted, link, false,
+       "Настройки не сохраняются: папка настроек не используется:\r\n" + folder +
+           "\r\n\r\nВ папку могут писать другие пользователи:\r\n/home/u/it's mine/korvanta\r\n"
+           "(путь к папке настроек проходит через ссылку)\r\n\r\n"
+           "Запретите запись в неё другим пользователям, например командой:\r\n"
+           "chmod go-w '/home/u/it'\\''s mine/korvanta'\r\n\r\n" +
+           settingsLinkSetAsideNotice(link) + noFile},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(startSettingsMessage(c.folder, c.state, c.setAside, c.opened), c.expected) << c.what;
 }
 
 TEST(Paths, ExecutableAndHome) {

@@ -39,6 +39,18 @@ class PlantedPathsTest : public TempFolderTest {
 
 constexpr const char* kLine = "9:05:03,007\ta\tb\tc\r\n";
 
+// Whether a start that refused the per-user folder found `fault` at `at`, and its message
+// says `cause` and names `at`.
+bool toldAs(const ProgramFolder& start, SettingsFolderFault fault, const fs::path& at,
+            const std::string& cause) {
+  const std::string m = startSettingsMessage(start.path, start.state, start.setAsideSettings, false);
+  EXPECT_EQ(start.state.fault, fault);
+  EXPECT_EQ(start.state.faultAt, at);
+  EXPECT_NE(m.find(cause + "\r\n" + at.string()), std::string::npos) << m;
+  return start.state.fault == fault && start.state.faultAt == at &&
+         m.find(cause + "\r\n" + at.string()) != std::string::npos;
+}
+
 }  // namespace
 
 // What another user leaves on the paths the program walks at start: the start-up sweep of
@@ -91,7 +103,9 @@ TEST_F(PlantedPathsTest, NothingIsRemovedMadeOrWrittenWhereAnotherUserLeads) {
        [&] {
          const ProgramFolder start =
              holdProgramFolder(root / "missing" / "korvanta", (root / "shared" / "cfg").string(), "");
-         return !start.folder.valid();
+         return !start.folder.valid() &&
+                toldAs(start, SettingsFolderFault::ForeignLink, root / "shared" / "cfg",
+                       "Путь к ней проходит через ссылку другого пользователя:");
        }},
       {"\"Bug\" others may write holding another user's trace file", true,
        [&] { return plantTheirTrace(0777, "their-trace-1.log"); },
@@ -137,7 +151,9 @@ TEST_F(PlantedPathsTest, NothingIsRemovedMadeOrWrittenWhereAnotherUserLeads) {
          const ProgramFolder start =
              holdProgramFolder(root / "missing" / "korvanta", (root / "shared").string(), "");
          return !start.folder.valid() && !start.traceFolder.valid() &&
-                !fs::exists(root / "shared" / "korvanta");
+                !fs::exists(root / "shared" / "korvanta") &&
+                toldAs(start, SettingsFolderFault::AboveOpenToOthers, root / "shared",
+                       "В папку над ней могут писать другие пользователи:");
        }},
       {"another user's per-user folder, open to all, in a folder of theirs", false,
        [&] {
@@ -153,7 +169,13 @@ TEST_F(PlantedPathsTest, NothingIsRemovedMadeOrWrittenWhereAnotherUserLeads) {
        [&] {
          const ProgramFolder start =
              holdProgramFolder(root / "missing" / "korvanta", (root / "theirs").string(), "");
-         return !start.folder.valid();
+         if (::geteuid() != 0)
+           return !start.folder.valid() &&
+                  toldAs(start, SettingsFolderFault::OpenToOthers, root / "theirs" / "korvanta",
+                         "В папку могут писать другие пользователи:");
+         return !start.folder.valid() &&
+                toldAs(start, SettingsFolderFault::OwnedByAnother, root / "theirs" / "korvanta",
+                       "Папка принадлежит другому пользователю:");
        }},
   };
   for (const Case& c : cases) {

@@ -21,6 +21,7 @@
 #include "core/tables/csv_export.h"
 #include "core/tables/general_table.h"
 #include "core/text/cp1251.h"
+#include "tests/core/support/fake_accounts.h"
 #include "tests/core/support/other_user.h"
 #include "tests/core/support/temp_folder.h"
 
@@ -424,6 +425,8 @@ TEST_F(ExportFile, ADescriptorShortageIsAWriteErrorNotAChange) {
 // folder, a sticky temporary folder), is refused and the file it names stays as it was.
 TEST_F(ExportFile, ALinkAnotherUserCouldHavePlantedIsNeverWrittenThrough) {
   namespace fs = std::filesystem;
+  // The group folder's group has another account in it.
+  const FakeAccounts accounts(FakeAccounts::FilesGroup::SharedWithAnother);
   const fs::path victim = dir_ / "victim.txt";
   writeFile(victim, "precious\n");
   struct Case {
@@ -597,12 +600,22 @@ TEST_F(ExportFile, AnOwnLinkedFolderOnThePathIsWrittenThrough) {
   ASSERT_EQ(ExportCsvFile(t, fixture.log, fixture.tabs, ';').status, CsvExportStatus::Written);
   EXPECT_EQ(readFile(dir_ / "real" / "out.csv"), CsvExportText(fixture.log, fixture.tabs, ';'));
   EXPECT_TRUE(fs::is_symlink(dir_ / "alias"));
-  // Made group-writable, the folder holding the link lets others replace it: refused,
-  // and the refusal names the link.
+  // Made group-writable, the folder holding the link lets the group's other members
+  // replace it: refused, and the refusal names the link. A group with nobody but the user
+  // in it lets nobody else in: the link is followed.
   ASSERT_EQ(::chmod(dir_.c_str(), 0775), 0);
-  const CsvExportTarget shared = CsvExportTargetFor(dir_ / "alias" / "out.csv", 1, std::nullopt);
-  EXPECT_EQ(shared.verdict, CsvTargetVerdict::UnsafeLink);
-  EXPECT_EQ(shared.refusedLink, dir_ / "alias");
+  {
+    const FakeAccounts accounts(FakeAccounts::FilesGroup::SharedWithAnother);
+    const CsvExportTarget shared = CsvExportTargetFor(dir_ / "alias" / "out.csv", 1, std::nullopt);
+    EXPECT_EQ(shared.verdict, CsvTargetVerdict::UnsafeLink);
+    EXPECT_EQ(shared.refusedLink, dir_ / "alias");
+  }
+  {
+    const FakeAccounts accounts(FakeAccounts::FilesGroup::UsersPrivate);
+    const CsvExportTarget own = CsvExportTargetFor(dir_ / "alias" / "out.csv", 1, std::nullopt);
+    EXPECT_EQ(own.verdict, CsvTargetVerdict::Replace);
+    EXPECT_EQ(own.writePath, dir_ / "alias" / "out.csv");
+  }
   ASSERT_EQ(::chmod(dir_.c_str(), 0700), 0);
 }
 

@@ -22,6 +22,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -31,6 +32,7 @@
 #include "core/app/paths.h"
 #include "core/intake/memory/load_memory_hooks.h"
 #include "core/profiles/profile_chooser.h"
+#include "tests/core/support/fake_accounts.h"
 #include "tests/core/support/lock_holder.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/app/main_window.h"
@@ -645,6 +647,61 @@ class MainWindowTest : public QObject {
     QVERIFY(r.window->settingsOpen());
     QVERIFY(QFileInfo(QString::fromStdString((program / "Bug" / "FileBug.log").string())).size() > 0);
     QVERIFY(!std::filesystem::exists(team / "Korvanta.ini"));
+  }
+
+  // The start's one message about the settings: a per-user folder that is refused is told
+  // with its cause and what to do, never as the program's folder, with the settings link set
+  // aside at the same start named in it; a per-user folder of the user's private group
+  // (0775) is the user's own and is used without a word.
+  void aRefusedPerUserFolderIsToldOnceWithItsCause() {
+    using Kind = FakeAccounts::FilesGroup;
+    struct Case {
+      const char* what;
+      Kind group;
+      bool opened;
+    } cases[] = {
+        {"a group with another account in it", Kind::SharedWithAnother, false},
+        {"the user's private group", Kind::UsersPrivate, true},
+    };
+    for (const Case& c : cases) {
+      Run r;
+      const FakeAccounts accounts(c.group);
+      const std::filesystem::path root = r.dir.path().toStdString();
+      const std::filesystem::path program = root / "program", team = root / "team";
+      const std::filesystem::path perUser = root / "xdg" / "korvanta";
+      std::filesystem::create_directories(program);
+      std::filesystem::create_directories(team);
+      std::filesystem::create_directories(perUser);
+      std::filesystem::permissions(team, std::filesystem::perms::all);
+      QCOMPARE(::chmod(perUser.c_str(), 0775), 0);
+      std::filesystem::create_symlink("../team/Korvanta.ini", program / "Korvanta.ini");
+      korvanta::app::ProgramFolder start =
+          korvanta::app::holdProgramFolder(program / "korvanta", (root / "xdg").string(), "");
+      StartUpOptions o =
+          r.options(QString::fromStdString(korvanta::app::settingsFilePath(start.path).string()));
+      o.programFolder = start.path.string();
+      o.settingsFolder = std::make_shared<korvanta::app::UniqueFd>(std::move(start.folder));
+      o.setAsideSettings = start.setAsideSettings.string();
+      o.settingsFolderState = start.state;
+      r.window = std::make_unique<MainWindow>(o);
+      r.window->show();
+      QVERIFY(QTest::qWaitForWindowExposed(r.window.get()));
+      QCOMPARE(r.warnings.size(), 1);
+      const QString& told = r.warnings[0];
+      QVERIFY2(told.contains(QString::fromStdString((program / "Korvanta.ini").string())), c.what);
+      QCOMPARE(r.window->settingsOpen(), c.opened);
+      QVERIFY2(!told.contains(QString::fromUtf8("папке программы")), c.what);
+      if (!c.opened) {
+        QVERIFY2(told.contains(QString::fromUtf8("В папку могут писать другие пользователи:\r\n") +
+                               QString::fromStdString(perUser.string())),
+                 qPrintable(told));
+        QVERIFY2(told.contains(QString::fromUtf8("chmod go-w ") + QString::fromStdString(perUser.string())),
+                 qPrintable(told));
+      } else {
+        QVERIFY2(told.contains(QString::fromStdString(korvanta::app::settingsFilePath(perUser).string())),
+                 qPrintable(told));
+      }
+    }
   }
 
   void runsWithoutASettingsFile() {

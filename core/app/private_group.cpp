@@ -1,0 +1,118 @@
+#include "core/app/private_group.h"
+
+#include <grp.h>
+#include <pwd.h>
+
+#include <cerrno>
+#include <map>
+#include <mutex>
+
+namespace korvanta::app {
+
+namespace {
+
+class SystemAccounts final : public AccountDatabase {
+ public:
+  std::optional<std::vector<std::string>> listedMembers(gid_t group) const override {
+    std::vector<char> buffer(16384);
+    struct group entry {};
+    struct group* found = nullptr;
+    int error = 0;
+    // A group with many members needs more room than the usual entry.
+    while ((error = ::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (std::size_t{1} << 24))
+      buffer.resize(buffer.size() * 2);
+    if (error != 0 || found == nullptr) return std::nullopt;
+    std::vector<std::string> names;
+    for (char** member = entry.gr_mem; member != nullptr && *member != nullptr; ++member)
+      names.emplace_back(*member);
+    return names;
+  }
+
+  std::vector<uid_t> primaryMembers(gid_t group) const override {
+    // The walk over every account is not reentrant: the caller holds the lock of the
+    // kept answers, and nothing else in the program walks the accounts.
+    std::vector<uid_t> members;
+    ::setpwent();
+    while (const struct passwd* account = ::getpwent())
+      if (account->pw_gid == group) members.push_back(account->pw_uid);
+    ::endpwent();
+    return members;
+  }
+
+  std::optional<uid_t> accountNamed(const std::string& name) const override {
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
+      return std::nullopt;
+    return entry.pw_uid;
+  }
+};
+
+// The only account in `group`, when it has exactly one; nothing for an unknown group,
+// an empty one, one of several accounts, or one listing a name no account has.
+std::optional<uid_t> onlyMember(const AccountDatabase& accounts, gid_t group) {
+  const std::optional<std::vector<std::string>> listed = accounts.listedMembers(group);
+  if (!listed) return std::nullopt;
+  std::optional<uid_t> only;
+  // One account may be in the group both ways: it counts once.
+  const auto count = [&only](uid_t account) {
+    if (only && *only != account) return false;
+    only = account;
+    return true;
+  };
+  for (const uid_t account : accounts.primaryMembers(group))
+    if (!count(account)) return std::nullopt;
+  for (const std::string& name : *listed) {
+    const std::optional<uid_t> account = accounts.accountNamed(name);
+    if (!account || !count(*account)) return std::nullopt;
+  }
+  return only;
+}
+
+struct KeptAnswers {
+  std::mutex lock;
+  const AccountDatabase* accounts = nullptr;  // the system's when null
+  std::map<gid_t, std::optional<uid_t>> onlyMembers;
+};
+
+KeptAnswers& kept() {
+  static KeptAnswers answers;
+  return answers;
+}
+
+}  // namespace
+
+const AccountDatabase& systemAccounts() {
+  static const SystemAccounts accounts;
+  return accounts;
+}
+
+bool isPrivateGroupOf(gid_t group, uid_t owner) {
+  KeptAnswers& answers = kept();
+  const std::lock_guard<std::mutex> hold(answers.lock);
+  auto at = answers.onlyMembers.find(group);
+  if (at == answers.onlyMembers.end())
+    at = answers.onlyMembers
+             .emplace(group, onlyMember(answers.accounts ? *answers.accounts : systemAccounts(), group))
+             .first;
+  return at->second == owner;
+}
+
+AccountDatabaseOverride::AccountDatabaseOverride(const AccountDatabase& accounts) {
+  KeptAnswers& answers = kept();
+  const std::lock_guard<std::mutex> hold(answers.lock);
+  before_ = answers.accounts;
+  answers.accounts = &accounts;
+  answers.onlyMembers.clear();
+}
+
+AccountDatabaseOverride::~AccountDatabaseOverride() {
+  KeptAnswers& answers = kept();
+  const std::lock_guard<std::mutex> hold(answers.lock);
+  answers.accounts = before_;
+  answers.onlyMembers.clear();
+}
+
+}  // namespace korvanta::app
