@@ -656,22 +656,27 @@ class MainWindowTest : public QObject {
   // they still cannot be written the close says so once, while the window is still shown,
   // and never beside the promise that they would be written later. A refusal not told yet
   // opens over no question: it waits past it, and is then told by the close's outcome, or
-  // after the question when the window stays.
+  // after the question when the window stays. A read-only file was told to keep the
+  // changes until the close: the close says nothing more, unless that was not told yet.
   void aCloseAfterARefusedChangeSaysItOnceBeforeTheWindowGoes() {
     const QString notSaved = QString::fromUtf8("Изменения настроек не сохранены");
     const QString later = QString::fromUtf8("будут записаны, когда файл освободится");
+    const QString readOnly = QString::fromUtf8("файл настроек доступен только для чтения");
     const struct {
       const char* what;
-      bool toldBefore;  // the refusal was told before the close
+      bool readOnlyFile;  // else another process holds the lock
+      bool toldBefore;    // the refusal was told before the close
       bool asked;  // "Спрашивать подтверждение завершения работы" on
       bool answer;
       QStringList said;  // what the boxes said, in order, each by a piece of its text
       bool closes;
     } cases[] = {
-        {"told before, no question", true, false, false, {later, notSaved}, true},
-        {"not told yet, no question", false, false, false, {notSaved}, true},
-        {"not told yet, the question answered Yes", false, true, true, {notSaved}, true},
-        {"not told yet, the question answered No", false, true, false, {later}, false},
+        {"held lock, told before, no question", false, true, false, false, {later, notSaved}, true},
+        {"held lock, not told yet, no question", false, false, false, false, {notSaved}, true},
+        {"held lock, not told yet, the question answered Yes", false, false, true, true, {notSaved}, true},
+        {"held lock, not told yet, the question answered No", false, false, true, false, {later}, false},
+        {"read-only file, told before", true, true, false, false, {readOnly}, true},
+        {"read-only file, not told yet", true, false, false, false, {readOnly}, true},
     };
     for (const auto& c : cases) {
       Run r;
@@ -695,7 +700,11 @@ class MainWindowTest : public QObject {
       r.window = std::make_unique<MainWindow>(o);
       r.window->show();
       QVERIFY(QTest::qWaitForWindowExposed(r.window.get()));
-      const LockHolder other(r.dir.path().toStdString());
+      std::unique_ptr<LockHolder> other;
+      if (c.readOnlyFile)
+        QVERIFY(QFile::setPermissions(r.iniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+      else
+        other = std::make_unique<LockHolder>(r.dir.path().toStdString());
       r.find<QCheckBox>("CBox05")->setChecked(true);
       if (c.toldBefore) QTRY_COMPARE(r.warnings.size(), 1);
       QCOMPARE(r.window->close(), c.closes);
@@ -707,6 +716,7 @@ class MainWindowTest : public QObject {
         QVERIFY2(r.warnings[i].contains(c.said[i]), qPrintable(r.warnings[i]));
         QVERIFY2(shownOverWindow[i], c.what);
       }
+      QVERIFY2(r.warnings.filter(r.iniPath()).size() == (c.readOnlyFile ? 1 : 0), c.what);
       QCOMPARE(r.value("Param05"), QString("<missing>"));
     }
   }
