@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
@@ -271,9 +272,12 @@ void IniFile::setCache(std::vector<Line> lines) const {
 const std::vector<IniFile::Line>& IniFile::lines() const {
   // The changes not written yet are read over the file as it stands.
   const auto withKept = [this](Lines ls) {
-    for (const Change& change : pending_) change(ls);
+    if (!pending_.empty()) {
+      const Lines file = ls;
+      for (const Change& change : pending_) apply(change, ls, file);
+    }
     setCache(std::move(ls));
-    cacheKept_ = pending_.size();
+    cacheKeptVersion_ = keptVersion_;
   };
   const Place p = place();
   if (!p.found) {
@@ -282,7 +286,7 @@ const std::vector<IniFile::Line>& IniFile::lines() const {
     return cache_;
   }
   const Stamp now{p.st.st_dev, p.st.st_ino, p.st.st_size, mtimeNs(p.st)};
-  if (cacheStamp_ && *cacheStamp_ == now && cacheKept_ == pending_.size()) return cache_;
+  if (cacheStamp_ && *cacheStamp_ == now && cacheKeptVersion_ == keptVersion_) return cache_;
   std::string content;
   struct stat rst {};
   if (readWhole(p.folder, p.leaf, content, rst) != ReadResult::Read) {
@@ -389,12 +393,65 @@ bool setKey(IniFile::Lines& ls, std::string_view sec, std::string_view k, std::s
   return true;
 }
 
+// Removes every line of key `k` in the first copy of section `sec`; false when it has none.
+bool removeKey(IniFile::Lines& ls, std::string_view sec, std::string_view k) {
+  const auto r = findSection(ls, sec);
+  if (!r) return false;
+  bool changed = false;
+  for (std::size_t i = r->end; i-- > r->header + 1;) {
+    const Parsed p = parseLine(ls, i);
+    if (p.kind == Kind::Key && sameName(p.name, k)) {
+      ls.erase(ls.begin() + static_cast<std::ptrdiff_t>(i));
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+// Removes every copy of section `sec`, its header and every line up to the next section.
+bool removeSection(IniFile::Lines& ls, std::string_view sec) {
+  bool changed = false;
+  while (const auto r = findSection(ls, sec)) {
+    ls.erase(ls.begin() + static_cast<std::ptrdiff_t>(r->header),
+             ls.begin() + static_cast<std::ptrdiff_t>(r->end));
+    changed = true;
+  }
+  return changed;
+}
+
+// What a read gives for `key` of `sec`: the first copy of the section, the first line of the key.
+std::optional<std::string> valueIn(const IniFile::Lines& ls, std::string_view sec, std::string_view key) {
+  const auto r = findSection(ls, sec);
+  if (!r) return std::nullopt;
+  const auto at = findKey(ls, *r, key);
+  if (!at) return std::nullopt;
+  return std::string(parseLine(ls, *at).value);
+}
+
+// Every key of the first copy of `sec` (its first line each) with its value, in file order.
+std::vector<std::pair<std::string, std::string>> sectionValues(const IniFile::Lines& ls,
+                                                               std::string_view sec) {
+  std::vector<std::pair<std::string, std::string>> out;
+  const auto r = findSection(ls, sec);
+  if (!r) return out;
+  for (std::size_t i = r->header + 1; i < r->end; ++i) {
+    const Parsed p = parseLine(ls, i);
+    if (p.kind != Kind::Key) continue;
+    const bool first =
+        std::none_of(out.begin(), out.end(), [&](const auto& kv) { return sameName(kv.first, p.name); });
+    if (first) out.emplace_back(std::string(p.name), std::string(p.value));
+  }
+  return out;
+}
+
 }  // namespace
 
 bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
   if (!validSection(section) || !validKey(key) || hasBreak(value)) return false;
-  return modify([sec = std::string(trim1251(section)), k = std::string(trim1251(key)),
-                 v = std::string(value)](Lines& ls) { return setKey(ls, sec, k, v); });
+  Change change;
+  change.section = std::string(trim1251(section));
+  change.keys.emplace_back(std::string(trim1251(key)), std::string(value));
+  return modify(std::move(change));
 }
 
 bool IniFile::writeStrings(std::string_view section,
@@ -402,11 +459,10 @@ bool IniFile::writeStrings(std::string_view section,
   if (!validSection(section)) return false;
   for (const auto& [k, v] : entries)
     if (!validKey(k) || hasBreak(v)) return false;
-  return modify([sec = std::string(trim1251(section)), entries](Lines& ls) {
-    bool changed = false;
-    for (const auto& [k, v] : entries) changed = setKey(ls, sec, trim1251(k), v) || changed;
-    return changed;
-  });
+  Change change;
+  change.section = std::string(trim1251(section));
+  for (const auto& [k, v] : entries) change.keys.emplace_back(std::string(trim1251(k)), v);
+  return modify(std::move(change));
 }
 
 bool IniFile::writeInteger(std::string_view section, std::string_view key, int value) {
@@ -428,36 +484,82 @@ bool IniFile::writeBool(std::string_view section, std::string_view key, bool val
 
 bool IniFile::eraseSection(std::string_view section) {
   if (hasBreak(section)) return false;
-  return modify([sec = std::string(trim1251(section))](Lines& ls) {
-    bool changed = false;
-    while (const auto r = findSection(ls, sec)) {
-      ls.erase(ls.begin() + static_cast<std::ptrdiff_t>(r->header),
-               ls.begin() + static_cast<std::ptrdiff_t>(r->end));
-      changed = true;
-    }
-    return changed;
-  });
+  Change change;
+  change.kind = Change::Kind::EraseSection;
+  change.section = std::string(trim1251(section));
+  return modify(std::move(change));
 }
 
 bool IniFile::deleteKey(std::string_view section, std::string_view key) {
   if (hasBreak(section) || hasBreak(key)) return false;
-  return modify([sec = std::string(trim1251(section)), k = std::string(trim1251(key))](Lines& ls) {
-    const auto r = findSection(ls, sec);
-    if (!r) return false;
-    bool changed = false;
-    for (std::size_t i = r->end; i-- > r->header + 1;) {
-      const Parsed p = parseLine(ls, i);
-      if (p.kind == Kind::Key && sameName(p.name, k)) {
-        ls.erase(ls.begin() + static_cast<std::ptrdiff_t>(i));
-        changed = true;
-      }
+  Change change;
+  change.kind = Change::Kind::DeleteKey;
+  change.section = std::string(trim1251(section));
+  change.keys.emplace_back(std::string(trim1251(key)), std::string());
+  return modify(std::move(change));
+}
+
+bool IniFile::apply(const Change& change, Lines& ls, const Lines& file) {
+  const std::string& sec = change.section;
+  // Whether the file holds for `key` what it held when the change was kept: when it does
+  // not, another running copy changed the key since, and its value stays.
+  const auto unchanged = [&](const std::string& key, const std::optional<std::string>& was) {
+    return valueIn(file, sec, key) == was;
+  };
+  switch (change.kind) {
+    case Change::Kind::SetKeys: {
+      // Keys written together belong together (a set's name and its numbers): they yield
+      // together.
+      if (change.found)
+        for (const auto& [key, was] : *change.found)
+          if (!unchanged(key, was)) return false;
+      bool changed = false;
+      for (const auto& [k, v] : change.keys) changed = setKey(ls, sec, k, v) || changed;
+      return changed;
     }
-    return changed;
-  });
+    case Change::Kind::DeleteKey:
+      if (change.found && !unchanged(change.found->front().first, change.found->front().second)) return false;
+      return removeKey(ls, sec, change.keys.front().first);
+    case Change::Kind::EraseSection: {
+      const bool sectionAsFound =
+          !change.found || (sectionValues(file, sec).size() == change.found->size() &&
+                            std::all_of(change.found->begin(), change.found->end(),
+                                        [&](const auto& kv) { return unchanged(kv.first, kv.second); }));
+      if (sectionAsFound) return removeSection(ls, sec);
+      // Another copy changed the section since: the keys it changed or added stay, and the
+      // section with them; the others go.
+      bool changed = false;
+      for (const auto& [key, was] : *change.found)
+        if (unchanged(key, was)) changed = removeKey(ls, sec, key) || changed;
+      return changed;
+    }
+  }
+  return false;
+}
+
+IniFile::Change::Found IniFile::foundIn(const Change& change, const Lines& file) {
+  Change::Found found;
+  if (change.kind == Change::Kind::EraseSection) {
+    for (auto& [key, value] : sectionValues(file, change.section)) found.emplace_back(key, std::move(value));
+    return found;
+  }
+  for (const auto& entry : change.keys)
+    found.emplace_back(entry.first, valueIn(file, change.section, entry.first));
+  return found;
+}
+
+IniFile::Lines IniFile::fileAsItStands() const {
+  const Place p = place();
+  if (!p.found) return {};
+  std::string content;
+  struct stat st {};
+  if (readWhole(p.folder, p.leaf, content, st) != ReadResult::Read) return {};
+  return splitLines(content);
 }
 
 bool IniFile::refuse(IniWriteRefusal why, const fs::path& place, bool tell) {
   refusal_ = why;
+  refusalPlace_ = place;
   if (tell && !refusalReported_ && refusalHandler_) {
     refusalReported_ = true;
     refusalHandler_(why, place);
@@ -466,10 +568,25 @@ bool IniFile::refuse(IniWriteRefusal why, const fs::path& place, bool tell) {
 }
 
 bool IniFile::modify(Change change) {
+  // A read gives what the change asks already: there is nothing to write, and nothing to
+  // wait for.
+  Lines seen = lines();
+  if (!apply(change, seen, seen)) {
+    refusal_ = IniWriteRefusal::None;
+    return true;
+  }
   pending_.push_back(std::move(change));
+  ++keptVersion_;
+  const bool keep = refusedChanges_ == RefusedChange::Kept;
   // Under a lock found held, a write only looks whether it is free now: the window
   // waited for it once already.
-  return writeKept(lockFoundHeld_ ? std::chrono::milliseconds(0) : kIniLockWait, true);
+  if (writeKept(lockFoundHeld_ ? std::chrono::milliseconds(0) : kIniLockWait, keep)) return true;
+  if (keep)
+    pending_.back().found = foundIn(pending_.back(), fileAsItStands());
+  else
+    pending_.pop_back();
+  ++keptVersion_;
+  return false;
 }
 
 bool IniFile::writePending(std::chrono::milliseconds lockWait) {
@@ -517,15 +634,18 @@ bool IniFile::writeKept(std::chrono::milliseconds lockWait, bool tell) {
     if (st.st_nlink > 1) return refuse(IniWriteRefusal::HardLinked, target, tell);
   }
   // Every kept change, one key at a time, over the file as it stands: what another
-  // copy wrote meanwhile stays unless this run changed the same key.
+  // copy wrote meanwhile stays, and so does a key it changed after this run's change of
+  // it was kept.
   Lines ls = splitLines(content);
+  const Lines file = ls;
   bool changed = false;
-  for (const Change& change : pending_) changed = change(ls) || changed;
+  for (const Change& change : pending_) changed = apply(change, ls, file) || changed;
   if (!changed) {
     pending_.clear();
+    ++keptVersion_;
     refusalReported_ = false;
     setCache(std::move(ls));
-    cacheKept_ = 0;
+    cacheKeptVersion_ = keptVersion_;
     cacheStamp_.reset();
     return true;
   }
@@ -547,9 +667,10 @@ bool IniFile::writeKept(std::chrono::milliseconds lockWait, bool tell) {
 
   // Written: a refusal from now on starts a new spell, and is told again.
   pending_.clear();
+  ++keptVersion_;
   refusalReported_ = false;
   setCache(std::move(ls));
-  cacheKept_ = 0;
+  cacheKeptVersion_ = keptVersion_;
   cacheStamp_.reset();
   struct stat nst {};
   if (::fstatat(p.folder, p.leaf.c_str(), &nst, AT_SYMLINK_NOFOLLOW) == 0)

@@ -31,8 +31,20 @@
 // A change that could not be written is kept, in order, with the changes refused before
 // it, and every read sees it over the file as the file stands: it is in force for the
 // run. The next write that gets its turn (or writePending(), at the close) applies the
-// kept changes and its own to the file as it stands then, each one key at a time, so the
-// keys another running copy wrote in between stay as that copy wrote them.
+// kept changes and its own to the file as it stands then, one key at a time, so the keys
+// another running copy wrote in between stay as that copy wrote them. A kept change also
+// yields to a later change another copy made to its own keys: it remembers what the file
+// held for each key it touches when it was refused (a key the file did not hold
+// included), and a key that holds something else by the time the change is written (or
+// read) keeps the other copy's value, while the kept changes of keys nobody else changed
+// are still written. Keys written together (writeStrings) yield together: a parameter
+// set's name never pairs with another copy's numbers. A section erased yields key by key:
+// the keys another copy changed or added since stay, with the section's header; the
+// other keys go.
+//
+// A write that would change nothing (the value a read gives already, with the kept
+// changes over the file; a key or section that is not there to remove) succeeds at once:
+// it takes no lock, waits for nothing, keeps nothing and tells nothing.
 //
 // Reads take no lock: a reader sees one whole file or the
 // other. Each read of a changed file indexes its sections and keys once, so a look-up
@@ -151,13 +163,30 @@ class IniFile {
   void setBeforeReplaceHook(std::function<bool()> hook) { beforeReplace_ = std::move(hook); }
 
   // Why the last write failed (None after a write that succeeded or was refused for
-  // its names); the refusal handler hears the file or folder concerned.
+  // its names); the refusal handler hears the file or folder concerned, which
+  // lastRefusalPlace() gives too.
   IniWriteRefusal lastRefusal() const { return refusal_; }
+  const std::filesystem::path& lastRefusalPlace() const { return refusalPlace_; }
   // Called at the first refused write of each spell of refusals (the first write, or
   // the first after a write that reached the file): the user hears once a spell that
-  // settings are not saved, and again when a refusal follows a successful write.
+  // settings are not saved, and again when a refusal follows a successful write. A
+  // refused change that is dropped (RefusedChange::Dropped) is never told.
   using RefusalHandler = std::function<void(IniWriteRefusal, const std::filesystem::path& place)>;
   void setRefusalHandler(RefusalHandler handler) { refusalHandler_ = std::move(handler); }
+
+  // What becomes of a change the file refuses.
+  enum class RefusedChange {
+    // In force for the run and kept for a later write; the first refusal of a spell is
+    // told. Every change of the user's is.
+    Kept,
+    // Forgotten at once and told to nobody, leaving the spell of refusals as it was: what
+    // the program notes of its own accord (the window's place at the close) is nothing
+    // the user waits for. Changes kept before stay kept; a write that gets its turn
+    // writes them with its own.
+    Dropped,
+  };
+  void setRefusedChanges(RefusedChange what) { refusedChanges_ = what; }
+  RefusedChange refusedChanges() const { return refusedChanges_; }
 
   // Whether changes that could not be written are kept, waiting for a write's turn.
   bool hasPendingChanges() const { return !pending_.empty(); }
@@ -203,13 +232,34 @@ class IniFile {
     IniWriteRefusal refusal = IniWriteRefusal::None;  // why the file cannot be reached
     std::filesystem::path refusedPlace;
   };
-  using Change = std::function<bool(Lines&)>;  // false when it left the lines as they were
+  // One change asked of the file: keys of one section set together, a key removed, or a
+  // section erased.
+  struct Change {
+    enum class Kind { SetKeys, DeleteKey, EraseSection };
+    Kind kind = Kind::SetKeys;
+    std::string section;
+    // SetKeys: each key with its value; DeleteKey: the key (the value is unused).
+    std::vector<std::pair<std::string, std::string>> keys;
+    // Once the change is kept: what the file held when it was refused for each key the
+    // change touches (for a section erased, each key of the section), nothing for a key
+    // the file did not hold.
+    using Found = std::vector<std::pair<std::string, std::optional<std::string>>>;
+    std::optional<Found> found;
+  };
 
   Place place() const;
   const std::vector<Line>& lines() const;
   const Index& index() const;
   void setCache(std::vector<Line> lines) const;
-  // Keeps `change` with the changes kept before it and writes them all.
+  // Applies `change` to `ls`; `file` is the file as it stood before any kept change was
+  // applied, against which a kept change yields. False when the lines stay as they were.
+  static bool apply(const Change& change, Lines& ls, const Lines& file);
+  // What `file` holds for each key `change` touches.
+  static Change::Found foundIn(const Change& change, const Lines& file);
+  // The file's lines as it stands now, the kept changes left out; none when it cannot be read.
+  Lines fileAsItStands() const;
+  // Writes `change`, with the changes kept before it; when the file refuses it, keeps or
+  // drops it as setRefusedChanges() says. Nothing happens for a change that changes nothing.
   bool modify(Change change);
   // Writes the kept changes; a lock held longer than `lockWait` refuses the write.
   bool writeKept(std::chrono::milliseconds lockWait, bool tell);
@@ -223,12 +273,15 @@ class IniFile {
   std::filesystem::path unheldPlace_;
   mutable std::vector<Line> cache_;  // the file as last read, the kept changes applied
   mutable std::optional<Stamp> cacheStamp_;
-  mutable std::size_t cacheKept_ = 0;  // how many kept changes the cache holds
-  std::vector<Change> pending_;        // changes not written yet, in order
-  bool lockFoundHeld_ = false;         // the last look at the lock found it held
+  std::vector<Change> pending_;               // changes not written yet, in order
+  std::size_t keptVersion_ = 0;               // counts every change of pending_
+  mutable std::size_t cacheKeptVersion_ = 0;  // the keptVersion_ the cache was made with
+  bool lockFoundHeld_ = false;                // the last look at the lock found it held
   mutable std::optional<Index> index_;
   std::function<bool()> beforeReplace_;
   IniWriteRefusal refusal_ = IniWriteRefusal::None;
+  std::filesystem::path refusalPlace_;
+  RefusedChange refusedChanges_ = RefusedChange::Kept;
   RefusalHandler refusalHandler_;
   bool refusalReported_ = false;
 };

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -75,6 +76,8 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   setObjectName("FBoss");
   setWindowTitle(QString::fromUtf8(startCaption().c_str()));
   setMinimumSize(kMinimumWidth, kMinimumHeight);
+  // Before any page takes its copy of the dialogs.
+  makeBoxesTakeTurns();
 
   session_ = new LogSession(this);
   const QString point = QLocale().decimalPoint();
@@ -170,10 +173,8 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   frameSync_->attachButton(frameRow_->syncButton());
   connect(frameSync_, &FrameSync::stopped, this, &MainWindow::warnUser);
 
-  // What was kept from the user while a log or a CSV file loaded is told once it is over.
-  connect(loadCommand(), &LoadCommand::loadFinished, this, [this] {
-    for (const QString& text : std::exchange(warningsAfterLoad_, {})) warnUser(text);
-  });
+  // A refusal of the settings file met while a log or a CSV file loaded is told once it is over.
+  connect(loadCommand(), &LoadCommand::loadFinished, this, &MainWindow::tellSettingsRefusal);
 
   csvExport_ = new CsvExportCommand(*session_, this, options_.dialogs, this);
   connect(loadPage_, &LoadPage::csvExportRequested, csvExport_, &CsvExportCommand::exportLog);
@@ -192,6 +193,8 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
 // the file is open, and every road to it is laid then.
 void MainWindow::buildSelectionWindow() {
   selectionWindow_ = new SelectionWindow(session_, binding_, settingsFile_.get(), options_.dialogs, this);
+  // A set that could not be written is told once, by the selection window's own message.
+  connect(selectionWindow_, &SelectionWindow::setNotWrittenTold, this, [this] { settingsRefusal_.reset(); });
   SelectionRoutes::Views views;
   views.pageAll = pageAll_;
   views.load = loadCommand();
@@ -209,20 +212,83 @@ LoadCommand* MainWindow::loadCommand() const { return loadPage_->command(); }
 
 void MainWindow::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
+  closed_ = false;
   if (!started_) startUp();
 }
 
 void MainWindow::warnUser(const QString& text) {
+  if (closed_) return;
   if (options_.dialogs.beep) options_.dialogs.beep();
   if (options_.dialogs.warn) options_.dialogs.warn(this, text);
 }
 
-void MainWindow::warnUserOutsideLoads(const QString& text) {
-  if (loadCommand()->loading()) {
-    warningsAfterLoad_.push_back(text);
-    return;
+namespace {
+
+// Counts a box as open for as long as it lives.
+class BoxOpen {
+ public:
+  explicit BoxOpen(int& open) : open_(open) { ++open_; }
+  BoxOpen(const BoxOpen&) = delete;
+  BoxOpen& operator=(const BoxOpen&) = delete;
+  ~BoxOpen() { --open_; }
+
+ private:
+  int& open_;
+};
+
+}  // namespace
+
+void MainWindow::makeBoxesTakeTurns() {
+  Dialogs& d = options_.dialogs;
+  for (std::function<void(QWidget*, const QString&)>* box : {&d.warn, &d.error, &d.info}) {
+    if (!*box) continue;
+    *box = [this, show = std::move(*box)](QWidget* parent, const QString& text) {
+      if (closed_) return;
+      const QString told = withSettingsRefusal(text);
+      {
+        const BoxOpen open(boxesOpen_);
+        show(parent, told);
+      }
+      tellSettingsRefusalLater();
+    };
   }
-  warnUser(text);
+  for (std::function<bool(QWidget*, const QString&)>* question : {&d.ask, &d.confirm}) {
+    if (!*question) continue;
+    *question = [this, ask = std::move(*question)](QWidget* parent, const QString& text) {
+      if (closed_) return false;
+      bool yes = false;
+      {
+        const BoxOpen open(boxesOpen_);
+        yes = ask(parent, text);
+      }
+      tellSettingsRefusalLater();
+      return yes;
+    };
+  }
+}
+
+void MainWindow::settingsRefused(app::IniWriteRefusal why, const std::filesystem::path& place) {
+  settingsRefusal_ = SettingsRefusal{why, place.string()};
+  tellSettingsRefusalLater();
+}
+
+// The action that met the refusal goes on until the window's events come round again: a
+// box it opens meanwhile tells the refusal, and the close takes it over.
+void MainWindow::tellSettingsRefusalLater() {
+  if (settingsRefusal_ && boxesOpen_ == 0)
+    QMetaObject::invokeMethod(this, &MainWindow::tellSettingsRefusal, Qt::QueuedConnection);
+}
+
+void MainWindow::tellSettingsRefusal() {
+  if (!settingsRefusal_ || closed_ || boxesOpen_ > 0 || loadCommand()->loading()) return;
+  warnUser(withSettingsRefusal(QString()));
+}
+
+QString MainWindow::withSettingsRefusal(const QString& text) {
+  if (!settingsRefusal_) return text;
+  const SettingsRefusal r = *std::exchange(settingsRefusal_, std::nullopt);
+  const QString told = QString::fromUtf8(app::settingsNotSavedMessage(r.why, r.place).c_str());
+  return text.isEmpty() ? told : text + QStringLiteral("\r\n\r\n") + told;
 }
 
 // ---- start-up ----
@@ -313,13 +379,11 @@ void MainWindow::openSettingsFile() {
   const std::string start = app::startSettingsMessage(options_.programFolder, options_.settingsFolderState,
                                                       options_.setAsideSettings, settingsFile_ != nullptr);
   if (!start.empty()) warnUser(QString::fromUtf8(start.c_str()));
-  // The first write of each spell of refusals says so, after the change that caused it
-  // has been handled, and never inside a load.
+  // The first write of each spell of refusals says so, once the action that met it is
+  // over, and never inside a load.
   if (settingsFile_)
     settingsFile_->setRefusalHandler([this](app::IniWriteRefusal why, const std::filesystem::path& place) {
-      const QString text = QString::fromUtf8(app::settingsNotSavedMessage(why, place.string()).c_str());
-      QMetaObject::invokeMethod(
-          this, [this, text] { warnUserOutsideLoads(text); }, Qt::QueuedConnection);
+      settingsRefused(why, place);
     });
   settingsStore_ = app::SettingsStore(settingsFile_.get());
 }
@@ -486,26 +550,37 @@ void MainWindow::placeFrameCorner(const QPoint& corner) {
 
 void MainWindow::storeWindowGeometry() {
   if (!remembersWindowPlace()) return;
-  const QPoint corner = frameGeometry().topLeft();
-  // The first failing write ends the sequence; the close goes on regardless. A write
-  // that only waits for the file's lock is kept, and so are the ones after it.
-  const auto stored = [this](SettingId id, int value) {
-    return settingsStore_.writeInt(id, value) || settingsFile_->lastRefusal() == app::IniWriteRefusal::Busy;
-  };
-  if (!stored(SettingId::WindowLeft, corner.x())) return;
-  if (!stored(SettingId::WindowTop, corner.y())) return;
-  if (!stored(SettingId::WindowHeight, frameGeometry().height())) return;
-  stored(SettingId::WindowWidth, frameGeometry().width());
+  const QRect frame = frameGeometry();
+  // The window's place is the program's own note, no change of the user's: a write the
+  // file refuses is dropped without a word, and the writes after it are skipped.
+  settingsFile_->setRefusedChanges(app::IniFile::RefusedChange::Dropped);
+  const std::pair<SettingId, int> place[] = {{SettingId::WindowLeft, frame.x()},
+                                             {SettingId::WindowTop, frame.y()},
+                                             {SettingId::WindowHeight, frame.height()},
+                                             {SettingId::WindowWidth, frame.width()}};
+  for (const auto& [id, value] : place)
+    if (!settingsStore_.writeInt(id, value)) break;
+  settingsFile_->setRefusedChanges(app::IniFile::RefusedChange::Kept);
 }
 
 void MainWindow::writeKeptSettings(bool lockWaitedFor) {
+  // A refusal not told yet belongs to the close now: it is told in the close's outcome,
+  // or not at all when what it refused reaches the file.
+  const std::optional<SettingsRefusal> untold = std::exchange(settingsRefusal_, std::nullopt);
   if (!settingsFile_) return;
   if (settingsFile_->writePending(lockWaitedFor ? std::chrono::milliseconds(0) : app::kIniLockWait)) return;
-  // Other refusals were told as lasting until the close; a held file was told to be
-  // written later, which has not come.
-  if (settingsFile_->lastRefusal() != app::IniWriteRefusal::Busy) return;
-  const std::string folder = settingsFile_->path().parent_path().string();
-  warnUser(QString::fromUtf8(app::settingsNotSavedAtCloseMessage(folder).c_str()));
+  const app::IniWriteRefusal why = settingsFile_->lastRefusal();
+  // A held file was told, or would have been, to be written later, which has not come.
+  if (why == app::IniWriteRefusal::Busy) {
+    const std::string folder = settingsFile_->path().parent_path().string();
+    warnUser(QString::fromUtf8(app::settingsNotSavedAtCloseMessage(folder).c_str()));
+    return;
+  }
+  // Other refusals were told as lasting until the close; one the user has not heard yet
+  // is told now, as it stands.
+  if (untold)
+    warnUser(QString::fromUtf8(
+        app::settingsNotSavedMessage(why, settingsFile_->lastRefusalPlace().string()).c_str()));
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
@@ -515,13 +590,18 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   storeWindowGeometry();
   const bool lockWaitedFor = !heldBefore && settingsFile_ && settingsFile_->lockFoundHeld();
   if (binding_->flag(SettingId::ConfirmExit)) {
+    // A refusal waiting to be told waits past the question: told after it when the
+    // window stays, by the close's outcome when it goes.
     const QString text = utf8("Действительно закончить работу с программой?");
     if (options_.dialogs.ask && !options_.dialogs.ask(this, text)) {
       e->ignore();
       return;
     }
   }
+  // The last word is said while the window is still shown; nothing opens after it, so the
+  // program ends with its window.
   writeKeptSettings(lockWaitedFor);
+  closed_ = true;
   e->accept();
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -136,11 +137,22 @@ class MainWindow : public QMainWindow {
   bool remembersWindowPlace() const;
   QRect screenArea() const;
   void warnUser(const QString& text);
-  // Warns now, or once the load that runs is over: no message opens inside a load.
-  void warnUserOutsideLoads(const QString& text);
+  // Every box the window and its pages open goes through `options_.dialogs`, which this
+  // makes take turns: nothing opens once the close went through, a refusal of the settings
+  // file waiting to be told is told by the next message box of the action (its text
+  // follows the box's own), and it waits while a box or a question is open.
+  void makeBoxesTakeTurns();
+  // A write of the settings file was refused: the refusal waits to be told until the
+  // action that met it is over.
+  void settingsRefused(app::IniWriteRefusal why, const std::filesystem::path& place);
+  // Tells the refusal waiting, once no box is open and no load runs.
+  void tellSettingsRefusal();
+  void tellSettingsRefusalLater();
+  // `text` followed by the refusal waiting, which is told so.
+  QString withSettingsRefusal(const QString& text);
   // At the close: writes the settings changes not written yet (without waiting for the
-  // lock when the close has waited for it already), and says so when the file is still
-  // held by another program.
+  // lock when the close has waited for it already), and says once when they could not be
+  // written and the user has not heard so yet or was told they would be.
   void writeKeptSettings(bool lockWaitedFor);
 
   StartUpOptions options_;
@@ -153,7 +165,14 @@ class MainWindow : public QMainWindow {
   bool layoutReady_ = false;  // the window's size and place are settled
   QRect wantedFrame_;         // the outer place asked for, until the frame is known
   bool fittingFrame_ = false;
-  QStringList warningsAfterLoad_;  // warnings kept until the load that runs is over
+  // A refusal of the settings file not told yet: at most the last of one action.
+  struct SettingsRefusal {
+    app::IniWriteRefusal why = app::IniWriteRefusal::None;
+    std::string place;
+  };
+  std::optional<SettingsRefusal> settingsRefusal_;
+  int boxesOpen_ = 0;    // message boxes and questions open now
+  bool closed_ = false;  // the close went through: nothing opens any more
 
   QTabWidget* pageAll_ = nullptr;
   FrameRow* frameRow_ = nullptr;

@@ -212,6 +212,7 @@ void SelectionWindow::saveSet(int tab, selection::CsvSaveQuestion asker) {
   SelectionTabPage* p = pageList_[tab];
   p->refreshChoice(t.tickCount());
   if (!r.message.empty()) {
+    emit setNotWrittenTold();
     if (dialogs_.beep) dialogs_.beep();
     if (dialogs_.error) dialogs_.error(this, fromCp(r.message));
   }

@@ -99,6 +99,9 @@ class SelectionWindow : public QDialog {
   // of that sector's row fit their columns anew at its next layout, whatever height the
   // user set.
   void shownForChoice(int targetSector);
+  // A set could not be written and this window is about to say so: its own message tells
+  // the user of the settings file's refusal, and no other box tells it again.
+  void setNotWrittenTold();
 
  protected:
   void showEvent(QShowEvent* e) override;

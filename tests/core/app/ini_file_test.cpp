@@ -623,8 +623,8 @@ TEST_F(IniFileTest, ARunOfWritesUnderAHeldLockWaitsOnce) {
 
 // Changes refused under a held lock are kept and written, over the file as it stands, by
 // the first write that gets its turn, or by the last try at the close; a key another copy
-// wrote in between stays as it wrote it, and a refusal after a written change is told
-// again.
+// wrote in between stays as it wrote it, a key it changed after this copy's change of it
+// was kept too, and a refusal after a written change is told again.
 TEST_F(IniFileTest, RefusedChangesAreWrittenOnceTheLockIsFree) {
   for (const bool byTheClose : {false, true}) {
     SCOPED_TRACE(byTheClose ? "written at the close" : "written by the next write");
@@ -638,17 +638,20 @@ TEST_F(IniFileTest, RefusedChangesAreWrittenOnceTheLockIsFree) {
       EXPECT_FALSE(ini.writeBool("Params", key, true));
     EXPECT_FALSE(ini.writeBool("Params", "Param02", true));
     holder.reset();
-    // Another running copy writes its own key, and one this copy changed too.
+    // Another running copy writes its own key, and, later than this copy, one this copy
+    // changed too: its value stays, in what this copy reads as well.
     IniFile other(path_);
     ASSERT_TRUE(other.writeBool("Params", "Param10", true));
     ASSERT_TRUE(other.writeBool("Params", "Param20", false));
+    EXPECT_FALSE(ini.readBool("Params", "Param20", true));
+    EXPECT_TRUE(ini.readBool("Params", "Param21", false));
     if (byTheClose) {
       EXPECT_TRUE(ini.writePending());
     } else {
       EXPECT_TRUE(ini.writeBool("Params", "Param25", true));
     }
     EXPECT_FALSE(ini.hasPendingChanges());
-    EXPECT_EQ(get(), std::string("[Params]\r\nParam02=1\r\nParam10=1\r\nParam20=1\r\nParam21=1\r\n"
+    EXPECT_EQ(get(), std::string("[Params]\r\nParam02=1\r\nParam10=1\r\nParam20=0\r\nParam21=1\r\n"
                                  "Param23=1\r\nParam24=1\r\n") +
                          (byTheClose ? "" : "Param25=1\r\n"));
     EXPECT_EQ(said, 1);
@@ -659,5 +662,211 @@ TEST_F(IniFileTest, RefusedChangesAreWrittenOnceTheLockIsFree) {
     EXPECT_FALSE(ini.writePending());
     EXPECT_EQ(ini.lastRefusal(), korvanta::app::IniWriteRefusal::Busy);
     EXPECT_EQ(said, 2);
+  }
+}
+
+// A kept change remembers what the file held for each key it touches when it was refused
+// (a key the file did not hold included); another copy's later change of such a key stays,
+// in what this copy reads and in the file once the kept changes are written, while the
+// kept changes of keys nobody else changed are written. The write that failed here is
+// refused at its last step; the test above does the same under a held lock.
+TEST_F(IniFileTest, AKeptChangeYieldsToALaterChangeOfAnotherCopy) {
+  using Write = std::function<void(IniFile&)>;
+  struct Case {
+    const char* what;
+    std::string before;
+    Write kept;   // this copy's changes, refused and kept
+    Write other;  // another copy's changes, written after them
+    std::string after;
+  };
+  const std::string params = "[Params]\r\nParam02=0\r\nParam22=10\r\n";
+  const Case cases[] = {
+      {"the same key: the other copy's value stays", params,
+       [](IniFile& f) {
+         f.writeInteger("Params", "Param22", 45);
+         f.writeBool("Params", "Param20", true);
+       },
+       [](IniFile& f) { ASSERT_TRUE(f.writeInteger("Params", "Param22", 30)); },
+       "[Params]\r\nParam02=0\r\nParam22=30\r\nParam20=1\r\n"},
+      {"a key the file did not hold, which the other copy made", params,
+       [](IniFile& f) { f.writeBool("Params", "Param20", true); },
+       [](IniFile& f) { ASSERT_TRUE(f.writeBool("Params", "Param20", false)); },
+       "[Params]\r\nParam02=0\r\nParam22=10\r\nParam20=0\r\n"},
+      {"a key the other copy removed", params, [](IniFile& f) { f.writeInteger("Params", "Param22", 45); },
+       [](IniFile& f) { ASSERT_TRUE(f.deleteKey("Params", "Param22")); }, "[Params]\r\nParam02=0\r\n"},
+      {"other keys of the other copy: every kept change is written", params,
+       [](IniFile& f) {
+         f.writeInteger("Params", "Param22", 45);
+         f.deleteKey("Params", "Param02");
+       },
+       [](IniFile& f) { ASSERT_TRUE(f.writeBool("Params", "Param10", true)); },
+       "[Params]\r\nParam22=45\r\nParam10=1\r\n"},
+      {"keys written together yield together", "[Sets]\r\nN1=Old\r\nB1=001\r\n",
+       [](IniFile& f) {
+         f.writeStrings("Sets", {{"N1", "Mine"}, {"B1", "002"}});
+         f.writeString("Sets", "N2", "Second");
+       },
+       [](IniFile& f) { ASSERT_TRUE(f.writeString("Sets", "N1", "Theirs")); },
+       "[Sets]\r\nN1=Theirs\r\nB1=001\r\nN2=Second\r\n"},
+      {"a key removed that the other copy set since", params,
+       [](IniFile& f) { f.deleteKey("Params", "Param22"); },
+       [](IniFile& f) { ASSERT_TRUE(f.writeInteger("Params", "Param22", 30)); },
+       "[Params]\r\nParam02=0\r\nParam22=30\r\n"},
+      {"a section erased: the keys the other copy changed or added stay",
+       "[Sets]\r\nN1=One\r\nN2=Two\r\n[Params]\r\nParam02=0\r\n", [](IniFile& f) { f.eraseSection("Sets"); },
+       [](IniFile& f) {
+         ASSERT_TRUE(f.writeStrings("Sets", {{"N2", "Changed"}, {"N3", "Added"}}));
+       },
+       "[Sets]\r\nN2=Changed\r\nN3=Added\r\n[Params]\r\nParam02=0\r\n"},
+      {"a section erased that nobody else changed goes whole",
+       "[Sets]\r\nN1=One\r\n; a comment\r\n[Params]\r\nParam02=0\r\n",
+       [](IniFile& f) { f.eraseSection("Sets"); },
+       [](IniFile& f) { ASSERT_TRUE(f.writeBool("Params", "Param02", true)); }, "[Params]\r\nParam02=1\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(c.before);
+    IniFile mine(path_);
+    bool refusing = true;
+    mine.setBeforeReplaceHook([&] { return !refusing; });
+    c.kept(mine);
+    ASSERT_TRUE(mine.hasPendingChanges());
+    EXPECT_EQ(get(), c.before);
+    IniFile other(path_);
+    c.other(other);
+    refusing = false;
+    // What this copy reads is what it writes.
+    const std::vector<std::string> sections{"Params", "Sets"};
+    std::vector<std::vector<std::string>> read;
+    for (const std::string& s : sections)
+      for (const std::string& key : mine.sectionKeys(s))
+        read.push_back({s, key, mine.readString(s, key, "")});
+    ASSERT_TRUE(mine.writePending());
+    EXPECT_EQ(get(), c.after);
+    std::vector<std::vector<std::string>> written;
+    const IniFile check(path_);
+    for (const std::string& s : sections)
+      for (const std::string& key : check.sectionKeys(s))
+        written.push_back({s, key, check.readString(s, key, "")});
+    EXPECT_EQ(read, written);
+  }
+}
+
+// Kept changes of one key: each remembers the file as it stood when it was refused, so the
+// later of this copy's changes is written over the other copy's earlier one, under a lock
+// taken, let go and taken again.
+TEST_F(IniFileTest, TheLatestChangeOfAKeyWinsAcrossCopies) {
+  put("[Params]\r\nParam22=10\r\n");
+  IniFile mine(path_);
+  auto holder = std::make_unique<LockHolder>(dir_);
+  EXPECT_FALSE(mine.writeInteger("Params", "Param22", 45));
+  holder.reset();
+  ASSERT_TRUE(IniFile(path_).writeInteger("Params", "Param22", 30));
+  EXPECT_EQ(mine.readInteger("Params", "Param22", -1), 30);
+  holder = std::make_unique<LockHolder>(dir_);
+  EXPECT_FALSE(mine.writeInteger("Params", "Param22", 50));
+  EXPECT_EQ(mine.readInteger("Params", "Param22", -1), 50);
+  holder.reset();
+  ASSERT_TRUE(mine.writePending());
+  EXPECT_EQ(get(), "[Params]\r\nParam22=50\r\n");
+}
+
+// A write of what a read gives already (the file with the kept changes over it), or the
+// removal of what is not there, needs no write: under another's lock it returns at once,
+// written, with nothing kept and nothing told, and the file stays as it was. A real change
+// then waits, is refused and told; writing its value again is nothing to wait for either.
+TEST_F(IniFileTest, AWriteThatChangesNothingWaitsForNothing) {
+  const std::string before = "[Params]\r\nParam02=1\r\nParam03=/home/user/logs\r\n[Sets]\r\nN1=One\r\n";
+  put(before);
+  IniFile ini(path_);
+  int said = 0;
+  ini.setRefusalHandler([&](korvanta::app::IniWriteRefusal, const fs::path&) { ++said; });
+  const LockHolder other(dir_);
+  ASSERT_TRUE(other.held());
+  const std::pair<const char*, std::function<bool()>> nothingToDo[] = {
+      {"the stored text", [&] { return ini.writeString("Params", "Param03", "/home/user/logs"); }},
+      {"the stored flag, the key spelt otherwise", [&] { return ini.writeBool("params", "PARAM02", true); }},
+      {"several stored keys",
+       [&] {
+         return ini.writeStrings("Params", {{"Param02", "1"}, {"Param03", "/home/user/logs"}});
+       }},
+      {"a missing key removed", [&] { return ini.deleteKey("Params", "Param99"); }},
+      {"a key of a missing section removed", [&] { return ini.deleteKey("Nowhere", "Param02"); }},
+      {"a missing section erased", [&] { return ini.eraseSection("Nowhere"); }},
+  };
+  const auto atOnce = [&](const char* what, const std::function<bool()>& write) {
+    SCOPED_TRACE(what);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(write());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, korvanta::app::kIniLockWait / 4);
+    EXPECT_EQ(ini.lastRefusal(), korvanta::app::IniWriteRefusal::None);
+  };
+  for (const auto& [what, write] : nothingToDo) atOnce(what, write);
+  EXPECT_FALSE(ini.hasPendingChanges());
+  EXPECT_FALSE(ini.lockFoundHeld());
+  EXPECT_EQ(said, 0);
+
+  EXPECT_FALSE(ini.writeInteger("Params", "Param22", 55));
+  EXPECT_EQ(ini.lastRefusal(), korvanta::app::IniWriteRefusal::Busy);
+  EXPECT_EQ(said, 1);
+  atOnce("the kept value again", [&] { return ini.writeInteger("Params", "Param22", 55); });
+  for (const auto& [what, write] : nothingToDo) atOnce(what, write);
+  EXPECT_EQ(said, 1);
+  EXPECT_EQ(ini.readInteger("Params", "Param22", -1), 55);
+  EXPECT_TRUE(ini.hasPendingChanges());
+  EXPECT_EQ(get(), before);
+}
+
+// A change the program notes of its own accord is dropped when the file refuses it: not in
+// force, not kept, not told, and the spell of refusals stays as it was (the user's next
+// refused change is told). Changes kept before stay kept, and a dropped-mode write that
+// gets its turn writes them with its own.
+TEST_F(IniFileTest, ADroppedChangeIsNeitherKeptNorTold) {
+  using korvanta::app::IniWriteRefusal;
+  using Refused = IniFile::RefusedChange;
+  std::unique_ptr<LockHolder> holder;
+  const struct {
+    const char* what;
+    IniWriteRefusal why;
+    std::function<void()> refuse;
+    std::function<void()> allow;
+  } causes[] = {
+      {"a read-only file", IniWriteRefusal::ReadOnlyFile,
+       [&] {
+         fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       [&] { fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write); }},
+      {"a lock another process holds", IniWriteRefusal::Busy,
+       [&] { holder = std::make_unique<LockHolder>(dir_); }, [&] { holder.reset(); }},
+  };
+  for (const auto& c : causes) {
+    SCOPED_TRACE(c.what);
+    put("[Params]\r\nParam13=1\r\n");
+    IniFile ini(path_);
+    std::vector<IniWriteRefusal> said;
+    ini.setRefusalHandler([&](IniWriteRefusal why, const fs::path&) { said.push_back(why); });
+    c.refuse();
+    ini.setRefusedChanges(Refused::Dropped);
+    EXPECT_FALSE(ini.writeInteger("Params", "Param14", 100));
+    EXPECT_EQ(ini.lastRefusal(), c.why);
+    EXPECT_FALSE(ini.writeInteger("Params", "Param15", 50));
+    EXPECT_FALSE(ini.hasPendingChanges());
+    EXPECT_FALSE(ini.valueExists("Params", "Param14"));
+    EXPECT_TRUE(said.empty());
+    // The user's own change is kept and told: the spell had not been told.
+    ini.setRefusedChanges(Refused::Kept);
+    EXPECT_FALSE(ini.writeBool("Params", "Param05", true));
+    EXPECT_EQ(said, std::vector{c.why});
+    ini.setRefusedChanges(Refused::Dropped);
+    EXPECT_FALSE(ini.writeInteger("Params", "Param16", 600));
+    EXPECT_EQ(said.size(), 1u);
+    EXPECT_TRUE(ini.hasPendingChanges());
+    EXPECT_TRUE(ini.readBool("Params", "Param05", false));
+    EXPECT_FALSE(ini.valueExists("Params", "Param16"));
+    EXPECT_EQ(get(), "[Params]\r\nParam13=1\r\n");
+    c.allow();
+    EXPECT_TRUE(ini.writeInteger("Params", "Param14", 100));
+    EXPECT_FALSE(ini.hasPendingChanges());
+    EXPECT_EQ(get(), "[Params]\r\nParam13=1\r\nParam05=1\r\nParam14=100\r\n");
   }
 }

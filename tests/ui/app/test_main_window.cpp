@@ -7,7 +7,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -18,6 +20,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -25,6 +28,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -43,6 +47,9 @@
 #include "ui/intake/profile_chooser_page.h"
 #include "ui/sectors/parameters_page.h"
 #include "ui/sectors/sector_panels_view.h"
+#include "ui/selection/save_set_dialog.h"
+#include "ui/selection/selection_tab_page.h"
+#include "ui/selection/selection_window.h"
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
@@ -579,7 +586,8 @@ class MainWindowTest : public QObject {
 
   // Another program takes the lock just before the close, which writes the window's place:
   // the close is one action and waits for the lock once, not once more for the kept
-  // changes; the user hears that they were not saved.
+  // changes. The window's place is no change of the user's: its refused write is dropped
+  // without a word.
   void aCloseWaitsForAHeldLockOnce() {
     Run r;
     r.writeIni("[Params]\r\nParam13=1\r\n");
@@ -591,9 +599,240 @@ class MainWindowTest : public QObject {
     QVERIFY(r.window->close());
     QVERIFY2(clock.elapsed() < korvanta::app::kIniLockWait.count() * 3 / 2,
              qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(r.warnings.size(), 1);
-    QVERIFY(r.warnings[0].startsWith(QString::fromUtf8("Изменения настроек не сохранены")));
+    QCoreApplication::processEvents();
+    QVERIFY(r.warnings.isEmpty());
     QCOMPARE(r.value("Param14"), QString("<missing>"));
+  }
+
+  // The file refuses the window's place at the close ("Запоминать расположение окна" on,
+  // no question): the window goes, nothing opens after it, and the program's event loop
+  // ends with it. The warning box is a real modal box, which the user would close at once.
+  void aCloseEndsTheProgramWithNothingShownAfterTheWindow() {
+    enum class Refusal { ReadOnlyFile, LockOfAnotherProcess, LockOfAnotherUser };
+    const std::pair<const char*, Refusal> cases[] = {
+        {"a read-only file", Refusal::ReadOnlyFile},
+        {"a lock another process holds", Refusal::LockOfAnotherProcess},
+        {"a lock another user holds", Refusal::LockOfAnotherUser},
+    };
+    for (const auto& [what, refusal] : cases) {
+      if (refusal == Refusal::LockOfAnotherUser && ::geteuid() != 0) continue;
+      Run r;
+      r.writeIni("[Params]\r\nParam04=0\r\nParam13=1\r\n");
+      StartUpOptions o = r.options();
+      o.dialogs.beep = [] {};
+      o.dialogs.warn = [&r](QWidget* parent, const QString& text) {
+        r.warnings << text;
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Korvanta"), text, QMessageBox::Ok, parent);
+        QTimer::singleShot(50, &box, &QDialog::accept);
+        box.exec();
+      };
+      r.window = std::make_unique<MainWindow>(o);
+      r.window->show();
+      QVERIFY(QTest::qWaitForWindowExposed(r.window.get()));
+      std::unique_ptr<LockHolder> holder;
+      if (refusal == Refusal::ReadOnlyFile) {
+        QVERIFY(QFile::setPermissions(r.iniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+      } else {
+        // Another user must reach the folder to lock it.
+        if (refusal == Refusal::LockOfAnotherUser)
+          QVERIFY(QFile::setPermissions(
+              r.dir.path(), QFile::permissions(r.dir.path()) | QFile::ReadOther | QFile::ExeOther));
+        holder = std::make_unique<LockHolder>(r.dir.path().toStdString(),
+                                              refusal == Refusal::LockOfAnotherUser ? 65534 : -1);
+        QVERIFY2(holder->held(), what);
+      }
+      QTimer::singleShot(0, r.window.get(), &QWidget::close);
+      QTimer lasting;
+      lasting.setSingleShot(true);
+      connect(&lasting, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+      lasting.start(10000);
+      QCOMPARE(QApplication::exec(), 0);
+      lasting.stop();
+      QVERIFY2(!r.window->isVisible(), what);
+      QVERIFY2(r.warnings.isEmpty(), qPrintable(r.warnings.join(" | ")));
+      QCOMPARE(r.value("Param14"), QString("<missing>"));
+    }
+  }
+
+  // Changes of the user's refused under a held lock are tried once more at the close; when
+  // they still cannot be written the close says so once, while the window is still shown,
+  // and never beside the promise that they would be written later. A refusal not told yet
+  // opens over no question: it waits past it, and is then told by the close's outcome, or
+  // after the question when the window stays. A read-only file was told to keep the
+  // changes until the close: the close says nothing more, unless that was not told yet.
+  void aCloseAfterARefusedChangeSaysItOnceBeforeTheWindowGoes() {
+    const QString notSaved = QString::fromUtf8("Изменения настроек не сохранены");
+    const QString later = QString::fromUtf8("будут записаны, когда файл освободится");
+    const QString readOnly = QString::fromUtf8("файл настроек доступен только для чтения");
+    const struct {
+      const char* what;
+      bool readOnlyFile;  // else another process holds the lock
+      bool toldBefore;    // the refusal was told before the close
+      bool asked;  // "Спрашивать подтверждение завершения работы" on
+      bool answer;
+      QStringList said;  // what the boxes said, in order, each by a piece of its text
+      bool closes;
+    } cases[] = {
+        {"held lock, told before, no question", false, true, false, false, {later, notSaved}, true},
+        {"held lock, not told yet, no question", false, false, false, false, {notSaved}, true},
+        {"held lock, not told yet, the question answered Yes", false, false, true, true, {notSaved}, true},
+        {"held lock, not told yet, the question answered No", false, false, true, false, {later}, false},
+        {"read-only file, told before", true, true, false, false, {readOnly}, true},
+        {"read-only file, not told yet", true, false, false, false, {readOnly}, true},
+    };
+    for (const auto& c : cases) {
+      Run r;
+      r.writeIni(QByteArray("[Params]\r\nParam13=1\r\nParam04=") + (c.asked ? "1" : "0") + "\r\n");
+      StartUpOptions o = r.options();
+      o.dialogs.beep = [] {};
+      QList<bool> shownOverWindow;
+      o.dialogs.warn = [&](QWidget*, const QString& text) {
+        r.warnings << text;
+        shownOverWindow << r.window->isVisible();
+      };
+      int boxesDuringQuestion = 0;
+      o.dialogs.ask = [&](QWidget*, const QString& text) {
+        r.questions << text;
+        // A real question runs the window's events while it is open.
+        const int before = r.warnings.size();
+        QCoreApplication::processEvents();
+        boxesDuringQuestion += r.warnings.size() - before;
+        return c.answer;
+      };
+      r.window = std::make_unique<MainWindow>(o);
+      r.window->show();
+      QVERIFY(QTest::qWaitForWindowExposed(r.window.get()));
+      std::unique_ptr<LockHolder> other;
+      if (c.readOnlyFile)
+        QVERIFY(QFile::setPermissions(r.iniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+      else
+        other = std::make_unique<LockHolder>(r.dir.path().toStdString());
+      r.find<QCheckBox>("CBox05")->setChecked(true);
+      if (c.toldBefore) QTRY_COMPARE(r.warnings.size(), 1);
+      QCOMPARE(r.window->close(), c.closes);
+      QCoreApplication::processEvents();
+      QCOMPARE(boxesDuringQuestion, 0);
+      QCOMPARE(r.questions.size(), c.asked ? 1 : 0);
+      QVERIFY2(r.warnings.size() == c.said.size(), qPrintable(r.warnings.join(" | ")));
+      for (int i = 0; i < c.said.size(); ++i) {
+        QVERIFY2(r.warnings[i].contains(c.said[i]), qPrintable(r.warnings[i]));
+        QVERIFY2(shownOverWindow[i], c.what);
+      }
+      QVERIFY2(r.warnings.filter(r.iniPath()).size() == (c.readOnlyFile ? 1 : 0), c.what);
+      QCOMPARE(r.value("Param05"), QString("<missing>"));
+    }
+  }
+
+  // A load click that stops at a check, after it remembered the log's folder in a settings
+  // file that refuses the write: one box, the check's message followed by the refusal. A
+  // folder remembered already is nothing to write: the click waits for no lock and says
+  // only what the check says.
+  void aLoadClickStoppingAtACheckShowsOneBox() {
+    const QString csv = QStringLiteral(KORVANTA_TEST_DATA "/csv/export_semicolon.csv");
+    const QString folder = csv.left(csv.lastIndexOf('/') + 1);
+    const QString order = QString::fromUtf8("Конечный кадр для загрузки не может быть меньше начального.");
+    const struct {
+      const char* what;
+      bool readOnly;  // else another process holds the lock
+      bool folderStored;
+      const char* cause;  // a piece of the refusal told, or nothing told
+    } cases[] = {
+        {"a read-only file", true, false, "доступен только для чтения"},
+        {"a held lock", false, false, "занят другой программой"},
+        {"a held lock, the folder stored already", false, true, nullptr},
+    };
+    for (const auto& c : cases) {
+      Run r;
+      QByteArray ini = "[Params]\r\nParam02=1\r\n";
+      if (c.folderStored) ini += "Param03=" + folder.toUtf8() + "\r\n";
+      r.writeIni(ini);
+      QStringList errors;
+      StartUpOptions o = r.options();
+      o.dialogs.beep = [] {};
+      o.dialogs.error = [&](QWidget*, const QString& text) { errors << text; };
+      o.dialogs.info = o.dialogs.error;
+      o.dialogs.confirm = [&](QWidget*, const QString& text) {
+        errors << text;
+        return false;
+      };
+      o.dialogs.help = [&](const QString&, const QString& text) { errors << text; };
+      // The CSV kind asks for its file at once.
+      o.dialogs.openFile = [csv](QWidget*, const QString&, const QString&, const QString&, int) {
+        return csv;
+      };
+      r.window = std::make_unique<MainWindow>(o);
+      r.window->show();
+      QVERIFY(QTest::qWaitForWindowExposed(r.window.get()));
+      std::unique_ptr<LockHolder> other;
+      if (c.readOnly)
+        QVERIFY(QFile::setPermissions(r.iniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+      else
+        other = std::make_unique<LockHolder>(r.dir.path().toStdString());
+      r.find<QRadioButton>("RCsv")->click();
+      r.find<QLineEdit>("ELogTime1")->setText(csv);
+      r.find<QLineEdit>("EOtv1")->setText("7");
+      r.find<QLineEdit>("EOtv2")->setText("5");
+      QElapsedTimer clock;
+      clock.start();
+      r.window->loadCommand()->panel()->load->click();
+      const qint64 took = clock.elapsed();
+      QTest::qWait(20);
+      QVERIFY2(errors.size() == 1 && r.warnings.isEmpty(), qPrintable((errors + r.warnings).join(" | ")));
+      QVERIFY2(errors[0].startsWith(order), qPrintable(errors[0]));
+      if (c.cause) {
+        QVERIFY2(errors[0].contains(QString::fromUtf8(c.cause)), qPrintable(errors[0]));
+      } else {
+        QCOMPARE(errors[0], order);
+        QVERIFY2(took < korvanta::app::kIniLockWait.count() / 2, qPrintable(QString::number(took)));
+      }
+    }
+  }
+
+  // A parameter set that cannot be written (a read-only file, a held lock) is told once, by
+  // the selection window's own message; that message counts as the spell's, so the next
+  // refused change is not told again.
+  void aSetThatCannotBeWrittenIsToldOnce() {
+    for (const bool readOnly : {true, false}) {
+      Run r;
+      r.writeIni("[Params]\r\nParam02=0\r\n");
+      QStringList errors;
+      StartUpOptions o = r.options();
+      const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
+      o.dialogs.beep = [] {};
+      o.dialogs.error = [&](QWidget*, const QString& text) { errors << text; };
+      o.dialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
+        return sample;
+      };
+      o.dialogs.help = [](const QString&, const QString&) {};
+      o.dialogs.exec = [](QDialog& d) {
+        auto& save = static_cast<korvanta::ui::SaveSetDialog&>(d);
+        save.chooseSlot(1);
+        d.findChild<QLineEdit*>("ENameNab")->setText(QString::fromUtf8("Прогрев"));
+        save.saveClicked();
+        return d.result();
+      };
+      r.window = std::make_unique<MainWindow>(o);
+      r.window->show();
+      QVERIFY(QTest::qWaitForWindowExposed(r.window.get()));
+      r.window->loadCommand()->chooserPage()->choose(
+          *korvanta::profiles::FindProfileRadio("RVazEbu_me1797v"));
+      r.loadSample();
+      std::unique_ptr<LockHolder> other;
+      if (readOnly)
+        QVERIFY(QFile::setPermissions(r.iniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+      else
+        other = std::make_unique<LockHolder>(r.dir.path().toStdString());
+      korvanta::ui::SelectionWindow* selection = r.window->selectionWindow();
+      selection->prepareFor(1, 0, 0);
+      for (int item : {0, 1}) selection->page(0)->toggleItem(item);
+      selection->saveSet(0);
+      QTest::qWait(20);
+      QVERIFY2(errors.size() == 1 && r.warnings.isEmpty(), qPrintable((errors + r.warnings).join(" | ")));
+      QVERIFY2(errors[0].startsWith(QString::fromUtf8("Набор параметров")), qPrintable(errors[0]));
+      r.find<QCheckBox>("CBox05")->setChecked(true);
+      QTest::qWait(20);
+      QCOMPARE(errors.size() + r.warnings.size(), 1);
+    }
   }
 
   // "Запоминать путь" unticked while another program held the file: the untick is in force
