@@ -110,12 +110,18 @@ TEST(PrivateGroup, DecidesWhoMayWriteAFolder) {
     bool othersMayWrite;
   };
   const Case cases[] = {
-      {0775, Kind::UsersPrivate, me, false},     {0770, Kind::UsersPrivate, me, false},
-      {0755, Kind::UsersPrivate, me, false},     {0777, Kind::UsersPrivate, me, true},
-      {0757, Kind::UsersPrivate, me, true},      {01777, Kind::UsersPrivate, me, true},
-      {0775, Kind::SharedWithAnother, me, true}, {0755, Kind::SharedWithAnother, me, false},
-      {0775, Kind::AnotherAccounts, me, true},   {0775, Kind::Empty, me, true},
-      {0775, Kind::Unknown, me, true},           {0700, Kind::Unknown, me, false},
+      {0775, Kind::UsersPrivate, me, false},
+      {0770, Kind::UsersPrivate, me, false},
+      {0755, Kind::UsersPrivate, me, false},
+      {0777, Kind::UsersPrivate, me, true},
+      {0757, Kind::UsersPrivate, me, true},
+      {01777, Kind::UsersPrivate, me, true},
+      {0775, Kind::SharedWithAnother, me, true},
+      {0755, Kind::SharedWithAnother, me, false},
+      {0775, Kind::AnotherAccounts, me, true},
+      {0775, Kind::Empty, me, true},
+      {0775, Kind::Unknown, me, true},
+      {0700, Kind::Unknown, me, false},
       // The user's private group on a folder another account owns: that owner is not in it.
       {0775, Kind::UsersPrivate, me + 1, true},
   };
@@ -126,8 +132,8 @@ TEST(PrivateGroup, DecidesWhoMayWriteAFolder) {
     st.st_uid = c.owner;
     st.st_gid = group;
     std::ostringstream out;
-    out << "mode " << std::oct << c.mode << std::dec << " group kind " << static_cast<int>(c.group) << " owner "
-        << c.owner;
+    out << "mode " << std::oct << c.mode << std::dec << " group kind " << static_cast<int>(c.group)
+        << " owner " << c.owner;
     const std::string what = out.str();
     EXPECT_EQ(othersMayWrite(st), c.othersMayWrite) << what;
     // The program's own folder, and a folder that may hold a followed link, judge alike.

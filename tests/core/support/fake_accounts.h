@@ -29,11 +29,11 @@ class FakeAccounts : public korvanta::app::AccountDatabase {
 
   // What the group of this process's files may be.
   enum class FilesGroup {
-    UsersPrivate,        // the user's own, nobody else in it
-    SharedWithAnother,   // the user's primary group, and another account listed in it
-    AnotherAccounts,     // another account's primary group, the user not in it
-    Empty,               // nobody in it
-    Unknown,             // not in the database
+    UsersPrivate,       // the user's own, nobody else in it
+    SharedWithAnother,  // the user's primary group, and another account listed in it
+    AnotherAccounts,    // another account's primary group, the user not in it
+    Empty,              // nobody in it
+    Unknown,            // not in the database
   };
   static std::vector<Account> accountsFor(FilesGroup kind) {
     const uid_t me = ::geteuid();

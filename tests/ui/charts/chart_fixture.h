@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/intake/log_tables.h"
+#include "core/profiles/csv_import.h"
 #include "core/profiles/profile_application.h"
 #include "core/text/cp1251.h"
 #include "tests/ui/common/sample_session.h"
@@ -75,6 +76,17 @@ struct ChartFixture {
     session.finishLoad(applied.tabs, {}, sampleProfileCode());
     track->setRange(0, 0);
     track->setEnabled(false);
+  }
+
+  // Imports the CSV text `csv` as the load of a CSV file does; false when it is refused.
+  bool importCsv(const std::string& csv) {
+    intake::LoadedLog& log = session.beginLoad(false);
+    profiles::CsvImportOptions o;
+    o.decimalSeparator = session.decimalSeparator();
+    const profiles::CsvImportResult r = profiles::ImportCsvText(csv, o, log);
+    if (r.outcome != profiles::CsvImportOutcome::Imported) return false;
+    session.finishLoad(r.tabs, r.tabCaptions, {});
+    return true;
   }
 
   // Lays the given items of `tab` into sector s in this order, through the assignment.

@@ -1,6 +1,8 @@
-// A CSV file with rows shorter than its header and empty lines, charted: where the table
-// shows an empty cell the charts draw no value of another row; the multi-chart puts the
-// empty cell at its bottom, a sector chart at its minimum, as any cell that is no number.
+// CSV files charted. Rows shorter than the header and empty lines: where the table shows
+// an empty cell the charts draw no value of another row; the multi-chart puts the empty
+// cell at its bottom, a sector chart at its minimum, as any cell that is no number.
+// Numbers too large for the doubles to tell a value from its neighbours: the charts are
+// laid out and follow the frames.
 #include <QAbstractItemView>
 #include <QHBoxLayout>
 #include <QLocale>
@@ -32,12 +34,7 @@ class CsvChartsTest : public QObject {
     ChartFixture f;
     // Rows 1 and 3 (the empty line) and the last one (the trailing empty line) have no b.
     const std::string csv = "a;b\n1;100\n2\n3;300\n\n5;500\n\n";
-    intake::LoadedLog& log = f.session.beginLoad(false);
-    profiles::CsvImportOptions o;
-    o.decimalSeparator = f.session.decimalSeparator();
-    const profiles::CsvImportResult r = profiles::ImportCsvText(csv, o, log);
-    QCOMPARE(int(r.outcome), int(profiles::CsvImportOutcome::Imported));
-    f.session.finishLoad(r.tabs, r.tabCaptions, {});
+    QVERIFY(f.importCsv(csv));
     QCOMPARE(f.session.frameCount(), 6);
     const std::vector<int> items = f.measured(0, 2);
     QCOMPARE(int(items.size()), 2);
@@ -76,13 +73,8 @@ class CsvChartsTest : public QObject {
   // is no number; in the item's band for any other number, another spelling of zero too.
   void twoStateCellsDrawWhereTheirTextsSay() {
     ChartFixture f;
-    intake::LoadedLog& log = f.session.beginLoad(false);
-    profiles::CsvImportOptions o;
-    o.decimalSeparator = f.session.decimalSeparator();
-    const profiles::CsvImportResult r = profiles::ImportCsvText(
-        text::utf8ToCp1251("a;флаг\n1;нет\n2;да\n3;0,0\n4;00\n5;-0\n6;---\n7;0\n8;авто\n9;1\n"), o, log);
-    QCOMPARE(int(r.outcome), int(profiles::CsvImportOutcome::Imported));
-    f.session.finishLoad(r.tabs, r.tabCaptions, {});
+    QVERIFY(
+        f.importCsv(text::utf8ToCp1251("a;флаг\n1;нет\n2;да\n3;0,0\n4;00\n5;-0\n6;---\n7;0\n8;авто\n9;1\n")));
     const auto shown = korvanta::ui::testing::showRowBesideMultiChart(f);
     QVERIFY(shown.multi);
     // Tab 1 holds the two-state items; the flag is its first.
@@ -126,12 +118,7 @@ class CsvChartsTest : public QObject {
         "4600000000000000;-2000000000000000;9007199254740993;9007199254740993\n"
         "4600000000000000;-2000000000000000;9007199254740993;9007199254740996\n";
     const std::vector<double> numbers{4.6e15, -2e15, 9007199254740992.0, 9007199254740992.0};
-    intake::LoadedLog& log = f.session.beginLoad(false);
-    profiles::CsvImportOptions o;
-    o.decimalSeparator = f.session.decimalSeparator();
-    const profiles::CsvImportResult r = profiles::ImportCsvText(csv, o, log);
-    QCOMPARE(int(r.outcome), int(profiles::CsvImportOutcome::Imported));
-    f.session.finishLoad(r.tabs, r.tabCaptions, {});
+    QVERIFY(f.importCsv(csv));
     const std::vector<int> items = f.measured(0, 4);
     QCOMPARE(int(items.size()), 4);
 
@@ -163,12 +150,7 @@ class CsvChartsTest : public QObject {
   // shows its own column.
   void columnsOfOneNameKeepTheirOwnValues() {
     ChartFixture f;
-    intake::LoadedLog& log = f.session.beginLoad(false);
-    profiles::CsvImportOptions o;
-    o.decimalSeparator = f.session.decimalSeparator();
-    const profiles::CsvImportResult r = profiles::ImportCsvText("p;n;p\n1;10;3\n2;20;4\n", o, log);
-    QCOMPARE(int(r.outcome), int(profiles::CsvImportOutcome::Imported));
-    f.session.finishLoad(r.tabs, r.tabCaptions, {});
+    QVERIFY(f.importCsv("p;n;p\n1;10;3\n2;20;4\n"));
     const auto shown = korvanta::ui::testing::showRowBesideMultiChart(f);
     QVERIFY(shown.row && shown.multi);
     f.fill(1, 0, {2, 0});
