@@ -272,10 +272,7 @@ void IniFile::setCache(std::vector<Line> lines) const {
 const std::vector<IniFile::Line>& IniFile::lines() const {
   // The changes not written yet are read over the file as it stands.
   const auto withKept = [this](Lines ls) {
-    if (!pending_.empty()) {
-      const Lines file = ls;
-      for (const Change& change : pending_) apply(change, ls, file);
-    }
+    applyKept(ls);
     setCache(std::move(ls));
     cacheKeptVersion_ = keptVersion_;
   };
@@ -419,13 +416,20 @@ bool removeSection(IniFile::Lines& ls, std::string_view sec) {
   return changed;
 }
 
-// What a read gives for `key` of `sec`: the first copy of the section, the first line of the key.
+// What a read gives for `key` of `sec`: the first copy of the section, the first line of
+// the key. One pass, which stops at the key.
 std::optional<std::string> valueIn(const IniFile::Lines& ls, std::string_view sec, std::string_view key) {
-  const auto r = findSection(ls, sec);
-  if (!r) return std::nullopt;
-  const auto at = findKey(ls, *r, key);
-  if (!at) return std::nullopt;
-  return std::string(parseLine(ls, *at).value);
+  bool inSection = false;
+  for (std::size_t i = 0; i < ls.size(); ++i) {
+    const Parsed p = parseLine(ls, i);
+    if (p.kind == Kind::Section) {
+      if (inSection) return std::nullopt;  // the first copy ended without the key
+      inSection = sameName(p.name, sec);
+    } else if (inSection && p.kind == Kind::Key && sameName(p.name, key)) {
+      return std::string(p.value);
+    }
+  }
+  return std::nullopt;
 }
 
 // Every key of the first copy of `sec` (its first line each) with its value, in file order.
@@ -537,6 +541,35 @@ bool IniFile::apply(const Change& change, Lines& ls, const Lines& file) {
   return false;
 }
 
+bool IniFile::applyKept(Lines& ls) const {
+  // Only a change that was refused compares with the file as it stood before the kept
+  // changes: the copy of a large file is made for it alone.
+  const bool yields =
+      std::any_of(pending_.begin(), pending_.end(), [](const Change& c) { return c.found.has_value(); });
+  std::optional<Lines> before;
+  if (yields) before = ls;
+  bool changed = false;
+  for (const Change& change : pending_) changed = apply(change, ls, before ? *before : ls) || changed;
+  return changed;
+}
+
+// Looked up in the lines a read gives, without copying them: a file of any size is
+// walked once at most, and its index is left for the reads.
+bool IniFile::asksNothing(const Change& change) const {
+  const Lines& ls = lines();
+  switch (change.kind) {
+    case Change::Kind::SetKeys:
+      return std::all_of(change.keys.begin(), change.keys.end(), [&](const auto& kv) {
+        return valueIn(ls, change.section, kv.first) == std::optional<std::string>(kv.second);
+      });
+    case Change::Kind::DeleteKey:
+      return !valueIn(ls, change.section, change.keys.front().first).has_value();
+    case Change::Kind::EraseSection:
+      return !findSection(ls, change.section).has_value();
+  }
+  return false;
+}
+
 IniFile::Change::Found IniFile::foundIn(const Change& change, const Lines& file) {
   Change::Found found;
   if (change.kind == Change::Kind::EraseSection) {
@@ -570,8 +603,7 @@ bool IniFile::refuse(IniWriteRefusal why, const fs::path& place, bool tell) {
 bool IniFile::modify(Change change) {
   // A read gives what the change asks already: there is nothing to write, and nothing to
   // wait for.
-  Lines seen = lines();
-  if (!apply(change, seen, seen)) {
+  if (asksNothing(change)) {
     refusal_ = IniWriteRefusal::None;
     return true;
   }
@@ -637,9 +669,7 @@ bool IniFile::writeKept(std::chrono::milliseconds lockWait, bool tell) {
   // copy wrote meanwhile stays, and so does a key it changed after this run's change of
   // it was kept.
   Lines ls = splitLines(content);
-  const Lines file = ls;
-  bool changed = false;
-  for (const Change& change : pending_) changed = apply(change, ls, file) || changed;
+  const bool changed = applyKept(ls);
   if (!changed) {
     pending_.clear();
     ++keptVersion_;

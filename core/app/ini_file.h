@@ -254,6 +254,10 @@ class IniFile {
   // Applies `change` to `ls`; `file` is the file as it stood before any kept change was
   // applied, against which a kept change yields. False when the lines stay as they were.
   static bool apply(const Change& change, Lines& ls, const Lines& file);
+  // Applies the kept changes to `ls`, the file as it stands; false when they leave it as it was.
+  bool applyKept(Lines& ls) const;
+  // Whether a read gives what `change` asks already, the kept changes over the file.
+  bool asksNothing(const Change& change) const;
   // What `file` holds for each key `change` touches.
   static Change::Found foundIn(const Change& change, const Lines& file);
   // The file's lines as it stands now, the kept changes left out; none when it cannot be read.
