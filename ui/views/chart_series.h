@@ -53,7 +53,7 @@ struct SeriesSource {
 
 class ChartSeries {
  public:
-  // Drops the points and the source; a chart that drew them is repainted.
+  // Drops the points and the source.
   void clear();
   // Draws from shared values instead of points of its own (replaces both).
   void setSource(const SeriesSource& source);

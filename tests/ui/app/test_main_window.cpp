@@ -102,11 +102,24 @@ struct Run {
     return o;
   }
 
-  MainWindow& start(const QString& iniPath = QString()) {
-    window = std::make_unique<MainWindow>(options(iniPath));
+  MainWindow& start(const QString& iniPath = QString()) { return startWith(options(iniPath)); }
+
+  // Starts the window with these options and waits until it is shown.
+  MainWindow& startWith(const StartUpOptions& o) {
+    window = std::make_unique<MainWindow>(o);
     window->show();
     [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
     return *window;
+  }
+
+  // Makes the settings file refuse every write from now on: read-only, or its folder's
+  // lock held by another process for as long as the holder returned lives.
+  std::unique_ptr<LockHolder> refuseWrites(bool readOnly) {
+    if (!readOnly) return std::make_unique<LockHolder>(dir.path().toStdString());
+    [&] {
+      QVERIFY(QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    }();
+    return nullptr;
   }
 
   // Starts the window and loads the sample log with its profile.
@@ -126,9 +139,7 @@ struct Run {
       return sample;
     };
     o.dialogs.help = [](const QString&, const QString&) {};
-    window = std::make_unique<MainWindow>(o);
-    window->show();
-    [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
+    startWith(o);
     window->loadCommand()->chooserPage()->choose(*korvanta::profiles::FindProfileRadio("RVazEbu_me1797v"));
     return *window;
   }
@@ -626,9 +637,7 @@ class MainWindowTest : public QObject {
         QTimer::singleShot(50, &box, &QDialog::accept);
         box.exec();
       };
-      r.window = std::make_unique<MainWindow>(o);
-      r.window->show();
-      QVERIFY(QTest::qWaitForWindowExposed(r.window.get()));
+      r.startWith(o);
       std::unique_ptr<LockHolder> holder;
       if (refusal == Refusal::ReadOnlyFile) {
         QVERIFY(QFile::setPermissions(r.iniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
@@ -699,14 +708,8 @@ class MainWindowTest : public QObject {
         boxesDuringQuestion += r.warnings.size() - before;
         return c.answer;
       };
-      r.window = std::make_unique<MainWindow>(o);
-      r.window->show();
-      QVERIFY(QTest::qWaitForWindowExposed(r.window.get()));
-      std::unique_ptr<LockHolder> other;
-      if (c.readOnlyFile)
-        QVERIFY(QFile::setPermissions(r.iniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-      else
-        other = std::make_unique<LockHolder>(r.dir.path().toStdString());
+      r.startWith(o);
+      const std::unique_ptr<LockHolder> other = r.refuseWrites(c.readOnlyFile);
       r.find<QCheckBox>("CBox05")->setChecked(true);
       if (c.toldBefore) QTRY_COMPARE(r.warnings.size(), 1);
       QCOMPARE(r.window->close(), c.closes);
@@ -760,14 +763,8 @@ class MainWindowTest : public QObject {
       o.dialogs.openFile = [csv](QWidget*, const QString&, const QString&, const QString&, int) {
         return csv;
       };
-      r.window = std::make_unique<MainWindow>(o);
-      r.window->show();
-      QVERIFY(QTest::qWaitForWindowExposed(r.window.get()));
-      std::unique_ptr<LockHolder> other;
-      if (c.readOnly)
-        QVERIFY(QFile::setPermissions(r.iniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-      else
-        other = std::make_unique<LockHolder>(r.dir.path().toStdString());
+      r.startWith(o);
+      const std::unique_ptr<LockHolder> other = r.refuseWrites(c.readOnly);
       r.find<QRadioButton>("RCsv")->click();
       r.find<QLineEdit>("ELogTime1")->setText(csv);
       r.find<QLineEdit>("EOtv1")->setText("7");
@@ -776,7 +773,7 @@ class MainWindowTest : public QObject {
       clock.start();
       r.window->loadCommand()->panel()->load->click();
       const qint64 took = clock.elapsed();
-      QTest::qWait(20);
+      QCoreApplication::processEvents();  // a message queued for later comes now
       QVERIFY2(errors.size() == 1 && r.warnings.isEmpty(), qPrintable((errors + r.warnings).join(" | ")));
       QVERIFY2(errors[0].startsWith(order), qPrintable(errors[0]));
       if (c.cause) {
@@ -811,26 +808,20 @@ class MainWindowTest : public QObject {
         save.saveClicked();
         return d.result();
       };
-      r.window = std::make_unique<MainWindow>(o);
-      r.window->show();
-      QVERIFY(QTest::qWaitForWindowExposed(r.window.get()));
+      r.startWith(o);
       r.window->loadCommand()->chooserPage()->choose(
           *korvanta::profiles::FindProfileRadio("RVazEbu_me1797v"));
       r.loadSample();
-      std::unique_ptr<LockHolder> other;
-      if (readOnly)
-        QVERIFY(QFile::setPermissions(r.iniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-      else
-        other = std::make_unique<LockHolder>(r.dir.path().toStdString());
+      const std::unique_ptr<LockHolder> other = r.refuseWrites(readOnly);
       korvanta::ui::SelectionWindow* selection = r.window->selectionWindow();
       selection->prepareFor(1, 0, 0);
       for (int item : {0, 1}) selection->page(0)->toggleItem(item);
       selection->saveSet(0);
-      QTest::qWait(20);
+      QCoreApplication::processEvents();  // a message queued for later comes now
       QVERIFY2(errors.size() == 1 && r.warnings.isEmpty(), qPrintable((errors + r.warnings).join(" | ")));
       QVERIFY2(errors[0].startsWith(QString::fromUtf8("Набор параметров")), qPrintable(errors[0]));
       r.find<QCheckBox>("CBox05")->setChecked(true);
-      QTest::qWait(20);
+      QCoreApplication::processEvents();  // a message queued for later comes now
       QCOMPARE(errors.size() + r.warnings.size(), 1);
     }
   }
@@ -877,9 +868,7 @@ class MainWindowTest : public QObject {
     o.traceFolderPath = start.tracePath.string();
     o.setAsideSettings = start.setAsideSettings.string();
     o.arguments = {"UseFileBug", "Yes"};
-    r.window = std::make_unique<MainWindow>(o);
-    r.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(r.window.get()));
+    r.startWith(o);
     QCOMPARE(r.warnings.size(), 1);
     QVERIFY(r.warnings[0].contains(QString::fromStdString((program / "Korvanta.ini").string())));
     QVERIFY(r.warnings[0].contains(QString::fromStdString(used)));
@@ -922,9 +911,7 @@ class MainWindowTest : public QObject {
       o.settingsFolder = std::make_shared<korvanta::app::UniqueFd>(std::move(start.folder));
       o.setAsideSettings = start.setAsideSettings.string();
       o.settingsFolderState = start.state;
-      r.window = std::make_unique<MainWindow>(o);
-      r.window->show();
-      QVERIFY(QTest::qWaitForWindowExposed(r.window.get()));
+      r.startWith(o);
       QCOMPARE(r.warnings.size(), 1);
       const QString& told = r.warnings[0];
       QVERIFY2(told.contains(QString::fromStdString((program / "Korvanta.ini").string())), c.what);
@@ -1090,10 +1077,7 @@ class MainWindowTest : public QObject {
       return sample;
     };
     o.dialogs.help = [](const QString&, const QString&) {};
-    r.window = std::make_unique<MainWindow>(o);
-    MainWindow& w = *r.window;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    MainWindow& w = r.startWith(o);
     w.loadCommand()->chooserPage()->choose(*korvanta::profiles::FindProfileRadio("RVazEbu_me1797v"));
     w.loadCommand()->panel()->load->click();
     QVERIFY(w.session().hasFrames());
