@@ -309,6 +309,9 @@ void MultiChartPage::rebuild(Marks marks, Tables tables) {
   chart_->setVisible(!sel.empty());
   // No series keeps the numbers of the log before while it waits.
   for (int k = 0; k < 12; ++k) chart_->series(int(MultiSeries::ValuesFirst) + k).clear();
+  // Drawn again now: a choice of nothing fills no series, and the old curves must not stay
+  // until something else (the pointer over the chart) repaints it.
+  chart_->update();
   seriesPending_ = true;
   if (isVisible() || !window()->isVisible()) fillPendingSeries();
   group_->bind(kSector);

@@ -76,9 +76,6 @@ void ChartSeries::changed(bool wasVerticalLine) {
 
 void ChartSeries::clear() {
   const bool wasVerticalLine = verticalLine();
-  // What the series drew leaves the chart now, not at whatever repaints it next (a
-  // pointer over the chart): nothing else may change when a chart is emptied.
-  if (!empty()) owner_->update();
   source_ = {};
   hasSource_ = false;
   xs_.clear();
