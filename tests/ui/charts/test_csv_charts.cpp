@@ -146,6 +146,66 @@ class CsvChartsTest : public QObject {
     }
   }
 
+  // Columns of any size and sign, rising, falling or constant, charted on the upper row and
+  // on the multi-chart with every label and grid on, then the same charts with nothing
+  // chosen: each is laid out and follows two frame steps, and every left label reads a
+  // number inside its chart's range.
+  void valuesOfAnySizeAndSignChartAndStep_data() {
+    QTest::addColumn<QByteArray>("csv");
+    QTest::newRow("1e15 and 2^53, rising by one") << QByteArray(
+        "a;b\n1000000000000000;9007199254740992\n1000000000000001;9007199254740993\n"
+        "1000000000000002;9007199254740994\n1000000000000003;9007199254740995\n");
+    // The CSV cells read no exponent: 1e300 is written out digit by digit.
+    const QByteArray e300 = "1" + QByteArray(300, '0');
+    const QByteArray e308 = "17" + QByteArray(307, '0');
+    QTest::newRow("-1e300 to 1e300") << "w;n\n-" + e300 + ";0\n" + e300 + ";1\n0;2\n-" + e300 + ";3\n";
+    QTest::newRow("the largest doubles")
+        << "m;n\n-" + e308 + ";0\n" + e308 + ";1\n" + e308 + ";2\n-" + e308 + ";3\n";
+    QTest::newRow("constants") << "c;d;e\n-" + e300 + ";0,000001;0\n-" + e300 + ";0,000001;0\n-" + e300 +
+                                      ";0,000001;0\n";
+    QTest::newRow("one part in 1e16 of 1e300") << "t;n\n" + e300 + ";0\n" + e300 + ";1\n10000000000000002" +
+                                                      QByteArray(284, '0') + ";2\n" + e300 + ";3\n";
+  }
+  void valuesOfAnySizeAndSignChartAndStep() {
+    QFETCH(QByteArray, csv);
+    ChartFixture f;
+    for (app::SettingId id : {app::SettingId::LeftAxisValues, app::SettingId::HorizontalGrid,
+                              app::SettingId::VerticalGrid, app::SettingId::BottomAxisValues})
+      f.settings.setFlag(id, true, false);
+    QVERIFY(f.importCsv(csv.toStdString()));
+    const std::vector<int> items = f.measured(0, 12);
+    // Every column a number column, each charted.
+    QCOMPARE(int(items.size()), int(f.session.tabs()[0].size()));
+    const auto shown = korvanta::ui::testing::showRowBesideMultiChart(f);
+    QVERIFY(shown.row && shown.multi);
+    for (const bool chosen : {true, false}) {
+      f.fill(1, 0, chosen ? items : std::vector<int>{});
+      f.fill(7, 0, chosen ? items : std::vector<int>{});
+      for (int frame : {1, 2}) {
+        f.track->setValue(frame);
+        QApplication::processEvents();
+        QVERIFY(!shown.row->grab().isNull());
+        QVERIFY(!shown.multi->grab().isNull());
+      }
+      ChartColumn* column = shown.row->column(0);
+      QCOMPARE(column->usedSlots(), chosen ? int(items.size()) : 0);
+      for (int k = 0; k < column->usedSlots(); ++k) {
+        ChartView* chart = column->panel(k)->chart();
+        const double lo = chart->leftAxis().minimum(), hi = chart->leftAxis().maximum();
+        const std::vector<ChartView::AxisLabel> labels = chart->axisLabels(AxisSide::Left);
+        QVERIFY(!labels.empty());
+        for (const ChartView::AxisLabel& a : labels) {
+          bool ok = false;
+          const double v = QLocale().toDouble(a.text, &ok);
+          // Six significant digits: a label may read its value rounded by half a unit of the sixth.
+          const double slack = 5e-6 * std::max(std::fabs(lo), std::fabs(hi));
+          QVERIFY2(ok && v >= lo - slack && v <= hi + slack,
+                   qPrintable(QString("chart %1 (%2 .. %3): %4").arg(k).arg(lo).arg(hi).arg(a.text)));
+        }
+      }
+    }
+  }
+
   // Two columns of one name are two parameters: each chart, list row and order node
   // shows its own column.
   void columnsOfOneNameKeepTheirOwnValues() {
