@@ -186,7 +186,6 @@ class IniFile {
     Dropped,
   };
   void setRefusedChanges(RefusedChange what) { refusedChanges_ = what; }
-  RefusedChange refusedChanges() const { return refusedChanges_; }
 
   // Whether changes that could not be written are kept, waiting for a write's turn.
   bool hasPendingChanges() const { return !pending_.empty(); }
