@@ -184,7 +184,7 @@ namespace {
 bool leadsIntoOwnPrivateFolder(const HeldName& link) {
   struct stat into {};
   return link.held() && ::fstat(link.folder.get(), &into) == 0 && into.st_uid == ::geteuid() &&
-         folderClosedToOthers(into);
+         folderClosedToOthers(link.folder.get(), into);
 }
 
 }  // namespace
