@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <random>
@@ -95,24 +97,104 @@ int createLockedTemporary(int folderFd, std::string_view prefix, std::string_vie
   return -1;
 }
 
-bool othersMayWrite(const struct stat& st) {
+namespace {
+
+// The attribute the kernel keeps a file's access ACL in, and the parts of its form: a
+// version word, then entries of a tag, a permission (16 bits each) and an id (32 bits),
+// all little-endian.
+constexpr char kAccessAclAttribute[] = "system.posix_acl_access";
+constexpr std::uint32_t kAclVersion = 2;
+constexpr std::size_t kAclHeaderBytes = 4, kAclEntryBytes = 8;
+constexpr std::uint16_t kAclUserObject = 0x01, kAclUser = 0x02, kAclGroupObject = 0x04, kAclGroup = 0x08,
+                        kAclMask = 0x10, kAclOther = 0x20;
+
+// The attribute's bytes into `bytes`; -1 with errno when it cannot be read.
+ssize_t readAccessAcl(int fd, std::vector<unsigned char>& bytes) {
+  // An O_PATH descriptor takes no attribute calls: its file is reached through /proc.
+  const std::string viaProc = "/proc/self/fd/" + std::to_string(fd);
+  const auto readInto = [&](void* into, std::size_t size) {
+    ssize_t n = ::fgetxattr(fd, kAccessAclAttribute, into, size);
+    if (n < 0 && errno == EBADF && fd >= 0) n = ::getxattr(viaProc.c_str(), kAccessAclAttribute, into, size);
+    return n;
+  };
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    bytes.resize(kAclHeaderBytes + 32 * kAclEntryBytes);
+    ssize_t n = readInto(bytes.data(), bytes.size());
+    if (n < 0 && errno == ERANGE) {
+      // A long ACL: asked for its size, then read whole, unless it grew meanwhile.
+      n = readInto(nullptr, 0);
+      if (n < 0) return n;
+      bytes.resize(static_cast<std::size_t>(n));
+      n = readInto(bytes.data(), bytes.size());
+      if (n < 0 && errno == ERANGE) continue;
+    }
+    if (n >= 0) bytes.resize(static_cast<std::size_t>(n));
+    return n;
+  }
+  errno = ERANGE;
+  return -1;
+}
+
+std::uint32_t littleEndian(const unsigned char* at, std::size_t bytes) {
+  std::uint32_t v = 0;
+  for (std::size_t i = bytes; i-- > 0;) v = (v << 8) | at[i];
+  return v;
+}
+
+}  // namespace
+
+AccessAcl accessAclOf(int fd) {
+  std::vector<unsigned char> bytes;
+  if (readAccessAcl(fd, bytes) < 0)
+    return errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP ? AccessAcl::ModeOnly
+                                                                       : AccessAcl::Unknown;
+  if (bytes.size() < kAclHeaderBytes || (bytes.size() - kAclHeaderBytes) % kAclEntryBytes != 0 ||
+      littleEndian(bytes.data(), 4) != kAclVersion)
+    return AccessAcl::Unknown;
+  bool extended = false;
+  for (std::size_t at = kAclHeaderBytes; at < bytes.size(); at += kAclEntryBytes) {
+    switch (littleEndian(bytes.data() + at, 2)) {
+      case kAclUser:
+      case kAclGroup:
+      case kAclMask:
+        extended = true;
+        break;
+      case kAclUserObject:
+      case kAclGroupObject:
+      case kAclOther:
+        break;
+      default:
+        return AccessAcl::Unknown;
+    }
+  }
+  return extended ? AccessAcl::Extended : AccessAcl::ModeOnly;
+}
+
+bool othersMayWrite(const struct stat& st, const std::function<AccessAcl()>& acl) {
   if ((st.st_mode & S_IWOTH) != 0) return true;
-  // The group is looked up only when it may write: most folders never ask.
-  return (st.st_mode & S_IWGRP) != 0 && !isPrivateGroupOf(st.st_gid, st.st_uid);
+  if ((st.st_mode & S_IWGRP) == 0) return false;
+  // The group is looked up only when it may write: most folders never ask. With an ACL
+  // the group's bit is the mask, which another account named in the ACL may have.
+  return !isPrivateGroupOf(st.st_gid, st.st_uid) || acl() != AccessAcl::ModeOnly;
 }
 
-bool folderClosedToOthers(const struct stat& folder) {
+bool othersMayWrite(int fd, const struct stat& st) {
+  return othersMayWrite(st, [fd] { return accessAclOf(fd); });
+}
+
+bool folderClosedToOthers(int fd, const struct stat& folder) {
   return S_ISDIR(folder.st_mode) && (folder.st_uid == ::geteuid() || folder.st_uid == 0) &&
-         !othersMayWrite(folder);
+         !othersMayWrite(fd, folder);
 }
 
-bool ownPrivateFolder(const struct stat& st, uid_t uid) {
-  return S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & S_IWUSR) != 0 && !othersMayWrite(st);
+bool ownPrivateFolder(const struct stat& st, uid_t uid, const std::function<AccessAcl()>& acl) {
+  return S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & S_IWUSR) != 0 && !othersMayWrite(st, acl);
 }
 
 bool ownPrivateFolder(int folder) {
   struct stat st {};
-  return folder >= 0 && ::fstat(folder, &st) == 0 && ownPrivateFolder(st, ::geteuid());
+  return folder >= 0 && ::fstat(folder, &st) == 0 &&
+         ownPrivateFolder(st, ::geteuid(), [folder] { return accessAclOf(folder); });
 }
 
 namespace {
@@ -200,7 +282,7 @@ HeldName walkToFolderOf(int from, const fs::path& fromPath, const fs::path& path
       struct stat folder {};
       if (::fstat(at.get(), &folder) != 0) return fail(errno);
       const bool own = linkCountsAsOwn(st, folder);
-      if (!own || !folderClosedToOthers(folder)) {
+      if (!own || !folderClosedToOthers(at.get(), folder)) {
         out.verdict = own ? LinkVerdict::SharedFolder : LinkVerdict::ForeignLink;
         out.refusedLink = shown / name;
         return out;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,17 +80,36 @@ enum class LinkVerdict {
   SharedFolder,  // `refusedLink` lies in a folder others may write
   Loop,          // too many links in a row
 };
+// What the access ACL of a file or folder adds to its mode. With entries beyond the
+// owner, group and others (a named user or group, and the mask that comes with them) the
+// group bits of the mode are the mask: the most any of those entries may do, not what
+// the owning group may.
+enum class AccessAcl {
+  ModeOnly,  // no ACL beyond the mode (or a file system without ACLs)
+  Extended,  // named users or groups, under a mask
+  Unknown,   // the ACL could not be read or made sense of
+};
+// The access ACL of the open file or folder `fd`; any descriptor serves, one opened with
+// O_PATH included. Read from the extended attribute the kernel keeps it in, which it
+// drops for an ACL the mode says in full.
+AccessAcl accessAclOf(int fd);
+
 // Whether the rights of a file or folder let anyone but its owner write it: the others'
 // right does, and so does the group's, unless the group is the owner's private group
-// (isPrivateGroupOf: nobody but the owner is in it). Every judgement of who may write a
+// (isPrivateGroupOf: nobody but the owner is in it) and no access ACL makes the group's
+// right a mask for other accounts (an ACL that cannot be read counts as one). `acl` is
+// asked only when that is all that is left to tell. Every judgement of who may write a
 // folder of the user's goes through this one rule.
-bool othersMayWrite(const struct stat& st);
-// Whether a folder (stat, links followed) is the user's or the superuser's and gives no
-// one else the right to write in it.
-bool folderClosedToOthers(const struct stat& folder);
+bool othersMayWrite(const struct stat& st, const std::function<AccessAcl()>& acl);
+// The same for the open file or folder `fd` whose stat gave `st`.
+bool othersMayWrite(int fd, const struct stat& st);
+// Whether a folder (the open `fd`, whose stat gave `folder`) is the user's or the
+// superuser's and gives no one else the right to write in it.
+bool folderClosedToOthers(int fd, const struct stat& folder);
 // Whether a folder whose stat gave `st` may hold the program's own files for the user
-// `uid`: a real folder owned by `uid`, writable by its owner and by no one else.
-bool ownPrivateFolder(const struct stat& st, uid_t uid);
+// `uid`: a real folder owned by `uid`, writable by its owner and by no one else (`acl`
+// as for othersMayWrite).
+bool ownPrivateFolder(const struct stat& st, uid_t uid, const std::function<AccessAcl()>& acl);
 // The same for the open folder `folder` and this process's user.
 bool ownPrivateFolder(int folder);
 

@@ -184,7 +184,7 @@ namespace {
 bool leadsIntoOwnPrivateFolder(const HeldName& link) {
   struct stat into {};
   return link.held() && ::fstat(link.folder.get(), &into) == 0 && into.st_uid == ::geteuid() &&
-         folderClosedToOthers(into);
+         folderClosedToOthers(link.folder.get(), into);
 }
 
 }  // namespace
@@ -272,7 +272,7 @@ void IniFile::setCache(std::vector<Line> lines) const {
 const std::vector<IniFile::Line>& IniFile::lines() const {
   // The changes not written yet are read over the file as it stands.
   const auto withKept = [this](Lines ls) {
-    applyKept(ls);
+    applyKept(ls, nullptr);
     setCache(std::move(ls));
     cacheKeptVersion_ = keptVersion_;
   };
@@ -503,53 +503,105 @@ bool IniFile::deleteKey(std::string_view section, std::string_view key) {
   return modify(std::move(change));
 }
 
-bool IniFile::apply(const Change& change, Lines& ls, const Lines& file) {
+bool IniFile::apply(const Change& change, Lines& ls, const Lines* file, std::vector<std::string>* yielded) {
   const std::string& sec = change.section;
   // Whether the file holds for `key` what it held when the change was kept: when it does
-  // not, another running copy changed the key since, and its value stays.
+  // not, another running copy wrote the key first, and its value stays.
   const auto unchanged = [&](const std::string& key, const std::optional<std::string>& was) {
-    return valueIn(file, sec, key) == was;
+    return valueIn(*file, sec, key) == was;
+  };
+  const bool yields = file != nullptr && change.found.has_value();
+  const auto gaveUp = [&](const std::string& key) {
+    if (yielded) yielded->push_back(key);
   };
   switch (change.kind) {
     case Change::Kind::SetKeys: {
       // Keys written together belong together (a set's name and its numbers): they yield
       // together.
-      if (change.found)
-        for (const auto& [key, was] : *change.found)
-          if (!unchanged(key, was)) return false;
+      if (yields && !std::all_of(change.found->begin(), change.found->end(),
+                                 [&](const auto& kv) { return unchanged(kv.first, kv.second); })) {
+        for (const auto& entry : change.keys) gaveUp(entry.first);
+        return false;
+      }
       bool changed = false;
       for (const auto& [k, v] : change.keys) changed = setKey(ls, sec, k, v) || changed;
       return changed;
     }
     case Change::Kind::DeleteKey:
-      if (change.found && !unchanged(change.found->front().first, change.found->front().second)) return false;
+      if (yields && !unchanged(change.found->front().first, change.found->front().second)) {
+        gaveUp(change.keys.front().first);
+        return false;
+      }
       return removeKey(ls, sec, change.keys.front().first);
     case Change::Kind::EraseSection: {
+      const auto asFound = [&](const std::string& key, const std::string& value) {
+        return std::any_of(change.found->begin(), change.found->end(), [&](const auto& kv) {
+          return sameName(kv.first, key) && kv.second == std::optional<std::string>(value);
+        });
+      };
+      const std::vector<std::pair<std::string, std::string>> now =
+          yields ? sectionValues(*file, sec) : std::vector<std::pair<std::string, std::string>>{};
       const bool sectionAsFound =
-          !change.found || (sectionValues(file, sec).size() == change.found->size() &&
-                            std::all_of(change.found->begin(), change.found->end(),
-                                        [&](const auto& kv) { return unchanged(kv.first, kv.second); }));
+          !yields ||
+          (now.size() == change.found->size() &&
+           std::all_of(now.begin(), now.end(), [&](const auto& kv) { return asFound(kv.first, kv.second); }));
       if (sectionAsFound) return removeSection(ls, sec);
       // Another copy changed the section since: the keys it changed or added stay, and the
       // section with them; the others go.
       bool changed = false;
-      for (const auto& [key, was] : *change.found)
-        if (unchanged(key, was)) changed = removeKey(ls, sec, key) || changed;
+      for (const auto& [key, value] : now) {
+        if (asFound(key, value))
+          changed = removeKey(ls, sec, key) || changed;
+        else
+          gaveUp(key);
+      }
       return changed;
     }
   }
   return false;
 }
 
-bool IniFile::applyKept(Lines& ls) const {
-  // Only a change that was refused compares with the file as it stood before the kept
-  // changes: the copy of a large file is made for it alone.
-  const bool yields =
-      std::any_of(pending_.begin(), pending_.end(), [](const Change& c) { return c.found.has_value(); });
+bool IniFile::applyKept(Lines& ls, std::vector<Yield>* yields) const {
+  // A read gives this copy's kept changes whatever the file holds: they are in force for
+  // the run until a write decides. Only a write compares a refused change with the file as
+  // it stood before the kept changes: the copy of a large file is made for it alone.
+  const bool compares = yields && std::any_of(pending_.begin(), pending_.end(),
+                                              [](const Change& c) { return c.found.has_value(); });
   std::optional<Lines> before;
-  if (yields) before = ls;
+  if (compares) before = ls;
+  // Each key a change gave up, with the change.
+  std::vector<std::pair<std::size_t, std::string>> gaveUp;
   bool changed = false;
-  for (const Change& change : pending_) changed = apply(change, ls, before ? *before : ls) || changed;
+  for (std::size_t i = 0; i < pending_.size(); ++i) {
+    std::vector<std::string> keys;
+    changed = apply(pending_[i], ls, before ? &*before : nullptr, &keys) || changed;
+    for (std::string& key : keys) gaveUp.emplace_back(i, std::move(key));
+  }
+  if (!yields) return changed;
+  // A key yields for the user when the last of this copy's changes of it gave it up and
+  // the file keeps something else than that change asked: a later change of this copy
+  // decides it, and another copy's value equal to this copy's is nothing lost.
+  const auto touches = [](const Change& c, std::string_view sec, std::string_view key) {
+    if (!sameName(c.section, sec)) return false;
+    return c.kind == Change::Kind::EraseSection ||
+           std::any_of(c.keys.begin(), c.keys.end(), [&](const auto& kv) { return sameName(kv.first, key); });
+  };
+  for (const auto& [at, key] : gaveUp) {
+    const Change& change = pending_[at];
+    const bool decidedLater =
+        std::any_of(pending_.begin() + static_cast<std::ptrdiff_t>(at) + 1, pending_.end(),
+                    [&](const Change& c) { return touches(c, change.section, key); });
+    if (decidedLater) continue;
+    std::optional<std::string> asked;
+    if (change.kind == Change::Kind::SetKeys)
+      for (const auto& [k, v] : change.keys)
+        if (sameName(k, key)) asked = v;
+    if (valueIn(ls, change.section, key) == asked) continue;
+    const bool toldAlready = std::any_of(yields->begin(), yields->end(), [&](const Yield& y) {
+      return sameName(y.section, change.section) && sameName(y.key, key);
+    });
+    if (!toldAlready) yields->push_back({change.section, key, std::move(asked)});
+  }
   return changed;
 }
 
@@ -666,10 +718,11 @@ bool IniFile::writeKept(std::chrono::milliseconds lockWait, bool tell) {
     if (st.st_nlink > 1) return refuse(IniWriteRefusal::HardLinked, target, tell);
   }
   // Every kept change, one key at a time, over the file as it stands: what another
-  // copy wrote meanwhile stays, and so does a key it changed after this run's change of
-  // it was kept.
+  // copy wrote meanwhile stays, and so does a key it wrote before this copy could write
+  // its kept change of it; the keys that gave way are told once the file is written.
   Lines ls = splitLines(content);
-  const bool changed = applyKept(ls);
+  std::vector<Yield> yields;
+  const bool changed = applyKept(ls, &yields);
   if (!changed) {
     pending_.clear();
     ++keptVersion_;
@@ -677,6 +730,7 @@ bool IniFile::writeKept(std::chrono::milliseconds lockWait, bool tell) {
     setCache(std::move(ls));
     cacheKeptVersion_ = keptVersion_;
     cacheStamp_.reset();
+    tellYields(yields);
     return true;
   }
 
@@ -705,7 +759,12 @@ bool IniFile::writeKept(std::chrono::milliseconds lockWait, bool tell) {
   struct stat nst {};
   if (::fstatat(p.folder, p.leaf.c_str(), &nst, AT_SYMLINK_NOFOLLOW) == 0)
     cacheStamp_ = Stamp{nst.st_dev, nst.st_ino, nst.st_size, mtimeNs(nst)};
+  tellYields(yields);
   return true;
+}
+
+void IniFile::tellYields(const std::vector<Yield>& yields) {
+  if (!yields.empty() && yieldHandler_) yieldHandler_(yields);
 }
 
 }  // namespace korvanta::app

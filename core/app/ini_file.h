@@ -32,15 +32,22 @@
 // it, and every read sees it over the file as the file stands: it is in force for the
 // run. The next write that gets its turn (or writePending(), at the close) applies the
 // kept changes and its own to the file as it stands then, one key at a time, so the keys
-// another running copy wrote in between stay as that copy wrote them. A kept change also
-// yields to a later change another copy made to its own keys: it remembers what the file
-// held for each key it touches when it was refused (a key the file did not hold
-// included), and a key that holds something else by the time the change is written (or
-// read) keeps the other copy's value, while the kept changes of keys nobody else changed
-// are still written. Keys written together (writeStrings) yield together: a parameter
-// set's name never pairs with another copy's numbers. A section erased yields key by key:
-// the keys another copy changed or added since stay, with the section's header; the
-// other keys go.
+// another running copy wrote in between stay as that copy wrote them.
+//
+// Of two running copies that both changed a key, the one that writes first wins. A kept
+// change remembers what the file held for each key it touches when it was refused (a key
+// the file did not hold included); when the write that gets its turn finds the file
+// holding something else for such a key, another copy wrote the key first (whether it
+// made its change before this copy's or after), and that copy's value stays: this copy's
+// change of the key yields, while its kept changes of keys nobody else wrote are still
+// written. A key changed and changed back meanwhile holds what was remembered: the kept
+// change is written. Until that write decides, this copy's reads give its own kept
+// values. The write tells the yield handler once which keys yielded: those whose last
+// change of this copy's gave way and whose value in the file is now not what that change
+// asked (another copy's equal value loses nothing). Keys written together (writeStrings)
+// yield together: a parameter set's name never pairs with another copy's numbers. A
+// section erased yields key by key: the keys another copy changed or added since stay,
+// with the section's header; the other keys go.
 //
 // A write that would change nothing (the value a read gives already, with the kept
 // changes over the file; a key or section that is not there to remove) succeeds at once:
@@ -187,6 +194,20 @@ class IniFile {
   };
   void setRefusedChanges(RefusedChange what) { refusedChanges_ = what; }
 
+  // A key whose kept change yielded at a write: it keeps the value another running copy
+  // wrote first, where this copy's last change of it asked `asked` (nothing: that it go).
+  struct Yield {
+    std::string section;
+    std::string key;
+    std::optional<std::string> asked;
+    friend bool operator==(const Yield&, const Yield&) = default;
+  };
+  // Called once by each write (writePending() included) whose kept changes yielded, after
+  // the file is written, with each key that yielded once, in the order of the changes: a
+  // read from here on gives the value the file keeps.
+  using YieldHandler = std::function<void(const std::vector<Yield>&)>;
+  void setYieldHandler(YieldHandler handler) { yieldHandler_ = std::move(handler); }
+
   // Whether changes that could not be written are kept, waiting for a write's turn.
   bool hasPendingChanges() const { return !pending_.empty(); }
   // Whether the last look at the lock found another process holding it: the writes
@@ -250,11 +271,15 @@ class IniFile {
   const std::vector<Line>& lines() const;
   const Index& index() const;
   void setCache(std::vector<Line> lines) const;
-  // Applies `change` to `ls`; `file` is the file as it stood before any kept change was
-  // applied, against which a kept change yields. False when the lines stay as they were.
-  static bool apply(const Change& change, Lines& ls, const Lines& file);
-  // Applies the kept changes to `ls`, the file as it stands; false when they leave it as it was.
-  bool applyKept(Lines& ls) const;
+  // Applies `change` to `ls`. With `file`, the file as it stood before any kept change was
+  // applied, a kept change yields against it, and the keys it gave up go to `yielded`.
+  // False when the lines stay as they were.
+  static bool apply(const Change& change, Lines& ls, const Lines* file, std::vector<std::string>* yielded);
+  // Applies the kept changes to `ls`, the file as it stands; false when they leave it as it
+  // was. For a read (`yields` null) every kept change is applied; for a write they yield
+  // to another copy's values, and the keys that yielded for the user go to `yields`.
+  bool applyKept(Lines& ls, std::vector<Yield>* yields) const;
+  void tellYields(const std::vector<Yield>& yields);
   // Whether a read gives what `change` asks already, the kept changes over the file.
   bool asksNothing(const Change& change) const;
   // What `file` holds for each key `change` touches.
@@ -286,6 +311,7 @@ class IniFile {
   std::filesystem::path refusalPlace_;
   RefusedChange refusedChanges_ = RefusedChange::Kept;
   RefusalHandler refusalHandler_;
+  YieldHandler yieldHandler_;
   bool refusalReported_ = false;
 };
 

@@ -70,12 +70,14 @@ void noteWalkFault(const HeldName& held, const fs::path& folder, SettingsFolderS
 }
 
 // The fault, if any, of a folder that may hold or be made to hold the user's settings,
-// for one whose stat gave `st` and whose path the walk found is `at`: `above` is whether
+// for the open `fd` whose stat gave `st` and whose path the walk found is `at`: `above` is whether
 // it is a folder above the per-user folder (the one it lies in, or one a missing folder
 // would be made in), which needs only to be closed to others.
-bool noteFolderFault(const struct stat& st, const fs::path& at, bool above, SettingsFolderState& state) {
+bool noteFolderFault(int fd, const struct stat& st, const fs::path& at, bool above,
+                     SettingsFolderState& state) {
   const bool users = st.st_uid == ::geteuid();
-  if (above ? folderClosedToOthers(st) : ownPrivateFolder(st, ::geteuid())) return false;
+  const auto acl = [fd] { return accessAclOf(fd); };
+  if (above ? folderClosedToOthers(fd, st) : ownPrivateFolder(st, ::geteuid(), acl)) return false;
   state.faultAt = at;
   state.faultAtIsUsers = users;
   if (above)
@@ -84,7 +86,8 @@ bool noteFolderFault(const struct stat& st, const fs::path& at, bool above, Sett
   else if (!users)
     state.fault = SettingsFolderFault::OwnedByAnother;
   else
-    state.fault = othersMayWrite(st) ? SettingsFolderFault::OpenToOthers : SettingsFolderFault::NotWritable;
+    state.fault =
+        othersMayWrite(st, acl) ? SettingsFolderFault::OpenToOthers : SettingsFolderFault::NotWritable;
   return true;
 }
 
@@ -115,7 +118,7 @@ HeldName holdOrMakeFolder(const fs::path& folder, SettingsFolderState& state) {
     noteWalkFault(up, parent, state);
     return held;
   }
-  if (noteFolderFault(upSt, up.target, true, state)) {
+  if (noteFolderFault(up.folder.get(), upSt, up.target, true, state)) {
     state.throughLink = up.verdict == LinkVerdict::OwnLink;
     return held;
   }
@@ -141,14 +144,14 @@ bool perUserFolderIsSafe(const HeldName& held, SettingsFolderState& state) {
     state.faultAt = held.target;
     return false;
   }
-  if (noteFolderFault(st, held.target, false, state)) return false;
+  if (noteFolderFault(held.folder.get(), st, held.target, false, state)) return false;
   const UniqueFd parent(::openat(held.folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!parent.valid() || ::fstat(parent.get(), &st) != 0) {
     state.fault = SettingsFolderFault::Unreachable;
     state.faultAt = held.target.parent_path();
     return false;
   }
-  return !noteFolderFault(st, held.target.parent_path(), true, state);
+  return !noteFolderFault(parent.get(), st, held.target.parent_path(), true, state);
 }
 
 // A second descriptor of a held folder, for a second holder.

@@ -22,7 +22,8 @@
 // The per-user folder is judged as the executable's folder is: the user's own folder
 // that nobody else may write, inside a folder nobody but the user (or the superuser)
 // may write, so nobody can put a folder of theirs in its place. A folder only its owner's
-// private group may write besides its owner counts as nobody else's (othersMayWrite).
+// private group may write besides its owner, with no access ACL naming other accounts,
+// counts as nobody else's (othersMayWrite).
 // Missing folders on its way are made with rights for the user alone. One that fails the
 // judgement is not used: the run has no settings, and the user is told why and what to
 // do (startSettingsMessage).

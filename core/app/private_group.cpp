@@ -11,9 +11,26 @@ namespace korvanta::app {
 
 namespace {
 
+std::vector<std::string> membersOf(const struct group& entry) {
+  std::vector<std::string> names;
+  for (char** member = entry.gr_mem; member != nullptr && *member != nullptr; ++member)
+    names.emplace_back(*member);
+  return names;
+}
+
 class SystemAccounts final : public AccountDatabase {
  public:
-  std::optional<std::vector<std::string>> listedMembers(gid_t group) const override {
+  std::vector<std::vector<std::string>> groupEntries(gid_t group) const override {
+    // The walk over every entry finds each line that gives the number; it is not
+    // reentrant: the caller holds the lock of the kept answers, and nothing else in the
+    // program walks the groups.
+    std::vector<std::vector<std::string>> entries;
+    ::setgrent();
+    while (const struct group* entry = ::getgrent())
+      if (entry->gr_gid == group) entries.push_back(membersOf(*entry));
+    ::endgrent();
+    if (!entries.empty()) return entries;
+    // A directory that lists no groups on a walk still answers for one number.
     std::vector<char> buffer(16384);
     struct group entry {};
     struct group* found = nullptr;
@@ -22,11 +39,8 @@ class SystemAccounts final : public AccountDatabase {
     while ((error = ::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
            buffer.size() < (std::size_t{1} << 24))
       buffer.resize(buffer.size() * 2);
-    if (error != 0 || found == nullptr) return std::nullopt;
-    std::vector<std::string> names;
-    for (char** member = entry.gr_mem; member != nullptr && *member != nullptr; ++member)
-      names.emplace_back(*member);
-    return names;
+    if (error == 0 && found != nullptr) entries.push_back(membersOf(entry));
+    return entries;
   }
 
   std::vector<uid_t> primaryMembers(gid_t group) const override {
@@ -51,10 +65,12 @@ class SystemAccounts final : public AccountDatabase {
 };
 
 // The only account in `group`, when it has exactly one; nothing for an unknown group,
-// an empty one, one of several accounts, or one listing a name no account has.
+// an empty one, one of several accounts, one listing a name no account has, or a number
+// that more than one entry gives: whoever made the second entry meant somebody else.
 std::optional<uid_t> onlyMember(const AccountDatabase& accounts, gid_t group) {
-  const std::optional<std::vector<std::string>> listed = accounts.listedMembers(group);
-  if (!listed) return std::nullopt;
+  const std::vector<std::vector<std::string>> entries = accounts.groupEntries(group);
+  if (entries.size() != 1) return std::nullopt;
+  const std::vector<std::string>& listed = entries.front();
   std::optional<uid_t> only;
   // One account may be in the group both ways: it counts once.
   const auto count = [&only](uid_t account) {
@@ -64,7 +80,7 @@ std::optional<uid_t> onlyMember(const AccountDatabase& accounts, gid_t group) {
   };
   for (const uid_t account : accounts.primaryMembers(group))
     if (!count(account)) return std::nullopt;
-  for (const std::string& name : *listed) {
+  for (const std::string& name : listed) {
     const std::optional<uid_t> account = accounts.accountNamed(name);
     if (!account || !count(*account)) return std::nullopt;
   }

@@ -16,9 +16,10 @@ namespace korvanta::app {
 class AccountDatabase {
  public:
   virtual ~AccountDatabase() = default;
-  // The names the group's entry lists as its members; nothing when no such group is known
-  // (or the database cannot be read).
-  virtual std::optional<std::vector<std::string>> listedMembers(gid_t group) const = 0;
+  // Every entry the group database has for the number `group`, in its order, each as the
+  // names it lists as members: one for a usual group, more when several lines (or sources)
+  // give that number; none when no such group is known (or the database cannot be read).
+  virtual std::vector<std::vector<std::string>> groupEntries(gid_t group) const = 0;
   // Every account whose primary group is `group`.
   virtual std::vector<uid_t> primaryMembers(gid_t group) const = 0;
   // The account a name stands for; nothing when there is none.
@@ -28,11 +29,12 @@ class AccountDatabase {
 // The system's own databases, through the name service (local files or a directory).
 const AccountDatabase& systemAccounts();
 
-// Whether `group` is the private group of the account `owner`: the group is known and its
-// members, the accounts whose primary group it is and the accounts its entry lists,
-// are `owner` alone. A group with no member, one with any other account in it, one that
-// lists a name no account has, and one the database does not know, is not. Each group is
-// looked up once a run and the answer kept; safe from any thread.
+// Whether `group` is the private group of the account `owner`: the group database has one
+// entry of that number, and its members, the accounts whose primary group it is and the
+// accounts its entry lists, are `owner` alone. A group with no member, one with any other
+// account in it, one that lists a name no account has, a number that several entries give
+// (whatever they list), and one the database does not know, is not. Each group is looked
+// up once a run and the answer kept; safe from any thread.
 bool isPrivateGroupOf(gid_t group, uid_t owner);
 
 // While it lives, isPrivateGroupOf asks `accounts` in place of the system's databases;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "core/app/dialog_size.h"
 #include "core/text/numbers.h"
 
 namespace korvanta::app {
@@ -27,6 +28,87 @@ int resolveSetting(SettingSource from, int asBuilt, const SettingContext& ctx) {
       break;
   }
   return asBuilt;
+}
+
+namespace {
+
+bool sameAsciiName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           const auto lower = [](char c) {
+             return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+           };
+           return lower(x) == lower(y);
+         });
+}
+
+}  // namespace
+
+std::optional<SettingId> settingOfKey(std::string_view section, std::string_view key) {
+  if (!sameAsciiName(section, kSettingsSection)) return std::nullopt;
+  for (const SettingKey& k : kSettingKeys)
+    if (sameAsciiName(k.name, key)) return k.id;
+  return std::nullopt;
+}
+
+std::string_view settingCaption(SettingId id) {
+  switch (id) {
+    case SettingId::RememberLogFolder:
+      return "Запоминать путь последнего загруженного лога";
+    case SettingId::LogFolder:
+      return "Путь последнего загруженного лога";
+    case SettingId::ConfirmExit:
+      return "Спрашивать подтверждение завершения работы с программой";
+    case SettingId::SmoothValues:
+      return "Аппроксимировать значения параметров (сглаживать графики)";
+    case SettingId::ChartHeightMin:
+      return "Min высота графиков";
+    case SettingId::ChartHeightMax:
+      return "Max высота графиков";
+    case SettingId::TabAfterLoad:
+      return "После загрузки лога открывать вкладку";
+    case SettingId::ChartWidthLimit:
+      return "Min ширина графиков";
+    case SettingId::RememberChartWidth:
+      return "Запоминать ширину графиков при завершении работы";
+    case SettingId::FrameWindowWidth:
+      return "Запомненная ширина графиков";
+    case SettingId::OfferChoiceWhenEmpty:
+      return "Сразу предлагать выбор параметров (если вкладка пустая)";
+    case SettingId::RememberWindowPlace:
+      return "Запоминать расположение окна программы при завершении работы";
+    case SettingId::WindowLeft:
+    case SettingId::WindowTop:
+    case SettingId::WindowHeight:
+    case SettingId::WindowWidth:
+      return "Запомненное расположение окна программы";
+    case SettingId::ChartCursorLine:
+      return "Показывать вертикальную пунктирную ось под курсором на графиках";
+    case SettingId::CursorReadoutsOnAllCharts:
+      return "Показывать значения под пунктирной осью НА ВСЕХ графиках";
+    case SettingId::TransparentReadouts:
+      return "\"Прозрачные\" значения параметров под курсором мыши на графиках";
+    case SettingId::ChartPageHints:
+      return "Показывать ВСЕ всплывающие подсказки на вкладках с графиками";
+    case SettingId::RedrawInterval:
+      return "Поправка для разных ОС";
+    case SettingId::LeftAxisValues:
+      return "Значения на левой оси (не для Мульти-графика)";
+    case SettingId::HorizontalGrid:
+      return "Горизонтальные линии сетки";
+    case SettingId::BottomAxisValues:
+      return "Значения на нижней оси";
+    case SettingId::VerticalGrid:
+      return "Вертикальные линии сетки";
+    case SettingId::BoldTableValues:
+      return "Таблицы: \"жирный\" шрифт значений параметров";
+    case SettingId::StaleFrameCount:
+      return "Окрашивать элементы фиолетовым после несоответствующих кадров";
+    case SettingId::TablePageHints:
+      return "Показывать ВСЕ всплывающие подсказки на вкладках с таблицами";
+    case SettingId::FixedSelectionListHeight:
+      return "Фиксированная высота списка отображаемых параметров";
+  }
+  return {};
 }
 
 bool SettingsStore::exists(SettingId id) const {
@@ -164,7 +246,9 @@ std::string settingsNotSavedMessage(IniWriteRefusal why, std::string_view placeU
   // A held file lets a later write through: the changes wait for it, not for the close.
   if (why == IniWriteRefusal::Busy)
     m += "\r\n\r\nИзменения действуют и будут записаны, когда файл освободится, "
-         "но не позже закрытия программы.";
+         "но не позже закрытия программы. Если другая запущенная копия программы раньше "
+         "запишет в файл свои значения тех же настроек, сохранятся её значения, и программа "
+         "скажет об этом.";
   else
     m += "\r\n\r\nИзменения действуют до закрытия программы.";
   return m;
@@ -175,6 +259,29 @@ std::string settingsNotSavedAtCloseMessage(std::string_view placeUtf8) {
   m += kSettingsHeldText;
   m += ":\r\n";
   m += placeUtf8;
+  return m;
+}
+
+std::string settingsKeyDescription(std::string_view section, std::string_view key) {
+  if (const std::optional<SettingId> id = settingOfKey(section, key)) {
+    std::string d = "настройка «";
+    d += settingCaption(*id);
+    return d + "»";
+  }
+  if (sameAsciiName(section, kFileDialogSection)) return "размер окна выбора файла";
+  return {};
+}
+
+std::string keptChangesYieldedMessage(const std::vector<std::string>& what, bool windowGoing) {
+  const bool one = what.size() == 1;
+  std::string m = one ? "Сохранено значение другой запущенной копии программы: она записала его в файл "
+                        "настроек раньше, чем эта копия записала своё изменение:"
+                      : "Сохранены значения другой запущенной копии программы: она записала их в файл "
+                        "настроек раньше, чем эта копия записала свои изменения:";
+  for (const std::string& w : what) m += "\r\n" + w;
+  if (!windowGoing)
+    m += one ? "\r\n\r\nТеперь и здесь действует значение другой копии."
+             : "\r\n\r\nТеперь и здесь действуют значения другой копии.";
   return m;
 }
 

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/app/ini_file.h"
 
@@ -164,6 +165,14 @@ constexpr const SettingKey& settingKey(SettingId id) {
   return *k;
 }
 
+// The setting a key of the settings file stands for: a key of "Params" in the table.
+std::optional<SettingId> settingOfKey(std::string_view section, std::string_view key);
+// What the user knows a setting by (UTF-8): its caption on the settings tab, without the
+// colon a caption before its control ends with and the mark of a note; for a key the
+// program keeps of its own accord, what it keeps (the log folder, the chart width, the
+// window's place).
+std::string_view settingCaption(SettingId id);
+
 // The run-time state some defaults follow. Screen sizes are the caller's.
 struct SettingContext {
   int heightBarLower = 80;
@@ -227,12 +236,24 @@ std::unique_ptr<IniFile> openSettingsFile(const std::filesystem::path& path);
 // The warning shown once when a write of the settings file does not reach it (UTF-8,
 // for the message box): "Настройки не сохраняются: " and why, the file or folder
 // concerned, and that changes last until the program closes (for a file held by
-// another program, that they are written once it is free, at the latest at the close).
+// another program, that they are written once it is free, at the latest at the close,
+// unless another running copy writes the same settings first, which is then told).
 std::string settingsNotSavedMessage(IniWriteRefusal why, std::string_view placeUtf8);
 
 // The warning shown at the close when changes are still not written because the file
 // is held (UTF-8): that they were not saved, why, and the folder concerned.
 std::string settingsNotSavedAtCloseMessage(std::string_view placeUtf8);
+
+// What the user knows a key of the settings file by (UTF-8), for a message that names it:
+// "настройка «caption»" for a setting of "Params", the file dialogs' size for the section
+// that keeps it; empty for a key of another section (a parameter set's, which its own
+// code names).
+std::string settingsKeyDescription(std::string_view section, std::string_view key);
+// The message of a running copy whose kept changes yielded to what another running copy
+// wrote first (UTF-8): that the other copy's values were kept, in place of this copy's
+// changes of the things `what` names (one a line, as settingsKeyDescription names them),
+// and, while the window stays (`windowGoing` false), that they are in force here too.
+std::string keptChangesYieldedMessage(const std::vector<std::string>& what, bool windowGoing);
 
 // The warning shown once at start when the settings file beside the program is a link
 // that was not followed (UTF-8): which file was not used and which file keeps the

@@ -44,6 +44,21 @@ std::string key(char letter, int tab, int slot) {
 std::string nameKey(int tab, int slot) { return key('N', tab, slot); }
 std::string numbersKey(int tab, int slot) { return key('B', tab, slot); }
 
+std::optional<SetSlot> setSlotOfKey(std::string_view key) {
+  if (key.size() != 3) return std::nullopt;
+  const char letter = key[0];
+  const int tab = key[1] - '0', slot = key[2] - '0';
+  if (letter != 'N' && letter != 'n' && letter != 'B' && letter != 'b') return std::nullopt;
+  if (tab < 0 || tab >= kTabCount || slot < 1 || slot > kSetCount) return std::nullopt;
+  return SetSlot{tab, slot};
+}
+
+ParamSet readUserSet(const app::IniFile& file, std::string_view section, SetSlot slot) {
+  const std::optional<std::string> name = file.value(section, nameKey(slot.tab, slot.slot));
+  if (!name) return {};
+  return parseParamSet(file.readString(section, numbersKey(slot.tab, slot.slot), ""), *name);
+}
+
 bool profileKeepsUserSets(std::string_view profileCode) {
   const std::string_view code = trim1251(profileCode);
   if (code.empty()) return false;

@@ -8,6 +8,7 @@
 // after the other ("N23" / "B23" is tab 2, slot 3). A set exists when its "N"
 // key does; a missing "B" reads as no numbers. A save writes "N" and "B" together,
 // in one replace of the file.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,18 @@ std::string setNameForSaving(std::string_view typed);
 std::string setSectionName(std::string_view profileCode);
 std::string nameKey(int tab, int slot);
 std::string numbersKey(int tab, int slot);
+
+// The set a key of a set section stands for, "N" or "B" with its tab and slot digits:
+// {tab, slot}; nothing for any other key.
+struct SetSlot {
+  int tab = 0;
+  int slot = 1;
+  friend bool operator==(const SetSlot&, const SetSlot&) = default;
+};
+std::optional<SetSlot> setSlotOfKey(std::string_view key);
+// The set of `slot` as the settings file keeps it in `section`; an unnamed set when there
+// is none.
+ParamSet readUserSet(const app::IniFile& file, std::string_view section, SetSlot slot);
 
 // Whether a profile keeps user sets: a CSV file does, a profile of a catalogue
 // family does (vaz, dop, gaz, gaz11, gaz12, fra); an unknown code does not.

@@ -72,6 +72,14 @@ void SelectionModel::mirrorChoice(int sector, int tabIndex, int set, const std::
   tabs_[tabIndex].trackChanges();
 }
 
+int SelectionModel::takeStoredSet(std::string_view section, std::string_view key) {
+  const std::optional<SetSlot> slot = setSlotOfKey(key);
+  if (!file_ || !slot || !profileKeepsUserSets(profileCode_) || section != setSectionName(profileCode_))
+    return -1;
+  tabs_[slot->tab].takeStoredSet(slot->slot, readUserSet(*file_, section, *slot));
+  return slot->tab;
+}
+
 int SelectionModel::activeSet(int t) const { return t >= 0 && t < kTabCount ? tabs_[t].downSet() : 0; }
 
 std::string SelectionModel::saveQuestion(CsvSaveQuestion asker) const {

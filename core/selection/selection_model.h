@@ -91,6 +91,12 @@ class SelectionModel {
   void mirrorChoice(int sector, int tabIndex, int set, const std::vector<bool>& ticks,
                     const std::vector<int>& order);
 
+  // The set that `key` of the settings file's `section` belongs to, read again from the
+  // file into its tab (TabSelection::takeStoredSet) when the section is the loaded
+  // profile's: another running copy's set stays there in place of this copy's. Returns
+  // the tab, or -1 when the key is no set of the loaded profile.
+  int takeStoredSet(std::string_view section, std::string_view key);
+
   // The set pressed on a tab, 1..9, or 0 when none is down.
   int activeSet(int t) const;
 

@@ -34,7 +34,8 @@ const std::string& emptySetNameMessage();
 // The error shown when a saved set could not be written to the settings file.
 const std::string& setNotWrittenMessage();
 // The error shown when a saved set waits for the settings file another program holds: it
-// is kept and written once the file is free, at the latest when the program closes.
+// is kept and written once the file is free, at the latest when the program closes, unless
+// another running copy writes its set there first, which is then told.
 const std::string& setNotWrittenYetMessage();
 
 // Sector s 1..10 by name ("Верхний ряд, колонка 1" .. "Мульти - график, таблица");

@@ -196,6 +196,26 @@ void TabSelection::rebuildButtons() {
   }
 }
 
+void TabSelection::takeStoredSet(int slot, ParamSet set) {
+  if (!validSlot(slot)) return;
+  saved_[slot - 1] = set;
+  work_[slot - 1] = std::move(set);
+  const ParamSet& now = work_[slot - 1];
+  reference_[slot - 1] = now.named() ? now.numberText() : std::string{};
+  SetButton& b = buttons_[slot - 1];
+  b.marked = false;
+  if (offersSets()) {
+    if (now.named()) {
+      rebuildButton(slot);
+    } else {
+      b.caption = defaultSetCaption(slot);
+      setHint(b, {});
+      b.enabled = false;
+    }
+  }
+  if (downSet() == slot) trackChanges();
+}
+
 void TabSelection::restoreSets() {
   work_ = saved_;
   rebuildButtons();

@@ -115,6 +115,11 @@ class TabSelection {
   void clearMarks();
   // A set as loaded from the settings file, into the saved table.
   void storeSavedSet(int slot, ParamSet set);
+  // The set another running copy kept in the settings file for `slot`, in place of the
+  // one saved here: it becomes the saved set and its working copy, its mark is measured
+  // against it afresh, and its button shows it (an unnamed set: the empty slot's button).
+  // A down button stays down, the ticks and order shown kept as its edit.
+  void takeStoredSet(int slot, ParamSet set);
   // Working copies := saved sets, then the buttons are rebuilt (a tab of fewer than two
   // parameters keeps what its buttons show).
   void restoreSets();

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "core/app/window_pages.h"
 #include "core/intake/memory/load_memory.h"
 #include "core/selection/sector_selection.h"
+#include "core/selection/yielded_changes.h"
 #include "core/tables/csv_export.h"
 #include "ui/about/about_page.h"
 #include "ui/app/frame_navigation.h"
@@ -275,19 +277,48 @@ void MainWindow::settingsRefused(app::IniWriteRefusal why, const std::filesystem
 // The action that met the refusal goes on until the window's events come round again: a
 // box it opens meanwhile tells the refusal, and the close takes it over.
 void MainWindow::tellSettingsRefusalLater() {
-  if (settingsRefusal_ && boxesOpen_ == 0)
+  if (settingsNewsWaiting() && boxesOpen_ == 0)
     QMetaObject::invokeMethod(this, &MainWindow::tellSettingsRefusal, Qt::QueuedConnection);
 }
 
 void MainWindow::tellSettingsRefusal() {
-  if (!settingsRefusal_ || closed_ || boxesOpen_ > 0 || loadCommand()->loading()) return;
+  if (!settingsNewsWaiting() || closed_ || boxesOpen_ > 0 || loadCommand()->loading()) return;
   warnUser(withSettingsRefusal(QString()));
 }
 
 QString MainWindow::withSettingsRefusal(const QString& text) {
-  if (!settingsRefusal_) return text;
+  if (!settingsRefusal_) return withSettingsYields(text, false);
   const SettingsRefusal r = *std::exchange(settingsRefusal_, std::nullopt);
   const QString told = QString::fromUtf8(app::settingsNotSavedMessage(r.why, r.place).c_str());
+  return withSettingsYields(text.isEmpty() ? told : text + QStringLiteral("\r\n\r\n") + told, false);
+}
+
+// Kept changes that gave way to another running copy's values: the window shows those
+// values once the action that wrote is over, and the user hears of them as of a refusal.
+void MainWindow::settingsYielded(const std::vector<app::IniFile::Yield>& yields) {
+  for (const app::IniFile::Yield& y : yields)
+    if (std::find(settingsYields_.begin(), settingsYields_.end(), y) == settingsYields_.end())
+      settingsYields_.push_back(y);
+  QMetaObject::invokeMethod(
+      this,
+      [this, yields] {
+        if (closed_) return;
+        for (const app::IniFile::Yield& y : yields) {
+          if (const std::optional<SettingId> id = app::settingOfKey(y.section, y.key))
+            settingsPage_->showStoredSetting(*id, settingsStore_, settingContext());
+          else if (selectionWindow_)
+            selectionWindow_->showStoredSet(y.section, y.key);
+        }
+      },
+      Qt::QueuedConnection);
+  tellSettingsRefusalLater();
+}
+
+QString MainWindow::withSettingsYields(const QString& text, bool windowGoing) {
+  if (settingsYields_.empty() || !settingsFile_) return text;
+  const QString told = QString::fromUtf8(
+      selection::yieldedChangesMessage(std::exchange(settingsYields_, {}), *settingsFile_, windowGoing)
+          .c_str());
   return text.isEmpty() ? told : text + QStringLiteral("\r\n\r\n") + told;
 }
 
@@ -381,10 +412,13 @@ void MainWindow::openSettingsFile() {
   if (!start.empty()) warnUser(QString::fromUtf8(start.c_str()));
   // The first write of each spell of refusals says so, once the action that met it is
   // over, and never inside a load.
-  if (settingsFile_)
+  if (settingsFile_) {
     settingsFile_->setRefusalHandler([this](app::IniWriteRefusal why, const std::filesystem::path& place) {
       settingsRefused(why, place);
     });
+    settingsFile_->setYieldHandler(
+        [this](const std::vector<app::IniFile::Yield>& yields) { settingsYielded(yields); });
+  }
   settingsStore_ = app::SettingsStore(settingsFile_.get());
 }
 
@@ -568,19 +602,29 @@ void MainWindow::writeKeptSettings(bool lockWaitedFor) {
   // or not at all when what it refused reaches the file.
   const std::optional<SettingsRefusal> untold = std::exchange(settingsRefusal_, std::nullopt);
   if (!settingsFile_) return;
-  if (settingsFile_->writePending(lockWaitedFor ? std::chrono::milliseconds(0) : app::kIniLockWait)) return;
+  // Kept changes that gave way to another copy's values, at this last write or before it
+  // and not told yet, are said in the close's last word, while the window is shown.
+  if (settingsFile_->writePending(lockWaitedFor ? std::chrono::milliseconds(0) : app::kIniLockWait)) {
+    if (!settingsYields_.empty()) warnUser(withSettingsYields(QString(), true));
+    return;
+  }
   const app::IniWriteRefusal why = settingsFile_->lastRefusal();
   // A held file was told, or would have been, to be written later, which has not come.
   if (why == app::IniWriteRefusal::Busy) {
     const std::string folder = settingsFile_->path().parent_path().string();
-    warnUser(QString::fromUtf8(app::settingsNotSavedAtCloseMessage(folder).c_str()));
+    warnUser(
+        withSettingsYields(QString::fromUtf8(app::settingsNotSavedAtCloseMessage(folder).c_str()), true));
     return;
   }
   // Other refusals were told as lasting until the close; one the user has not heard yet
   // is told now, as it stands.
   if (untold)
-    warnUser(QString::fromUtf8(
-        app::settingsNotSavedMessage(why, settingsFile_->lastRefusalPlace().string()).c_str()));
+    warnUser(withSettingsYields(
+        QString::fromUtf8(
+            app::settingsNotSavedMessage(why, settingsFile_->lastRefusalPlace().string()).c_str()),
+        true));
+  else if (!settingsYields_.empty())
+    warnUser(withSettingsYields(QString(), true));
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

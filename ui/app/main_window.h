@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/ini_file.h"
 #include "core/app/layout.h"
 #include "core/app/paths.h"
 #include "core/app/settings.h"
@@ -148,8 +149,14 @@ class MainWindow : public QMainWindow {
   // Tells the refusal waiting, once no box is open and no load runs.
   void tellSettingsRefusal();
   void tellSettingsRefusalLater();
-  // `text` followed by the refusal waiting, which is told so.
+  // `text` followed by the refusal and the yields waiting, which are told so.
   QString withSettingsRefusal(const QString& text);
+  // Kept changes of the settings file gave way to values another running copy wrote
+  // first: the window shows those values, and the yields wait to be told as a refusal does.
+  void settingsYielded(const std::vector<app::IniFile::Yield>& yields);
+  // `text` followed by the yields waiting, which are told so (`windowGoing`: at the close).
+  QString withSettingsYields(const QString& text, bool windowGoing);
+  bool settingsNewsWaiting() const { return settingsRefusal_ || !settingsYields_.empty(); }
   // At the close: writes the settings changes not written yet (without waiting for the
   // lock when the close has waited for it already), and says once when they could not be
   // written and the user has not heard so yet or was told they would be.
@@ -171,8 +178,9 @@ class MainWindow : public QMainWindow {
     std::string place;
   };
   std::optional<SettingsRefusal> settingsRefusal_;
-  int boxesOpen_ = 0;    // message boxes and questions open now
-  bool closed_ = false;  // the close went through: nothing opens any more
+  std::vector<app::IniFile::Yield> settingsYields_;  // kept changes that gave way, not told yet
+  int boxesOpen_ = 0;                                // message boxes and questions open now
+  bool closed_ = false;                              // the close went through: nothing opens any more
 
   QTabWidget* pageAll_ = nullptr;
   FrameRow* frameRow_ = nullptr;

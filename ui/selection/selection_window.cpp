@@ -223,4 +223,9 @@ void SelectionWindow::warn(const std::string& cp1251) {
   if (dialogs_.warn) dialogs_.warn(this, fromCp(cp1251));
 }
 
+void SelectionWindow::showStoredSet(std::string_view section, std::string_view key) {
+  const int tab = model_.takeStoredSet(section, key);
+  if (tab >= 0) pageList_[static_cast<std::size_t>(tab)]->refreshSets();
+}
+
 }  // namespace korvanta::ui

@@ -22,6 +22,7 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "core/selection/selection_model.h"
@@ -84,6 +85,9 @@ class SelectionWindow : public QDialog {
 
   // The profile's lists, captions and visibility from the session, as at a load.
   void applySession();
+  // A key of a parameter set that another running copy wrote first: the set is shown as
+  // the settings file keeps it (SelectionModel::takeStoredSet).
+  void showStoredSet(std::string_view section, std::string_view key);
 
  signals:
   // The tab's ticked items, in display order, for sector `targetSector`; `set` is

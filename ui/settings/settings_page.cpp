@@ -322,6 +322,53 @@ void SettingsPage::showQuietly(int id, int value) {
   }
 }
 
+void SettingsPage::showStoredSetting(SettingId id, const app::SettingsStore& store,
+                                     const app::SettingContext& ctx) {
+  const int i = idOf(id);
+  if (i >= 0 && i < static_cast<int>(boxesById_.size()) && boxesById_[i]) {
+    // A box its master box disables stays unticked whatever the file holds.
+    if (boxesById_[i]->isEnabled()) {
+      ScopedFlag quiet(storing_, false);
+      boxesById_[i]->setChecked(store.boolOr(id));
+    }
+    return;
+  }
+  const int value = store.intOr(id, ctx);
+  switch (id) {
+    case SettingId::ChartWidthLimit:
+      showQuietly(i, value);
+      return;
+    case SettingId::ChartHeightMin:
+    case SettingId::ChartHeightMax:
+    case SettingId::RedrawInterval: {
+      ScopedFlag quiet(storing_, false);
+      (id == SettingId::ChartHeightMin   ? heightMinBar_
+       : id == SettingId::ChartHeightMax ? heightMaxBar_
+                                         : redrawBar_)
+          ->setValue(value);
+      return;
+    }
+    case SettingId::TabAfterLoad: {
+      ScopedFlag quiet(storing_, false);
+      tabAfterLoad_->setCurrentIndex(value);
+      return;
+    }
+    case SettingId::StaleFrameCount: {
+      const int before = staleFrames_->value();
+      {
+        ScopedFlag quiet(storing_, false);
+        staleFrames_->setValue(value);
+      }
+      // The stale marks are coloured by the count: the frame is shown again.
+      if (staleFrames_->value() != before) session_.redrawFrame();
+      return;
+    }
+    default:
+      // The keys the program keeps of its own accord are read from the file where used.
+      return;
+  }
+}
+
 void SettingsPage::applyStoredSettings(const app::SettingsStore& store, const app::SettingContext& ctx) {
   ScopedFlag quiet(storing_, false);
   auto boolKey = [this, &store](SettingId id) {

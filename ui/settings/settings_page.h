@@ -17,6 +17,7 @@ class QTabWidget;
 namespace korvanta::app {
 class SettingsStore;
 struct SettingContext;
+enum class SettingId : int;
 }  // namespace korvanta::app
 
 namespace korvanta::ui {
@@ -38,6 +39,10 @@ class SettingsPage : public QWidget {
 
   // Puts a value into the control of setting `id` without storing it.
   void showQuietly(int id, int value);
+  // Shows setting `id` as the file keeps it now (the built-in state when the file has no
+  // such key), storing nothing: its control, and through it every view that follows the
+  // setting. For a setting another running copy wrote first.
+  void showStoredSetting(app::SettingId id, const app::SettingsStore& store, const app::SettingContext& ctx);
   // Reads every stored setting that exists into its control, storing nothing, and
   // applies the chart and table settings to the views.
   void applyStoredSettings(const app::SettingsStore& store, const app::SettingContext& ctx);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -623,8 +624,8 @@ TEST_F(IniFileTest, ARunOfWritesUnderAHeldLockWaitsOnce) {
 
 // Changes refused under a held lock are kept and written, over the file as it stands, by
 // the first write that gets its turn, or by the last try at the close; a key another copy
-// wrote in between stays as it wrote it, a key it changed after this copy's change of it
-// was kept too, and a refusal after a written change is told again.
+// wrote in between stays as it wrote it, a key it wrote first of the two too (this copy
+// reads its own value until its write), and a refusal after a written change is told again.
 TEST_F(IniFileTest, RefusedChangesAreWrittenOnceTheLockIsFree) {
   for (const bool byTheClose : {false, true}) {
     SCOPED_TRACE(byTheClose ? "written at the close" : "written by the next write");
@@ -638,12 +639,12 @@ TEST_F(IniFileTest, RefusedChangesAreWrittenOnceTheLockIsFree) {
       EXPECT_FALSE(ini.writeBool("Params", key, true));
     EXPECT_FALSE(ini.writeBool("Params", "Param02", true));
     holder.reset();
-    // Another running copy writes its own key, and, later than this copy, one this copy
-    // changed too: its value stays, in what this copy reads as well.
+    // Another running copy writes its own key, and, before this copy writes, one this copy
+    // changed too: its value stays, and this copy reads it once its own write has decided.
     IniFile other(path_);
     ASSERT_TRUE(other.writeBool("Params", "Param10", true));
     ASSERT_TRUE(other.writeBool("Params", "Param20", false));
-    EXPECT_FALSE(ini.readBool("Params", "Param20", true));
+    EXPECT_TRUE(ini.readBool("Params", "Param20", false));
     EXPECT_TRUE(ini.readBool("Params", "Param21", false));
     if (byTheClose) {
       EXPECT_TRUE(ini.writePending());
@@ -654,6 +655,7 @@ TEST_F(IniFileTest, RefusedChangesAreWrittenOnceTheLockIsFree) {
     EXPECT_EQ(get(), std::string("[Params]\r\nParam02=1\r\nParam10=1\r\nParam20=0\r\nParam21=1\r\n"
                                  "Param23=1\r\nParam24=1\r\n") +
                          (byTheClose ? "" : "Param25=1\r\n"));
+    EXPECT_FALSE(ini.readBool("Params", "Param20", true));
     EXPECT_EQ(said, 1);
     // A new spell of refusals is told again.
     const LockHolder again(dir_);
@@ -666,83 +668,119 @@ TEST_F(IniFileTest, RefusedChangesAreWrittenOnceTheLockIsFree) {
 }
 
 // A kept change remembers what the file held for each key it touches when it was refused
-// (a key the file did not hold included); another copy's later change of such a key stays,
-// in what this copy reads and in the file once the kept changes are written, while the
-// kept changes of keys nobody else changed are written. The write that failed here is
-// refused at its last step; the test above does the same under a held lock.
+// (a key the file did not hold included); another copy's change of such a key written
+// first stays once this copy's kept changes are written, while the kept changes of keys
+// nobody else changed are written; until then this copy reads its own changes. The
+// keys that yielded are told once, at the write. The write that failed here is refused at
+// its last step; the test above does the same under a held lock.
 TEST_F(IniFileTest, AKeptChangeYieldsToALaterChangeOfAnotherCopy) {
   using Write = std::function<void(IniFile&)>;
+  using Yields = std::vector<IniFile::Yield>;
   struct Case {
     const char* what;
     std::string before;
     Write kept;   // this copy's changes, refused and kept
     Write other;  // another copy's changes, written after them
     std::string after;
+    Yields told;  // the keys whose kept change gave way, as the write tells them
   };
   const std::string params = "[Params]\r\nParam02=0\r\nParam22=10\r\n";
   const Case cases[] = {
-      {"the same key: the other copy's value stays", params,
+      {"the same key: the other copy's value stays",
+       params,
        [](IniFile& f) {
          f.writeInteger("Params", "Param22", 45);
          f.writeBool("Params", "Param20", true);
        },
        [](IniFile& f) { ASSERT_TRUE(f.writeInteger("Params", "Param22", 30)); },
-       "[Params]\r\nParam02=0\r\nParam22=30\r\nParam20=1\r\n"},
-      {"a key the file did not hold, which the other copy made", params,
+       "[Params]\r\nParam02=0\r\nParam22=30\r\nParam20=1\r\n",
+       {{"Params", "Param22", "45"}}},
+      {"a key the file did not hold, which the other copy made",
+       params,
        [](IniFile& f) { f.writeBool("Params", "Param20", true); },
        [](IniFile& f) { ASSERT_TRUE(f.writeBool("Params", "Param20", false)); },
-       "[Params]\r\nParam02=0\r\nParam22=10\r\nParam20=0\r\n"},
-      {"a key the other copy removed", params, [](IniFile& f) { f.writeInteger("Params", "Param22", 45); },
-       [](IniFile& f) { ASSERT_TRUE(f.deleteKey("Params", "Param22")); }, "[Params]\r\nParam02=0\r\n"},
-      {"other keys of the other copy: every kept change is written", params,
+       "[Params]\r\nParam02=0\r\nParam22=10\r\nParam20=0\r\n",
+       {{"Params", "Param20", "1"}}},
+      {"a key the other copy removed",
+       params,
+       [](IniFile& f) { f.writeInteger("Params", "Param22", 45); },
+       [](IniFile& f) { ASSERT_TRUE(f.deleteKey("Params", "Param22")); },
+       "[Params]\r\nParam02=0\r\n",
+       {{"Params", "Param22", "45"}}},
+      {"other keys of the other copy: every kept change is written",
+       params,
        [](IniFile& f) {
          f.writeInteger("Params", "Param22", 45);
          f.deleteKey("Params", "Param02");
        },
        [](IniFile& f) { ASSERT_TRUE(f.writeBool("Params", "Param10", true)); },
-       "[Params]\r\nParam22=45\r\nParam10=1\r\n"},
-      {"keys written together yield together", "[Sets]\r\nN1=Old\r\nB1=001\r\n",
+       "[Params]\r\nParam22=45\r\nParam10=1\r\n",
+       {}},
+      {"keys written together yield together",
+       "[Sets]\r\nN1=Old\r\nB1=001\r\n",
        [](IniFile& f) {
          f.writeStrings("Sets", {{"N1", "Mine"}, {"B1", "002"}});
          f.writeString("Sets", "N2", "Second");
        },
        [](IniFile& f) { ASSERT_TRUE(f.writeString("Sets", "N1", "Theirs")); },
-       "[Sets]\r\nN1=Theirs\r\nB1=001\r\nN2=Second\r\n"},
-      {"a key removed that the other copy set since", params,
+       "[Sets]\r\nN1=Theirs\r\nB1=001\r\nN2=Second\r\n",
+       {{"Sets", "N1", "Mine"}, {"Sets", "B1", "002"}}},
+      {"a key removed that the other copy set since",
+       params,
        [](IniFile& f) { f.deleteKey("Params", "Param22"); },
        [](IniFile& f) { ASSERT_TRUE(f.writeInteger("Params", "Param22", 30)); },
-       "[Params]\r\nParam02=0\r\nParam22=30\r\n"},
+       "[Params]\r\nParam02=0\r\nParam22=30\r\n",
+       {{"Params", "Param22", std::nullopt}}},
       {"a section erased: the keys the other copy changed or added stay",
-       "[Sets]\r\nN1=One\r\nN2=Two\r\n[Params]\r\nParam02=0\r\n", [](IniFile& f) { f.eraseSection("Sets"); },
+       "[Sets]\r\nN1=One\r\nN2=Two\r\n[Params]\r\nParam02=0\r\n",
+       [](IniFile& f) { f.eraseSection("Sets"); },
        [](IniFile& f) {
          ASSERT_TRUE(f.writeStrings("Sets", {{"N2", "Changed"}, {"N3", "Added"}}));
        },
-       "[Sets]\r\nN2=Changed\r\nN3=Added\r\n[Params]\r\nParam02=0\r\n"},
+       "[Sets]\r\nN2=Changed\r\nN3=Added\r\n[Params]\r\nParam02=0\r\n",
+       {{"Sets", "N2", std::nullopt}, {"Sets", "N3", std::nullopt}}},
       {"a section erased that nobody else changed goes whole",
        "[Sets]\r\nN1=One\r\n; a comment\r\n[Params]\r\nParam02=0\r\n",
        [](IniFile& f) { f.eraseSection("Sets"); },
-       [](IniFile& f) { ASSERT_TRUE(f.writeBool("Params", "Param02", true)); }, "[Params]\r\nParam02=1\r\n"},
+       [](IniFile& f) { ASSERT_TRUE(f.writeBool("Params", "Param02", true)); },
+       "[Params]\r\nParam02=1\r\n",
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     put(c.before);
     IniFile mine(path_);
+    std::vector<Yields> told;
+    mine.setYieldHandler([&](const Yields& y) { told.push_back(y); });
     bool refusing = true;
     mine.setBeforeReplaceHook([&] { return !refusing; });
     c.kept(mine);
     ASSERT_TRUE(mine.hasPendingChanges());
     EXPECT_EQ(get(), c.before);
+    const std::vector<std::string> sections{"Params", "Sets"};
+    const auto reads = [&sections](const IniFile& f) {
+      std::vector<std::vector<std::string>> read;
+      for (const std::string& s : sections)
+        for (const std::string& key : f.sectionKeys(s)) read.push_back({s, key, f.readString(s, key, "")});
+      return read;
+    };
+    // What this copy reads otherwise than the file: its own changes.
+    std::vector<std::vector<std::string>> ownReads;
+    const auto fileReads = reads(IniFile(path_));
+    for (const auto& entry : reads(mine))
+      if (std::find(fileReads.begin(), fileReads.end(), entry) == fileReads.end()) ownReads.push_back(entry);
     IniFile other(path_);
     c.other(other);
     refusing = false;
-    // What this copy reads is what it writes.
-    const std::vector<std::string> sections{"Params", "Sets"};
-    std::vector<std::vector<std::string>> read;
-    for (const std::string& s : sections)
-      for (const std::string& key : mine.sectionKeys(s))
-        read.push_back({s, key, mine.readString(s, key, "")});
+    // Until its write, this copy reads its own changes over the file.
+    const auto readNow = reads(mine);
+    for (const auto& entry : ownReads)
+      EXPECT_NE(std::find(readNow.begin(), readNow.end(), entry), readNow.end()) << entry[1];
     ASSERT_TRUE(mine.writePending());
     EXPECT_EQ(get(), c.after);
+    EXPECT_EQ(told, c.told.empty() ? std::vector<Yields>{} : std::vector<Yields>{c.told});
+    // From then on, what this copy reads is what the file holds.
+    std::vector<std::vector<std::string>> read = reads(mine);
     std::vector<std::vector<std::string>> written;
     const IniFile check(path_);
     for (const std::string& s : sections)
@@ -752,23 +790,168 @@ TEST_F(IniFileTest, AKeptChangeYieldsToALaterChangeOfAnotherCopy) {
   }
 }
 
-// Kept changes of one key: each remembers the file as it stood when it was refused, so the
-// later of this copy's changes is written over the other copy's earlier one, under a lock
-// taken, let go and taken again.
+// Kept changes of one key: each remembers the file as it stood when it was refused, so a
+// change this copy made after the other copy's written one is written over it, under a
+// lock taken, let go and taken again, and nothing is told: this copy's last change won.
 TEST_F(IniFileTest, TheLatestChangeOfAKeyWinsAcrossCopies) {
   put("[Params]\r\nParam22=10\r\n");
   IniFile mine(path_);
+  int told = 0;
+  mine.setYieldHandler([&](const std::vector<IniFile::Yield>&) { ++told; });
   auto holder = std::make_unique<LockHolder>(dir_);
   EXPECT_FALSE(mine.writeInteger("Params", "Param22", 45));
   holder.reset();
   ASSERT_TRUE(IniFile(path_).writeInteger("Params", "Param22", 30));
-  EXPECT_EQ(mine.readInteger("Params", "Param22", -1), 30);
+  EXPECT_EQ(mine.readInteger("Params", "Param22", -1), 45);
   holder = std::make_unique<LockHolder>(dir_);
   EXPECT_FALSE(mine.writeInteger("Params", "Param22", 50));
   EXPECT_EQ(mine.readInteger("Params", "Param22", -1), 50);
   holder.reset();
   ASSERT_TRUE(mine.writePending());
   EXPECT_EQ(get(), "[Params]\r\nParam22=50\r\n");
+  EXPECT_EQ(told, 0);
+}
+
+// Two running copies, A and B, keep a change of "Поправка для разных ОС" (Param22, 40 in the
+// file) while another process holds the lock. Once it lets go, the copy that writes first
+// wins, whichever kept its change first; the other copy's change gives way, and that copy
+// alone is told, once, of the key, with what it had asked. A change written and changed
+// back meanwhile leaves the file as it was remembered: the kept change is written, and
+// nobody is told. Another copy's value equal to the one kept loses nothing: nobody is told.
+// A key removed first wins too, and so does a key set before a kept removal.
+TEST_F(IniFileTest, OfTwoCopiesKeepingAChangeOfOneKeyTheFirstToWriteWins) {
+  using Yields = std::vector<IniFile::Yield>;
+  using Act = std::function<void(IniFile & a, IniFile & b)>;
+  struct Case {
+    const char* what;
+    Act kept;     // under the held lock: refused and kept, in this order
+    Act written;  // once the lock is free, in this order
+    std::string after;
+    Yields toldA, toldB;
+  };
+  const auto keep = [](IniFile& f, int value) { EXPECT_FALSE(f.writeInteger("Params", "Param22", value)); };
+  const auto write = [](IniFile& f) { EXPECT_TRUE(f.writePending()); };
+  // A write of another key of its own that gets its turn writes the kept changes too.
+  const auto writeWithOwnKey = [](IniFile& f) { EXPECT_TRUE(f.writeBool("Params", "Param05", true)); };
+  const Yields asked45{{"Params", "Param22", "45"}}, asked30{{"Params", "Param22", "30"}};
+  const Case cases[] = {
+      {"B kept first, B writes first",
+       [&](IniFile& a, IniFile& b) {
+         keep(b, 30);
+         keep(a, 45);
+       },
+       [&](IniFile& a, IniFile& b) {
+         write(b);
+         write(a);
+       },
+       "[Params]\r\nParam22=30\r\n",
+       asked45,
+       {}},
+      {"B kept first, A writes first",
+       [&](IniFile& a, IniFile& b) {
+         keep(b, 30);
+         keep(a, 45);
+       },
+       [&](IniFile& a, IniFile& b) {
+         write(a);
+         write(b);
+       },
+       "[Params]\r\nParam22=45\r\n",
+       {},
+       asked30},
+      {"A kept first, A writes first",
+       [&](IniFile& a, IniFile& b) {
+         keep(a, 45);
+         keep(b, 30);
+       },
+       [&](IniFile& a, IniFile& b) {
+         write(a);
+         write(b);
+       },
+       "[Params]\r\nParam22=45\r\n",
+       {},
+       asked30},
+      {"A kept first, B writes first with a key of its own",
+       [&](IniFile& a, IniFile& b) {
+         keep(a, 45);
+         keep(b, 30);
+       },
+       [&](IniFile& a, IniFile& b) {
+         writeWithOwnKey(b);
+         write(a);
+       },
+       "[Params]\r\nParam22=30\r\nParam05=1\r\n",
+       asked45,
+       {}},
+      {"B writes its change and changes it back before A writes",
+       [&](IniFile& a, IniFile&) { keep(a, 45); },
+       [&](IniFile& a, IniFile& b) {
+         EXPECT_TRUE(b.writeInteger("Params", "Param22", 30));
+         EXPECT_TRUE(b.writeInteger("Params", "Param22", 40));
+         writeWithOwnKey(a);
+       },
+       "[Params]\r\nParam22=45\r\nParam05=1\r\n",
+       {},
+       {}},
+      {"both kept the same value",
+       [&](IniFile& a, IniFile& b) {
+         keep(b, 45);
+         keep(a, 45);
+       },
+       [&](IniFile& a, IniFile& b) {
+         write(b);
+         write(a);
+       },
+       "[Params]\r\nParam22=45\r\n",
+       {},
+       {}},
+      {"B removes the key before A writes",
+       [&](IniFile& a, IniFile&) { keep(a, 45); },
+       [&](IniFile& a, IniFile& b) {
+         EXPECT_TRUE(b.deleteKey("Params", "Param22"));
+         write(a);
+       },
+       "[Params]\r\n",
+       asked45,
+       {}},
+      {"A kept the key's removal, B writes a value first",
+       [&](IniFile& a, IniFile& b) {
+         EXPECT_FALSE(a.deleteKey("Params", "Param22"));
+         keep(b, 30);
+       },
+       [&](IniFile& a, IniFile& b) {
+         write(b);
+         write(a);
+       },
+       "[Params]\r\nParam22=30\r\n",
+       {{"Params", "Param22", std::nullopt}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("[Params]\r\nParam22=40\r\n");
+    IniFile a(path_), b(path_);
+    std::vector<Yields> toldA, toldB;
+    a.setYieldHandler([&](const Yields& y) { toldA.push_back(y); });
+    b.setYieldHandler([&](const Yields& y) { toldB.push_back(y); });
+    {
+      const LockHolder other(dir_);
+      ASSERT_TRUE(other.held());
+      c.kept(a, b);
+    }
+    c.written(a, b);
+    EXPECT_EQ(get(), c.after);
+    const auto once = [](const Yields& y) {
+      return y.empty() ? std::vector<Yields>{} : std::vector<Yields>{y};
+    };
+    EXPECT_EQ(toldA, once(c.toldA));
+    EXPECT_EQ(toldB, once(c.toldB));
+    // Each copy reads what the file holds, and neither keeps anything.
+    for (const IniFile* copy : {&a, &b}) {
+      EXPECT_FALSE(copy->hasPendingChanges());
+      EXPECT_EQ(copy->value("Params", "Param22"), IniFile(path_).value("Params", "Param22"));
+    }
+  }
 }
 
 // A write of what a read gives already (the file with the kept changes over it), or the

@@ -12,6 +12,7 @@
 #include "core/app/paths.h"
 #include "core/app/settings.h"
 #include "core/app/trace.h"
+#include "tests/core/support/access_acl.h"
 #include "tests/core/support/fake_accounts.h"
 #include "tests/core/support/other_user.h"
 #include "tests/core/support/temp_folder.h"
@@ -101,7 +102,8 @@ TEST(ProgramFolderRule, OnlyTheUsersOwnFolderNobodyElseWrites) {
     struct stat st {};
     st.st_mode = c.mode;
     st.st_uid = c.owner;
-    EXPECT_EQ(ownPrivateFolder(st, 1000), c.used) << std::oct << c.mode << std::dec << " owner " << c.owner;
+    EXPECT_EQ(ownPrivateFolder(st, 1000, [] { return AccessAcl::ModeOnly; }), c.used)
+        << std::oct << c.mode << std::dec << " owner " << c.owner;
   }
 }
 
@@ -204,18 +206,29 @@ TEST_F(PathsTest, TheSettingsStayInTheFolderJudgedAtStart) {
 // alone, as 0755 ones do, in every judgement: the program's folder, the per-user folder
 // and the folder it lies in (whether there already or made there), "Bug", and a folder
 // holding a link the walk follows (the export's, the sweep's, the settings file's). A group
-// with anybody else in it, one that cannot be told, or the others' right keeps them out.
+// with anybody else in it, a second entry of its number, one that cannot be told, the
+// others' right, or an access ACL that lets another account write (its mask is what the
+// group's bits then show) keeps them out; an ACL that lets another account only read does
+// not. The ACL rows are left out on a file system that takes no ACLs.
 TEST_F(PathsTest, TheUsersPrivateGroupCountsAsTheUserInEveryJudgement) {
   using Kind = FakeAccounts::FilesGroup;
+  // The rights an access ACL gives another account (read 4, write 2, search 1); -1: no ACL.
+  constexpr int kNoAcl = -1, kOtherWrites = 7, kOtherReads = 5;
   struct Case {
     const char* what;
     mode_t mode;
     Kind group;
     bool closed;  // nobody but the user may write a folder of these rights
+    int acl = kNoAcl;
   };
   const Case cases[] = {
       {"the user's private group", 0775, Kind::UsersPrivate, true},
       {"the user's private group, nothing for others", 0770, Kind::UsersPrivate, true},
+      {"the user's private group, an ACL letting another account write", 0775, Kind::UsersPrivate, false,
+       kOtherWrites},
+      {"the user's private group, an ACL letting another account only read", 0755, Kind::UsersPrivate, true,
+       kOtherReads},
+      {"a second entry of the group's number lists another account", 0775, Kind::SecondEntry, false},
       {"a group shared with another account", 0775, Kind::SharedWithAnother, false},
       {"another account's primary group", 0775, Kind::AnotherAccounts, false},
       {"a group nobody is in", 0775, Kind::Empty, false},
@@ -234,9 +247,20 @@ TEST_F(PathsTest, TheUsersPrivateGroupCountsAsTheUserInEveryJudgement) {
     SCOPED_TRACE(c.what);
     const FakeAccounts accounts(c.group);
     for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+    // The folder judged: made with the case's rights and given its ACL.
+    bool aclsRefused = false;
+    const auto judged = [&](const fs::path& p) {
+      folder(p, c.mode);
+      if (c.acl != kNoAcl && !GiveAccessAcl(p, c.mode, ::geteuid() + 1, static_cast<unsigned>(c.acl))) {
+        EXPECT_TRUE(AclsRefused(errno)) << p;
+        aclsRefused = true;
+      }
+    };
+    judged(dir_ / "probe");
+    if (aclsRefused) continue;
 
     // The executable's folder keeps the settings and the trace.
-    folder(bin, c.mode);
+    judged(bin);
     ProgramFolder start = holdProgramFolder(bin / "korvanta", xdg.string(), dir_.string());
     EXPECT_EQ(start.path, c.closed ? bin : perUser);
     EXPECT_EQ(start.tracePath, c.closed ? bin : perUser);
@@ -245,7 +269,7 @@ TEST_F(PathsTest, TheUsersPrivateGroupCountsAsTheUserInEveryJudgement) {
     // The per-user folder, in a folder of the user's alone.
     fs::remove_all(xdg);
     folder(xdg, 0700);
-    folder(perUser, c.mode);
+    judged(perUser);
     start = holdProgramFolder(installed, xdg.string(), dir_.string());
     EXPECT_EQ(start.folder.valid(), c.closed);
     EXPECT_EQ(start.state.fault, c.closed ? SettingsFolderFault::None : SettingsFolderFault::OpenToOthers);
@@ -254,7 +278,7 @@ TEST_F(PathsTest, TheUsersPrivateGroupCountsAsTheUserInEveryJudgement) {
     // there already.
     for (const bool there : {false, true}) {
       fs::remove_all(xdg);
-      folder(xdg, c.mode);
+      judged(xdg);
       if (there) folder(perUser, 0700);
       start = holdProgramFolder(installed, xdg.string(), dir_.string());
       EXPECT_EQ(start.folder.valid(), c.closed) << there;
@@ -269,14 +293,14 @@ TEST_F(PathsTest, TheUsersPrivateGroupCountsAsTheUserInEveryJudgement) {
 
     // "Bug" in a program folder of the user's alone.
     folder(dir_ / "program", 0755);
-    folder(dir_ / "program" / "Bug", c.mode);
+    judged(dir_ / "program" / "Bug");
     TraceFile trace([] { return TimeOfDay{9, 5, 3, 7}; });
     trace.start({"UseFileBug", "Yes"}, dir_ / "program");
     trace.write("a", "b", "c");
     EXPECT_EQ(trace.enabled(), c.closed);
 
     // The user's own link in a folder of these rights.
-    folder(dir_ / "links", c.mode);
+    judged(dir_ / "links");
     folder(dir_ / "real", 0755);
     fs::create_directory_symlink("../real", dir_ / "links" / "alias");
     const HeldName held = holdFolderOf(dir_ / "links" / "alias" / "out.csv");

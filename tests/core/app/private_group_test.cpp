@@ -1,16 +1,22 @@
 #include "core/app/private_group.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/app/file_safety.h"
+#include "tests/core/support/access_acl.h"
 #include "tests/core/support/fake_accounts.h"
 
 using namespace korvanta::app;
@@ -57,6 +63,17 @@ TEST(PrivateGroup, IsTheOwnerAloneCountedBothWays) {
       {"a group the database does not know", {{"me", kMe, kGroup}}, {}, kMe, false},
       {"a listed name no account has", {{"me", kMe, kGroup}}, {{kGroup, {"ghost"}}}, kMe, false},
       {"the owner's name listed, no account of that name", {}, {{kGroup, {"me"}}}, kMe, false},
+      // The database takes the first line of a number only for a look-up by number.
+      {"a second entry of the number lists another account",
+       {{"me", kMe, kGroup}, {"colleague", kColleague, kElsewhere}},
+       {{kGroup, {}}, {kGroup, {"colleague"}}},
+       kMe,
+       false},
+      {"a second entry of the number lists the owner again",
+       {{"me", kMe, kGroup}},
+       {{kGroup, {}}, {kGroup, {"me"}}},
+       kMe,
+       false},
   };
   for (const Case& c : cases) {
     const FakeAccounts accounts(c.accounts, c.groups);
@@ -96,34 +113,42 @@ TEST(PrivateGroup, TheSystemsDatabases) {
   EXPECT_GE(nogroup.size(), 2u);
 }
 
-// Who may write a folder by its rights, for every judgement of the user's folders: the
-// group's right counts for the owner when the group is the owner's private group; the
-// others' right always counts for others.
+// Who may write a folder by its rights and its access ACL, for every judgement of the
+// user's folders: the group's right counts for the owner when the group is the owner's
+// private group and no ACL makes it the mask of other accounts' rights (an ACL that
+// cannot be read counts as such); the others' right always counts for others.
 TEST(PrivateGroup, DecidesWhoMayWriteAFolder) {
   using Kind = FakeAccounts::FilesGroup;
   const uid_t me = ::geteuid();
   const gid_t group = ::getegid();
+  // A folder of no ACL, whose descriptor stands for the folders of the table.
+  std::string plain = (std::filesystem::temp_directory_path() / "korvanta-rights-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(plain.data()), nullptr);
+  const UniqueFd plainFd(::open(plain.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  ASSERT_EQ(accessAclOf(plainFd.get()), AccessAcl::ModeOnly);
   struct Case {
     mode_t mode;
     Kind group;
     uid_t owner;
-    bool othersMayWrite;
+    bool othersMayWrite;  // with no ACL beyond the mode
+    bool withAcl;         // with an ACL naming other accounts, or one that cannot be read
   };
   const Case cases[] = {
-      {0775, Kind::UsersPrivate, me, false},
-      {0770, Kind::UsersPrivate, me, false},
-      {0755, Kind::UsersPrivate, me, false},
-      {0777, Kind::UsersPrivate, me, true},
-      {0757, Kind::UsersPrivate, me, true},
-      {01777, Kind::UsersPrivate, me, true},
-      {0775, Kind::SharedWithAnother, me, true},
-      {0755, Kind::SharedWithAnother, me, false},
-      {0775, Kind::AnotherAccounts, me, true},
-      {0775, Kind::Empty, me, true},
-      {0775, Kind::Unknown, me, true},
-      {0700, Kind::Unknown, me, false},
+      {0775, Kind::UsersPrivate, me, false, true},
+      {0770, Kind::UsersPrivate, me, false, true},
+      {0755, Kind::UsersPrivate, me, false, false},
+      {0777, Kind::UsersPrivate, me, true, true},
+      {0757, Kind::UsersPrivate, me, true, true},
+      {01777, Kind::UsersPrivate, me, true, true},
+      {0775, Kind::SecondEntry, me, true, true},
+      {0775, Kind::SharedWithAnother, me, true, true},
+      {0755, Kind::SharedWithAnother, me, false, false},
+      {0775, Kind::AnotherAccounts, me, true, true},
+      {0775, Kind::Empty, me, true, true},
+      {0775, Kind::Unknown, me, true, true},
+      {0700, Kind::Unknown, me, false, false},
       // The user's private group on a folder another account owns: that owner is not in it.
-      {0775, Kind::UsersPrivate, me + 1, true},
+      {0775, Kind::UsersPrivate, me + 1, true, true},
   };
   for (const Case& c : cases) {
     const FakeAccounts accounts(c.group);
@@ -131,15 +156,63 @@ TEST(PrivateGroup, DecidesWhoMayWriteAFolder) {
     st.st_mode = S_IFDIR | c.mode;
     st.st_uid = c.owner;
     st.st_gid = group;
-    std::ostringstream out;
-    out << "mode " << std::oct << c.mode << std::dec << " group kind " << static_cast<int>(c.group)
-        << " owner " << c.owner;
-    const std::string what = out.str();
-    EXPECT_EQ(othersMayWrite(st), c.othersMayWrite) << what;
-    // The program's own folder, and a folder that may hold a followed link, judge alike.
-    EXPECT_EQ(ownPrivateFolder(st, me), c.owner == me && !c.othersMayWrite) << what;
-    EXPECT_EQ(folderClosedToOthers(st), c.owner == me && !c.othersMayWrite) << what;
+    for (const AccessAcl acl : {AccessAcl::ModeOnly, AccessAcl::Extended, AccessAcl::Unknown}) {
+      std::ostringstream out;
+      out << "mode " << std::oct << c.mode << std::dec << " group kind " << static_cast<int>(c.group)
+          << " owner " << c.owner << " acl " << static_cast<int>(acl);
+      const std::string what = out.str();
+      const bool expected = acl == AccessAcl::ModeOnly ? c.othersMayWrite : c.withAcl;
+      const auto told = [acl] { return acl; };
+      EXPECT_EQ(othersMayWrite(st, told), expected) << what;
+      // The program's own folder, and a folder that may hold a followed link, judge alike.
+      EXPECT_EQ(ownPrivateFolder(st, me, told), c.owner == me && !expected) << what;
+      if (acl == AccessAcl::ModeOnly) {
+        EXPECT_EQ(folderClosedToOthers(plainFd.get(), st), c.owner == me && !expected) << what;
+      }
+    }
   }
+  std::filesystem::remove(plain);
+}
+
+// The access ACL is read through whatever descriptor the judgement holds: one opened to
+// read, or one opened only to name the file (O_PATH), as the walks hold their folders; a
+// descriptor that names nothing tells nothing.
+TEST(PrivateGroup, ReadsTheAccessAclThroughAnyDescriptor) {
+  std::string dir = (std::filesystem::temp_directory_path() / "korvanta-acl-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  const std::filesystem::path folder = dir, file = folder / "file";
+  { std::ofstream(file) << "x"; }
+  ASSERT_EQ(::chmod(folder.c_str(), 0775), 0);
+  EXPECT_EQ(accessAclOf(-1), AccessAcl::Unknown);
+  struct Case {
+    const char* what;
+    std::function<bool()> give;  // false with errno when the file system refuses
+    AccessAcl expected;
+  };
+  const Case cases[] = {
+      {"no ACL", [] { return true; }, AccessAcl::ModeOnly},
+      {"another account named",
+       [&] {
+         return GiveAccessAcl(folder, 0775, ::geteuid() + 1, 7) &&
+                GiveAccessAcl(file, 0664, ::geteuid() + 1, 6);
+       },
+       AccessAcl::Extended},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.give()) {
+      ASSERT_TRUE(AclsRefused(errno)) << std::strerror(errno);
+      continue;
+    }
+    for (const std::filesystem::path& p : {folder, file}) {
+      for (const int how : {O_PATH, O_RDONLY}) {
+        const UniqueFd fd(::open(p.c_str(), how | O_CLOEXEC));
+        ASSERT_TRUE(fd.valid());
+        EXPECT_EQ(accessAclOf(fd.get()), c.expected) << p << (how == O_PATH ? " O_PATH" : " O_RDONLY");
+      }
+    }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -37,6 +37,17 @@ TEST(SettingKeys, NamesMatchNumbersAndSkip27To29) {
   }
 }
 
+// A key of the file stands for its setting only in "Params", spelt any way; every setting
+// has a name the user knows it by.
+TEST(SettingKeys, KeysOfTheFileNameTheirSettings) {
+  EXPECT_EQ(settingOfKey("Params", "Param22"), SettingId::RedrawInterval);
+  EXPECT_EQ(settingOfKey("PARAMS", "param05"), SettingId::SmoothValues);
+  EXPECT_EQ(settingOfKey("Params", "Param27"), std::nullopt);
+  EXPECT_EQ(settingOfKey("FileDialog", "Param22"), std::nullopt);
+  EXPECT_EQ(settingOfKey("230b797", "N01"), std::nullopt);
+  for (const auto& k : kSettingKeys) EXPECT_FALSE(settingCaption(k.id).empty()) << k.name;
+}
+
 TEST_F(SettingsTest, GarbageAndOutOfRangeValues) {
   put("[Other]\r\n"
       "Param06=50\r\n"
@@ -221,6 +232,16 @@ TEST(SettingsWarning, NotSavedSaysWhyAndWhere) {
     EXPECT_EQ(m.rfind("Настройки не сохраняются: ", 0), 0u);
     EXPECT_NE(m.find("\r\n/x\r\n"), std::string::npos);
   }
+}
+
+// A file held by another program: the changes are written once it is free, unless another
+// running copy writes the same settings first.
+TEST(SettingsWarning, AHeldFileSaysWhatBecomesOfTheChanges) {
+  EXPECT_EQ(settingsNotSavedMessage(IniWriteRefusal::Busy, "/x"),
+            "Настройки не сохраняются: файл настроек занят другой программой или другим пользователем:\r\n/x"
+            "\r\n\r\nИзменения действуют и будут записаны, когда файл освободится, но не позже закрытия "
+            "программы. Если другая запущенная копия программы раньше запишет в файл свои значения тех же "
+            "настроек, сохранятся её значения, и программа скажет об этом.");
 }
 
 TEST(SettingsWarning, ATooLargeFileIsCalledSo) {

@@ -30,6 +30,7 @@ class FakeAccounts : public korvanta::app::AccountDatabase {
   // What the group of this process's files may be.
   enum class FilesGroup {
     UsersPrivate,       // the user's own, nobody else in it
+    SecondEntry,        // the user's own, and a second entry of its number listing another account
     SharedWithAnother,  // the user's primary group, and another account listed in it
     AnotherAccounts,    // another account's primary group, the user not in it
     Empty,              // nobody in it
@@ -42,6 +43,7 @@ class FakeAccounts : public korvanta::app::AccountDatabase {
     switch (kind) {
       case FilesGroup::UsersPrivate:
         return {{"me", me, group}};
+      case FilesGroup::SecondEntry:
       case FilesGroup::SharedWithAnother:
         return {{"me", me, group}, {"colleague", me + 1, elsewhere}};
       case FilesGroup::AnotherAccounts:
@@ -57,6 +59,8 @@ class FakeAccounts : public korvanta::app::AccountDatabase {
     switch (kind) {
       case FilesGroup::SharedWithAnother:
         return {{group, {"colleague"}}};
+      case FilesGroup::SecondEntry:
+        return {{group, {}}, {group, {"colleague"}}};
       case FilesGroup::Unknown:
         return {};
       case FilesGroup::UsersPrivate:
@@ -68,11 +72,13 @@ class FakeAccounts : public korvanta::app::AccountDatabase {
   }
   explicit FakeAccounts(FilesGroup kind) : FakeAccounts(accountsFor(kind), groupsFor(kind)) {}
 
-  std::optional<std::vector<std::string>> listedMembers(gid_t group) const override {
+  // A number given by several groups is several lines of the database.
+  std::vector<std::vector<std::string>> groupEntries(gid_t group) const override {
     ++lookups_;
+    std::vector<std::vector<std::string>> entries;
     for (const Group& g : groups_)
-      if (g.gid == group) return g.listed;
-    return std::nullopt;
+      if (g.gid == group) entries.push_back(g.listed);
+    return entries;
   }
   std::vector<uid_t> primaryMembers(gid_t group) const override {
     std::vector<uid_t> out;

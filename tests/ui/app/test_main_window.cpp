@@ -826,6 +826,88 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // Two copies kept a change of "Поправка для разных ОС" while another process held the
+  // lock; once it lets go, the other copy writes first: this copy's kept change gives way,
+  // at its next write or at the close. Its window says so once, naming the setting, when
+  // the action is over (at the close, in the close's last word, while the window is still
+  // shown), and the settings tab and the value in force follow the other copy's value.
+  void aChangeAnotherCopyWroteFirstIsToldOnceAndShown() {
+    const QString named = QString::fromUtf8("настройка «Поправка для разных ОС»");
+    const QString kept = QString::fromUtf8("Сохранено значение другой запущенной копии программы");
+    for (const bool atTheClose : {false, true}) {
+      Run r;
+      r.writeIni("[Params]\r\nParam04=0\r\nParam22=40\r\n");
+      StartUpOptions o = r.options();
+      o.dialogs.beep = [] {};
+      QList<bool> shownOverWindow;
+      o.dialogs.warn = [&](QWidget*, const QString& text) {
+        r.warnings << text;
+        shownOverWindow << r.window->isVisible();
+      };
+      r.startWith(o);
+      auto holder = std::make_unique<LockHolder>(r.dir.path().toStdString());
+      QSlider* bar = r.find<QSlider>("TrackPar22");
+      bar->setValue(45);
+      QTRY_COMPARE(r.warnings.size(), 1);
+      QVERIFY(r.warnings[0].contains(QString::fromUtf8("будут записаны, когда файл освободится")));
+      {
+        IniFile other(r.iniPath().toStdString());
+        QVERIFY(!other.writeInteger("Params", "Param22", 30));  // the other copy keeps its change too
+        holder.reset();
+        QVERIFY(other.writePending());  // and writes first
+      }
+      QCOMPARE(r.window->settings().value(SettingId::RedrawInterval), 45);
+      if (atTheClose) {
+        QVERIFY(r.window->close());
+      } else {
+        r.find<QCheckBox>("CBox05")->setChecked(true);
+        QVERIFY(r.warnings.size() == 1);  // nothing opens inside the action
+        QTRY_COMPARE(r.warnings.size(), 2);
+        QCOMPARE(bar->value(), 30);
+        QCOMPARE(r.find<QLabel>("LPar222")->text(), QString("30"));
+        QCOMPARE(r.window->settings().value(SettingId::RedrawInterval), 30);
+        // Told once: later writes and the close say nothing more of it.
+        r.find<QCheckBox>("CBox02")->setChecked(true);
+        QCoreApplication::processEvents();
+        QVERIFY(r.window->close());
+        QCOMPARE(r.value("Param05"), QString("1"));
+      }
+      QCoreApplication::processEvents();
+      QVERIFY2(r.warnings.size() == 2, qPrintable(r.warnings.join(" | ")));
+      QVERIFY2(r.warnings[1].startsWith(kept) && r.warnings[1].contains(named), qPrintable(r.warnings[1]));
+      QCOMPARE(r.warnings[1].contains(QString::fromUtf8("Теперь и здесь действует")), !atTheClose);
+      QVERIFY(shownOverWindow[1]);
+      QCOMPARE(r.value("Param22"), QString("30"));
+    }
+  }
+
+  // The settings tab and the messages that name a setting call it alike.
+  void theSettingsAreNamedAsTheTabCallsThem() {
+    Run r;
+    r.start();
+    for (const auto& key : korvanta::app::kSettingKeys) {
+      const QString caption =
+          QString::fromUtf8(korvanta::app::settingCaption(key.id).data(),
+                            static_cast<qsizetype>(korvanta::app::settingCaption(key.id).size()));
+      if (auto* box = r.find<QCheckBox>(QStringLiteral("CBox") + two(static_cast<int>(key.id)))) {
+        const QString text =
+            key.id == SettingId::CursorReadoutsOnAllCharts ? r.find<QLabel>("LParam19")->text() : box->text();
+        QVERIFY2(text == caption || text == caption + QStringLiteral(" ***"), qPrintable(text));
+      }
+    }
+    const std::pair<const char*, SettingId> captions[] = {{"LPar061", SettingId::ChartHeightMin},
+                                                          {"LPar071", SettingId::ChartHeightMax},
+                                                          {"LPar091", SettingId::ChartWidthLimit},
+                                                          {"LPar221", SettingId::RedrawInterval},
+                                                          {"LPar08", SettingId::TabAfterLoad}};
+    for (const auto& [label, id] : captions) {
+      const QString text = r.find<QLabel>(label)->text().remove(':').simplified();
+      QCOMPARE(text, QString::fromUtf8(korvanta::app::settingCaption(id).data()));
+    }
+    QCOMPARE(r.find<QSpinBox>("Spin31")->accessibleName(),
+             QString::fromUtf8(korvanta::app::settingCaption(SettingId::StaleFrameCount).data()));
+  }
+
   // "Запоминать путь" unticked while another program held the file: the untick is in force
   // for the run, so the next load leaves the remembered folder alone, and it reaches the
   // file at the close.

@@ -1,0 +1,63 @@
+#include "core/selection/yielded_changes.h"
+
+#include <algorithm>
+
+#include "core/app/settings.h"
+#include "core/selection/param_sets.h"
+#include "core/selection/selection_texts.h"
+#include "core/text/cp1251.h"
+
+namespace korvanta::selection {
+
+namespace {
+
+// "набор параметров «name» (вкладка «caption», набор k)"; the name is left out when the
+// set has none.
+std::string setName(const std::string& nameCp1251, SetSlot slot) {
+  std::string d = "набор параметров ";
+  if (!nameCp1251.empty()) d += "«" + text::cp1251ToUtf8(nameCp1251) + "» ";
+  d += "(вкладка «" + text::cp1251ToUtf8(tabDesignCaption(slot.tab)) + "», набор " +
+       std::to_string(slot.slot) + ")";
+  return d;
+}
+
+}  // namespace
+
+std::vector<std::string> yieldedThings(const std::vector<app::IniFile::Yield>& yields,
+                                       const app::IniFile& file) {
+  std::vector<std::string> things;
+  const auto add = [&things](std::string thing) {
+    if (std::find(things.begin(), things.end(), thing) == things.end()) things.push_back(std::move(thing));
+  };
+  for (const app::IniFile::Yield& y : yields) {
+    if (std::string d = app::settingsKeyDescription(y.section, y.key); !d.empty()) {
+      add(std::move(d));
+      continue;
+    }
+    const std::optional<SetSlot> slot = setSlotOfKey(y.key);
+    if (!slot) {
+      add("«" + text::cp1251ToUtf8(y.key) + "» [" + text::cp1251ToUtf8(y.section) + "]");
+      continue;
+    }
+    // The name this copy gave the set, when the name was among what yielded.
+    std::string name;
+    const std::string nameKeyOfSlot = nameKey(slot->tab, slot->slot);
+    const auto asked = std::find_if(yields.begin(), yields.end(), [&](const app::IniFile::Yield& other) {
+      return other.section == y.section && setSlotOfKey(other.key) == slot &&
+             (other.key[0] == 'N' || other.key[0] == 'n');
+    });
+    if (asked != yields.end())
+      name = asked->asked.value_or("");
+    else
+      name = file.readString(y.section, nameKeyOfSlot, "");
+    add(setName(name, *slot));
+  }
+  return things;
+}
+
+std::string yieldedChangesMessage(const std::vector<app::IniFile::Yield>& yields, const app::IniFile& file,
+                                  bool windowGoing) {
+  return app::keptChangesYieldedMessage(yieldedThings(yields, file), windowGoing);
+}
+
+}  // namespace korvanta::selection
