@@ -593,8 +593,8 @@ IniFile::Lines IniFile::fileAsItStands() const {
 bool IniFile::refuse(IniWriteRefusal why, const fs::path& place, bool tell) {
   refusal_ = why;
   refusalPlace_ = place;
-  if (tell && !refusalReported_ && refusalHandler_) {
-    refusalReported_ = true;
+  if (tell && !refusalTold(why) && refusalHandler_) {
+    toldRefusals_ |= refusalBit(why);
     refusalHandler_(why, place);
   }
   return false;
@@ -673,7 +673,7 @@ bool IniFile::writeKept(std::chrono::milliseconds lockWait, bool tell) {
   if (!changed) {
     pending_.clear();
     ++keptVersion_;
-    refusalReported_ = false;
+    toldRefusals_ = 0;
     setCache(std::move(ls));
     cacheKeptVersion_ = keptVersion_;
     cacheStamp_.reset();
@@ -698,7 +698,7 @@ bool IniFile::writeKept(std::chrono::milliseconds lockWait, bool tell) {
   // Written: a refusal from now on starts a new spell, and is told again.
   pending_.clear();
   ++keptVersion_;
-  refusalReported_ = false;
+  toldRefusals_ = 0;
   setCache(std::move(ls));
   cacheKeptVersion_ = keptVersion_;
   cacheStamp_.reset();

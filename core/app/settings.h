@@ -230,9 +230,9 @@ std::unique_ptr<IniFile> openSettingsFile(const std::filesystem::path& path);
 // another program, that they are written once it is free, at the latest at the close).
 std::string settingsNotSavedMessage(IniWriteRefusal why, std::string_view placeUtf8);
 
-// The warning shown at the close when changes are still not written because the file
-// is held (UTF-8): that they were not saved, why, and the folder concerned.
-std::string settingsNotSavedAtCloseMessage(std::string_view placeUtf8);
+// The warning shown at the close when kept changes still cannot be written (UTF-8): that
+// they were not saved, why (the same causes as above), and the file or folder concerned.
+std::string settingsNotSavedAtCloseMessage(IniWriteRefusal why, std::string_view placeUtf8);
 
 // The warning shown once at start when the settings file beside the program is a link
 // that was not followed (UTF-8): which file was not used and which file keeps the
