@@ -11,6 +11,7 @@
 #include "core/app/version.h"
 #include "ui/app/look.h"
 #include "ui/app/main_window.h"
+#include "ui/app/session_end.h"
 #include "ui/common/dialogs.h"
 
 int main(int argc, char** argv) {
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) options.arguments.emplace_back(argv[i]);
 
   korvanta::ui::MainWindow w(options);
+  // A logout or a shutdown (SIGTERM, SIGHUP) ends the program as its close does.
+  korvanta::ui::SessionEnd sessionEnd(w);
   w.show();
-  return app.exec();
+  return sessionEnd.run();
 }

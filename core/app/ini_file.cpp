@@ -586,7 +586,9 @@ bool IniFile::applyKept(Lines& ls, std::vector<Yield>* yields) const {
     return c.kind == Change::Kind::EraseSection ||
            std::any_of(c.keys.begin(), c.keys.end(), [&](const auto& kv) { return sameName(kv.first, key); });
   };
-  for (const auto& [at, key] : gaveUp) {
+  for (const auto& gave : gaveUp) {
+    const std::size_t at = gave.first;
+    const auto& key = gave.second;
     const Change& change = pending_[at];
     const bool decidedLater =
         std::any_of(pending_.begin() + static_cast<std::ptrdiff_t>(at) + 1, pending_.end(),
@@ -645,8 +647,8 @@ IniFile::Lines IniFile::fileAsItStands() const {
 bool IniFile::refuse(IniWriteRefusal why, const fs::path& place, bool tell) {
   refusal_ = why;
   refusalPlace_ = place;
-  if (tell && !refusalReported_ && refusalHandler_) {
-    refusalReported_ = true;
+  if (tell && !refusalTold(why) && refusalHandler_) {
+    toldRefusals_ |= refusalBit(why);
     refusalHandler_(why, place);
   }
   return false;
@@ -726,7 +728,7 @@ bool IniFile::writeKept(std::chrono::milliseconds lockWait, bool tell) {
   if (!changed) {
     pending_.clear();
     ++keptVersion_;
-    refusalReported_ = false;
+    toldRefusals_ = 0;
     setCache(std::move(ls));
     cacheKeptVersion_ = keptVersion_;
     cacheStamp_.reset();
@@ -752,7 +754,7 @@ bool IniFile::writeKept(std::chrono::milliseconds lockWait, bool tell) {
   // Written: a refusal from now on starts a new spell, and is told again.
   pending_.clear();
   ++keptVersion_;
-  refusalReported_ = false;
+  toldRefusals_ = 0;
   setCache(std::move(ls));
   cacheKeptVersion_ = keptVersion_;
   cacheStamp_.reset();

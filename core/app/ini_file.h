@@ -174,12 +174,17 @@ class IniFile {
   // lastRefusalPlace() gives too.
   IniWriteRefusal lastRefusal() const { return refusal_; }
   const std::filesystem::path& lastRefusalPlace() const { return refusalPlace_; }
-  // Called at the first refused write of each spell of refusals (the first write, or
-  // the first after a write that reached the file): the user hears once a spell that
-  // settings are not saved, and again when a refusal follows a successful write. A
-  // refused change that is dropped (RefusedChange::Dropped) is never told.
+  // Called at the first refused write of each cause in each spell of refusals (a spell
+  // begins with the first refusal, or the first after a write that reached the file):
+  // the user hears once a spell that settings are not saved and why, again when the
+  // cause changes (a lock that was held let go, the file then made read-only), and again
+  // when a refusal follows a successful write. A refused change that is dropped
+  // (RefusedChange::Dropped) is never told.
   using RefusalHandler = std::function<void(IniWriteRefusal, const std::filesystem::path& place)>;
   void setRefusalHandler(RefusalHandler handler) { refusalHandler_ = std::move(handler); }
+  // Whether the refusal handler heard `why` in the spell going on: since the kept changes
+  // were last written, or since the run began.
+  bool refusalTold(IniWriteRefusal why) const { return (toldRefusals_ & refusalBit(why)) != 0; }
 
   // What becomes of a change the file refuses.
   enum class RefusedChange {
@@ -312,7 +317,8 @@ class IniFile {
   RefusedChange refusedChanges_ = RefusedChange::Kept;
   RefusalHandler refusalHandler_;
   YieldHandler yieldHandler_;
-  bool refusalReported_ = false;
+  static constexpr unsigned refusalBit(IniWriteRefusal why) { return 1u << static_cast<unsigned>(why); }
+  unsigned toldRefusals_ = 0;  // the causes the refusal handler heard in this spell
 };
 
 }  // namespace korvanta::app

@@ -208,40 +208,36 @@ namespace {
 // Why a write found no turn: somebody else holds the lock of the settings file's folder.
 constexpr std::string_view kSettingsHeldText =
     "файл настроек занят другой программой или другим пользователем";
+
+// Why a write did not reach the file, as the messages name it, up to the colon before
+// the file or folder concerned.
+std::string refusalCause(IniWriteRefusal why) {
+  switch (why) {
+    case IniWriteRefusal::ReadOnlyFile:
+      return "файл настроек доступен только для чтения";
+    case IniWriteRefusal::ReadOnlyFolder:
+      return "нет прав на запись в папку файла настроек";
+    case IniWriteRefusal::HardLinked:
+      return "у файла настроек есть другие жёсткие ссылки, замена файла разорвала бы их";
+    case IniWriteRefusal::NotAFile:
+      return "файл настроек не является обычным файлом";
+    case IniWriteRefusal::TooLarge:
+      return "файл настроек слишком велик (больше 64 МБ)";
+    case IniWriteRefusal::ForeignLink:
+      return "файл настроек является ссылкой другого пользователя или ссылкой в папке, "
+             "в которую могут писать другие пользователи";
+    case IniWriteRefusal::Busy:
+      return std::string(kSettingsHeldText);
+    case IniWriteRefusal::None:
+    case IniWriteRefusal::Failed:
+      break;
+  }
+  return "ошибка записи файла настроек";
+}
 }  // namespace
 
 std::string settingsNotSavedMessage(IniWriteRefusal why, std::string_view placeUtf8) {
-  std::string m = "Настройки не сохраняются: ";
-  switch (why) {
-    case IniWriteRefusal::ReadOnlyFile:
-      m += "файл настроек доступен только для чтения:";
-      break;
-    case IniWriteRefusal::ReadOnlyFolder:
-      m += "нет прав на запись в папку файла настроек:";
-      break;
-    case IniWriteRefusal::HardLinked:
-      m += "у файла настроек есть другие жёсткие ссылки, замена файла разорвала бы их:";
-      break;
-    case IniWriteRefusal::NotAFile:
-      m += "файл настроек не является обычным файлом:";
-      break;
-    case IniWriteRefusal::TooLarge:
-      m += "файл настроек слишком велик (больше 64 МБ):";
-      break;
-    case IniWriteRefusal::ForeignLink:
-      m += "файл настроек является ссылкой другого пользователя или ссылкой в папке, "
-           "в которую могут писать другие пользователи:";
-      break;
-    case IniWriteRefusal::Busy:
-      m += kSettingsHeldText;
-      m += ":";
-      break;
-    case IniWriteRefusal::None:
-    case IniWriteRefusal::Failed:
-      m += "ошибка записи файла настроек:";
-      break;
-  }
-  m += "\r\n";
+  std::string m = "Настройки не сохраняются: " + refusalCause(why) + ":\r\n";
   m += placeUtf8;
   // A held file lets a later write through: the changes wait for it, not for the close.
   if (why == IniWriteRefusal::Busy)
@@ -254,10 +250,8 @@ std::string settingsNotSavedMessage(IniWriteRefusal why, std::string_view placeU
   return m;
 }
 
-std::string settingsNotSavedAtCloseMessage(std::string_view placeUtf8) {
-  std::string m = "Изменения настроек не сохранены: ";
-  m += kSettingsHeldText;
-  m += ":\r\n";
+std::string settingsNotSavedAtCloseMessage(IniWriteRefusal why, std::string_view placeUtf8) {
+  std::string m = "Изменения настроек не сохранены: " + refusalCause(why) + ":\r\n";
   m += placeUtf8;
   return m;
 }

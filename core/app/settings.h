@@ -240,9 +240,9 @@ std::unique_ptr<IniFile> openSettingsFile(const std::filesystem::path& path);
 // unless another running copy writes the same settings first, which is then told).
 std::string settingsNotSavedMessage(IniWriteRefusal why, std::string_view placeUtf8);
 
-// The warning shown at the close when changes are still not written because the file
-// is held (UTF-8): that they were not saved, why, and the folder concerned.
-std::string settingsNotSavedAtCloseMessage(std::string_view placeUtf8);
+// The warning shown at the close when kept changes still cannot be written (UTF-8): that
+// they were not saved, why (the same causes as above), and the file or folder concerned.
+std::string settingsNotSavedAtCloseMessage(IniWriteRefusal why, std::string_view placeUtf8);
 
 // What the user knows a key of the settings file by (UTF-8), for a message that names it:
 // "настройка «caption»" for a setting of "Params", the file dialogs' size for the section

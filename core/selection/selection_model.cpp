@@ -94,6 +94,10 @@ SaveResult SelectionModel::saveSet(int t, int slot, std::string_view name, const
   r.write = writeUserSet(file_, profileCode_, t, slot, set.numberText(), set.name);
   if (r.write == SetWrite::Failed) r.message = setNotWrittenMessage();
   if (r.write == SetWrite::Kept) r.message = setNotWrittenYetMessage();
+  if (file_ && (r.write == SetWrite::Failed || r.write == SetWrite::Kept)) {
+    r.refusal = file_->lastRefusal();
+    r.refusalPlace = file_->lastRefusalPlace();
+  }
   return r;
 }
 

@@ -9,17 +9,15 @@
 // discard buttons act here too (pressSetFor, saveSet, cancelChanges): the window's
 // pages only show the model, so what those buttons do never depends on them.
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/app/ini_file.h"
 #include "core/profiles/profile_application.h"
 #include "core/selection/tab_selection.h"
-
-namespace korvanta::app {
-class IniFile;
-}
 
 namespace korvanta::selection {
 
@@ -28,6 +26,10 @@ struct SaveResult {
   SetWrite write = SetWrite::Skipped;
   // Windows-1251 error text for the user when the set could not be written; "" otherwise.
   std::string message;
+  // Why the settings file did not take the set, and the file or folder concerned: the
+  // message is followed by the cause. None when it was written, or there is no file.
+  app::IniWriteRefusal refusal = app::IniWriteRefusal::None;
+  std::filesystem::path refusalPlace;
 };
 
 // What "Выбрать" of a tab hands the sector the window fills.

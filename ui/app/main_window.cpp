@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTabWidget>
@@ -80,6 +81,8 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   setMinimumSize(kMinimumWidth, kMinimumHeight);
   // Before any page takes its copy of the dialogs.
   makeBoxesTakeTurns();
+  // A mouse button held anywhere in the program holds back what is told meanwhile.
+  QCoreApplication::instance()->installEventFilter(this);
 
   session_ = new LogSession(this);
   const QString point = QLocale().decimalPoint();
@@ -195,8 +198,10 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
 // the file is open, and every road to it is laid then.
 void MainWindow::buildSelectionWindow() {
   selectionWindow_ = new SelectionWindow(session_, binding_, settingsFile_.get(), options_.dialogs, this);
-  // A set that could not be written is told once, by the selection window's own message.
-  connect(selectionWindow_, &SelectionWindow::setNotWrittenTold, this, [this] { settingsRefusal_.reset(); });
+  // A set that could not be written says why in the selection window's own message, which
+  // tells that cause of the spell of refusals: the refusal waits for that message.
+  connect(selectionWindow_, &SelectionWindow::setNotWritten, this,
+          [this](app::IniWriteRefusal why, const QString& place) { waitToTell(why, place.toStdString()); });
   SelectionRoutes::Views views;
   views.pageAll = pageAll_;
   views.load = loadCommand();
@@ -219,7 +224,7 @@ void MainWindow::showEvent(QShowEvent* e) {
 }
 
 void MainWindow::warnUser(const QString& text) {
-  if (closed_) return;
+  if (closed_ || endingSession_) return;
   if (options_.dialogs.beep) options_.dialogs.beep();
   if (options_.dialogs.warn) options_.dialogs.warn(this, text);
 }
@@ -245,7 +250,7 @@ void MainWindow::makeBoxesTakeTurns() {
   for (std::function<void(QWidget*, const QString&)>* box : {&d.warn, &d.error, &d.info}) {
     if (!*box) continue;
     *box = [this, show = std::move(*box)](QWidget* parent, const QString& text) {
-      if (closed_) return;
+      if (closed_ || endingSession_) return;
       const QString told = withSettingsRefusal(text);
       {
         const BoxOpen open(boxesOpen_);
@@ -257,7 +262,7 @@ void MainWindow::makeBoxesTakeTurns() {
   for (std::function<bool(QWidget*, const QString&)>* question : {&d.ask, &d.confirm}) {
     if (!*question) continue;
     *question = [this, ask = std::move(*question)](QWidget* parent, const QString& text) {
-      if (closed_) return false;
+      if (closed_ || endingSession_) return false;
       bool yes = false;
       {
         const BoxOpen open(boxesOpen_);
@@ -267,30 +272,73 @@ void MainWindow::makeBoxesTakeTurns() {
       return yes;
     };
   }
+  // A long action holds back what happened meanwhile until it is over.
+  d.runningAction = [this] {
+    ++actionsRunning_;
+    const QPointer<MainWindow> window(this);
+    return std::make_unique<RunningAction>([window] {
+      if (!window) return;
+      --window->actionsRunning_;
+      window->tellSettingsRefusalLater();
+    });
+  };
+}
+
+// A mouse button held on any control is an action going on (a track bar dragged, a spin
+// box's arrow repeating): what it met is told once the last button is up.
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      if (watched->isWidgetType()) pointerHeld_ = true;
+      break;
+    case QEvent::MouseButtonRelease:
+      if (watched->isWidgetType()) {
+        pointerHeld_ = static_cast<QMouseEvent*>(e)->buttons() != Qt::NoButton;
+        if (!pointerHeld_) tellSettingsRefusalLater();
+      }
+      break;
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(watched, e);
 }
 
 void MainWindow::settingsRefused(app::IniWriteRefusal why, const std::filesystem::path& place) {
-  settingsRefusal_ = SettingsRefusal{why, place.string()};
+  waitToTell(why, place.string());
   tellSettingsRefusalLater();
 }
 
+void MainWindow::waitToTell(app::IniWriteRefusal why, const std::string& place) {
+  for (const SettingsRefusal& r : settingsRefusals_)
+    if (r.why == why) return;
+  settingsRefusals_.push_back({why, place});
+}
+
+bool MainWindow::actionGoesOn() const {
+  return boxesOpen_ > 0 || actionsRunning_ > 0 || pointerHeld_ || loadCommand()->loading();
+}
+
 // The action that met the refusal goes on until the window's events come round again: a
-// box it opens meanwhile tells the refusal, and the close takes it over.
+// box it opens meanwhile tells the refusal, and the close takes it over. An action that
+// goes on longer (a button held, an export) asks again when it is over.
 void MainWindow::tellSettingsRefusalLater() {
   if (settingsNewsWaiting() && boxesOpen_ == 0)
     QMetaObject::invokeMethod(this, &MainWindow::tellSettingsRefusal, Qt::QueuedConnection);
 }
 
 void MainWindow::tellSettingsRefusal() {
-  if (!settingsNewsWaiting() || closed_ || boxesOpen_ > 0 || loadCommand()->loading()) return;
+  if (!settingsNewsWaiting() || closed_ || endingSession_ || actionGoesOn()) return;
   warnUser(withSettingsRefusal(QString()));
 }
 
 QString MainWindow::withSettingsRefusal(const QString& text) {
-  if (!settingsRefusal_) return withSettingsYields(text, false);
-  const SettingsRefusal r = *std::exchange(settingsRefusal_, std::nullopt);
-  const QString told = QString::fromUtf8(app::settingsNotSavedMessage(r.why, r.place).c_str());
-  return withSettingsYields(text.isEmpty() ? told : text + QStringLiteral("\r\n\r\n") + told, false);
+  QString told = text;
+  for (const SettingsRefusal& r : std::exchange(settingsRefusals_, {})) {
+    if (!told.isEmpty()) told += QStringLiteral("\r\n\r\n");
+    told += QString::fromUtf8(app::settingsNotSavedMessage(r.why, r.place).c_str());
+  }
+  return withSettingsYields(told, false);
 }
 
 // Kept changes that gave way to another running copy's values: the window shows those
@@ -598,33 +646,34 @@ void MainWindow::storeWindowGeometry() {
 }
 
 void MainWindow::writeKeptSettings(bool lockWaitedFor) {
-  // A refusal not told yet belongs to the close now: it is told in the close's outcome,
-  // or not at all when what it refused reaches the file.
-  const std::optional<SettingsRefusal> untold = std::exchange(settingsRefusal_, std::nullopt);
+  // Refusals not told yet belong to the close now: they are told in the close's outcome,
+  // or not at all when what they refused reaches the file.
+  const bool untold = !std::exchange(settingsRefusals_, {}).empty();
   if (!settingsFile_) return;
+  // The user heard in this spell that the kept changes would be written once the file was
+  // free, at the latest now.
+  const bool promised = settingsFile_->refusalTold(app::IniWriteRefusal::Busy);
   // Kept changes that gave way to another copy's values, at this last write or before it
   // and not told yet, are said in the close's last word, while the window is shown.
-  if (settingsFile_->writePending(lockWaitedFor ? std::chrono::milliseconds(0) : app::kIniLockWait)) {
+  if (settingsFile_->writePending(lockWaitedFor ? std::chrono::milliseconds(0) : app::kIniLockWait) ||
+      (!untold && !promised)) {
     if (!settingsYields_.empty()) warnUser(withSettingsYields(QString(), true));
     return;
   }
-  const app::IniWriteRefusal why = settingsFile_->lastRefusal();
-  // A held file was told, or would have been, to be written later, which has not come.
-  if (why == app::IniWriteRefusal::Busy) {
-    const std::string folder = settingsFile_->path().parent_path().string();
-    warnUser(
-        withSettingsYields(QString::fromUtf8(app::settingsNotSavedAtCloseMessage(folder).c_str()), true));
-    return;
-  }
-  // Other refusals were told as lasting until the close; one the user has not heard yet
-  // is told now, as it stands.
-  if (untold)
-    warnUser(withSettingsYields(
-        QString::fromUtf8(
-            app::settingsNotSavedMessage(why, settingsFile_->lastRefusalPlace().string()).c_str()),
-        true));
-  else if (!settingsYields_.empty())
-    warnUser(withSettingsYields(QString(), true));
+  // Other refusals were told as lasting until the close. A promise the close cannot keep,
+  // whatever stops it now (the lock still held, the file made read-only meanwhile, a
+  // write error), and a refusal the user has not heard yet are told with why.
+  warnUser(withSettingsYields(
+      QString::fromUtf8(app::settingsNotSavedAtCloseMessage(settingsFile_->lastRefusal(),
+                                                            settingsFile_->lastRefusalPlace().string())
+                            .c_str()),
+      true));
+}
+
+void MainWindow::endSession() {
+  if (closed_ || endingSession_) return;
+  endingSession_ = true;
+  QCoreApplication::exit(0);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
@@ -633,11 +682,14 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   const bool heldBefore = settingsFile_ && settingsFile_->lockFoundHeld();
   storeWindowGeometry();
   const bool lockWaitedFor = !heldBefore && settingsFile_ && settingsFile_->lockFoundHeld();
-  if (binding_->flag(SettingId::ConfirmExit)) {
+  // The session's end asks nothing: it closes as if the user answered Yes.
+  if (binding_->flag(SettingId::ConfirmExit) && !endingSession_) {
     // A refusal waiting to be told waits past the question: told after it when the
     // window stays, by the close's outcome when it goes.
     const QString text = utf8("Действительно закончить работу с программой?");
-    if (options_.dialogs.ask && !options_.dialogs.ask(this, text)) {
+    const bool yes = !options_.dialogs.ask || options_.dialogs.ask(this, text);
+    // The session may end while the question is open: it is then left as answered Yes.
+    if (!yes && !endingSession_) {
       e->ignore();
       return;
     }

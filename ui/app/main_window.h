@@ -111,7 +111,16 @@ class MainWindow : public QMainWindow {
   // Lays the pages out for the window's size.
   void formResize();
 
+  // The session ends (a logout, a shutdown, the terminal gone): the program ends as its
+  // close does when the user answers Yes, with no question and no box. Every loop running
+  // (a dialog, a box, the close's question) is left as if cancelled, and nothing opens any
+  // more; the program's own loop ends too, and whoever runs it then closes the window
+  // (SessionEnd::run), which writes the window's place and the kept changes.
+  void endSession();
+  bool sessionEnding() const { return endingSession_; }
+
  protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -139,27 +148,33 @@ class MainWindow : public QMainWindow {
   QRect screenArea() const;
   void warnUser(const QString& text);
   // Every box the window and its pages open goes through `options_.dialogs`, which this
-  // makes take turns: nothing opens once the close went through, a refusal of the settings
-  // file waiting to be told is told by the next message box of the action (its text
-  // follows the box's own), and it waits while a box or a question is open.
+  // makes take turns: nothing opens once the close went through or the session ends, a
+  // refusal of the settings file waiting to be told is told by the next message box of
+  // the action (its text follows the box's own), and it waits while an action goes on.
   void makeBoxesTakeTurns();
   // A write of the settings file was refused: the refusal waits to be told until the
   // action that met it is over.
   void settingsRefused(app::IniWriteRefusal why, const std::filesystem::path& place);
-  // Tells the refusal waiting, once no box is open and no load runs.
+  // Adds a refusal to those waiting to be told, unless one of its cause waits already.
+  void waitToTell(app::IniWriteRefusal why, const std::string& place);
+  // Whether an action goes on that a message must not interrupt: a box or a question
+  // open, a load or a long action (an export) running, a mouse button held on a control
+  // (a track bar dragged, a spin box's arrow held).
+  bool actionGoesOn() const;
+  // Tells the refusals waiting, once no action goes on.
   void tellSettingsRefusal();
   void tellSettingsRefusalLater();
-  // `text` followed by the refusal and the yields waiting, which are told so.
+  // `text` followed by the refusals and the yields waiting, which are told so.
   QString withSettingsRefusal(const QString& text);
   // Kept changes of the settings file gave way to values another running copy wrote
   // first: the window shows those values, and the yields wait to be told as a refusal does.
   void settingsYielded(const std::vector<app::IniFile::Yield>& yields);
   // `text` followed by the yields waiting, which are told so (`windowGoing`: at the close).
   QString withSettingsYields(const QString& text, bool windowGoing);
-  bool settingsNewsWaiting() const { return settingsRefusal_ || !settingsYields_.empty(); }
+  bool settingsNewsWaiting() const { return !settingsRefusals_.empty() || !settingsYields_.empty(); }
   // At the close: writes the settings changes not written yet (without waiting for the
-  // lock when the close has waited for it already), and says once when they could not be
-  // written and the user has not heard so yet or was told they would be.
+  // lock when the close has waited for it already), and says once, with why, when they
+  // could not be written and the user has not heard so yet or was told they would be.
   void writeKeptSettings(bool lockWaitedFor);
 
   StartUpOptions options_;
@@ -172,15 +187,18 @@ class MainWindow : public QMainWindow {
   bool layoutReady_ = false;  // the window's size and place are settled
   QRect wantedFrame_;         // the outer place asked for, until the frame is known
   bool fittingFrame_ = false;
-  // A refusal of the settings file not told yet: at most the last of one action.
+  // The refusals of the settings file not told yet, one per cause, in the order met.
   struct SettingsRefusal {
     app::IniWriteRefusal why = app::IniWriteRefusal::None;
     std::string place;
   };
-  std::optional<SettingsRefusal> settingsRefusal_;
+  std::vector<SettingsRefusal> settingsRefusals_;
   std::vector<app::IniFile::Yield> settingsYields_;  // kept changes that gave way, not told yet
-  int boxesOpen_ = 0;                                // message boxes and questions open now
-  bool closed_ = false;                              // the close went through: nothing opens any more
+  int boxesOpen_ = 0;           // message boxes and questions open now
+  int actionsRunning_ = 0;      // long actions (exports) running now
+  bool pointerHeld_ = false;    // a mouse button is down on a widget of the program
+  bool closed_ = false;         // the close went through: nothing opens any more
+  bool endingSession_ = false;  // a signal ends the session: nothing opens any more
 
   QTabWidget* pageAll_ = nullptr;
   FrameRow* frameRow_ = nullptr;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QDialog;
 class QWidget;
@@ -21,6 +22,20 @@ namespace korvanta::ui {
 struct FileDialogSize {
   std::function<std::optional<QSize>()> kept;  // empty, or nothing kept: the built-in size
   std::function<void(QSize)> keep;             // a size the user gave a dialog
+};
+
+// A long action running for as long as it lives (Dialogs::runningAction).
+class RunningAction {
+ public:
+  explicit RunningAction(std::function<void()> ended) : ended_(std::move(ended)) {}
+  RunningAction(const RunningAction&) = delete;
+  RunningAction& operator=(const RunningAction&) = delete;
+  ~RunningAction() {
+    if (ended_) ended_();
+  }
+
+ private:
+  std::function<void()> ended_;
 };
 
 struct Dialogs {
@@ -52,6 +67,11 @@ struct Dialogs {
   // Progress of a long job: steps done and in all; false cancels. Empty: a progress
   // dialog with a cancel button, shown when the job takes a while.
   std::function<bool(qint64 done, qint64 total)> progress;
+  // Marks a long action (an export with its dialogs and its progress) as running for as
+  // long as the object returned lives: a message of something else that happened
+  // meanwhile waits until the action is over, and is told in the action's last box or
+  // after it, never over its progress. Empty: nothing waits.
+  std::function<std::unique_ptr<RunningAction>()> runningAction;
 
   // The size the standard file dialogs open at and keep, shared by every copy, so that
   // the window can point it at its settings once they are open.

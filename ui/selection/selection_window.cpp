@@ -212,7 +212,8 @@ void SelectionWindow::saveSet(int tab, selection::CsvSaveQuestion asker) {
   SelectionTabPage* p = pageList_[tab];
   p->refreshChoice(t.tickCount());
   if (!r.message.empty()) {
-    emit setNotWrittenTold();
+    if (r.refusal != app::IniWriteRefusal::None)
+      emit setNotWritten(r.refusal, QString::fromStdString(r.refusalPlace.string()));
     if (dialogs_.beep) dialogs_.beep();
     if (dialogs_.error) dialogs_.error(this, fromCp(r.message));
   }

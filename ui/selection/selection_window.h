@@ -25,14 +25,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/ini_file.h"
 #include "core/selection/selection_model.h"
 #include "ui/common/dialogs.h"
 
 class QTabWidget;
-
-namespace korvanta::app {
-class IniFile;
-}
 
 namespace korvanta::ui {
 
@@ -103,9 +100,10 @@ class SelectionWindow : public QDialog {
   // of that sector's row fit their columns anew at its next layout, whatever height the
   // user set.
   void shownForChoice(int targetSector);
-  // A set could not be written and this window is about to say so: its own message tells
-  // the user of the settings file's refusal, and no other box tells it again.
-  void setNotWrittenTold();
+  // A set could not be written and this window is about to say so in its own message,
+  // which is followed by why (`why`, the file or folder `place`): that message tells the
+  // user of this refusal of the settings file.
+  void setNotWritten(app::IniWriteRefusal why, const QString& place);
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -40,6 +40,9 @@ void CsvExportCommand::run() {
     if (dialogs_.warn) dialogs_.warn(window_, fromCp(tables::CsvExportNoLogMessage()));
     return;
   }
+  // From the file dialog to the last box, a message of something else waits: the size the
+  // dialog keeps may be refused by the settings file, and that is told after the export.
+  const std::unique_ptr<RunningAction> running = dialogs_.runningAction ? dialogs_.runningAction() : nullptr;
   // The dialog proposes the log's name without its extension in the log dialog's folder.
   QString proposed;
   if (!logPath_.isEmpty()) {

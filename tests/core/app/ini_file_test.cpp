@@ -667,6 +667,38 @@ TEST_F(IniFileTest, RefusedChangesAreWrittenOnceTheLockIsFree) {
   }
 }
 
+// A spell of refusals is told once per cause: a lock another program holds, then, the
+// lock let go, the file made read-only, are each told once however many writes meet them
+// (the last try at the close tells nothing itself), and are known as told until a write
+// reaches the file.
+TEST_F(IniFileTest, EachCauseOfASpellIsToldOnce) {
+  using korvanta::app::IniWriteRefusal;
+  put("[Params]\r\nParam02=0\r\n");
+  IniFile ini(path_);
+  std::vector<IniWriteRefusal> said;
+  ini.setRefusalHandler([&](IniWriteRefusal why, const fs::path&) { said.push_back(why); });
+  {
+    const LockHolder other(dir_);
+    EXPECT_FALSE(ini.writeBool("Params", "Param20", true));
+    EXPECT_FALSE(ini.writeBool("Params", "Param21", true));
+  }
+  fs::permissions(path_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  EXPECT_FALSE(ini.writeBool("Params", "Param23", true));
+  EXPECT_FALSE(ini.writePending());
+  EXPECT_FALSE(ini.writeBool("Params", "Param24", true));
+  EXPECT_EQ(said, (std::vector{IniWriteRefusal::Busy, IniWriteRefusal::ReadOnlyFile}));
+  EXPECT_EQ(ini.lastRefusal(), IniWriteRefusal::ReadOnlyFile);
+  EXPECT_TRUE(ini.refusalTold(IniWriteRefusal::Busy));
+  EXPECT_TRUE(ini.refusalTold(IniWriteRefusal::ReadOnlyFile));
+  EXPECT_FALSE(ini.refusalTold(IniWriteRefusal::ReadOnlyFolder));
+  fs::permissions(path_, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_TRUE(ini.writePending());
+  EXPECT_FALSE(ini.refusalTold(IniWriteRefusal::Busy));
+  EXPECT_FALSE(ini.refusalTold(IniWriteRefusal::ReadOnlyFile));
+  EXPECT_EQ(get(), "[Params]\r\nParam02=0\r\nParam20=1\r\nParam21=1\r\nParam23=1\r\nParam24=1\r\n");
+}
+
 // A kept change remembers what the file held for each key it touches when it was refused
 // (a key the file did not hold included); another copy's change of such a key written
 // first stays once this copy's kept changes are written, while the kept changes of keys

@@ -234,6 +234,22 @@ TEST(SettingsWarning, NotSavedSaysWhyAndWhere) {
   }
 }
 
+// The close names what stops it, whatever that is, as the message of a refused change
+// names it.
+TEST(SettingsWarning, NotSavedAtTheCloseSaysWhyAndWhere) {
+  EXPECT_EQ(settingsNotSavedAtCloseMessage(IniWriteRefusal::ReadOnlyFile, "/u/Korvanta.ini"),
+            "Изменения настроек не сохранены: файл настроек доступен только для чтения:\r\n/u/Korvanta.ini");
+  const std::string_view during = "Настройки не сохраняются: ";
+  const std::string_view atClose = "Изменения настроек не сохранены: ";
+  for (const auto why : {IniWriteRefusal::ReadOnlyFile, IniWriteRefusal::ReadOnlyFolder,
+                         IniWriteRefusal::HardLinked, IniWriteRefusal::NotAFile, IniWriteRefusal::TooLarge,
+                         IniWriteRefusal::ForeignLink, IniWriteRefusal::Busy, IniWriteRefusal::Failed}) {
+    const std::string m = settingsNotSavedMessage(why, "/x");
+    const std::string cause = m.substr(during.size(), m.find(":\r\n/x") - during.size());
+    EXPECT_EQ(settingsNotSavedAtCloseMessage(why, "/x"), std::string(atClose) + cause + ":\r\n/x");
+  }
+}
+
 // A file held by another program: the changes are written once it is free, unless another
 // running copy writes the same settings first.
 TEST(SettingsWarning, AHeldFileSaysWhatBecomesOfTheChanges) {

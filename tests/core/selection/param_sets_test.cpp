@@ -180,10 +180,11 @@ TEST_F(ParamSetsTest, WriteFailureIsReportedAndTheSetStaysForTheRun) {
     bool lockHeld;  // else the replace of the file fails
     SetWrite write;
     const std::string& message;
+    app::IniWriteRefusal refusal;  // why, which the window tells after the message
   };
   const Case cases[] = {
-      {"replace failed", false, SetWrite::Failed, setNotWrittenMessage()},
-      {"lock held", true, SetWrite::Kept, setNotWrittenYetMessage()},
+      {"replace failed", false, SetWrite::Failed, setNotWrittenMessage(), app::IniWriteRefusal::Failed},
+      {"lock held", true, SetWrite::Kept, setNotWrittenYetMessage(), app::IniWriteRefusal::Busy},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -199,6 +200,8 @@ TEST_F(ParamSetsTest, WriteFailureIsReportedAndTheSetStaysForTheRun) {
       EXPECT_TRUE(r.stored);
       EXPECT_EQ(r.write, c.write);
       EXPECT_EQ(r.message, c.message);
+      EXPECT_EQ(r.refusal, c.refusal);
+      EXPECT_EQ(r.refusalPlace, c.lockHeld ? dir_ : path_);
       EXPECT_EQ(m.tab(0).button(1).caption, "kept");
       EXPECT_EQ(readFile(path_), "[Params]\r\nParam02=1\r\n");
     }

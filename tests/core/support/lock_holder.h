@@ -26,7 +26,8 @@ class LockHolder {
   explicit LockHolder(const std::filesystem::path& locked, int asUser = -1) : locked_(locked) {
     int ready[2];
     int release[2];
-    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+    // Closed on exec: a program the test starts meanwhile must not keep the holder alive.
+    if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(release, O_CLOEXEC) != 0) return;
     child_ = ::fork();
     if (child_ == 0) {
       ::close(ready[0]);

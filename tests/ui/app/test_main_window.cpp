@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -15,6 +16,8 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyleOptionSlider>
+#include <QStyleOptionSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -34,6 +37,7 @@
 
 #include "core/app/ini_file.h"
 #include "core/app/paths.h"
+#include "core/app/window_pages.h"
 #include "core/intake/memory/load_memory_hooks.h"
 #include "core/profiles/profile_chooser.h"
 #include "tests/core/support/fake_accounts.h"
@@ -122,6 +126,9 @@ struct Run {
     return nullptr;
   }
 
+  // The settings file of the running window: a test makes its writes fail through it.
+  IniFile& settingsFile() const { return *window->settings().store()->file(); }
+
   // Starts the window and loads the sample log with its profile.
   MainWindow& startWithSample() {
     startForSample();
@@ -156,6 +163,96 @@ struct Run {
 };
 
 QString two(int n) { return QString::asprintf("%02d", n); }
+
+// Options whose set-saving dialog saves the set it is given as "Прогрев" in slot 1, and
+// whose error boxes are recorded.
+StartUpOptions saveSetOptions(Run& r, QStringList& errors) {
+  StartUpOptions o = r.options();
+  const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
+  o.dialogs.beep = [] {};
+  o.dialogs.error = [&errors](QWidget*, const QString& text) { errors << text; };
+  o.dialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
+    return sample;
+  };
+  o.dialogs.help = [](const QString&, const QString&) {};
+  o.dialogs.exec = [](QDialog& d) {
+    auto& save = static_cast<korvanta::ui::SaveSetDialog&>(d);
+    save.chooseSlot(1);
+    d.findChild<QLineEdit*>("ENameNab")->setText(QString::fromUtf8("Прогрев"));
+    save.saveClicked();
+    return d.result();
+  };
+  return o;
+}
+
+// Saves two parameters of the first tab as a set for sector 1.
+void saveASet(Run& r) {
+  korvanta::ui::SelectionWindow* selection = r.window->selectionWindow();
+  selection->prepareFor(1, 0, 0);
+  for (int item : {0, 1}) selection->page(0)->toggleItem(item);
+  selection->saveSet(0);
+}
+
+// A folder in which nothing can be made or renamed while the object lives, for the user
+// who runs the test: its rights for a user (who is bound by them), its immutable flag
+// for root (who is not); made() is false when neither took.
+class UnwritableFolder {
+ public:
+  explicit UnwritableFolder(const QString& folder) : folder_(folder) {
+    if (::geteuid() != 0) {
+      made_ = ::chmod(folder_.toLocal8Bit().constData(), 0555) == 0;
+    } else {
+      made_ = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder_}) == 0;
+    }
+  }
+  UnwritableFolder(const UnwritableFolder&) = delete;
+  UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+  ~UnwritableFolder() {
+    if (!made_) return;
+    if (::geteuid() != 0)
+      ::chmod(folder_.toLocal8Bit().constData(), 0700);
+    else
+      QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder_});
+  }
+  bool made() const { return made_; }
+
+ private:
+  QString folder_;
+  bool made_ = false;
+};
+
+// A mouse event at `at` in `w`, sent as the window system hands it to a control.
+void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+  QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+// The middle of a horizontal track bar's handle.
+QPoint sliderHandle(QSlider* bar) {
+  QStyleOptionSlider o;
+  o.initFrom(bar);
+  o.orientation = bar->orientation();
+  o.minimum = bar->minimum();
+  o.maximum = bar->maximum();
+  o.sliderPosition = bar->sliderPosition();
+  o.sliderValue = bar->value();
+  o.singleStep = bar->singleStep();
+  o.pageStep = bar->pageStep();
+  o.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+  return bar->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, bar).center();
+}
+
+// The middle of a spin box's up arrow.
+QPoint spinUpArrow(QSpinBox* spin) {
+  QStyleOptionSpinBox o;
+  o.initFrom(spin);
+  o.buttonSymbols = spin->buttonSymbols();
+  o.subControls =
+      QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+  o.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+  o.frame = spin->hasFrame();
+  return spin->style()->subControlRect(QStyle::CC_SpinBox, &o, QStyle::SC_SpinBoxUp, spin).center();
+}
 
 }  // namespace
 
@@ -785,45 +882,227 @@ class MainWindowTest : public QObject {
     }
   }
 
-  // A parameter set that cannot be written (a read-only file, a held lock) is told once, by
-  // the selection window's own message; that message counts as the spell's, so the next
-  // refused change is not told again.
+  // A parameter set that cannot be written (a read-only file, a held lock) says why in the
+  // selection window's own message, whether or not that cause was told before; that
+  // message counts as the telling of its cause, so the next change refused for it is not
+  // told again.
   void aSetThatCannotBeWrittenIsToldOnce() {
-    for (const bool readOnly : {true, false}) {
+    const struct {
+      const char* what;
+      bool readOnly;    // else another process holds the lock
+      bool toldBefore;  // a change refused for the same cause was told before the save
+      const char* cause;
+    } cases[] = {
+        {"a read-only file", true, false, "файл настроек доступен только для чтения"},
+        {"a read-only file told before", true, true, "файл настроек доступен только для чтения"},
+        {"a held lock", false, false, "файл настроек занят другой программой"},
+        {"a held lock told before", false, true, "файл настроек занят другой программой"},
+    };
+    for (const auto& c : cases) {
       Run r;
       r.writeIni("[Params]\r\nParam02=0\r\n");
       QStringList errors;
-      StartUpOptions o = r.options();
-      const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
-      o.dialogs.beep = [] {};
-      o.dialogs.error = [&](QWidget*, const QString& text) { errors << text; };
-      o.dialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
-        return sample;
-      };
-      o.dialogs.help = [](const QString&, const QString&) {};
-      o.dialogs.exec = [](QDialog& d) {
-        auto& save = static_cast<korvanta::ui::SaveSetDialog&>(d);
-        save.chooseSlot(1);
-        d.findChild<QLineEdit*>("ENameNab")->setText(QString::fromUtf8("Прогрев"));
-        save.saveClicked();
-        return d.result();
-      };
+      StartUpOptions o = saveSetOptions(r, errors);
       r.startWith(o);
       r.window->loadCommand()->chooserPage()->choose(
           *korvanta::profiles::FindProfileRadio("RVazEbu_me1797v"));
       r.loadSample();
-      const std::unique_ptr<LockHolder> other = r.refuseWrites(readOnly);
-      korvanta::ui::SelectionWindow* selection = r.window->selectionWindow();
-      selection->prepareFor(1, 0, 0);
-      for (int item : {0, 1}) selection->page(0)->toggleItem(item);
-      selection->saveSet(0);
+      const std::unique_ptr<LockHolder> other = r.refuseWrites(c.readOnly);
+      if (c.toldBefore) {
+        r.find<QCheckBox>("CBox02")->setChecked(true);
+        QTRY_COMPARE(r.warnings.size(), 1);
+      }
+      const int before = r.warnings.size();
+      saveASet(r);
       QCoreApplication::processEvents();  // a message queued for later comes now
-      QVERIFY2(errors.size() == 1 && r.warnings.isEmpty(), qPrintable((errors + r.warnings).join(" | ")));
+      QVERIFY2(errors.size() == 1 && r.warnings.size() == before,
+               qPrintable((errors + r.warnings).join(" | ")));
       QVERIFY2(errors[0].startsWith(QString::fromUtf8("Набор параметров")), qPrintable(errors[0]));
+      QVERIFY2(errors[0].contains(QString::fromUtf8(c.cause)), qPrintable(errors[0]));
+      QVERIFY2(errors[0].contains(c.readOnly ? r.iniPath() : r.dir.path()), qPrintable(errors[0]));
       r.find<QCheckBox>("CBox05")->setChecked(true);
       QCoreApplication::processEvents();  // a message queued for later comes now
-      QCOMPARE(errors.size() + r.warnings.size(), 1);
+      QCOMPARE(errors.size() + r.warnings.size(), before + 1);
     }
+  }
+
+  // A set save told its cause only: a change refused later for another cause is told with
+  // that cause, and the close that cannot keep the promise a held lock made says so too.
+  void aSetSaveTellsItsOwnCauseOnly() {
+    Run r;
+    r.writeIni("[Params]\r\nParam02=0\r\nParam04=0\r\n");
+    QStringList errors;
+    StartUpOptions o = saveSetOptions(r, errors);
+    r.startWith(o);
+    r.window->loadCommand()->chooserPage()->choose(*korvanta::profiles::FindProfileRadio("RVazEbu_me1797v"));
+    r.loadSample();
+    r.refuseWrites(true);
+    saveASet(r);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].contains(QString::fromUtf8("доступен только для чтения")), qPrintable(errors[0]));
+    // The file writable again, but another program holds its lock.
+    QVERIFY(QFile::setPermissions(r.iniPath(), QFile::ReadOwner | QFile::WriteOwner));
+    const LockHolder other(r.dir.path().toStdString());
+    r.find<QCheckBox>("CBox05")->setChecked(true);
+    QTRY_COMPARE(r.warnings.size(), 1);
+    QVERIFY2(r.warnings[0].contains(QString::fromUtf8("будут записаны, когда файл освободится")),
+             qPrintable(r.warnings[0]));
+    QVERIFY(r.window->close());
+    QCOMPARE(r.warnings.size(), 2);
+    QVERIFY2(
+        r.warnings[1].startsWith(QString::fromUtf8("Изменения настроек не сохранены: файл настроек занят")),
+        qPrintable(r.warnings[1]));
+    QCOMPARE(errors.size(), 1);
+  }
+
+  // Changes kept under a lock another program held were promised to reach the file at the
+  // latest at the close. The lock let go, whatever still stops the close from writing them
+  // (the file made read-only, its folder made unwritable, a write error) is said once,
+  // with why, while the window is still shown; the window then goes.
+  void aCloseThatCannotKeepItsPromiseSaysWhy() {
+    enum class Stop { ReadOnlyFile, UnwritableFolder, WriteError };
+    const struct {
+      const char* what;
+      Stop stop;
+      const char* cause;
+    } cases[] = {
+        {"a read-only file", Stop::ReadOnlyFile, "файл настроек доступен только для чтения"},
+        {"an unwritable folder", Stop::UnwritableFolder, "нет прав на запись в папку файла настроек"},
+        {"a write error", Stop::WriteError, "ошибка записи файла настроек"},
+    };
+    for (const auto& c : cases) {
+      Run r;
+      r.writeIni("[Params]\r\nParam04=1\r\nParam13=1\r\n");
+      r.answer = true;
+      StartUpOptions o = r.options();
+      o.dialogs.beep = [] {};
+      QList<bool> shownOverWindow;
+      o.dialogs.warn = [&](QWidget*, const QString& text) {
+        r.warnings << text;
+        shownOverWindow << r.window->isVisible();
+      };
+      r.startWith(o);
+      {
+        const LockHolder other(r.dir.path().toStdString());
+        r.find<QCheckBox>("CBox05")->setChecked(true);
+        QTRY_COMPARE(r.warnings.size(), 1);
+      }
+      QVERIFY2(r.warnings[0].contains(QString::fromUtf8("будут записаны, когда файл освободится")), c.what);
+      std::unique_ptr<UnwritableFolder> folder;
+      switch (c.stop) {
+        case Stop::ReadOnlyFile:
+          r.refuseWrites(true);
+          break;
+        case Stop::UnwritableFolder:
+          folder = std::make_unique<UnwritableFolder>(r.dir.path());
+          if (!folder->made()) {
+            QWARN("the file system takes no immutable flag: the unwritable folder is left out");
+            continue;
+          }
+          break;
+        case Stop::WriteError:
+          r.settingsFile().setBeforeReplaceHook([] { return false; });
+          break;
+      }
+      QVERIFY2(r.window->close(), c.what);
+      QCoreApplication::processEvents();
+      QVERIFY2(!r.window->isVisible(), c.what);
+      QCOMPARE(r.questions.size(), 1);
+      QVERIFY2(r.warnings.size() == 2, qPrintable(r.warnings.join(" | ")));
+      QVERIFY2(r.warnings[1].startsWith(QString::fromUtf8("Изменения настроек не сохранены: ") +
+                                        QString::fromUtf8(c.cause)),
+               qPrintable(r.warnings[1]));
+      QVERIFY2(shownOverWindow[1], c.what);
+      folder.reset();
+      QCOMPARE(r.value("Param05"), QString("<missing>"));
+    }
+  }
+
+  // A refusal met while a mouse button holds a control (a track bar dragged, a spin box's
+  // arrow repeating) is told once the button is up, never over the held control.
+  void aRefusalMetWhileAButtonIsHeldIsToldAfterTheRelease() {
+    for (const char* control : {"TrackPar22", "Spin31"}) {
+      Run r;
+      r.writeIni("[Params]\r\nParam02=0\r\n");
+      r.start();
+      r.refuseWrites(true);
+      r.window->pageAll()->setCurrentIndex(korvanta::app::pageIndex(korvanta::app::WindowPage::Settings));
+      r.find<QTabWidget>("PageNastr")->setCurrentIndex(0);
+      QCoreApplication::processEvents();
+      QWidget* held = r.find<QWidget>(control);
+      QPoint at;
+      if (auto* bar = qobject_cast<QSlider*>(held)) {
+        const int start = bar->value();
+        at = sliderHandle(bar);
+        sendMouse(bar, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        QVERIFY2(bar->isSliderDown(), control);
+        for (int step = 1; step <= 4; ++step) {
+          at += QPoint(bar->width() / 20, 0);
+          sendMouse(bar, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+          QCoreApplication::processEvents();
+        }
+        QVERIFY2(bar->value() > start, control);
+      } else {
+        auto* spin = qobject_cast<QSpinBox*>(held);
+        const int start = spin->value();
+        at = spinUpArrow(spin);
+        sendMouse(spin, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        // The arrow repeats while it is held.
+        QTRY_VERIFY2(spin->value() >= start + 3, control);
+      }
+      QCoreApplication::processEvents();
+      QVERIFY2(r.warnings.isEmpty(), qPrintable(r.warnings.join(" | ")));
+      sendMouse(held, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+      QTRY_COMPARE(r.warnings.size(), 1);
+      QVERIFY2(r.warnings[0].contains(QString::fromUtf8("доступен только для чтения")),
+               qPrintable(r.warnings[0]));
+      QCoreApplication::processEvents();
+      QCOMPARE(r.warnings.size(), 1);
+    }
+  }
+
+  // The size the export's file dialog keeps is refused by a read-only settings file: the
+  // refusal is told after the export, in its own last box, never over its progress.
+  void aRefusalMetDuringAnExportIsToldByItsLastBox() {
+    Run r;
+    r.writeIni("[Params]\r\nParam02=0\r\n");
+    StartUpOptions o = r.options();
+    const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
+    const QString exported = r.dir.path() + "/exported.csv";
+    QStringList infos;
+    int boxesDuringProgress = 0;
+    o.dialogs.beep = [] {};
+    o.dialogs.error = [](QWidget*, const QString& t) { QFAIL(qPrintable(t)); };
+    o.dialogs.info = [&](QWidget*, const QString& text) { infos << text; };
+    o.dialogs.help = [](const QString&, const QString&) {};
+    o.dialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
+      return sample;
+    };
+    // The dialog keeps the size the user gave it, as the real one does when it closes.
+    o.dialogs.saveFile = [size = o.dialogs.fileDialogSize, exported](QWidget*, const QString&, const QString&,
+                                                                     const QStringList&, int& filter) {
+      filter = 1;
+      size->keep(QSize(777, 555));
+      return exported;
+    };
+    // A real progress dialog runs the window's events while it is shown.
+    o.dialogs.progress = [&](qint64, qint64) {
+      const int before = r.warnings.size() + infos.size();
+      QCoreApplication::processEvents();
+      boxesDuringProgress += r.warnings.size() + infos.size() - before;
+      return true;
+    };
+    r.startWith(o);
+    r.window->loadCommand()->chooserPage()->choose(*korvanta::profiles::FindProfileRadio("RVazEbu_me1797v"));
+    r.loadSample();
+    r.refuseWrites(true);
+    r.find<QPushButton>("BSaveCsv")->click();
+    QCoreApplication::processEvents();  // a message queued for later comes now
+    QVERIFY(QFile::exists(exported));
+    QCOMPARE(boxesDuringProgress, 0);
+    QVERIFY2(infos.size() == 1 && r.warnings.isEmpty(), qPrintable((infos + r.warnings).join(" | ")));
+    QVERIFY2(infos[0].startsWith(QString::fromUtf8("Готово")), qPrintable(infos[0]));
+    QVERIFY2(infos[0].contains(QString::fromUtf8("доступен только для чтения")), qPrintable(infos[0]));
   }
 
   // Two copies kept a change of "Поправка для разных ОС" while another process held the

@@ -1,0 +1,46 @@
+#pragma once
+// A logout, a shutdown or a terminal that goes away ends the program by a signal: SIGTERM,
+// or SIGHUP. The program then ends as its close does when the user answers Yes: the
+// window's place is written when it is remembered, the kept changes of the settings are
+// written with the close's one wait for the lock, no question is asked and no box opens.
+//
+// The signal handler only writes the signal's number into a pipe (a write is safe in a
+// handler); the window's event loop reads it and ends the session there, on the user-
+// interface thread.
+#include <QObject>
+#include <QPointer>
+
+#include <csignal>
+
+class QSocketNotifier;
+
+namespace korvanta::ui {
+
+class MainWindow;
+
+class SessionEnd : public QObject {
+  Q_OBJECT
+ public:
+  // Catches SIGTERM and SIGHUP from now on for `window`; one such object at a time.
+  explicit SessionEnd(MainWindow& window, QObject* parent = nullptr);
+  // The signals are handled as they were before.
+  ~SessionEnd() override;
+  SessionEnd(const SessionEnd&) = delete;
+  SessionEnd& operator=(const SessionEnd&) = delete;
+
+  // Runs the program's event loop until the window has closed, or until a signal ended
+  // the session; the window then closes as the close does. The loop's exit status.
+  int run();
+
+ private:
+  void signalled();
+
+  QPointer<MainWindow> window_;
+  QSocketNotifier* notifier_ = nullptr;
+  int pipe_[2] = {-1, -1};
+  struct sigaction previousTerm_ {};
+  struct sigaction previousHup_ {};
+  bool installed_ = false;
+};
+
+}  // namespace korvanta::ui
