@@ -194,11 +194,11 @@ class MainWindow : public QMainWindow {
   };
   std::vector<SettingsRefusal> settingsRefusals_;
   std::vector<app::IniFile::Yield> settingsYields_;  // kept changes that gave way, not told yet
-  int boxesOpen_ = 0;           // message boxes and questions open now
-  int actionsRunning_ = 0;      // long actions (exports) running now
-  bool pointerHeld_ = false;    // a mouse button is down on a widget of the program
-  bool closed_ = false;         // the close went through: nothing opens any more
-  bool endingSession_ = false;  // a signal ends the session: nothing opens any more
+  int boxesOpen_ = 0;                                // message boxes and questions open now
+  int actionsRunning_ = 0;                           // long actions (exports) running now
+  bool pointerHeld_ = false;                         // a mouse button is down on a widget of the program
+  bool closed_ = false;                              // the close went through: nothing opens any more
+  bool endingSession_ = false;                       // a signal ends the session: nothing opens any more
 
   QTabWidget* pageAll_ = nullptr;
   FrameRow* frameRow_ = nullptr;
