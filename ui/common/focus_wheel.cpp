@@ -73,27 +73,39 @@ class PointerRecord : public QObject {
 // window had when it went away (switching windows moves nothing). When the focus moved
 // while the window was away (a key chose a radio whose file dialog then held the
 // activation, code focused another control), the control that has it on the return is
-// brought into view as Tab brings it.
+// brought into view as Tab brings it. A focus the pointer gave while the window was away
+// (it crossed a box of an inactive window, which takes the focus without a word) is where
+// the user's hand was, not a move: the window comes back with it as with the focus it had.
 class FocusInView : public QObject {
  public:
-  static void install() {
+  static FocusInView& instance() {
     static FocusInView* watcher = [] {
       auto* w = new FocusInView(qApp);
       qApp->installEventFilter(w);
       return w;
     }();
-    Q_UNUSED(watcher);
+    return *watcher;
+  }
+
+  // The pointer gave a control of `window` the focus: when the window is away, its
+  // return gives that focus back as the one it had.
+  void pointerGaveFocus(QWidget* window) {
+    if (window->isActiveWindow()) return;
+    for (Away& a : away_)
+      if (a.window == window) a.focus = window->focusWidget();
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (!watched->isWidgetType()) return false;
+    // Every event of the program passes here: the two it looks at are picked first.
+    const QEvent::Type type = e->type();
+    if ((type != QEvent::FocusIn && type != QEvent::WindowDeactivate) || !watched->isWidgetType())
+      return false;
     auto* widget = static_cast<QWidget*>(watched);
-    if (e->type() == QEvent::WindowDeactivate && widget->isWindow()) {
-      wentAway(widget);
+    if (type == QEvent::WindowDeactivate) {
+      if (widget->isWindow()) wentAway(widget);
       return false;
     }
-    if (e->type() != QEvent::FocusIn) return false;
     switch (static_cast<QFocusEvent*>(e)->reason()) {
       case Qt::MouseFocusReason:
       case Qt::PopupFocusReason:
@@ -138,6 +150,13 @@ class FocusInView : public QObject {
   std::vector<Away> away_;
 };
 
+// Whether `w` (or the control it hands its focus to) is its window's focus, active or
+// not: a window away keeps the focus set for its return, though no control has it yet.
+bool holdsItsWindowsFocus(QWidget* w) {
+  while (w->focusProxy()) w = w->focusProxy();
+  return w->window()->focusWidget() == w;
+}
+
 }  // namespace
 
 void focusOnceShown(QWidget* page, std::function<void()> focus) {
@@ -148,7 +167,7 @@ void focusOnceShown(QWidget* page, std::function<void()> focus) {
 
 FocusWheel::FocusWheel(QObject* parent) : QObject(parent) {
   PointerRecord::instance();
-  FocusInView::install();
+  FocusInView::instance();
 }
 
 void FocusWheel::add(FocusMember m, const std::vector<QWidget*>& alsoOn) {
@@ -200,9 +219,13 @@ bool FocusWheel::memberEvent(const FocusMember& m, QEvent* e) {
       if (m.before) m.before();
       QWidget* target = m.toFrameTrack ? track_.data() : m.target;
       QWidget* fallback = m.toFrameTrack || m.fallbackToRawLine ? rawLine_.data() : m.fallback;
-      if (target && target->isVisible() && target->isEnabled()) target->setFocus(Qt::MouseFocusReason);
-      if ((!target || !target->hasFocus()) && fallback && fallback->isVisible())
-        fallback->setFocus(Qt::MouseFocusReason);
+      bool taken = false;
+      if (target && target->isVisible() && target->isEnabled()) {
+        target->setFocus(Qt::MouseFocusReason);
+        taken = holdsItsWindowsFocus(target);
+      }
+      if (!taken && fallback && fallback->isVisible()) fallback->setFocus(Qt::MouseFocusReason);
+      FocusInView::instance().pointerGaveFocus(m.box->window());
       return false;
     }
     case QEvent::Wheel: {

@@ -12,7 +12,9 @@
 // Whatever takes the keyboard focus inside a scroll box (by Tab, by the arrow keys, by
 // code) is brought into view, in every window of the program once a family exists; so is
 // a control focused while its window was away (behind a dialog), when the window is
-// active again. The focus the window had when it went away comes back where it was.
+// active again. The focus the window had when it went away comes back where it was, and
+// so does a focus the pointer gave while the window was away (the pointer crossing a box
+// of an inactive window gives it the focus, which scrolls nothing).
 //
 // Each page makes its family in its constructor and joins its own controls; members
 // that hand the focus to the frame row (its track bar, else its raw line) get those

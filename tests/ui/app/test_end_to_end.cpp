@@ -259,6 +259,7 @@ class EndToEndTest : public QObject {
   void everyTabStopOfTheLoadPageSelectionWindowAndLowerTablesShowsItsFocus();
   void theTimeSourceStaysATabStopThroughLoadsAndKindSwitches();
   void aRadioChosenByTheArrowKeysStaysInView();
+  void thePointerOverAUnitBoxOfAnInactiveWindowScrollsNothingOnItsReturn();
   void anEmptiedMultiChartIsDrawnEmptyAtOnce();
 };
 
@@ -2288,6 +2289,48 @@ void EndToEndTest::aRadioChosenByTheArrowKeysStaysInView() {
     }
     QVERIFY2(scrolledTo() != startedAt, "the radios reached must run past the first view of a box");
   }
+}
+
+// While another window is active, the pointer crosses the unit box of "ВАЗ, ЭБУ", which
+// takes the focus without a word. The window comes back with that box focused and the
+// profile box where the user left it. (The profile box is given contents taller than
+// it, so that it has a range to move in.)
+void EndToEndTest::thePointerOverAUnitBoxOfAnInactiveWindowScrollsNothingOnItsReturn() {
+  Program p;
+  MainWindow& w = p.start();
+  w.resize(600, 570);
+  w.pageAll()->setCurrentIndex(0);
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  auto* profileBox = child<QScrollArea>(&w, "ScrollProfil");
+  auto* unitBox = child<QScrollArea>(&w, "ScrollVazEbu");
+  profileBox->widget()->setMinimumHeight(2 * profileBox->viewport()->height());
+  QApplication::processEvents();
+  QScrollBar* bar = profileBox->verticalScrollBar();
+  QVERIFY2(bar->maximum() > 0, "the profile box must have a range");
+  auto* rawLine = child<QLineEdit>(&w, "EStrLog");
+  rawLine->setFocus(Qt::OtherFocusReason);
+  QVERIFY(rawLine->hasFocus());
+
+  QWidget other;
+  other.resize(100, 100);
+  other.show();
+  other.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&other));
+  QVERIFY(!w.isActiveWindow());
+  const int left = bar->value();
+  QWidget* surface = unitBox->viewport();
+  const QPointF at(20, 20);
+  QMouseEvent move(QEvent::MouseMove, at, surface->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(surface, &move);
+  QCOMPARE(w.focusWidget(), unitBox);
+
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  QApplication::processEvents();
+  QVERIFY(unitBox->hasFocus());
+  QCOMPARE(bar->value(), left);
 }
 
 // Whichever road empties the multi-chart while its page shows, the chart is drawn

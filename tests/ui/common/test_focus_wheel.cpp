@@ -228,6 +228,63 @@ class FocusWheelTest : public QObject {
       }
     }
   }
+
+  // The pointer crossing a member of an inactive window gives the member's target the
+  // focus, which the window keeps for its return (its fallback is for a target that
+  // cannot take it), and that return scrolls no box around the target: the pointer gave
+  // the focus, as it gives it in an active window.
+  void thePointerGivesAnInactiveWindowTheFocusItComesBackWith() {
+    for (const bool withFallback : {false, true}) {
+      const QString name = withFallback ? "a member with a fallback" : "a member without one";
+      QWidget window;
+      window.resize(300, 240);
+      auto* layout = new QVBoxLayout(&window);
+      auto* outer = new QScrollArea(&window);
+      outer->setWidgetResizable(true);
+      outer->setFixedHeight(150);
+      auto* content = new QWidget(outer);
+      auto* column = new QVBoxLayout(content);
+      column->addWidget(new QLabel(QStringLiteral("above"), content));
+      auto* inner = new QScrollArea(content);
+      inner->setFocusPolicy(Qt::ClickFocus);
+      inner->setMinimumHeight(400);
+      column->addWidget(inner);
+      outer->setWidget(content);
+      auto* line = new QLineEdit(&window);
+      layout->addWidget(outer);
+      layout->addWidget(line);
+      FocusWheel family(&window);
+      FocusMember m;
+      m.box = inner;
+      m.scroller = inner;
+      m.target = inner;
+      if (withFallback) m.fallback = line;
+      family.add(std::move(m));
+      window.show();
+      window.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&window));
+      line->setFocus(Qt::OtherFocusReason);
+      QScrollBar* bar = outer->verticalScrollBar();
+      QVERIFY(bar->maximum() > 0);
+      bar->setValue(0);
+
+      QWidget other;
+      other.resize(100, 100);
+      other.show();
+      other.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&other));
+      const QPointF at(10, 10);
+      QMouseEvent move(QEvent::MouseMove, at, inner->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(inner->viewport(), &move);
+      window.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&window));
+      QApplication::processEvents();
+
+      QVERIFY2(inner->hasFocus(), qPrintable(name));
+      QVERIFY2(bar->value() == 0, qPrintable(QString("%1: scrolled to %2").arg(name).arg(bar->value())));
+    }
+  }
 };
 
 QTEST_MAIN(FocusWheelTest)
