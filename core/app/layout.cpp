@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/text/cp1251.h"
+#include "core/text/saturating.h"
 
 namespace korvanta::layout {
 
@@ -20,15 +21,19 @@ constexpr std::string_view kLowerPrefix = "\xED\xE8\xE6\xED\xE8\xE9 \xF0\xFF\xE4
 
 std::string_view trimmed(std::string_view s) { return text::trim1251(s); }
 
+// Edges in 64 bits: a remembered place and size may each be any 32-bit number, and
+// their sum lie beyond.
+long long farEdge(int start, int extent) { return static_cast<long long>(start) + extent; }
+
 long long overlapArea(const Rect& a, const Rect& b) {
-  const long long w = std::min<long long>(a.left + a.width, b.left + b.width) - std::max(a.left, b.left);
-  const long long h = std::min<long long>(a.top + a.height, b.top + b.height) - std::max(a.top, b.top);
+  const long long w = std::min(farEdge(a.left, a.width), farEdge(b.left, b.width)) - std::max(a.left, b.left);
+  const long long h = std::min(farEdge(a.top, a.height), farEdge(b.top, b.height)) - std::max(a.top, b.top);
   return (w > 0 && h > 0) ? w * h : 0;
 }
 
 double distanceToRect(double x, double y, const Rect& r) {
-  const double dx = std::max({double(r.left) - x, 0.0, x - double(r.left + r.width)});
-  const double dy = std::max({double(r.top) - y, 0.0, y - double(r.top + r.height)});
+  const double dx = std::max({double(r.left) - x, 0.0, x - double(farEdge(r.left, r.width))});
+  const double dy = std::max({double(r.top) - y, 0.0, y - double(farEdge(r.top, r.height))});
   return std::hypot(dx, dy);
 }
 
@@ -37,7 +42,7 @@ double distanceToRect(double x, double y, const Rect& r) {
 int roundEven(double v) {
   // nearbyint rounds by the current mode, which the program never changes
   // from round-to-nearest-even.
-  return static_cast<int>(std::nearbyint(v));
+  return text::saturatingCast<int>(std::nearbyint(v));
 }
 
 int logPanelWidth(int outerWidth) { return (outerWidth - kChromeWidth) / 2; }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "core/app/dialog_size.h"
 #include "core/text/numbers.h"
@@ -122,8 +123,11 @@ std::optional<int> SettingsStore::readInt(SettingId id, const SettingContext& ct
   const SettingKey& k = *key;
   const auto text = file_->value(kSettingsSection, k.name);
   if (!text) return std::nullopt;
+  // A number beyond 32 bits ("-$80000000" is 2^31) is no integer of the file, as a
+  // decimal text past the range is not.
   const auto parsed = text::parseInt(*text);
-  int v = parsed ? static_cast<int>(*parsed) : resolveSetting(k.readDefaultFrom, k.readDefault, ctx);
+  const bool integer = parsed && std::in_range<int>(*parsed);
+  int v = integer ? static_cast<int>(*parsed) : resolveSetting(k.readDefaultFrom, k.readDefault, ctx);
   if (k.type == SettingType::Bool) return v != 0 ? 1 : 0;
   switch (k.range) {
     case RangeRule::Clamp:

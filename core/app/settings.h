@@ -90,6 +90,11 @@ struct SettingKey {
   int max;
 };
 
+// The frame window widths the chart width bars give: at least one frame, at most the
+// whole range of a bar under the largest width limit (0 .. 1200) and 5 % of it.
+inline constexpr int kFrameWindowWidthMin = 1;
+inline constexpr int kFrameWindowWidthMax = 1260;
+
 namespace setting_table {
 using S = SettingSource;
 // key, type, missing, read default, range
@@ -110,8 +115,8 @@ inline constexpr std::array<SettingKey, 29> kSettingKeys{{
      RangeRule::Clamp, 600, 1200},
     {SettingId::RememberChartWidth, "Param10", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None,
      0, 0},
-    {SettingId::FrameWindowWidth, "Param11", SettingType::Int, 200, S::Fixed, 200, S::Fixed, RangeRule::None,
-     0, 0},
+    {SettingId::FrameWindowWidth, "Param11", SettingType::Int, 200, S::Fixed, 200, S::Fixed, RangeRule::Clamp,
+     kFrameWindowWidthMin, kFrameWindowWidthMax},
     {SettingId::OfferChoiceWhenEmpty, "Param12", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None,
      0, 0},
     {SettingId::RememberWindowPlace, "Param13", SettingType::Bool, 0, S::Fixed, 0, S::Fixed, RangeRule::None,

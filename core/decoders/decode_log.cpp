@@ -17,6 +17,7 @@
 #include "core/profiles/profile_application.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
+#include "core/text/saturating.h"
 
 namespace korvanta::decoders {
 namespace {
@@ -227,7 +228,7 @@ std::optional<double> ReadNumber(std::string_view s, char sep) {
   }
   const auto v = text::parseReal(s, sep);
   if (!v) return std::nullopt;
-  return static_cast<double>(*v);
+  return text::saturatingCast<double>(*v);
 }
 
 std::string_view Window(std::string_view line, std::int32_t pos1, std::size_t length) {

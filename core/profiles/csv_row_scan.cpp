@@ -12,6 +12,7 @@
 #include "core/profiles/text_util.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
+#include "core/text/saturating.h"
 #include "core/text/vector_routines.h"
 
 namespace korvanta::profiles::csv {
@@ -267,7 +268,7 @@ CsvValue ReadValue(std::string_view field, char decimalSeparator, std::string& r
     if (scan.plain) {
       v.number = scan.doubleNumber();
     } else if (const auto x = text::parseReal(field, decimalSeparator)) {
-      v.number = static_cast<double>(*x);
+      v.number = text::saturatingCast<double>(*x);
     }
     return v;
   }
@@ -281,7 +282,7 @@ CsvValue ReadValue(std::string_view field, char decimalSeparator, std::string& r
   if (scan.plain && decimalSeparator != ' ') {
     v.number = scan.doubleNumber();
   } else if (const auto x = text::parseReal(rewrittenText, decimalSeparator)) {
-    v.number = static_cast<double>(*x);
+    v.number = text::saturatingCast<double>(*x);
   }
   return v;
 }

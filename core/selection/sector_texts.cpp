@@ -7,6 +7,7 @@
 
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
+#include "core/text/saturating.h"
 #include "core/text/time_text.h"
 
 namespace korvanta::selection {
@@ -37,6 +38,12 @@ std::string flagText(const intake::LoadedLog& log, int group, int state, int col
 std::optional<std::int64_t> wholeOf(double v) {
   if (!std::isfinite(v) || std::fabs(v) >= 9.2e18) return std::nullopt;
   return text::roundHalfEven(v);
+}
+
+// A value a gauge can place: a finite one, in a finite range of some width.
+bool placeable(const GaugeRange& range, std::optional<double> value) {
+  return value && std::isfinite(*value) && std::isfinite(range.minimum) && std::isfinite(range.maximum) &&
+         range.maximum > range.minimum;
 }
 
 }  // namespace
@@ -128,7 +135,7 @@ PanelValue panelValue(const intake::LoadedLog& log, const SectorParameter& p, in
       out.text = errorText();
       return out;
     }
-    out.gaugeValue = static_cast<double>(*real);
+    out.gaugeValue = text::saturatingCast<double>(*real);
   }
   out.text = std::string(v);
   if (p.twoState) out.text = flagText(log, p.group, v == "1" ? 1 : 0, p.column);
@@ -161,15 +168,24 @@ GaugeRange gaugeRange(const intake::LoadedLog& log, const SectorParameter& p, Ga
 }
 
 double gaugeFraction(const GaugeRange& range, std::optional<double> value) {
-  if (!value || !std::isfinite(*value)) return 0;
-  const double span = range.maximum - range.minimum;
-  if (!(span > 0)) return 0;
+  if (!placeable(range, value)) return 0;
   const double v = std::clamp(*value, range.minimum, range.maximum);
-  return (v - range.minimum) / span;
+  const double span = range.maximum - range.minimum;
+  // Extremes of opposite signs may lie further apart than the largest double: their
+  // halves never do.
+  const double f = std::isfinite(span)
+                       ? (v - range.minimum) / span
+                       : (v / 2 - range.minimum / 2) / (range.maximum / 2 - range.minimum / 2);
+  return std::clamp(f, 0.0, 1.0);
+}
+
+int gaugeFillWidth(double fraction, int barWidth) {
+  if (barWidth <= 0 || !(fraction > 0)) return 0;
+  return text::saturatingCast<int>(std::min(fraction, 1.0) * barWidth);
 }
 
 double gaugePosition(const GaugeRange& range, std::optional<double> value) {
-  if (!value || !std::isfinite(*value) || !(range.maximum > range.minimum)) return range.minimum;
+  if (!placeable(range, value)) return range.minimum;
   return std::clamp(*value, range.minimum, range.maximum);
 }
 

@@ -57,9 +57,14 @@ struct GaugeRange {
 // the wrong order (or none) keep `previous`.
 GaugeRange gaugeRange(const intake::LoadedLog& log, const SectorParameter& p, GaugeRange previous = {});
 
-// Share of the bar filled, 0..1: the value held inside the range; an empty range
-// or no value fills nothing.
+// Share of the bar filled, 0..1: the value held inside the range; an empty range,
+// no value, NaN or an infinity fills nothing. Extremes as far apart as the largest
+// doubles of both signs divide the bar as any others.
 double gaugeFraction(const GaugeRange& range, std::optional<double> value);
+
+// The filled pixels of a bar `barWidth` wide at `fraction` (0..1; anything else is held
+// inside, NaN fills nothing).
+int gaugeFillWidth(double fraction, int barWidth);
 
 // Where the gauge stands in the parameter's own units, as the bar shows it: the
 // value held inside the range; the minimum for no value or an empty range.

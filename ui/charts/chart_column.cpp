@@ -15,6 +15,7 @@
 #include "core/tables/numeric_columns.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
+#include "core/text/saturating.h"
 #include "core/text/time_text.h"
 #include "ui/charts/chart_look.h"
 #include "ui/charts/painted_text.h"
@@ -261,7 +262,7 @@ void ChartColumn::layPanels(bool haveLog) {
     if (par.hex) mn = 0;
     // Drawn in the numbers' own precision, so that a gap at the minimum of a constant
     // parameter does not open a range of rounding error.
-    minimums_[n] = static_cast<float>(mn);
+    minimums_[n] = text::saturatingCast<float>(mn);
     ChartView* c = p->chart();
     for (ChartAxis* a : {&c->leftAxis(), &c->rightAxis()}) {
       if (par.twoState) {

@@ -18,6 +18,7 @@
 #include "core/tables/chart_readout.h"
 #include "core/tables/numeric_columns.h"
 #include "core/text/cp1251.h"
+#include "core/text/saturating.h"
 #include "core/text/time_text.h"
 #include "ui/charts/chart_chooser.h"
 #include "ui/charts/chart_group_link.h"
@@ -377,7 +378,7 @@ void MultiChartPage::fillSeries(int position) {
     // The minimum in the numbers' own precision: the parameter's lowest number lands on
     // -500 exactly, also when it is the only one (a constant parameter, a log of one
     // frame), where the scale is huge and a rounding error would throw it off the chart.
-    src.offset = -double(static_cast<float>(it.minimum)) * it.scale - 500;
+    src.offset = -double(text::saturatingCast<float>(it.minimum)) * it.scale - 500;
     src.missingY = -500;
     src.notNumberY = -1000;
   }

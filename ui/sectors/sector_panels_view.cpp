@@ -185,7 +185,7 @@ void SectorPanelsView::refreshFrame(Announce announce) {
     const selection::PanelValue v = selection::panelValue(log, sel.parameters[k], frame, sep);
     const double fraction = selection::gaugeFraction(slot.range, v.gaugeValue);
     const double gauge = selection::gaugePosition(slot.range, v.gaugeValue);
-    const int pixels = static_cast<int>(fraction * bar);
+    const int pixels = selection::gaugeFillWidth(fraction, bar);
     const bool textChanged = v.text != slot.valueBytes;
     slot.fraction = fraction;
     if (gauge != slot.gauge) {
@@ -342,7 +342,7 @@ void SectorPanelsView::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   // Bar lengths follow the width.
   const int bar = barWidth();
-  for (Slot& s : slots_) s.barPixels = static_cast<int>(s.fraction * bar);
+  for (Slot& s : slots_) s.barPixels = selection::gaugeFillWidth(s.fraction, bar);
 }
 
 void SectorPanelsView::mousePressEvent(QMouseEvent* e) {

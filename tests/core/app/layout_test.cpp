@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace korvanta::layout {
 namespace {
 
@@ -181,6 +183,33 @@ TEST(Layout, KeepInWorkArea) {
   for (const Case& c : cases)
     EXPECT_EQ(keepInWorkArea(c.window, two), c.expected) << c.window.left << "," << c.window.top;
   EXPECT_EQ(keepInWorkArea({5, 5, 10, 10}, {}), (Rect{5, 5, 10, 10}));
+}
+
+// A hand-edited place and size of any 32-bit numbers: the window opens wholly on the
+// work area, without the sums of its edges passing 32 bits on the way.
+TEST(Layout, RememberedPlacesOfAnySizeOpenOnTheWorkArea) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  const std::vector<Rect> area{{0, 0, 1920, 1040}};
+  struct Case {
+    const char* what;
+    StoredGeometry stored;
+    Rect expected;
+  } cases[] = {
+      {"everything at the top of the range", {kMax, kMax, kMax, kMax}, {0, 0, 1920, 1040}},
+      {"at the far edge less 40, of the largest size", {1880, 1040, kMax, kMax}, {0, 0, 1920, 1040}},
+      {"place at the bottom of the range", {kMin, kMin, 600, 900}, {0, 0, 900, 600}},
+      {"everything at the bottom of the range", {kMin, kMin, kMin, kMin}, {0, 0, 1, 1}},
+      {"largest size from the far left", {kMin, kMin, kMax, kMax}, {0, 0, 1920, 1040}},
+      {"minus one", {-1, -1, -1, -1}, {0, 0, 1, 1}},
+      {"zero", {0, 0, 0, 0}, {0, 0, 1, 1}},
+      {"an everyday place", {100, 50, 600, 900}, {100, 50, 900, 600}},
+  };
+  for (const Case& c : cases) {
+    const Rect r = keepInWorkArea(restoredWindowRect(c.stored, 1920, 1080), area);
+    EXPECT_EQ(r, c.expected) << c.what;
+  }
+  // The place alone keeps what the file says until the fit: no limit below.
+  EXPECT_EQ(restoredWindowRect({kMin, kMin, 600, 900}, 1920, 1080), (Rect{kMin, kMin, 900, 600}));
 }
 
 TEST(Layout, SelectionWindowAndReadouts) {

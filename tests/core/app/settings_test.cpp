@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "core/app/settings.h"
@@ -136,6 +137,66 @@ TEST_F(SettingsTest, RangeEdges) {
   for (const auto& c : cases) {
     put("[Params]\n" + std::string(settingKey(c.id).name) + "=" + c.text + "\n");
     EXPECT_EQ(store.readInt(c.id), c.expected) << settingKey(c.id).name << "=" << c.text;
+  }
+}
+
+// Hand-edited integers at and past the ends of 32 bits give a value in force that the
+// window can reckon with: a number past 32 bits is no integer (the read default), the
+// frame window width is held to what the width bars give, and the window's place and
+// size keep any 32-bit number for the work-area fit to bring in.
+TEST_F(SettingsTest, IntegersAtAndPastTheEndsOf32BitsGiveTheValueInForce) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  SettingContext ctx;
+  ctx.widthBarUpper = 700;
+  ctx.screenWidth = 1920;
+  ctx.screenHeight = 1080;
+  struct Case {
+    const char* text;
+    SettingId id;
+    int expected;
+  };
+  const Case cases[] = {
+      {"2147483648", SettingId::FrameWindowWidth, 200},
+      {"-2147483649", SettingId::FrameWindowWidth, 200},
+      {"-$80000000", SettingId::FrameWindowWidth, 200},
+      {"2147483647", SettingId::FrameWindowWidth, kFrameWindowWidthMax},
+      {"-2147483648", SettingId::FrameWindowWidth, 1},
+      {"1261", SettingId::FrameWindowWidth, 1260},
+      {"1260", SettingId::FrameWindowWidth, 1260},
+      {"-1", SettingId::FrameWindowWidth, 1},
+      {"0", SettingId::FrameWindowWidth, 1},
+      {"1", SettingId::FrameWindowWidth, 1},
+      {"300", SettingId::FrameWindowWidth, 300},
+      {"2147483648", SettingId::WindowLeft, 0},
+      {"-2147483648", SettingId::WindowLeft, kMin},
+      {"2147483647", SettingId::WindowLeft, kMax},
+      {"-1", SettingId::WindowLeft, -1},
+      {"-2147483648", SettingId::WindowTop, kMin},
+      {"-2147483649", SettingId::WindowTop, 0},
+      {"2147483648", SettingId::WindowHeight, 1040},
+      {"2147483647", SettingId::WindowHeight, kMax},
+      {"0", SettingId::WindowHeight, 0},
+      {"2147483648", SettingId::WindowWidth, 1920},
+      {"-2147483648", SettingId::WindowWidth, kMin},
+      {"-$80000000", SettingId::WindowWidth, 1920},
+      {"900", SettingId::WindowWidth, 900},
+      {"2147483647", SettingId::ChartHeightMin, 280},
+      {"-2147483648", SettingId::ChartHeightMin, 80},
+      {"2147483648", SettingId::ChartHeightMin, 100},
+      {"2147483647", SettingId::ChartWidthLimit, 1200},
+      {"2147483648", SettingId::ChartWidthLimit, 700},
+      {"-2147483648", SettingId::TabAfterLoad, -1},
+      {"2147483647", SettingId::RedrawInterval, 99},
+      {"-2147483648", SettingId::StaleFrameCount, 1},
+      {"-2147483648", SettingId::RememberWindowPlace, 1},
+      {"2147483648", SettingId::RememberWindowPlace, 0},
+  };
+  auto file = openSettingsFile(path_);
+  ASSERT_TRUE(file);
+  SettingsStore store(file.get());
+  for (const auto& c : cases) {
+    put("[Params]\n" + std::string(settingKey(c.id).name) + "=" + c.text + "\n");
+    EXPECT_EQ(store.readInt(c.id, ctx), c.expected) << settingKey(c.id).name << "=" << c.text;
   }
 }
 

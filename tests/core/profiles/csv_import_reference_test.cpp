@@ -17,6 +17,7 @@
 #include "core/profiles/csv_import.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
+#include "core/text/saturating.h"
 
 namespace korvanta::profiles {
 namespace {
@@ -141,7 +142,7 @@ RefImport ReferenceImport(std::string_view file, char decimal, int firstRow, int
       } else if (IsNumericText(value)) {
         row[c] = ToDecimalSeparator(value, decimal);
         if (const auto x = text::parseReal(row[c], decimal)) {
-          const double d = static_cast<double>(*x);
+          const double d = text::saturatingCast<double>(*x);
           if (d < col.least) col.least = d;
           if (d > col.greatest) col.greatest = d;
         }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -162,6 +163,22 @@ TEST(CsvSteps, ExtremesOfPlainNumbersAsParseRealReadsThem) {
     ASSERT_EQ(ImportCsvText(csv, options, log).outcome, CsvImportOutcome::Imported);
     EXPECT_EQ(log.ParamMinTable[0][2], *std::min_element(numbers.begin(), numbers.end())) << csv;
     EXPECT_EQ(log.ParamMaxTable[0][2], *std::max_element(numbers.begin(), numbers.end())) << csv;
+  }
+}
+
+// A number past the doubles (400 digits) is the largest double of its sign, in the
+// column's extremes as everywhere a number is drawn or placed: never an infinity the
+// text does not say.
+TEST(CsvSteps, NumbersPastTheDoublesStandAtTheLargestOnes) {
+  const std::string big = "1" + std::string(400, '0');
+  for (const char* tail : {"", ",5"}) {
+    const std::string csv = "v\n" + big + tail + "\n-" + big + tail + "\n5\n";
+    intake::LoadedLog log;
+    CsvImportOptions options;
+    options.decimalSeparator = ',';
+    ASSERT_EQ(ImportCsvText(csv, options, log).outcome, CsvImportOutcome::Imported);
+    EXPECT_EQ(log.ParamMinTable[0][2], -std::numeric_limits<double>::max()) << tail;
+    EXPECT_EQ(log.ParamMaxTable[0][2], std::numeric_limits<double>::max()) << tail;
   }
 }
 

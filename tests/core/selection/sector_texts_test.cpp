@@ -107,6 +107,75 @@ TEST(GaugeTest, RangesAndPlacesStayRightForLargeCountersAndBadExtremes) {
   EXPECT_EQ(gaugeRange(log, param(0, 4)), GaugeRange{});
 }
 
+// What a CSV column may hold, the largest doubles of both signs and values past the
+// floats included, fills a bar 200 pixels wide within the bar: never NaN, never an
+// integer out of range. A NaN or an infinite value leaves the bar empty with the gauge
+// at its minimum; everyday values fill it as ever.
+TEST(GaugeTest, FillStaysOnTheBarForValuesOfAnySize) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double big = 1.7e308, i32min = -2147483648.0, i32max = 2147483647.0;
+  struct Case {
+    const char* what;
+    GaugeRange range;
+    std::optional<double> value;
+    double fraction;
+    int pixels;
+    double position;
+  } cases[] = {
+      {"largest doubles: the top fills the bar", {-big, big}, big, 1, 200, big},
+      {"largest doubles: the bottom leaves it empty", {-big, big}, -big, 0, 0, -big},
+      {"largest doubles: zero stands in the middle", {-big, big}, 0.0, 0.5, 100, 0},
+      {"largest doubles: -1e39 too", {-big, big}, -1e39, 0.5, 100, -1e39},
+      {"largest doubles: +inf is no place", {-big, big}, inf, 0, 0, -big},
+      {"largest doubles: -inf is no place", {-big, big}, -inf, 0, 0, -big},
+      {"largest doubles: NaN is no place", {-big, big}, nan, 0, 0, -big},
+      {"largest doubles: no value", {-big, big}, std::nullopt, 0, 0, -big},
+      {"below the floats: the minimum", {-1e39, 5}, -1e39, 0, 0, -1e39},
+      {"below the floats: the maximum", {-1e39, 5}, 5.0, 1, 200, 5},
+      {"below the floats: zero is as good as the top", {-1e39, 5}, 0.0, 1, 200, 0},
+      {"32-bit range: its top", {i32min, i32max}, i32max, 1, 200, i32max},
+      {"32-bit range: its bottom", {i32min, i32max}, i32min, 0, 0, i32min},
+      {"32-bit range: zero just past the middle", {i32min, i32max}, 0.0, 2147483648.0 / 4294967295.0, 100, 0},
+      {"32-bit range: one past its top is held at it", {i32min, i32max}, 2147483648.0, 1, 200, i32max},
+      {"gauge units past 32 bits", {2e6, 3e6}, 2.5e6, 0.5, 100, 2.5e6},
+      {"everyday: a quarter", {0, 100}, 25.0, 0.25, 50, 25},
+      {"everyday: below the range", {0, 100}, -10.0, 0, 0, 0},
+      {"everyday: above the range", {0, 100}, 150.0, 1, 200, 100},
+      {"everyday: a negative minimum", {-40, 120}, 0.0, 0.25, 50, 0},
+      {"a range of one value", {7, 7}, 7.0, 0, 0, 7},
+      {"infinite extremes", {-inf, inf}, 1.0, 0, 0, -inf},
+  };
+  for (const Case& c : cases) {
+    const double f = gaugeFraction(c.range, c.value);
+    EXPECT_DOUBLE_EQ(f, c.fraction) << c.what;
+    EXPECT_EQ(gaugeFillWidth(f, 200), c.pixels) << c.what;
+    EXPECT_DOUBLE_EQ(gaugePosition(c.range, c.value), c.position) << c.what;
+  }
+  // The fill of any share on any bar: held inside the bar, nothing for NaN or no bar.
+  const struct {
+    double fraction;
+    int bar;
+    int pixels;
+  } fills[] = {{nan, 200, 0},   {-inf, 200, 0}, {inf, 200, 200},
+               {2.0, 200, 200}, {-0.5, 200, 0}, {0.999, 200, 199},
+               {1.0, 0, 0},     {0.5, -5, 0},   {1.0, 2147483647, 2147483647}};
+  for (const auto& c : fills)
+    EXPECT_EQ(gaugeFillWidth(c.fraction, c.bar), c.pixels) << c.fraction << " of " << c.bar;
+}
+
+// A value text past the doubles (a CSV cell of 400 digits) places the gauge at the
+// largest double, not at an infinity that would leave it empty.
+TEST(GaugeTest, AValuePastTheDoublesStandsAtTheLargestOne) {
+  intake::LoadedLog log;
+  log.GroupColCount = {3, 0, 0, 0};
+  log.FrameValueTable[0].setShape(2, 3);
+  log.FrameValueTable[0].setCell(0, 2, "1" + std::string(400, '0'));
+  log.FrameValueTable[0].setCell(1, 2, "-1" + std::string(400, '0'));
+  EXPECT_EQ(panelValue(log, param(0, 2), 0, ',').gaugeValue, std::numeric_limits<double>::max());
+  EXPECT_EQ(panelValue(log, param(0, 2), 1, ',').gaugeValue, -std::numeric_limits<double>::max());
+}
+
 TEST_F(SmallLog, GroupAgeTurnsStaleOnlyPastTheCount) {
   const GroupAge fresh = groupAge(log, 0, 0, 2, ',');
   EXPECT_TRUE(fresh.fresh);
