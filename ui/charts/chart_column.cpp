@@ -10,6 +10,7 @@
 #include "core/app/layout.h"
 #include "core/intake/log_tables.h"
 #include "core/selection/sector_texts.h"
+#include "core/tables/chart_numbers.h"
 #include "core/tables/chart_readout.h"
 #include "core/tables/general_table.h"
 #include "core/tables/numeric_columns.h"
@@ -259,9 +260,7 @@ void ChartColumn::layPanels(bool haveLog) {
     }
     // A hexadecimal parameter draws in thousands and always from 0.
     if (par.hex) mn = 0;
-    // Drawn in the numbers' own precision, so that a gap at the minimum of a constant
-    // parameter does not open a range of rounding error.
-    minimums_[n] = static_cast<float>(mn);
+    minimums_[n] = mn;
     ChartView* c = p->chart();
     for (ChartAxis* a : {&c->leftAxis(), &c->rightAxis()}) {
       if (par.twoState) {
@@ -293,9 +292,13 @@ void ChartColumn::fillSources() {
     const selection::SectorParameter& par = sel.parameters[n];
     SeriesSource src;
     src.values = session_.numericColumns().column(par.group, par.column);
-    src.extent = session_.numericColumns().extent(par.group, par.column);
+    const tables::ColumnExtent& extent = session_.numericColumns().extent(par.group, par.column);
+    src.extent = extent;
     src.scale = par.hex ? 0.001 : 1.0;
-    src.missingY = src.notNumberY = minimums_[n];
+    // The minimum in the numbers' own precision, so that a gap at the minimum of a
+    // constant parameter does not open a range of rounding error.
+    src.missingY = src.notNumberY = par.hex ? static_cast<long double>(minimums_[n])
+                                            : tables::ColumnOwnNumber(minimums_[n], extent.lowest);
     panels_[n]->series(ColumnSeries::Values).setSource(src);
   }
   fitLabelStrips();

@@ -15,6 +15,7 @@
 #include "core/app/layout.h"
 #include "core/intake/log_tables.h"
 #include "core/profiles/profile_codes.h"
+#include "core/tables/chart_numbers.h"
 #include "core/tables/chart_readout.h"
 #include "core/tables/numeric_columns.h"
 #include "core/text/cp1251.h"
@@ -284,11 +285,10 @@ void MultiChartPage::rebuild(Marks marks, Tables tables) {
       const double mn = it.shown && it.column < int(mins.size()) ? mins[it.column] : 0.0;
       const double mx = it.shown && it.column < int(maxs.size()) ? maxs[it.column] : 0.0;
       it.minimum = mn;
+      it.maximum = mx;
       // Two-state items take 10, 20, 30 ... by their rank among the tab's two-state
-      // items; a measured one spans 1500 units over its logged range.
-      it.scale = it.twoState ? 10.0 * ++twoStateRank
-                             : double(1500.0L / ((static_cast<long double>(mx) + 1e-7L) -
-                                                 (static_cast<long double>(mn) - 1e-7L)));
+      // items; a measured one spans 1500 units over its logged range (fillSeries).
+      if (it.twoState) it.scale = 10.0 * ++twoStateRank;
       items_.push_back(std::move(it));
     }
     for (const auto& p : sel.parameters)
@@ -372,12 +372,20 @@ void MultiChartPage::fillSeries(int position) {
     src.stepY = it.scale - 900;
   } else {
     src.values = numbers.column(it.group, it.column);
-    src.extent = numbers.extent(it.group, it.column);
-    src.scale = it.scale;
-    // The minimum in the numbers' own precision: the parameter's lowest number lands on
-    // -500 exactly, also when it is the only one (a constant parameter, a log of one
-    // frame), where the scale is huge and a rounding error would throw it off the chart.
-    src.offset = -double(static_cast<float>(it.minimum)) * it.scale - 500;
+    const tables::ColumnExtent& extent = numbers.extent(it.group, it.column);
+    src.extent = extent;
+    // The logged range spans 1500 units: the column's own lowest and highest numbers,
+    // whole. So the lowest number lands on -500 exactly, also when it is the only one (a
+    // constant parameter, a log of one frame), where the scale is huge and a rounding
+    // error would throw it off the chart; numbers the doubles cannot tell apart (2^53 + 1
+    // beside 2^53) keep their distances; and a column whose numbers all lie above
+    // 10,000,000 spans its own range, not one from the 0 its table's minimum falls back
+    // to (where it would lie flat at the top).
+    const long double lo = extent.numbers ? extent.lowest : it.minimum;
+    const long double hi = extent.numbers ? extent.highest : it.maximum;
+    src.origin = lo;
+    src.scale = tables::NearestDouble(1500.0L / ((hi + 1e-7L) - (lo - 1e-7L)));
+    src.offset = -500;
     src.missingY = -500;
     src.notNumberY = -1000;
   }

@@ -15,7 +15,8 @@ enum class AxisSide { Left, Right, Bottom, Top };
 class ChartAxis {
  public:
   // Effective limits: the manual ones, or the range of the axis's series
-  // while automatic. An automatic range of one value is widened by 1 each way.
+  // while automatic: the doubles round it, outside it, and a range of one value
+  // widened by 1 each way (tables::AxisLimitsAround).
   double minimum() const;
   double maximum() const;
   // A minimum above the maximum (or a maximum below the

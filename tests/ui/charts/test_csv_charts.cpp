@@ -2,12 +2,13 @@
 // an empty cell the charts draw no value of another row; the multi-chart puts the empty
 // cell at its bottom, a sector chart at its minimum, as any cell that is no number.
 // Numbers too large for the doubles to tell a value from its neighbours: the charts are
-// laid out and follow the frames.
+// laid out and follow the frames, and neighbouring values are drawn on rows of their own.
 #include <QAbstractItemView>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -20,6 +21,7 @@
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/multi_chart_page.h"
+#include "ui/common/colours.h"
 #include "ui/views/chart_view.h"
 
 using namespace korvanta;
@@ -202,6 +204,91 @@ class CsvChartsTest : public QObject {
           QVERIFY2(ok && v >= lo - slack && v <= hi + slack,
                    qPrintable(QString("chart %1 (%2 .. %3): %4").arg(k).arg(lo).arg(hi).arg(a.text)));
         }
+      }
+    }
+  }
+
+  // Columns whose neighbouring values a float cannot tell apart (a counter near 2^53,
+  // Unix times) or hold at all (1e-300, ±1e300, the largest doubles), charted over a
+  // window of seven frames on the upper row and on the multi-chart: at each frame the line
+  // stands on a row of its own, above the row before where the value rises and below it
+  // where it falls. The multi-chart spans each column's own range (the table's minimum of
+  // a column above 10,000,000 is 0), whose 1e-7 margin merges 0 with 1e-300.
+  void neighbouringValuesLieOnRowsOfTheirOwn_data() {
+    QTest::addColumn<QByteArrayList>("cells");
+    QTest::addColumn<QList<int>>("ranks");  // the order of the cells' values
+    QTest::addColumn<bool>("multiChartApart");
+    const QList<int> rising{0, 1, 2, 3, 4, 5, 6}, turns{0, 1, 0, 1, 0, 1, 0};
+    QTest::newRow("9007199254740990 .. 996")
+        << QByteArrayList{"9007199254740990", "9007199254740991", "9007199254740992", "9007199254740993",
+                          "9007199254740994", "9007199254740995", "9007199254740996"}
+        << rising << true;
+    QTest::newRow("Unix times by the second")
+        << QByteArrayList{"1700000000", "1700000001", "1700000002", "1700000003",
+                          "1700000004", "1700000005", "1700000006"}
+        << rising << true;
+    // The CSV cells read no exponent: the numbers are written out digit by digit.
+    const QByteArray tiny = "0," + QByteArray(299, '0') + "1", e300 = "1" + QByteArray(300, '0');
+    const QByteArray e308 = "17" + QByteArray(307, '0');
+    QTest::newRow("0 and 1e-300 in turn")
+        << QByteArrayList{"0", tiny, "0", tiny, "0", tiny, "0"} << turns << false;
+    QTest::newRow("-1e300 and 1e300 in turn")
+        << QByteArrayList{"-" + e300, e300, "-" + e300, e300, "-" + e300, e300, "-" + e300} << turns << true;
+    QTest::newRow("the largest doubles in turn")
+        << QByteArrayList{"-" + e308, e308, "-" + e308, e308, "-" + e308, e308, "-" + e308} << turns << true;
+  }
+  void neighbouringValuesLieOnRowsOfTheirOwn() {
+    QFETCH(QByteArrayList, cells);
+    QFETCH(QList<int>, ranks);
+    QFETCH(bool, multiChartApart);
+    ChartFixture f;
+    QVERIFY(f.importCsv(("v\n" + cells.join('\n') + '\n').toStdString()));
+    QCOMPARE(f.session.frameCount(), 7);
+    const auto shown = korvanta::ui::testing::showRowBesideMultiChart(f);
+    QVERIFY(shown.row && shown.multi);
+    f.fill(1, 0, f.measured(0, 1));
+    f.fill(7, 0, f.measured(0, 1));
+    // Frames 0 .. 6 across every chart.
+    f.session.setFrameWindowWidth(6);
+    f.track->setValue(3);
+    QApplication::processEvents();
+    struct Chart {
+      const char* name;
+      ChartView* view;
+      QColor line;
+    };
+    std::vector<Chart> charts{{"chart row", shown.row->column(0)->panel(0)->chart(), colours::chartLine}};
+    if (multiChartApart) charts.push_back({"multi-chart", shown.multi->chart(), colours::chartPalette[0]});
+    for (const Chart& c : charts) {
+      QCOMPARE(c.view->bottomAxis().minimum(), 0.0);
+      QCOMPARE(c.view->bottomAxis().maximum(), 6.0);
+      const QImage img = c.view->grab().toImage();
+      const QRect plot = c.view->valueRect();
+      // The mean row of the line's pixels within three columns of a frame's place (the
+      // frame cursor covers frame 3's own column).
+      auto rowAt = [&](int frame) {
+        const int x = plot.left() + int(std::lround(frame * (plot.width() - 1) / 6.0));
+        double sum = 0;
+        int n = 0;
+        for (int cx = std::max(plot.left(), x - 3); cx <= std::min(plot.right(), x + 3); ++cx)
+          for (int y = plot.top(); y <= plot.bottom(); ++y)
+            if (img.pixel(cx, y) == c.line.rgb()) {
+              sum += y;
+              ++n;
+            }
+        return n > 0 ? sum / n : -1.0;
+      };
+      for (int frame = 1; frame < 7; ++frame) {
+        const double before = rowAt(frame - 1), at = rowAt(frame);
+        const QString where = QString("%1, frames %2 and %3: rows %4 and %5")
+                                  .arg(c.name)
+                                  .arg(frame - 1)
+                                  .arg(frame)
+                                  .arg(before)
+                                  .arg(at);
+        QVERIFY2(before >= 0 && at >= 0, qPrintable(where));
+        // A higher value stands higher: on a row of a smaller number, two pixels or more apart.
+        QVERIFY2(ranks[frame] > ranks[frame - 1] ? at <= before - 2 : at >= before + 2, qPrintable(where));
       }
     }
   }
