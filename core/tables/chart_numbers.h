@@ -24,7 +24,9 @@ namespace korvanta::tables {
 
 // Whether a chart number (or a residual) is a missing value or a text that was no number.
 inline bool ChartNumberIsMissing(long double v) { return std::isnan(v); }
-inline bool ChartNumberIsNotNumber(long double v) { return v == -std::numeric_limits<long double>::infinity(); }
+inline bool ChartNumberIsNotNumber(long double v) {
+  return v == -std::numeric_limits<long double>::infinity();
+}
 
 struct ChartNumbers {
   std::span<const float> residuals;

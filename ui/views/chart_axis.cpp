@@ -15,6 +15,15 @@ ChartAxis::ChartAxis(ChartView* owner, AxisSide side) : owner_(owner), side_(sid
 }
 
 std::pair<double, double> ChartAxis::autoRange() const {
+  // Taken again only after a series changed: a paint asks for it many times.
+  if (autoKept_ && autoVersion_ == owner_->seriesVersion_) return autoRange_;
+  autoKept_ = true;
+  autoVersion_ = owner_->seriesVersion_;
+  autoRange_ = rangeOfSeries();
+  return autoRange_;
+}
+
+std::pair<double, double> ChartAxis::rangeOfSeries() const {
   long double lo = std::numeric_limits<long double>::infinity();
   long double hi = -lo;
   for (const auto& s : owner_->series_) {

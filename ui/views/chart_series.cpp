@@ -70,6 +70,7 @@ void ChartSeries::setSource(const SeriesSource& source) {
 }
 
 void ChartSeries::changed(bool wasVerticalLine) {
+  owner_->seriesChanged();
   // A series that becomes or stops being a vertical line changes the picture as well.
   if (!wasVerticalLine || !verticalLine()) owner_->contentChanged();
 }
@@ -166,7 +167,7 @@ void ChartSeries::setVerticalAxis(AxisSide s) {
 }
 void ChartSeries::refresh() { owner_->update(); }
 
-ChartSeries::Mapping ChartSeries::mapping(const ChartView& chart) const {
+ChartSeries::Mapping ChartSeries::mapping(const ChartView& chart, Rows rows) const {
   Mapping m;
   m.plot = chart.valueRect();
   if (!visible_ || empty() || m.plot.width() <= 0 || m.plot.height() <= 0) return m;
@@ -174,11 +175,12 @@ ChartSeries::Mapping ChartSeries::mapping(const ChartView& chart) const {
   const ChartAxis& va = chart.axis(vAxis_);
   m.x0 = ha.minimum();
   m.x1 = ha.maximum();
-  const double y0 = va.minimum(), y1 = va.maximum();
-  if (m.x1 < m.x0 || y1 < y0) return m;
+  m.y0 = va.minimum();
+  m.y1 = va.maximum();
+  if (m.x1 < m.x0 || m.y1 < m.y0) return m;
   m.sx = m.x1 > m.x0 ? (m.plot.width() - 1) / (m.x1 - m.x0) : 0.0;
-  m.rows = tables::AxisPlacement(y0, y1, m.plot.height() - 1);
-  if (hasSource_) {
+  if (rows == Rows::Placed) m.rows = tables::AxisPlacement(m.y0, m.y1, m.plot.height() - 1);
+  if (rows == Rows::Placed && hasSource_) {
     m.numbers = m.rows.numbers(source_.values, source_.origin, source_.scale, source_.offset);
     m.missingRow = m.py(source_.missingY);
     m.notNumberRow = m.py(source_.notNumberY);

@@ -119,8 +119,9 @@ class ChartSeries {
     // Kept series lie on whole pixels counted from x = 0, so that a moved window
     // shifts them alike; vertical lines are placed from the window's start.
     bool whole = true;
-    // Rows from the vertical axis's lower limit; a source's numbers by their residuals,
-    // and the rows of its fixed places.
+    // The vertical axis's limits, and (for a paint) rows from its lower limit: a
+    // source's numbers by their residuals, and the rows of its fixed places.
+    double y0 = 0, y1 = 0;
     tables::AxisPlacement rows{0, 0, 0};
     tables::AxisPlacement::Numbers numbers;
     int missingRow = 0, notNumberRow = 0, stepRow = 0;
@@ -130,9 +131,11 @@ class ChartSeries {
     }
     int py(long double y) const { return chartPixel(plot.bottom() - rows.of(y)); }
   };
-  Mapping mapping(const ChartView& chart) const;
+  // The columns of the points, and with `rows` their rows too (what a paint needs).
+  enum class Rows { Left, Placed };
+  Mapping mapping(const ChartView& chart, Rows rows = Rows::Left) const;
   // Draws the points that reach columns `fromX`..`toX` of the value area (clipped by
-  // the caller).
+  // the caller), with a mapping whose rows are placed.
   void paint(QPainter& p, const Mapping& m, int fromX, int toX) const;
   // The pixel row of point i.
   int rowAt(const Mapping& m, int i) const;

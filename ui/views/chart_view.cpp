@@ -55,9 +55,11 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), picture_(std::make_uniq
 ChartView::~ChartView() = default;
 
 void ChartView::contentChanged() { ++version_; }
+void ChartView::seriesChanged() { ++seriesVersion_; }
 
 ChartSeries& ChartView::addSeries() {
   series_.emplace_back(new ChartSeries(this));
+  seriesChanged();
   contentChanged();
   update();
   return *series_.back();
@@ -221,7 +223,8 @@ void ChartView::paintGridColumns(QPainter& p, const QRect& plot, const QImage& g
 void ChartView::paintSeries(QPainter& p, int fromX, int toX, int upTo, SeriesKinds kinds) const {
   for (int i = 0; i <= std::min(upTo, seriesCount() - 1); ++i) {
     const ChartSeries& s = *series_[i];
-    if (kinds == SeriesKinds::All || !s.verticalLine()) s.paint(p, s.mapping(*this), fromX, toX);
+    if (kinds == SeriesKinds::All || !s.verticalLine())
+      s.paint(p, s.mapping(*this, ChartSeries::Rows::Placed), fromX, toX);
   }
 }
 
@@ -449,7 +452,7 @@ void ChartView::paintChart(QPainter& p) const {
   p.save();
   p.setClipRect(plot);
   for (int i = std::max(0, lastKept + 1); i < seriesCount(); ++i)
-    series_[i]->paint(p, series_[i]->mapping(*this), plot.left(), plot.right());
+    series_[i]->paint(p, series_[i]->mapping(*this, ChartSeries::Rows::Placed), plot.left(), plot.right());
   p.restore();
   paintAxisLines(p, plot);
 }

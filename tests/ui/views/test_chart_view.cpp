@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "ui/views/chart_view.h"
@@ -701,6 +703,42 @@ class ChartViewTest : public QObject {
     values.clear();
     values.addXY(3, 1);
     QCOMPARE(paintOf(v), plainPaintOf(v));
+  }
+
+  // An automatic axis follows every change to its series, read between the changes as a
+  // paint reads it: points added, a series hidden or shown, moved to the other axis,
+  // emptied or given shared values.
+  void automaticRangeFollowsEverySeriesChange() {
+    ChartView v;
+    auto& a = v.addSeries();
+    auto& b = v.addSeries();
+    const std::vector<float> shared{-7, 3};
+    auto range = [&] { return std::pair(v.leftAxis().minimum(), v.leftAxis().maximum()); };
+    QCOMPARE(range(), std::pair(-1.0, 1.0));
+    const struct {
+      const char* what;
+      std::function<void()> change;
+      std::pair<double, double> want;
+    } steps[] = {
+        {"a point", [&] { a.addXY(0, 5); }, {4, 6}},
+        {"another point", [&] { a.addXY(1, 9); }, {5, 9}},
+        {"a second series", [&] { b.addXY(0, 2); }, {2, 9}},
+        {"the first hidden", [&] { a.setVisible(false); }, {1, 3}},
+        {"the first shown", [&] { a.setVisible(true); }, {2, 9}},
+        {"the second on the right", [&] { b.setVerticalAxis(AxisSide::Right); }, {5, 9}},
+        {"the first emptied", [&] { a.clear(); }, {-1, 1}},
+        {"shared values",
+         [&] {
+           SeriesSource src;
+           src.values = shared;
+           a.setSource(src);
+         },
+         {-7, 3}},
+    };
+    for (const auto& step : steps) {
+      step.change();
+      QVERIFY2(range() == step.want, step.what);
+    }
   }
 
   // A shared column's range: the extreme numbers and, when they occur, the fixed
