@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,20 @@ using namespace korvanta;
 using namespace korvanta::ui;
 using korvanta::ui::testing::ChartFixture;
 using korvanta::ui::testing::showPage;
+
+namespace {
+
+// A constant 123456, a counter from 1000000 by one, a constant of sixteen digits and a
+// constant of the largest double written out (CSV cells read no exponent), 21 rows.
+std::string bigValuesCsv() {
+  const std::string largest = "-17976931348623157" + std::string(292, '0');
+  std::string csv = "k;c;s;m\n";
+  for (int r = 0; r <= 20; ++r)
+    csv += "123456;" + std::to_string(1000000 + r) + ";4600000000000000;" + largest + "\n";
+  return csv;
+}
+
+}  // namespace
 
 class CsvChartsTest : public QObject {
   Q_OBJECT
@@ -202,6 +217,44 @@ class CsvChartsTest : public QObject {
           QVERIFY2(ok && v >= lo - slack && v <= hi + slack,
                    qPrintable(QString("chart %1 (%2 .. %3): %4").arg(k).arg(lo).arg(hi).arg(a.text)));
         }
+      }
+    }
+  }
+
+  // Values as a user charts them with the left-axis labels on: a constant 123456, a
+  // counter from 1000000 by one, a constant of sixteen digits and a constant of the
+  // largest double written out. The labels of each chart tell its lines apart: no two
+  // alike, read in ascending order, each inside its chart's range, none wider than the
+  // strip.
+  void leftLabelsTellTheLinesOfOrdinaryAndHugeValuesApart() {
+    ChartFixture f;
+    f.settings.setFlag(app::SettingId::LeftAxisValues, true, false);
+    QVERIFY(f.importCsv(bigValuesCsv()));
+    const std::vector<int> items = f.measured(0, 4);
+    QCOMPARE(int(items.size()), 4);
+    const auto shown = korvanta::ui::testing::showRowBesideMultiChart(f);
+    QVERIFY(shown.row && shown.multi);
+    f.fill(1, 0, items);
+    QApplication::processEvents();
+    ChartColumn* column = shown.row->column(0);
+    for (int k = 0; k < 4; ++k) {
+      ChartView* chart = column->panel(k)->chart();
+      const double lo = chart->leftAxis().minimum(), hi = chart->leftAxis().maximum();
+      const std::vector<ChartView::AxisLabel> labels = chart->axisLabels(AxisSide::Left);
+      QVERIFY(!labels.empty());
+      QStringList texts;
+      double last = -std::numeric_limits<double>::infinity();
+      for (const ChartView::AxisLabel& a : labels) {
+        const QString where =
+            QString("chart %1 (%2 .. %3): %4").arg(k).arg(lo, 0, 'g', 17).arg(hi, 0, 'g', 17).arg(a.text);
+        QVERIFY2(!texts.contains(a.text), qPrintable(where));
+        texts << a.text;
+        bool ok = false;
+        const double v = QLocale().toDouble(a.text, &ok);
+        QVERIFY2(ok && v > last && v >= lo && v <= hi, qPrintable(where));
+        last = v;
+        QVERIFY2(chart->plotRect().left() >= chart->fontMetrics().horizontalAdvance(a.text),
+                 qPrintable(where));
       }
     }
   }
