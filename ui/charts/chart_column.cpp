@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/app/layout.h"
@@ -52,6 +53,8 @@ ChartPanel::ChartPanel(int sector, int slot, QWidget* parent) : QWidget(parent) 
   bf.setBold(true);
   valueBox_->setFont(bf);
   valueBox_->setAlignment(Qt::AlignCenter);
+  // A value too long for the box shows its beginning and "…", never a slice of its middle.
+  valueBox_->setElided(true);
   chart_ = new ChartView(this);
   chart_->setObjectName("Crt1_" + id);
   chart_->setBackColour(colours::silver);
@@ -75,6 +78,7 @@ ChartPanel::ChartPanel(int sector, int slot, QWidget* parent) : QWidget(parent) 
   readout_->setFont(rf);
   readout_->setTextColour(colours::gray);
   readout_->setAutoWidth(true);
+  readout_->setElided(true);
   readout_->resize(readout_->sizeHint());
   readout_->move(2, 5);
   readout_->hide();
@@ -375,10 +379,13 @@ void ChartColumn::showReadout(int slot, int cursorFrame) {
   ChartPanel* p = panels_[slot];
   const selection::SectorParameter& par = sectors_.sector(sector_).parameters[slot];
   PaintedText* r = p->readout();
+  const int left =
+      tables::ReadoutLeft(cursorFrame, session_.currentFrame(), p->chart()->width(), valueLeftEdge(slot));
+  // A value wider than the chart's room after the read-out's left edge ends in "…".
+  r->setWidthLimit(std::max(0, p->chart()->width() - left));
   r->setText(
       fromCp(tables::ParameterValueText(session_.log(), par.group, cursorFrame, par.column, shapeOf(par))));
-  r->move(tables::ReadoutLeft(cursorFrame, session_.currentFrame(), p->chart()->width(), valueLeftEdge(slot)),
-          5);
+  r->move(left, 5);
   r->show();
   r->raise();
 }

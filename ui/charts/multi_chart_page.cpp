@@ -131,6 +131,7 @@ MultiChartPage::MultiChartPage(const ViewServices& services, ChartGroupLink* lin
     // Yellow, aqua, lime and silver letters on the white chart get a dark ring.
     if (lightColour(colours::chartPalette[k])) readouts_[k]->setOutlineColour(QColor(64, 64, 64));
     readouts_[k]->setAutoWidth(true);
+    readouts_[k]->setElided(true);
     readouts_[k]->hide();
   }
   lv->addWidget(chart_);
@@ -499,11 +500,14 @@ void MultiChartPage::pointerMoved(int x) {
   frameReadout_->setText(utf8("кадр=%1").arg(f + 1));
   const int left = tables::ReadoutLeft(f, session_.currentFrame(), chart_->width(), 2);
   frameReadout_->move(left, 2);
+  // A line wider than the chart's room after the column's left edge ends in "…".
+  const int room = std::max(0, chart_->width() - left);
   const selection::SectorSelection& sel = sectors_.sector(kSector);
   const int g = sel.groupIndex();
   for (int k = 0; k < shownCount(); ++k) {
     const Item& it = items_[positions_[k]];
     PaintedText* r = readouts_[k];
+    r->setWidthLimit(room);
     r->setText(fromCp(tables::MultiChartReadoutText(text::trim1251(it.shortName), highlighted(k),
                                                     session_.log(), g >= 0 ? it.group : -1, f, it.column,
                                                     {it.twoState, it.hex, it.clockTime})));
