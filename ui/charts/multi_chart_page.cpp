@@ -375,15 +375,14 @@ void MultiChartPage::fillSeries(int position) {
     src.values = numbers.column(it.group, it.column);
     const tables::ColumnExtent& extent = numbers.extent(it.group, it.column);
     src.extent = extent;
-    // The logged range spans 1500 units: the column's own lowest and highest numbers,
-    // whole. So the lowest number lands on -500 exactly, also when it is the only one (a
-    // constant parameter, a log of one frame), where the scale is huge and a rounding
-    // error would throw it off the chart; numbers the doubles cannot tell apart (2^53 + 1
-    // beside 2^53) keep their distances; and a column whose numbers all lie above
-    // 10,000,000 spans its own range, not one from the 0 its table's minimum falls back
-    // to (where it would lie flat at the top).
-    const long double lo = extent.numbers ? extent.lowest : it.minimum;
-    const long double hi = extent.numbers ? extent.highest : it.maximum;
+    // The logged range (the table's minimum and maximum) spans 1500 units, each limit
+    // taken as the column's own number where it is that number rounded. So the lowest
+    // number lands on -500 exactly, also when it is the only one (a constant parameter, a
+    // log of one frame), where the scale is huge and a rounding error would throw it off
+    // the chart; and numbers the doubles cannot tell apart (2^53 + 1 beside 2^53) keep
+    // their distances when they span the range.
+    const long double lo = tables::ColumnOwnNumber(it.minimum, extent.lowest);
+    const long double hi = tables::ColumnOwnNumber(it.maximum, extent.highest);
     src.origin = lo;
     src.scale = tables::NearestDouble(1500.0L / ((hi + 1e-7L) - (lo - 1e-7L)));
     src.offset = -500;

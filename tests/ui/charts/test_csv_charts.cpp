@@ -232,8 +232,10 @@ class CsvChartsTest : public QObject {
   // Unix times) or hold at all (1e-300, ±1e300, the largest doubles), charted over a
   // window of seven frames on the upper row and on the multi-chart: at each frame the line
   // stands on a row of its own, above the row before where the value rises and below it
-  // where it falls. The multi-chart spans each column's own range (the table's minimum of
-  // a column above 10,000,000 is 0), whose 1e-7 margin merges 0 with 1e-300.
+  // where it falls. The multi-chart spans the logged range, whose 1e-7 margin merges 0 with
+  // 1e-300 and whose minimum is 0 for a column of numbers all above 10,000,000 (so there a
+  // counter near 2^53 and Unix times lie flat at the top); half steps just below
+  // 10,000,000, which a float rounds to whole numbers, lie apart on it.
   void neighbouringValuesLieOnRowsOfTheirOwn_data() {
     QTest::addColumn<QByteArrayList>("cells");
     QTest::addColumn<QList<int>>("ranks");  // the order of the cells' values
@@ -242,10 +244,13 @@ class CsvChartsTest : public QObject {
     QTest::newRow("9007199254740990 .. 996")
         << QByteArrayList{"9007199254740990", "9007199254740991", "9007199254740992", "9007199254740993",
                           "9007199254740994", "9007199254740995", "9007199254740996"}
-        << rising << true;
+        << rising << false;
     QTest::newRow("Unix times by the second")
         << QByteArrayList{"1700000000", "1700000001", "1700000002", "1700000003",
                           "1700000004", "1700000005", "1700000006"}
+        << rising << false;
+    QTest::newRow("9999990 .. 9999993 by halves")
+        << QByteArrayList{"9999990", "9999990,5", "9999991", "9999991,5", "9999992", "9999992,5", "9999993"}
         << rising << true;
     // The CSV cells read no exponent: the numbers are written out digit by digit.
     const QByteArray tiny = "0," + QByteArray(299, '0') + "1", e300 = "1" + QByteArray(300, '0');
