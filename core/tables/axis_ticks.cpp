@@ -94,6 +94,55 @@ AxisTicks AxisTicksOf(double lo, double hi, int pixels, int spacing) {
   return ticks;
 }
 
+namespace {
+
+// Whether a decimal reads the value v closer than `reach`.
+bool readsWithin(const text::DecimalDigits& d, double v, long double reach) {
+  return std::fabs(text::decimalValue(d) - static_cast<long double>(v)) < reach;
+}
+
+// The fewest significant digits of v that read it closer than `reach` (seventeen read
+// every double within half of its own gap, which no tick is nearer to its neighbour).
+text::DecimalDigits shortestWithin(double v, long double reach) {
+  constexpr int kMostDigits = 17;
+  for (int n = 1; n < kMostDigits; ++n) {
+    text::DecimalDigits d = text::significantDigits(v, n);
+    if (readsWithin(d, v, reach)) return d;
+  }
+  return text::significantDigits(v, kMostDigits);
+}
+
+}  // namespace
+
+std::vector<std::string> AxisLabelsOf(const AxisTicks& ticks, int digits, const text::NumberLook& look) {
+  std::vector<std::string> labels;
+  const std::vector<double>& v = ticks.values;
+  if (!(ticks.step > 0) || v.empty()) return labels;
+  // How near a label must read its tick: half a step, and less than half the way to
+  // either neighbour (where the doubles round the ticks nearer than a step), so that no
+  // two labels meet.
+  std::vector<long double> reach(v.size(), static_cast<long double>(ticks.step) / 2);
+  for (std::size_t i = 1; i < v.size(); ++i) {
+    const long double half = (static_cast<long double>(v[i]) - v[i - 1]) / 2;
+    reach[i - 1] = std::min(reach[i - 1], half);
+    reach[i] = std::min(reach[i], half);
+  }
+  bool plain = true;
+  for (std::size_t i = 0; i < v.size() && plain; ++i)
+    plain = readsWithin(text::significantDigits(v[i], digits), v[i], reach[i]);
+  labels.reserve(v.size());
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (plain) {
+      labels.push_back(text::generalText(v[i], digits, look));
+      continue;
+    }
+    const text::DecimalDigits d = shortestWithin(v[i], reach[i]);
+    const bool inFull = d.exponent >= -4 && d.exponent < 17;
+    labels.push_back(inFull ? text::fixedForm(d, look) : text::exponentForm(d, look));
+  }
+  return labels;
+}
+
 double AxisOffset(double v, double lo, double hi, double length) {
   lo = finite(lo);
   hi = finite(hi);

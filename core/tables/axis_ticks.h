@@ -9,7 +9,10 @@
 // doubles at the range's magnitude can tell apart: a constant series of
 // 4 600 000 000 000 000, whose range is widened by 1 each way, has three ticks, one on
 // each double of its range.
+#include <string>
 #include <vector>
+
+#include "core/text/numbers.h"
 
 namespace korvanta::tables {
 
@@ -35,6 +38,21 @@ struct AxisTicks {
 // constant series of a value too large to be widened by 1) has one tick, at the
 // range's middle.
 AxisTicks AxisTicksOf(double lo, double hi, int pixels, int spacing);
+
+// The significant digits of the labels of an axis where they tell every line apart: the
+// left axis's and the bottom axis's.
+inline constexpr int kLeftAxisLabelDigits = 6;
+inline constexpr int kBottomAxisLabelDigits = 8;
+
+// The label of each tick, in the user's `look`. Where `digits` significant digits read
+// every tick within half a step, each is written so, in the general form of printf's %g
+// ("123 456", "-0,3", "1E+06", "4,6E+15"). Otherwise every label carries as many
+// significant digits as its tick needs to be read within half a step, and no more
+// ("123 455,2" for a step of 0.2, "1 000 002" for 2), written out in full from 10^-4 to
+// below 10^17 ("4 600 000 000 000 001"), in the exponent form outside
+// ("1,0000000001E-300"). So neighbouring labels never read alike, and each reads the
+// value of its own line.
+std::vector<std::string> AxisLabelsOf(const AxisTicks& ticks, int digits, const text::NumberLook& look);
 
 // How far v lies from the lo end of an axis from lo to hi that is `length` pixels
 // long: (v - lo) * length / (hi - lo), also where the range or that product is beyond

@@ -11,33 +11,32 @@
 namespace korvanta::tables {
 
 namespace {
-// A number read from a text as a chart keeps it: clamped to the float range.
-float chartNumber(long double v) {
-  constexpr long double kMax = std::numeric_limits<float>::max();
-  if (v > kMax) return std::numeric_limits<float>::max();
-  if (v < -kMax) return -std::numeric_limits<float>::max();
-  return static_cast<float>(v);
+// A number read from a text as a chart keeps it: clamped to the doubles' range.
+long double chartNumber(long double v) {
+  constexpr long double kMax = std::numeric_limits<double>::max();
+  return std::clamp(v, -kMax, kMax);
 }
 }  // namespace
 
-float CellNumber(std::string_view text, char decimalSeparator) {
+long double CellNumber(std::string_view text, char decimalSeparator) {
   const std::string_view t = text::trim1251(text);
-  if (t == "---") return std::numeric_limits<float>::quiet_NaN();
+  if (t == "---") return std::numeric_limits<long double>::quiet_NaN();
   const auto v = text::parseReal(t, decimalSeparator);
-  if (!v) return -std::numeric_limits<float>::infinity();
+  if (!v) return -std::numeric_limits<long double>::infinity();
   return chartNumber(*v);
 }
 
-float InputCellNumber(intake::Formula formula, std::uint32_t raw, char cellSeparator, char decimalSeparator) {
-  float v = 0;
+long double InputCellNumber(intake::Formula formula, std::uint32_t raw, char cellSeparator,
+                            char decimalSeparator) {
+  long double v = 0;
   // A text written with another separator reads otherwise (or not at all): read it.
-  if (cellSeparator != decimalSeparator || !intake::formulaInputFloat(formula, raw, v))
+  if (cellSeparator != decimalSeparator || !intake::formulaInputNumber(formula, raw, v))
     return CellNumber(intake::formulaValue(formula, raw, cellSeparator).text.view(), decimalSeparator);
-  // Input numbers lie well inside the float range.
+  // Input numbers lie well inside the doubles' range.
   return v;
 }
 
-float NumericColumns::inputNumber(std::uint64_t word) {
+long double NumericColumns::inputNumber(std::uint64_t word) {
   if (known_.empty()) known_.resize(kKnownInputs);
   KnownInput& k = known_[(word ^ word >> 13 ^ word >> 24) % kKnownInputs];
   if (k.word != word) {
@@ -53,8 +52,8 @@ bool TwoStateCellIsOn(std::string_view text, char decimalSeparator) {
   return t != "0" && t != "---" && text::parseReal(t, decimalSeparator).has_value();
 }
 
-bool CellIsMissing(float v) { return std::isnan(v); }
-bool CellIsNotNumber(float v) { return std::isinf(v) && v < 0; }
+bool CellIsMissing(long double v) { return ChartNumberIsMissing(v); }
+bool CellIsNotNumber(long double v) { return ChartNumberIsNotNumber(v); }
 
 void NumericColumns::reset(const intake::LoadedLog* log, char decimalSeparator) {
   log_ = log;
@@ -73,13 +72,14 @@ void NumericColumns::reset(const intake::LoadedLog* log, char decimalSeparator) 
   }
   if (log) idleSpares_ = spare_.size();
   for (auto& r : read_) r.clear();
+  for (auto& sc : scales_) sc.clear();
   for (auto& e : extents_) e.clear();
   for (auto& t : twoStates_) t.clear();
   // The numbers known by word depend on the separator.
   known_.clear();
 }
 
-std::span<const float> NumericColumns::column(int group, int column) {
+ChartNumbers NumericColumns::column(int group, int column) {
   if (!log_ || group < 0 || group >= intake::kGroupCount || !log_->groupActive(group)) return {};
   const intake::FrameValueTable& table = log_->FrameValueTable[group];
   if (column < 2 || column >= table.columnCount()) return {};
@@ -88,6 +88,7 @@ std::span<const float> NumericColumns::column(int group, int column) {
   if (static_cast<int>(cols.size()) < table.columnCount()) {
     cols.resize(table.columnCount());
     read.resize(table.columnCount(), false);
+    scales_[group].resize(table.columnCount());
     extents_[group].resize(table.columnCount());
   }
   Numbers& out = cols[column];
@@ -100,20 +101,22 @@ std::span<const float> NumericColumns::column(int group, int column) {
     }
     out.resize(rows);
     ColumnExtent extent;
+    ChartNumbersWriter writer(out);
     // Repeated rows share their cells: a row with the cells of the row before is skipped,
     // and otherwise the cell of the row before is compared first.
     std::uint32_t lastCells = 0;
     std::uint64_t lastWord = 0;
     int lastCode = -1;
     std::string_view last;
-    float lastValue = 0;
+    long double lastValue = 0;
+    float lastResidual = 0;
     bool have = false;
-    std::array<float, 256> byCode{};
+    std::array<long double, 256> byCode{};
     std::array<bool, 256> codeKnown{};
     for (int r = 0; r < rows; ++r) {
       const std::uint32_t cells = table.valueCellsOf(r);
       if (have && cells == lastCells) {
-        out[r] = lastValue;
+        out[r] = lastResidual;
         continue;
       }
       lastCells = cells;
@@ -141,13 +144,17 @@ std::span<const float> NumericColumns::column(int group, int column) {
         lastCode = -1;
       }
       have = true;
-      out[r] = lastValue;
+      lastResidual = writer.residual(lastValue, static_cast<std::size_t>(r));
+      out[r] = lastResidual;
       extent.add(lastValue);
     }
+    const ChartNumbers numbers = writer.numbers(out.size());
+    scales_[group][column] = {numbers.base, numbers.unit};
     extents_[group][column] = extent;
     read[column] = true;
   }
-  return out;
+  const Scale& sc = scales_[group][column];
+  return {out, sc.base, sc.unit};
 }
 
 const ColumnExtent& NumericColumns::extent(int group, int column) {
@@ -156,7 +163,7 @@ const ColumnExtent& NumericColumns::extent(int group, int column) {
   return extents_[group][column];
 }
 
-std::span<const float> NumericColumns::twoStateColumn(int group, int column) {
+ChartNumbers NumericColumns::twoStateColumn(int group, int column) {
   if (!log_ || group < 0 || group >= intake::kGroupCount || !log_->groupActive(group)) return {};
   const intake::FrameValueTable& table = log_->FrameValueTable[group];
   if (column < 2 || column >= table.columnCount()) return {};
@@ -195,7 +202,8 @@ std::span<const float> NumericColumns::twoStateColumn(int group, int column) {
     }
     t.read = true;
   }
-  return t.levels;
+  // Levels 0 and 1 are held as they are.
+  return ChartNumbers(t.levels);
 }
 
 const ColumnExtent& NumericColumns::twoStateExtent(int group, int column) {

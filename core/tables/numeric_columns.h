@@ -5,7 +5,8 @@
 // own. A cell that still holds its routine's input gives its number straight from the
 // input (the number its text would spell, without making the text); any other cell is
 // read from its text. While a column is read its extent (lowest and highest number,
-// missing, no-number and zero values) is taken as well, for a chart's y range.
+// missing, no-number and zero values) is taken as well, for a chart's y range. The
+// numbers are held four bytes each, exact to the column's own range (chart_numbers.h).
 //
 // The columns' memory outlives a log: when the log changes, the columns become spares
 // that the next log's columns are read into (newest first), so a reload of a log of a
@@ -20,19 +21,22 @@
 #include <vector>
 
 #include "core/intake/log_tables.h"
+#include "core/tables/chart_numbers.h"
 #include "core/tables/column_extent.h"
 
 namespace korvanta::tables {
 
 // One value text as a chart number: the value read with the decimal separator;
 // "---" (no value in that frame) is a NaN (CellIsMissing); a text that is no number is
-// negative infinity (CellIsNotNumber). Values beyond the float range are clamped to it.
-float CellNumber(std::string_view text, char decimalSeparator);
+// negative infinity (CellIsNotNumber). Values beyond the doubles' range are clamped to it
+// (a chart's axis is reckoned in doubles).
+long double CellNumber(std::string_view text, char decimalSeparator);
 // The number of a cell that holds routine `formula`'s input `raw` written with
 // `cellSeparator`, read as CellNumber reads its text with `decimalSeparator`.
-float InputCellNumber(intake::Formula formula, std::uint32_t raw, char cellSeparator, char decimalSeparator);
-bool CellIsMissing(float v);
-bool CellIsNotNumber(float v);
+long double InputCellNumber(intake::Formula formula, std::uint32_t raw, char cellSeparator,
+                            char decimalSeparator);
+bool CellIsMissing(long double v);
+bool CellIsNotNumber(long double v);
 // A two-state value text as a chart draws it: off for the text "0", for "---" and for
 // a text that is no number; on for any other number, another spelling of zero ("0,0",
 // "00", "-0") included, since only the text "0" means off.
@@ -45,13 +49,13 @@ class NumericColumns {
 
   // Column `column` (2.. value columns) of group `group`: one number per row of the
   // log. Empty for an inactive group, a column outside the table or no log.
-  std::span<const float> column(int group, int column);
+  ChartNumbers column(int group, int column);
   // The extent of that column (read first if need be); an empty extent where the
   // column is empty.
   const ColumnExtent& extent(int group, int column);
   // The same column as two states (TwoStateCellIsOn): 1 on, 0 off, one per row, and
   // its extent; empty as column() is.
-  std::span<const float> twoStateColumn(int group, int column);
+  ChartNumbers twoStateColumn(int group, int column);
   const ColumnExtent& twoStateExtent(int group, int column);
 
   // Columns read so far, and the bytes they hold with the spares kept for the next log.
@@ -64,6 +68,12 @@ class NumericColumns {
   using Numbers = std::vector<float>;
   std::array<std::vector<Numbers>, intake::kGroupCount> columns_;
   std::array<std::vector<bool>, intake::kGroupCount> read_;
+  // The base and unit of each column read.
+  struct Scale {
+    long double base = 0;
+    long double unit = 1;
+  };
+  std::array<std::vector<Scale>, intake::kGroupCount> scales_;
   std::array<std::vector<ColumnExtent>, intake::kGroupCount> extents_;
   // Two-state columns, read apart from the numbers: few charts draw them.
   struct TwoState {
@@ -78,11 +88,11 @@ class NumericColumns {
   // Numbers of input cells by their word, direct-mapped: a log's inputs repeat.
   struct KnownInput {
     std::uint64_t word = 0;
-    float number = 0;
+    long double number = 0;
   };
   static constexpr std::size_t kKnownInputs = 4096;
   std::vector<KnownInput> known_;
-  float inputNumber(std::uint64_t word);
+  long double inputNumber(std::uint64_t word);
 };
 
 }  // namespace korvanta::tables

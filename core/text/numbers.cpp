@@ -478,4 +478,95 @@ std::string tenthsText(DecimalUnits tenths, char sep) {
   return std::string(p, static_cast<std::size_t>(buf + sizeof buf - p));
 }
 
+namespace {
+
+// Leaves at least one digit and no trailing zero.
+void dropTrailingZeros(DecimalDigits& d) {
+  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  if (d.digits == "0") d = DecimalDigits{};
+}
+
+// Whole digits with `group` between each three, from the right.
+void appendGrouped(std::string& out, std::string_view whole, const std::string& group) {
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && !group.empty() && (whole.size() - i) % 3 == 0) out += group;
+    out += whole[i];
+  }
+}
+
+}  // namespace
+
+DecimalDigits significantDigits(double value, int count) {
+  DecimalDigits d;
+  if (value == 0 || !std::isfinite(value)) return d;
+  count = std::clamp(count, 1, 40);
+  // "d.ddde+XX": correctly rounded from the exact binary value, locale-free.
+  char buf[80];
+  const auto r =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, count - 1);
+  const std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
+  const std::size_t e = sci.find('e');
+  d.digits.clear();
+  for (char c : sci.substr(0, e))
+    if (c != '.') d.digits.push_back(c);
+  std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(), d.exponent);
+  d.negative = value < 0;
+  dropTrailingZeros(d);
+  return d;
+}
+
+long double decimalValue(const DecimalDigits& d) {
+  std::string sci = d.digits.substr(0, 1);
+  if (d.digits.size() > 1) sci += "." + d.digits.substr(1);
+  sci += "e" + std::to_string(d.exponent);
+  long double v = 0;
+  std::from_chars(sci.data(), sci.data() + sci.size(), v);
+  return d.negative ? -v : v;
+}
+
+std::string fixedForm(const DecimalDigits& d, const NumberLook& look) {
+  std::string out;
+  if (d.negative) out += look.minus;
+  const std::string_view digits = d.digits;
+  if (d.exponent < 0) {
+    out += '0';
+    out += look.decimal;
+    out.append(static_cast<std::size_t>(-d.exponent - 1), '0');
+    out += digits;
+    return out;
+  }
+  const auto whole = static_cast<std::size_t>(d.exponent) + 1;
+  if (digits.size() <= whole) {
+    std::string w(digits);
+    w.append(whole - digits.size(), '0');
+    appendGrouped(out, w, look.group);
+  } else {
+    appendGrouped(out, digits.substr(0, whole), look.group);
+    out += look.decimal;
+    out += digits.substr(whole);
+  }
+  return out;
+}
+
+std::string exponentForm(const DecimalDigits& d, const NumberLook& look) {
+  std::string out;
+  if (d.negative) out += look.minus;
+  out += d.digits[0];
+  if (d.digits.size() > 1) {
+    out += look.decimal;
+    out += std::string_view(d.digits).substr(1);
+  }
+  out += look.exponent;
+  out += d.exponent < 0 ? look.minus : look.plus;
+  const int e = d.exponent < 0 ? -d.exponent : d.exponent;
+  if (e < 10) out += '0';
+  out += std::to_string(e);
+  return out;
+}
+
+std::string generalText(double value, int count, const NumberLook& look) {
+  const DecimalDigits d = significantDigits(value, count);
+  return d.exponent >= -4 && d.exponent < count ? fixedForm(d, look) : exponentForm(d, look);
+}
+
 }  // namespace korvanta::text

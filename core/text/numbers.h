@@ -94,6 +94,39 @@ inline DecimalUnits divideRoundingHalfAwayBy(DecimalUnits numerator) {
 // the separator below one. Every digit is written, however many.
 std::string tenthsText(DecimalUnits tenths, char sep);
 
+// How the user's locale writes a number, handed in from the UI edge as Windows-1251
+// texts: the decimal separator, the separator between groups of three whole digits
+// (empty: none), the signs and the exponent mark.
+struct NumberLook {
+  char decimal = ',';
+  std::string group;
+  std::string minus = "-";  // before a negative number and a negative exponent
+  std::string plus = "+";   // before a positive exponent
+  std::string exponent = "E";
+};
+
+// A finite real as decimal digits: (-)d0.d1d2... x 10^exponent, without trailing zeros
+// ("0" and exponent 0 for zero, never negative).
+struct DecimalDigits {
+  bool negative = false;
+  std::string digits = "0";
+  int exponent = 0;
+};
+// The value rounded to `count` (1 to 40) significant digits, the nearest of them to its
+// exact binary value.
+DecimalDigits significantDigits(double value, int count);
+// The long double nearest to the decimal.
+long double decimalValue(const DecimalDigits& d);
+// "-1 234 567,25": every whole digit, the fraction's digits after the separator.
+std::string fixedForm(const DecimalDigits& d, const NumberLook& look);
+// "-1,2345E+06", "1E-300": one whole digit, the exponent with a sign and at least two
+// digits.
+std::string exponentForm(const DecimalDigits& d, const NumberLook& look);
+// The general form of a real to `count` significant digits, as printf's %g writes it:
+// fixed while the exponent e of the rounded value is -4 <= e < count, else the exponent
+// form, without trailing zeros. With count 6: "123 456", "1,23457E+06", "0,0001", "1E-05".
+std::string generalText(double value, int count, const NumberLook& look);
+
 // Reads an integer as the settings file and the frame fields hold it, decimal or
 // hexadecimal:
 //   ' '* [+|-] (digits | '$' hexdigits | ('0x'|'0X') hexdigits)

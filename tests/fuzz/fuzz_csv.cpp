@@ -1,13 +1,13 @@
 // Fuzz target: a CSV file of any bytes imported with options from the first byte, under a
 // small cell cap so that inputs stay quick. An import either loads rows or leaves the
 // tables empty with a message; after an import every number a chart reads for a cell is
-// the number of the text the table shows there. A flag of the input takes the import's
-// blocks the plain way, so that both ways run under the sanitizer.
-#include <bit>
+// the number of the text the table shows there (within 24 bits of its column's spread,
+// as a column holds its numbers), and the column's extent holds every such number. A flag of the input takes
+// the import's blocks the plain way, so that both ways run under the sanitizer.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <span>
 #include <string_view>
 
 #include "core/intake/memory/load_memory_hooks.h"
@@ -43,12 +43,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tables::NumericColumns charts;
   charts.reset(&log, o.decimalSeparator);
   for (int c = 2; c < table.columnCount(); ++c) {
-    const std::span<const float> numbers = charts.column(0, c);
+    const tables::ChartNumbers numbers = charts.column(0, c);
+    const tables::ColumnExtent& e = charts.extent(0, c);
     if (static_cast<int>(numbers.size()) != table.rowCount()) std::abort();
-    for (int r = 0; r < table.rowCount(); ++r)
-      if (std::bit_cast<std::uint32_t>(numbers[static_cast<std::size_t>(r)]) !=
-          std::bit_cast<std::uint32_t>(tables::CellNumber(table.cell(r, c), o.decimalSeparator)))
-        std::abort();
+    const long double spread = e.numbers ? std::ldexp(e.highest - e.lowest, -24) : 0.0L;
+    for (int r = 0; r < table.rowCount(); ++r) {
+      const long double got = numbers[static_cast<std::size_t>(r)];
+      const long double want = tables::CellNumber(table.cell(r, c), o.decimalSeparator);
+      if (std::isnan(want) || std::isinf(want)) {
+        if (std::isnan(want) != std::isnan(got) || (!std::isnan(want) && got != want)) std::abort();
+        continue;
+      }
+      if (!(std::fabs(got - want) <= spread + std::ldexp(std::fabs(want), -62))) std::abort();
+      if (want < e.lowest || want > e.highest) std::abort();
+    }
   }
   return 0;
 }

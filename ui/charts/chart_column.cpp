@@ -5,17 +5,18 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/app/layout.h"
 #include "core/intake/log_tables.h"
 #include "core/selection/sector_texts.h"
+#include "core/tables/chart_numbers.h"
 #include "core/tables/chart_readout.h"
 #include "core/tables/general_table.h"
 #include "core/tables/numeric_columns.h"
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
-#include "core/text/saturating.h"
 #include "core/text/time_text.h"
 #include "ui/charts/chart_look.h"
 #include "ui/charts/painted_text.h"
@@ -52,6 +53,8 @@ ChartPanel::ChartPanel(int sector, int slot, QWidget* parent) : QWidget(parent) 
   bf.setBold(true);
   valueBox_->setFont(bf);
   valueBox_->setAlignment(Qt::AlignCenter);
+  // A value too long for the box shows its beginning and "…", never a slice of its middle.
+  valueBox_->setElided(true);
   chart_ = new ChartView(this);
   chart_->setObjectName("Crt1_" + id);
   chart_->setBackColour(colours::silver);
@@ -75,6 +78,7 @@ ChartPanel::ChartPanel(int sector, int slot, QWidget* parent) : QWidget(parent) 
   readout_->setFont(rf);
   readout_->setTextColour(colours::gray);
   readout_->setAutoWidth(true);
+  readout_->setElided(true);
   readout_->resize(readout_->sizeHint());
   readout_->move(2, 5);
   readout_->hide();
@@ -260,9 +264,7 @@ void ChartColumn::layPanels(bool haveLog) {
     }
     // A hexadecimal parameter draws in thousands and always from 0.
     if (par.hex) mn = 0;
-    // Drawn in the numbers' own precision, so that a gap at the minimum of a constant
-    // parameter does not open a range of rounding error.
-    minimums_[n] = text::saturatingCast<float>(mn);
+    minimums_[n] = mn;
     ChartView* c = p->chart();
     for (ChartAxis* a : {&c->leftAxis(), &c->rightAxis()}) {
       if (par.twoState) {
@@ -294,9 +296,13 @@ void ChartColumn::fillSources() {
     const selection::SectorParameter& par = sel.parameters[n];
     SeriesSource src;
     src.values = session_.numericColumns().column(par.group, par.column);
-    src.extent = session_.numericColumns().extent(par.group, par.column);
+    const tables::ColumnExtent& extent = session_.numericColumns().extent(par.group, par.column);
+    src.extent = extent;
     src.scale = par.hex ? 0.001 : 1.0;
-    src.missingY = src.notNumberY = minimums_[n];
+    // The minimum in the numbers' own precision, so that a gap at the minimum of a
+    // constant parameter does not open a range of rounding error.
+    src.missingY = src.notNumberY = par.hex ? static_cast<long double>(minimums_[n])
+                                            : tables::ColumnOwnNumber(minimums_[n], extent.lowest);
     panels_[n]->series(ColumnSeries::Values).setSource(src);
   }
   fitLabelStrips();
@@ -373,10 +379,13 @@ void ChartColumn::showReadout(int slot, int cursorFrame) {
   ChartPanel* p = panels_[slot];
   const selection::SectorParameter& par = sectors_.sector(sector_).parameters[slot];
   PaintedText* r = p->readout();
+  const int left =
+      tables::ReadoutLeft(cursorFrame, session_.currentFrame(), p->chart()->width(), valueLeftEdge(slot));
+  // A value wider than the chart's room after the read-out's left edge ends in "…".
+  r->setWidthLimit(std::max(0, p->chart()->width() - left));
   r->setText(
       fromCp(tables::ParameterValueText(session_.log(), par.group, cursorFrame, par.column, shapeOf(par))));
-  r->move(tables::ReadoutLeft(cursorFrame, session_.currentFrame(), p->chart()->width(), valueLeftEdge(slot)),
-          5);
+  r->move(left, 5);
   r->show();
   r->raise();
 }

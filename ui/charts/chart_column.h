@@ -142,7 +142,7 @@ class ChartColumn : public QScrollArea {
   std::array<CaptionParts, 12> captions_{};
   int chartHeight_ = 137;
   // Where missing values and texts that are no number draw, per slot.
-  std::array<float, 12> minimums_{};
+  std::array<double, 12> minimums_{};
   bool sourcesPending_ = false;
 };
 

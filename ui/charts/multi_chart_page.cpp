@@ -15,10 +15,10 @@
 #include "core/app/layout.h"
 #include "core/intake/log_tables.h"
 #include "core/profiles/profile_codes.h"
+#include "core/tables/chart_numbers.h"
 #include "core/tables/chart_readout.h"
 #include "core/tables/numeric_columns.h"
 #include "core/text/cp1251.h"
-#include "core/text/saturating.h"
 #include "core/text/time_text.h"
 #include "ui/charts/chart_chooser.h"
 #include "ui/charts/chart_group_link.h"
@@ -131,6 +131,7 @@ MultiChartPage::MultiChartPage(const ViewServices& services, ChartGroupLink* lin
     // Yellow, aqua, lime and silver letters on the white chart get a dark ring.
     if (lightColour(colours::chartPalette[k])) readouts_[k]->setOutlineColour(QColor(64, 64, 64));
     readouts_[k]->setAutoWidth(true);
+    readouts_[k]->setElided(true);
     readouts_[k]->hide();
   }
   lv->addWidget(chart_);
@@ -285,11 +286,10 @@ void MultiChartPage::rebuild(Marks marks, Tables tables) {
       const double mn = it.shown && it.column < int(mins.size()) ? mins[it.column] : 0.0;
       const double mx = it.shown && it.column < int(maxs.size()) ? maxs[it.column] : 0.0;
       it.minimum = mn;
+      it.maximum = mx;
       // Two-state items take 10, 20, 30 ... by their rank among the tab's two-state
-      // items; a measured one spans 1500 units over its logged range.
-      it.scale = it.twoState ? 10.0 * ++twoStateRank
-                             : double(1500.0L / ((static_cast<long double>(mx) + 1e-7L) -
-                                                 (static_cast<long double>(mn) - 1e-7L)));
+      // items; a measured one spans 1500 units over its logged range (fillSeries).
+      if (it.twoState) it.scale = 10.0 * ++twoStateRank;
       items_.push_back(std::move(it));
     }
     for (const auto& p : sel.parameters)
@@ -373,12 +373,19 @@ void MultiChartPage::fillSeries(int position) {
     src.stepY = it.scale - 900;
   } else {
     src.values = numbers.column(it.group, it.column);
-    src.extent = numbers.extent(it.group, it.column);
-    src.scale = it.scale;
-    // The minimum in the numbers' own precision: the parameter's lowest number lands on
-    // -500 exactly, also when it is the only one (a constant parameter, a log of one
-    // frame), where the scale is huge and a rounding error would throw it off the chart.
-    src.offset = -double(text::saturatingCast<float>(it.minimum)) * it.scale - 500;
+    const tables::ColumnExtent& extent = numbers.extent(it.group, it.column);
+    src.extent = extent;
+    // The logged range (the table's minimum and maximum) spans 1500 units, each limit
+    // taken as the column's own number where it is that number rounded. So the lowest
+    // number lands on -500 exactly, also when it is the only one (a constant parameter, a
+    // log of one frame), where the scale is huge and a rounding error would throw it off
+    // the chart; and numbers the doubles cannot tell apart (2^53 + 1 beside 2^53) keep
+    // their distances when they span the range.
+    const long double lo = tables::ColumnOwnNumber(it.minimum, extent.lowest);
+    const long double hi = tables::ColumnOwnNumber(it.maximum, extent.highest);
+    src.origin = lo;
+    src.scale = tables::NearestDouble(1500.0L / ((hi + 1e-7L) - (lo - 1e-7L)));
+    src.offset = -500;
     src.missingY = -500;
     src.notNumberY = -1000;
   }
@@ -492,11 +499,14 @@ void MultiChartPage::pointerMoved(int x) {
   frameReadout_->setText(utf8("кадр=%1").arg(f + 1));
   const int left = tables::ReadoutLeft(f, session_.currentFrame(), chart_->width(), 2);
   frameReadout_->move(left, 2);
+  // A line wider than the chart's room after the column's left edge ends in "…".
+  const int room = std::max(0, chart_->width() - left);
   const selection::SectorSelection& sel = sectors_.sector(kSector);
   const int g = sel.groupIndex();
   for (int k = 0; k < shownCount(); ++k) {
     const Item& it = items_[positions_[k]];
     PaintedText* r = readouts_[k];
+    r->setWidthLimit(room);
     r->setText(fromCp(tables::MultiChartReadoutText(text::trim1251(it.shortName), highlighted(k),
                                                     session_.log(), g >= 0 ? it.group : -1, f, it.column,
                                                     {it.twoState, it.hex, it.clockTime})));

@@ -115,8 +115,8 @@ class MultiChartPage : public QWidget {
   // An item of the tab; `shown` is false for one whose column is no number.
   struct Item : selection::SectorParameter {
     bool shown = false;
-    double scale = 0;
-    double minimum = 0;
+    double scale = 0;  // a two-state item's: 10 × its rank
+    double minimum = 0, maximum = 0;
   };
   // Where the marks of the parameters still shown come from: the list's own edit keeps
   // them, any other change takes them from the highlight memory.

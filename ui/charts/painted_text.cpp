@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "ui/common/shown_text_accessible.h"
 
 namespace korvanta::ui {
@@ -198,7 +200,17 @@ void PaintedText::setElided(bool on) {
   update();
 }
 
-void PaintedText::fitWidth() { resize(sizeHint()); }
+void PaintedText::setWidthLimit(int px) {
+  if (px == widthLimit_) return;
+  widthLimit_ = px;
+  if (autoWidth_) fitWidth();
+}
+
+void PaintedText::fitWidth() {
+  QSize s = sizeHint();
+  if (widthLimit_ >= 0) s.setWidth(std::min(s.width(), widthLimit_));
+  resize(s);
+}
 
 QSize PaintedText::sizeHint() const {
   const QFontMetrics fm(font());
@@ -238,6 +250,34 @@ void PaintedText::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
 }
 
+bool PaintedText::paintsLeadAndTail(const QRect& area) const {
+  return leadLength_ >= 0 && !outline_.isValid() && (align_ & Qt::AlignLeft) && leadWidth_ < area.width();
+}
+
+const QString& PaintedText::wholeOrElided(int room) const {
+  if (textWidth_ < 0) textWidth_ = advanceOf(text_);
+  if (!elide_ || textWidth_ <= room) return text_;
+  if (elidedWidth_ != room) {
+    // The letters' rounded advances may add up to more than the text laid out needs: a
+    // text as wide as its strip (a read-out fitted to it) stays whole.
+    const QFontMetrics fm(font());
+    elidedText_ = fm.horizontalAdvance(text_) <= room ? text_ : fm.elidedText(text_, Qt::ElideRight, room);
+    elidedWidth_ = room;
+  }
+  return elidedText_;
+}
+
+QString PaintedText::drawnText() const {
+  const QRect r = textArea();
+  if (paintsLeadAndTail(r)) {
+    const int room = r.width() - leadWidth_;
+    const QString tail = text_.mid(leadLength_);
+    return text_.left(leadLength_) +
+           (elide_ ? QFontMetrics(font()).elidedText(tail, Qt::ElideRight, room) : tail);
+  }
+  return wholeOrElided(r.width());
+}
+
 void PaintedText::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   if (sunken_) {
@@ -262,7 +302,7 @@ void PaintedText::paintEvent(QPaintEvent* e) {
   const QRect r = textArea();
   p.setFont(font());
   const int flags = int(align_) | Qt::TextSingleLine;
-  if (leadLength_ >= 0 && !outline_.isValid() && (align_ & Qt::AlignLeft) && leadWidth_ < r.width()) {
+  if (paintsLeadAndTail(r)) {
     // The lead on the baseline (no line layout), then the laid-out tail right after it.
     const QFontMetrics fm(font());
     const int top = r.top() + (r.height() - fm.height()) / 2;
@@ -283,11 +323,7 @@ void PaintedText::paintEvent(QPaintEvent* e) {
     p.drawText(QPoint(x, r.top() + (r.height() - fm.height()) / 2 + fm.ascent()), text_);
     return;
   }
-  if (elide_ && elidedWidth_ != r.width()) {
-    elidedText_ = QFontMetrics(font()).elidedText(text_, Qt::ElideRight, r.width());
-    elidedWidth_ = r.width();
-  }
-  const QString& shown = elide_ ? elidedText_ : text_;
+  const QString& shown = wholeOrElided(r.width());
   if (outline_.isValid()) {
     p.setPen(outline_);
     for (int dx = -1; dx <= 1; ++dx)

@@ -39,10 +39,16 @@ class PaintedText : public QWidget {
   void setSunken(bool on);
   // Width follows the text (the read-outs).
   void setAutoWidth(bool on);
+  // The most a width that follows the text grows to (the room a read-out has on its
+  // chart); an elided strip shows the beginning of a longer text and "…". Negative: none.
+  void setWidthLimit(int px);
   // A text longer than the strip ends in "…" instead of being cut (the chart captions,
   // whose full name is in their hint).
   void setElided(bool on);
   bool elided() const { return elide_; }
+  // The text as the strip paints it at its width now: the whole text, or, elided, the
+  // beginning that fits and "…". Assistive technology reads the whole text.
+  QString drawnText() const;
 
   QSize sizeHint() const override;
   // Whether a click does anything (someone listens to clicked).
@@ -64,6 +70,10 @@ class PaintedText : public QWidget {
   // Where the text goes: inside the sunken frame, or 2 pixels in from each side.
   QRect textArea() const;
   int advanceOf(const QString& s) const;
+  // Whether the text is painted as a lead on its baseline and a laid-out tail.
+  bool paintsLeadAndTail(const QRect& area) const;
+  // The text, or where it is elided and wider than `room`, its beginning and "…".
+  const QString& wholeOrElided(int room) const;
   const QStaticText& tailFor(int room);
   QString text_;
   QColor back_{192, 192, 192};
@@ -72,15 +82,16 @@ class PaintedText : public QWidget {
   bool transparent_ = false;
   bool sunken_ = false;
   bool autoWidth_ = false;
+  int widthLimit_ = -1;
   bool elide_ = false;
   Qt::Alignment align_ = Qt::AlignLeft | Qt::AlignVCenter;
   // The elided text for the width it was made for.
-  QString elidedText_;
-  int elidedWidth_ = -1;
-  int leadLength_ = -1;  // letters of the lead; -1: the text is one part
-  int leadWidth_ = 0;    // its width in pixels
-  int textWidth_ = -1;   // the whole text's width; -1: not measured yet
-  QImage ground_;        // the sunken strip's ground and frame
+  mutable QString elidedText_;
+  mutable int elidedWidth_ = -1;
+  int leadLength_ = -1;         // letters of the lead; -1: the text is one part
+  int leadWidth_ = 0;           // its width in pixels
+  mutable int textWidth_ = -1;  // the whole text's width; -1: not measured yet
+  QImage ground_;               // the sunken strip's ground and frame
   QString tailText_;
   QStaticText tail_;  // the tail as laid out for `tailRoom_` pixels
   int tailRoom_ = -1;

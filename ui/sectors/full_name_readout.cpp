@@ -1,5 +1,7 @@
 #include "ui/sectors/full_name_readout.h"
 
+#include <QPainter>
+
 #include "core/selection/sector_model.h"
 #include "core/selection/sector_texts.h"
 #include "ui/common/cp1251_text.h"
@@ -42,6 +44,19 @@ void FullNameReadout::showMultiChartItem(int listIndex) {
 void FullNameReadout::showParameter(const selection::SectorParameter& p) {
   const auto extremes = selection::extremeTexts(session_.log(), p, session_.decimalSeparator());
   setText(fromCp(selection::fullNameReadout(p.fullName, extremes)));
+}
+
+void FullNameReadout::paintEvent(QPaintEvent* e) {
+  const QRect room = contentsRect();
+  if (fontMetrics().horizontalAdvance(text()) <= room.width()) {
+    QLabel::paintEvent(e);
+    return;
+  }
+  QPainter painter(this);
+  painter.setPen(palette().color(foregroundRole()));
+  painter.setFont(font());
+  painter.drawText(room, static_cast<int>(alignment()) | Qt::TextSingleLine,
+                   fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
 }
 
 }  // namespace korvanta::ui

@@ -1,7 +1,8 @@
 #pragma once
 // The full-name read-out "LFullNameParam": one line with a clicked parameter's
 // full name and its smallest and largest value over the loaded log. Emptied at
-// every load and whenever a sector is filled anew.
+// every load and whenever a sector is filled anew. A line longer than its place shows
+// its beginning and "…"; the whole line stays its text (and its accessible name).
 #include <QLabel>
 
 #include "core/selection/sector_selection.h"
@@ -22,6 +23,9 @@ class FullNameReadout : public QLabel {
   void showParameter(const selection::SectorParameter& p);
   // The read-out of item `listIndex` of the tab the multi-chart shows (its lists).
   void showMultiChartItem(int listIndex);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
 
  signals:
   // A panel's read-out was shown: the chart tabs select the parameter in their order trees.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/tables/chart_numbers.h"
 #include "ui/views/chart_view.h"
 
 namespace korvanta::ui {
@@ -14,17 +15,28 @@ ChartAxis::ChartAxis(ChartView* owner, AxisSide side) : owner_(owner), side_(sid
 }
 
 std::pair<double, double> ChartAxis::autoRange() const {
-  double lo = std::numeric_limits<double>::infinity();
-  double hi = -lo;
+  // Taken again only after a series changed: a paint asks for it many times.
+  if (autoKept_ && autoVersion_ == owner_->seriesVersion_) return autoRange_;
+  autoKept_ = true;
+  autoVersion_ = owner_->seriesVersion_;
+  autoRange_ = rangeOfSeries();
+  return autoRange_;
+}
+
+std::pair<double, double> ChartAxis::rangeOfSeries() const {
+  long double lo = std::numeric_limits<long double>::infinity();
+  long double hi = -lo;
   for (const auto& s : owner_->series_) {
     if (!s->visible_ || s->empty()) continue;
     if (horizontal() ? s->hAxis_ != side_ : s->vAxis_ != side_) continue;
-    lo = std::min(lo, horizontal() ? s->minX_ : s->minY_);
-    hi = std::max(hi, horizontal() ? s->maxX_ : s->maxY_);
+    lo = std::min<long double>(lo, horizontal() ? s->minX_ : s->minY_);
+    hi = std::max<long double>(hi, horizontal() ? s->maxX_ : s->maxY_);
   }
   if (lo > hi) return {-1.0, 1.0};
-  if (lo == hi) return {lo - 1.0, hi + 1.0};
-  return {lo, hi};
+  // The doubles round the values' whole range (a constant widened by 1 each way), so
+  // that numbers beyond the doubles' precision lie inside it too.
+  const tables::AxisLimits limits = tables::AxisLimitsAround(lo, hi);
+  return {limits.lo, limits.hi};
 }
 
 double ChartAxis::minimum() const { return automatic_ ? autoRange().first : min_; }

@@ -15,7 +15,8 @@ enum class AxisSide { Left, Right, Bottom, Top };
 class ChartAxis {
  public:
   // Effective limits: the manual ones, or the range of the axis's series
-  // while automatic. An automatic range of one value is widened by 1 each way.
+  // while automatic: the doubles round it, outside it, and a range of one value
+  // widened by 1 each way (tables::AxisLimitsAround).
   double minimum() const;
   double maximum() const;
   // A minimum above the maximum (or a maximum below the
@@ -54,6 +55,7 @@ class ChartAxis {
   ChartAxis(ChartView* owner, AxisSide side);
   bool horizontal() const { return side_ == AxisSide::Bottom || side_ == AxisSide::Top; }
   std::pair<double, double> autoRange() const;
+  std::pair<double, double> rangeOfSeries() const;
 
   ChartView* owner_;
   AxisSide side_;
@@ -65,6 +67,10 @@ class ChartAxis {
   int tickWidth_ = 0;
   bool grid_ = false;
   QPen gridPen_;
+  // The automatic range as the series stood at the chart's series version `autoVersion_`.
+  mutable std::pair<double, double> autoRange_{-1.0, 1.0};
+  mutable quint64 autoVersion_ = 0;
+  mutable bool autoKept_ = false;
 };
 
 }  // namespace korvanta::ui

@@ -22,12 +22,12 @@ constexpr int kLoneDash = 3;
 
 }  // namespace
 
-double SeriesSource::y(float v) const {
-  if (std::isnan(v)) return missingY;
+long double SeriesSource::exactY(long double number) const {
+  if (tables::ChartNumberIsMissing(number)) return missingY;
   // A text that was no number is drawn as a missing value is.
-  if (steps) return v != 0.0f && v != -std::numeric_limits<float>::infinity() ? stepY : missingY;
-  if (std::isinf(v) && v < 0) return notNumberY;
-  return double(v) * scale + offset;
+  if (steps) return number != 0 && !tables::ChartNumberIsNotNumber(number) ? stepY : missingY;
+  if (tables::ChartNumberIsNotNumber(number)) return notNumberY;
+  return (number - origin) * scale + offset;
 }
 
 void ChartSeries::setSource(const SeriesSource& source) {
@@ -42,21 +42,21 @@ void ChartSeries::setSource(const SeriesSource& source) {
   // values and texts that were no numbers add their fixed y when any occurs.
   const tables::ColumnExtent e = source_.extent ? *source_.extent : tables::ColumnExtent::of(source_.values);
   const bool missing = e.missing, notNumber = e.notNumber, numbers = e.numbers;
-  const float lo = e.lowest, hi = e.highest;
+  const long double lo = e.lowest, hi = e.highest;
   bool zero = false, nonZero = false;
-  std::vector<double> ys;
+  std::vector<long double> ys;
   if (source_.steps) {
     // Steps: a number other than 0 at stepY; 0, missing and no number at missingY.
     zero = missing || notNumber || e.zero;
-    nonZero = numbers && (lo != 0.0f || hi != 0.0f);
+    nonZero = numbers && (lo != 0 || hi != 0);
     if (zero) ys.push_back(source_.missingY);
     if (nonZero) ys.push_back(source_.stepY);
   } else {
     if (missing) ys.push_back(source_.missingY);
     if (notNumber) ys.push_back(source_.notNumberY);
     if (numbers) {
-      ys.push_back(source_.y(lo));
-      ys.push_back(source_.y(hi));
+      ys.push_back(source_.exactY(lo));
+      ys.push_back(source_.exactY(hi));
     }
   }
   if (n > 0 && !ys.empty()) {
@@ -70,6 +70,7 @@ void ChartSeries::setSource(const SeriesSource& source) {
 }
 
 void ChartSeries::changed(bool wasVerticalLine) {
+  owner_->seriesChanged();
   // A series that becomes or stops being a vertical line changes the picture as well.
   if (!wasVerticalLine || !verticalLine()) owner_->contentChanged();
 }
@@ -83,7 +84,8 @@ void ChartSeries::clear() {
   colourRuns_.clear();
   labels_.clear();
   sortedX_ = true;
-  minX_ = maxX_ = minY_ = maxY_ = 0;
+  minX_ = maxX_ = 0;
+  minY_ = maxY_ = 0;
   changed(wasVerticalLine);
 }
 
@@ -103,8 +105,8 @@ void ChartSeries::addXY(double x, double y, const QString& label, const QColor& 
     if (x < xs_.back()) sortedX_ = false;
     minX_ = std::min(minX_, x);
     maxX_ = std::max(maxX_, x);
-    minY_ = std::min(minY_, y);
-    maxY_ = std::max(maxY_, y);
+    minY_ = std::min<long double>(minY_, y);
+    maxY_ = std::max<long double>(maxY_, y);
   }
   xs_.push_back(x);
   ys_.push_back(y);
@@ -165,7 +167,7 @@ void ChartSeries::setVerticalAxis(AxisSide s) {
 }
 void ChartSeries::refresh() { owner_->update(); }
 
-ChartSeries::Mapping ChartSeries::mapping(const ChartView& chart) const {
+ChartSeries::Mapping ChartSeries::mapping(const ChartView& chart, Rows rows) const {
   Mapping m;
   m.plot = chart.valueRect();
   if (!visible_ || empty() || m.plot.width() <= 0 || m.plot.height() <= 0) return m;
@@ -177,8 +179,13 @@ ChartSeries::Mapping ChartSeries::mapping(const ChartView& chart) const {
   m.y1 = va.maximum();
   if (m.x1 < m.x0 || m.y1 < m.y0) return m;
   m.sx = m.x1 > m.x0 ? (m.plot.width() - 1) / (m.x1 - m.x0) : 0.0;
-  m.sy = m.y1 > m.y0 ? (m.plot.height() - 1) / (m.y1 - m.y0) : 0.0;
-  m.midY = m.plot.top() + (m.plot.height() - 1) / 2.0;
+  if (rows == Rows::Placed) m.rows = tables::AxisPlacement(m.y0, m.y1, m.plot.height() - 1);
+  if (rows == Rows::Placed && hasSource_) {
+    m.numbers = m.rows.numbers(source_.values, source_.origin, source_.scale, source_.offset);
+    m.missingRow = m.py(source_.missingY);
+    m.notNumberRow = m.py(source_.notNumberY);
+    m.stepRow = m.py(source_.stepY);
+  }
   m.origin = std::round(m.x0 * m.sx);
   m.whole = !verticalLine();
   m.valid = true;
@@ -227,6 +234,20 @@ int ChartSeries::endIndexUpTo(const Mapping& m, int x) const {
   return a;
 }
 
+int ChartSeries::rowAt(const Mapping& m, int i) const {
+  if (!hasSource_) return m.py(ys_[i]);
+  const float r = source_.values.residuals[i];
+  if (std::isnan(r)) return m.missingRow;
+  const bool notNumber = r == -std::numeric_limits<float>::infinity();
+  if (source_.steps) {
+    // Base 0 (two states held as they are): the residual is the number.
+    const bool on = !notNumber && (source_.values.base == 0 ? r != 0 : source_.values.numberOf(r) != 0);
+    return on ? m.stepRow : m.missingRow;
+  }
+  if (notNumber) return m.notNumberRow;
+  return chartPixel(m.plot.bottom() - m.numbers.of(r));
+}
+
 void ChartSeries::paint(QPainter& p, const Mapping& m, int fromX, int toX) const {
   if (!m.valid) return;
   // The points at the columns asked for and at a few more columns on each side, whole,
@@ -247,7 +268,6 @@ void ChartSeries::paint(QPainter& p, const Mapping& m, int fromX, int toX) const
   const int lo = std::max(0, firstIndexFrom(m, fromX - reach) - 2);
   const int hi = std::min(count(), endIndexUpTo(m, toX + reach) + 2);
   auto xAt = [&](int i) { return hasSource_ ? double(i) : xs_[i]; };
-  auto yAt = [&](int i) { return hasSource_ ? source_.y(source_.values[i]) : ys_[i]; };
   if (hi - lo < 1) return;
 
   QPen pen(colour_, penWidth_ > 1 ? penWidth_ : 0, penStyle_);
@@ -268,11 +288,11 @@ void ChartSeries::paint(QPainter& p, const Mapping& m, int fromX, int toX) const
     std::vector<QPoint>& pts = pointBuffer();
     if (!thin) {
       pts.reserve(b - a);
-      for (int i = a; i < b; ++i) pts.emplace_back(m.px(xAt(i)), m.py(yAt(i)));
+      for (int i = a; i < b; ++i) pts.emplace_back(m.px(xAt(i)), rowAt(m, i));
     } else {
       // One column per pixel: its first, lowest, highest and last value.
       int col = m.px(xAt(a));
-      int first = m.py(yAt(a)), last = first, top = first, bottom = first;
+      int first = rowAt(m, a), last = first, top = first, bottom = first;
       auto flush = [&] {
         pts.emplace_back(col, first);
         pts.emplace_back(col, top);
@@ -281,7 +301,7 @@ void ChartSeries::paint(QPainter& p, const Mapping& m, int fromX, int toX) const
       };
       for (int i = a + 1; i < b; ++i) {
         const int c = m.px(xAt(i));
-        const int y = m.py(yAt(i));
+        const int y = rowAt(m, i);
         if (c != col) {
           flush();
           col = c;

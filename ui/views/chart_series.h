@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/tables/chart_numbers.h"
 #include "core/tables/column_extent.h"
 #include "ui/views/chart_axis.h"
 
@@ -33,22 +34,27 @@ class ChartView;
 inline int chartPixel(double v) { return static_cast<int>(std::lround(std::clamp(v, -1.0e6, 1.0e6))); }
 
 // Values a series draws without owning them: one number per frame (x is the frame
-// index), shared by every chart of the parameter. y = value × scale + offset; a
-// missing value (NaN) and a text that was no number (negative infinity) each draw at
-// a fixed y. In steps mode a number other than 0 draws at `stepY`; 0, a missing value
-// and a text that was no number at `missingY`.
+// index), shared by every chart of the parameter. y = (number - origin) × scale + offset,
+// reckoned in extended precision (the origin is a number of the column's own, so that
+// numbers the doubles cannot tell apart keep their distances); a missing value (NaN)
+// and a text that was no number (negative infinity) each draw at a fixed y. In steps
+// mode a number other than 0 draws at `stepY`; 0, a missing value and a text that was
+// no number at `missingY`.
 // `extent`, when given, is the values' extent (taken as they were made), so that the
 // series need not read them all to find its y range.
 struct SeriesSource {
-  std::span<const float> values;
+  tables::ChartNumbers values;
   std::optional<tables::ColumnExtent> extent;
+  long double origin = 0;
   double scale = 1.0;
   double offset = 0.0;
-  double missingY = 0.0;
-  double notNumberY = 0.0;
+  long double missingY = 0.0;
+  long double notNumberY = 0.0;
   bool steps = false;
-  double stepY = 0.0;
-  double y(float v) const;
+  long double stepY = 0.0;
+  // The y of a number, and the double nearest it.
+  long double exactY(long double number) const;
+  double y(long double number) const { return tables::NearestDouble(exactY(number)); }
 };
 
 class ChartSeries {
@@ -92,8 +98,9 @@ class ChartSeries {
   void setVerticalAxis(AxisSide s);    // Left or Right
 
   bool empty() const { return count() == 0; }
-  double minY() const { return minY_; }
-  double maxY() const { return maxY_; }
+  // The y range, as the doubles nearest it (the axis takes it whole).
+  double minY() const { return tables::NearestDouble(minY_); }
+  double maxY() const { return tables::NearestDouble(maxY_); }
 
   // Repaints the chart at once.
   void refresh();
@@ -105,23 +112,33 @@ class ChartSeries {
   // Where a series' points fall for the current axis windows.
   struct Mapping {
     QRect plot;  // the value area
-    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    double sx = 0, sy = 0, midY = 0;
+    double x0 = 0, x1 = 0;
+    double sx = 0;
     double origin = 0;  // round(x0 * sx): the column of the window's start
     bool valid = false;
     // Kept series lie on whole pixels counted from x = 0, so that a moved window
     // shifts them alike; vertical lines are placed from the window's start.
     bool whole = true;
+    // The vertical axis's limits, and (for a paint) rows from its lower limit: a
+    // source's numbers by their residuals, and the rows of its fixed places.
+    double y0 = 0, y1 = 0;
+    tables::AxisPlacement rows{0, 0, 0};
+    tables::AxisPlacement::Numbers numbers;
+    int missingRow = 0, notNumberRow = 0, stepRow = 0;
     int px(double x) const {
       return whole ? chartPixel(plot.left() + (std::round(x * sx) - origin))
                    : chartPixel(plot.left() + (x - x0) * sx);
     }
-    int py(double y) const { return sy > 0 ? chartPixel(plot.bottom() - (y - y0) * sy) : chartPixel(midY); }
+    int py(long double y) const { return chartPixel(plot.bottom() - rows.of(y)); }
   };
-  Mapping mapping(const ChartView& chart) const;
+  // The columns of the points, and with `rows` their rows too (what a paint needs).
+  enum class Rows { Left, Placed };
+  Mapping mapping(const ChartView& chart, Rows rows = Rows::Left) const;
   // Draws the points that reach columns `fromX`..`toX` of the value area (clipped by
-  // the caller).
+  // the caller), with a mapping whose rows are placed.
   void paint(QPainter& p, const Mapping& m, int fromX, int toX) const;
+  // The pixel row of point i.
+  int rowAt(const Mapping& m, int i) const;
   // Whether the series draws one column per pixel in its window.
   bool thinned(const Mapping& m) const;
   // Indices of the first point at a column >= x and one past the last at a column <= x.
@@ -144,7 +161,8 @@ class ChartSeries {
   std::vector<std::pair<int, QRgb>> colourRuns_;
   std::vector<std::pair<int, QString>> labels_;
   bool sortedX_ = true;
-  double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
+  double minX_ = 0, maxX_ = 0;
+  long double minY_ = 0, maxY_ = 0;
   QColor colour_ = Qt::red;
   int penWidth_ = 1;
   Qt::PenStyle penStyle_ = Qt::SolidLine;

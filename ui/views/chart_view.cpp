@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "core/tables/axis_ticks.h"
 #include "core/tables/chart_readout.h"
+#include "core/text/numbers.h"
+#include "ui/common/cp1251_text.h"
 #include "ui/views/chart_picture.h"
 
 namespace korvanta::ui {
@@ -19,13 +22,35 @@ namespace {
 // Pixels kept free above the highest and below the lowest value.
 int valueInset(int plotHeight) { return plotHeight > 16 ? 3 : 0; }
 
-// Texts of the left-axis labels.
-QString leftLabelText(const QLocale& locale, double v) { return locale.toString(v, 'g', 6); }
+// How the user's locale writes the labels' numbers; taken again only when the
+// application's locale changes.
+const text::NumberLook& localNumberLook() {
+  static std::optional<QLocale> lookOf;
+  static text::NumberLook look;
+  const QLocale locale;
+  if (!lookOf || !(*lookOf == locale)) {
+    lookOf = locale;
+    // A sign or mark with no Windows-1251 letter is written in its plain form.
+    auto piece = [](const QString& s, const char* plain) {
+      const std::string cp = toCp(s);
+      return cp.empty() || cp.find('?') != std::string::npos ? std::string(plain) : cp;
+    };
+    const QString point = locale.decimalPoint();
+    look.decimal = point.size() == 1 && point.at(0).unicode() < 0x80 ? point.at(0).toLatin1() : ',';
+    look.group = locale.numberOptions() & QLocale::OmitGroupSeparator
+                     ? std::string()
+                     : piece(locale.groupSeparator(), "\xA0");
+    look.minus = piece(locale.negativeSign(), "-");
+    look.plus = piece(locale.positiveSign(), "+");
+    look.exponent = piece(locale.exponential(), "E");
+  }
+  return look;
+}
 
 // The ticks of the left axis over a value area `valueHeight` pixels high, labels or grid
 // rows about `spacing` pixels apart.
-std::vector<double> leftTicks(const ChartAxis& l, int valueHeight, int spacing) {
-  return tables::AxisTicksOf(l.minimum(), l.maximum(), valueHeight, spacing).values;
+tables::AxisTicks leftAxisTicks(const ChartAxis& l, int valueHeight, int spacing) {
+  return tables::AxisTicksOf(l.minimum(), l.maximum(), valueHeight, spacing);
 }
 
 // The row of a left-axis tick in the value area `vr`.
@@ -35,9 +60,15 @@ int leftTickRow(const ChartAxis& l, const QRect& vr, double v) {
 
 // The ticks of the bottom axis of a plot that wide: labels and grid columns about 50
 // pixels apart over the axis's tick width (the plot's width when it has none).
-std::vector<double> bottomTicks(const ChartAxis& b, int plotWidth) {
-  return tables::AxisTicksOf(b.minimum(), b.maximum(), b.tickWidth() > 0 ? b.tickWidth() : plotWidth, 50)
-      .values;
+tables::AxisTicks bottomAxisTicks(const ChartAxis& b, int plotWidth) {
+  return tables::AxisTicksOf(b.minimum(), b.maximum(), b.tickWidth() > 0 ? b.tickWidth() : plotWidth, 50);
+}
+
+// The label texts of an axis's ticks, as core writes them.
+QStringList labelTexts(const tables::AxisTicks& ticks, int digits) {
+  QStringList texts;
+  for (const std::string& t : tables::AxisLabelsOf(ticks, digits, localNumberLook())) texts << fromCp(t);
+  return texts;
 }
 
 // The scale of a bottom-axis window of that many columns, as a series takes it (see
@@ -55,9 +86,11 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), picture_(std::make_uniq
 ChartView::~ChartView() = default;
 
 void ChartView::contentChanged() { ++version_; }
+void ChartView::seriesChanged() { ++seriesVersion_; }
 
 ChartSeries& ChartView::addSeries() {
   series_.emplace_back(new ChartSeries(this));
+  seriesChanged();
   contentChanged();
   update();
   return *series_.back();
@@ -104,9 +137,9 @@ int ChartView::leftLabelsWidthAt(int plotHeight) const {
     c.key = key;
     c.width = 0;
     const int valueHeight = plotHeight - 2 * valueInset(plotHeight);
-    const QLocale locale;
-    for (double v : leftTicks(l, valueHeight, std::max(25, fm.height() + 4)))
-      c.width = std::max(c.width, fm.horizontalAdvance(leftLabelText(locale, v)));
+    const tables::AxisTicks ticks = leftAxisTicks(l, valueHeight, std::max(25, fm.height() + 4));
+    for (const QString& text : labelTexts(ticks, tables::kLeftAxisLabelDigits))
+      c.width = std::max(c.width, fm.horizontalAdvance(text));
     if (c.width > 0) c.width += 6;
   }
   return c.width;
@@ -139,7 +172,7 @@ void ChartView::forEachGridRow(const QRect& plot, F f) const {
   if (!l.gridVisible()) return;
   const int m = valueInset(plot.height());
   const QRect vr = plot.adjusted(0, m, 0, -m);
-  for (double v : leftTicks(l, vr.height(), 25)) f(leftTickRow(l, vr, v));
+  for (double v : leftAxisTicks(l, vr.height(), 25).values) f(leftTickRow(l, vr, v));
 }
 
 // The columns of the vertical grid: one at every tick of the bottom axis, placed as the
@@ -157,7 +190,8 @@ void ChartView::forEachGridColumn(const QRect& plot, F f) const {
   const double lo = b.minimum(), hi = b.maximum();
   const double sx = bottomScale(lo, hi, plot.width());
   const double origin = std::round(lo * sx);
-  for (double v : bottomTicks(b, plot.width())) f(chartPixel(plot.left() + (std::round(v * sx) - origin)));
+  for (double v : bottomAxisTicks(b, plot.width()).values)
+    f(chartPixel(plot.left() + (std::round(v * sx) - origin)));
 }
 
 std::vector<int> ChartView::gridRows(const QRect& plot) const {
@@ -221,7 +255,8 @@ void ChartView::paintGridColumns(QPainter& p, const QRect& plot, const QImage& g
 void ChartView::paintSeries(QPainter& p, int fromX, int toX, int upTo, SeriesKinds kinds) const {
   for (int i = 0; i <= std::min(upTo, seriesCount() - 1); ++i) {
     const ChartSeries& s = *series_[i];
-    if (kinds == SeriesKinds::All || !s.verticalLine()) s.paint(p, s.mapping(*this), fromX, toX);
+    if (kinds == SeriesKinds::All || !s.verticalLine())
+      s.paint(p, s.mapping(*this, ChartSeries::Rows::Placed), fromX, toX);
   }
 }
 
@@ -244,19 +279,23 @@ std::vector<ChartView::AxisLabel> ChartView::axisLabels(AxisSide side) const {
 
 std::vector<ChartView::AxisLabel> ChartView::axisLabelsIn(const QRect& plot, AxisSide side) const {
   std::vector<AxisLabel> labels;
-  const QLocale locale;
   const ChartAxis& a = axis(side);
   const double lo = a.minimum(), hi = a.maximum();
   if (side == AxisSide::Left) {
     const int m = valueInset(plot.height());
     const QRect vr = plot.adjusted(0, m, 0, -m);
-    for (double v : leftTicks(a, vr.height(), std::max(25, fontMetrics().height() + 4)))
-      labels.push_back({leftTickRow(a, vr, v), leftLabelText(locale, v)});
+    const tables::AxisTicks ticks = leftAxisTicks(a, vr.height(), std::max(25, fontMetrics().height() + 4));
+    const QStringList texts = labelTexts(ticks, tables::kLeftAxisLabelDigits);
+    for (std::size_t i = 0; i < ticks.values.size(); ++i)
+      labels.push_back({leftTickRow(a, vr, ticks.values[i]), texts[static_cast<qsizetype>(i)]});
   } else {
     const double sx = bottomScale(lo, hi, plot.width());
     const double origin = std::round(lo * sx);
-    for (double v : bottomTicks(a, plot.width()))
-      labels.push_back({chartPixel(plot.left() + (std::round(v * sx) - origin)), locale.toString(v, 'g', 8)});
+    const tables::AxisTicks ticks = bottomAxisTicks(a, plot.width());
+    const QStringList texts = labelTexts(ticks, tables::kBottomAxisLabelDigits);
+    for (std::size_t i = 0; i < ticks.values.size(); ++i)
+      labels.push_back({chartPixel(plot.left() + (std::round(ticks.values[i] * sx) - origin)),
+                        texts[static_cast<qsizetype>(i)]});
   }
   return labels;
 }
@@ -449,7 +488,7 @@ void ChartView::paintChart(QPainter& p) const {
   p.save();
   p.setClipRect(plot);
   for (int i = std::max(0, lastKept + 1); i < seriesCount(); ++i)
-    series_[i]->paint(p, series_[i]->mapping(*this), plot.left(), plot.right());
+    series_[i]->paint(p, series_[i]->mapping(*this, ChartSeries::Rows::Placed), plot.left(), plot.right());
   p.restore();
   paintAxisLines(p, plot);
 }

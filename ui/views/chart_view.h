@@ -139,6 +139,9 @@ class ChartView : public QWidget {
   int leftLabelsWidthAt(int plotHeight) const;
   int bottomStripHeight() const;
   void contentChanged();
+  // A series changed (its points, colours, visibility or axes): the axes take their
+  // automatic ranges again.
+  void seriesChanged();
   // The last series that is no vertical line, -1 for none.
   int lastKeptSeries() const;
   // The stamps of the ground, made again when what they show changes.
@@ -162,6 +165,8 @@ class ChartView : public QWidget {
   // Bumped by every change to what the kept picture shows other than the axis
   // windows (which are compared by value).
   quint64 version_ = 0;
+  // Bumped by every change to a series (seriesChanged).
+  quint64 seriesVersion_ = 0;
   std::unique_ptr<ChartPicture> picture_;
   // The left label strip and the dotted grid row, made for one row key; the dotted grid
   // column for one column key. A key left empty (after a hide or a font change) makes

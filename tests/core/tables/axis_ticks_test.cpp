@@ -2,14 +2,17 @@
 // sign and narrowness the doubles hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/tables/axis_ticks.h"
 #include "core/tables/numeric_columns.h"
+#include "core/text/numbers.h"
 
 namespace korvanta::tables {
 namespace {
@@ -248,6 +251,178 @@ TEST(AxisOffset, IsTheValuesShareOfTheAxis) {
     SCOPED_TRACE(c.what);
     EXPECT_NEAR(AxisOffset(c.v, c.lo, c.hi, c.length), c.want, 1e-9 * c.length);
   }
+}
+
+// The look of a Russian desktop: a decimal comma, a no-break space between groups.
+text::NumberLook russianLook() {
+  text::NumberLook look;
+  look.decimal = ',';
+  look.group = "\xA0";
+  return look;
+}
+
+// A label's number, as a reader takes it: the groups joined, the decimal comma read.
+std::optional<long double> readLabel(std::string label) {
+  std::erase(label, '\xA0');
+  return text::parseReal(label, ',');
+}
+
+// The labels of an axis tell its lines apart: as many labels as ticks, no two alike,
+// each reading the value of its tick within half a step.
+void expectLabelsTellTheLinesApart(const AxisTicks& t, const std::vector<std::string>& labels,
+                                   const std::string& where) {
+  ASSERT_EQ(labels.size(), t.values.size()) << where;
+  std::vector<std::string> sorted = labels;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << where << ": a label twice";
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const auto read = readLabel(labels[i]);
+    ASSERT_TRUE(read) << where << ": " << labels[i];
+    EXPECT_LE(std::fabs(*read - static_cast<long double>(t.values[i])), static_cast<long double>(t.step) / 2)
+        << where << ": " << labels[i] << " for " << t.values[i];
+  }
+}
+
+// Labels as written in a table of cases, '_' for the no-break space between groups.
+std::vector<std::string> withGroups(std::vector<std::string> labels) {
+  for (std::string& l : labels)
+    for (std::size_t i = 0; (i = l.find('_', i)) != std::string::npos;) l.replace(i, 1, "\xA0");
+  return labels;
+}
+
+// Axes whose six-digit labels would repeat and misread their lines (constants widened
+// by one as a chart widens them, counters, ranges narrow beside their magnitude) and
+// axes of every size: each label carries the places its step needs, so the labels tell
+// the lines apart and read their values; the bottom axis's eight-digit labels alike.
+TEST(AxisLabels, TellTheLinesApartAndReadTheirValues) {
+  struct Case {
+    const char* what;
+    double lo, hi;
+    int pixels, spacing, digits;
+    std::vector<std::string> labels;  // '_' for the group separator; empty: not pinned
+  } cases[] = {
+      {"constant 123456",
+       123455,
+       123457,
+       294,
+       25,
+       6,
+       {"123_455", "123_455,2", "123_455,4", "123_455,6", "123_455,8", "123_456", "123_456,2", "123_456,4",
+        "123_456,6", "123_456,8", "123_457"}},
+      {"constant 4600000000000000",
+       4.6e15 - 1,
+       4.6e15 + 1,
+       294,
+       25,
+       6,
+       {"4_599_999_999_999_999", "4_600_000_000_000_000", "4_600_000_000_000_001"}},
+      {"constant -2000000000000000",
+       -2e15 - 1,
+       -2e15 + 1,
+       294,
+       25,
+       6,
+       {"-2_000_000_000_000_001", "-2_000_000_000_000_000,5", "-2_000_000_000_000_000",
+        "-1_999_999_999_999_999,5", "-1_999_999_999_999_999"}},
+      {"constant 2^53", kTwo53 - 1, kTwo53 + 1, 294, 25, 6, {"9_007_199_254_740_992"}},
+      {"counter 1000000 .. 1000020",
+       1e6,
+       1e6 + 20,
+       294,
+       25,
+       6,
+       {"1_000_000", "1_000_002", "1_000_004", "1_000_006", "1_000_008", "1_000_010", "1_000_012",
+        "1_000_014", "1_000_016", "1_000_018", "1_000_020"}},
+      {"counter 9007199254740000 .. +40", 9007199254740000.0, 9007199254740040.0, 294, 25, 6, {}},
+      {"0 .. 100", 0, 100, 294, 25, 6, {"0", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100"}},
+      {"-0.3 .. 0.3", -0.3, 0.3, 294, 25, 6, {"-0,3", "-0,2", "-0,1", "0", "0,1", "0,2", "0,3"}},
+      {"1e-300 .. 2e-300", 1e-300, 2e-300, 294, 25, 6, {}},
+      {"0 .. 1e-300", 0, 1e-300, 294, 25, 6, {}},
+      {"1e-300 and a ten-millionth of it",
+       1e-300,
+       1.0000001e-300,
+       294,
+       25,
+       6,
+       {"1E-300", "1,00000001E-300", "1,00000002E-300", "1,00000003E-300", "1,00000004E-300",
+        "1,00000005E-300", "1,00000006E-300", "1,00000007E-300", "1,00000008E-300", "1,00000009E-300"}},
+      {"constant 1e-300", 1e-300 - 1, 1e-300 + 1, 294, 25, 6, {}},
+      {"-1e300 .. 1e300",
+       -1e300,
+       1e300,
+       294,
+       25,
+       6,
+       {"-1E+300", "-8E+299", "-6E+299", "-4E+299", "-2E+299", "0", "2E+299", "4E+299", "6E+299", "8E+299",
+        "1E+300"}},
+      {"every double", -kMax, kMax, 294, 25, 6, {}},
+      {"constant 1e300, one value", 1e300, 1e300, 294, 25, 6, {"1E+300"}},
+      {"frames 45000000 .. 45000002", 45000000, 45000002, 600, 50, 8, {}},
+      {"frames 123456789 .. 123456889", 123456789, 123456889, 600, 50, 8, {}},
+  };
+  for (const Case& c : cases) {
+    const std::string where = c.what;
+    const AxisTicks t = AxisTicksOf(c.lo, c.hi, c.pixels, c.spacing);
+    ASSERT_FALSE(t.values.empty()) << where;
+    const std::vector<std::string> labels = AxisLabelsOf(t, c.digits, russianLook());
+    expectLabelsTellTheLinesApart(t, labels, where);
+    if (!c.labels.empty()) {
+      EXPECT_EQ(labels, withGroups(c.labels)) << where;
+    }
+  }
+  // Ranges around every power of ten, wide and narrow beside their magnitude.
+  for (int e = -323; e <= 308; ++e) {
+    const double x = 1.2345678901 * std::pow(10.0, e);
+    if (!std::isfinite(x)) continue;
+    const Range ranges[] = {{x - 1, x + 1},  {x, x + x * 0x1p-50}, {x, x + x * 1e-7},
+                            {-x * 3, x * 2}, {x - x / 1e9, x},     {-x, -x / 2}};
+    for (const Range& r : ranges)
+      for (int pixels : {54, 294}) {
+        const AxisTicks t = AxisTicksOf(r.lo, r.hi, pixels, 25);
+        expectLabelsTellTheLinesApart(t, AxisLabelsOf(t, kLeftAxisLabelDigits, russianLook()),
+                                      describe(r.lo, r.hi, pixels, 25));
+      }
+  }
+}
+
+// Where six significant digits (eight on the bottom axis) already write every line as it
+// is, the labels read as they always have: printf's general form, in the user's look.
+TEST(AxisLabels, OfEverydayRangesKeepTheirGeneralForm) {
+  struct Case {
+    double lo, hi;
+    int pixels, spacing, digits;
+    std::vector<std::string> labels;  // '_' for the group separator
+  } cases[] = {
+      {0, 3000, 294, 25, 6, {"0", "500", "1_000", "1_500", "2_000", "2_500", "3_000"}},
+      {-3e6,
+       1e6,
+       294,
+       25,
+       6,
+       {"-3E+06", "-2,5E+06", "-2E+06", "-1,5E+06", "-1E+06", "-500_000", "0", "500_000", "1E+06"}},
+      {12.5,
+       13.5,
+       294,
+       25,
+       6,
+       {"12,5", "12,6", "12,7", "12,8", "12,9", "13", "13,1", "13,2", "13,3", "13,4", "13,5"}},
+      {-3e-5, 3e-5, 294, 25, 6, {"-3E-05", "-2E-05", "-1E-05", "0", "1E-05", "2E-05", "3E-05"}},
+      {0.5, 1500, 294, 25, 6, {"200", "400", "600", "800", "1_000", "1_200", "1_400"}},
+      {760, 6500, 120, 25, 6, {"2_000", "4_000", "6_000"}},
+      {0, 0.0007, 294, 25, 6, {"0", "0,0001", "0,0002", "0,0003", "0,0004", "0,0005", "0,0006", "0,0007"}},
+      {0, 200, 600, 50, 8, {"0", "20", "40", "60", "80", "100", "120", "140", "160", "180", "200"}},
+      {1234567,
+       1234667,
+       600,
+       50,
+       8,
+       {"1_234_570", "1_234_580", "1_234_590", "1_234_600", "1_234_610", "1_234_620", "1_234_630",
+        "1_234_640", "1_234_650", "1_234_660"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AxisLabelsOf(AxisTicksOf(c.lo, c.hi, c.pixels, c.spacing), c.digits, russianLook()),
+              withGroups(c.labels))
+        << c.lo << " .. " << c.hi;
 }
 
 }  // namespace

@@ -24,21 +24,56 @@ namespace {
 
 std::string cp(std::string_view utf8) { return text::utf8ToCp1251(utf8); }
 
+// Two chart numbers alike: equal, or both missing.
+bool sameNumber(long double a, long double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+// The numbers of a column, as a chart reads them.
+std::vector<long double> numbersOf(const ChartNumbers& c) {
+  std::vector<long double> out;
+  for (std::size_t i = 0; i < c.size(); ++i) out.push_back(c[i]);
+  return out;
+}
+
+// Whether a column read back holds `want` at row `row`: a missing value and a text that
+// was no number as they are, a number within 24 bits of the column's spread (and its own
+// last bits), which is what a column promises.
+::testing::AssertionResult holds(const ChartNumbers& c, std::size_t row, long double want,
+                                 const ColumnExtent& e) {
+  const long double got = c[row];
+  if (sameNumber(got, want)) return ::testing::AssertionSuccess();
+  const long double slack =
+      e.numbers ? std::ldexp(e.highest - e.lowest, -24) + std::ldexp(std::fabs(want), -62) : 0.0L;
+  if (std::isfinite(want) && std::isfinite(got) && std::fabs(got - want) <= slack)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "row " << row << " reads " << static_cast<double>(got) << ", not " << static_cast<double>(want);
+}
+
 TEST(CellNumber, ReadsValuesAndTellsMissingFromNotNumber) {
+  constexpr long double kLargest = std::numeric_limits<double>::max();
   struct Case {
     const char* text;
     char sep;
-    float want;  // NaN: missing; -inf: not a number
+    long double want;  // NaN: missing; -inf: not a number
   } cases[] = {
-      {"12,5", ',', 12.5f},     {" -3 ", ',', -3.0f},
-      {"0", ',', 0.0f},         {"12.5", '.', 12.5f},
-      {"1e3", ',', 1000.0f},    {"---", ',', NAN},
-      {" --- ", ',', NAN},                                // missing, also with blanks
-      {"12.5", ',', -INFINITY}, {"abc", ',', -INFINITY},  // foreign separator, text
-      {"", ',', -INFINITY},     {"1e300", ',', std::numeric_limits<float>::max()},
+      {"12,5", ',', 12.5L},
+      {" -3 ", ',', -3.0L},
+      {"0", ',', 0.0L},
+      {"12.5", '.', 12.5L},
+      {"1e3", ',', 1000.0L},
+      {"---", ',', NAN},
+      {" --- ", ',', NAN},  // missing, also with blanks
+      {"12.5", ',', -INFINITY},
+      {"abc", ',', -INFINITY},  // foreign separator, text
+      {"", ',', -INFINITY},
+      {"1e300", ',', 1e300L},                          // beyond the floats, whole
+      {"9007199254740993", ',', 9007199254740993.0L},  // beyond the doubles' integers
+      {"1e-320", ',', 1e-320L},                        // below the doubles' normals
+      {"1e400", ',', kLargest},
+      {"-1e400", ',', -kLargest},  // beyond the doubles: clamped
   };
   for (const auto& c : cases) {
-    const float v = CellNumber(c.text, c.sep);
+    const long double v = CellNumber(c.text, c.sep);
     if (std::isnan(c.want)) {
       EXPECT_TRUE(CellIsMissing(v)) << c.text;
       EXPECT_FALSE(CellIsNotNumber(v)) << c.text;
@@ -46,7 +81,7 @@ TEST(CellNumber, ReadsValuesAndTellsMissingFromNotNumber) {
       EXPECT_TRUE(CellIsNotNumber(v)) << c.text;
       EXPECT_FALSE(CellIsMissing(v)) << c.text;
     } else {
-      EXPECT_FLOAT_EQ(v, c.want) << c.text;
+      EXPECT_EQ(v, c.want) << c.text;
     }
   }
 }
@@ -71,9 +106,8 @@ TEST(InputCellNumber, IsTheNumberOfTheTextForEveryRoutineAndInput) {
           << intake::formulaName(f) << " " << raw;
       for (const char sep : {',', '.'}) {
         const intake::ValueText text = intake::formulaValue(f, raw, sep).text;
-        const float want = CellNumber(text.view(), sep);
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(InputCellNumber(f, raw, sep, sep)),
-                  std::bit_cast<std::uint32_t>(want))
+        const long double want = CellNumber(text.view(), sep);
+        ASSERT_TRUE(sameNumber(InputCellNumber(f, raw, sep, sep), want))
             << intake::formulaName(f) << " " << raw << " " << text.view();
       }
     }
@@ -81,8 +115,7 @@ TEST(InputCellNumber, IsTheNumberOfTheTextForEveryRoutineAndInput) {
     // alike, a fraction not at all.
     for (const std::uint32_t raw : {0u, 1u, 7u, count / 2 + 3, count - 1}) {
       const intake::ValueText text = intake::formulaValue(f, raw, '.').text;
-      ASSERT_EQ(std::bit_cast<std::uint32_t>(InputCellNumber(f, raw, '.', ',')),
-                std::bit_cast<std::uint32_t>(CellNumber(text.view(), ',')))
+      ASSERT_TRUE(sameNumber(InputCellNumber(f, raw, '.', ','), CellNumber(text.view(), ',')))
           << intake::formulaName(f) << " " << raw;
     }
   }
@@ -134,11 +167,11 @@ TEST(NumericColumns, InputCellsReadAsTheirTexts) {
   cols.reset(&log, ',');
   for (const auto& [g, c] : {std::pair{0, 2}, std::pair{0, 3}, std::pair{1, 2}}) {
     const intake::FrameValueTable& table = log.FrameValueTable[static_cast<std::size_t>(g)];
-    const std::vector<float> got(cols.column(g, c).begin(), cols.column(g, c).end());
+    const ChartNumbers got = cols.column(g, c);
     ASSERT_EQ(got.size(), 8u);
     for (int r = 0; r < 8; ++r)
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(got[static_cast<std::size_t>(r)]),
-                std::bit_cast<std::uint32_t>(CellNumber(table.cell(r, c), ',')))
+      EXPECT_TRUE(
+          holds(got, static_cast<std::size_t>(r), CellNumber(table.cell(r, c), ','), cols.extent(g, c)))
           << "group " << g << " row " << r << " column " << c << " " << table.cell(r, c);
   }
 }
@@ -148,13 +181,13 @@ TEST(NumericColumns, InputCellsReadAsTheirTexts) {
 // line of the file too) shows empty cells past its last field, and the charts read no
 // value there, never a cell of another row.
 TEST(NumericColumns, CsvCellsChartAsTheTableShowsThem) {
-  constexpr float kNot = -std::numeric_limits<float>::infinity();  // an empty cell
-  constexpr float kMissing = std::numeric_limits<float>::quiet_NaN();
+  constexpr long double kNot = -std::numeric_limits<long double>::infinity();  // an empty cell
+  constexpr long double kMissing = std::numeric_limits<long double>::quiet_NaN();
   struct Case {
     const char* name;
     std::string csv;
     int column;  // a column whose numbers are given, -1 for none
-    std::vector<float> want;
+    std::vector<long double> want;
   };
   const std::vector<Case> cases{
       {"short rows and an empty line", "a;b\n1;100\n2\n3;300\n\n5;500", 3, {100, kNot, 300, kNot, 500}},
@@ -167,7 +200,7 @@ TEST(NumericColumns, CsvCellsChartAsTheTableShowsThem) {
       {"hexadecimal and empty fields", cp("a;b (hех);c\n1;0A;\n;;\n1\n"), -1, {}},
       {"a wide header over narrow rows",
        "p1;p2;p3;p4;p5;p6;p7;p8;p9;p10\n1\n\n2;3\n" + std::string(300, '\n'), 11,
-       std::vector<float>(303, kNot)},
+       std::vector<long double>(303, kNot)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -179,19 +212,18 @@ TEST(NumericColumns, CsvCellsChartAsTheTableShowsThem) {
     NumericColumns cols;
     cols.reset(&log, o.decimalSeparator);
     for (int col = 2; col < table.columnCount(); ++col) {
-      const std::span<const float> got = cols.column(0, col);
+      const ChartNumbers got = cols.column(0, col);
       ASSERT_EQ(static_cast<int>(got.size()), table.rowCount());
       for (int row = 0; row < table.rowCount(); ++row)
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(got[static_cast<std::size_t>(row)]),
-                  std::bit_cast<std::uint32_t>(CellNumber(table.cell(row, col), o.decimalSeparator)))
-            << "row " << row << " column " << col << " shows \"" << table.cell(row, col) << '"';
+        EXPECT_TRUE(holds(got, static_cast<std::size_t>(row),
+                          CellNumber(table.cell(row, col), o.decimalSeparator), cols.extent(0, col)))
+            << "column " << col << " shows \"" << table.cell(row, col) << '"';
     }
     if (c.column < 0) continue;
-    const std::span<const float> got = cols.column(0, c.column);
+    const ChartNumbers got = cols.column(0, c.column);
     ASSERT_EQ(got.size(), c.want.size());
     for (std::size_t row = 0; row < got.size(); ++row)
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(got[row]), std::bit_cast<std::uint32_t>(c.want[row]))
-          << "row " << row;
+      EXPECT_TRUE(sameNumber(got[row], c.want[row])) << "row " << row;
   }
 }
 
@@ -208,7 +240,7 @@ TEST(NumericColumns, TwoStateCellsAreOffOnlyForZeroMissingAndNoNumber) {
   ASSERT_EQ(profiles::ImportCsvText(csv, o, log).outcome, profiles::CsvImportOutcome::Imported);
   NumericColumns cols;
   cols.reset(&log, o.decimalSeparator);
-  const std::span<const float> got = cols.twoStateColumn(0, 3);
+  const ChartNumbers got = cols.twoStateColumn(0, 3);
   ASSERT_EQ(static_cast<int>(got.size()), 12);
   int words = 0;
   for (std::size_t row = 0; row < got.size(); ++row) {
@@ -216,7 +248,7 @@ TEST(NumericColumns, TwoStateCellsAreOffOnlyForZeroMissingAndNoNumber) {
     const auto known = levelOfShown.find(shown);
     words += known == levelOfShown.end();
     // A word that stays a word is no number: off.
-    EXPECT_EQ(got[row], known == levelOfShown.end() ? 0.0f : known->second)
+    EXPECT_EQ(got[row], known == levelOfShown.end() ? 0.0L : known->second)
         << "row " << row << " shows \"" << shown << '"';
   }
   EXPECT_GT(words, 0);
@@ -233,18 +265,17 @@ TEST(NumericColumns, TwoStateCellsAreOffOnlyForZeroMissingAndNoNumber) {
 // A column's extent, taken as it is read, is what a scan of its numbers finds; columns
 // read again into the memory of a log before give the numbers of a fresh read.
 TEST(NumericColumns, ExtentMatchesTheNumbersAlsoInKeptMemory) {
-  constexpr float kMax = std::numeric_limits<float>::max();
   struct Case {
     std::vector<const char*> cells;  // nullptr: the cell of the row before (the last row repeats it whole)
     bool numbers, missing, notNumber, zero;
-    float lowest, highest;
+    long double lowest, highest;
   };
   const std::vector<Case> cases{
-      {{"1,5", "---", "7", nullptr}, true, true, false, false, 1.5f, 7},
+      {{"1,5", "---", "7", nullptr}, true, true, false, false, 1.5L, 7},
       {{"x", "-2", "0", nullptr}, true, false, true, true, -2, 0},
       {{"---", nullptr, "---", nullptr}, false, true, false, false, INFINITY, -INFINITY},
-      {{"-0", "3", nullptr, nullptr}, true, false, false, true, -0.0f, 3},  // -0 is a 0
-      {{"1e300", "-1e300", "", nullptr}, true, false, true, false, -kMax, kMax},
+      {{"-0", "3", nullptr, nullptr}, true, false, false, true, -0.0L, 3},  // -0 is a 0
+      {{"1e300", "-1e300", "", nullptr}, true, false, true, false, -1e300L, 1e300L},
       {{"1", "0", nullptr, nullptr}, true, false, false, true, 0, 1},  // a two-state column
   };
   const int columns = 2 + static_cast<int>(cases.size());
@@ -273,12 +304,24 @@ TEST(NumericColumns, ExtentMatchesTheNumbersAlsoInKeptMemory) {
     for (int c = 2; c < columns; ++c) {
       const Case& want = cases[static_cast<std::size_t>(c - 2)];
       SCOPED_TRACE(testing::Message() << "pass " << pass << " column " << c);
-      const std::span<const float> got = kept.column(0, c), wantNumbers = fresh.column(0, c);
+      const ChartNumbers got = kept.column(0, c), wantNumbers = fresh.column(0, c);
       ASSERT_EQ(got.size(), wantNumbers.size());
+      EXPECT_EQ(got.base, wantNumbers.base);
+      EXPECT_EQ(got.unit, wantNumbers.unit);
       for (std::size_t r = 0; r < got.size(); ++r)
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(got[r]), std::bit_cast<std::uint32_t>(wantNumbers[r])) << r;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(got.residuals[r]),
+                  std::bit_cast<std::uint32_t>(wantNumbers.residuals[r]))
+            << r;
       const ColumnExtent& e = kept.extent(0, c);
-      EXPECT_EQ(e, ColumnExtent::of(got));
+      const ColumnExtent scanned = ColumnExtent::of(got);
+      EXPECT_EQ(std::tuple(e.numbers, e.missing, e.notNumber, e.zero),
+                std::tuple(scanned.numbers, scanned.missing, scanned.notNumber, scanned.zero));
+      if (e.numbers) {
+        // The numbers held read back within the spread's 24 bits of those put.
+        const long double slack = std::ldexp(e.highest - e.lowest, -24);
+        EXPECT_LE(std::fabs(scanned.lowest - e.lowest), slack);
+        EXPECT_LE(std::fabs(scanned.highest - e.highest), slack);
+      }
       EXPECT_EQ(e, fresh.extent(0, c));
       EXPECT_EQ(std::tuple(e.numbers, e.missing, e.notNumber, e.zero),
                 std::tuple(want.numbers, want.missing, want.notNumber, want.zero));
@@ -299,6 +342,82 @@ TEST(NumericColumns, ExtentMatchesTheNumbersAlsoInKeptMemory) {
   EXPECT_EQ(kept.memoryBytes(), held);
   kept.reset(&small, ',');
   EXPECT_EQ(kept.memoryBytes(), 0u);
+}
+
+// Columns of numbers the floats cannot hold apart, or at all, read back as the table
+// shows them: counters past 2^53 and Unix times exactly, the rest within 24 bits of the
+// column's spread; numbers that differ by more than that keep their order, and the extent
+// holds the cells' own extremes. A float of each number would draw 2^53 + 1 at 2^53,
+// Unix times in steps of 128 s, 1e-300 at 0 and 1e300 at the largest float.
+TEST(NumericColumns, KeepEveryNumberAtAnyMagnitude) {
+  // CSV cells read no exponent: the numbers are written out digit by digit.
+  auto large = [](std::string lead, int zeros) {
+    return lead + std::string(static_cast<std::size_t>(zeros), '0');
+  };
+  auto small = [](std::string digit, int place) {
+    return "0," + std::string(static_cast<std::size_t>(place - 1), '0') + digit;
+  };
+  const std::string e300 = large("1", 300), tiny = small("1", 300);
+  struct Case {
+    const char* name;
+    std::vector<std::string> cells;
+    bool exact;  // every number read back as it is
+  };
+  const std::vector<Case> cases{
+      {"2^53 rising by one",
+       {"9007199254740992", "9007199254740993", "9007199254740994", "9007199254740995", "9007199254740996",
+        "9007199254740997", "9007199254740998"},
+       true},
+      {"2^53 falling by one through a repeat",
+       {"9007199254740998", "9007199254740997", "9007199254740997", "9007199254740996", "9007199254740990"},
+       true},
+      {"Unix times, second by second and in halves",
+       {"1700000000", "1700000001", "1700000002", "1700000002,5", "1700000003", "1700086400"},
+       true},
+      {"0 and 1e-300 in turn", {"0", tiny, "0", tiny, "---", tiny}, false},
+      {"-1e300 and 1e300 in turn", {"-" + e300, e300, "0", "-" + e300, "", e300}, false},
+      {"the largest doubles",
+       {large("17", 307), "-" + large("17", 307), large("17", 307), "1", "-" + large("17", 307)},
+       false},
+      {"beyond the floats",
+       {large("1", 39), "-" + large("1", 39), large("35", 37), "-" + large("34", 37)},
+       false},
+      {"a spread that keeps growing",
+       {"0", tiny, small("2", 300), small("1", 200), small("1", 100), "1", large("1", 100), large("1", 200),
+        e300, "-" + e300, tiny},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string csv = "n\n";
+    for (const std::string& cell : c.cells) csv += cell + "\n";
+    intake::LoadedLog log;
+    profiles::CsvImportOptions o;
+    ASSERT_EQ(profiles::ImportCsvText(csv, o, log).outcome, profiles::CsvImportOutcome::Imported);
+    NumericColumns cols;
+    cols.reset(&log, o.decimalSeparator);
+    const ChartNumbers got = cols.column(0, 2);
+    const ColumnExtent& e = cols.extent(0, 2);
+    ASSERT_EQ(got.size(), c.cells.size());
+    std::vector<long double> want;
+    for (int r = 0; r < log.FrameValueTable[0].rowCount(); ++r)
+      want.push_back(CellNumber(log.FrameValueTable[0].cell(r, 2), o.decimalSeparator));
+    ColumnExtent wantExtent;
+    for (const long double w : want) wantExtent.add(w);
+    EXPECT_EQ(e, wantExtent);
+    const long double slack = std::ldexp(e.highest - e.lowest, -24);
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      if (c.exact) {
+        EXPECT_TRUE(sameNumber(got[i], want[i])) << "row " << i << ": " << c.cells[i];
+      }
+      EXPECT_TRUE(holds(got, i, want[i], e)) << c.cells[i];
+      for (std::size_t j = 0; j < i; ++j) {
+        if (std::isfinite(want[i]) && std::isfinite(want[j]) && std::fabs(want[i] - want[j]) > 2 * slack) {
+          EXPECT_EQ(got[i] > got[j], want[i] > want[j]) << "rows " << j << " and " << i;
+        }
+      }
+    }
+  }
 }
 
 // Three rows of group 2101 (values, a two-state column) and group 2107 off.
@@ -322,13 +441,13 @@ struct ChartLog : ::testing::Test {
 TEST_F(ChartLog, ColumnIsReadOnceAndSharedUntilReset) {
   NumericColumns cols;
   cols.reset(&log, ',');
-  const auto a = cols.column(0, 2);
+  const ChartNumbers a = cols.column(0, 2);
   ASSERT_EQ(a.size(), 3u);
-  EXPECT_FLOAT_EQ(a[0], 1.5f);
+  EXPECT_EQ(a[0], 1.5L);
   EXPECT_TRUE(CellIsMissing(a[1]));
-  EXPECT_FLOAT_EQ(a[2], 7.0f);
+  EXPECT_EQ(a[2], 7.0L);
   // A second chart of the same parameter gets the same numbers, not a copy.
-  EXPECT_EQ(cols.column(0, 2).data(), a.data());
+  EXPECT_EQ(cols.column(0, 2).residuals.data(), a.residuals.data());
   EXPECT_EQ(cols.readCount(), 1);
   // Raw text and time columns, inactive groups and columns outside give nothing.
   EXPECT_TRUE(cols.column(0, 1).empty());
@@ -339,8 +458,8 @@ TEST_F(ChartLog, ColumnIsReadOnceAndSharedUntilReset) {
   log.FrameValueTable[0].setCell(0, 2, "2.5");
   cols.reset(&log, '.');
   EXPECT_EQ(cols.readCount(), 0);
-  EXPECT_FLOAT_EQ(cols.column(0, 2)[0], 2.5f);
-  EXPECT_FLOAT_EQ(cols.column(0, 2)[2], 7.0f);
+  EXPECT_EQ(cols.column(0, 2)[0], 2.5L);
+  EXPECT_EQ(cols.column(0, 2)[2], 7.0L);
   cols.reset(nullptr, ',');
   EXPECT_TRUE(cols.column(0, 2).empty());
 }
@@ -352,12 +471,11 @@ TEST_F(ChartLog, RepeatedRowsKeepTheirOwnValues) {
   t.setCell(2, 3, "0");
   NumericColumns cols;
   cols.reset(&log, ',');
-  const auto a = cols.column(0, 2);
-  EXPECT_FLOAT_EQ(a[0], 1.5f);
+  const ChartNumbers a = cols.column(0, 2);
+  EXPECT_EQ(a[0], 1.5L);
   EXPECT_TRUE(CellIsMissing(a[1]));
   EXPECT_TRUE(CellIsMissing(a[2]));
-  const auto f = cols.column(0, 3);
-  EXPECT_EQ(std::vector<float>(f.begin(), f.end()), (std::vector<float>{0, 1, 0}));
+  EXPECT_EQ(numbersOf(cols.column(0, 3)), (std::vector<long double>{0, 1, 0}));
 }
 
 TEST_F(ChartLog, ValueTextsFollowKindHexAndClockRules) {

@@ -229,8 +229,8 @@ class ChartPagesTest : public QObject {
       if (mn != f.session.log().ParamMaxTable[p.group][p.column]) continue;
       ++constant;
       ChartView* c = page->column(2)->panel(k)->chart();
-      QCOMPARE(c->leftAxis().minimum(), double(float(mn)) - 1);
-      QCOMPARE(c->leftAxis().maximum(), double(float(mn)) + 1);
+      QCOMPARE(c->leftAxis().minimum(), mn - 1);
+      QCOMPARE(c->leftAxis().maximum(), mn + 1);
     }
     QVERIFY(constant > 0);
   }

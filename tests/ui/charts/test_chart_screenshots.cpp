@@ -35,10 +35,11 @@ class ChartScreenshotTest : public QObject {
   void checkTexts(QWidget* page, const QString& tag) {
     for (PaintedText* t : page->findChildren<PaintedText*>()) {
       if (!t->isVisible() || t->text().isEmpty()) continue;
-      if (t->elided()) {
-        QVERIFY2(!t->toolTip().isEmpty(), qPrintable(tag + " " + t->objectName()));
+      if (t->objectName().startsWith("SG")) {
+        QVERIFY2(t->elided() && !t->toolTip().isEmpty(), qPrintable(tag + " " + t->objectName()));
         continue;
       }
+      QVERIFY2(t->drawnText() == t->text(), qPrintable(tag + " " + t->objectName() + ": " + t->drawnText()));
       QVERIFY2(t->sizeHint().width() <= t->width() + 1,
                qPrintable(tag + " " + t->objectName() + ": " + t->text()));
       QVERIFY2(t->parentWidget()->rect().contains(t->geometry()) || t->objectName().startsWith("LG"),

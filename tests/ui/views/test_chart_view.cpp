@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "ui/views/chart_view.h"
@@ -357,48 +359,64 @@ class ChartViewTest : public QObject {
   // Each label reads the value of its line, as the number would be written: the middle
   // line of -1..1 reads 0, not a sum of steps such as -5.55112e-17, and both ends of a
   // range that lies on ticks are labelled alike. A left axis 294 pixels high puts its
-  // ticks about 25 pixels apart, a bottom axis 600 pixels wide about 50.
+  // ticks about 25 pixels apart, a bottom axis 600 pixels wide about 50. Labels read in
+  // six significant digits (eight on the bottom axis) where those tell the lines apart;
+  // the lines of a constant of sixteen digits read every digit they need, in the user's
+  // locale.
   void everyLabelReadsTheValueOfItsLine_data() {
     QTest::addColumn<bool>("left");
     QTest::addColumn<double>("lo");
     QTest::addColumn<double>("hi");
     QTest::addColumn<QList<double>>("lines");
+    QTest::addColumn<QStringList>("written");  // '_' between groups, '.' the decimal point; empty: 'g'
     QList<double> tenths;
     for (int k = -10; k <= 10; k += 2) tenths << k / 10.0;
-    QTest::newRow("-1..1, left") << true << -1.0 << 1.0 << tenths;
-    QTest::newRow("-1..1, bottom") << false << -1.0 << 1.0 << tenths;
+    const QStringList g;
+    QTest::newRow("-1..1, left") << true << -1.0 << 1.0 << tenths << g;
+    QTest::newRow("-1..1, bottom") << false << -1.0 << 1.0 << tenths << g;
     QTest::newRow("0..1") << true << 0.0 << 1.0
-                          << QList<double>{0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1};
-    QTest::newRow("-0.3..0.3") << true << -0.3 << 0.3 << QList<double>{-0.3, -0.2, -0.1, 0, 0.1, 0.2, 0.3};
-    QTest::newRow("-0.7..0.7") << true << -0.7 << 0.7 << QList<double>{-0.6, -0.4, -0.2, 0, 0.2, 0.4, 0.6};
+                          << QList<double>{0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1} << g;
+    QTest::newRow("-0.3..0.3") << true << -0.3 << 0.3 << QList<double>{-0.3, -0.2, -0.1, 0, 0.1, 0.2, 0.3}
+                               << g;
+    QTest::newRow("-0.7..0.7") << true << -0.7 << 0.7 << QList<double>{-0.6, -0.4, -0.2, 0, 0.2, 0.4, 0.6}
+                               << g;
     QTest::newRow("-3e6..1e6") << true << -3e6 << 1e6
-                               << QList<double>{-3e6, -2.5e6, -2e6, -1.5e6, -1e6, -5e5, 0, 5e5, 1e6};
+                               << QList<double>{-3e6, -2.5e6, -2e6, -1.5e6, -1e6, -5e5, 0, 5e5, 1e6} << g;
     QTest::newRow("1e6..3e6") << true << 1e6 << 3e6 << QList<double>{1e6,   1.2e6, 1.4e6, 1.6e6, 1.8e6, 2e6,
-                                                                     2.2e6, 2.4e6, 2.6e6, 2.8e6, 3e6};
+                                                                     2.2e6, 2.4e6, 2.6e6, 2.8e6, 3e6}
+                              << g;
     QTest::newRow("-3e-5..3e-5") << true << -3e-5 << 3e-5
-                                 << QList<double>{-3e-5, -2e-5, -1e-5, 0, 1e-5, 2e-5, 3e-5};
+                                 << QList<double>{-3e-5, -2e-5, -1e-5, 0, 1e-5, 2e-5, 3e-5} << g;
     QTest::newRow("-0.0007..0.0007") << true << -0.0007 << 0.0007
-                                     << QList<double>{-0.0006, -0.0004, -0.0002, 0, 0.0002, 0.0004, 0.0006};
+                                     << QList<double>{-0.0006, -0.0004, -0.0002, 0, 0.0002, 0.0004, 0.0006}
+                                     << g;
     // Constant series of large values, over their range widened by 1 each way: a line
-    // on each double the range holds, read in the labels' six digits.
+    // on each double the range holds, each read in full.
     const double fourSix = 4600000168329216.0;  // 4600000000000000 as a float holds it
     QTest::newRow("constant 4600000000000000")
-        << true << fourSix - 1 << fourSix + 1 << QList<double>{fourSix - 1, fourSix, fourSix + 1};
+        << true << fourSix - 1 << fourSix + 1 << QList<double>{fourSix - 1, fourSix, fourSix + 1}
+        << QStringList{"4_600_000_168_329_215", "4_600_000_168_329_216", "4_600_000_168_329_217"};
     const double minusTwo = -1999999973982208.0;  // -2000000000000000 as a float holds it
     QTest::newRow("constant -2000000000000000")
         << true << minusTwo - 1 << minusTwo + 1
-        << QList<double>{minusTwo - 1, minusTwo - 0.5, minusTwo, minusTwo + 0.5, minusTwo + 1};
+        << QList<double>{minusTwo - 1, minusTwo - 0.5, minusTwo, minusTwo + 0.5, minusTwo + 1}
+        << QStringList{"-1_999_999_973_982_209", "-1_999_999_973_982_208.5", "-1_999_999_973_982_208",
+                       "-1_999_999_973_982_207.5", "-1_999_999_973_982_207"};
     const double two53 = 9007199254740992.0;  // 9007199254740993 as a double or a float holds it
-    QTest::newRow("constant 9007199254740993") << true << two53 - 1 << two53 + 1 << QList<double>{two53};
+    QTest::newRow("constant 9007199254740993")
+        << true << two53 - 1 << two53 + 1 << QList<double>{two53} << QStringList{"9_007_199_254_740_992"};
     QTest::newRow("around 9007199254740993")
-        << true << two53 - 2 << two53 + 4 << QList<double>{two53 - 2, two53, two53 + 2, two53 + 4};
-    QTest::newRow("constant 1e300") << true << 1e300 - 1 << 1e300 + 1 << QList<double>{1e300};
+        << true << two53 - 2 << two53 + 4 << QList<double>{two53 - 2, two53, two53 + 2, two53 + 4}
+        << QStringList{"9_007_199_254_740_990", "9_007_199_254_740_992", "9_007_199_254_740_994",
+                       "9_007_199_254_740_996"};
+    QTest::newRow("constant 1e300") << true << 1e300 - 1 << 1e300 + 1 << QList<double>{1e300} << g;
   }
   void everyLabelReadsTheValueOfItsLine() {
     QFETCH(bool, left);
     QFETCH(double, lo);
     QFETCH(double, hi);
     QFETCH(QList<double>, lines);
+    QFETCH(QStringList, written);
     ChartView v;
     v.resize(left ? QSize(300, 300) : QSize(600, 100));
     ChartAxis& axis = left ? v.leftAxis() : v.bottomAxis();
@@ -410,7 +428,17 @@ class ChartViewTest : public QObject {
     QStringList shown, expected;
     for (const ChartView::AxisLabel& a : v.axisLabels(left ? AxisSide::Left : AxisSide::Bottom))
       shown << a.text;
-    for (double line : lines) expected << QLocale().toString(line, 'g', left ? 6 : 8);
+    const QLocale locale;
+    const QString group =
+        locale.numberOptions() & QLocale::OmitGroupSeparator ? QString() : locale.groupSeparator();
+    for (int i = 0; i < lines.size(); ++i) {
+      if (written.isEmpty()) {
+        expected << locale.toString(lines[i], 'g', left ? 6 : 8);
+        continue;
+      }
+      QString t = written[i];
+      expected << t.replace('.', '#').replace("_", group).replace("#", locale.decimalPoint());
+    }
     QCOMPARE(shown, expected);
   }
 
@@ -701,6 +729,42 @@ class ChartViewTest : public QObject {
     values.clear();
     values.addXY(3, 1);
     QCOMPARE(paintOf(v), plainPaintOf(v));
+  }
+
+  // An automatic axis follows every change to its series, read between the changes as a
+  // paint reads it: points added, a series hidden or shown, moved to the other axis,
+  // emptied or given shared values.
+  void automaticRangeFollowsEverySeriesChange() {
+    ChartView v;
+    auto& a = v.addSeries();
+    auto& b = v.addSeries();
+    const std::vector<float> shared{-7, 3};
+    auto range = [&] { return std::pair(v.leftAxis().minimum(), v.leftAxis().maximum()); };
+    QCOMPARE(range(), std::pair(-1.0, 1.0));
+    const struct {
+      const char* what;
+      std::function<void()> change;
+      std::pair<double, double> want;
+    } steps[] = {
+        {"a point", [&] { a.addXY(0, 5); }, {4, 6}},
+        {"another point", [&] { a.addXY(1, 9); }, {5, 9}},
+        {"a second series", [&] { b.addXY(0, 2); }, {2, 9}},
+        {"the first hidden", [&] { a.setVisible(false); }, {1, 3}},
+        {"the first shown", [&] { a.setVisible(true); }, {2, 9}},
+        {"the second on the right", [&] { b.setVerticalAxis(AxisSide::Right); }, {5, 9}},
+        {"the first emptied", [&] { a.clear(); }, {-1, 1}},
+        {"shared values",
+         [&] {
+           SeriesSource src;
+           src.values = shared;
+           a.setSource(src);
+         },
+         {-7, 3}},
+    };
+    for (const auto& step : steps) {
+      step.change();
+      QVERIFY2(range() == step.want, step.what);
+    }
   }
 
   // A shared column's range: the extreme numbers and, when they occur, the fixed
