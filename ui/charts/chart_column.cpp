@@ -53,8 +53,10 @@ ChartPanel::ChartPanel(int sector, int slot, QWidget* parent) : QWidget(parent) 
   bf.setBold(true);
   valueBox_->setFont(bf);
   valueBox_->setAlignment(Qt::AlignCenter);
-  // A value too long for the box shows its beginning and "…", never a slice of its middle.
+  // A value too long for the box loses its blanks first, then shows its beginning and
+  // "…": never a slice of its middle.
   valueBox_->setElided(true);
+  valueBox_->setPaddingGivesWay(true);
   chart_ = new ChartView(this);
   chart_->setObjectName("Crt1_" + id);
   chart_->setBackColour(colours::silver);

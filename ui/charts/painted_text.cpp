@@ -200,6 +200,12 @@ void PaintedText::setElided(bool on) {
   update();
 }
 
+void PaintedText::setPaddingGivesWay(bool on) {
+  paddingGivesWay_ = on;
+  elidedWidth_ = -1;
+  update();
+}
+
 void PaintedText::setWidthLimit(int px) {
   if (px == widthLimit_) return;
   widthLimit_ = px;
@@ -261,7 +267,12 @@ const QString& PaintedText::wholeOrElided(int room) const {
     // The letters' rounded advances may add up to more than the text laid out needs: a
     // text as wide as its strip (a read-out fitted to it) stays whole.
     const QFontMetrics fm(font());
-    elidedText_ = fm.horizontalAdvance(text_) <= room ? text_ : fm.elidedText(text_, Qt::ElideRight, room);
+    if (fm.horizontalAdvance(text_) <= room) {
+      elidedText_ = text_;
+    } else {
+      const QString bare = paddingGivesWay_ ? text_.trimmed() : text_;
+      elidedText_ = fm.horizontalAdvance(bare) <= room ? bare : fm.elidedText(bare, Qt::ElideRight, room);
+    }
     elidedWidth_ = room;
   }
   return elidedText_;

@@ -46,6 +46,9 @@ class PaintedText : public QWidget {
   // whose full name is in their hint).
   void setElided(bool on);
   bool elided() const { return elide_; }
+  // The blanks at the ends of a text are padding: when the whole text does not fit, they
+  // go first, and only a text too long without them is elided (the value boxes).
+  void setPaddingGivesWay(bool on);
   // The text as the strip paints it at its width now: the whole text, or, elided, the
   // beginning that fits and "…". Assistive technology reads the whole text.
   QString drawnText() const;
@@ -84,6 +87,7 @@ class PaintedText : public QWidget {
   bool autoWidth_ = false;
   int widthLimit_ = -1;
   bool elide_ = false;
+  bool paddingGivesWay_ = false;
   Qt::Alignment align_ = Qt::AlignLeft | Qt::AlignVCenter;
   // The elided text for the width it was made for.
   mutable QString elidedText_;

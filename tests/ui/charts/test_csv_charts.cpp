@@ -358,7 +358,8 @@ class CsvChartsTest : public QObject {
 
   // A value too wide for the 67-pixel value box (sixteen digits, the largest double
   // written out) shows its beginning and "…", never a slice of its middle; a value that
-  // fits stands whole with a blank on each side. The cursor read-outs of a sector chart
+  // fits stands whole with a blank on each side, and one that fits only without its
+  // blanks (seven digits in bold) stands whole without them. The cursor read-outs of a sector chart
   // and of the multi-chart end in "…" at the chart's edge, and so does the full name and
   // range line. Assistive technology reads every whole value.
   void longValuesShowTheirBeginningAndAnEllipsis() {
@@ -397,13 +398,20 @@ class CsvChartsTest : public QObject {
       QCOMPARE(box->text(), " " + value + " ");
       QVERIFY(wholeForAssistiveTechnology(box));
       const QString drawn = box->drawnText();
-      const bool fits = box->fontMetrics().horizontalAdvance(box->text()) <= box->width() - 4;
+      const int room = box->width() - 4;
+      const bool fits = box->fontMetrics().horizontalAdvance(box->text()) <= room;
       QVERIFY(k < 2 || !fits);
+      if (k == 1) QCOMPARE(drawn.trimmed(), value);
       if (fits) {
         QCOMPARE(drawn, box->text());
         continue;
       }
-      QVERIFY2(drawn.endsWith(ellipsis) && drawn.size() > 4 && box->text().startsWith(drawn.chopped(1)),
+      if (box->fontMetrics().horizontalAdvance(value) <= room) {
+        QCOMPARE(drawn, value);
+        QVERIFY(paintsDrawnText(box));
+        continue;
+      }
+      QVERIFY2(drawn.endsWith(ellipsis) && drawn.size() > 4 && value.startsWith(drawn.chopped(1)),
                qPrintable(drawn));
       QVERIFY(box->fontMetrics().horizontalAdvance(drawn) <= box->width() - 4);
       QVERIFY(paintsDrawnText(box));
