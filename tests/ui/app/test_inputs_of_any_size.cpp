@@ -145,12 +145,15 @@ class InputsOfAnySizeTest : public QObject {
           QVERIFY2(std::fabs(g - gauges[f][k]) < 1e-9,
                    qPrintable(QString("frame %1 gauge %2: %3").arg(f).arg(k).arg(g)));
         }
-        // Every curve of the multi-chart keeps its points inside the chart; the column
-        // whose minimum lies past the floats draws that minimum at the foot of its band.
+        // Every curve of the multi-chart keeps its points inside the chart (a column as
+        // wide as the doubles is held to a float's precision of its spread, which may put
+        // its top a hundred-thousandth of a unit above 1000, far less than a pixel); the
+        // column whose minimum lies past the floats draws that minimum at the foot of its
+        // band.
         for (int k = 0; k < kColumns; ++k) {
           const double y = multi->plottedValue(k, f);
-          QVERIFY2(std::isfinite(y) && y >= -1000 && y <= 1000,
-                   qPrintable(QString("frame %1 curve %2: %3").arg(f).arg(k).arg(y)));
+          QVERIFY2(std::isfinite(y) && y >= -1000.01 && y <= 1000.01,
+                   qPrintable(QString("frame %1 curve %2: %3").arg(f).arg(k).arg(y, 0, 'g', 17)));
         }
         if (f == 0 || f == 3) QVERIFY(std::fabs(multi->plottedValue(1, f) + 500) < 0.5);
       }
