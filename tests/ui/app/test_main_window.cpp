@@ -73,6 +73,7 @@ struct Run {
   QStringList questions;
   QStringList warnings;
   QStringList warningsDuringLoads;  // those of them given while a load ran
+  QList<bool> warnedOverWindow;     // for each warning: whether the window was still shown
   bool answer = false;              // the answer to every Yes/No question
   std::unique_ptr<MainWindow> window;
 
@@ -100,6 +101,7 @@ struct Run {
     };
     o.dialogs.warn = [this](QWidget*, const QString& text) {
       warnings << text;
+      warnedOverWindow << (window && window->isVisible());
       if (window && window->loadCommand()->loading()) warningsDuringLoads << text;
     };
     o.screens = {QRect(0, 0, 1280, 800)};
@@ -791,11 +793,6 @@ class MainWindowTest : public QObject {
       r.writeIni(QByteArray("[Params]\r\nParam13=1\r\nParam04=") + (c.asked ? "1" : "0") + "\r\n");
       StartUpOptions o = r.options();
       o.dialogs.beep = [] {};
-      QList<bool> shownOverWindow;
-      o.dialogs.warn = [&](QWidget*, const QString& text) {
-        r.warnings << text;
-        shownOverWindow << r.window->isVisible();
-      };
       int boxesDuringQuestion = 0;
       o.dialogs.ask = [&](QWidget*, const QString& text) {
         r.questions << text;
@@ -816,7 +813,7 @@ class MainWindowTest : public QObject {
       QVERIFY2(r.warnings.size() == c.said.size(), qPrintable(r.warnings.join(" | ")));
       for (int i = 0; i < c.said.size(); ++i) {
         QVERIFY2(r.warnings[i].contains(c.said[i]), qPrintable(r.warnings[i]));
-        QVERIFY2(shownOverWindow[i], c.what);
+        QVERIFY2(r.warnedOverWindow[i], c.what);
       }
       QVERIFY2(r.warnings.filter(r.iniPath()).size() == (c.readOnlyFile ? 1 : 0), c.what);
       QCOMPARE(r.value("Param05"), QString("<missing>"));
@@ -976,11 +973,6 @@ class MainWindowTest : public QObject {
       r.answer = true;
       StartUpOptions o = r.options();
       o.dialogs.beep = [] {};
-      QList<bool> shownOverWindow;
-      o.dialogs.warn = [&](QWidget*, const QString& text) {
-        r.warnings << text;
-        shownOverWindow << r.window->isVisible();
-      };
       r.startWith(o);
       {
         const LockHolder other(r.dir.path().toStdString());
@@ -1012,7 +1004,7 @@ class MainWindowTest : public QObject {
       QVERIFY2(r.warnings[1].startsWith(QString::fromUtf8("Изменения настроек не сохранены: ") +
                                         QString::fromUtf8(c.cause)),
                qPrintable(r.warnings[1]));
-      QVERIFY2(shownOverWindow[1], c.what);
+      QVERIFY2(r.warnedOverWindow[1], c.what);
       folder.reset();
       QCOMPARE(r.value("Param05"), QString("<missing>"));
     }
@@ -1118,11 +1110,6 @@ class MainWindowTest : public QObject {
       r.writeIni("[Params]\r\nParam04=0\r\nParam22=40\r\n");
       StartUpOptions o = r.options();
       o.dialogs.beep = [] {};
-      QList<bool> shownOverWindow;
-      o.dialogs.warn = [&](QWidget*, const QString& text) {
-        r.warnings << text;
-        shownOverWindow << r.window->isVisible();
-      };
       r.startWith(o);
       auto holder = std::make_unique<LockHolder>(r.dir.path().toStdString());
       QSlider* bar = r.find<QSlider>("TrackPar22");
@@ -1155,7 +1142,7 @@ class MainWindowTest : public QObject {
       QVERIFY2(r.warnings.size() == 2, qPrintable(r.warnings.join(" | ")));
       QVERIFY2(r.warnings[1].startsWith(kept) && r.warnings[1].contains(named), qPrintable(r.warnings[1]));
       QCOMPARE(r.warnings[1].contains(QString::fromUtf8("Теперь и здесь действует")), !atTheClose);
-      QVERIFY(shownOverWindow[1]);
+      QVERIFY(r.warnedOverWindow[1]);
       QCOMPARE(r.value("Param22"), QString("30"));
     }
   }
