@@ -127,9 +127,17 @@ std::vector<std::string> AxisLabelsOf(const AxisTicks& ticks, int digits, const 
     reach[i - 1] = std::min(reach[i - 1], half);
     reach[i] = std::min(reach[i], half);
   }
+  // The general form writes a whole number of more digits than `digits` in the exponent
+  // form, which on an axis that also needs more digits turns into the full form: an axis
+  // reaching that far is written out in full below 10^17 whatever its height, so that a
+  // column's labels keep one form on every chart.
+  const double exponentFrom = std::pow(10.0, digits);
   bool plain = true;
-  for (std::size_t i = 0; i < v.size() && plain; ++i)
-    plain = readsWithin(text::significantDigits(v[i], digits), v[i], reach[i]);
+  for (std::size_t i = 0; i < v.size() && plain; ++i) {
+    const double size = std::fabs(v[i]);
+    plain = !(size >= exponentFrom && size < 1e17) &&
+            readsWithin(text::significantDigits(v[i], digits), v[i], reach[i]);
+  }
   labels.reserve(v.size());
   for (std::size_t i = 0; i < v.size(); ++i) {
     if (plain) {

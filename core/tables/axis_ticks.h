@@ -45,8 +45,9 @@ inline constexpr int kLeftAxisLabelDigits = 6;
 inline constexpr int kBottomAxisLabelDigits = 8;
 
 // The label of each tick, in the user's `look`. Where `digits` significant digits read
-// every tick within half a step, each is written so, in the general form of printf's %g
-// ("123 456", "-0,3", "1E+06", "4,6E+15"). Otherwise every label carries as many
+// every tick within half a step and no tick lies from 10^digits to below 10^17, each is
+// written so, in the general form of printf's %g ("123 456", "-0,3", "1E+20"). Otherwise
+// every label carries as many
 // significant digits as its tick needs to be read within half a step, and no more
 // ("123 455,2" for a step of 0.2, "1 000 002" for 2), written out in full from 10^-4 to
 // below 10^17 ("4 600 000 000 000 001"), in the exponent form outside
