@@ -90,9 +90,11 @@ struct SettingKey {
   int max;
 };
 
-// The frame window widths the chart width bars give: at least one frame, at most the
-// whole range of a bar under the largest width limit (0 .. 1200) and 5 % of it.
-inline constexpr int kFrameWindowWidthMin = 1;
+// The frame window widths the program keeps: at least two frames, the narrowest window
+// that holds a frame on each side of the current one (one frame would give every even
+// frame a window with no width, a chart with nothing drawn), at most the whole range of
+// a bar under the largest width limit (0 .. 1200) and 5 % of it.
+inline constexpr int kFrameWindowWidthMin = 2;
 inline constexpr int kFrameWindowWidthMax = 1260;
 
 namespace setting_table {

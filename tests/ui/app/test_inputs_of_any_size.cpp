@@ -28,6 +28,7 @@
 #include "ui/sectors/sector_panels_view.h"
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
+#include "ui/views/chart_view.h"
 
 using namespace korvanta;
 using namespace korvanta::ui;
@@ -65,7 +66,7 @@ class InputsOfAnySizeTest : public QObject {
     // The screen is 1280 × 800; the window is at least 600 × 570.
     QTest::newRow("no place kept") << QByteArray() << QRect(0, 0, 1280, 760) << 200;
     QTest::newRow("2147483647") << QByteArray("2147483647") << QRect(0, 0, 1280, 800) << 1260;
-    QTest::newRow("-2147483648") << QByteArray("-2147483648") << QRect(0, 0, 600, 570) << 1;
+    QTest::newRow("-2147483648") << QByteArray("-2147483648") << QRect(0, 0, 600, 570) << 2;
     // No integer of 32 bits: the keys' read defaults.
     QTest::newRow("2147483648") << QByteArray("2147483648") << QRect(0, 0, 1280, 760) << 200;
     QTest::newRow("-2147483649") << QByteArray("-2147483649") << QRect(0, 0, 1280, 760) << 200;
@@ -145,6 +146,12 @@ class InputsOfAnySizeTest : public QObject {
           QVERIFY2(std::fabs(g - gauges[f][k]) < 1e-9,
                    qPrintable(QString("frame %1 gauge %2: %3").arg(f).arg(k).arg(g)));
         }
+        // The frame window holds the frame with some width on each side of it: a chart
+        // whose window has no width draws nothing.
+        const ChartAxis& frames = charts->panel(0)->chart()->bottomAxis();
+        QVERIFY2(
+            frames.minimum() < f && f < frames.maximum(),
+            qPrintable(QString("frame %1: %2 .. %3").arg(f).arg(frames.minimum()).arg(frames.maximum())));
         // Every curve of the multi-chart keeps its points inside the chart (a column as
         // wide as the doubles is held to a float's precision of its spread, which may put
         // its top a hundred-thousandth of a unit above 1000, far less than a pixel); the

@@ -360,7 +360,8 @@ class ChartViewTest : public QObject {
   // line of -1..1 reads 0, not a sum of steps such as -5.55112e-17, and both ends of a
   // range that lies on ticks are labelled alike. A left axis 294 pixels high puts its
   // ticks about 25 pixels apart, a bottom axis 600 pixels wide about 50. Labels read in
-  // six significant digits (eight on the bottom axis) where those tell the lines apart;
+  // six significant digits (eight on the bottom axis) where those tell the lines apart
+  // and no line lies from a million (a hundred million) up to 10^17;
   // the lines of a constant of sixteen digits read every digit they need, in the user's
   // locale.
   void everyLabelReadsTheValueOfItsLine_data() {
@@ -380,11 +381,18 @@ class ChartViewTest : public QObject {
                                << g;
     QTest::newRow("-0.7..0.7") << true << -0.7 << 0.7 << QList<double>{-0.6, -0.4, -0.2, 0, 0.2, 0.4, 0.6}
                                << g;
+    // From a million up the lines are written out in full, as on an axis whose step needs
+    // more than six digits, so a column's labels keep one form on charts of every height.
     QTest::newRow("-3e6..1e6") << true << -3e6 << 1e6
-                               << QList<double>{-3e6, -2.5e6, -2e6, -1.5e6, -1e6, -5e5, 0, 5e5, 1e6} << g;
+                               << QList<double>{-3e6, -2.5e6, -2e6, -1.5e6, -1e6, -5e5, 0, 5e5, 1e6}
+                               << QStringList{"-3_000_000", "-2_500_000", "-2_000_000",
+                                              "-1_500_000", "-1_000_000", "-500_000",
+                                              "0",          "500_000",    "1_000_000"};
     QTest::newRow("1e6..3e6") << true << 1e6 << 3e6 << QList<double>{1e6,   1.2e6, 1.4e6, 1.6e6, 1.8e6, 2e6,
                                                                      2.2e6, 2.4e6, 2.6e6, 2.8e6, 3e6}
-                              << g;
+                              << QStringList{"1_000_000", "1_200_000", "1_400_000", "1_600_000",
+                                             "1_800_000", "2_000_000", "2_200_000", "2_400_000",
+                                             "2_600_000", "2_800_000", "3_000_000"};
     QTest::newRow("-3e-5..3e-5") << true << -3e-5 << 3e-5
                                  << QList<double>{-3e-5, -2e-5, -1e-5, 0, 1e-5, 2e-5, 3e-5} << g;
     QTest::newRow("-0.0007..0.0007") << true << -0.0007 << 0.0007
