@@ -30,11 +30,10 @@ struct Parsed {
 // The UTF-8 byte order mark some editors put at the start of a file.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Line `at` of a file. Only the first line can carry the mark: elsewhere those bytes
-// are the start of a name written with them.
-Parsed parseLine(const IniFile::Lines& lines, std::size_t at) {
-  std::string_view line = lines[at].text;
-  if (at == 0 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+// A line of a file, without its line end. Only the first line can carry the mark:
+// elsewhere those bytes are the start of a name written with them.
+Parsed parseText(std::string_view line, bool firstLine) {
+  if (firstLine && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
     line.remove_prefix(kByteOrderMark.size());
   const std::string_view t = trim1251(line);
   if (t.empty() || t.front() == ';') return {};
@@ -49,6 +48,9 @@ Parsed parseLine(const IniFile::Lines& lines, std::size_t at) {
   if (key.empty()) return {};
   return {Kind::Key, key, trim1251(t.substr(eq + 1))};
 }
+
+// Line `at` of a file.
+Parsed parseLine(const IniFile::Lines& lines, std::size_t at) { return parseText(lines[at].text, at == 0); }
 
 bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -83,22 +85,28 @@ std::optional<std::size_t> findKey(const Lines& lines, const Range& r, std::stri
   return std::nullopt;
 }
 
-Lines splitLines(const std::string& content) {
-  Lines lines;
+// Calls `each(text, eol)` for every line of `content` in order (CR LF, LF or CR ends a
+// line; the last may have no end) until it returns false.
+template <typename Each>
+void forEachLine(std::string_view content, Each each) {
   std::size_t i = 0;
   while (i < content.size()) {
     std::size_t j = i;
     while (j < content.size() && content[j] != '\r' && content[j] != '\n') ++j;
-    IniFile::Line line{content.substr(i, j - i), {}};
-    if (j < content.size()) {
-      const std::size_t eolLen =
-          (content[j] == '\r' && j + 1 < content.size() && content[j + 1] == '\n') ? 2 : 1;
-      line.eol = content.substr(j, eolLen);
-      j += eolLen;
-    }
-    lines.push_back(std::move(line));
-    i = j;
+    std::size_t eolLen = 0;
+    if (j < content.size())
+      eolLen = (content[j] == '\r' && j + 1 < content.size() && content[j + 1] == '\n') ? 2 : 1;
+    if (!each(content.substr(i, j - i), content.substr(j, eolLen))) return;
+    i = j + eolLen;
   }
+}
+
+Lines splitLines(const std::string& content) {
+  Lines lines;
+  forEachLine(content, [&lines](std::string_view text, std::string_view eol) {
+    lines.push_back({std::string(text), std::string(eol)});
+    return true;
+  });
   return lines;
 }
 
@@ -231,7 +239,10 @@ IniFile::Place IniFile::place() const {
   p.folder = folder_.get();
   p.leaf = leaf_;
   p.path = path_;
-  if (::fstatat(p.folder, p.leaf.c_str(), &p.st, AT_SYMLINK_NOFOLLOW) != 0) return p;
+  if (::fstatat(p.folder, p.leaf.c_str(), &p.st, AT_SYMLINK_NOFOLLOW) != 0) {
+    p.missing = errno == ENOENT;
+    return p;
+  }
   if (!S_ISLNK(p.st.st_mode)) {
     p.found = true;
     return p;
@@ -505,8 +516,8 @@ bool IniFile::deleteKey(std::string_view section, std::string_view key) {
 
 bool IniFile::apply(const Change& change, Lines& ls, const Lines* file, std::vector<std::string>* yielded) {
   const std::string& sec = change.section;
-  // Whether the file holds for `key` what it held when the change was kept: when it does
-  // not, another running copy wrote the key first, and its value stays.
+  // Whether the file holds for `key` what it held when this copy read it before trying the
+  // change: when it does not, another running copy wrote the key first, and its value stays.
   const auto unchanged = [&](const std::string& key, const std::optional<std::string>& was) {
     return valueIn(*file, sec, key) == was;
   };
@@ -624,24 +635,57 @@ bool IniFile::asksNothing(const Change& change) const {
   return false;
 }
 
-IniFile::Change::Found IniFile::foundIn(const Change& change, const Lines& file) {
+// Read as valueIn and sectionValues read: the first copy of the section, the first line of
+// each key. One pass over the bytes, which stops where that copy ends, without making a
+// line of them: a file of any size is walked once.
+IniFile::Change::Found IniFile::foundIn(const Change& change, std::string_view content) {
   Change::Found found;
-  if (change.kind == Change::Kind::EraseSection) {
-    for (auto& [key, value] : sectionValues(file, change.section)) found.emplace_back(key, std::move(value));
-    return found;
-  }
-  for (const auto& entry : change.keys)
-    found.emplace_back(entry.first, valueIn(file, change.section, entry.first));
+  const bool wholeSection = change.kind == Change::Kind::EraseSection;
+  if (!wholeSection)
+    for (const auto& entry : change.keys) found.emplace_back(entry.first, std::nullopt);
+  std::vector<bool> read(found.size(), false);
+  bool first = true, inSection = false;
+  forEachLine(content, [&](std::string_view text, std::string_view) {
+    const Parsed p = parseText(text, first);
+    first = false;
+    if (p.kind == Kind::Section) {
+      if (inSection) return false;  // the first copy ended
+      inSection = sameName(p.name, change.section);
+    } else if (inSection && p.kind == Kind::Key) {
+      if (wholeSection) {
+        if (std::none_of(found.begin(), found.end(),
+                         [&](const auto& kv) { return sameName(kv.first, p.name); }))
+          found.emplace_back(std::string(p.name), std::string(p.value));
+      } else {
+        for (std::size_t i = 0; i < found.size(); ++i)
+          if (!read[i] && sameName(found[i].first, p.name)) {
+            found[i].second = std::string(p.value);
+            read[i] = true;
+          }
+      }
+    }
+    return true;
+  });
   return found;
 }
 
-IniFile::Lines IniFile::fileAsItStands() const {
+std::optional<std::string> IniFile::fileAsItStands() const {
   const Place p = place();
-  if (!p.found) return {};
+  if (p.refusal != IniWriteRefusal::None) return std::nullopt;
+  if (!p.found) return p.missing ? std::optional<std::string>(std::string()) : std::nullopt;
   std::string content;
   struct stat st {};
-  if (readWhole(p.folder, p.leaf, content, st) != ReadResult::Read) return {};
-  return splitLines(content);
+  switch (readWhole(p.folder, p.leaf, content, st)) {
+    case ReadResult::Read:
+      return content;
+    case ReadResult::Missing:
+      return std::string();
+    case ReadResult::NotAFile:
+    case ReadResult::TooLarge:
+    case ReadResult::Failed:
+      break;
+  }
+  return std::nullopt;
 }
 
 bool IniFile::refuse(IniWriteRefusal why, const fs::path& place, bool tell) {
@@ -661,14 +705,22 @@ bool IniFile::modify(Change change) {
     refusal_ = IniWriteRefusal::None;
     return true;
   }
+  const bool keep = refusedChanges_ == RefusedChange::Kept;
+  // What the file holds for the change's keys, read before the write is tried: a write
+  // another copy makes while this one waits for its turn, or between a refusal and a
+  // look at the file, comes after it, and is that copy's first write. A file that cannot
+  // be read now gives nothing to remember: the change then never yields.
+  std::optional<Change::Found> found;
+  if (keep) {
+    if (const std::optional<std::string> file = fileAsItStands()) found = foundIn(change, *file);
+  }
   pending_.push_back(std::move(change));
   ++keptVersion_;
-  const bool keep = refusedChanges_ == RefusedChange::Kept;
   // Under a lock found held, a write only looks whether it is free now: the window
   // waited for it once already.
   if (writeKept(lockFoundHeld_ ? std::chrono::milliseconds(0) : kIniLockWait, keep)) return true;
   if (keep)
-    pending_.back().found = foundIn(pending_.back(), fileAsItStands());
+    pending_.back().found = std::move(found);
   else
     pending_.pop_back();
   ++keptVersion_;

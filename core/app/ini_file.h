@@ -35,19 +35,23 @@
 // another running copy wrote in between stay as that copy wrote them.
 //
 // Of two running copies that both changed a key, the one that writes first wins. A kept
-// change remembers what the file held for each key it touches when it was refused (a key
-// the file did not hold included); when the write that gets its turn finds the file
-// holding something else for such a key, another copy wrote the key first (whether it
-// made its change before this copy's or after), and that copy's value stays: this copy's
-// change of the key yields, while its kept changes of keys nobody else wrote are still
-// written. A key changed and changed back meanwhile holds what was remembered: the kept
-// change is written. Until that write decides, this copy's reads give its own kept
-// values. The write tells the yield handler once which keys yielded: those whose last
-// change of this copy's gave way and whose value in the file is now not what that change
-// asked (another copy's equal value loses nothing). Keys written together (writeStrings)
-// yield together: a parameter set's name never pairs with another copy's numbers. A
-// section erased yields key by key: the keys another copy changed or added since stay,
-// with the section's header; the other keys go.
+// change remembers what the file held for each key it touches as this copy read the file
+// right before the write was tried (a key the file did not hold included): a write that
+// another copy lands while this one waits for the lock, or after the refusal, comes after
+// that read. When the write that gets its turn finds the file holding something else for
+// such a key, another copy wrote the key first (whether it made its change before this
+// copy's or after), and that copy's value stays: this copy's change of the key yields,
+// while its kept changes of keys nobody else wrote are still written. A key changed and
+// changed back meanwhile holds what was remembered: the kept change is written. When the
+// file could not be read then (no right to read it, over kMaxIniFileBytes, not a regular
+// file, a place refused), the change remembers nothing and never yields: the next write
+// that gets its turn writes it as the user's latest change. Until that write decides,
+// this copy's reads give its own kept values. The write tells the yield handler once
+// which keys yielded: those whose last change of this copy's gave way and whose value in
+// the file is now not what that change asked (another copy's equal value loses nothing).
+// Keys written together (writeStrings) yield together: a parameter set's name never pairs
+// with another copy's numbers. A section erased yields key by key: the keys another copy
+// changed or added since stay, with the section's header; the other keys go.
 //
 // A write that would change nothing (the value a read gives already, with the kept
 // changes over the file; a key or section that is not there to remove) succeeds at once:
@@ -253,6 +257,7 @@ class IniFile {
     std::string leaf;            // the file's name in `folder`
     std::filesystem::path path;  // the file, as the user knows it
     bool found = false;          // the file exists: `st` is its lstat
+    bool missing = false;        // no file has the name (as against one that cannot be looked at)
     struct stat st {};
     IniWriteRefusal refusal = IniWriteRefusal::None;  // why the file cannot be reached
     std::filesystem::path refusedPlace;
@@ -265,9 +270,10 @@ class IniFile {
     std::string section;
     // SetKeys: each key with its value; DeleteKey: the key (the value is unused).
     std::vector<std::pair<std::string, std::string>> keys;
-    // Once the change is kept: what the file held when it was refused for each key the
-    // change touches (for a section erased, each key of the section), nothing for a key
-    // the file did not hold.
+    // Once the change is kept: what the file held for each key the change touches (for a
+    // section erased, each key of the section), nothing for a key the file did not hold,
+    // as read right before the change's write was tried. None while the change is being
+    // written, and for a change kept while the file could not be read: it never yields.
     using Found = std::vector<std::pair<std::string, std::optional<std::string>>>;
     std::optional<Found> found;
   };
@@ -287,10 +293,12 @@ class IniFile {
   void tellYields(const std::vector<Yield>& yields);
   // Whether a read gives what `change` asks already, the kept changes over the file.
   bool asksNothing(const Change& change) const;
-  // What `file` holds for each key `change` touches.
-  static Change::Found foundIn(const Change& change, const Lines& file);
-  // The file's lines as it stands now, the kept changes left out; none when it cannot be read.
-  Lines fileAsItStands() const;
+  // What the file's bytes `content` hold for each key `change` touches.
+  static Change::Found foundIn(const Change& change, std::string_view content);
+  // The file's bytes as it stands now, the kept changes left out (none for a missing
+  // file); nothing when it cannot be read: a place refused, no right to read it, not a
+  // regular file, over kMaxIniFileBytes, an error of the system.
+  std::optional<std::string> fileAsItStands() const;
   // Writes `change`, with the changes kept before it; when the file refuses it, keeps or
   // drops it as setRefusedChanges() says. Nothing happens for a change that changes nothing.
   bool modify(Change change);

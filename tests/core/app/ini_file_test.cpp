@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/app/file_safety.h"
@@ -699,12 +700,13 @@ TEST_F(IniFileTest, EachCauseOfASpellIsToldOnce) {
   EXPECT_EQ(get(), "[Params]\r\nParam02=0\r\nParam20=1\r\nParam21=1\r\nParam23=1\r\nParam24=1\r\n");
 }
 
-// A kept change remembers what the file held for each key it touches when it was refused
-// (a key the file did not hold included); another copy's change of such a key written
-// first stays once this copy's kept changes are written, while the kept changes of keys
-// nobody else changed are written; until then this copy reads its own changes. The
-// keys that yielded are told once, at the write. The write that failed here is refused at
-// its last step; the test above does the same under a held lock.
+// A kept change remembers what the file held for each key it touches as this copy read
+// it before the write was tried (a key the file did not hold included); another copy's
+// change of such a key written first stays once this copy's kept changes are written,
+// while the kept changes of keys nobody else changed are written; until then this copy
+// reads its own changes. The keys that yielded are told once, at the write. The write
+// that failed here is refused at its last step; the test above does the same under a
+// held lock.
 TEST_F(IniFileTest, AKeptChangeYieldsToALaterChangeOfAnotherCopy) {
   using Write = std::function<void(IniFile&)>;
   using Yields = std::vector<IniFile::Yield>;
@@ -822,7 +824,7 @@ TEST_F(IniFileTest, AKeptChangeYieldsToALaterChangeOfAnotherCopy) {
   }
 }
 
-// Kept changes of one key: each remembers the file as it stood when it was refused, so a
+// Kept changes of one key: each remembers the file as it stood before its write, so a
 // change this copy made after the other copy's written one is written over it, under a
 // lock taken, let go and taken again, and nothing is told: this copy's last change won.
 TEST_F(IniFileTest, TheLatestChangeOfAKeyWinsAcrossCopies) {
@@ -850,16 +852,29 @@ TEST_F(IniFileTest, TheLatestChangeOfAKeyWinsAcrossCopies) {
 // alone is told, once, of the key, with what it had asked. A change written and changed
 // back meanwhile leaves the file as it was remembered: the kept change is written, and
 // nobody is told. Another copy's value equal to the one kept loses nothing: nobody is told.
-// A key removed first wins too, and so does a key set before a kept removal.
+// A key removed first wins too, and so does a key set before a kept removal. A change
+// remembers the file as A read it before its write was tried: the holder of the lock,
+// another copy, writing the key while A waits for its turn wrote first. A change kept while
+// the file could not be read (no right to read it, over the size limit) remembers nothing:
+// once the file can be read again it is written as the user's latest change, over another
+// copy's too, and nobody is told.
 TEST_F(IniFileTest, OfTwoCopiesKeepingAChangeOfOneKeyTheFirstToWriteWins) {
   using Yields = std::vector<IniFile::Yield>;
   using Act = std::function<void(IniFile & a, IniFile & b)>;
+  // What refuses the kept changes until it ends.
+  enum class Refusal {
+    HeldLock,          // another process holds the lock
+    HolderWrites,      // the holder, another copy, writes Param22=30 while the copies wait
+    UnreadableFile,    // the file's rights are 0200: the user may not read it
+    FileOverTheLimit,  // the file is longer than kMaxIniFileBytes
+  };
   struct Case {
     const char* what;
-    Act kept;     // under the held lock: refused and kept, in this order
-    Act written;  // once the lock is free, in this order
+    Act kept;     // while the file refuses them: refused and kept, in this order
+    Act written;  // once it takes them again, in this order
     std::string after;
     Yields toldA, toldB;
+    Refusal refusedBy = Refusal::HeldLock;
   };
   const auto keep = [](IniFile& f, int value) { EXPECT_FALSE(f.writeInteger("Params", "Param22", value)); };
   const auto write = [](IniFile& f) { EXPECT_TRUE(f.writePending()); };
@@ -958,18 +973,81 @@ TEST_F(IniFileTest, OfTwoCopiesKeepingAChangeOfOneKeyTheFirstToWriteWins) {
        "[Params]\r\nParam22=30\r\n",
        {{"Params", "Param22", std::nullopt}},
        {}},
+      {"the holder writes while A waits for its turn",
+       [&](IniFile& a, IniFile&) { keep(a, 45); },
+       [&](IniFile& a, IniFile&) { write(a); },
+       "[Params]\r\nParam22=30\r\n",
+       asked45,
+       {},
+       Refusal::HolderWrites},
+      {"A kept its change while it could not read the file",
+       [&](IniFile& a, IniFile&) { keep(a, 45); },
+       [&](IniFile& a, IniFile&) { write(a); },
+       "[Params]\r\nParam22=45\r\n",
+       {},
+       {},
+       Refusal::UnreadableFile},
+      {"A kept its change while the file was over the limit",
+       [&](IniFile& a, IniFile&) { keep(a, 45); },
+       [&](IniFile& a, IniFile&) { writeWithOwnKey(a); },
+       "[Params]\r\nParam22=45\r\nParam05=1\r\n",
+       {},
+       {},
+       Refusal::FileOverTheLimit},
+      {"A kept its change while it could not read the file, B writes first once it can",
+       [&](IniFile& a, IniFile&) { keep(a, 45); },
+       [&](IniFile& a, IniFile& b) {
+         EXPECT_TRUE(b.writeInteger("Params", "Param22", 30));
+         write(a);
+       },
+       "[Params]\r\nParam22=45\r\n",
+       {},
+       {},
+       Refusal::UnreadableFile},
   };
+  const std::string before = "[Params]\r\nParam22=40\r\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    put("[Params]\r\nParam22=40\r\n");
+    // Root reads a file whatever its rights: the unprivileged pass runs these rows.
+    if (c.refusedBy == Refusal::UnreadableFile && ::geteuid() == 0) continue;
+    put(before);
     IniFile a(path_), b(path_);
     std::vector<Yields> toldA, toldB;
     a.setYieldHandler([&](const Yields& y) { toldA.push_back(y); });
     b.setYieldHandler([&](const Yields& y) { toldB.push_back(y); });
     {
-      const LockHolder other(dir_);
-      ASSERT_TRUE(other.held());
+      std::unique_ptr<LockHolder> holder;
+      std::function<void()> takeAgain = [] {};
+      switch (c.refusedBy) {
+        case Refusal::HeldLock:
+          holder = std::make_unique<LockHolder>(dir_);
+          break;
+        case Refusal::HolderWrites:
+          // Well into the copies' wait for their turn, as a copy writes: a new file renamed
+          // over the old one.
+          holder = std::make_unique<LockHolder>(dir_, [this] {
+            std::this_thread::sleep_for(korvanta::app::kIniLockWait / 4);
+            writeFile(dir_ / "Korvanta.ini.other", "[Params]\r\nParam22=30\r\n");
+            fs::rename(dir_ / "Korvanta.ini.other", path_);
+          });
+          break;
+        case Refusal::UnreadableFile:
+          fs::permissions(path_, fs::perms::owner_write);
+          takeAgain = [this] { fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write); };
+          break;
+        case Refusal::FileOverTheLimit:
+          ASSERT_EQ(::truncate(path_.c_str(), static_cast<off_t>(korvanta::app::kMaxIniFileBytes) + 1), 0);
+          takeAgain = [this, &before] {
+            ASSERT_EQ(::truncate(path_.c_str(), static_cast<off_t>(before.size())), 0);
+          };
+          break;
+      }
+      if (holder) {
+        ASSERT_TRUE(holder->held());
+      }
       c.kept(a, b);
+      holder.reset();
+      takeAgain();
     }
     c.written(a, b);
     EXPECT_EQ(get(), c.after);

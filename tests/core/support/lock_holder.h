@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 // Whether somebody holds the exclusive lock of `locked` now: this process cannot take it.
 inline bool LockHeldByAnother(const std::filesystem::path& locked) {
@@ -24,33 +26,12 @@ class LockHolder {
   // With `asUser`, the holder becomes that user (and group) before it takes the lock:
   // root's tests act as another user so.
   explicit LockHolder(const std::filesystem::path& locked, int asUser = -1) : locked_(locked) {
-    int ready[2];
-    int release[2];
-    // Closed on exec: a program the test starts meanwhile must not keep the holder alive.
-    if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(release, O_CLOEXEC) != 0) return;
-    child_ = ::fork();
-    if (child_ == 0) {
-      ::close(ready[0]);
-      ::close(release[1]);
-      if (asUser >= 0 &&
-          (::setgid(static_cast<gid_t>(asUser)) != 0 || ::setuid(static_cast<uid_t>(asUser)) != 0))
-        ::_exit(1);
-      const int fd = ::open(locked_.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
-      char one = 1;
-      if (::write(ready[1], &one, 1) != 1) ::_exit(1);
-      // Holds the lock until the test lets it go (closes its end) or ends.
-      while (::read(release[0], &one, 1) < 0 && errno == EINTR) {
-      }
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(release[0]);
-    release_ = release[1];
-    char one = 0;
-    while (::read(ready[0], &one, 1) < 0 && errno == EINTR) {
-    }
-    ::close(ready[0]);
+    start(asUser, {});
+  }
+  // The holder runs `whileHeld` once it holds the lock and has said so, then holds it until
+  // the test lets it go: another running copy that writes while it has its turn.
+  LockHolder(const std::filesystem::path& locked, std::function<void()> whileHeld) : locked_(locked) {
+    start(-1, std::move(whileHeld));
   }
   LockHolder(const LockHolder&) = delete;
   LockHolder& operator=(const LockHolder&) = delete;
@@ -68,6 +49,37 @@ class LockHolder {
   bool held() const { return LockHeldByAnother(locked_); }
 
  private:
+  void start(int asUser, const std::function<void()>& whileHeld) {
+    int ready[2];
+    int release[2];
+    // Closed on exec: a program the test starts meanwhile must not keep the holder alive.
+    if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(release, O_CLOEXEC) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(ready[0]);
+      ::close(release[1]);
+      if (asUser >= 0 &&
+          (::setgid(static_cast<gid_t>(asUser)) != 0 || ::setuid(static_cast<uid_t>(asUser)) != 0))
+        ::_exit(1);
+      const int fd = ::open(locked_.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+      char one = 1;
+      if (::write(ready[1], &one, 1) != 1) ::_exit(1);
+      if (whileHeld) whileHeld();
+      // Holds the lock until the test lets it go (closes its end) or ends.
+      while (::read(release[0], &one, 1) < 0 && errno == EINTR) {
+      }
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    release_ = release[1];
+    char one = 0;
+    while (::read(ready[0], &one, 1) < 0 && errno == EINTR) {
+    }
+    ::close(ready[0]);
+  }
+
   std::filesystem::path locked_;
   pid_t child_ = -1;
   int release_ = -1;
