@@ -44,16 +44,17 @@ SessionEnd::SessionEnd(MainWindow& window, QObject* parent) : QObject(parent), w
   sigemptyset(&action.sa_mask);
   // A read or a write the signal interrupts goes on.
   action.sa_flags = SA_RESTART;
-  ::sigaction(SIGTERM, &action, &previousTerm_);
-  ::sigaction(SIGHUP, &action, &previousHup_);
-  installed_ = true;
+  for (Caught& caught : caught_) {
+    // A signal the program was started with ignored (SIGHUP under nohup) stays ignored.
+    struct sigaction inherited {};
+    if (::sigaction(caught.signal, nullptr, &inherited) != 0 || inherited.sa_handler == SIG_IGN) continue;
+    caught.installed = ::sigaction(caught.signal, &action, &caught.previous) == 0;
+  }
 }
 
 SessionEnd::~SessionEnd() {
-  if (installed_) {
-    ::sigaction(SIGTERM, &previousTerm_, nullptr);
-    ::sigaction(SIGHUP, &previousHup_, nullptr);
-  }
+  for (const Caught& caught : caught_)
+    if (caught.installed) ::sigaction(caught.signal, &caught.previous, nullptr);
   signalPipe = -1;
   delete notifier_;
   for (const int fd : pipe_)

@@ -3,6 +3,8 @@
 // or SIGHUP. The program then ends as its close does when the user answers Yes: the
 // window's place is written when it is remembered, the kept changes of the settings are
 // written with the close's one wait for the lock, no question is asked and no box opens.
+// A signal the program was started with ignored (SIGHUP under nohup, SIGTERM alike) stays
+// ignored: whoever started it so asked that the signal not end it.
 //
 // The signal handler only writes the signal's number into a pipe (a write is safe in a
 // handler); the window's event loop reads it and ends the session there, on the user-
@@ -21,7 +23,8 @@ class MainWindow;
 class SessionEnd : public QObject {
   Q_OBJECT
  public:
-  // Catches SIGTERM and SIGHUP from now on for `window`; one such object at a time.
+  // Catches SIGTERM and SIGHUP from now on for `window`, each unless the process ignores
+  // it already; one such object at a time.
   explicit SessionEnd(MainWindow& window, QObject* parent = nullptr);
   // The signals are handled as they were before.
   ~SessionEnd() override;
@@ -38,9 +41,12 @@ class SessionEnd : public QObject {
   QPointer<MainWindow> window_;
   QSocketNotifier* notifier_ = nullptr;
   int pipe_[2] = {-1, -1};
-  struct sigaction previousTerm_ {};
-  struct sigaction previousHup_ {};
-  bool installed_ = false;
+  struct Caught {
+    int signal;
+    struct sigaction previous {};
+    bool installed = false;  // the handler is in place, `previous` to be put back
+  };
+  Caught caught_[2] = {{SIGTERM}, {SIGHUP}};
 };
 
 }  // namespace korvanta::ui

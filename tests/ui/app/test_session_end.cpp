@@ -124,14 +124,22 @@ class SessionEndTest : public QObject {
   // the latest at the close. The lock let go, the signal ends the program as its close
   // does: the change and the window's place are written, no question is asked (though
   // "Спрашивать подтверждение" is on), no box opens, and the program ends with the status
-  // of a close. A box still open when the signal comes is left as if closed.
+  // of a close. A box still open when the signal comes is left as if closed. A program
+  // started with the other signal ignored (SIGHUP under nohup) outlives it, changing
+  // nothing, until the signal it takes ends it so.
   void aSignalWritesTheKeptChangeAndEndsTheProgram() {
     const struct {
       int signal;
       const char* boxes;
-    } cases[] = {{SIGTERM, "answered"}, {SIGHUP, "answered"}, {SIGTERM, "open"}};
+      int ignored = 0;  // the signal the program is started with ignored, sent first
+    } cases[] = {{SIGTERM, "answered"},
+                 {SIGHUP, "answered"},
+                 {SIGTERM, "open"},
+                 {SIGTERM, "answered", SIGHUP},
+                 {SIGHUP, "answered", SIGTERM}};
     for (const auto& c : cases) {
-      const QString what = QString("%1, the promise's box %2").arg(signalName(c.signal), c.boxes);
+      QString what = QString("%1, the promise's box %2").arg(signalName(c.signal), c.boxes);
+      if (c.ignored != 0) what += QString(", started with %1 ignored").arg(signalName(c.ignored));
       QTemporaryDir dir;
       const QString ini = dir.path() + "/Korvanta.ini";
       {
@@ -142,6 +150,10 @@ class SessionEndTest : public QObject {
       auto other = std::make_unique<LockHolder>(dir.path().toStdString());
       QProcess window;
       window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      if (c.ignored != 0) {
+        const int ignored = c.ignored;
+        window.setChildProcessModifier([ignored] { ::signal(ignored, SIG_IGN); });
+      }
       window.start(QCoreApplication::applicationFilePath(),
                    {QString::fromLatin1(kWindowMode.data(), kWindowMode.size()), dir.path(), c.boxes});
       Output out(window);
@@ -151,6 +163,11 @@ class SessionEndTest : public QObject {
       QVERIFY2(out.lines().last().contains(QString::fromUtf8("будут записаны, когда файл освободится")),
                qPrintable(out.lines().last()));
       other.reset();
+      if (c.ignored != 0) {
+        QCOMPARE(::kill(static_cast<pid_t>(window.processId()), c.ignored), 0);
+        QVERIFY2(!window.waitForFinished(1500), qPrintable(what));
+        QCOMPARE(value(ini, "Param05"), QString("<missing>"));
+      }
       QCOMPARE(::kill(static_cast<pid_t>(window.processId()), c.signal), 0);
       QVERIFY2(window.waitForFinished(30000), qPrintable(what));
       QCOMPARE(window.exitStatus(), QProcess::NormalExit);
