@@ -174,7 +174,8 @@ bool othersMayWrite(const struct stat& st, const std::function<AccessAcl()>& acl
   if ((st.st_mode & S_IWOTH) != 0) return true;
   if ((st.st_mode & S_IWGRP) == 0) return false;
   // The group is looked up only when it may write: most folders never ask. With an ACL
-  // the group's bit is the mask, which another account named in the ACL may have.
+  // beyond the mode the group's bit is the mask, which any named entry may have: whoever
+  // the entries name, such an ACL counts as others'.
   return !isPrivateGroupOf(st.st_gid, st.st_uid) || acl() != AccessAcl::ModeOnly;
 }
 

@@ -80,13 +80,13 @@ enum class LinkVerdict {
   SharedFolder,  // `refusedLink` lies in a folder others may write
   Loop,          // too many links in a row
 };
-// What the access ACL of a file or folder adds to its mode. With entries beyond the
-// owner, group and others (a named user or group, and the mask that comes with them) the
-// group bits of the mode are the mask: the most any of those entries may do, not what
-// the owning group may.
+// What the access ACL of a file or folder adds to its mode. With any entry beyond the
+// owner, group and others (a named user or group, a mask) the group bits of the mode are
+// the mask: the most any named entry or the owning group may do, not what the owning
+// group may.
 enum class AccessAcl {
-  ModeOnly,  // no ACL beyond the mode (or a file system without ACLs)
-  Extended,  // named users or groups, under a mask
+  ModeOnly,  // no entry beyond the owner, group and others (or a file system without ACLs)
+  Extended,  // any entry beyond them: a named user or group, a mask, whoever it names
   Unknown,   // the ACL could not be read or made sense of
 };
 // The access ACL of the open file or folder `fd`; any descriptor serves, one opened with
@@ -94,10 +94,15 @@ enum class AccessAcl {
 // drops for an ACL the mode says in full.
 AccessAcl accessAclOf(int fd);
 
-// Whether the rights of a file or folder let anyone but its owner write it: the others'
-// right does, and so does the group's, unless the group is the owner's private group
-// (isPrivateGroupOf: nobody but the owner is in it) and no access ACL makes the group's
-// right a mask for other accounts (an ACL that cannot be read counts as one). `acl` is
+// Whether the rights of a file or folder let anyone but its owner write it, as far as the
+// program can tell: the others' right does, and so does the group's, unless the group is
+// the owner's private group (isPrivateGroupOf: nobody but the owner is in it, as the
+// user's account can see the group database) and the access ACL is ModeOnly. Under any
+// other ACL (Extended or Unknown) the group's right is the ACL's mask, and its entries
+// are not judged: it counts as others' right even when the entries name only the owner,
+// root or a group of the owner alone, or the ACL is a mask alone. Without the group's
+// write right (`chmod g-w`, which under an ACL takes it from the mask; the start message
+// tells `chmod go-w`) no entry of an ACL may write, and the ACL is not asked: `acl` is
 // asked only when that is all that is left to tell. Every judgement of who may write a
 // folder of the user's goes through this one rule.
 bool othersMayWrite(const struct stat& st, const std::function<AccessAcl()>& acl);

@@ -80,6 +80,7 @@ bool noteFolderFault(int fd, const struct stat& st, const fs::path& at, bool abo
   if (above ? folderClosedToOthers(fd, st) : ownPrivateFolder(st, ::geteuid(), acl)) return false;
   state.faultAt = at;
   state.faultAtIsUsers = users;
+  state.openByAccessAcl = othersMayWrite(st, acl) && !othersMayWrite(st, [] { return AccessAcl::ModeOnly; });
   if (above)
     state.fault = users || st.st_uid == 0 ? SettingsFolderFault::AboveOpenToOthers
                                           : SettingsFolderFault::AboveOwnedByAnother;
@@ -245,7 +246,9 @@ std::string refusedPerUserFolderMessage(const fs::path& folder, const SettingsFo
           "программа создаст свою папку при следующем запуске.";
       break;
     case SettingsFolderFault::OpenToOthers:
-      cause = "В папку могут писать другие пользователи:";
+      cause = state.openByAccessAcl ? "Список доступа (ACL) папки может давать право записи в неё другим "
+                                      "пользователям:"
+                                    : "В папку могут писать другие пользователи:";
       remedy = closeToOthers();
       break;
     case SettingsFolderFault::AboveOwnedByAnother:
@@ -254,7 +257,9 @@ std::string refusedPerUserFolderMessage(const fs::path& folder, const SettingsFo
       remedy += kOwnConfigFolderHint;
       break;
     case SettingsFolderFault::AboveOpenToOthers:
-      cause = "В папку над ней могут писать другие пользователи:";
+      cause = state.openByAccessAcl ? "Список доступа (ACL) папки над ней может давать право записи в неё "
+                                      "другим пользователям:"
+                                    : "В папку над ней могут писать другие пользователи:";
       if (state.faultAtIsUsers) {
         remedy = closeToOthers() + "\r\nили ";
       } else {

@@ -22,8 +22,8 @@
 // The per-user folder is judged as the executable's folder is: the user's own folder
 // that nobody else may write, inside a folder nobody but the user (or the superuser)
 // may write, so nobody can put a folder of theirs in its place. A folder only its owner's
-// private group may write besides its owner, with no access ACL naming other accounts,
-// counts as nobody else's (othersMayWrite).
+// private group may write besides its owner, with no access ACL beyond the owner, group
+// and others entries, counts as nobody else's (othersMayWrite).
 // Missing folders on its way are made with rights for the user alone. One that fails the
 // judgement is not used: the run has no settings, and the user is told why and what to
 // do (startSettingsMessage).
@@ -67,7 +67,11 @@ struct SettingsFolderState {
   // followed): the per-user folder, the folder above it, or the link refused.
   std::filesystem::path faultAt;
   bool faultAtIsUsers = false;  // `faultAt` is a folder of the user's own
-  bool throughLink = false;     // the per-user path leads to `faultAt` through the user's own link
+  // Others may write `faultAt` only by its access ACL: its mode alone would keep them out
+  // (an ACL beyond the owner, group and others entries under a mask that lets write, or
+  // one that cannot be read).
+  bool openByAccessAcl = false;
+  bool throughLink = false;  // the per-user path leads to `faultAt` through the user's own link
 };
 
 // The folders judged at start, each held open.

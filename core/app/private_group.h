@@ -3,7 +3,11 @@
 // that give each user a group of their own make the user's folders group-writable (umask
 // 002, rights 0775); that group has nobody but the user in it, so such a folder is as
 // closed to others as one of rights 0755. Any group with another account in it, or one
-// that cannot be told, stays open to others.
+// that cannot be told, stays open to others. The group database is read as the user's
+// account can read it: members listed only in the group shadow file (/etc/gshadow), and
+// whoever knows a password set there for the group (newgrp), cannot be seen, so such a
+// group still counts as its owner's alone; a folder its group may not write (chmod g-w)
+// does not ask.
 #include <sys/types.h>
 
 #include <optional>

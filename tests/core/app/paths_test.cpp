@@ -310,7 +310,10 @@ TEST_F(PathsTest, TheUsersPrivateGroupCountsAsTheUserInEveryJudgement) {
 }
 
 // A per-user folder that is not used is told with its cause in words, the folder or link
-// concerned and what the user can do, and never as the program's folder.
+// concerned and what the user can do, and never as the program's folder. A folder refused
+// for its access ACL alone (under a mask that lets write, whoever the ACL names) is told
+// so, with the command that takes the write right from the mask. The ACL rows are left out
+// on a file system that takes no ACLs.
 TEST_F(PathsTest, ARefusedPerUserFolderIsToldWithItsCause) {
   using Kind = FakeAccounts::FilesGroup;
   const fs::path xdg = dir_ / "xdg", perUser = xdg / "korvanta", shared = dir_ / "shared";
@@ -326,9 +329,25 @@ TEST_F(PathsTest, ARefusedPerUserFolderIsToldWithItsCause) {
     SettingsFolderFault fault;
     fs::path faultAt;
     std::vector<std::string> says;
+    bool acl = false;  // the folder is given an access ACL
   };
   const std::string othersWrite = "В папку могут писать другие пользователи:\r\n";
   const std::string aboveOthersWrite = "В папку над ней могут писать другие пользователи:\r\n";
+  const std::string aclWrite =
+      "Список доступа (ACL) папки может давать право записи в неё другим пользователям:\r\n";
+  const std::string aboveAclWrite =
+      "Список доступа (ACL) папки над ней может давать право записи в неё другим пользователям:\r\n";
+  // A folder of rights 0775 whose access ACL names `account` with every right.
+  const auto aclFolder = [&folder](const fs::path& p, uid_t account) {
+    folder(p, 0775);
+    EXPECT_TRUE(GiveAccessAcl(p, 0775, account, 7)) << p;
+  };
+  const bool aclsTaken = [&] {
+    folder(dir_ / "probe", 0775);
+    const bool taken = GiveAccessAcl(dir_ / "probe", 0775, ::geteuid() + 1, 7) || !AclsRefused(errno);
+    fs::remove_all(dir_ / "probe");
+    return taken;
+  }();
   const std::string ownFolderHint = "укажите в переменной окружения XDG_CONFIG_HOME свою папку";
   const Case cases[] = {
       {"others may write it",
@@ -453,10 +472,44 @@ TEST_F(PathsTest, ARefusedPerUserFolderIsToldWithItsCause) {
        SettingsFolderFault::AboveOwnedByAnother,
        xdg,
        {"Папка над ней принадлежит другому пользователю:\r\n" + xdg.string(), "Вместо неё " + ownFolderHint}},
+      {"its access ACL lets another account write it",
+       false,
+       Kind::UsersPrivate,
+       [&] {
+         folder(xdg, 0700);
+         aclFolder(perUser, ::geteuid() + 1);
+       },
+       SettingsFolderFault::OpenToOthers,
+       perUser,
+       {aclWrite + perUser.string(), "chmod go-w " + perUser.string()},
+       true},
+      {"its access ACL names the user alone, under a mask that lets write",
+       false,
+       Kind::UsersPrivate,
+       [&] {
+         folder(xdg, 0700);
+         aclFolder(perUser, ::geteuid());
+       },
+       SettingsFolderFault::OpenToOthers,
+       perUser,
+       {aclWrite + perUser.string(), "chmod go-w " + perUser.string()},
+       true},
+      {"the access ACL of the folder it lies in lets another account write it",
+       false,
+       Kind::UsersPrivate,
+       [&] {
+         aclFolder(xdg, ::geteuid() + 1);
+         folder(perUser, 0700);
+       },
+       SettingsFolderFault::AboveOpenToOthers,
+       xdg,
+       {aboveAclWrite + xdg.string(), "chmod go-w " + xdg.string(), ownFolderHint},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.rootOnly && ::geteuid() != 0) continue;
+    if (c.acl && !aclsTaken) continue;
     const FakeAccounts accounts(c.group);
     ASSERT_EQ(::chmod(dir_.c_str(), 0700), 0);
     for (const auto& e : fs::directory_iterator(dir_)) {
@@ -481,6 +534,7 @@ TEST_F(PathsTest, ARefusedPerUserFolderIsToldWithItsCause) {
               0u)
         << m;
     for (const std::string& part : c.says) EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+    EXPECT_EQ(m.find("ACL") != std::string::npos, c.acl) << m;
     EXPECT_EQ(m.find("папке программы"), std::string::npos) << m;
     const std::string tail =
         "\r\n\r\nПрограмма работает без файла настроек: изменения действуют до закрытия программы.";
