@@ -365,7 +365,9 @@ void MainWindow::settingsYielded(const std::vector<app::IniFile::Yield>& yields)
 QString MainWindow::withSettingsYields(const QString& text, bool windowGoing) {
   if (settingsYields_.empty() || !settingsFile_) return text;
   const QString told = QString::fromUtf8(
-      selection::yieldedChangesMessage(std::exchange(settingsYields_, {}), *settingsFile_, windowGoing)
+      selection::yieldedChangesMessage(
+          std::exchange(settingsYields_, {}), *settingsFile_,
+          selectionWindow_ ? selectionWindow_->tabCaptions() : selection::ShownTabCaptions{}, windowGoing)
           .c_str());
   return text.isEmpty() ? told : text + QStringLiteral("\r\n\r\n") + told;
 }

@@ -30,6 +30,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -40,6 +41,9 @@
 #include "core/app/window_pages.h"
 #include "core/intake/memory/load_memory_hooks.h"
 #include "core/profiles/profile_chooser.h"
+#include "core/selection/param_sets.h"
+#include "core/selection/yielded_changes.h"
+#include "core/text/cp1251.h"
 #include "tests/core/support/fake_accounts.h"
 #include "tests/core/support/lock_holder.h"
 #include "ui/app/frame_navigation.h"
@@ -1147,31 +1151,94 @@ class MainWindowTest : public QObject {
     }
   }
 
-  // The settings tab and the messages that name a setting call it alike.
-  void theSettingsAreNamedAsTheTabCallsThem() {
+  // Every setting a message can name is named as its tab shows it: a check box by its
+  // text, a track bar and the combo box by the caption in front of them, the spin box by
+  // the captions around it (its accessible name alike), each read as a name: the blanks
+  // that line a caption up, the colon in front of a control and the mark of a note left
+  // out, the spin box stood for by an ellipsis. The keys the program keeps of its own
+  // accord have no control of their own.
+  void everySettingAMessageNamesIsNamedAsItsTabShowsIt() {
     Run r;
     r.start();
+    const IniFile file(r.iniPath().toStdString());
+    const auto asName = [](QString caption) {
+      caption = caption.simplified();
+      if (caption.endsWith(QStringLiteral(" ***"))) caption.chop(4);
+      if (caption.endsWith(':')) caption.chop(1);
+      return caption;
+    };
+    // The name the message of a yield of the key gives.
+    const auto named = [&file](std::string_view key) {
+      const QString m = QString::fromStdString(
+          korvanta::selection::yieldedChangesMessage({{"Params", std::string(key), "1"}}, file, {}, true));
+      const qsizetype from = m.indexOf(QString::fromUtf8("«")) + 1;
+      return m.mid(from, m.lastIndexOf(QString::fromUtf8("»")) - from);
+    };
+    const std::map<SettingId, const char*> captions{
+        {SettingId::ChartHeightMin, "LPar061"},  {SettingId::ChartHeightMax, "LPar071"},
+        {SettingId::ChartWidthLimit, "LPar091"}, {SettingId::RedrawInterval, "LPar221"},
+        {SettingId::TabAfterLoad, "LPar08"},     {SettingId::CursorReadoutsOnAllCharts, "LParam19"}};
+    const SettingId keptByTheProgram[] = {SettingId::LogFolder,    SettingId::FrameWindowWidth,
+                                          SettingId::WindowLeft,   SettingId::WindowTop,
+                                          SettingId::WindowHeight, SettingId::WindowWidth};
     for (const auto& key : korvanta::app::kSettingKeys) {
-      const QString caption =
-          QString::fromUtf8(korvanta::app::settingCaption(key.id).data(),
-                            static_cast<qsizetype>(korvanta::app::settingCaption(key.id).size()));
-      if (auto* box = r.find<QCheckBox>(QStringLiteral("CBox") + two(static_cast<int>(key.id)))) {
-        const QString text =
-            key.id == SettingId::CursorReadoutsOnAllCharts ? r.find<QLabel>("LParam19")->text() : box->text();
-        QVERIFY2(text == caption || text == caption + QStringLiteral(" ***"), qPrintable(text));
-      }
+      const QString what = QString::fromLatin1(key.name.data(), static_cast<qsizetype>(key.name.size()));
+      QString shown;
+      if (const auto c = captions.find(key.id); c != captions.end())
+        shown = asName(r.find<QLabel>(c->second)->text());
+      else if (auto* box = r.find<QCheckBox>(QStringLiteral("CBox") + two(static_cast<int>(key.id))))
+        shown = asName(box->text());
+      else if (key.id == SettingId::StaleFrameCount)
+        shown = asName(r.find<QLabel>("StPar311")->text()) + QString::fromUtf8(" … ") +
+                asName(r.find<QLabel>("StPar312")->text());
+      else
+        QVERIFY2(std::find(std::begin(keptByTheProgram), std::end(keptByTheProgram), key.id) !=
+                     std::end(keptByTheProgram),
+                 qPrintable(what + " has no control on the tab"));
+      if (!shown.isEmpty()) QCOMPARE(named(key.name), shown);
     }
-    const std::pair<const char*, SettingId> captions[] = {{"LPar061", SettingId::ChartHeightMin},
-                                                          {"LPar071", SettingId::ChartHeightMax},
-                                                          {"LPar091", SettingId::ChartWidthLimit},
-                                                          {"LPar221", SettingId::RedrawInterval},
-                                                          {"LPar08", SettingId::TabAfterLoad}};
-    for (const auto& [label, id] : captions) {
-      const QString text = r.find<QLabel>(label)->text().remove(':').simplified();
-      QCOMPARE(text, QString::fromUtf8(korvanta::app::settingCaption(id).data()));
+    QCOMPARE(r.find<QSpinBox>("Spin31")->accessibleName(), named("Param31"));
+  }
+
+  // A parameter set this copy saved while another process held the lock gives way to the
+  // set another running copy wrote first into its slot: the message names it by the name
+  // this copy gave it, as its button showed, and its tab by the caption the selection
+  // window shows for the loaded profile, which names some tabs otherwise than before a load.
+  void aSetThatGaveWayIsNamedByTheCaptionOfItsTab() {
+    Run r;
+    r.writeIni("[Params]\r\nParam04=0\r\n");
+    QStringList errors;
+    StartUpOptions o = saveSetOptions(r, errors);
+    const QString log = QStringLiteral(KORVANTA_TEST_DATA "/gaz23/m11e3.log");
+    o.dialogs.openFile = [log](QWidget*, const QString&, const QString&, const QString&, int) { return log; };
+    r.startWith(o);
+    r.window->loadCommand()->chooserPage()->choose(*korvanta::profiles::FindProfileRadio("RGazEbu_m11e3et"));
+    r.loadSample();
+    korvanta::ui::SelectionWindow* selection = r.window->selectionWindow();
+    auto* tabs = selection->findChild<QTabWidget*>("PageAllEbu");
+    constexpr int tab = 5;
+    QVERIFY(tabs->isTabVisible(tab));
+    QVERIFY2(tabs->tabText(tab) != QString::fromUtf8("Парам. детонации"), qPrintable(tabs->tabText(tab)));
+    {
+      const LockHolder other(r.dir.path().toStdString());
+      selection->prepareFor(1, tab, 0);
+      for (int item : {0, 1}) selection->page(tab)->toggleItem(item);
+      selection->saveSet(tab);
+      QCOMPARE(errors.size(), 1);  // kept, to be written once the file is free
     }
-    QCOMPARE(r.find<QSpinBox>("Spin31")->accessibleName(),
-             QString::fromUtf8(korvanta::app::settingCaption(SettingId::StaleFrameCount).data()));
+    const QString button = selection->findChild<QPushButton*>(QStringLiteral("BDet_1"))->text();
+    {
+      IniFile theirs(r.iniPath().toStdString());
+      QCOMPARE(korvanta::selection::writeUserSet(&theirs, r.window->session().profileCode(), tab, 1, "001",
+                                                 korvanta::text::utf8ToCp1251("Их")),
+               korvanta::selection::SetWrite::Written);
+    }
+    r.find<QCheckBox>("CBox05")->setChecked(true);
+    QTRY_COMPARE(r.warnings.size(), 1);
+    QVERIFY2(r.warnings[0].contains(QString::fromUtf8("набор параметров «") + button +
+                                    QString::fromUtf8("» (вкладка «") + tabs->tabText(tab) +
+                                    QString::fromUtf8("», набор 1)")),
+             qPrintable(r.warnings[0]));
   }
 
   // "Запоминать путь" unticked while another program held the file: the untick is in force
