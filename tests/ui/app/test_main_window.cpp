@@ -25,6 +25,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -35,6 +36,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "core/app/ini_file.h"
 #include "core/app/paths.h"
@@ -227,10 +230,17 @@ class UnwritableFolder {
   bool made_ = false;
 };
 
-// A mouse event at `at` in `w`, sent as the window system hands it to a control.
-void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-  QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
-  QApplication::sendEvent(w, &e);
+// The window system hands the program a press, a move (the buttons pressed before still
+// held) or a release of the left button at `at` in `w`: the toolkit counts the buttons held
+// as it does for a real mouse, and a box open keeps the event from the window's controls.
+void mouseByWindowSystem(QTest::MouseAction action, QWidget* w, QPoint at) {
+  QWindow* window = w->window()->windowHandle();
+  QVERIFY(window);
+  const QPoint p = window->mapFromGlobal(w->mapToGlobal(at));
+  if (action == QTest::MouseMove)
+    QTest::mouseMove(window, p);
+  else
+    QTest::mouseEvent(action, window, Qt::LeftButton, Qt::KeyboardModifiers(), p);
 }
 
 // The middle of a horizontal track bar's handle.
@@ -1030,11 +1040,11 @@ class MainWindowTest : public QObject {
       if (auto* bar = qobject_cast<QSlider*>(held)) {
         const int start = bar->value();
         at = sliderHandle(bar);
-        sendMouse(bar, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        mouseByWindowSystem(QTest::MousePress, bar, at);
         QVERIFY2(bar->isSliderDown(), control);
         for (int step = 1; step <= 4; ++step) {
           at += QPoint(bar->width() / 20, 0);
-          sendMouse(bar, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+          mouseByWindowSystem(QTest::MouseMove, bar, at);
           QCoreApplication::processEvents();
         }
         QVERIFY2(bar->value() > start, control);
@@ -1042,13 +1052,13 @@ class MainWindowTest : public QObject {
         auto* spin = qobject_cast<QSpinBox*>(held);
         const int start = spin->value();
         at = spinUpArrow(spin);
-        sendMouse(spin, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        mouseByWindowSystem(QTest::MousePress, spin, at);
         // The arrow repeats while it is held.
         QTRY_VERIFY2(spin->value() >= start + 3, control);
       }
       QCoreApplication::processEvents();
       QVERIFY2(r.warnings.isEmpty(), qPrintable(r.warnings.join(" | ")));
-      sendMouse(held, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+      mouseByWindowSystem(QTest::MouseRelease, held, at);
       QTRY_COMPARE(r.warnings.size(), 1);
       QVERIFY2(r.warnings[0].contains(QString::fromUtf8("доступен только для чтения")),
                qPrintable(r.warnings[0]));
@@ -1148,6 +1158,84 @@ class MainWindowTest : public QObject {
       QCOMPARE(r.warnings[1].contains(QString::fromUtf8("Теперь и здесь действует")), !atTheClose);
       QVERIFY(r.warnedOverWindow[1]);
       QCOMPARE(r.value("Param22"), QString("30"));
+    }
+  }
+
+  // A press that opens a box from its press handler (the free area of an empty panel
+  // sector, no log loaded) gives no control its release: the box open takes it. A track bar
+  // held while the window is minimised gives the release to another window, and the
+  // toolkit still counts the button held. Either way, once the user is back, a refusal met
+  // without the mouse (a setting changed from the keyboard while the settings file is
+  // read-only) is told at once: it waits for no click the user has no reason to give.
+  void aRefusalMetWithoutTheMouseIsToldAtOnceAfterALostRelease() {
+    enum class Lost { ToABoxThePressOpened, ToAnotherWindowWhileMinimised };
+    for (const Lost lost : {Lost::ToABoxThePressOpened, Lost::ToAnotherWindowWhileMinimised}) {
+      Run r;
+      r.writeIni("[Params]\r\nParam02=0\r\n");
+      StartUpOptions o = r.options();
+      o.dialogs.beep = [] {};
+      std::function<void()> whileTheBoxIsOpen;
+      // Real modal boxes, each closed with Enter.
+      o.dialogs.warn = [&](QWidget* parent, const QString& text) {
+        r.warnings << text;
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Korvanta"), text, QMessageBox::Ok, parent);
+        QTimer::singleShot(0, &box, [&] {
+          if (whileTheBoxIsOpen) std::exchange(whileTheBoxIsOpen, {})();
+          QTest::keyClick(&box, Qt::Key_Enter);
+        });
+        box.exec();
+      };
+      // What the window system says of the buttons: the X server's pointer state.
+      Qt::MouseButtons down;
+      o.windowSystemMouseButtons = [&down] { return std::optional<Qt::MouseButtons>(down); };
+      r.startWith(o);
+      QWidget* pressed = nullptr;
+      QPoint at;
+      if (lost == Lost::ToABoxThePressOpened) {
+        r.window->pageAll()->setCurrentIndex(korvanta::app::pageIndex(korvanta::app::WindowPage::Parameters));
+        QCoreApplication::processEvents();
+        pressed = r.find<QWidget>("P1_1");
+        at = pressed->rect().center();
+        // The user lets the button go while the box is open.
+        whileTheBoxIsOpen = [&] {
+          down = Qt::NoButton;
+          mouseByWindowSystem(QTest::MouseRelease, pressed, at);
+        };
+        down = Qt::LeftButton;
+        mouseByWindowSystem(QTest::MousePress, pressed, at);
+        QCOMPARE(r.warnings, QStringList{QString::fromUtf8("Выберите профиль и загрузите лог.")});
+      } else {
+        r.window->pageAll()->setCurrentIndex(korvanta::app::pageIndex(korvanta::app::WindowPage::Settings));
+        r.find<QTabWidget>("PageNastr")->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        auto* bar = r.find<QSlider>("TrackPar22");
+        pressed = bar;
+        at = sliderHandle(bar);
+        down = Qt::LeftButton;
+        mouseByWindowSystem(QTest::MousePress, bar, at);
+        QVERIFY(bar->isSliderDown());
+        r.window->showMinimized();
+        QCoreApplication::processEvents();
+        // Let go over another window: the program hears nothing of it.
+        down = Qt::NoButton;
+        QCOMPARE(QGuiApplication::mouseButtons(), Qt::MouseButtons(Qt::LeftButton));
+        r.window->showNormal();
+        QCoreApplication::processEvents();
+      }
+      r.window->pageAll()->setCurrentIndex(korvanta::app::pageIndex(korvanta::app::WindowPage::Settings));
+      r.find<QTabWidget>("PageNastr")->setCurrentIndex(0);
+      r.refuseWrites(true);
+      const int before = r.warnings.size();
+      auto* box = r.find<QCheckBox>("CBox02");
+      box->setFocus();
+      QTest::keyClick(box, Qt::Key_Space);
+      QVERIFY(box->isChecked());
+      QTRY_COMPARE(r.warnings.size(), before + 1);
+      QVERIFY2(r.warnings.last().contains(QString::fromUtf8("доступен только для чтения")),
+               qPrintable(r.warnings.last()));
+      // The button the toolkit still counts held goes up as the next click ends.
+      if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        mouseByWindowSystem(QTest::MouseRelease, pressed, at);
     }
   }
 
