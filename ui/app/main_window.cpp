@@ -388,6 +388,7 @@ void MainWindow::layOutPages(PagesLaidOut cause) {
 void MainWindow::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
   frameAppeared();
+  notePlace();
   formResize();
 }
 
@@ -478,6 +479,7 @@ void MainWindow::frameAppeared() {
 void MainWindow::moveEvent(QMoveEvent* e) {
   QMainWindow::moveEvent(e);
   frameAppeared();
+  notePlace();
 }
 
 // Left and Top are the outer corner of the window, its frame included. Before the
@@ -491,9 +493,16 @@ void MainWindow::placeFrameCorner(const QPoint& corner) {
   if (QWindow* native = windowHandle()) native->setFramePosition(corner);
 }
 
+// The place written at the close is the one the window last stood at, as its moves and
+// resizes left it: read while a box closes or the session ends, the window's frame may be
+// reported off by itself. A minimised window stands nowhere on the screen.
+void MainWindow::notePlace() {
+  if (!isMinimized()) lastPlace_ = frameGeometry();
+}
+
 void MainWindow::storeWindowGeometry() {
   if (!remembersWindowPlace()) return;
-  const QRect frame = frameGeometry();
+  const QRect frame = lastPlace_.isNull() ? frameGeometry() : lastPlace_;
   // The window's place is the program's own note, no change of the user's: a write the
   // file refuses is dropped without a word, and the writes after it are skipped.
   settingsFile_->setRefusedChanges(app::IniFile::RefusedChange::Dropped);

@@ -145,6 +145,9 @@ class MainWindow : public QMainWindow {
   void fitFrame();
   void frameAppeared();
   std::vector<layout::Rect> workAreas() const;
+  // The outer place the window's last move or resize left it at, unless minimised: the
+  // place written at the close.
+  void notePlace();
   void storeWindowGeometry();
   void placeFrameCorner(const QPoint& corner);
   bool remembersWindowPlace() const;
@@ -163,6 +166,7 @@ class MainWindow : public QMainWindow {
   bool layoutReady_ = false;  // the window's size and place are settled
   QRect wantedFrame_;         // the outer place asked for, until the frame is known
   bool fittingFrame_ = false;
+  QRect lastPlace_;  // the outer place the last move or resize left the window at
   SettingsMessages* messages_ = nullptr;
   bool closed_ = false;         // the close went through: nothing opens any more
   bool endingSession_ = false;  // a signal ends the session: nothing opens any more

@@ -1329,6 +1329,29 @@ class MainWindowTest : public QObject {
              qPrintable(r.warnings[0]));
   }
 
+  // The place written at the close is the one the window's last move left it at, even
+  // when the window's frame is reported elsewhere at that moment (as while a box closes).
+  void theCloseWritesThePlaceTheWindowLastStoodAt() {
+    Run r;
+    r.writeIni("[Params]\r\nParam04=0\r\nParam13=1\r\n");
+    MainWindow& w = r.start();
+    w.move(20, 30);
+    QApplication::processEvents();
+    QCOMPARE(w.frameGeometry().topLeft(), QPoint(20, 30));
+    // The frame reported off by itself: no move reaches the window.
+    struct NoMoves : QObject {
+      bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::Move; }
+    } noMoves;
+    w.installEventFilter(&noMoves);
+    w.move(40, 50);
+    QApplication::processEvents();
+    QVERIFY(w.frameGeometry().topLeft() != QPoint(20, 30));
+    QVERIFY(w.close());
+    QCOMPARE(r.value("Param14"), QString("20"));
+    QCOMPARE(r.value("Param15"), QString("30"));
+    QCOMPARE(r.value("Param17"), QString::number(w.frameGeometry().width()));
+  }
+
   // "Запоминать путь" unticked while another program held the file: the untick is in force
   // for the run, so the next load leaves the remembered folder alone, and it reaches the
   // file at the close.
