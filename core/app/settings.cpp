@@ -51,65 +51,99 @@ std::optional<SettingId> settingOfKey(std::string_view section, std::string_view
   return std::nullopt;
 }
 
-std::string_view settingCaption(SettingId id) {
+namespace {
+constexpr SettingTexts onTab(std::string_view text) { return {text, {}, true}; }
+constexpr SettingTexts keptByTheProgram(std::string_view what) { return {what, {}, false}; }
+}  // namespace
+
+SettingTexts settingTexts(SettingId id) {
   switch (id) {
     case SettingId::RememberLogFolder:
-      return "Запоминать путь последнего загруженного лога";
+      return onTab("Запоминать путь последнего загруженного лога");
     case SettingId::LogFolder:
-      return "Путь последнего загруженного лога";
+      return keptByTheProgram("Путь последнего загруженного лога");
     case SettingId::ConfirmExit:
-      return "Спрашивать подтверждение завершения работы с программой";
+      return onTab("Спрашивать подтверждение завершения работы с программой");
     case SettingId::SmoothValues:
-      return "Аппроксимировать значения параметров (сглаживать графики)";
+      return onTab("Аппроксимировать значения параметров (сглаживать графики) ***");
     case SettingId::ChartHeightMin:
-      return "Min высота графиков";
+      return onTab("Min высота графиков:");
     case SettingId::ChartHeightMax:
-      return "Max высота графиков";
+      return onTab("Max высота графиков:");
     case SettingId::TabAfterLoad:
-      return "После загрузки лога открывать вкладку";
+      return onTab("После загрузки лога:        открывать вкладку:");
     case SettingId::ChartWidthLimit:
-      return "Min ширина графиков";
+      return onTab("Min ширина графиков:");
     case SettingId::RememberChartWidth:
-      return "Запоминать ширину графиков при завершении работы";
+      return onTab("Запоминать ширину графиков при завершении работы");
     case SettingId::FrameWindowWidth:
-      return "Запомненная ширина графиков";
+      return keptByTheProgram("Запомненная ширина графиков");
     case SettingId::OfferChoiceWhenEmpty:
-      return "Сразу предлагать выбор параметров (если вкладка пустая)";
+      return onTab("Сразу предлагать выбор параметров (если вкладка пустая)");
     case SettingId::RememberWindowPlace:
-      return "Запоминать расположение окна программы при завершении работы";
+      return onTab("Запоминать расположение окна программы при завершении работы");
     case SettingId::WindowLeft:
     case SettingId::WindowTop:
     case SettingId::WindowHeight:
     case SettingId::WindowWidth:
-      return "Запомненное расположение окна программы";
+      return keptByTheProgram("Запомненное расположение окна программы");
     case SettingId::ChartCursorLine:
-      return "Показывать вертикальную пунктирную ось под курсором на графиках";
+      return onTab("Показывать вертикальную пунктирную ось под курсором на графиках");
     case SettingId::CursorReadoutsOnAllCharts:
-      return "Показывать значения под пунктирной осью НА ВСЕХ графиках";
+      return onTab("Показывать значения под пунктирной осью НА ВСЕХ графиках");
     case SettingId::TransparentReadouts:
-      return "\"Прозрачные\" значения параметров под курсором мыши на графиках";
+      return onTab("\"Прозрачные\" значения параметров под курсором мыши на графиках");
     case SettingId::ChartPageHints:
-      return "Показывать ВСЕ всплывающие подсказки на вкладках с графиками";
+      return onTab("Показывать ВСЕ всплывающие подсказки на вкладках с графиками");
     case SettingId::RedrawInterval:
-      return "Поправка для разных ОС";
+      return onTab("Поправка для разных ОС:");
     case SettingId::LeftAxisValues:
-      return "Значения на левой оси (не для Мульти-графика)";
+      return onTab("Значения на левой оси (не для Мульти-графика)");
     case SettingId::HorizontalGrid:
-      return "Горизонтальные линии сетки";
+      return onTab("Горизонтальные линии сетки");
     case SettingId::BottomAxisValues:
-      return "Значения на нижней оси";
+      return onTab("Значения на нижней оси");
     case SettingId::VerticalGrid:
-      return "Вертикальные линии сетки";
+      return onTab("Вертикальные линии сетки");
     case SettingId::BoldTableValues:
-      return "Таблицы: \"жирный\" шрифт значений параметров";
+      return onTab("Таблицы: \"жирный\" шрифт значений параметров");
     case SettingId::StaleFrameCount:
-      return "Окрашивать элементы фиолетовым после несоответствующих кадров";
+      return {" Окрашивать элементы ТАК после", " несоответствующих кадров", true};
     case SettingId::TablePageHints:
-      return "Показывать ВСЕ всплывающие подсказки на вкладках с таблицами";
+      return onTab("Показывать ВСЕ всплывающие подсказки на вкладках с таблицами");
     case SettingId::FixedSelectionListHeight:
-      return "Фиксированная высота списка отображаемых параметров";
+      return onTab("Фиксированная высота списка отображаемых параметров");
   }
-  return {};
+  return keptByTheProgram({});
+}
+
+namespace {
+
+// One caption read as a name: its blanks squeezed, without the colon that ends it and
+// without the mark of a note.
+std::string captionAsName(std::string_view caption) {
+  std::string name;
+  for (const char c : caption) {
+    if (c == ' ' && (name.empty() || name.back() == ' ')) continue;
+    name += c;
+  }
+  const auto dropEnd = [&name](std::string_view end) {
+    if (name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0)
+      name.erase(name.size() - end.size());
+  };
+  dropEnd(" ");
+  dropEnd(" ***");
+  dropEnd(":");
+  return name;
+}
+
+}  // namespace
+
+std::string settingCaption(SettingId id) {
+  const SettingTexts t = settingTexts(id);
+  std::string name = captionAsName(t.before);
+  if (!t.after.empty()) name += " … " + captionAsName(t.after);
+  return name;
 }
 
 bool SettingsStore::exists(SettingId id) const {
@@ -262,9 +296,7 @@ std::string settingsNotSavedAtCloseMessage(IniWriteRefusal why, std::string_view
 
 std::string settingsKeyDescription(std::string_view section, std::string_view key) {
   if (const std::optional<SettingId> id = settingOfKey(section, key)) {
-    std::string d = "настройка «";
-    d += settingCaption(*id);
-    return d + "»";
+    return "настройка «" + settingCaption(*id) + "»";
   }
   if (sameAsciiName(section, kFileDialogSection)) return "размер окна выбора файла";
   return {};

@@ -174,11 +174,28 @@ constexpr const SettingKey& settingKey(SettingId id) {
 
 // The setting a key of the settings file stands for: a key of "Params" in the table.
 std::optional<SettingId> settingOfKey(std::string_view section, std::string_view key);
-// What the user knows a setting by (UTF-8): its caption on the settings tab, without the
-// colon a caption before its control ends with and the mark of a note; for a key the
-// program keeps of its own accord, what it keeps (the log folder, the chart width, the
-// window's place).
-std::string_view settingCaption(SettingId id);
+// The texts the settings tab shows for a setting (UTF-8): the one place the tab builds its
+// captions from and a message takes a setting's name from. `before` is a check box's own
+// text, or the caption in front of the control (a track bar, the combo box, the spin box);
+// `after` is the caption behind the control, for the one that stands inside its sentence
+// (the spin box), empty otherwise. A key the program keeps of its own accord (the log
+// folder, the chart width, the window's place) has no control: `onTab` is false and
+// `before` says what is kept.
+struct SettingTexts {
+  std::string_view before;
+  std::string_view after;
+  bool onTab = true;
+};
+SettingTexts settingTexts(SettingId id);
+// What a message calls a setting (UTF-8): its texts on the settings tab, read as a name.
+//  - Blanks that line a caption up are not read: a run of blanks is one blank, and none
+//    stands at either end.
+//  - A caption ending in a colon, as one in front of its control does, is read without
+//    it; a colon inside the caption stays ("После загрузки лога: открывать вкладку").
+//  - The mark " ***" that points to a note under the control is left out.
+//  - The caption before a control and the one behind it are joined by " … ", which
+//    stands for the control: «Окрашивать элементы ТАК после … несоответствующих кадров».
+std::string settingCaption(SettingId id);
 
 // The run-time state some defaults follow. Screen sizes are the caller's.
 struct SettingContext {

@@ -11,20 +11,22 @@ namespace korvanta::selection {
 
 namespace {
 
-// "набор параметров «name» (вкладка «caption», набор k)"; the name is left out when the
-// set has none.
-std::string setName(const std::string& nameCp1251, SetSlot slot) {
+// "набор параметров «name» (вкладка «caption», набор k)", the tab by the caption it shows;
+// the name is left out when the set has none.
+std::string setName(const std::string& nameCp1251, SetSlot slot, const ShownTabCaptions& tabCaptions) {
   std::string d = "набор параметров ";
   if (!nameCp1251.empty()) d += "«" + text::cp1251ToUtf8(nameCp1251) + "» ";
-  d += "(вкладка «" + text::cp1251ToUtf8(tabDesignCaption(slot.tab)) + "», набор " +
-       std::to_string(slot.slot) + ")";
+  std::string tab;
+  if (slot.tab >= 0 && slot.tab < kTabCount) tab = tabCaptions[static_cast<std::size_t>(slot.tab)];
+  if (tab.empty()) tab = tabDesignCaption(slot.tab);
+  d += "(вкладка «" + text::cp1251ToUtf8(tab) + "», набор " + std::to_string(slot.slot) + ")";
   return d;
 }
 
 }  // namespace
 
 std::vector<std::string> yieldedThings(const std::vector<app::IniFile::Yield>& yields,
-                                       const app::IniFile& file) {
+                                       const app::IniFile& file, const ShownTabCaptions& tabCaptions) {
   std::vector<std::string> things;
   const auto add = [&things](std::string thing) {
     if (std::find(things.begin(), things.end(), thing) == things.end()) things.push_back(std::move(thing));
@@ -50,14 +52,14 @@ std::vector<std::string> yieldedThings(const std::vector<app::IniFile::Yield>& y
       name = asked->asked.value_or("");
     else
       name = file.readString(y.section, nameKeyOfSlot, "");
-    add(setName(name, *slot));
+    add(setName(name, *slot, tabCaptions));
   }
   return things;
 }
 
 std::string yieldedChangesMessage(const std::vector<app::IniFile::Yield>& yields, const app::IniFile& file,
-                                  bool windowGoing) {
-  return app::keptChangesYieldedMessage(yieldedThings(yields, file), windowGoing);
+                                  const ShownTabCaptions& tabCaptions, bool windowGoing) {
+  return app::keptChangesYieldedMessage(yieldedThings(yields, file, tabCaptions), windowGoing);
 }
 
 }  // namespace korvanta::selection

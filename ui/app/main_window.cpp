@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTabWidget>
@@ -16,7 +15,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -27,18 +25,19 @@
 #include "core/app/window_pages.h"
 #include "core/intake/memory/load_memory.h"
 #include "core/selection/sector_selection.h"
-#include "core/selection/yielded_changes.h"
 #include "core/tables/csv_export.h"
 #include "ui/about/about_page.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/app/frame_row.h"
 #include "ui/app/selection_routes.h"
+#include "ui/app/settings_messages.h"
 #include "ui/app/table_routes.h"
 #include "ui/charts/chart_group_link.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/frame_window_bar.h"
 #include "ui/charts/multi_chart_page.h"
 #include "ui/common/focus_wheel.h"
+#include "ui/common/mouse_buttons.h"
 #include "ui/common/scoped_flag.h"
 #include "ui/common/scroll_box.h"
 #include "ui/common/widgets.h"
@@ -79,10 +78,17 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   setObjectName("FBoss");
   setWindowTitle(QString::fromUtf8(startCaption().c_str()));
   setMinimumSize(kMinimumWidth, kMinimumHeight);
-  // Before any page takes its copy of the dialogs.
-  makeBoxesTakeTurns();
-  // A mouse button held anywhere in the program holds back what is told meanwhile.
-  QCoreApplication::instance()->installEventFilter(this);
+  // Before any page takes its copy of the dialogs, whose boxes then take turns.
+  SettingsMessages::Sources sources;
+  sources.windowGone = [this] { return closed_ || endingSession_; };
+  sources.loading = [this] { return loadPage_ && loadCommand()->loading(); };
+  if (options_.windowSystemMouseButtons)
+    sources.buttonsHeld = [ask = options_.windowSystemMouseButtons] { return mouseButtonsHeld(ask()); };
+  sources.setTabCaptions = [this] {
+    return selectionWindow_ ? selectionWindow_->tabCaptions() : selection::ShownTabCaptions{};
+  };
+  sources.showStored = [this](const app::IniFile::Yield& y) { showStoredValue(y); };
+  messages_ = new SettingsMessages(options_.dialogs, this, std::move(sources));
 
   session_ = new LogSession(this);
   const QString point = QLocale().decimalPoint();
@@ -176,10 +182,10 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   navigation_ = new FrameNavigation(*session_, frameRow_->widgets(), binding_, this);
   frameSync_ = new FrameSync(*session_, this);
   frameSync_->attachButton(frameRow_->syncButton());
-  connect(frameSync_, &FrameSync::stopped, this, &MainWindow::warnUser);
+  connect(frameSync_, &FrameSync::stopped, messages_, &SettingsMessages::warn);
 
   // A refusal of the settings file met while a log or a CSV file loaded is told once it is over.
-  connect(loadCommand(), &LoadCommand::loadFinished, this, &MainWindow::tellSettingsRefusal);
+  connect(loadCommand(), &LoadCommand::loadFinished, messages_, &SettingsMessages::tellWhatWaits);
 
   csvExport_ = new CsvExportCommand(*session_, this, options_.dialogs, this);
   connect(loadPage_, &LoadPage::csvExportRequested, csvExport_, &CsvExportCommand::exportLog);
@@ -200,8 +206,10 @@ void MainWindow::buildSelectionWindow() {
   selectionWindow_ = new SelectionWindow(session_, binding_, settingsFile_.get(), options_.dialogs, this);
   // A set that could not be written says why in the selection window's own message, which
   // tells that cause of the spell of refusals: the refusal waits for that message.
-  connect(selectionWindow_, &SelectionWindow::setNotWritten, this,
-          [this](app::IniWriteRefusal why, const QString& place) { waitToTell(why, place.toStdString()); });
+  connect(selectionWindow_, &SelectionWindow::setNotWritten, messages_,
+          [m = messages_](app::IniWriteRefusal why, const QString& place) {
+            m->waitToTell(why, place.toStdString());
+          });
   SelectionRoutes::Views views;
   views.pageAll = pageAll_;
   views.load = loadCommand();
@@ -223,151 +231,12 @@ void MainWindow::showEvent(QShowEvent* e) {
   if (!started_) startUp();
 }
 
-void MainWindow::warnUser(const QString& text) {
-  if (closed_ || endingSession_) return;
-  if (options_.dialogs.beep) options_.dialogs.beep();
-  if (options_.dialogs.warn) options_.dialogs.warn(this, text);
-}
-
-namespace {
-
-// Counts a box as open for as long as it lives.
-class BoxOpen {
- public:
-  explicit BoxOpen(int& open) : open_(open) { ++open_; }
-  BoxOpen(const BoxOpen&) = delete;
-  BoxOpen& operator=(const BoxOpen&) = delete;
-  ~BoxOpen() { --open_; }
-
- private:
-  int& open_;
-};
-
-}  // namespace
-
-void MainWindow::makeBoxesTakeTurns() {
-  Dialogs& d = options_.dialogs;
-  for (std::function<void(QWidget*, const QString&)>* box : {&d.warn, &d.error, &d.info}) {
-    if (!*box) continue;
-    *box = [this, show = std::move(*box)](QWidget* parent, const QString& text) {
-      if (closed_ || endingSession_) return;
-      const QString told = withSettingsRefusal(text);
-      {
-        const BoxOpen open(boxesOpen_);
-        show(parent, told);
-      }
-      tellSettingsRefusalLater();
-    };
-  }
-  for (std::function<bool(QWidget*, const QString&)>* question : {&d.ask, &d.confirm}) {
-    if (!*question) continue;
-    *question = [this, ask = std::move(*question)](QWidget* parent, const QString& text) {
-      if (closed_ || endingSession_) return false;
-      bool yes = false;
-      {
-        const BoxOpen open(boxesOpen_);
-        yes = ask(parent, text);
-      }
-      tellSettingsRefusalLater();
-      return yes;
-    };
-  }
-  // A long action holds back what happened meanwhile until it is over.
-  d.runningAction = [this] {
-    ++actionsRunning_;
-    const QPointer<MainWindow> window(this);
-    return std::make_unique<RunningAction>([window] {
-      if (!window) return;
-      --window->actionsRunning_;
-      window->tellSettingsRefusalLater();
-    });
-  };
-}
-
-// A mouse button held on any control is an action going on (a track bar dragged, a spin
-// box's arrow repeating): what it met is told once the last button is up.
-bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
-  switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-      if (watched->isWidgetType()) pointerHeld_ = true;
-      break;
-    case QEvent::MouseButtonRelease:
-      if (watched->isWidgetType()) {
-        pointerHeld_ = static_cast<QMouseEvent*>(e)->buttons() != Qt::NoButton;
-        if (!pointerHeld_) tellSettingsRefusalLater();
-      }
-      break;
-    default:
-      break;
-  }
-  return QMainWindow::eventFilter(watched, e);
-}
-
-void MainWindow::settingsRefused(app::IniWriteRefusal why, const std::filesystem::path& place) {
-  waitToTell(why, place.string());
-  tellSettingsRefusalLater();
-}
-
-void MainWindow::waitToTell(app::IniWriteRefusal why, const std::string& place) {
-  for (const SettingsRefusal& r : settingsRefusals_)
-    if (r.why == why) return;
-  settingsRefusals_.push_back({why, place});
-}
-
-bool MainWindow::actionGoesOn() const {
-  return boxesOpen_ > 0 || actionsRunning_ > 0 || pointerHeld_ || loadCommand()->loading();
-}
-
-// The action that met the refusal goes on until the window's events come round again: a
-// box it opens meanwhile tells the refusal, and the close takes it over. An action that
-// goes on longer (a button held, an export) asks again when it is over.
-void MainWindow::tellSettingsRefusalLater() {
-  if (settingsNewsWaiting() && boxesOpen_ == 0)
-    QMetaObject::invokeMethod(this, &MainWindow::tellSettingsRefusal, Qt::QueuedConnection);
-}
-
-void MainWindow::tellSettingsRefusal() {
-  if (!settingsNewsWaiting() || closed_ || endingSession_ || actionGoesOn()) return;
-  warnUser(withSettingsRefusal(QString()));
-}
-
-QString MainWindow::withSettingsRefusal(const QString& text) {
-  QString told = text;
-  for (const SettingsRefusal& r : std::exchange(settingsRefusals_, {})) {
-    if (!told.isEmpty()) told += QStringLiteral("\r\n\r\n");
-    told += QString::fromUtf8(app::settingsNotSavedMessage(r.why, r.place).c_str());
-  }
-  return withSettingsYields(told, false);
-}
-
-// Kept changes that gave way to another running copy's values: the window shows those
-// values once the action that wrote is over, and the user hears of them as of a refusal.
-void MainWindow::settingsYielded(const std::vector<app::IniFile::Yield>& yields) {
-  for (const app::IniFile::Yield& y : yields)
-    if (std::find(settingsYields_.begin(), settingsYields_.end(), y) == settingsYields_.end())
-      settingsYields_.push_back(y);
-  QMetaObject::invokeMethod(
-      this,
-      [this, yields] {
-        if (closed_) return;
-        for (const app::IniFile::Yield& y : yields) {
-          if (const std::optional<SettingId> id = app::settingOfKey(y.section, y.key))
-            settingsPage_->showStoredSetting(*id, settingsStore_, settingContext());
-          else if (selectionWindow_)
-            selectionWindow_->showStoredSet(y.section, y.key);
-        }
-      },
-      Qt::QueuedConnection);
-  tellSettingsRefusalLater();
-}
-
-QString MainWindow::withSettingsYields(const QString& text, bool windowGoing) {
-  if (settingsYields_.empty() || !settingsFile_) return text;
-  const QString told = QString::fromUtf8(
-      selection::yieldedChangesMessage(std::exchange(settingsYields_, {}), *settingsFile_, windowGoing)
-          .c_str());
-  return text.isEmpty() ? told : text + QStringLiteral("\r\n\r\n") + told;
+void MainWindow::showStoredValue(const app::IniFile::Yield& y) {
+  if (closed_) return;
+  if (const std::optional<SettingId> id = app::settingOfKey(y.section, y.key))
+    settingsPage_->showStoredSetting(*id, settingsStore_, settingContext());
+  else if (selectionWindow_)
+    selectionWindow_->showStoredSet(y.section, y.key);
 }
 
 // ---- start-up ----
@@ -457,16 +326,8 @@ void MainWindow::openSettingsFile() {
   // the settings instead or with the rest.
   const std::string start = app::startSettingsMessage(options_.programFolder, options_.settingsFolderState,
                                                       options_.setAsideSettings, settingsFile_ != nullptr);
-  if (!start.empty()) warnUser(QString::fromUtf8(start.c_str()));
-  // The first write of each spell of refusals says so, once the action that met it is
-  // over, and never inside a load.
-  if (settingsFile_) {
-    settingsFile_->setRefusalHandler([this](app::IniWriteRefusal why, const std::filesystem::path& place) {
-      settingsRefused(why, place);
-    });
-    settingsFile_->setYieldHandler(
-        [this](const std::vector<app::IniFile::Yield>& yields) { settingsYielded(yields); });
-  }
+  messages_->watch(settingsFile_.get());
+  if (!start.empty()) messages_->warn(utf8(start));
   settingsStore_ = app::SettingsStore(settingsFile_.get());
 }
 
@@ -527,6 +388,7 @@ void MainWindow::layOutPages(PagesLaidOut cause) {
 void MainWindow::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
   frameAppeared();
+  notePlace();
   formResize();
 }
 
@@ -617,6 +479,7 @@ void MainWindow::frameAppeared() {
 void MainWindow::moveEvent(QMoveEvent* e) {
   QMainWindow::moveEvent(e);
   frameAppeared();
+  notePlace();
 }
 
 // Left and Top are the outer corner of the window, its frame included. Before the
@@ -630,9 +493,16 @@ void MainWindow::placeFrameCorner(const QPoint& corner) {
   if (QWindow* native = windowHandle()) native->setFramePosition(corner);
 }
 
+// The place written at the close is the one the window last stood at, as its moves and
+// resizes left it: read while a box closes or the session ends, the window's frame may be
+// reported off by itself. A minimised window stands nowhere on the screen.
+void MainWindow::notePlace() {
+  if (!isMinimized()) lastPlace_ = frameGeometry();
+}
+
 void MainWindow::storeWindowGeometry() {
   if (!remembersWindowPlace()) return;
-  const QRect frame = frameGeometry();
+  const QRect frame = lastPlace_.isNull() ? frameGeometry() : lastPlace_;
   // The window's place is the program's own note, no change of the user's: a write the
   // file refuses is dropped without a word, and the writes after it are skipped.
   settingsFile_->setRefusedChanges(app::IniFile::RefusedChange::Dropped);
@@ -643,31 +513,6 @@ void MainWindow::storeWindowGeometry() {
   for (const auto& [id, value] : place)
     if (!settingsStore_.writeInt(id, value)) break;
   settingsFile_->setRefusedChanges(app::IniFile::RefusedChange::Kept);
-}
-
-void MainWindow::writeKeptSettings(bool lockWaitedFor) {
-  // Refusals not told yet belong to the close now: they are told in the close's outcome,
-  // or not at all when what they refused reaches the file.
-  const bool untold = !std::exchange(settingsRefusals_, {}).empty();
-  if (!settingsFile_) return;
-  // The user heard in this spell that the kept changes would be written once the file was
-  // free, at the latest now.
-  const bool promised = settingsFile_->refusalTold(app::IniWriteRefusal::Busy);
-  // Kept changes that gave way to another copy's values, at this last write or before it
-  // and not told yet, are said in the close's last word, while the window is shown.
-  if (settingsFile_->writePending(lockWaitedFor ? std::chrono::milliseconds(0) : app::kIniLockWait) ||
-      (!untold && !promised)) {
-    if (!settingsYields_.empty()) warnUser(withSettingsYields(QString(), true));
-    return;
-  }
-  // Other refusals were told as lasting until the close. A promise the close cannot keep,
-  // whatever stops it now (the lock still held, the file made read-only meanwhile, a
-  // write error), and a refusal the user has not heard yet are told with why.
-  warnUser(withSettingsYields(
-      QString::fromUtf8(app::settingsNotSavedAtCloseMessage(settingsFile_->lastRefusal(),
-                                                            settingsFile_->lastRefusalPlace().string())
-                            .c_str()),
-      true));
 }
 
 void MainWindow::endSession() {
@@ -696,7 +541,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   }
   // The last word is said while the window is still shown; nothing opens after it, so the
   // program ends with its window.
-  writeKeptSettings(lockWaitedFor);
+  messages_->writeKeptChanges(lockWaitedFor);
   closed_ = true;
   e->accept();
 }

@@ -9,7 +9,7 @@
 #include <QStringList>
 
 #include <array>
-#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +46,7 @@ class SectorTablesPage;
 class SelectionRoutes;
 class SelectionWindow;
 class SettingsBinding;
+class SettingsMessages;
 class SettingsPage;
 class TableRoutes;
 
@@ -71,6 +72,9 @@ struct StartUpOptions {
   std::vector<std::string> arguments;  // command line after the program name
   // Screens' available areas for placing the window; empty: the real ones.
   std::vector<QRect> screens;
+  // What the window system says of the mouse buttons down now; empty: it is asked
+  // (windowSystemMouseButtons).
+  std::function<std::optional<Qt::MouseButtons>()> windowSystemMouseButtons;
   // The one way every page and the window itself talk to the user.
   Dialogs dialogs = Dialogs::standard();
 };
@@ -120,7 +124,6 @@ class MainWindow : public QMainWindow {
   bool sessionEnding() const { return endingSession_; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -142,40 +145,16 @@ class MainWindow : public QMainWindow {
   void fitFrame();
   void frameAppeared();
   std::vector<layout::Rect> workAreas() const;
+  // The outer place the window's last move or resize left it at, unless minimised: the
+  // place written at the close.
+  void notePlace();
   void storeWindowGeometry();
   void placeFrameCorner(const QPoint& corner);
   bool remembersWindowPlace() const;
   QRect screenArea() const;
-  void warnUser(const QString& text);
-  // Every box the window and its pages open goes through `options_.dialogs`, which this
-  // makes take turns: nothing opens once the close went through or the session ends, a
-  // refusal of the settings file waiting to be told is told by the next message box of
-  // the action (its text follows the box's own), and it waits while an action goes on.
-  void makeBoxesTakeTurns();
-  // A write of the settings file was refused: the refusal waits to be told until the
-  // action that met it is over.
-  void settingsRefused(app::IniWriteRefusal why, const std::filesystem::path& place);
-  // Adds a refusal to those waiting to be told, unless one of its cause waits already.
-  void waitToTell(app::IniWriteRefusal why, const std::string& place);
-  // Whether an action goes on that a message must not interrupt: a box or a question
-  // open, a load or a long action (an export) running, a mouse button held on a control
-  // (a track bar dragged, a spin box's arrow held).
-  bool actionGoesOn() const;
-  // Tells the refusals waiting, once no action goes on.
-  void tellSettingsRefusal();
-  void tellSettingsRefusalLater();
-  // `text` followed by the refusals and the yields waiting, which are told so.
-  QString withSettingsRefusal(const QString& text);
-  // Kept changes of the settings file gave way to values another running copy wrote
-  // first: the window shows those values, and the yields wait to be told as a refusal does.
-  void settingsYielded(const std::vector<app::IniFile::Yield>& yields);
-  // `text` followed by the yields waiting, which are told so (`windowGoing`: at the close).
-  QString withSettingsYields(const QString& text, bool windowGoing);
-  bool settingsNewsWaiting() const { return !settingsRefusals_.empty() || !settingsYields_.empty(); }
-  // At the close: writes the settings changes not written yet (without waiting for the
-  // lock when the close has waited for it already), and says once, with why, when they
-  // could not be written and the user has not heard so yet or was told they would be.
-  void writeKeptSettings(bool lockWaitedFor);
+  // A setting or a parameter set shown as the file keeps it, its kept change having given
+  // way to another running copy's.
+  void showStoredValue(const app::IniFile::Yield& y);
 
   StartUpOptions options_;
   std::unique_ptr<app::IniFile> settingsFile_;
@@ -187,18 +166,10 @@ class MainWindow : public QMainWindow {
   bool layoutReady_ = false;  // the window's size and place are settled
   QRect wantedFrame_;         // the outer place asked for, until the frame is known
   bool fittingFrame_ = false;
-  // The refusals of the settings file not told yet, one per cause, in the order met.
-  struct SettingsRefusal {
-    app::IniWriteRefusal why = app::IniWriteRefusal::None;
-    std::string place;
-  };
-  std::vector<SettingsRefusal> settingsRefusals_;
-  std::vector<app::IniFile::Yield> settingsYields_;  // kept changes that gave way, not told yet
-  int boxesOpen_ = 0;                                // message boxes and questions open now
-  int actionsRunning_ = 0;                           // long actions (exports) running now
-  bool pointerHeld_ = false;                         // a mouse button is down on a widget of the program
-  bool closed_ = false;                              // the close went through: nothing opens any more
-  bool endingSession_ = false;                       // a signal ends the session: nothing opens any more
+  QRect lastPlace_;  // the outer place the last move or resize left the window at
+  SettingsMessages* messages_ = nullptr;
+  bool closed_ = false;         // the close went through: nothing opens any more
+  bool endingSession_ = false;  // a signal ends the session: nothing opens any more
 
   QTabWidget* pageAll_ = nullptr;
   FrameRow* frameRow_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <string_view>
 
 class QAbstractItemView;
 class QLabel;
@@ -45,6 +46,9 @@ W* named(W* w, const QString& name) {
 }
 
 inline QString utf8(const char* text) { return QString::fromUtf8(text); }
+inline QString utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 // Two digits, as the panels' object names count them ("00".."11").
 QString twoDigits(int n);
 

@@ -224,6 +224,13 @@ void SelectionWindow::warn(const std::string& cp1251) {
   if (dialogs_.warn) dialogs_.warn(this, fromCp(cp1251));
 }
 
+std::array<std::string, selection::kTabCount> SelectionWindow::tabCaptions() const {
+  std::array<std::string, selection::kTabCount> captions;
+  for (int t = 0; t < selection::kTabCount; ++t)
+    captions[static_cast<std::size_t>(t)] = toCp(pages_->tabText(t));
+  return captions;
+}
+
 void SelectionWindow::showStoredSet(std::string_view section, std::string_view key) {
   const int tab = model_.takeStoredSet(section, key);
   if (tab >= 0) pageList_[static_cast<std::size_t>(tab)]->refreshSets();

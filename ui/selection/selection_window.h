@@ -22,6 +22,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -85,6 +86,8 @@ class SelectionWindow : public QDialog {
   // A key of a parameter set that another running copy wrote first: the set is shown as
   // the settings file keeps it (SelectionModel::takeStoredSet).
   void showStoredSet(std::string_view section, std::string_view key);
+  // The captions the tabs show now (Windows-1251), by which a message names a set's tab.
+  std::array<std::string, selection::kTabCount> tabCaptions() const;
 
  signals:
   // The tab's ticked items, in display order, for sector `targetSector`; `set` is

@@ -28,10 +28,14 @@ namespace korvanta::ui {
 using app::SettingId;
 
 namespace {
-// The widest caption of the settings tab sizes its panel.
-const char* kReferenceLine = "Показывать вертикальную пунктирную ось под курсором на графиках";
-
 int idOf(SettingId id) { return static_cast<int>(id); }
+
+// The texts the tab shows for a setting, from the one table messages name settings by.
+QString textBefore(SettingId id) { return utf8(app::settingTexts(id).before); }
+QString textAfter(SettingId id) { return utf8(app::settingTexts(id).after); }
+
+// The widest caption of the settings tab sizes its panel.
+constexpr SettingId kWidestCaption = SettingId::ChartCursorLine;
 }  // namespace
 
 SettingsPage::SettingsPage(const ViewServices& services, QWidget* parent)
@@ -122,18 +126,18 @@ void SettingsPage::build() {
   QWidget* p2 = rows[2]->parentWidget();
 
   // A check box starts in its key's built-in state: what a missing key reads as.
-  auto check = [this](QWidget* parent, SettingId id, const char* text) {
-    auto* c = named(new QCheckBox(utf8(text), parent), QString("CBox%1").arg(idOf(id), 2, 10, QChar('0')));
+  auto check = [this](QWidget* parent, SettingId id) {
+    auto* c =
+        named(new QCheckBox(textBefore(id), parent), QString("CBox%1").arg(idOf(id), 2, 10, QChar('0')));
     c->setChecked(app::settingKey(id).missing != 0);
     boxesById_[idOf(id)] = c;
     return c;
   };
   // A track bar row: caption, bar, value read-out.
-  auto barRow = [](QVBoxLayout* to, QWidget* parent, const char* capName, const char* capText,
-                   const char* barName, int lo, int hi, int pos, const char* valName, QSlider** bar,
-                   QLabel** value) {
+  auto barRow = [](QVBoxLayout* to, QWidget* parent, const char* capName, SettingId id, const char* barName,
+                   int lo, int hi, int pos, const char* valName, QSlider** bar, QLabel** value) {
     auto* r = new QHBoxLayout;
-    QLabel* c = label(parent, capName, utf8(capText));
+    QLabel* c = label(parent, capName, textBefore(id));
     c->setMinimumWidth(150);
     *bar = named(new QSlider(Qt::Horizontal, parent), barName);
     c->setBuddy(*bar);
@@ -149,17 +153,13 @@ void SettingsPage::build() {
   };
 
   // "Общие"
-  rows[0]->addWidget(check(p0, SettingId::RememberLogFolder, "Запоминать путь последнего загруженного лога"));
-  rows[0]->addWidget(check(p0, SettingId::RememberWindowPlace,
-                           "Запоминать расположение окна программы при завершении работы"));
-  rows[0]->addWidget(
-      check(p0, SettingId::ConfirmExit, "Спрашивать подтверждение завершения работы с программой"));
-  rows[0]->addWidget(
-      check(p0, SettingId::SmoothValues, "Аппроксимировать значения параметров (сглаживать графики) ***"));
+  for (SettingId id : {SettingId::RememberLogFolder, SettingId::RememberWindowPlace, SettingId::ConfirmExit,
+                       SettingId::SmoothValues})
+    rows[0]->addWidget(check(p0, id));
   rows[0]->addWidget(label(p0, "LBox05", utf8("*** для получения эффекта необходима перезагрузка лога")));
   {
     auto* r = new QHBoxLayout;
-    r->addWidget(label(p0, "LPar08", utf8("После загрузки лога:        открывать вкладку:")));
+    r->addWidget(label(p0, "LPar08", textBefore(SettingId::TabAfterLoad)));
     tabAfterLoad_ = named(new QComboBox(p0), "Combo08");
     tabAfterLoad_->addItems({utf8("Параметры"), utf8("Графики (верх)"), utf8("Графики (низ)"),
                              utf8("Мульти - график"), utf8("Таблицы (верх)"), utf8("Таблицы (низ)"),
@@ -169,22 +169,22 @@ void SettingsPage::build() {
     r->addStretch(1);
     rows[0]->addLayout(r);
   }
-  rows[0]->addWidget(
-      check(p0, SettingId::OfferChoiceWhenEmpty, "Сразу предлагать выбор параметров (если вкладка пустая)"));
-  barRow(rows[0], p0, "LPar221", "Поправка для разных ОС:", "TrackPar22", 0, 99, 40, "LPar222", &redrawBar_,
+  rows[0]->addWidget(check(p0, SettingId::OfferChoiceWhenEmpty));
+  barRow(rows[0], p0, "LPar221", SettingId::RedrawInterval, "TrackPar22", 0, 99, 40, "LPar222", &redrawBar_,
          &redrawText_);
   rows[0]->addWidget(label(p0, "LPar223", utf8("для WinXP ... <<        >> ... для Win8")));
   {
     auto* r = new QHBoxLayout;
     r->setSpacing(0);
-    QLabel* a = label(p0, "StPar311", utf8(" Окрашивать элементы ТАК после"));
+    // The count stands inside its sentence: its name is the sentence, as messages give it.
+    QLabel* a = label(p0, "StPar311", textBefore(SettingId::StaleFrameCount));
     staleFrames_ = named(new QSpinBox(p0), "Spin31");
-    staleFrames_->setAccessibleName(utf8("Окрашивать элементы фиолетовым после несоответствующих кадров"));
+    staleFrames_->setAccessibleName(utf8(app::settingCaption(SettingId::StaleFrameCount)));
     staleFrames_->setRange(1, 40);
     staleFrames_->setValue(20);
     if (auto* e = staleFrames_->findChild<QLineEdit*>()) e->setReadOnly(true);  // arrows only
     if (auto* e = staleFrames_->findChild<QLineEdit*>()) e->setAccessibleName(staleFrames_->accessibleName());
-    QLabel* b = label(p0, "StPar312", utf8(" несоответствующих кадров"));
+    QLabel* b = label(p0, "StPar312", textAfter(SettingId::StaleFrameCount));
     for (QLabel* l : {a, b}) {
       QPalette p = l->palette();
       p.setColor(QPalette::Window, colours::purple);
@@ -202,24 +202,21 @@ void SettingsPage::build() {
   rows[0]->addStretch(1);
 
   // "Графики"
-  barRow(rows[1], p1, "LPar091", "Min ширина графиков:", "TrackPar09", 600, 1200, 600, "LPar092",
+  barRow(rows[1], p1, "LPar091", SettingId::ChartWidthLimit, "TrackPar09", 600, 1200, 600, "LPar092",
          &widthLimitBar_, &widthLimitText_);
   widthLimitText_->setText(QString::number(600 / 2));
-  barRow(rows[1], p1, "LPar061", "Min высота графиков:", "TrackPar06", 80, 280, 80, "LPar062", &heightMinBar_,
-         &heightMinText_);
-  barRow(rows[1], p1, "LPar071", "Max высота графиков:", "TrackPar07", 300, 500, 300, "LPar072",
+  barRow(rows[1], p1, "LPar061", SettingId::ChartHeightMin, "TrackPar06", 80, 280, 80, "LPar062",
+         &heightMinBar_, &heightMinText_);
+  barRow(rows[1], p1, "LPar071", SettingId::ChartHeightMax, "TrackPar07", 300, 500, 300, "LPar072",
          &heightMaxBar_, &heightMaxText_);
-  rows[1]->addWidget(
-      check(p1, SettingId::RememberChartWidth, "Запоминать ширину графиков при завершении работы"));
-  cursorLine_ = check(p1, SettingId::ChartCursorLine,
-                      "Показывать вертикальную пунктирную ось под курсором на графиках");
+  rows[1]->addWidget(check(p1, SettingId::RememberChartWidth));
+  cursorLine_ = check(p1, SettingId::ChartCursorLine);
   rows[1]->addWidget(cursorLine_);
   {
     auto* r = new QHBoxLayout;
     cursorReadouts_ = named(new QCheckBox(p1), "CBox19");
     boxesById_[idOf(SettingId::CursorReadoutsOnAllCharts)] = cursorReadouts_;
-    cursorReadoutsCaption_ =
-        label(p1, "LParam19", utf8("Показывать значения под пунктирной осью НА ВСЕХ графиках"));
+    cursorReadoutsCaption_ = label(p1, "LParam19", textBefore(SettingId::CursorReadoutsOnAllCharts));
     cursorReadoutsCaption_->setBuddy(cursorReadouts_);
     r->addSpacing(20);
     r->addWidget(cursorReadouts_);
@@ -227,23 +224,17 @@ void SettingsPage::build() {
     rows[1]->addLayout(r);
   }
   rows[1]->addWidget(label(p1, "LPar23", utf8("Левая ось:")));
-  rows[1]->addWidget(check(p1, SettingId::LeftAxisValues, "Значения на левой оси (не для Мульти-графика)"));
-  rows[1]->addWidget(check(p1, SettingId::HorizontalGrid, "Горизонтальные линии сетки"));
+  rows[1]->addWidget(check(p1, SettingId::LeftAxisValues));
+  rows[1]->addWidget(check(p1, SettingId::HorizontalGrid));
   rows[1]->addWidget(label(p1, "LPar25", utf8("Нижняя ось:")));
-  rows[1]->addWidget(check(p1, SettingId::BottomAxisValues, "Значения на нижней оси"));
-  rows[1]->addWidget(check(p1, SettingId::VerticalGrid, "Вертикальные линии сетки"));
-  rows[1]->addWidget(check(p1, SettingId::TransparentReadouts,
-                           "\"Прозрачные\" значения параметров под курсором мыши на графиках"));
-  rows[1]->addWidget(
-      check(p1, SettingId::ChartPageHints, "Показывать ВСЕ всплывающие подсказки на вкладках с графиками"));
-  rows[1]->addWidget(
-      check(p1, SettingId::FixedSelectionListHeight, "Фиксированная высота списка отображаемых параметров"));
+  for (SettingId id : {SettingId::BottomAxisValues, SettingId::VerticalGrid, SettingId::TransparentReadouts,
+                       SettingId::ChartPageHints, SettingId::FixedSelectionListHeight})
+    rows[1]->addWidget(check(p1, id));
   rows[1]->addStretch(1);
 
   // "Таблицы"
-  rows[2]->addWidget(check(p2, SettingId::BoldTableValues, "Таблицы: \"жирный\" шрифт значений параметров"));
-  rows[2]->addWidget(
-      check(p2, SettingId::TablePageHints, "Показывать ВСЕ всплывающие подсказки на вкладках с таблицами"));
+  for (SettingId id : {SettingId::BoldTableValues, SettingId::TablePageHints})
+    rows[2]->addWidget(check(p2, id));
   rows[2]->addStretch(1);
 }
 
@@ -417,7 +408,7 @@ void SettingsPage::showFirstPage() { pages_->setCurrentIndex(0); }
 
 void SettingsPage::fitToWindow(int outerWidth) {
   const QFontMetrics fm(cursorLine_->font());
-  const int ref = fm.horizontalAdvance(utf8(kReferenceLine));
+  const int ref = fm.horizontalAdvance(textBefore(kWidestCaption));
   panel_->setFixedWidth(layout::settingsPanelWidth(outerWidth, ref));
 }
 

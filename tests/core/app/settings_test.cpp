@@ -49,6 +49,26 @@ TEST(SettingKeys, KeysOfTheFileNameTheirSettings) {
   for (const auto& k : kSettingKeys) EXPECT_FALSE(settingCaption(k.id).empty()) << k.name;
 }
 
+// A message calls a setting by what its tab shows, read as a name: the blanks that line a
+// caption up, the colon in front of a control and the mark of a note left out, and the
+// control inside its sentence stood for by an ellipsis.
+TEST(SettingKeys, AMessageNamesASettingByTheTextsOfItsTab) {
+  const struct {
+    SettingId id;
+    const char* name;
+  } cases[] = {
+      {SettingId::RedrawInterval, "Поправка для разных ОС"},
+      {SettingId::TabAfterLoad, "После загрузки лога: открывать вкладку"},
+      {SettingId::SmoothValues, "Аппроксимировать значения параметров (сглаживать графики)"},
+      {SettingId::BoldTableValues, "Таблицы: \"жирный\" шрифт значений параметров"},
+      {SettingId::StaleFrameCount, "Окрашивать элементы ТАК после … несоответствующих кадров"},
+      {SettingId::WindowTop, "Запомненное расположение окна программы"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(settingCaption(c.id), c.name);
+  EXPECT_EQ(settingsKeyDescription("Params", "Param31"),
+            "настройка «Окрашивать элементы ТАК после … несоответствующих кадров»");
+}
+
 TEST_F(SettingsTest, GarbageAndOutOfRangeValues) {
   put("[Other]\r\n"
       "Param06=50\r\n"

@@ -34,8 +34,9 @@ const std::string kB797 = "230b797";
 
 // Each thing is named once, as the user knows it: a setting by its caption on the settings
 // tab, the file dialogs' size, a parameter set by the name this copy gave it (or, when
-// only its numbers gave way, the name the file keeps), its tab and its slot. One thing is
-// told in the singular; at the close the message leaves out what the window would show.
+// only its numbers gave way, the name the file keeps), its tab, by the caption the
+// selection window shows, and its slot. One thing is told in the singular; at the close
+// the message leaves out what the window would show.
 TEST_F(YieldedChangesTest, TheMessageNamesEachThingOnce) {
   writeFile(path_, "[" + kB797 + "]\r\nN23=" + cp("Их набор") + "\r\nB23=001\r\n");
   const app::IniFile file(path_);
@@ -47,11 +48,17 @@ TEST_F(YieldedChangesTest, TheMessageNamesEachThingOnce) {
       "чем эта копия записала свои изменения:\r\n";
   const std::string inForceOne = "\r\n\r\nТеперь и здесь действует значение другой копии.";
   const std::string inForceSeveral = "\r\n\r\nТеперь и здесь действуют значения другой копии.";
+  // The loaded profile names its fifth tab otherwise; before a load every tab shows its
+  // design caption.
+  ShownTabCaptions loaded;
+  loaded[4] = cp("Доп. парам. 1");
+  const ShownTabCaptions none;
   struct Case {
     const char* what;
     std::vector<Yield> yields;
     bool windowGoing;
     std::string message;
+    const ShownTabCaptions* tabs = nullptr;  // none: the loaded profile's
   };
   const Case cases[] = {
       {"a setting",
@@ -74,7 +81,7 @@ TEST_F(YieldedChangesTest, TheMessageNamesEachThingOnce) {
        false,
        several +
            "настройка «Min высота графиков»\r\nразмер окна выбора файла\r\n"
-           "настройка «Окрашивать элементы фиолетовым после несоответствующих кадров»" +
+           "настройка «Окрашивать элементы ТАК после … несоответствующих кадров»" +
            inForceSeveral},
       {"a set's name and numbers",
        {{kB797, "N01", cp("Прогрев")}, {kB797, "B01", "101102"}},
@@ -84,10 +91,19 @@ TEST_F(YieldedChangesTest, TheMessageNamesEachThingOnce) {
        {{kB797, "B23", "101"}},
        true,
        one + "набор параметров «Их набор» (вкладка «Осн. парам. и Флаги ЭБУ», набор 3)"},
+      {"a set of a tab the profile names",
+       {{kB797, "N42", cp("Прогрев")}},
+       true,
+       one + "набор параметров «Прогрев» (вкладка «Доп. парам. 1», набор 2)"},
+      {"a set of that tab before a load",
+       {{kB797, "N42", cp("Прогрев")}},
+       true,
+       one + "набор параметров «Прогрев» (вкладка «Парам. воспламенения», набор 2)",
+       &none},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(yieldedChangesMessage(c.yields, file, c.windowGoing), c.message);
+    EXPECT_EQ(yieldedChangesMessage(c.yields, file, c.tabs ? *c.tabs : loaded, c.windowGoing), c.message);
   }
 }
 

@@ -25,21 +25,28 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <QtTest>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "core/app/ini_file.h"
 #include "core/app/paths.h"
 #include "core/app/window_pages.h"
 #include "core/intake/memory/load_memory_hooks.h"
 #include "core/profiles/profile_chooser.h"
+#include "core/selection/param_sets.h"
+#include "core/selection/yielded_changes.h"
+#include "core/text/cp1251.h"
 #include "tests/core/support/fake_accounts.h"
 #include "tests/core/support/lock_holder.h"
 #include "ui/app/frame_navigation.h"
@@ -223,10 +230,17 @@ class UnwritableFolder {
   bool made_ = false;
 };
 
-// A mouse event at `at` in `w`, sent as the window system hands it to a control.
-void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-  QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
-  QApplication::sendEvent(w, &e);
+// The window system hands the program a press, a move (the buttons pressed before still
+// held) or a release of the left button at `at` in `w`: the toolkit counts the buttons held
+// as it does for a real mouse, and a box open keeps the event from the window's controls.
+void mouseByWindowSystem(QTest::MouseAction action, QWidget* w, QPoint at) {
+  QWindow* window = w->window()->windowHandle();
+  QVERIFY(window);
+  const QPoint p = window->mapFromGlobal(w->mapToGlobal(at));
+  if (action == QTest::MouseMove)
+    QTest::mouseMove(window, p);
+  else
+    QTest::mouseEvent(action, window, Qt::LeftButton, Qt::KeyboardModifiers(), p);
 }
 
 // The middle of a horizontal track bar's handle.
@@ -1026,11 +1040,11 @@ class MainWindowTest : public QObject {
       if (auto* bar = qobject_cast<QSlider*>(held)) {
         const int start = bar->value();
         at = sliderHandle(bar);
-        sendMouse(bar, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        mouseByWindowSystem(QTest::MousePress, bar, at);
         QVERIFY2(bar->isSliderDown(), control);
         for (int step = 1; step <= 4; ++step) {
           at += QPoint(bar->width() / 20, 0);
-          sendMouse(bar, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+          mouseByWindowSystem(QTest::MouseMove, bar, at);
           QCoreApplication::processEvents();
         }
         QVERIFY2(bar->value() > start, control);
@@ -1038,13 +1052,13 @@ class MainWindowTest : public QObject {
         auto* spin = qobject_cast<QSpinBox*>(held);
         const int start = spin->value();
         at = spinUpArrow(spin);
-        sendMouse(spin, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        mouseByWindowSystem(QTest::MousePress, spin, at);
         // The arrow repeats while it is held.
         QTRY_VERIFY2(spin->value() >= start + 3, control);
       }
       QCoreApplication::processEvents();
       QVERIFY2(r.warnings.isEmpty(), qPrintable(r.warnings.join(" | ")));
-      sendMouse(held, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+      mouseByWindowSystem(QTest::MouseRelease, held, at);
       QTRY_COMPARE(r.warnings.size(), 1);
       QVERIFY2(r.warnings[0].contains(QString::fromUtf8("доступен только для чтения")),
                qPrintable(r.warnings[0]));
@@ -1147,31 +1161,195 @@ class MainWindowTest : public QObject {
     }
   }
 
-  // The settings tab and the messages that name a setting call it alike.
-  void theSettingsAreNamedAsTheTabCallsThem() {
+  // A press that opens a box from its press handler (the free area of an empty panel
+  // sector, no log loaded) gives no control its release: the box open takes it. A track bar
+  // held while the window is minimised gives the release to another window, and the
+  // toolkit still counts the button held. Either way, once the user is back, a refusal met
+  // without the mouse (a setting changed from the keyboard while the settings file is
+  // read-only) is told at once: it waits for no click the user has no reason to give.
+  void aRefusalMetWithoutTheMouseIsToldAtOnceAfterALostRelease() {
+    enum class Lost { ToABoxThePressOpened, ToAnotherWindowWhileMinimised };
+    for (const Lost lost : {Lost::ToABoxThePressOpened, Lost::ToAnotherWindowWhileMinimised}) {
+      Run r;
+      r.writeIni("[Params]\r\nParam02=0\r\n");
+      StartUpOptions o = r.options();
+      o.dialogs.beep = [] {};
+      std::function<void()> whileTheBoxIsOpen;
+      // Real modal boxes, each closed with Enter.
+      o.dialogs.warn = [&](QWidget* parent, const QString& text) {
+        r.warnings << text;
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Korvanta"), text, QMessageBox::Ok, parent);
+        QTimer::singleShot(0, &box, [&] {
+          if (whileTheBoxIsOpen) std::exchange(whileTheBoxIsOpen, {})();
+          QTest::keyClick(&box, Qt::Key_Enter);
+        });
+        box.exec();
+      };
+      // What the window system says of the buttons: the X server's pointer state.
+      Qt::MouseButtons down;
+      o.windowSystemMouseButtons = [&down] { return std::optional<Qt::MouseButtons>(down); };
+      r.startWith(o);
+      QWidget* pressed = nullptr;
+      QPoint at;
+      if (lost == Lost::ToABoxThePressOpened) {
+        r.window->pageAll()->setCurrentIndex(korvanta::app::pageIndex(korvanta::app::WindowPage::Parameters));
+        QCoreApplication::processEvents();
+        pressed = r.find<QWidget>("P1_1");
+        at = pressed->rect().center();
+        // The user lets the button go while the box is open.
+        whileTheBoxIsOpen = [&] {
+          down = Qt::NoButton;
+          mouseByWindowSystem(QTest::MouseRelease, pressed, at);
+        };
+        down = Qt::LeftButton;
+        mouseByWindowSystem(QTest::MousePress, pressed, at);
+        QCOMPARE(r.warnings, QStringList{QString::fromUtf8("Выберите профиль и загрузите лог.")});
+      } else {
+        r.window->pageAll()->setCurrentIndex(korvanta::app::pageIndex(korvanta::app::WindowPage::Settings));
+        r.find<QTabWidget>("PageNastr")->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        auto* bar = r.find<QSlider>("TrackPar22");
+        pressed = bar;
+        at = sliderHandle(bar);
+        down = Qt::LeftButton;
+        mouseByWindowSystem(QTest::MousePress, bar, at);
+        QVERIFY(bar->isSliderDown());
+        r.window->showMinimized();
+        QCoreApplication::processEvents();
+        // Let go over another window: the program hears nothing of it.
+        down = Qt::NoButton;
+        QCOMPARE(QGuiApplication::mouseButtons(), Qt::MouseButtons(Qt::LeftButton));
+        r.window->showNormal();
+        QCoreApplication::processEvents();
+      }
+      r.window->pageAll()->setCurrentIndex(korvanta::app::pageIndex(korvanta::app::WindowPage::Settings));
+      r.find<QTabWidget>("PageNastr")->setCurrentIndex(0);
+      r.refuseWrites(true);
+      const int before = r.warnings.size();
+      auto* box = r.find<QCheckBox>("CBox02");
+      box->setFocus();
+      QTest::keyClick(box, Qt::Key_Space);
+      QVERIFY(box->isChecked());
+      QTRY_COMPARE(r.warnings.size(), before + 1);
+      QVERIFY2(r.warnings.last().contains(QString::fromUtf8("доступен только для чтения")),
+               qPrintable(r.warnings.last()));
+      // The button the toolkit still counts held goes up as the next click ends.
+      if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        mouseByWindowSystem(QTest::MouseRelease, pressed, at);
+    }
+  }
+
+  // Every setting a message can name is named as its tab shows it: a check box by its
+  // text, a track bar and the combo box by the caption in front of them, the spin box by
+  // the captions around it (its accessible name alike), each read as a name: the blanks
+  // that line a caption up, the colon in front of a control and the mark of a note left
+  // out, the spin box stood for by an ellipsis. The keys the program keeps of its own
+  // accord have no control of their own.
+  void everySettingAMessageNamesIsNamedAsItsTabShowsIt() {
     Run r;
     r.start();
+    const IniFile file(r.iniPath().toStdString());
+    const auto asName = [](QString caption) {
+      caption = caption.simplified();
+      if (caption.endsWith(QStringLiteral(" ***"))) caption.chop(4);
+      if (caption.endsWith(':')) caption.chop(1);
+      return caption;
+    };
+    // The name the message of a yield of the key gives.
+    const auto named = [&file](std::string_view key) {
+      const QString m = QString::fromStdString(
+          korvanta::selection::yieldedChangesMessage({{"Params", std::string(key), "1"}}, file, {}, true));
+      const qsizetype from = m.indexOf(QString::fromUtf8("«")) + 1;
+      return m.mid(from, m.lastIndexOf(QString::fromUtf8("»")) - from);
+    };
+    const std::map<SettingId, const char*> captions{
+        {SettingId::ChartHeightMin, "LPar061"},  {SettingId::ChartHeightMax, "LPar071"},
+        {SettingId::ChartWidthLimit, "LPar091"}, {SettingId::RedrawInterval, "LPar221"},
+        {SettingId::TabAfterLoad, "LPar08"},     {SettingId::CursorReadoutsOnAllCharts, "LParam19"}};
+    const SettingId keptByTheProgram[] = {SettingId::LogFolder,    SettingId::FrameWindowWidth,
+                                          SettingId::WindowLeft,   SettingId::WindowTop,
+                                          SettingId::WindowHeight, SettingId::WindowWidth};
     for (const auto& key : korvanta::app::kSettingKeys) {
-      const QString caption =
-          QString::fromUtf8(korvanta::app::settingCaption(key.id).data(),
-                            static_cast<qsizetype>(korvanta::app::settingCaption(key.id).size()));
-      if (auto* box = r.find<QCheckBox>(QStringLiteral("CBox") + two(static_cast<int>(key.id)))) {
-        const QString text =
-            key.id == SettingId::CursorReadoutsOnAllCharts ? r.find<QLabel>("LParam19")->text() : box->text();
-        QVERIFY2(text == caption || text == caption + QStringLiteral(" ***"), qPrintable(text));
-      }
+      const QString what = QString::fromLatin1(key.name.data(), static_cast<qsizetype>(key.name.size()));
+      QString shown;
+      if (const auto c = captions.find(key.id); c != captions.end())
+        shown = asName(r.find<QLabel>(c->second)->text());
+      else if (auto* box = r.find<QCheckBox>(QStringLiteral("CBox") + two(static_cast<int>(key.id))))
+        shown = asName(box->text());
+      else if (key.id == SettingId::StaleFrameCount)
+        shown = asName(r.find<QLabel>("StPar311")->text()) + QString::fromUtf8(" … ") +
+                asName(r.find<QLabel>("StPar312")->text());
+      else
+        QVERIFY2(std::find(std::begin(keptByTheProgram), std::end(keptByTheProgram), key.id) !=
+                     std::end(keptByTheProgram),
+                 qPrintable(what + " has no control on the tab"));
+      if (!shown.isEmpty()) QCOMPARE(named(key.name), shown);
     }
-    const std::pair<const char*, SettingId> captions[] = {{"LPar061", SettingId::ChartHeightMin},
-                                                          {"LPar071", SettingId::ChartHeightMax},
-                                                          {"LPar091", SettingId::ChartWidthLimit},
-                                                          {"LPar221", SettingId::RedrawInterval},
-                                                          {"LPar08", SettingId::TabAfterLoad}};
-    for (const auto& [label, id] : captions) {
-      const QString text = r.find<QLabel>(label)->text().remove(':').simplified();
-      QCOMPARE(text, QString::fromUtf8(korvanta::app::settingCaption(id).data()));
+    QCOMPARE(r.find<QSpinBox>("Spin31")->accessibleName(), named("Param31"));
+  }
+
+  // A parameter set this copy saved while another process held the lock gives way to the
+  // set another running copy wrote first into its slot: the message names it by the name
+  // this copy gave it, as its button showed, and its tab by the caption the selection
+  // window shows for the loaded profile, which names some tabs otherwise than before a load.
+  void aSetThatGaveWayIsNamedByTheCaptionOfItsTab() {
+    Run r;
+    r.writeIni("[Params]\r\nParam04=0\r\n");
+    QStringList errors;
+    StartUpOptions o = saveSetOptions(r, errors);
+    const QString log = QStringLiteral(KORVANTA_TEST_DATA "/gaz23/m11e3.log");
+    o.dialogs.openFile = [log](QWidget*, const QString&, const QString&, const QString&, int) { return log; };
+    r.startWith(o);
+    r.window->loadCommand()->chooserPage()->choose(*korvanta::profiles::FindProfileRadio("RGazEbu_m11e3et"));
+    r.loadSample();
+    korvanta::ui::SelectionWindow* selection = r.window->selectionWindow();
+    auto* tabs = selection->findChild<QTabWidget*>("PageAllEbu");
+    constexpr int tab = 5;
+    QVERIFY(tabs->isTabVisible(tab));
+    QVERIFY2(tabs->tabText(tab) != QString::fromUtf8("Парам. детонации"), qPrintable(tabs->tabText(tab)));
+    {
+      const LockHolder other(r.dir.path().toStdString());
+      selection->prepareFor(1, tab, 0);
+      for (int item : {0, 1}) selection->page(tab)->toggleItem(item);
+      selection->saveSet(tab);
+      QCOMPARE(errors.size(), 1);  // kept, to be written once the file is free
     }
-    QCOMPARE(r.find<QSpinBox>("Spin31")->accessibleName(),
-             QString::fromUtf8(korvanta::app::settingCaption(SettingId::StaleFrameCount).data()));
+    const QString button = selection->findChild<QPushButton*>(QStringLiteral("BDet_1"))->text();
+    {
+      IniFile theirs(r.iniPath().toStdString());
+      QCOMPARE(korvanta::selection::writeUserSet(&theirs, r.window->session().profileCode(), tab, 1, "001",
+                                                 korvanta::text::utf8ToCp1251("Их")),
+               korvanta::selection::SetWrite::Written);
+    }
+    r.find<QCheckBox>("CBox05")->setChecked(true);
+    QTRY_COMPARE(r.warnings.size(), 1);
+    QVERIFY2(r.warnings[0].contains(QString::fromUtf8("набор параметров «") + button +
+                                    QString::fromUtf8("» (вкладка «") + tabs->tabText(tab) +
+                                    QString::fromUtf8("», набор 1)")),
+             qPrintable(r.warnings[0]));
+  }
+
+  // The place written at the close is the one the window's last move left it at, even
+  // when the window's frame is reported elsewhere at that moment (as while a box closes).
+  void theCloseWritesThePlaceTheWindowLastStoodAt() {
+    Run r;
+    r.writeIni("[Params]\r\nParam04=0\r\nParam13=1\r\n");
+    MainWindow& w = r.start();
+    w.move(20, 30);
+    QApplication::processEvents();
+    QCOMPARE(w.frameGeometry().topLeft(), QPoint(20, 30));
+    // The frame reported off by itself: no move reaches the window.
+    struct NoMoves : QObject {
+      bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::Move; }
+    } noMoves;
+    w.installEventFilter(&noMoves);
+    w.move(40, 50);
+    QApplication::processEvents();
+    QVERIFY(w.frameGeometry().topLeft() != QPoint(20, 30));
+    QVERIFY(w.close());
+    QCOMPARE(r.value("Param14"), QString("20"));
+    QCOMPARE(r.value("Param15"), QString("30"));
+    QCOMPARE(r.value("Param17"), QString::number(w.frameGeometry().width()));
   }
 
   // "Запоминать путь" unticked while another program held the file: the untick is in force

@@ -1,0 +1,193 @@
+#include "ui/app/settings_messages.h"
+
+#include <QApplicationStateChangeEvent>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "core/app/settings.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/mouse_buttons.h"
+#include "ui/common/widgets.h"
+
+namespace korvanta::ui {
+
+namespace {
+
+// Counts a box as open for as long as it lives.
+class BoxOpen {
+ public:
+  explicit BoxOpen(int& open) : open_(open) { ++open_; }
+  BoxOpen(const BoxOpen&) = delete;
+  BoxOpen& operator=(const BoxOpen&) = delete;
+  ~BoxOpen() { --open_; }
+
+ private:
+  int& open_;
+};
+
+}  // namespace
+
+SettingsMessages::SettingsMessages(Dialogs& dialogs, QWidget* window, Sources sources)
+    : QObject(window), window_(window), sources_(std::move(sources)) {
+  if (!sources_.buttonsHeld)
+    sources_.buttonsHeld = [] { return mouseButtonsHeld(windowSystemMouseButtons()); };
+  makeBoxesTakeTurns(dialogs);
+  beep_ = dialogs.beep;
+  warnBox_ = dialogs.warn;
+  // The release of the last button held, or the program coming back to the front, tells
+  // what waited for it.
+  QCoreApplication::instance()->installEventFilter(this);
+}
+
+void SettingsMessages::makeBoxesTakeTurns(Dialogs& d) {
+  const QPointer<SettingsMessages> self(this);
+  for (std::function<void(QWidget*, const QString&)>* box : {&d.warn, &d.error, &d.info}) {
+    if (!*box) continue;
+    *box = [self, show = std::move(*box)](QWidget* parent, const QString& text) {
+      if (!self || self->gone()) return;
+      const QString told = self->withWhatWaits(text);
+      {
+        const BoxOpen open(self->boxesOpen_);
+        show(parent, told);
+      }
+      if (self) self->tellLater();
+    };
+  }
+  for (std::function<bool(QWidget*, const QString&)>* question : {&d.ask, &d.confirm}) {
+    if (!*question) continue;
+    *question = [self, ask = std::move(*question)](QWidget* parent, const QString& text) {
+      if (!self || self->gone()) return false;
+      bool yes = false;
+      {
+        const BoxOpen open(self->boxesOpen_);
+        yes = ask(parent, text);
+      }
+      if (self) self->tellLater();
+      return yes;
+    };
+  }
+  // A long action holds back what happened meanwhile until it is over.
+  d.runningAction = [self] {
+    if (self) ++self->actionsRunning_;
+    return std::make_unique<RunningAction>([self] {
+      if (!self) return;
+      --self->actionsRunning_;
+      self->tellLater();
+    });
+  };
+}
+
+void SettingsMessages::watch(app::IniFile* file) {
+  file_ = file;
+  if (!file_) return;
+  // The first write of each spell of refusals says so, once the action that met it is
+  // over, and never inside a load.
+  file_->setRefusalHandler(
+      [this](app::IniWriteRefusal why, const std::filesystem::path& place) { refused(why, place); });
+  file_->setYieldHandler([this](const std::vector<app::IniFile::Yield>& yields) { yielded(yields); });
+}
+
+void SettingsMessages::warn(const QString& text) {
+  if (gone()) return;
+  if (beep_) beep_();
+  if (warnBox_) warnBox_(window_, text);
+}
+
+// A button is up once the window system says so: a release it gave another window (the
+// window minimised, or left, while the button was held) reaches no control of the program.
+bool SettingsMessages::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonRelease ||
+      (e->type() == QEvent::ApplicationStateChange &&
+       static_cast<QApplicationStateChangeEvent*>(e)->applicationState() == Qt::ApplicationActive))
+    tellLater();
+  return QObject::eventFilter(watched, e);
+}
+
+void SettingsMessages::refused(app::IniWriteRefusal why, const std::filesystem::path& place) {
+  waitToTell(why, place.string());
+  tellLater();
+}
+
+void SettingsMessages::waitToTell(app::IniWriteRefusal why, const std::string& place) {
+  for (const Refusal& r : refusals_)
+    if (r.why == why) return;
+  refusals_.push_back({why, place});
+}
+
+bool SettingsMessages::actionGoesOn() const {
+  return boxesOpen_ > 0 || actionsRunning_ > 0 || (sources_.loading && sources_.loading()) ||
+         sources_.buttonsHeld() != Qt::NoButton;
+}
+
+void SettingsMessages::tellLater() {
+  if (newsWaiting() && boxesOpen_ == 0)
+    QMetaObject::invokeMethod(this, &SettingsMessages::tellWhatWaits, Qt::QueuedConnection);
+}
+
+void SettingsMessages::tellWhatWaits() {
+  if (!newsWaiting() || gone() || actionGoesOn()) return;
+  warn(withWhatWaits(QString()));
+}
+
+QString SettingsMessages::withWhatWaits(const QString& text) {
+  QString told = text;
+  for (const Refusal& r : std::exchange(refusals_, {})) {
+    if (!told.isEmpty()) told += QStringLiteral("\r\n\r\n");
+    told += utf8(app::settingsNotSavedMessage(r.why, r.place));
+  }
+  return withYields(told, false);
+}
+
+// Kept changes that gave way to another running copy's values: the window shows those
+// values once the action that wrote is over, and the user hears of them as of a refusal.
+void SettingsMessages::yielded(const std::vector<app::IniFile::Yield>& yields) {
+  for (const app::IniFile::Yield& y : yields)
+    if (std::find(yields_.begin(), yields_.end(), y) == yields_.end()) yields_.push_back(y);
+  if (sources_.showStored)
+    QMetaObject::invokeMethod(
+        this,
+        [show = sources_.showStored, yields] {
+          for (const app::IniFile::Yield& y : yields) show(y);
+        },
+        Qt::QueuedConnection);
+  tellLater();
+}
+
+QString SettingsMessages::withYields(const QString& text, bool windowGoing) {
+  if (yields_.empty() || !file_) return text;
+  const selection::ShownTabCaptions tabs =
+      sources_.setTabCaptions ? sources_.setTabCaptions() : selection::ShownTabCaptions{};
+  const QString told =
+      utf8(selection::yieldedChangesMessage(std::exchange(yields_, {}), *file_, tabs, windowGoing));
+  return text.isEmpty() ? told : text + QStringLiteral("\r\n\r\n") + told;
+}
+
+void SettingsMessages::writeKeptChanges(bool lockWaitedFor) {
+  // Refusals not told yet belong to the close now: they are told in the close's outcome,
+  // or not at all when what they refused reaches the file.
+  const bool untold = !std::exchange(refusals_, {}).empty();
+  if (!file_) return;
+  // The user heard in this spell that the kept changes would be written once the file was
+  // free, at the latest now.
+  const bool promised = file_->refusalTold(app::IniWriteRefusal::Busy);
+  // Kept changes that gave way to another copy's values, at this last write or before it
+  // and not told yet, are said in the close's last word, while the window is shown.
+  if (file_->writePending(lockWaitedFor ? std::chrono::milliseconds(0) : app::kIniLockWait) ||
+      (!untold && !promised)) {
+    if (!yields_.empty()) warn(withYields(QString(), true));
+    return;
+  }
+  // Other refusals were told as lasting until the close. A promise the close cannot keep,
+  // whatever stops it now (the lock still held, the file made read-only meanwhile, a write
+  // error), and a refusal the user has not heard yet are told with why.
+  warn(withYields(
+      utf8(app::settingsNotSavedAtCloseMessage(file_->lastRefusal(), file_->lastRefusalPlace().string())),
+      true));
+}
+
+}  // namespace korvanta::ui
