@@ -44,6 +44,7 @@
 #include "core/text/cp1251.h"
 #include "tests/ui/common/controls.h"
 #include "tests/ui/common/failing_logs.h"
+#include "tests/ui/common/offscreen_screens.h"
 #include "tests/ui/common/settled.h"
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_column.h"
@@ -2403,5 +2404,14 @@ void EndToEndTest::anEmptiedMultiChartIsDrawnEmptyAtOnce() {
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
 }
 
-QTEST_MAIN(EndToEndTest)
+// The offscreen platform shows the screen the program is told of: the selection window
+// fits itself to the screen it opens on.
+int main(int argc, char** argv) {
+  const korvanta::ui::testing::OffscreenScreens screens{QRect(0, 0, 1280, 800)};
+  QApplication app(argc, argv);
+  app.setAttribute(Qt::AA_Use96Dpi, true);
+  EndToEndTest t;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&t, argc, argv);
+}
 #include "test_end_to_end.moc"
