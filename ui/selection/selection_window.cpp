@@ -18,6 +18,7 @@
 #include "core/selection/window_rules.h"
 #include "core/text/cp1251.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/selection/csv_save_question.h"
 #include "ui/selection/save_set_dialog.h"
 #include "ui/selection/selection_tab_page.h"
 #include "ui/session/log_session.h"
@@ -272,11 +273,7 @@ void SelectionWindow::acceptTab(int tab) {
 
 void SelectionWindow::saveSet(int tab, selection::CsvSaveQuestion asker) {
   if (tab < 0 || tab >= selection::kTabCount) return;
-  const std::string question = model_.saveQuestion(asker);
-  if (!question.empty()) {
-    if (dialogs_.beep) dialogs_.beep();
-    if (!dialogs_.ask || !dialogs_.ask(this, fromCp(question))) return;
-  }
+  if (!model_.saveQuestion(asker).empty() && !csvSaveGoesAhead(dialogs_, this)) return;
   selection::TabSelection& t = model_.tab(tab);
   if (!saveDialog_->run(t, t.saveOffer())) return;
   const selection::SaveDialogState& d = saveDialog_->state();
