@@ -1,8 +1,14 @@
 #include "core/selection/window_rules.h"
 
+#include <algorithm>
+
 #include "core/text/cp1251.h"
 
 namespace korvanta::selection {
+
+namespace {
+constexpr int kWidestFrame = 100000;
+}  // namespace
 
 int orderPanelHeight(int nodes, bool fixedHeight) {
   if (fixedHeight || nodes <= 4) return 95;
@@ -16,8 +22,41 @@ int listViewPanelHeight(int items, bool fixedHeight) {
 
 int listPanelWidth(int windowWidth) { return (windowWidth / 10) * 6; }
 
-bool splitterAccepts(int proposed, int windowWidth) {
-  return proposed > kListPanelMinWidth + 10 && proposed < windowWidth - kTreePanelMinWidth - 20;
+bool splitterAccepts(int proposed, int windowWidth, int splitterWidth, PanelMinima least) {
+  return proposed > least.list + 10 && proposed < windowWidth - least.tree - 20 &&
+         proposed <= splitterWidth - kSplitterWidth - least.tree;
+}
+
+int listPanelWidth(int windowWidth, int splitterWidth, PanelMinima least) {
+  return std::max(least.list,
+                  std::min(listPanelWidth(windowWidth), splitterWidth - kSplitterWidth - least.tree));
+}
+
+SelectionWidths selectionWindowWidths(int frame, int room) {
+  // No frame is wider than a screen: a larger one is taken as that, which keeps the sums
+  // below in range and the search short.
+  frame = std::clamp(frame, 0, kWidestFrame);
+  const PanelMinima full;
+  const int panels = full.list + kSplitterWidth + full.tree + frame;
+  // The least width from which on every window's list panel share is a width the
+  // splitter takes. The share grows by six at each ten pixels while the bounds grow by
+  // one a pixel, so once ten widths in a row take it, every wider one does; that happens
+  // by 2.5 times the frame and the tree panel's least width.
+  const auto takes = [&](int w) { return splitterAccepts(listPanelWidth(w), w, w - frame, full); };
+  const int start = std::max(panels, kSelectionWindowLeastWidth);
+  int wanted = start;
+  for (int w = start, run = 0; run < 10; ++w) {
+    run = takes(w) ? run + 1 : 0;
+    if (run == 1) wanted = w;
+  }
+  if (room >= wanted) return {wanted, full};
+  // A narrow screen: the window as wide as the screen; the list panel yields first.
+  SelectionWidths w;
+  w.window = std::max(room, kSelectionWindowLeastWidth);
+  const int between = w.window - frame - kSplitterWidth;
+  w.panels.list = std::clamp(between - full.tree, 1, full.list);
+  w.panels.tree = std::clamp(between - w.panels.list, 1, full.tree);
+  return w;
 }
 
 std::optional<int> sectorAt(int x, int y, int clientWidth, int clientHeight) {

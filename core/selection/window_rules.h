@@ -20,10 +20,45 @@ inline constexpr int kListPanelMinWidth = 430;
 // Height of a row of a tab's check list.
 inline constexpr int kCheckListItemHeight = 18;
 inline constexpr int kTreePanelMinWidth = 315;
-// Whether the splitter may give the list panel the width `proposed`: more than
-// its minimum plus 10, less than the window width less the tree panel's minimum
-// and 20.
-bool splitterAccepts(int proposed, int windowWidth);
+// The splitter between a tab's list panel and its tree panel.
+inline constexpr int kSplitterWidth = 5;
+// The window is never made narrower than this, whatever its screen.
+inline constexpr int kSelectionWindowLeastWidth = 500;
+
+// The least widths of a tab's two panels in force.
+struct PanelMinima {
+  int list = kListPanelMinWidth;
+  int tree = kTreePanelMinWidth;
+  friend bool operator==(const PanelMinima&, const PanelMinima&) = default;
+};
+
+// The selection window's least width and the least widths of its panels. `frame` is
+// how much wider the window is than the splitter that holds its panels (the page
+// control's frame); `room` is the widest the window can be on its screen.
+// The window is at least as wide as the two panels at their minima, the splitter and the
+// frame, and as the least width at which the list panel's share of the window,
+// listPanelWidth(width), is a width the splitter accepts: at its narrowest the panels
+// stand side by side, whole, and the splitter can still be moved. On a screen narrower
+// than that the window takes the screen's width (kSelectionWindowLeastWidth at least)
+// and the list panel's minimum gives way first, then the tree panel's.
+struct SelectionWidths {
+  int window = 0;
+  PanelMinima panels;
+  friend bool operator==(const SelectionWidths&, const SelectionWidths&) = default;
+};
+SelectionWidths selectionWindowWidths(int frame, int room);
+
+// The list panel's width in a window `windowWidth` wide whose splitter is
+// `splitterWidth` wide: listPanelWidth(windowWidth) as far as it leaves the tree panel
+// its least width, and never under the list panel's own.
+int listPanelWidth(int windowWidth, int splitterWidth, PanelMinima least);
+
+// Whether the splitter may give the list panel the width `proposed`: more than its
+// least width plus 10, less than the window width less the tree panel's least width
+// and 20 (that is 440 < proposed < window width - 335 with the full minima), and never
+// so wide that the tree panel would get less than its least width in a splitter
+// `splitterWidth` wide.
+bool splitterAccepts(int proposed, int windowWidth, int splitterWidth, PanelMinima least = {});
 
 // The sector chooser's picture: two rows of three sectors (1..3 above, 4..6
 // below). The sector under the point (x, y) of a client area of the given size,

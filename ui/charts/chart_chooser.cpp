@@ -23,6 +23,7 @@
 #include "ui/common/cp1251_text.h"
 #include "ui/common/focus_wheel.h"
 #include "ui/common/widgets.h"
+#include "ui/selection/csv_save_question.h"
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
@@ -365,9 +366,7 @@ void ChartChooser::save() {
     sets_->saveButton()->setEnabled(false);
     return;
   }
-  if (session_.profileCode() == profiles::kCsvProfileCode && dialogs_.confirm &&
-      !dialogs_.confirm(this, csvSaveQuestion()))
-    return;
+  if (session_.profileCode() == profiles::kCsvProfileCode && !csvSaveGoesAhead(dialogs_, this)) return;
   link_.requestSave(edit_.sector(), edit_.tab());
 }
 

@@ -10,17 +10,6 @@ QString tooManyParametersMessage() {
       "Будут отображены выбранные первыми 12 параметров.");
 }
 
-QString csvSaveQuestion() {
-  return QString::fromUtf8(
-      "Вы используете режим обработки лога в формате *.CSV.\r\n\r\nПо понятным причинам при последующей "
-      "загрузке лога такого формата, созданного\r\n"
-      "другой программой диагностики (или соответствующего другому профилю ЭБУ)"
-      "\r\n"
-      "сохранённые в фиксированном наборе параметры вероятнее всего"
-      "\r\n"
-      "будут другими! Продолжить?");
-}
-
 QColor mouseLineColour(bool horizontalGrid, bool verticalGrid, bool leftAxisValues) {
   const bool black = !horizontalGrid && (!verticalGrid || leftAxisValues);
   return black ? QColor(0, 0, 0) : colours::silver;

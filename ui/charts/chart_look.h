@@ -19,6 +19,5 @@ bool lightColour(const QColor& c);
 
 // The messages of the chart pages.
 QString tooManyParametersMessage();
-QString csvSaveQuestion();
 
 }  // namespace korvanta::ui

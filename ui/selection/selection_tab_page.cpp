@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -76,14 +77,16 @@ void SelectionTabPage::build() {
   splitter_ = new GuardedSplitter(Qt::Horizontal, this);
   splitter_->setObjectName(QStringLiteral("Split") + w);
   // A drag that would leave a side under its minimum is refused: the splitter stays.
-  splitter_->setAccepts(
-      [this](int listWidth) { return selection::splitterAccepts(listWidth, window()->width()); });
-  splitter_->setHandleWidth(5);
+  splitter_->setAccepts([this](int listWidth) {
+    return selection::splitterAccepts(listWidth, window()->width(), splitter_->width(), panelMinima());
+  });
+  splitter_->setHandleWidth(selection::kSplitterWidth);
   splitter_->setChildrenCollapsible(false);
   outer->addWidget(splitter_);
 
   // Left: the check list over its button bar.
   auto* listPanel = new QWidget(splitter_);
+  listPanel_ = listPanel;
   listPanel->setObjectName(QStringLiteral("Panel") + w);
   listPanel->setMinimumWidth(selection::kListPanelMinWidth);
   auto* left = new QVBoxLayout(listPanel);
@@ -146,6 +149,7 @@ void SelectionTabPage::build() {
 
   // Right: sector panel, set box, order panel.
   auto* treePanel = new QWidget(splitter_);
+  treePanel_ = treePanel;
   treePanel->setObjectName(QStringLiteral("Panel") + w + QStringLiteral("Tree"));
   treePanel->setMinimumWidth(selection::kTreePanelMinWidth);
   auto* right = new QVBoxLayout(treePanel);
@@ -355,6 +359,21 @@ void SelectionTabPage::resizeOrderPanel() {
 void SelectionTabPage::setFixedListHeight(bool on) {
   fixedListHeight_ = on;
   resizeOrderPanel();
+}
+
+selection::PanelMinima SelectionTabPage::panelMinima() const {
+  return {listPanel_->minimumWidth(), treePanel_->minimumWidth()};
+}
+
+void SelectionTabPage::setPanelMinima(selection::PanelMinima least) {
+  listPanel_->setMinimumWidth(least.list);
+  treePanel_->setMinimumWidth(least.tree);
+}
+
+// The splitter keeps the two widths as its panels' shares: a page laid out later, at
+// this width, shows them as they are.
+void SelectionTabPage::placeSplitter(int listWidth, int splitterWidth) {
+  splitter_->setSizes({listWidth, std::max(0, splitterWidth - splitter_->handleWidth() - listWidth)});
 }
 
 void SelectionTabPage::toggleItem(int item) { showTickOutcome(selection().toggle(item)); }

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "core/selection/selection_model.h"
+#include "core/selection/window_rules.h"
 #include "ui/common/guarded_splitter.h"
 
 class QLabel;
@@ -55,6 +56,12 @@ class SelectionTabPage : public QWidget {
   // The order panel's height from the node count and the fixed-height setting.
   void resizeOrderPanel();
   void setFixedListHeight(bool on);
+  // The least widths of the two panels, as the widgets hold them and as set.
+  selection::PanelMinima panelMinima() const;
+  void setPanelMinima(selection::PanelMinima least);
+  // The list panel `listWidth` wide and the tree panel the rest of a splitter
+  // `splitterWidth` wide, whether this page is shown or not.
+  void placeSplitter(int listWidth, int splitterWidth);
 
   // User actions, also reachable by code (chart groups, tests).
   void toggleItem(int item);
@@ -99,6 +106,8 @@ class SelectionTabPage : public QWidget {
   QToolButton* up_ = nullptr;
   QToolButton* down_ = nullptr;
   GuardedSplitter* splitter_ = nullptr;
+  QWidget* listPanel_ = nullptr;
+  QWidget* treePanel_ = nullptr;
   QFrame* sectorPanel_ = nullptr;
   QLabel* sectorText_ = nullptr;
   SectorPicture* picture_ = nullptr;

@@ -1,18 +1,24 @@
 #include "ui/selection/selection_window.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <limits>
+
 #include "core/app/layout.h"
 #include "core/profiles/profile_codes.h"
 #include "core/selection/window_rules.h"
 #include "core/text/cp1251.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/selection/csv_save_question.h"
 #include "ui/selection/save_set_dialog.h"
 #include "ui/selection/selection_tab_page.h"
 #include "ui/session/log_session.h"
@@ -21,13 +27,17 @@
 
 namespace korvanta::ui {
 
+namespace {
+// The window is never made lower than this.
+constexpr int kLeastHeight = 300;
+}  // namespace
+
 SelectionWindow::SelectionWindow(LogSession* session, SettingsBinding* settings, app::IniFile* sets,
                                  Dialogs dialogs, QWidget* parent)
     : QDialog(parent), session_(session), settings_(settings), dialogs_(std::move(dialogs)), model_(sets) {
   setObjectName(QStringLiteral("FEbu"));
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-  setMinimumSize(500, 300);
   resize(993, 571);
   setModal(true);
 
@@ -71,6 +81,7 @@ SelectionWindow::SelectionWindow(LogSession* session, SettingsBinding* settings,
   if (session_) connect(session_, &LogSession::loaded, this, &SelectionWindow::applySession);
   // No profile yet: every tab is hidden until one is applied.
   for (int t = 0; t < selection::kTabCount; ++t) pages_->setTabVisible(t, false);
+  fitSize(false);
 }
 
 SelectionWindow::~SelectionWindow() = default;
@@ -130,19 +141,78 @@ void SelectionWindow::placeOver(const QRect& mainWindow) {
   const layout::Rect r =
       layout::selectionWindowRect({mainWindow.x(), mainWindow.y(), mainWindow.width(), mainWindow.height()});
   setGeometry(r.left, r.top, r.width, r.height);
+  fitSize(false);
   layoutReady_ = true;
   formResize();
 }
 
+// The page control's frame around a page, read from the page shown; until the window has
+// been shown, the last one seen (the window's least width does not hang on it while it
+// is under 17 pixels).
+int SelectionWindow::frameWidth() {
+  const int t = pages_->currentIndex();
+  if (isVisible() && t >= 0 && pageList_[static_cast<std::size_t>(t)]->isVisible())
+    frame_ = std::max(0, width() - pageList_[static_cast<std::size_t>(t)]->splitter()->width());
+  return frame_;
+}
+
+// The screen the window stands on, by where it stands now.
+QScreen* SelectionWindow::screenUnder() const {
+  QScreen* s = QGuiApplication::screenAt(frameGeometry().center());
+  return s ? s : screen();
+}
+
+// The least size for the screen the window stands on: the width its panels need beside
+// each other (selection::selectionWindowWidths) and the height its pages need, 300 at
+// least; a window smaller than that grows to it. `opening`: the window is about to be
+// shown, and one wider than its screen (moved there from a wider one) takes the screen's
+// width. A window that reaches over the screen's right edge moves left until it ends
+// there.
+void SelectionWindow::fitSize(bool opening) {
+  const QScreen* s = screenUnder();
+  // The frame the window manager draws around the window: its own once it has been
+  // framed, before that the main window's.
+  int chrome = frameGeometry().width() - width();
+  if (chrome <= 0 && parentWidget())
+    chrome = parentWidget()->window()->frameGeometry().width() - parentWidget()->window()->width();
+  chrome = std::max(0, chrome);
+  const int room = s ? s->availableGeometry().width() - chrome : std::numeric_limits<int>::max();
+  const selection::SelectionWidths w = selection::selectionWindowWidths(frameWidth(), room);
+  for (SelectionTabPage* p : pageList_) p->setPanelMinima(w.panels);
+  setMinimumWidth(w.window);
+  fitHeight();
+  if (opening && width() > std::max(room, w.window)) resize(std::max(room, w.window), height());
+  if (!s) return;
+  const QRect area = s->availableGeometry();
+  const int outerLeft = frameGeometry().left();
+  const int left = std::max(area.left(), std::min(outerLeft, area.right() + 1 - (width() + chrome)));
+  if (left != outerLeft) move(pos() + QPoint(left - outerLeft, 0));
+}
+
+// The pages' own least height, which grows with the order list's panel.
+void SelectionWindow::fitHeight() {
+  const int pagesNeed = layout() ? layout()->totalMinimumSize().height() : 0;
+  setMinimumHeight(std::max(kLeastHeight, pagesNeed));
+}
+
+bool SelectionWindow::event(QEvent* e) {
+  const bool done = QDialog::event(e);
+  if (e->type() == QEvent::LayoutRequest) fitHeight();
+  return done;
+}
+
 void SelectionWindow::formResize() {
   if (!layoutReady_) return;
-  const int listWidth = selection::listPanelWidth(width());
+  // The pages are laid out only while the window is shown: a hidden window places its
+  // splitters when it is shown next.
+  placePending_ = !isVisible();
+  if (placePending_) return;
   if (layout()) layout()->activate();
-  for (SelectionTabPage* p : pageList_) {
-    QSplitter* s = p->splitter();
-    const int room = s->width() - s->handleWidth();
-    s->setSizes({listWidth, std::max(0, room - listWidth)});
-  }
+  // Every page stands where the page shown stands: its splitter's width is theirs.
+  const SelectionTabPage* shown = pageList_[static_cast<std::size_t>(std::max(0, pages_->currentIndex()))];
+  const int splitterWidth = shown->splitter()->width();
+  const int listWidth = selection::listPanelWidth(width(), splitterWidth, shown->panelMinima());
+  for (SelectionTabPage* p : pageList_) p->placeSplitter(listWidth, splitterWidth);
 }
 
 void SelectionWindow::resizeEvent(QResizeEvent* e) {
@@ -169,7 +239,10 @@ void SelectionWindow::prepareFor(int targetSector, int tab, int set) {
 
 void SelectionWindow::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (!e->spontaneous()) formShow();
+  if (e->spontaneous()) return;
+  fitSize(true);
+  if (placePending_) formResize();
+  formShow();
 }
 
 void SelectionWindow::formShow() {
@@ -200,11 +273,7 @@ void SelectionWindow::acceptTab(int tab) {
 
 void SelectionWindow::saveSet(int tab, selection::CsvSaveQuestion asker) {
   if (tab < 0 || tab >= selection::kTabCount) return;
-  const std::string question = model_.saveQuestion(asker);
-  if (!question.empty()) {
-    if (dialogs_.beep) dialogs_.beep();
-    if (!dialogs_.ask || !dialogs_.ask(this, fromCp(question))) return;
-  }
+  if (!model_.saveQuestion(asker).empty() && !csvSaveGoesAhead(dialogs_, this)) return;
   selection::TabSelection& t = model_.tab(tab);
   if (!saveDialog_->run(t, t.saveOffer())) return;
   const selection::SaveDialogState& d = saveDialog_->state();

@@ -30,6 +30,7 @@
 #include "core/selection/selection_model.h"
 #include "ui/common/dialogs.h"
 
+class QScreen;
 class QTabWidget;
 
 namespace korvanta::ui {
@@ -53,7 +54,11 @@ class SelectionWindow : public QDialog {
   SelectionTabPage* page(int tab) const { return pageList_.at(static_cast<std::size_t>(tab)); }
 
   // Start-up: the window sits over the main window (inset 60/90, 130/200 smaller)
-  // and its list panels take their widths from then on.
+  // and its list panels take their widths from then on. It is never narrower than
+  // its panels side by side need (selection::selectionWindowWidths) nor lower than its
+  // pages need: over a small main window it is larger than asked. Each time it opens
+  // it takes the least size of the screen it opens on and lies within that screen's
+  // width.
   void placeOver(const QRect& mainWindow);
 
   // Prepares the window for `targetSector` (1..10) without showing it: every set
@@ -111,10 +116,15 @@ class SelectionWindow : public QDialog {
  protected:
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  bool event(QEvent* e) override;
 
  private:
   void formShow();
   void formResize();
+  void fitSize(bool opening);
+  void fitHeight();
+  int frameWidth();
+  QScreen* screenUnder() const;
   void showSector();
   void warn(const std::string& cp1251);
 
@@ -126,6 +136,10 @@ class SelectionWindow : public QDialog {
   std::array<SelectionTabPage*, selection::kTabCount> pageList_{};
   SaveSetDialog* saveDialog_ = nullptr;
   bool layoutReady_ = false;
+  // Resized while hidden: the splitters are placed when the window is shown.
+  bool placePending_ = false;
+  // How much wider the window is than a page's splitter, as last seen laid out.
+  int frame_ = 0;
   std::string appliedCode_;
   profiles::TabDescriptors appliedTabs_;
 };

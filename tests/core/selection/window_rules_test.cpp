@@ -1,6 +1,8 @@
 // Size rules of the selection window and the pointer rules of the sector chooser.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/selection/save_dialog.h"
 #include "core/selection/window_rules.h"
 #include "selection_fixture.h"
@@ -22,10 +24,75 @@ TEST(WindowRules, PanelHeightsAndWidths) {
   }
   EXPECT_EQ(listPanelWidth(993), 594);
   EXPECT_EQ(listPanelWidth(1000), 600);
-  EXPECT_FALSE(splitterAccepts(440, 1000));
-  EXPECT_TRUE(splitterAccepts(441, 1000));
-  EXPECT_TRUE(splitterAccepts(664, 1000));
-  EXPECT_FALSE(splitterAccepts(665, 1000));
+  EXPECT_FALSE(splitterAccepts(440, 1000, 996));
+  EXPECT_TRUE(splitterAccepts(441, 1000, 996));
+  EXPECT_TRUE(splitterAccepts(664, 1000, 996));
+  EXPECT_FALSE(splitterAccepts(665, 1000, 996));
+}
+
+// The window's least width holds both panels side by side and leaves the splitter room to
+// move; a narrower screen takes from the list panel first.
+TEST(WindowRules, LeastWidthsOfTheWindowAndItsPanels) {
+  struct Case {
+    int frame, room;
+    SelectionWidths widths;
+  };
+  const Case cases[] = {
+      // From 834 on the share is under width - 335 and over 440: 834 gives 498 < 499
+      // (828 gives 492 < 493, but 830 gives 498, not under 495).
+      {4, 1920, {834, {430, 315}}},
+      {0, 834, {834, {430, 315}}},
+      {16, 1920, {834, {430, 315}}},
+      // A wider frame: the tree panel's 315 beside the share decides.
+      {17, 1920, {841, {430, 315}}},
+      {30, 1920, {872, {430, 315}}},
+      // Narrow screens: the window takes the screen; the panels fit it, the list first.
+      {4, 833, {833, {430, 315}}},
+      {4, 754, {754, {430, 315}}},
+      {4, 753, {753, {429, 315}}},
+      {4, 700, {700, {376, 315}}},
+      {4, 0, {500, {176, 315}}},
+      {200, 400, {500, {1, 294}}},
+  };
+  for (const Case& c : cases) {
+    const SelectionWidths w = selectionWindowWidths(c.frame, c.room);
+    EXPECT_EQ(w, c.widths) << c.frame << " " << c.room << ": " << w.window << " " << w.panels.list << " "
+                           << w.panels.tree;
+    // Both panels and the splitter always fit the window's least width.
+    EXPECT_LE(w.panels.list + kSplitterWidth + w.panels.tree + std::max(c.frame, 0), w.window);
+  }
+}
+
+// The list panel takes its share of the window as far as the tree panel keeps its least
+// width; the splitter keeps its rule and never takes the tree panel under its least.
+TEST(WindowRules, ListPanelWidthAndSplitterWithinTheMinima) {
+  struct Width {
+    int window, splitter;
+    PanelMinima least;
+    int list;
+  };
+  const Width widths[] = {
+      {993, 989, {}, 594}, {1000, 996, {}, 600},        {834, 830, {}, 498}, {800, 796, {}, 476},
+      {760, 756, {}, 436}, {700, 696, {376, 315}, 376}, {754, 750, {}, 430},
+  };
+  for (const Width& w : widths)
+    EXPECT_EQ(listPanelWidth(w.window, w.splitter, w.least), w.list) << w.window << " " << w.splitter;
+
+  struct Move {
+    int proposed, window, splitter;
+    PanelMinima least;
+    bool accepted;
+  };
+  const Move moves[] = {
+      {441, 834, 830, {}, true},          {498, 834, 830, {}, true},
+      {499, 834, 830, {}, false},         {440, 834, 830, {}, false},
+      {580, 1000, 900, {}, true},         {581, 1000, 900, {}, false},
+      {387, 800, 796, {376, 315}, true},  {386, 800, 796, {376, 315}, false},
+      {465, 800, 796, {376, 315}, false},
+  };
+  for (const Move& m : moves)
+    EXPECT_EQ(splitterAccepts(m.proposed, m.window, m.splitter, m.least), m.accepted)
+        << m.proposed << " in " << m.window << "/" << m.splitter;
 }
 
 TEST(WindowRules, ChooserSectorUnderThePointer) {

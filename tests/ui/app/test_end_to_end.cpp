@@ -41,9 +41,11 @@
 
 #include "core/intake/log_tables.h"
 #include "core/selection/param_sets.h"
+#include "core/selection/selection_texts.h"
 #include "core/text/cp1251.h"
 #include "tests/ui/common/controls.h"
 #include "tests/ui/common/failing_logs.h"
+#include "tests/ui/common/offscreen_screens.h"
 #include "tests/ui/common/settled.h"
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_column.h"
@@ -93,6 +95,8 @@ struct Program {
   // The open dialog, when not answered with `logFile` at once.
   decltype(Dialogs::openFile) openFile;
   int dialogRuns = 0;
+  // What a test changes in the options the program starts with.
+  std::function<void(StartUpOptions&)> dressOptions;
   std::unique_ptr<MainWindow> window;
 
   MainWindow& start() {
@@ -123,6 +127,7 @@ struct Program {
       filter = exportFilter;
       return exportPath;
     };
+    if (dressOptions) dressOptions(o);
     window = std::make_unique<MainWindow>(o);
     window->resize(1280, 760);
     window->show();
@@ -229,6 +234,7 @@ class EndToEndTest : public QObject {
   void multiChartGoesToAColumnThroughTheSectorChooser();
   void anEmptyMultiChartSentToAColumnEmptiesIt();
   void chartGroupSavesAndLoadsASet();
+  void theCsvQuestionIsAskedAlikeOnBothRoads();
   void removedColumnReopensWithItsTicksAndOrder();
   void tablesAskForTheirOwnChoices();
   void aTableChoiceGivesTheTrackTheFocusBack();
@@ -681,6 +687,54 @@ void EndToEndTest::chartGroupSavesAndLoadsASet() {
   QCOMPARE(groupButton->text(), QString::fromUtf8("Прогрев *"));
   QCOMPARE(w.selectionWindow()->model().tab(0).downSet(), 3);
   QVERIFY(w.selectionWindow()->model().tab(0).button(3).marked);
+}
+
+// While a CSV file is loaded, saving a set asks first, the same way from the selection
+// window and from a chart group: a plain question with "Нет" as its default button and
+// no beep. Answered "Нет", nothing is saved.
+void EndToEndTest::theCsvQuestionIsAskedAlikeOnBothRoads() {
+  Program p;
+  QStringList told;  // every beep and question, with the default button it was asked with
+  p.dressOptions = [&told](StartUpOptions& o) {
+    o.dialogs.beep = [&told] { told << "beep"; };
+    o.dialogs.ask = [&told](QWidget*, const QString& text) {
+      told << "default No: " + text;
+      return false;
+    };
+    o.dialogs.confirm = [&told](QWidget*, const QString& text) {
+      told << "default Yes: " + text;
+      return false;
+    };
+  };
+  MainWindow& w = p.start();
+  p.importCsv();
+  QVERIFY(w.session().hasFrames());
+  const QStringList question{"default No: " + fromCp(selection::csvSaveQuestion())};
+  QStringList fromWindow;
+  p.inSelectionWindow = [&](QDialog& d) {
+    if (d.objectName() != "FEbu") return;
+    auto* list = child<QAbstractItemView>(&d, "ChEbu");
+    for (int r : {0, 1}) clickRow(list, r);
+    told.clear();
+    child<QToolButton>(&d, "ButSaveEbu")->click();
+    fromWindow = told;
+    child<QPushButton>(&d, "ButEbuOk")->click();
+  };
+  child<QToolButton>(&w, "ButScroll1_1")->click();
+  QCOMPARE(w.sectors().sector(1).order, (std::vector<int>{0, 1}));
+  QCOMPARE(fromWindow, question);
+
+  w.pageAll()->setCurrentIndex(2);
+  QApplication::processEvents();
+  const int runs = p.dialogRuns;
+  auto* save = child<QPushButton>(&w, "ButSaveGr1Top");
+  QVERIFY(save->isEnabled());
+  told.clear();
+  save->click();
+  QCOMPARE(told, question);
+  QCOMPARE(p.dialogRuns, runs);  // no set-saving dialog after "Нет"
+  QCOMPARE(child<QPushButton>(w.selectionWindow(), "BEbu_1")->text(),
+           QString::fromUtf8("Набор параметров 1"));
 }
 
 // "Убрать" on a column keeps the sector's ticks and order: its next choice opens on them
@@ -2403,5 +2457,14 @@ void EndToEndTest::anEmptiedMultiChartIsDrawnEmptyAtOnce() {
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
 }
 
-QTEST_MAIN(EndToEndTest)
+// The offscreen platform shows the screen the program is told of: the selection window
+// fits itself to the screen it opens on.
+int main(int argc, char** argv) {
+  const korvanta::ui::testing::OffscreenScreens screens{QRect(0, 0, 1280, 800)};
+  QApplication app(argc, argv);
+  app.setAttribute(Qt::AA_Use96Dpi, true);
+  EndToEndTest t;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&t, argc, argv);
+}
 #include "test_end_to_end.moc"

@@ -34,8 +34,8 @@ struct Seen {
   bool answered = false;
 };
 
-// Runs `show`, reads the box it opens and closes it with Enter.
-Seen readBox(const std::function<bool()>& show) {
+// Runs `show`, reads the box it opens and closes it with `key` (Enter unless told).
+Seen readBox(const std::function<bool()>& show, Qt::Key key = Qt::Key_Return) {
   Seen seen;
   QTimer reader;
   QObject::connect(&reader, &QTimer::timeout, [&] {
@@ -46,7 +46,7 @@ Seen readBox(const std::function<bool()>& show) {
     seen.text = box->text();
     seen.icon = box->icon();
     if (box->defaultButton()) seen.byDefault = box->standardButton(box->defaultButton());
-    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, key);
   });
   reader.start(10);
   seen.answered = show();
@@ -96,6 +96,8 @@ class DialogsTest : public QObject {
     QCOMPARE(int(seen.icon), icon);
     QCOMPARE(int(seen.byDefault), byDefault);
     QCOMPARE(seen.answered, answered);
+    // Escape answers a question "No".
+    if (kind == "ask" || kind == "confirm") QCOMPARE(readBox(show, Qt::Key_Escape).answered, false);
   }
 
   void fileDialogsOpenWithWholeColumnsAndKeepTheUsersSize() {
