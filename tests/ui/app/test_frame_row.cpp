@@ -2,10 +2,12 @@
 // handle moves by a pixel and not otherwise, and whatever a step changes (handle,
 // labels, raw line, the raw line's frame taking the focus colour) the screen shows
 // the pixels of a full repaint. A time too long for the label beside the bar shows its
-// beginning and "…", at the narrowest window and at full screen.
+// beginning and "…", at the narrowest window and at full screen. The raw line is cut
+// where a plain measure of each head, as the field draws it, cuts it.
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
 #include <QtTest>
@@ -13,9 +15,11 @@
 #include <algorithm>
 
 #include "core/profiles/csv_import.h"
+#include "core/tables/frame_view.h"
 #include "core/text/cp1251.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/app/frame_row.h"
+#include "ui/common/cp1251_text.h"
 #include "ui/common/fitted_text.h"
 #include "ui/session/log_session.h"
 
@@ -141,6 +145,39 @@ class FrameRowTest : public QObject {
                    want.convertToFormat(QImage::Format_RGB32),
                qPrintable(where + ": " + shown));
       QVERIFY2(drawnWidth(time->font(), shown) <= room, qPrintable(where));
+    }
+  }
+
+  // Read as characters, the raw line holds capitals that the font kerns together
+  // ("AV", "AW", "LT"): at every width the field shows the head and " ..." that
+  // measuring every head as drawn gives.
+  void theRawLineIsCutWhereEveryHeadMeasuredAsDrawnCutsIt() {
+    LogSession session;
+    FrameRow row;
+    FrameNavigation navigation(session, row.widgets());
+    row.rawLine()->setFont(QApplication::font());
+    std::string line = "41 56 41 57 41 59 c0 d2 c0 d2 c3 c0 cb c0 4c 54 50 41";
+    for (int k = 0; k < 6; ++k) line += " 20 " + line;
+    intake::LoadedLog& log = session.beginLoad(false);
+    profiles::CsvImportOptions o;
+    o.decimalSeparator = session.decimalSeparator();
+    const auto r = profiles::ImportCsvText("a;b\n" + line + ";1\n", o, log);
+    QVERIFY(r.outcome == profiles::CsvImportOutcome::Imported);
+    session.finishLoad(r.tabs, r.tabCaptions, {});
+    row.widgets().rawChar->setChecked(true);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    const std::string raw(text::trim1251(session.log().FrameValueTable[0].cell(0, 0)));
+    for (int width = 600; width <= 1100; ++width) {
+      row.resize(width, row.height());
+      QApplication::processEvents();
+      QLineEdit* field = row.rawLine();
+      const QMargins m = field->textMargins();
+      const int room = field->contentsRect().width() - m.left() - m.right() - 5;
+      const auto fits = [&](std::string_view t) { return drawnWidth(field->font(), fromCp(t)) <= room; };
+      const QString want = fromCp(tables::FittedRawLineText(raw, false, fits));
+      QVERIFY2(field->text() == want,
+               qPrintable(QString("row %1: %2 | %3").arg(width).arg(field->text(), want)));
     }
   }
 };
