@@ -2,7 +2,6 @@
 
 #include <QAccessibleWidget>
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
@@ -138,9 +137,9 @@ void PaintedText::setTextParts(const QString& lead, const QString& tail) {
 
 void PaintedText::measureLead() const {
   if (leadMeasured_) return;
-  const QString lead = text_.left(leadLength_);
-  leadWidth_ = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(lead) - 1.0 / 128));
-  leadInk_ = drawnWidth(font(), lead);
+  const TextExtent lead = measureText(font(), text_.left(leadLength_));
+  leadWidth_ = static_cast<int>(std::ceil(lead.advance - 1.0 / 128));
+  leadInk_ = lead.drawn;
   leadMeasured_ = true;
 }
 

@@ -19,6 +19,13 @@ QString ellipsis();
 // drawn in `font`: the larger of its advance and its ink's right edge, rounded up.
 int drawnWidth(const QFont& font, const QString& text);
 
+// The advance of the text laid out (where the pen stands after it), and its drawn width.
+struct TextExtent {
+  qreal advance = 0;
+  int drawn = 0;
+};
+TextExtent measureText(const QFont& font, const QString& text);
+
 // `text` whole where its drawn width is within `room`; else the longest beginning that,
 // followed by "…", is within it; empty where not even "…" is.
 QString fittedText(const QFont& font, const QString& text, int room);
