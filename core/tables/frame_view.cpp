@@ -59,13 +59,13 @@ char FieldSeparator(std::string_view line) {
 }
 }  // namespace
 
-std::string FittedRawLineText(std::string_view raw, bool hexMode,
-                              const std::function<bool(std::string_view)>& fits) {
-  std::string whole = RawLineText(raw, hexMode);
-  if (whole.empty() || fits(whole)) return whole;
-  static constexpr std::string_view kSuffix = " ...";
-  const std::string_view line = std::string_view(whole).substr(0, whole.size() - kSuffix.size());
-  // Every place a head may end: before each separator, or after every character.
+namespace {
+
+constexpr std::string_view kRawLineMark = " ...";
+
+// Every place a head of the line (the whole line less its mark) may end: before each
+// separator in hex mode, after every character in character mode.
+std::vector<std::size_t> RawLineHeadEnds(std::string_view line, bool hexMode) {
   std::vector<std::size_t> ends;
   if (hexMode) {
     const char separator = FieldSeparator(line);
@@ -74,24 +74,66 @@ std::string FittedRawLineText(std::string_view raw, bool hexMode,
   } else {
     for (std::size_t i = 1; i < line.size(); ++i) ends.push_back(i);
   }
+  return ends;
+}
+
+std::string RawLineHead(std::string_view line, std::size_t end) {
+  std::string out(line.substr(0, end));
+  out += kRawLineMark;
+  return out;
+}
+
+}  // namespace
+
+std::string FittedRawLineText(std::string_view raw, bool hexMode,
+                              const std::function<bool(std::string_view)>& fits) {
+  std::string whole = RawLineText(raw, hexMode);
+  if (whole.empty() || fits(whole)) return whole;
+  const std::string_view line = std::string_view(whole).substr(0, whole.size() - kRawLineMark.size());
+  const std::vector<std::size_t> ends = RawLineHeadEnds(line, hexMode);
   if (ends.empty()) return whole;
-  auto head = [&](std::size_t end) {
-    std::string out(line.substr(0, end));
-    out += kSuffix;
-    return out;
-  };
   // The longest head that fits, by halving: a longer head never fits where a shorter fails.
   std::size_t low = 0;
   std::size_t high = ends.size();
   while (low < high) {
     const std::size_t mid = (low + high) / 2;
-    if (fits(head(ends[mid]))) {
+    if (fits(RawLineHead(line, ends[mid]))) {
       low = mid + 1;
     } else {
       high = mid;
     }
   }
-  return head(ends[low == 0 ? 0 : low - 1]);
+  return RawLineHead(line, ends[low == 0 ? 0 : low - 1]);
+}
+
+std::string FittedRawLineTextGuided(std::string_view raw, bool hexMode,
+                                    const std::function<bool(std::string_view)>& guess,
+                                    const std::function<bool(std::string_view)>& fits) {
+  std::string whole = RawLineText(raw, hexMode);
+  if (whole.empty()) return whole;
+  const std::string_view line = std::string_view(whole).substr(0, whole.size() - kRawLineMark.size());
+  const std::vector<std::size_t> ends = RawLineHeadEnds(line, hexMode);
+  if (ends.empty()) return whole;
+  // Candidate k is the head ending at ends[k]; the last one, ends.size(), is the whole
+  // line. `taken` counts the candidates from the first that fit.
+  const std::size_t last = ends.size();
+  const auto candidate = [&](std::size_t k) { return k == last ? whole : RawLineHead(line, ends[k]); };
+  std::size_t low = 0;
+  std::size_t high = last + 1;
+  while (low < high) {
+    const std::size_t mid = (low + high) / 2;
+    if (guess(candidate(mid))) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  std::size_t taken = low;
+  while (taken > 0 && !fits(candidate(taken - 1))) --taken;
+  if (taken == low)
+    while (taken <= last && fits(candidate(taken))) ++taken;
+  if (taken > last) return whole;
+  return RawLineHead(line, ends[taken == 0 ? 0 : taken - 1]);
 }
 
 void RedrawThrottle::setIntervalUnits(int intervalUnits) {

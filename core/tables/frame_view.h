@@ -33,6 +33,16 @@ std::string RawLineText(std::string_view raw, bool hexMode);
 std::string FittedRawLineText(std::string_view raw, bool hexMode,
                               const std::function<bool(std::string_view)>& fits);
 
+// The same line as FittedRawLineText with `fits` gives, where `fits` is dear (it
+// measures a text as drawn): a cheap `guess`, which may misjudge a head near the room's
+// edge, finds about where the head ends, and `fits` alone decides there, the head
+// growing while `fits` takes the next one and shrinking while it refuses its own. So
+// `fits` measures a few heads near the edge, and the whole line only when every head
+// fits. Both must take every head of a text they take.
+std::string FittedRawLineTextGuided(std::string_view raw, bool hexMode,
+                                    const std::function<bool(std::string_view)>& guess,
+                                    const std::function<bool(std::string_view)>& fits);
+
 // Redraws at most once per interval; a change that comes sooner is not drawn at once,
 // and the caller redraws once more when retryInMs() has passed, so the views never stay
 // on an older frame than the track bar. Times are milliseconds of a monotonic clock.

@@ -13,6 +13,7 @@
 #include "core/intake/log_tables.h"
 #include "core/text/cp1251.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/fitted_text.h"
 #include "ui/session/log_session.h"
 #include "ui/session/settings_binding.h"
 
@@ -146,10 +147,12 @@ void FrameNavigation::showRawLine(int frame) {
   // margin of two pixels a side, less the cursor's pixel.
   const QMargins m = w_.rawLine->textMargins();
   const int room = w_.rawLine->contentsRect().width() - m.left() - m.right() - 5;
-  // A head's width is the sum of its characters' advances, looked up: measuring a CSV
-  // row of thousands of characters at every step would cost more than the step.
+  // A head fits by the width the field draws it at (its letters laid out together,
+  // kerned). Measuring a CSV row of thousands of characters so at every step would
+  // cost more than the step: the sum of the characters' advances, looked up, finds
+  // about where the head ends, and only the heads there are measured.
   const std::array<qreal, 256>& advances = characterAdvances();
-  const auto fits = [&advances, room](std::string_view t) {
+  const auto guess = [&advances, room](std::string_view t) {
     qreal width = 0;
     for (char c : t) {
       width += advances[static_cast<unsigned char>(c)];
@@ -157,7 +160,9 @@ void FrameNavigation::showRawLine(int frame) {
     }
     return true;
   };
-  const std::string shown = tables::FittedRawLineText(raw, hex, fits);
+  const QFont font = w_.rawLine->font();
+  const auto fits = [&font, room](std::string_view t) { return drawnWidth(font, fromCp(t)) <= room; };
+  const std::string shown = tables::FittedRawLineTextGuided(raw, hex, guess, fits);
   const QString text = fromCp(shown);
   if (w_.rawLine->text() == text) return;
   w_.rawLine->setText(text);

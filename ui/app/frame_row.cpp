@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "core/app/layout.h"
+#include "ui/common/elided_controls.h"
 #include "ui/common/focus_wheel.h"
 #include "ui/common/handle_move_repaint.h"
 #include "ui/common/widgets.h"
@@ -42,8 +43,10 @@ FrameRow::FrameRow(QWidget* parent) : QWidget(parent) {
   track_->setRange(0, 0);
   track_->setEnabled(false);
   track_->setFocusPolicy(Qt::StrongFocus);
-  frameLabel_ = label(this, "LKadrTrack");
-  timeLabel_ = label(this, "LTimTrack");
+  // A frame count or a duration longer than the labels' room shows its beginning and
+  // "…"; the whole text stays the label's text and accessible name.
+  frameLabel_ = named(new ElidedLabel(QString(), this), "LKadrTrack");
+  timeLabel_ = named(new ElidedLabel(QString(), this), "LTimTrack");
   for (QLabel* l : {frameLabel_, timeLabel_}) l->setAutoFillBackground(true);
   rawLine_ = named(new QLineEdit(this), "EStrLog");
   rawLine_->setReadOnly(true);

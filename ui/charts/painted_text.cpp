@@ -7,7 +7,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
+#include "ui/common/fitted_text.h"
 #include "ui/common/shown_text_accessible.h"
 
 namespace korvanta::ui {
@@ -89,13 +91,15 @@ void PaintedText::setText(const QString& text) {
   if (text == text_ && leadLength_ < 0) return;
   const QString before = text_;
   leadWidth_ = 0;
+  leadInk_ = 0;
+  leadMeasured_ = true;
   leadLength_ = -1;
   tail_ = QStaticText();
   text_ = text;
   textWidth_ = -1;
   tailText_.clear();
   tailRoom_ = -1;
-  elidedWidth_ = -1;
+  elidedRoom_ = -1;
   announceText(before);
   if (autoWidth_) fitWidth();
   update();
@@ -110,21 +114,33 @@ void PaintedText::setTextParts(const QString& lead, const QString& tail) {
     tailText_ = tail;
     tailRoom_ = -1;
   }
+  const bool wasMeasured = leadMeasured_;
   const int oldLeadWidth = leadWidth_;
+  const int oldLeadInk = leadInk_;
   const QString before = text_;
   leadLength_ = static_cast<int>(lead.size());
-  leadWidth_ = advanceOf(lead);
   text_ = lead + tail;
+  leadMeasured_ = false;
   textWidth_ = -1;
-  elidedWidth_ = -1;
+  elidedRoom_ = -1;
   announceText(before);
   if (autoWidth_) fitWidth();
+  if (!isVisible()) return;
   // A lead as wide as the one before leaves the tail where it stands: only the lead
   // is painted again (digits are equally wide, so most new values cost this little).
-  if (sameTail && oldLeadWidth == leadWidth_)
-    update(QRect(0, 0, textArea().left() + leadWidth_ + 1, height()));
+  measureLead();
+  if (sameTail && wasMeasured && oldLeadWidth == leadWidth_)
+    update(QRect(0, 0, textArea().left() + std::max(leadInk_, oldLeadInk) + 1, height()));
   else
     update();
+}
+
+void PaintedText::measureLead() const {
+  if (leadMeasured_) return;
+  const TextExtent lead = measureText(font(), text_.left(leadLength_));
+  leadWidth_ = static_cast<int>(std::ceil(lead.advance - 1.0 / 128));
+  leadInk_ = lead.drawn;
+  leadMeasured_ = true;
 }
 
 // The tail as it fits the room after the lead (ending in "…" when it does not), laid
@@ -132,8 +148,7 @@ void PaintedText::setTextParts(const QString& lead, const QString& tail) {
 const QStaticText& PaintedText::tailFor(int room) {
   if (room != tailRoom_) {
     tailRoom_ = room;
-    const QFontMetrics fm(font());
-    tail_ = QStaticText(elide_ ? fm.elidedText(tailText_, Qt::ElideRight, room) : tailText_);
+    tail_ = QStaticText(elide_ ? fittedText(font(), tailText_, room) : tailText_);
     tail_.setTextFormat(Qt::PlainText);
     tail_.setPerformanceHint(QStaticText::AggressiveCaching);
     tail_.prepare(QTransform(), font());
@@ -141,13 +156,14 @@ const QStaticText& PaintedText::tailFor(int room) {
   return tail_;
 }
 
-// The width of a short text letter by letter, from the font's cache of advances: no
-// shaping, which a value of digits and signs does not need.
-int PaintedText::advanceOf(const QString& s) const {
-  const QFontMetrics fm(font());
-  int w = 0;
-  for (QChar c : s) w += fm.horizontalAdvance(c);
-  return w;
+int PaintedText::textWidth() const {
+  if (textWidth_ < 0) textWidth_ = drawnWidth(font(), text_);
+  return textWidth_;
+}
+
+int PaintedText::markWidth() const {
+  if (markWidth_ < 0) markWidth_ = drawnWidth(font(), ellipsis());
+  return markWidth_;
 }
 
 QRect PaintedText::textArea() const {
@@ -202,7 +218,7 @@ void PaintedText::setElided(bool on) {
 
 void PaintedText::setPaddingGivesWay(bool on) {
   paddingGivesWay_ = on;
-  elidedWidth_ = -1;
+  elidedRoom_ = -1;
   update();
 }
 
@@ -219,8 +235,7 @@ void PaintedText::fitWidth() {
 }
 
 QSize PaintedText::sizeHint() const {
-  const QFontMetrics fm(font());
-  return {fm.horizontalAdvance(text_) + (sunken_ ? 8 : 4), fm.height() + 2};
+  return {textWidth() + (sunken_ ? 8 : 4), QFontMetrics(font()).height() + 2};
 }
 
 // A left click (press and release on the strip) and a left double click; a strip that
@@ -247,44 +262,44 @@ void PaintedText::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void PaintedText::changeEvent(QEvent* e) {
   if (e->type() == QEvent::FontChange) {
-    elidedWidth_ = -1;
+    elidedRoom_ = -1;
     textWidth_ = -1;
+    markWidth_ = -1;
     tailRoom_ = -1;
-    if (leadLength_ >= 0) leadWidth_ = advanceOf(text_.left(leadLength_));
+    leadMeasured_ = leadLength_ < 0;
     if (autoWidth_) fitWidth();
   }
   QWidget::changeEvent(e);
 }
 
+// The lead stands whole with room after it for at least "…" of the tail.
 bool PaintedText::paintsLeadAndTail(const QRect& area) const {
-  return leadLength_ >= 0 && !outline_.isValid() && (align_ & Qt::AlignLeft) && leadWidth_ < area.width();
+  if (leadLength_ >= 0) measureLead();
+  return leadLength_ >= 0 && !outline_.isValid() && (align_ & Qt::AlignLeft) && leadInk_ <= area.width() &&
+         leadWidth_ + markWidth() <= area.width();
 }
 
-const QString& PaintedText::wholeOrElided(int room) const {
-  if (textWidth_ < 0) textWidth_ = advanceOf(text_);
-  if (!elide_ || textWidth_ <= room) return text_;
-  if (elidedWidth_ != room) {
-    // The letters' rounded advances may add up to more than the text laid out needs: a
-    // text as wide as its strip (a read-out fitted to it) stays whole.
-    const QFontMetrics fm(font());
-    if (fm.horizontalAdvance(text_) <= room) {
-      elidedText_ = text_;
-    } else {
-      const QString bare = paddingGivesWay_ ? text_.trimmed() : text_;
-      elidedText_ = fm.horizontalAdvance(bare) <= room ? bare : fm.elidedText(bare, Qt::ElideRight, room);
-    }
-    elidedWidth_ = room;
+const QString& PaintedText::wholeOrElided(int room, int* width) const {
+  if (!elide_ || textWidth() <= room) {
+    if (width) *width = textWidth();
+    return text_;
   }
+  if (elidedRoom_ != room) {
+    const QString bare = paddingGivesWay_ ? text_.trimmed() : text_;
+    elidedText_ = fittedText(font(), bare, room);
+    elidedTextWidth_ = drawnWidth(font(), elidedText_);
+    elidedRoom_ = room;
+  }
+  if (width) *width = elidedTextWidth_;
   return elidedText_;
 }
 
 QString PaintedText::drawnText() const {
   const QRect r = textArea();
   if (paintsLeadAndTail(r)) {
-    const int room = r.width() - leadWidth_;
     const QString tail = text_.mid(leadLength_);
     return text_.left(leadLength_) +
-           (elide_ ? QFontMetrics(font()).elidedText(tail, Qt::ElideRight, room) : tail);
+           (elide_ ? fittedText(font(), tail, r.right() + 1 - (r.left() + leadWidth_)) : tail);
   }
   return wholeOrElided(r.width());
 }
@@ -312,37 +327,32 @@ void PaintedText::paintEvent(QPaintEvent* e) {
   }
   const QRect r = textArea();
   p.setFont(font());
-  const int flags = int(align_) | Qt::TextSingleLine;
+  const QFontMetrics fm(font());
+  const int baseline = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
   if (paintsLeadAndTail(r)) {
-    // The lead on the baseline (no line layout), then the laid-out tail right after it.
-    const QFontMetrics fm(font());
-    const int top = r.top() + (r.height() - fm.height()) / 2;
+    // The lead on its baseline (no line layout), then the laid-out tail right after it.
     p.setPen(fore_);
-    p.drawText(QPoint(r.left(), top + fm.ascent()), text_.left(leadLength_));
+    p.drawText(QPoint(r.left(), baseline), text_.left(leadLength_));
     const int tailLeft = r.left() + leadWidth_;
-    if (e->rect().right() >= tailLeft) p.drawStaticText(tailLeft, top, tailFor(r.right() + 1 - tailLeft));
+    if (e->rect().right() >= tailLeft)
+      p.drawStaticText(tailLeft, baseline - fm.ascent(), tailFor(r.right() + 1 - tailLeft));
     return;
   }
-  if (textWidth_ < 0) textWidth_ = advanceOf(text_);
-  if (textWidth_ <= r.width() && !outline_.isValid()) {
-    // A text that fits goes on its baseline: no line layout for a value of a few letters.
-    const QFontMetrics fm(font());
-    int x = r.left();
-    if (align_ & Qt::AlignRight) x = r.right() + 1 - textWidth_;
-    if (align_ & Qt::AlignHCenter) x = r.left() + (r.width() - textWidth_) / 2;
-    p.setPen(fore_);
-    p.drawText(QPoint(x, r.top() + (r.height() - fm.height()) / 2 + fm.ascent()), text_);
-    return;
-  }
-  const QString& shown = wholeOrElided(r.width());
+  // The text on its baseline (no line layout for a value of a few letters), placed by
+  // the width it is drawn at.
+  int width = 0;
+  const QString& shown = wholeOrElided(r.width(), &width);
+  int x = r.left();
+  if (align_ & Qt::AlignRight) x = r.right() + 1 - width;
+  if (align_ & Qt::AlignHCenter) x = r.left() + (r.width() - width) / 2;
   if (outline_.isValid()) {
     p.setPen(outline_);
     for (int dx = -1; dx <= 1; ++dx)
       for (int dy = -1; dy <= 1; ++dy)
-        if (dx != 0 || dy != 0) p.drawText(r.translated(dx, dy), flags, shown);
+        if (dx != 0 || dy != 0) p.drawText(QPoint(x + dx, baseline + dy), shown);
   }
   p.setPen(fore_);
-  p.drawText(r, flags, shown);
+  p.drawText(QPoint(x, baseline), shown);
 }
 
 }  // namespace korvanta::ui

@@ -43,7 +43,8 @@ class PaintedText : public QWidget {
   // chart); an elided strip shows the beginning of a longer text and "…". Negative: none.
   void setWidthLimit(int px);
   // A text longer than the strip ends in "…" instead of being cut (the chart captions,
-  // whose full name is in their hint).
+  // whose full name is in their hint). Whether it fits is judged by the width the
+  // painter draws it at, its last letter's ink included.
   void setElided(bool on);
   bool elided() const { return elide_; }
   // The blanks at the ends of a text are padding: when the whole text does not fit, they
@@ -72,11 +73,18 @@ class PaintedText : public QWidget {
   void announceText(const QString& before);
   // Where the text goes: inside the sunken frame, or 2 pixels in from each side.
   QRect textArea() const;
-  int advanceOf(const QString& s) const;
+  // The pixels the whole text takes as drawn (measured once per text and font).
+  int textWidth() const;
+  // The same for "…".
+  int markWidth() const;
+  // Where the lead's letters put the pen, and how far right its ink reaches: measured
+  // when first needed, so a strip out of sight takes new values without measuring them.
+  void measureLead() const;
   // Whether the text is painted as a lead on its baseline and a laid-out tail.
   bool paintsLeadAndTail(const QRect& area) const;
-  // The text, or where it is elided and wider than `room`, its beginning and "…".
-  const QString& wholeOrElided(int room) const;
+  // The text, or where it is elided and wider than `room`, its beginning and "…"; with
+  // its drawn width in `width`.
+  const QString& wholeOrElided(int room, int* width = nullptr) const;
   const QStaticText& tailFor(int room);
   QString text_;
   QColor back_{192, 192, 192};
@@ -89,12 +97,16 @@ class PaintedText : public QWidget {
   bool elide_ = false;
   bool paddingGivesWay_ = false;
   Qt::Alignment align_ = Qt::AlignLeft | Qt::AlignVCenter;
-  // The elided text for the width it was made for.
+  // The elided text for the room it was made for, and its drawn width.
   mutable QString elidedText_;
-  mutable int elidedWidth_ = -1;
-  int leadLength_ = -1;         // letters of the lead; -1: the text is one part
-  int leadWidth_ = 0;           // its width in pixels
-  mutable int textWidth_ = -1;  // the whole text's width; -1: not measured yet
+  mutable int elidedRoom_ = -1;
+  mutable int elidedTextWidth_ = 0;
+  int leadLength_ = -1;        // letters of the lead; -1: the text is one part
+  mutable int leadWidth_ = 0;  // the lead's advance in whole pixels: where the tail starts
+  mutable int leadInk_ = 0;    // the lead's drawn width
+  mutable bool leadMeasured_ = true;
+  mutable int textWidth_ = -1;  // the whole text's drawn width; -1: not measured yet
+  mutable int markWidth_ = -1;  // the drawn width of "…"; -1: not measured yet
   QImage ground_;               // the sunken strip's ground and frame
   QString tailText_;
   QStaticText tail_;  // the tail as laid out for `tailRoom_` pixels

@@ -4,6 +4,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "ui/common/fitted_text.h"
+
 namespace korvanta::ui {
 
 namespace {
@@ -58,7 +60,7 @@ void ElidedButton<Button>::paintEvent(QPaintEvent*) {
   this->initStyleOption(&option);
   QStylePainter painter(this);
   const QRect room = this->style()->subElementRect(ButtonParts<Button>::kCaption, &option, this);
-  option.text = this->fontMetrics().elidedText(this->text(), Qt::ElideRight, room.width());
+  option.text = fittedText(this->font(), this->text(), room.width());
   painter.drawControl(ButtonParts<Button>::kControl, option);
 }
 
@@ -78,8 +80,7 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
   const QRect room = contentsRect();
   painter.setPen(palette().color(foregroundRole()));
   painter.setFont(font());
-  painter.drawText(room, static_cast<int>(alignment()) | Qt::TextSingleLine,
-                   fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+  drawFittedText(painter, room, alignment(), text());
 }
 
 }  // namespace korvanta::ui

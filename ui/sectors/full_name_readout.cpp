@@ -5,6 +5,7 @@
 #include "core/selection/sector_model.h"
 #include "core/selection/sector_texts.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/fitted_text.h"
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 
@@ -48,15 +49,14 @@ void FullNameReadout::showParameter(const selection::SectorParameter& p) {
 
 void FullNameReadout::paintEvent(QPaintEvent* e) {
   const QRect room = contentsRect();
-  if (fontMetrics().horizontalAdvance(text()) <= room.width()) {
+  if (drawnWidth(font(), text()) <= room.width()) {
     QLabel::paintEvent(e);
     return;
   }
   QPainter painter(this);
   painter.setPen(palette().color(foregroundRole()));
   painter.setFont(font());
-  painter.drawText(room, static_cast<int>(alignment()) | Qt::TextSingleLine,
-                   fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+  drawFittedText(painter, room, alignment(), text());
 }
 
 }  // namespace korvanta::ui

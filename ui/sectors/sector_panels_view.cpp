@@ -16,6 +16,7 @@
 #include "core/intake/log_tables.h"
 #include "ui/common/colours.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/fitted_text.h"
 #include "ui/common/shown_text_accessible.h"
 #include "ui/common/widgets.h"
 #include "ui/sectors/sector_panels_accessible.h"
@@ -61,7 +62,7 @@ SectorPanelsView::SectorPanelsView(int sector, const ViewServices& services, QWi
   markFont_ = nameFont_;
   markFont_.setPixelSize(11);
   valueTexts_.setFont(valueFont_, kValueWidth);
-  markTexts_.setFont(markFont_, 0);
+  markTexts_.setFont(markFont_, kMarkWidth);
 
   choose_ = new QToolButton(this);
   choose_->setObjectName(QString("ButScroll1_%1").arg(sector));
@@ -407,20 +408,17 @@ void SectorPanelsView::PreparedTexts::drawCentred(QPainter& p, const QRect& box,
   auto it = entries_.find(text);
   if (it == entries_.end()) {
     if (entries_.size() >= 4096) entries_.clear();
-    const QFontMetrics m(font_);
-    const QString shown = elideWidth_ > 0 && m.horizontalAdvance(text) > elideWidth_
-                              ? m.elidedText(text, Qt::ElideRight, elideWidth_)
-                              : text;
+    const QString shown = elideWidth_ > 0 ? fittedText(font_, text, elideWidth_) : text;
     Entry e;
     e.layout.setTextFormat(Qt::PlainText);
     e.layout.setText(shown);
     e.layout.prepare(QTransform(), font_);
-    e.advance = QFontMetricsF(font_).horizontalAdvance(shown);
+    e.width = drawnWidth(font_, shown);
     it = entries_.insert(text, std::move(e));
   }
   p.setFont(font_);
   p.drawStaticText(
-      QPointF(box.x() + (box.width() - it->advance) / 2, box.y() + (box.height() - lineHeight_) / 2),
+      QPointF(box.x() + (box.width() - it->width) / 2, box.y() + (box.height() - lineHeight_) / 2),
       it->layout);
 }
 
@@ -481,7 +479,7 @@ void SectorPanelsView::paintHeader(QPainter& p, const QRegion& area) {
       const int lines = std::max(1, static_cast<int>(std::lround(need.height() / fmf.lineSpacing())));
       height = lines * (fmf.ascent() + fmf.descent()) + (lines - 1) * fmf.leading();
     } else {
-      captionLayout_.setText(fm.elidedText(text, Qt::ElideRight, textArea.width()));
+      captionLayout_.setText(fittedText(captionFont_, text, textArea.width()));
       captionLayout_.setTextWidth(-1);
     }
     captionLayout_.prepare(QTransform(), captionFont_);
@@ -523,9 +521,7 @@ void SectorPanelsView::paintSlot(QPainter& p, int k, const QRegion& area) {
   const QFontMetrics nm(nf);
   if (s.nameLayoutWidth != name.width() || s.nameLayoutBold != lit) {
     // Names change only with the selection, the width or the highlight: laid out once.
-    s.nameLayout.setText(nm.horizontalAdvance(s.name) > name.width()
-                             ? nm.elidedText(s.name, Qt::ElideRight, name.width())
-                             : s.name);
+    s.nameLayout.setText(fittedText(nf, s.name, name.width()));
     s.nameLayout.setTextFormat(Qt::PlainText);
     s.nameLayout.prepare(QTransform(), nf);
     s.nameLayoutWidth = name.width();

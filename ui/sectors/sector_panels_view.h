@@ -121,9 +121,9 @@ class SectorPanelsView : public QWidget {
   bool event(QEvent* e) override;
 
  private:
-  // Single-line texts of one font laid out once each, drawn centred in a box; a
-  // text wider than `elideWidth` (when above 0) is cut with an ellipsis. Past a
-  // few thousand distinct texts the cache starts afresh.
+  // Single-line texts of one font laid out once each, drawn centred in a box by the
+  // width they are drawn at; a text wider than `elideWidth` (when above 0) is cut with
+  // an ellipsis. Past a few thousand distinct texts the cache starts afresh.
   class PreparedTexts {
    public:
     void setFont(const QFont& font, int elideWidth);
@@ -132,7 +132,7 @@ class SectorPanelsView : public QWidget {
    private:
     struct Entry {
       QStaticText layout;
-      double advance = 0;
+      int width = 0;  // drawn width
     };
     QFont font_;
     int elideWidth_ = 0;

@@ -55,6 +55,51 @@ TEST(FittedRawLineText, EndsOnAWholeFieldAndTheMark) {
   }
 }
 
+// The guided cut gives the head the plain one gives with the dear measure alone, for
+// every room, whatever way the cheap guess errs near the edge: here the dear width
+// kerns some pairs of letters closer or wider, and the guess sums the letters alone.
+TEST(FittedRawLineText, GuidedCutIsThePlainCutForEveryRoom) {
+  const auto letter = [](char c) { return c == ' ' ? 3 : c >= '0' && c <= '9' ? 7 : 8; };
+  const auto kern = [](char a, char b) {
+    return a == '1' && b == '1' ? -2 : a == 'a' && b == 'c' ? 3 : a == 'A' && b == 'V' ? -4 : 0;
+  };
+  const auto dearWidth = [&](std::string_view t) {
+    int w = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) w += letter(t[i]) + (i > 0 ? kern(t[i - 1], t[i]) : 0);
+    return w;
+  };
+  const auto cheapWidth = [&](std::string_view t) {
+    int w = 0;
+    for (char c : t) w += letter(c);
+    return w;
+  };
+  const struct {
+    const char* raw;
+    bool hex;
+  } lines[] = {
+      {"61 11 11 11 0a 1b ac ac 2c 11", true},
+      {"920;1111;ac;13,9;0,3;111111;ac", true},
+      {"1111\t11\tac\t7", true},
+      {"41 56 41 56 31 31 61 63 61 63 20 41", false},
+      {"31", true},
+  };
+  for (const auto& l : lines) {
+    const int full = dearWidth(RawLineText(l.raw, l.hex)) + 10;
+    for (int room = 0; room <= full; ++room) {
+      int dearCalls = 0;
+      const auto fits = [&](std::string_view t) {
+        ++dearCalls;
+        return dearWidth(t) <= room;
+      };
+      const auto guess = [&](std::string_view t) { return cheapWidth(t) <= room; };
+      const std::string plain = FittedRawLineText(l.raw, l.hex, fits);
+      dearCalls = 0;
+      EXPECT_EQ(FittedRawLineTextGuided(l.raw, l.hex, guess, fits), plain) << l.raw << " in " << room;
+      EXPECT_LE(dearCalls, 4) << l.raw << " in " << room;
+    }
+  }
+}
+
 TEST(FrameLabels, FrameAndTimeTexts) {
   intake::LoadedLog log;
   log.GroupColCount = {3, 2, 2, 2};

@@ -27,6 +27,7 @@
 #include "ui/charts/multi_chart_page.h"
 #include "ui/charts/painted_text.h"
 #include "ui/common/colours.h"
+#include "ui/common/fitted_text.h"
 #include "ui/sectors/full_name_readout.h"
 #include "ui/views/chart_view.h"
 
@@ -379,14 +380,17 @@ class CsvChartsTest : public QObject {
       QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(t)->textInterface();
       return text && text->text(0, text->characterCount()) == t->text();
     };
-    // What the box paints is its drawn text, centred in its text area.
+    // What the box paints is its drawn text, centred in its text area by the width it is
+    // drawn at, on the baseline of a line centred in the box.
     auto paintsDrawnText = [](PaintedText* box) {
       QImage want(box->size(), QImage::Format_ARGB32_Premultiplied);
       want.fill(box->backColour());
       QPainter p(&want);
       p.setFont(box->font());
       p.setPen(box->textColour());
-      p.drawText(box->rect().adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine, box->drawnText());
+      const QFontMetrics fm(box->font());
+      const int x = 2 + (box->width() - 4 - drawnWidth(box->font(), box->drawnText())) / 2;
+      p.drawText(QPoint(x, (box->height() - fm.height()) / 2 + fm.ascent()), box->drawnText());
       p.end();
       return box->grab().toImage().convertToFormat(want.format()) == want;
     };
@@ -399,21 +403,21 @@ class CsvChartsTest : public QObject {
       QVERIFY(wholeForAssistiveTechnology(box));
       const QString drawn = box->drawnText();
       const int room = box->width() - 4;
-      const bool fits = box->fontMetrics().horizontalAdvance(box->text()) <= room;
+      const bool fits = drawnWidth(box->font(), box->text()) <= room;
       QVERIFY(k < 2 || !fits);
       if (k == 1) QCOMPARE(drawn.trimmed(), value);
       if (fits) {
         QCOMPARE(drawn, box->text());
         continue;
       }
-      if (box->fontMetrics().horizontalAdvance(value) <= room) {
+      if (drawnWidth(box->font(), value) <= room) {
         QCOMPARE(drawn, value);
         QVERIFY(paintsDrawnText(box));
         continue;
       }
       QVERIFY2(drawn.endsWith(ellipsis) && drawn.size() > 4 && value.startsWith(drawn.chopped(1)),
                qPrintable(drawn));
-      QVERIFY(box->fontMetrics().horizontalAdvance(drawn) <= box->width() - 4);
+      QVERIFY(drawnWidth(box->font(), drawn) <= box->width() - 4);
       QVERIFY(paintsDrawnText(box));
     }
     // The read-out of the largest double, at the right half of its chart (the cursor left
@@ -445,8 +449,7 @@ class CsvChartsTest : public QObject {
     fullName.showPanel(1, 3);
     QVERIFY2(fullName.text().contains("min...max = -1,79769313486232E308..."), qPrintable(fullName.text()));
     QVERIFY(fullName.fontMetrics().horizontalAdvance(fullName.text()) > fullName.width());
-    QLabel cut(
-        fullName.fontMetrics().elidedText(fullName.text(), Qt::ElideRight, fullName.contentsRect().width()));
+    QLabel cut(fittedText(fullName.font(), fullName.text(), fullName.contentsRect().width()));
     cut.resize(fullName.size());
     QVERIFY(cut.text().endsWith(ellipsis));
     QCOMPARE(fullName.grab().toImage(), cut.grab().toImage());

@@ -1,0 +1,289 @@
+// Every text the program paints into a fixed room, in each font it paints texts in,
+// at every room from nothing to the text's whole width: what is drawn never reaches past
+// the room (measured on the pixels drawn, not on the fonts' figures), a text that does
+// not fit shows its beginning and "…", and assistive technology reads the whole text.
+#include <QAccessible>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "ui/charts/painted_text.h"
+#include "ui/common/colours.h"
+#include "ui/common/elided_controls.h"
+#include "ui/common/fitted_text.h"
+#include "ui/sectors/full_name_readout.h"
+#include "ui/session/log_session.h"
+#include "ui/session/sector_assignment.h"
+
+using namespace korvanta::ui;
+
+namespace {
+
+const QString kMark = QString::fromUtf8("…");
+
+QFont pixelFont(const char* family, int px, bool bold = false) {
+  QFont f(QString::fromLatin1(family));
+  f.setPixelSize(px);
+  f.setBold(bold);
+  return f;
+}
+
+QFont monoFont(int pt, bool bold = false) {
+  QFont f("Courier New");
+  f.setStyleHint(QFont::Monospace);
+  f.setPointSize(pt);
+  f.setBold(bold);
+  return f;
+}
+
+// The fonts the program paints texts in: the chart read-outs, the multi-chart's lines
+// (plain and highlighted), the window's font and its bold (captions, labels, the full
+// name, value boxes, panel names), the panels' values and their stale marks.
+struct NamedFont {
+  const char* name;
+  QFont font;
+};
+std::vector<NamedFont> paintedFonts() {
+  return {{"read-out", pixelFont("Tahoma", 21, true)},
+          {"multi-chart", monoFont(10)},
+          {"multi-chart lit", monoFont(11, true)},
+          {"window", pixelFont("Liberation Sans", 12)},
+          {"window bold", pixelFont("Liberation Sans", 12, true)},
+          {"panel value", pixelFont("Liberation Sans", 15, true)},
+          {"stale mark", pixelFont("Liberation Sans", 11)}};
+}
+
+QStringList longTexts() {
+  return {QStringLiteral("9007199254740993"),
+          QStringLiteral("-1.7976931348623157E308"),
+          QString::fromUtf8("Обороты двигателя (об/мин)"),
+          QString::fromUtf8("Температура охлаждающей жидкости, °C"),
+          QString::fromUtf8("490277:46:40,0 / 490277:53:19"),
+          QStringLiteral("AVAWAY Wy Wf")};
+}
+
+// The rightmost column of `image` (from `top` to `bottom`) that is not `ground`; -1: none.
+int rightmostInk(const QImage& image, QRgb ground, int top = 0, int bottom = -1, int right = -1) {
+  const QImage im = image.convertToFormat(QImage::Format_RGB32);
+  if (bottom < 0) bottom = im.height() - 1;
+  if (right < 0) right = im.width() - 1;
+  for (int x = right; x >= 0; --x)
+    for (int y = top; y <= bottom; ++y)
+      if ((im.pixel(x, y) | 0xff000000u) != (ground | 0xff000000u)) return x;
+  return -1;
+}
+
+// The whole text, its beginning and "…", or nothing where not even "…" has room.
+bool wholeOrMarked(const QString& shown, const QString& text, const QFont& font, int room) {
+  if (shown == text) return true;
+  if (shown.isEmpty()) return drawnWidth(font, kMark) > room;
+  return shown.endsWith(kMark) && text.startsWith(shown.chopped(1)) && shown.size() <= text.size();
+}
+
+bool readWhole(QWidget* w, const QString& text) {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+  if (!a) return false;
+  if (QAccessibleTextInterface* t = a->textInterface())
+    if (t->text(0, t->characterCount()) != text) return false;
+  return a->text(QAccessible::Name) == text;
+}
+
+// A strip set up as one of the program's painted texts, given the room its text has.
+struct StripKind {
+  const char* name;
+  QFont font;
+  std::function<void(PaintedText&)> dress;
+  // Sets the text and the room (the width of the strip's text area).
+  std::function<void(PaintedText&, const QString&, int)> show;
+  int outline = 0;  // pixels a ring around the letters adds on each side
+};
+
+std::vector<StripKind> stripKinds() {
+  const auto autoWidth = [](PaintedText& t, const QString& text, int room) {
+    t.setWidthLimit(room + 4);
+    t.setText(text);
+  };
+  std::vector<StripKind> kinds;
+  // The cursor read-out of a sector chart: bold, its width following the text up to the
+  // chart's room.
+  kinds.push_back({"chart read-out", pixelFont("Tahoma", 21, true),
+                   [](PaintedText& t) {
+                     t.setTextColour(colours::gray);
+                     t.setAutoWidth(true);
+                     t.setElided(true);
+                   },
+                   autoWidth});
+  // The multi-chart's lines, one with a dark ring around light letters, and a highlighted one.
+  for (bool ring : {false, true})
+    kinds.push_back({ring ? "multi-chart ringed line" : "multi-chart line", monoFont(10),
+                     [ring](PaintedText& t) {
+                       t.setBackColour(Qt::white);
+                       t.setTextColour(ring ? colours::chartPalette[2] : colours::chartPalette[0]);
+                       if (ring) t.setOutlineColour(QColor(64, 64, 64));
+                       t.setAutoWidth(true);
+                       t.setElided(true);
+                     },
+                     autoWidth, ring ? 1 : 0});
+  kinds.push_back({"multi-chart highlighted line", monoFont(11, true),
+                   [](PaintedText& t) {
+                     t.setBackColour(Qt::white);
+                     t.setAutoWidth(true);
+                     t.setElided(true);
+                   },
+                   autoWidth});
+  // The value box: bold, centred, its blanks giving way first.
+  kinds.push_back({"value box", pixelFont("Liberation Sans", 12, true),
+                   [](PaintedText& t) {
+                     t.setBackColour(colours::infoBk);
+                     t.setTextColour(colours::navy);
+                     t.setAlignment(Qt::AlignCenter);
+                     t.setElided(true);
+                     t.setPaddingGivesWay(true);
+                     t.resize(100, 20);
+                   },
+                   [](PaintedText& t, const QString& text, int room) {
+                     t.resize(room + 4, t.height());
+                     t.setText(" " + text + " ");
+                   }});
+  // The chart caption: the value in front, laid out apart from the steady rest.
+  kinds.push_back({"chart caption", pixelFont("Liberation Sans", 12),
+                   [](PaintedText& t) {
+                     t.setBackColour(colours::gray);
+                     t.setSunken(true);
+                     t.setElided(true);
+                     t.resize(100, 20);
+                   },
+                   [](PaintedText& t, const QString& text, int room) {
+                     t.resize(room + 6, t.height());
+                     const qsizetype lead = std::min<qsizetype>(5, text.size());
+                     t.setTextParts(text.left(lead), text.mid(lead));
+                   }});
+  return kinds;
+}
+
+}  // namespace
+
+class FittedTextTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QApplication::setFont(pixelFont("Liberation Sans", 12)); }
+
+  // The cut itself, drawn by a painter in each font: never past the room, whole or its
+  // beginning and "…".
+  void cutTextsStayInsideTheirRoomInEveryFont() {
+    for (const NamedFont& f : paintedFonts()) {
+      const QFontMetricsF m(f.font);
+      for (const QString& text : longTexts()) {
+        const int whole = drawnWidth(f.font, text);
+        QVERIFY(whole >= m.horizontalAdvance(text));
+        QImage image(whole + 40, int(m.height()) + 8, QImage::Format_RGB32);
+        for (int room = 0; room <= whole + 1; ++room) {
+          const QString shown = fittedText(f.font, text, room);
+          const QString where = QString("%1, %2, room %3: %4").arg(f.name, text).arg(room).arg(shown);
+          QVERIFY2(wholeOrMarked(shown, text, f.font, room), qPrintable(where));
+          QCOMPARE(shown == text, room >= whole);
+          image.fill(Qt::white);
+          QPainter p(&image);
+          p.setFont(f.font);
+          p.setPen(Qt::black);
+          p.drawText(QPoint(0, 4 + int(m.ascent())), shown);
+          p.end();
+          QVERIFY2(rightmostInk(image, qRgb(255, 255, 255)) < room, qPrintable(where));
+          QVERIFY2(drawnWidth(f.font, shown) <= room, qPrintable(where));
+        }
+      }
+    }
+  }
+
+  // The painted strips of the charts, as each is set up: the pixels they paint stay in
+  // their text area (a ring around the letters one pixel more), what they say they draw
+  // is the whole text or its beginning and "…", and a screen reader hears the whole text.
+  void paintedStripsNeverCutATextWithoutItsMark() {
+    for (const StripKind& kind : stripKinds()) {
+      for (const QString& text : longTexts()) {
+        PaintedText strip(nullptr, "strip");
+        strip.setFont(kind.font);
+        kind.dress(strip);
+        const QString whole = kind.name == QString("value box") ? " " + text + " " : text;
+        const int full = drawnWidth(kind.font, whole);
+        for (int room = 0; room <= full + 2; ++room) {
+          kind.show(strip, text, room);
+          const QString where =
+              QString("%1, %2, room %3: %4").arg(kind.name, text).arg(room).arg(strip.drawnText());
+          QVERIFY2(strip.width() <= room + 6, qPrintable(where));
+          const QString shown = strip.drawnText();
+          QVERIFY2(wholeOrMarked(shown, whole, kind.font, room) ||
+                       (kind.name == QString("value box") && wholeOrMarked(shown, text, kind.font, room)),
+                   qPrintable(where));
+          // A caption's rest starts at the whole pixel after its value: a pixel more.
+          if (room >= full + (kind.name == QString("chart caption") ? 1 : 0))
+            QVERIFY2(shown == whole, qPrintable(where));
+          QVERIFY(readWhole(&strip, whole));
+          // The text area: 2 pixels in from each side, 3 and a frame of 1 when sunken.
+          const bool sunken = kind.name == QString("chart caption");
+          const int areaRight = strip.width() - (sunken ? 4 : 3);
+          const QImage image = strip.grab().toImage();
+          const int ink = rightmostInk(image, strip.backColour().rgb(), sunken ? 1 : 0,
+                                       strip.height() - (sunken ? 2 : 1), strip.width() - (sunken ? 2 : 1));
+          QVERIFY2(ink <= areaRight + kind.outline,
+                   qPrintable(where + QString(" ink at %1 of %2").arg(ink).arg(strip.width())));
+        }
+      }
+    }
+  }
+
+  // The labels of the frame row and the full name and range line: their letters stay
+  // inside the label, a text too long shows its beginning and "…" as a plain label would
+  // show that shorter text, and the whole text stays the label's text and name.
+  void labelsNeverCutATextWithoutItsMark() {
+    LogSession session;
+    SectorAssignment sectors{session};
+    std::vector<std::unique_ptr<QLabel>> labels;
+    labels.push_back(std::make_unique<ElidedLabel>(QString(), nullptr));
+    labels.push_back(std::make_unique<FullNameReadout>(session, sectors));
+    for (const auto& label : labels) {
+      label->setAutoFillBackground(true);
+      QPalette pal = label->palette();
+      pal.setColor(QPalette::Window, colours::gray);
+      pal.setColor(QPalette::WindowText, Qt::white);
+      label->setPalette(pal);
+      for (const QString& text : longTexts()) {
+        label->setText(text);
+        const int full = drawnWidth(label->font(), text);
+        for (int room = 1; room <= full + 1; ++room) {
+          label->resize(room, 18);
+          const QString where =
+              QString("%1, %2, room %3").arg(label->metaObject()->className(), text).arg(room);
+          const QImage image = label->grab().toImage();
+          QVERIFY2(rightmostInk(image, colours::gray.rgb(), 0, -1, room - 1) < room, qPrintable(where));
+          QCOMPARE(label->text(), text);
+          QVERIFY(readWhole(label.get(), text));
+          // What shows is the text or a beginning and "…" as a plain label shows it.
+          const QString shown = fittedText(label->font(), text, room);
+          QVERIFY2(wholeOrMarked(shown, text, label->font(), room), qPrintable(where));
+          QCOMPARE(shown == text, room >= full);
+          QLabel plain(shown);
+          // A label that fits paints as a plain one; the full name's line keeps its
+          // text selectable then.
+          if (shown == text) plain.setTextInteractionFlags(label->textInteractionFlags());
+          plain.setFont(label->font());
+          plain.setPalette(pal);
+          plain.setAutoFillBackground(true);
+          plain.resize(room + 60, 18);
+          const QImage want = plain.grab().toImage().copy(0, 0, room, 18);
+          QVERIFY2(image.convertToFormat(QImage::Format_RGB32) == want.convertToFormat(QImage::Format_RGB32),
+                   qPrintable(where + ": " + shown));
+        }
+      }
+    }
+  }
+};
+
+QTEST_MAIN(FittedTextTest)
+#include "test_fitted_text.moc"

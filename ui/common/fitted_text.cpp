@@ -1,0 +1,61 @@
+#include "ui/common/fitted_text.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace korvanta::ui {
+
+QString ellipsis() { return QStringLiteral("\u2026"); }
+
+TextExtent measureText(const QFont& font, const QString& text) {
+  if (text.isEmpty()) return {};
+  const QFontMetricsF m(font);
+  TextExtent e;
+  e.advance = m.horizontalAdvance(text);
+  // The bounding rectangle is the laid-out glyphs' ink (it starts at the pen or left of
+  // it); the advance covers trailing blanks, which have none. Layout positions are 64ths
+  // of a pixel: a width of whole pixels stays as it is.
+  e.drawn = static_cast<int>(std::ceil(std::max(e.advance, m.boundingRect(text).right()) - 1.0 / 128));
+  return e;
+}
+
+int drawnWidth(const QFont& font, const QString& text) { return measureText(font, text).drawn; }
+
+QString fittedText(const QFont& font, const QString& text, int room) {
+  if (drawnWidth(font, text) <= room) return text;
+  const QString mark = ellipsis();
+  if (drawnWidth(font, mark) > room) return {};
+  // Cut only between whole letters; the longest beginning that fits with the mark, by
+  // halving: a longer beginning is never narrower.
+  std::vector<qsizetype> ends;
+  QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+  for (qsizetype at = letters.toNextBoundary(); at > 0 && at < text.size(); at = letters.toNextBoundary())
+    ends.push_back(at);
+  std::size_t low = 0, high = ends.size();
+  while (low < high) {
+    const std::size_t mid = (low + high) / 2;
+    if (drawnWidth(font, text.left(ends[mid]) + mark) <= room)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return low == 0 ? mark : text.left(ends[low - 1]) + mark;
+}
+
+void drawFittedText(QPainter& painter, const QRect& room, Qt::Alignment alignment, const QString& text) {
+  const QString shown = fittedText(painter.font(), text, room.width());
+  const int width = drawnWidth(painter.font(), shown);
+  int x = room.left();
+  if (alignment & Qt::AlignRight) x = room.right() + 1 - width;
+  if (alignment & Qt::AlignHCenter) x = room.left() + (room.width() - width) / 2;
+  const Qt::Alignment vertical = alignment & Qt::AlignVertical_Mask;
+  painter.drawText(QRect(x, room.top(), width, room.height()),
+                   static_cast<int>(vertical | Qt::AlignLeft) | Qt::TextSingleLine, shown);
+}
+
+}  // namespace korvanta::ui
