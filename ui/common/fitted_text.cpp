@@ -13,15 +13,9 @@ namespace korvanta::ui {
 QString ellipsis() { return QStringLiteral("\u2026"); }
 
 TextExtent measureText(const QFont& font, const QString& text) {
-  if (text.isEmpty()) return {};
-  const QFontMetricsF m(font);
-  TextExtent e;
-  e.advance = m.horizontalAdvance(text);
-  // The bounding rectangle is the laid-out glyphs' ink (it starts at the pen or left of
-  // it); the advance covers trailing blanks, which have none. Layout positions are 64ths
-  // of a pixel: a width of whole pixels stays as it is.
-  e.drawn = static_cast<int>(std::ceil(std::max(e.advance, m.boundingRect(text).right()) - 1.0 / 128));
-  return e;
+  // Each thread that draws keeps its own.
+  thread_local TextExtentMemo memo;
+  return memo.extent(font, text);
 }
 
 int drawnWidth(const QFont& font, const QString& text) { return measureText(font, text).drawn; }

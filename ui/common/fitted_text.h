@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QString>
 
+#include "ui/common/text_extent_memo.h"
+
 class QPainter;
 
 namespace korvanta::ui {
@@ -19,11 +21,8 @@ QString ellipsis();
 // drawn in `font`: the larger of its advance and its ink's right edge, rounded up.
 int drawnWidth(const QFont& font, const QString& text);
 
-// The advance of the text laid out (where the pen stands after it), and its drawn width.
-struct TextExtent {
-  qreal advance = 0;
-  int drawn = 0;
-};
+// The advance of the text laid out (where the pen stands after it), and its drawn width,
+// as layOutExtent gives them; a text measured before in the font is not laid out again.
 TextExtent measureText(const QFont& font, const QString& text);
 
 // `text` whole where its drawn width is within `room`; else the longest beginning that,

@@ -201,6 +201,36 @@ class FittedTextTest : public QObject {
     }
   }
 
+  // The memo of measured texts answers as laying each text out does, whichever fonts
+  // take turns (more of them than it keeps, some differing only in weight or size) and
+  // however many texts a font draws (more than it keeps).
+  void theMemoAnswersAsLayingTheTextOutDoes() {
+    std::vector<QFont> fonts;
+    for (const NamedFont& f : paintedFonts()) fonts.push_back(f.font);
+    fonts.push_back(pixelFont("Liberation Sans", 13));
+    fonts.push_back(pixelFont("Tahoma", 21));
+    QVERIFY(fonts.size() > TextExtentMemo::kFonts);
+    QStringList texts = longTexts();
+    for (const QString& t : longTexts())
+      for (qsizetype n = 1; n < t.size(); ++n) texts << t.left(n) << t.left(n) + kMark;
+    TextExtentMemo memo;
+    for (int round = 0; round < 2; ++round)
+      for (const QString& text : texts)
+        for (const QFont& font : fonts)
+          QVERIFY2(memo.extent(font, text) == layOutExtent(font, text),
+                   qPrintable(QString("%1 %2px bold %3: %4")
+                                  .arg(font.family())
+                                  .arg(font.pixelSize())
+                                  .arg(font.bold())
+                                  .arg(text)));
+    const QFont& font = fonts.front();
+    for (int round = 0; round < 2; ++round)
+      for (int n = 0; n < 3 * TextExtentMemo::kTextsPerFont; n += round + 1) {
+        const QString text = QString::number(n * 7919);
+        QVERIFY2(memo.extent(font, text) == layOutExtent(font, text), qPrintable(text));
+      }
+  }
+
   // The painted strips of the charts, as each is set up: the pixels they paint stay in
   // their text area (a ring around the letters one pixel more), what they say they draw
   // is the whole text or its beginning and "…", and a screen reader hears the whole text.
