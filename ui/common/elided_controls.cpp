@@ -15,7 +15,8 @@ const QString& fewLetters() {
   return text;
 }
 
-// The least room of a check or radio: its mark and a few letters, at its own height.
+// The least room of a check, a radio or a push button: its mark or frame and a few
+// letters, at its own height.
 QSize fewLettersButton(const QAbstractButton& button, QStyle::ContentsType type, QStyleOptionButton option) {
   option.text = fewLetters();
   const QFontMetrics& m = button.fontMetrics();
@@ -24,7 +25,7 @@ QSize fewLettersButton(const QAbstractButton& button, QStyle::ContentsType type,
   return QSize(few.width(), button.sizeHint().height());
 }
 
-// The style's names for the parts of a check or a radio.
+// The style's names for the parts of a check, a radio and a push button.
 template <typename Button>
 struct ButtonParts;
 template <>
@@ -32,6 +33,12 @@ struct ButtonParts<QRadioButton> {
   static constexpr QStyle::ContentsType kContents = QStyle::CT_RadioButton;
   static constexpr QStyle::SubElement kCaption = QStyle::SE_RadioButtonContents;
   static constexpr QStyle::ControlElement kControl = QStyle::CE_RadioButton;
+};
+template <>
+struct ButtonParts<QPushButton> {
+  static constexpr QStyle::ContentsType kContents = QStyle::CT_PushButton;
+  static constexpr QStyle::SubElement kCaption = QStyle::SE_PushButtonContents;
+  static constexpr QStyle::ControlElement kControl = QStyle::CE_PushButton;
 };
 template <>
 struct ButtonParts<QCheckBox> {
@@ -66,6 +73,7 @@ void ElidedButton<Button>::paintEvent(QPaintEvent*) {
 
 template class ElidedButton<QRadioButton>;
 template class ElidedButton<QCheckBox>;
+template class ElidedButton<QPushButton>;
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 

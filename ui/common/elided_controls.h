@@ -4,11 +4,13 @@
 // text, their accessible name and their hint. They can shrink to a few letters.
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace korvanta::ui {
 
-// A check or a radio whose caption is cut to the room its style gives the caption.
+// A check, a radio or a push button whose caption is cut to the room its style gives the
+// caption.
 template <typename Button>
 class ElidedButton : public Button {
  public:
@@ -21,6 +23,7 @@ class ElidedButton : public Button {
 
 using ElidedRadioButton = ElidedButton<QRadioButton>;
 using ElidedCheckBox = ElidedButton<QCheckBox>;
+using ElidedPushButton = ElidedButton<QPushButton>;
 
 // One line of text, cut with "…" when narrower than the text. Its hint is left to its
 // owner.

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -191,7 +192,9 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
   col->addWidget(skipBad);
 
   auto* loadRow = new QHBoxLayout;
-  load = new QPushButton(this);
+  // In a column narrower than the button's width, the button takes the column's width and
+  // its caption is cut with "…", whole in its hint.
+  load = new ElidedPushButton(QString(), this);
   load->setObjectName("BZagrLogTime1");
   setLoadFace(profiles::LoadButtonFace::Load);
   gauge = new QProgressBar(this);
@@ -275,13 +278,28 @@ void LogPanel::focusField(intake::FocusField field) {
 }
 
 void LogPanel::setLoadFace(profiles::LoadButtonFace face) {
-  load->setText(fromCp(profiles::LoadButtonCaption(face)));
-  load->setFixedWidth(profiles::LoadButtonWidth(face));
+  setLoadCaption(fromCp(profiles::LoadButtonCaption(face)), profiles::LoadButtonWidth(face));
 }
 
-void LogPanel::setStageCaption(const QString& caption) {
+void LogPanel::setStageCaption(const QString& caption) { setLoadCaption(caption, 156); }
+
+void LogPanel::setLoadCaption(const QString& caption, int width) {
   load->setText(caption);
-  load->setFixedWidth(156);
+  load->setToolTip(caption);
+  loadWidth_ = width;
+  fitLoadButton();
+}
+
+// The button's own width, or the column's where that is narrower.
+void LogPanel::fitLoadButton() {
+  const QMargins m = layout()->contentsMargins();
+  const int room = width() - m.left() - m.right();
+  load->setFixedWidth(room > 0 ? std::min(loadWidth_, room) : loadWidth_);
+}
+
+void LogPanel::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  fitLoadButton();
 }
 
 bool LogPanel::loadFaceIsConfirm() const { return load->text().startsWith(QStringLiteral("Подтв")); }

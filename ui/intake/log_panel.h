@@ -63,12 +63,18 @@ class LogPanel : public QWidget {
   void lastFrameExit();
   static void timeFieldExit(QLineEdit* field);
 
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
  private:
+  void setLoadCaption(const QString& caption, int width);
+  void fitLoadButton();
   // Leaving a frame field: the text as the field keeps it, or a beep and a message
   // with the focus kept in the field.
   void frameFieldExit(QLineEdit* field, tables::FrameField which);
 
   const Dialogs* dialogs_;
+  int loadWidth_ = 156;  // the load button's width where the column has room for it
 };
 
 }  // namespace korvanta::ui

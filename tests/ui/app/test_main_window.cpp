@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -16,6 +17,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QStyleOptionSpinBox>
 #include <QTabBar>
@@ -53,6 +55,7 @@
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"
+#include "ui/common/fitted_text.h"
 #include "ui/intake/load_command.h"
 #include "ui/intake/log_panel.h"
 #include "ui/intake/profile_chooser_page.h"
@@ -631,6 +634,50 @@ class MainWindowTest : public QObject {
     QApplication::processEvents();
     auto* split = r.find<QSplitter>("SplitGr2");
     QVERIFY(split->width() + 16 - split->sizes().value(0) >= 340);
+  }
+
+  // The load button keeps its width where the log column has room for it and takes the
+  // column's width where it has not: it never reaches past the column, its caption is
+  // whole or its beginning and "…" as a plain button of that width shows that text, and
+  // the whole caption stays its text and its hint.
+  void theLoadButtonStaysInsideItsColumnAtEverySize() {
+    Run r;
+    MainWindow& w = r.start();
+    auto* panel = w.loadCommand()->panel();
+    QPushButton* load = panel->load;
+    const std::pair<korvanta::profiles::LoadButtonFace, int> faces[] = {
+        {korvanta::profiles::LoadButtonFace::ConfirmProfile, 356},
+        {korvanta::profiles::LoadButtonFace::ConfirmCsv, 356},
+        {korvanta::profiles::LoadButtonFace::Load, 156}};
+    for (const QSize size : {QSize(600, 570), QSize(700, 570), QSize(790, 600), QSize(1280, 800)}) {
+      w.resize(size);
+      for (const auto& [face, width] : faces) {
+        panel->setLoadFace(face);
+        QApplication::processEvents();
+        const QString caption = load->text();
+        const QString where = QString("%1 x %2, %3").arg(size.width()).arg(size.height()).arg(caption);
+        const QMargins m = panel->layout()->contentsMargins();
+        const int room = panel->width() - m.left() - m.right();
+        QCOMPARE(load->width(), std::min(width, room));
+        QVERIFY2(load->geometry().right() < panel->width() - m.right() + 1, qPrintable(where));
+        QPushButton plain;
+        plain.setFont(load->font());
+        plain.setPalette(load->palette());
+        plain.setEnabled(load->isEnabled());
+        plain.resize(load->size());
+        QStyleOptionButton option;
+        option.initFrom(load);
+        option.text = caption;
+        const QRect captionRoom = load->style()->subElementRect(QStyle::SE_PushButtonContents, &option, load);
+        plain.setText(korvanta::ui::fittedText(load->font(), caption, captionRoom.width()));
+        QVERIFY2(plain.text() == caption || (width > room && plain.text().endsWith(QString::fromUtf8("…"))),
+                 qPrintable(where));
+        QVERIFY2(load->grab().toImage().convertToFormat(QImage::Format_RGB32) ==
+                     plain.grab().toImage().convertToFormat(QImage::Format_RGB32),
+                 qPrintable(where + " / " + plain.text()));
+        QCOMPARE(load->toolTip(), caption);
+      }
+    }
   }
 
   void closingAsksAndNoKeepsTheWindow() {
