@@ -23,7 +23,7 @@
 #include "ui/common/cp1251_text.h"
 #include "ui/common/focus_wheel.h"
 #include "ui/common/widgets.h"
-#include "ui/selection/csv_save_question.h"
+#include "ui/session/csv_save_question.h"
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"

@@ -1,4 +1,4 @@
-#include "ui/selection/csv_save_question.h"
+#include "ui/session/csv_save_question.h"
 
 #include "core/selection/selection_texts.h"
 #include "ui/common/cp1251_text.h"
