@@ -35,11 +35,7 @@
 // (the first dump is the first load, the second the reload). The load's progress is
 // painted by the clock, so those counts are compared part by part (the read, the load's
 // end, the first frame's drawing), not in all.
-#include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -62,6 +58,7 @@
 #include <vector>
 
 #include "bench/support/log_generator.h"
+#include "bench/support/own_x_server.h"
 #include "bench/support/step_figures.h"
 #include "core/intake/load_context.h"
 #include "ui/app/frame_navigation.h"
@@ -74,13 +71,14 @@
 #include "ui/session/sector_assignment.h"
 #include "ui/tables/chart_tab_table.h"
 
-extern char** environ;
-
 namespace {
 
 using namespace korvanta;
 using namespace korvanta::ui;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::msSince;
+using bench::paintAndFlush;
+using bench::runAndWait;
 
 constexpr int kStepsPerPage = 300;
 constexpr double kStepTargetMs = 5;
@@ -154,10 +152,6 @@ class PerfControl {
   std::FILE* ack_ = nullptr;
 };
 
-double msSince(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
 // This process's page faults and processor time so far (user and system, in ms).
 struct ProcessCounts {
   long faults = 0;
@@ -174,16 +168,6 @@ struct ProcessCounts {
   }
 };
 
-template <typename T>
-T* child(QObject* parent, const char* name) {
-  T* w = parent->findChild<T*>(QString::fromLatin1(name));
-  if (!w) {
-    std::fprintf(stderr, "no control %s\n", name);
-    std::exit(2);
-  }
-  return w;
-}
-
 // Counts the paint events every widget gets.
 class PaintCounter : public QObject {
  public:
@@ -193,13 +177,6 @@ class PaintCounter : public QObject {
     return false;
   }
 };
-
-// Posted events handled (the repaints among them) and the X server caught up with
-// what was sent to it, the painted pixels included.
-void paintAndFlush() {
-  QApplication::processEvents();
-  QGuiApplication::sync();
-}
 
 // Presses the load button and waits until the frame it loads is on screen: the time
 // taken, in ms. Never inlined, so that a profiler can be told to count this part alone.
@@ -280,12 +257,12 @@ int runFamily(const Family& f) {
   // The first load, as a user does it: a user takes a second at least to choose the
   // profile and reach the button, and the window's start-up work off the UI thread (the
   // load's memory made ready) runs meanwhile.
-  child<QRadioButton>(&w, f.radio)->click();
+  bench::namedChild<QRadioButton>(&w, f.radio)->click();
   paintAndFlush();
   const auto profileChosen = Clock::now();
   while (msSince(profileChosen) < 1000) QApplication::processEvents(QEventLoop::AllEvents, 50);
   paintAndFlush();
-  auto* load = child<QPushButton>(&w, "BZagrLogTime1");
+  auto* load = bench::namedChild<QPushButton>(&w, "BZagrLogTime1");
   if (perf.profiles("first")) perf.set(true);
   const ProcessCounts beforeFirst = ProcessCounts::now();
   const double firstMs = pressToFirstFrame(load);
@@ -330,7 +307,7 @@ int runFamily(const Family& f) {
   std::printf("  reload with every view full       %7.1f ms  (target <= %.0f)%s\n", reloadMs, kReloadTargetMs,
               reloadMs <= kReloadTargetMs ? "" : "  MISSED");
 
-  auto* track = child<QSlider>(&w, "Track");
+  auto* track = bench::namedChild<QSlider>(&w, "Track");
   int start = std::min(1000, frames / 4);
   bool allMet = firstMs <= kFirstLoadTargetMs && reloadMs <= kReloadTargetMs;
   PaintCounter paints;
@@ -384,70 +361,6 @@ int runFamily(const Family& f) {
   return 0;
 }
 
-// Runs `argv` and waits; its exit status (-1 when it could not start or was killed).
-int runAndWait(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// An X server of our own: Xvfb on a free display it picks (-displayfd), 1920 x 1080.
-struct OwnXServer {
-  pid_t pid = 0;
-  bool start(const std::string& xvfb) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args{xvfb,           "-displayfd", fd,    "-screen", "0",
-                                  "1920x1080x24", "-nolisten",  "tcp", "-noreset"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int rc = posix_spawn(&pid, xvfb.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-      close(fds[0]);
-      pid = 0;
-      return false;
-    }
-    std::string display;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') display.push_back(c);
-    close(fds[0]);
-    if (display.empty()) return false;
-    setenv("DISPLAY", (":" + display).c_str(), 1);
-    return true;
-  }
-  ~OwnXServer() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
-
-std::string findInPath(const char* program) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  std::size_t b = 0;
-  while (b <= dirs.size()) {
-    const std::size_t e = std::min(dirs.find(':', b), dirs.size());
-    const std::filesystem::path p = std::filesystem::path(dirs.substr(b, e - b)) / program;
-    if (access(p.c_str(), X_OK) == 0) return p.string();
-    b = e + 1;
-  }
-  return {};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -459,24 +372,8 @@ int main(int argc, char** argv) {
     ui::applyLook(app);
     return runFamily(kFamilies[static_cast<std::size_t>(k)]);
   }
-  OwnXServer server;
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
-    const std::string xvfb = findInPath("Xvfb");
-    if (xvfb.empty()) {
-      std::printf("bench_ui_window: DISPLAY is unset and Xvfb is missing (apt-get install xvfb); skipped\n");
-      return 0;
-    }
-    if (!server.start(xvfb)) {
-      std::printf("bench_ui_window: Xvfb did not start; skipped\n");
-      return 0;
-    }
-    std::printf("bench_ui_window: DISPLAY unset, started Xvfb on %s (1920x1080)\n", std::getenv("DISPLAY"));
-  } else {
-    std::printf("bench_ui_window: on DISPLAY %s\n", display);
-  }
-  std::fflush(stdout);
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  bench::OwnXServer server;
+  if (!bench::ensureXServer(server, "bench_ui_window")) return 0;
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   int failed = 0;
   for (std::size_t k = 0; k < kFamilies.size(); ++k) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs them; figures are printed, never asserted.
-# bench_ui_window runs the main window on an X server (its own Xvfb when DISPLAY is
-# unset) and takes no benchmark arguments; the others run offscreen.
+# bench_ui_window and bench_ui_long_names run the main window on an X server (their own
+# Xvfb when DISPLAY is unset) and take no benchmark arguments; the others run offscreen.
 # Then runs each fuzz target under libFuzzer for FUZZ_SECONDS (default 600; 0 skips).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,14 +11,16 @@ cmake --build build/release -j "$(nproc)"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 for b in build/release/bench/bench_*; do
   [ -x "$b" ] || continue
-  [ "$(basename "$b")" = bench_ui_window ] && continue
+  case "$(basename "$b")" in bench_ui_window | bench_ui_long_names) continue ;; esac
   echo "== $(basename "$b")"
   "$b" "$@"
 done
-if [ -x build/release/bench/bench_ui_window ]; then
-  echo "== bench_ui_window"
-  build/release/bench/bench_ui_window
-fi
+for b in bench_ui_window bench_ui_long_names; do
+  if [ -x "build/release/bench/$b" ]; then
+    echo "== $b"
+    "build/release/bench/$b"
+  fi
+done
 
 fuzz_seconds=${FUZZ_SECONDS:-600}
 if [ "$fuzz_seconds" -gt 0 ]; then

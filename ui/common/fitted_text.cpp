@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+#include "ui/common/text_room.h"
+
 namespace korvanta::ui {
 
 QString ellipsis() { return QStringLiteral("\u2026"); }
@@ -20,7 +22,9 @@ TextExtent measureText(const QFont& font, const QString& text) {
 
 int drawnWidth(const QFont& font, const QString& text) { return measureText(font, text).drawn; }
 
-QString fittedText(const QFont& font, const QString& text, int room) {
+QString fittedText(const QFont& font, const QString& whole, int room) {
+  // Only the beginning the room can show is measured, whatever the text's length.
+  const QString text = roomPart(whole, font, room);
   if (drawnWidth(font, text) <= room) return text;
   const QString mark = ellipsis();
   if (drawnWidth(font, mark) > room) return {};

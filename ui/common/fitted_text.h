@@ -26,7 +26,8 @@ int drawnWidth(const QFont& font, const QString& text);
 TextExtent measureText(const QFont& font, const QString& text);
 
 // `text` whole where its drawn width is within `room`; else the longest beginning that,
-// followed by "…", is within it; empty where not even "…" is.
+// followed by "…", is within it; empty where not even "…" is. Only the beginning the room
+// can show is measured (roomPart), so a text of any length costs what the room shows.
 QString fittedText(const QFont& font, const QString& text, int room);
 
 // Draws `text` on one line in `room` with the painter's pen and font, fitted to the room's

@@ -1,0 +1,71 @@
+#include "ui/common/text_room.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+
+#include <algorithm>
+
+#include "core/text/text_room.h"
+#include "ui/common/cp1251_text.h"
+
+namespace korvanta::ui {
+
+namespace {
+
+// The first `letters` letters of `text` and "…"; a letter of two halves (a surrogate pair)
+// is never split.
+QString cutWithMark(const QString& text, std::size_t letters) {
+  qsizetype n = static_cast<qsizetype>(std::min<std::size_t>(letters, static_cast<std::size_t>(text.size())));
+  if (n > 0 && n < text.size() && text.at(n - 1).isHighSurrogate()) --n;
+  return text.left(n) + QChar(0x2026);
+}
+
+}  // namespace
+
+qreal narrowestLetter(const QFont& font) {
+  // Each thread that lays texts out keeps its own; a few fonts serve the whole window.
+  thread_local QHash<QString, qreal> known;
+  const QString key = font.key();
+  if (const auto it = known.constFind(key); it != known.cend()) return *it;
+  const QFontMetricsF m(font);
+  const QString letters = fromCp([] {
+    std::string all;
+    for (int b = 0x20; b < 0x100; ++b) all.push_back(static_cast<char>(b));
+    return all;
+  }());
+  qreal narrowest = 0;
+  for (const QChar c : letters) {
+    const qreal w = m.horizontalAdvance(c);
+    if (w > 0 && (narrowest == 0 || w < narrowest)) narrowest = w;
+  }
+  if (known.size() > 64) known.clear();
+  known.insert(key, narrowest);
+  return narrowest;
+}
+
+std::size_t lettersARoomCanShow(const QFont& font, qreal width, long long lines) {
+  return text::LettersARoomCanShow(width, narrowestLetter(font), lines);
+}
+
+QString roomPart(const QString& text, const QFont& font, qreal width, long long lines) {
+  const std::size_t letters = lettersARoomCanShow(font, width, lines);
+  if (static_cast<std::size_t>(text.size()) <= letters) return text;
+  return cutWithMark(text, letters);
+}
+
+QString roomPartOfCp(std::string_view cp1251, const QFont& font, qreal width, long long lines) {
+  const std::size_t letters = lettersARoomCanShow(font, width, lines);
+  return fromCp(text::CutWithMark(cp1251.substr(0, std::min(cp1251.size(), letters + 1)), letters));
+}
+
+QString boundedWhole(const QString& text) {
+  if (static_cast<std::size_t>(text.size()) <= text::kLongestWholeText) return text;
+  return cutWithMark(text, text::kLongestWholeText);
+}
+
+QString boundedWholeOfCp(std::string_view cp1251) {
+  return fromCp(text::CutWithMark(cp1251.substr(0, std::min(cp1251.size(), text::kLongestWholeText + 1)),
+                                  text::kLongestWholeText));
+}
+
+}  // namespace korvanta::ui

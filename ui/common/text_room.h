@@ -1,0 +1,33 @@
+#pragma once
+// What a view is given of a text of any length (a parameter's name from a CSV file, a
+// set's name, a path): the beginning its room can show, and a hint or accessible text
+// bounded, so that laying the text out costs what the room shows, never the text's
+// length. The whole text stays in the data, the export and the saved sets.
+#include <QFont>
+#include <QString>
+
+#include <cstddef>
+#include <string_view>
+
+namespace korvanta::ui {
+
+// The narrowest letter with any width in `font` among the letters the program's texts
+// are made of (those of Windows-1251), measured once per font.
+qreal narrowestLetter(const QFont& font);
+
+// The most letters `lines` lines of `width` pixels in `font` can need of a text (see
+// text::LettersARoomCanShow).
+std::size_t lettersARoomCanShow(const QFont& font, qreal width, long long lines = 1);
+
+// `text` where it has no more letters than the room can show, else that beginning and
+// "…": laid out in the room it shows what the whole text would, at the cost of the room.
+QString roomPart(const QString& text, const QFont& font, qreal width, long long lines = 1);
+// The same of a Windows-1251 text, of which only the part shown is converted.
+QString roomPartOfCp(std::string_view cp1251, const QFont& font, qreal width, long long lines = 1);
+
+// A hint or an accessible text: whole up to text::kLongestWholeText letters, else that
+// beginning and "…".
+QString boundedWhole(const QString& text);
+QString boundedWholeOfCp(std::string_view cp1251);
+
+}  // namespace korvanta::ui
