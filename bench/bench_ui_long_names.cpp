@@ -28,8 +28,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QString>
 #include <QSlider>
+#include <QString>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -79,7 +79,9 @@ constexpr int kSteps = 20;
 
 // `letters` letters of a word with no blank (Windows-1251 Cyrillic and Latin).
 std::string longWord(std::size_t letters) {
-  static const char kLetters[] = "\xC0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9" "abcdefXYZ";
+  static const char kLetters[] =
+      "\xC0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9"
+      "abcdefXYZ";
   std::string s(letters, ' ');
   for (std::size_t i = 0; i < letters; ++i) s[i] = kLetters[i % (sizeof kLetters - 1)];
   return s;
@@ -90,7 +92,8 @@ std::string longWord(std::size_t letters) {
 std::string csvText(const NameFile& f) {
   std::string text;
   if (f.nameLetters > 0) {
-    text = longWord(f.nameLetters) + ";\xCE\xE1\xEE\xF0\xEE\xF2\xFB (\xEE\xE1/\xEC\xE8\xED);\xC4\xE0\xE2\xEB\xE5\xED\xE8\xE5;"
+    text = longWord(f.nameLetters) +
+           ";\xCE\xE1\xEE\xF0\xEE\xF2\xFB (\xEE\xE1/\xEC\xE8\xED);\xC4\xE0\xE2\xEB\xE5\xED\xE8\xE5;"
            "\xC2\xF0\xE5\xEC\xFF (\xF1\xE5\xEA)\n";
     for (int r = 0; r < kFrames; ++r)
       text += std::to_string(r * 7 % 1000) + ";" + std::to_string(800 + r * 13 % 5000) + ";" +
@@ -179,7 +182,8 @@ int runFile(const NameFile& f) {
   std::vector<bool> ticks(static_cast<std::size_t>(rows), true);
   std::vector<int> order;
   for (int i = 0; i < rows && i < 12; ++i) order.push_back(i);
-  fig.time("sector 1 chosen (panels, charts, sector table)", [&] { w.sectors().apply(1, 0, 0, ticks, order); });
+  fig.time("sector 1 chosen (panels, charts, sector table)",
+           [&] { w.sectors().apply(1, 0, 0, ticks, order); });
   fig.time("multi-chart chosen", [&] { w.sectors().apply(7, 0, 0, ticks, order); });
   fig.time("chart-tab table of the upper charts chosen", [&] { w.sectors().apply(8, 0, 0, ticks, order); });
   w.chartRow(0)->chooserPages()->setCurrentWidget(w.chartTable(1));
@@ -225,7 +229,8 @@ int runFile(const NameFile& f) {
     selection->prepareFor(1, 0, 0, ticks, order);
     selection->show();
   });
-  fig.time("selection window resized", [&] { selection->resize(selection->width() + 200, selection->height()); });
+  fig.time("selection window resized",
+           [&] { selection->resize(selection->width() + 200, selection->height()); });
   selection->hide();
   paintAndFlush();
   std::printf("  %s\n", fig.allMet ? "every target met" : "some targets missed");

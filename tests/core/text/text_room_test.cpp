@@ -25,16 +25,12 @@ TEST(TextRoom, TheLettersARoomCanShowGrowWithTheRoomAndStopAtTheEnds) {
       {60, 3, 3, 126},    // every line alike
       {60, 0.5, 1, 122},  // a letter under a pixel counts as one
       {60, 0, 1, 122},    // so does one of no width
-      {60, -4, 1, 122},
-      {60, kNaN, 1, 122},
+      {60, -4, 1, 122},    {60, kNaN, 1, 122},
       {0, 3, 1, 2},  // no room: the least
-      {-60, 3, 1, 2},
-      {kNaN, 3, 1, 2},
-      {60, 3, 0, 42},  // no lines count as one
-      {60, 3, -5, 42},
-      {kInf, 3, 1, 2},  // an endless width is no width
-      {1e300, 1, 1, kAll},
-      {60, 3, std::numeric_limits<long long>::max(), kAll},
+      {-60, 3, 1, 2},      {kNaN, 3, 1, 2},
+      {60, 3, 0, 42},                        // no lines count as one
+      {60, 3, -5, 42},     {kInf, 3, 1, 2},  // an endless width is no width
+      {1e300, 1, 1, kAll}, {60, 3, std::numeric_limits<long long>::max(), kAll},
   };
   for (const auto& c : cases)
     EXPECT_EQ(LettersARoomCanShow(c.width, c.narrowest, c.lines), c.letters)

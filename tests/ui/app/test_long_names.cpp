@@ -1,0 +1,179 @@
+// A CSV column named by one word of 100,000 letters with no blank, through the whole
+// window: every page that shows it, the selection window on its tab, a resize to the
+// smallest window and frame steps. Whatever a control is given to lay out (its text,
+// hint, accessible name and value, window title, the items and header sections of its
+// views) is bounded, so no control lays out the whole name, while the loaded data keeps
+// the name whole.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/window_pages.h"
+#include "core/text/text_room.h"
+#include "tests/ui/common/controls.h"
+#include "ui/app/frame_navigation.h"
+#include "ui/app/main_window.h"
+#include "ui/charts/chart_row_page.h"
+#include "ui/common/cp1251_text.h"
+#include "ui/selection/selection_window.h"
+#include "ui/session/log_session.h"
+#include "ui/session/sector_assignment.h"
+#include "ui/tables/chart_tab_table.h"
+
+using namespace korvanta;
+using namespace korvanta::ui;
+using korvanta::ui::testing::child;
+
+namespace {
+
+constexpr std::size_t kLetters = 100'000;
+constexpr int kFrames = 6;
+
+// One word of Windows-1251 Cyrillic and Latin letters.
+std::string longWord() {
+  static const char kLetters8[] = "\xC0\xE1\xE2\xE3\xE4\xE5" "abcXYZ";
+  std::string s(kLetters, ' ');
+  for (std::size_t i = 0; i < kLetters; ++i) s[i] = kLetters8[i % (sizeof kLetters8 - 1)];
+  return s;
+}
+
+// The longest text a control may be given: a bounded whole text and its "…".
+constexpr qsizetype kMost = static_cast<qsizetype>(text::kLongestWholeText) + 1;
+
+// Every text the controls under `top` are given to lay out that is longer than kMost,
+// named by where it was found.
+QStringList overlongTexts(QWidget* top) {
+  QStringList found;
+  const auto check = [&](const QString& where, const QString& text) {
+    if (text.size() > kMost) found << QString("%1: %2 letters").arg(where).arg(text.size());
+  };
+  QList<QWidget*> widgets = top->findChildren<QWidget*>();
+  widgets.prepend(top);
+  for (QWidget* w : widgets) {
+    const QString name = QString("%1 (%2)").arg(w->objectName(), w->metaObject()->className());
+    check(name + " window title", w->windowTitle());
+    check(name + " hint", w->toolTip());
+    check(name + " accessible name", w->accessibleName());
+    check(name + " accessible description", w->accessibleDescription());
+    if (auto* l = qobject_cast<QLabel*>(w)) check(name + " text", l->text());
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) check(name + " text", b->text());
+    if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w)) {
+      for (QAccessible::Text t : {QAccessible::Name, QAccessible::Description, QAccessible::Value})
+        check(name + " accessible text", a->text(t));
+      for (int i = 0; i < a->childCount() && i < 200; ++i)
+        if (QAccessibleInterface* c = a->child(i))
+          for (QAccessible::Text t : {QAccessible::Name, QAccessible::Description, QAccessible::Value})
+            check(name + QString(" accessible child %1").arg(i), c->text(t));
+    }
+    if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model()) {
+      QAbstractItemModel* m = v->model();
+      for (int r = 0; r < m->rowCount() && r < 200; ++r)
+        for (int c = 0; c < m->columnCount() && c < 50; ++c)
+          for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::AccessibleTextRole)})
+            check(name + QString(" item %1,%2").arg(r).arg(c), m->index(r, c).data(role).toString());
+    }
+    if (auto* h = qobject_cast<QHeaderView*>(w); h && h->model())
+      for (int s = 0; s < h->count() && s < 50; ++s)
+        for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::AccessibleTextRole)})
+          check(name + QString(" section %1").arg(s),
+                h->model()->headerData(s, h->orientation(), role).toString());
+  }
+  return found;
+}
+
+}  // namespace
+
+class LongNamesTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void everyControlIsGivenABoundedTextOfANameOfAnyLength() {
+    QTemporaryDir dir;
+    const std::string name = longWord();
+    QFile csv(dir.filePath("long_name.csv"));
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    std::string text = name + ";b;c\n";
+    for (int r = 0; r < kFrames; ++r)
+      text += std::to_string(r) + ";" + std::to_string(10 * r) + ";" + std::to_string(r % 2) + "\n";
+    csv.write(text.data(), qint64(text.size()));
+    csv.close();
+
+    QStringList told;
+    StartUpOptions o;
+    o.settingsPath = dir.filePath("Korvanta.ini").toStdString();
+    o.programFolder = dir.path().toStdString();
+    o.screens = {QRect(0, 0, 1280, 800)};
+    o.dialogs.ask = [](QWidget*, const QString&) { return true; };
+    o.dialogs.warn = o.dialogs.error = [&told](QWidget*, const QString& t) { told << t; };
+    o.dialogs.info = [](QWidget*, const QString&) {};
+    o.dialogs.beep = [] {};
+    const QString csvPath = csv.fileName();
+    o.dialogs.openFile = [csvPath](QWidget*, const QString&, const QString&, const QString&, int) {
+      return csvPath;
+    };
+    auto window = std::make_unique<MainWindow>(o);
+    MainWindow& w = *window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    child<QRadioButton>(&w, "RCsv")->click();
+    child<QPushButton>(&w, "BZagrLogTime1")->click();
+    QVERIFY2(told.isEmpty(), qPrintable(told.join('\n')));
+    QCOMPARE(w.session().frameCount(), kFrames);
+
+    // The data keeps the name whole.
+    const auto& measured = w.session().tabs()[0];
+    QVERIFY(!measured.empty());
+    QCOMPARE(measured[0].fullName, name);
+
+    // The name in sector 1 (panels, charts, sector table), the multi-chart and the
+    // chart-tab table of the upper charts.
+    std::vector<bool> ticks(measured.size(), true);
+    std::vector<int> order;
+    for (int i = 0; i < static_cast<int>(measured.size()); ++i) order.push_back(i);
+    for (int s : {1, 7, 8}) w.sectors().apply(s, 0, 0, ticks, order);
+    w.chartRow(0)->chooserPages()->setCurrentWidget(w.chartTable(1));
+    w.frameNavigation()->setRedrawIntervalUnits(0);
+    auto* track = child<QSlider>(&w, "Track");
+    for (const app::WindowPage page :
+         {app::WindowPage::Parameters, app::WindowPage::UpperCharts, app::WindowPage::MultiChart,
+          app::WindowPage::UpperTables, app::WindowPage::GeneralTable}) {
+      w.pageAll()->setCurrentIndex(app::pageIndex(page));
+      for (const QSize size : {QSize(600, 570), QSize(1280, 760)}) {
+        w.resize(size);
+        track->setValue((track->value() + 1) % kFrames);
+        QVERIFY(!w.grab().isNull());
+        const QStringList overlong = overlongTexts(&w);
+        QVERIFY2(overlong.isEmpty(), qPrintable(QString("page %1 at %2 x %3:\n")
+                                                    .arg(app::pageIndex(page))
+                                                    .arg(size.width())
+                                                    .arg(size.height()) +
+                                                overlong.join('\n')));
+      }
+    }
+
+    SelectionWindow* selection = w.selectionWindow();
+    selection->prepareFor(1, 0, 0, ticks, order);
+    selection->show();
+    QVERIFY(QTest::qWaitForWindowExposed(selection));
+    QVERIFY(!selection->grab().isNull());
+    const QStringList overlong = overlongTexts(selection);
+    QVERIFY2(overlong.isEmpty(), qPrintable(overlong.join('\n')));
+    selection->hide();
+  }
+};
+
+QTEST_MAIN(LongNamesTest)
+#include "test_long_names.moc"
