@@ -98,8 +98,8 @@ QSize SetButton::sizeHint() const {
   initStyleOption(&option);
   option.text.clear();
   option.icon = QIcon();
-  const QSize frame = style()->sizeFromContents(QStyle::CT_PushButton, &option,
-                                                QSize(0, fontMetrics().height()), this);
+  const QSize frame =
+      style()->sizeFromContents(QStyle::CT_PushButton, &option, QSize(0, fontMetrics().height()), this);
   const int mark = icon().isNull() ? 0 : kMarkSize + kMarkGap;
   return QSize(kLeftPadding + mark + text + frame.width(), std::max(frame.height(), kMarkSize + 4));
 }
