@@ -40,6 +40,7 @@
 #include "ui/common/mouse_buttons.h"
 #include "ui/common/scoped_flag.h"
 #include "ui/common/scroll_box.h"
+#include "ui/common/text_room.h"
 #include "ui/common/widgets.h"
 #include "ui/intake/load_command.h"
 #include "ui/intake/load_page.h"
@@ -153,7 +154,10 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   v->addWidget(frameRow_);
   setCentralWidget(central);
   // The pages ask for the caption and the page shown; the window answers.
-  connect(session_, &LogSession::captionRequested, this, &QWidget::setWindowTitle);
+  // A caption naming a log by a path of any length is given as far as a title bar can
+  // show it.
+  connect(session_, &LogSession::captionRequested, this,
+          [this](const QString& caption) { setWindowTitle(roomPart(caption, font(), widestScreenWidth())); });
   connect(session_, &LogSession::pageRequested, this,
           [this](WindowPage page) { pageAll_->setCurrentIndex(app::pageIndex(page)); });
   // A page that hands the focus back to the frames asks the session; the track bar takes it.

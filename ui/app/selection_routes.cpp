@@ -13,6 +13,7 @@
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/multi_chart_page.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/text_room.h"
 #include "ui/intake/load_command.h"
 #include "ui/sectors/parameters_page.h"
 #include "ui/selection/sector_chooser.h"
@@ -111,8 +112,10 @@ ChartGroupLink::TabSets SelectionRoutes::tabSets(const selection::SelectionModel
   for (int k = 1; k <= selection::kSetCount; ++k) {
     const selection::SetButton& b = t.button(k);
     ChartGroupLink::SetButton& o = out.buttons[static_cast<std::size_t>(k - 1)];
-    o.caption = fromCp(b.caption);
-    o.hint = fromCp(b.hint).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    // The chart groups' buttons show what a button and a hint can show; the sets keep the
+    // names whole.
+    o.caption = boundedWholeOfCp(b.caption);
+    o.hint = boundedWholeOfCp(b.hint).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     o.changed = b.marked;
     o.enabled = b.enabled;
     o.revision = b.revision;

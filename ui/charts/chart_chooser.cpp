@@ -68,6 +68,8 @@ QTreeView* reportView(QWidget* parent, const QString& name, int firstWidth) {
   v->setSelectionMode(QAbstractItemView::SingleSelection);
   v->setEditTriggers(QAbstractItemView::NoEditTriggers);
   v->setUniformRowHeights(true);
+  // A name of any length costs what its cell shows.
+  v->setItemDelegate(new RoomTextRows(v));
   v->header()->setStretchLastSection(true);
   v->header()->setDefaultSectionSize(firstWidth);
   QFont f("Tahoma");

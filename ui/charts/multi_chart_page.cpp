@@ -19,6 +19,7 @@
 #include "core/tables/chart_readout.h"
 #include "core/tables/numeric_columns.h"
 #include "core/text/cp1251.h"
+#include "core/text/text_room.h"
 #include "core/text/time_text.h"
 #include "ui/charts/chart_chooser.h"
 #include "ui/charts/chart_group_link.h"
@@ -29,6 +30,7 @@
 #include "ui/common/cp1251_text.h"
 #include "ui/common/focus_wheel.h"
 #include "ui/common/guarded_splitter.h"
+#include "ui/common/text_room.h"
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
@@ -238,7 +240,7 @@ QWidget* MultiChartPage::buildChooser(const ViewServices& services) {
       const auto it = std::find(positions_.begin(), positions_.end(), row);
       return swatch(it == positions_.end() ? -1 : int(it - positions_.begin()));
     }
-    if (role == Qt::ToolTipRole) return fromCp(items_[row].fullName);
+    if (role == Qt::ToolTipRole) return boundedWholeOfCp(items_[row].fullName);
     return {};
   };
   group_->orderCell = [this](int row, int column, int role) -> QVariant {
@@ -402,7 +404,8 @@ double MultiChartPage::plottedValue(int position, int frame) {
 QString MultiChartPage::parameterText(int row, int column) const {
   if (row < 0 || row >= int(items_.size())) return {};
   const Item& it = items_[row];
-  if (column == 1) return fromCp(text::trim1251(it.shown ? it.shortName : it.fullName));
+  // The name as far as a row or a hint can show it.
+  if (column == 1) return boundedWholeOfCp(text::trim1251(it.shown ? it.shortName : it.fullName));
   if (!it.shown) return {};
   return fromCp(tables::ParameterValueText(session_.log(), it.group, session_.currentFrame(), it.column,
                                            {it.twoState, it.hex, it.clockTime}));
@@ -507,9 +510,12 @@ void MultiChartPage::pointerMoved(int x) {
     const Item& it = items_[positions_[k]];
     PaintedText* r = readouts_[k];
     r->setWidthLimit(room);
-    r->setText(fromCp(tables::MultiChartReadoutText(text::trim1251(it.shortName), highlighted(k),
-                                                    session_.log(), g >= 0 ? it.group : -1, f, it.column,
-                                                    {it.twoState, it.hex, it.clockTime})));
+    // Only the beginning of the name that the line's room can show goes into the line.
+    const std::string name =
+        text::CutWithMark(text::trim1251(it.shortName), lettersARoomCanShow(r->font(), room));
+    r->setText(
+        fromCp(tables::MultiChartReadoutText(name, highlighted(k), session_.log(), g >= 0 ? it.group : -1, f,
+                                             it.column, {it.twoState, it.hex, it.clockTime})));
     r->move(left, layout::multiChartReadoutTop(frameReadout_->y(), frameReadout_->height(), k + 1));
     r->raise();
   }

@@ -15,7 +15,7 @@ SetButtonsPage::SetButtonsPage(const QString& chooser, QWidget* parent) : QWidge
   v->setContentsMargins(2, 2, 2, 2);
   QFont bold = font();
   bold.setBold(true);
-  box_ = setButtonColumn(this, "ScrollNab" + chooser, QMargins(), 9, [&](QPushButton* b, int k) {
+  box_ = setButtonColumn(this, "ScrollNab" + chooser, QMargins(), 9, [&](SetButton* b, int k) {
     b->setObjectName(QString("BNab%1_%2").arg(chooser).arg(k));
     b->setFont(bold);
     b->setMinimumHeight(34);
@@ -45,10 +45,8 @@ SetButtonsPage::SetButtonsPage(const QString& chooser, QWidget* parent) : QWidge
 void SetButtonsPage::copyFrom(const ChartGroupLink::TabSets& sets, bool withSave) {
   for (int i = 0; i < 9; ++i) {
     const auto& s = sets.buttons[i];
-    QPushButton* b = buttons_[i];
-    // The changed mark: an asterisk after the name.
-    b->setText(s.changed ? s.caption + " *" : s.caption);
-    b->setToolTip(s.hint);
+    SetButton* b = buttons_[i];
+    b->showSet(s.caption, s.hint, s.changed);
     b->setEnabled(s.enabled);
   }
   discard_->setEnabled(sets.discardEnabled);

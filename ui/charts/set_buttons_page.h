@@ -7,6 +7,7 @@
 #include <array>
 
 #include "ui/charts/chart_group_link.h"
+#include "ui/selection/set_button.h"
 
 class QPushButton;
 class QScrollArea;
@@ -19,13 +20,13 @@ class SetButtonsPage : public QWidget {
   // `chooser` names the family: "Gr1Top", "Gr1Bot" or "Gr2" (TabFixGr1Top, BNabGr1Top_1, ...).
   SetButtonsPage(const QString& chooser, QWidget* parent = nullptr);
 
-  QPushButton* button(int n) const { return buttons_.at(n - 1); }  // n = 1..9
-  const std::array<QPushButton*, 9>& buttons() const { return buttons_; }
+  SetButton* button(int n) const { return buttons_.at(n - 1); }  // n = 1..9
+  const std::array<SetButton*, 9>& buttons() const { return buttons_; }
   QScrollArea* box() const { return box_; }  // ScrollNab<chooser>: the buttons scroll in it
   QPushButton* saveButton() const { return save_; }
   QPushButton* discardButton() const { return discard_; }
 
-  // Caption, hint, changed mark and enabled state of every button from `sets`; the
+  // Caption, hint, change mark and enabled state of every button from `sets`; the
   // pressed state is kept. The save button follows only when `withSave`.
   void copyFrom(const ChartGroupLink::TabSets& sets, bool withSave);
   // Design captions, disabled, no hints, none pressed.
@@ -40,7 +41,7 @@ class SetButtonsPage : public QWidget {
   void discardClicked();
 
  private:
-  std::array<QPushButton*, 9> buttons_{};
+  std::array<SetButton*, 9> buttons_{};
   QScrollArea* box_ = nullptr;
   QPushButton* save_ = nullptr;
   QPushButton* discard_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QScreen>
@@ -12,6 +13,10 @@
 #include <QTreeView>
 #include <QWidget>
 #include <algorithm>
+
+#include "core/text/text_room.h"
+#include "ui/common/fitted_text.h"
+#include "ui/common/text_room.h"
 
 namespace korvanta::ui {
 
@@ -67,12 +72,40 @@ int runSized(QFileDialog& dialog, FileDialogSize& size) {
   return result;
 }
 
+// The widest a word of a box's text is shown: under the width up to which a message box
+// grows before it breaks its lines.
+constexpr int kBoxWordWidth = 480;
+
 // Where the toolkit's own settings of the user go from then on: under a character
 // device, where no folder or file can ever be made, by anyone, the superuser included.
 // The toolkit then finds that it cannot write there and gives up at once, without a lock.
 constexpr const char* kNowhere = "/dev/null";
 
 }  // namespace
+
+QString boxText(const QString& text) {
+  const QFont font = QApplication::font("QMessageBox");
+  // A word of fewer letters than this fits the line in any font; of a longer one only the
+  // beginning a line can show is measured.
+  const qsizetype fits = kBoxWordWidth / std::max(1, QFontMetrics(font).maxWidth());
+  const qsizetype lineLetters = static_cast<qsizetype>(lettersARoomCanShow(font, kBoxWordWidth));
+  QString out;
+  qsizetype at = 0;
+  while (at < text.size() && static_cast<std::size_t>(out.size()) <= text::kLongestWholeText) {
+    qsizetype end = at;
+    while (end < text.size() && !text.at(end).isSpace()) ++end;
+    if (end - at <= fits) {
+      out += QStringView(text).mid(at, end - at);
+    } else {
+      const QString part = text.mid(at, std::min(end - at, lineLetters));
+      const QString shown = fittedText(font, part, kBoxWordWidth);
+      out += shown == part && part.size() < end - at ? part + ellipsis() : shown;
+    }
+    at = end;
+    while (at < text.size() && text.at(at).isSpace()) out += text.at(at++);
+  }
+  return boundedWhole(out);
+}
 
 void keepNoFileDialogState() {
   // The toolkit reads and writes its file-dialog state through the default format of
@@ -94,20 +127,22 @@ QSize builtInFileDialogSize(const QWidget* parent) {
 Dialogs Dialogs::standard() {
   Dialogs d;
   d.beep = [] { QApplication::beep(); };
-  d.warn = [](QWidget* p, const QString& t) { QMessageBox::warning(p, QApplication::applicationName(), t); };
+  d.warn = [](QWidget* p, const QString& t) {
+    QMessageBox::warning(p, QApplication::applicationName(), boxText(t));
+  };
   d.error = [](QWidget* p, const QString& t) {
-    QMessageBox::critical(p, QApplication::applicationName(), t);
+    QMessageBox::critical(p, QApplication::applicationName(), boxText(t));
   };
   d.info = [](QWidget* p, const QString& t) {
-    QMessageBox::information(p, QApplication::applicationName(), t);
+    QMessageBox::information(p, QApplication::applicationName(), boxText(t));
   };
   d.ask = [](QWidget* p, const QString& t) {
-    return QMessageBox::question(p, QApplication::applicationName(), t, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(p, QApplication::applicationName(), boxText(t),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
   };
   d.confirm = [](QWidget* p, const QString& t) {
-    return QMessageBox::question(p, QApplication::applicationName(), t, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes) == QMessageBox::Yes;
+    return QMessageBox::question(p, QApplication::applicationName(), boxText(t),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
   };
   d.exec = [](QDialog& dialog) { return dialog.exec(); };
   const std::shared_ptr<FileDialogSize> size = d.fileDialogSize;

@@ -81,6 +81,11 @@ struct Dialogs {
   static Dialogs standard();
 };
 
+// A message box's text as the box shows it: a word (a name, a path) wider than the box's
+// line shows its beginning and "…", and the whole text is bounded (boundedWhole), so a
+// box quoting a text of any length is laid out at the cost of what it shows.
+QString boxText(const QString& text);
+
 // Lets the toolkit keep no state of its file dialogs (history, last folder, column
 // widths) on disk: that file lies outside the folders judged for the program, and a lock
 // file another user plants beside it would hold the window for good when a dialog

@@ -1,17 +1,22 @@
 #include "ui/common/widgets.h"
 
 #include <QAbstractItemView>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "ui/common/click_on_action.h"
 #include "ui/common/colours.h"
+#include "ui/selection/set_button.h"
 
 namespace korvanta::ui {
 
@@ -82,6 +87,12 @@ QTableView* grid(QWidget* parent, const QString& name) {
   return t;
 }
 
+int widestScreenWidth() {
+  int widest = 0;
+  for (const QScreen* s : QGuiApplication::screens()) widest = std::max(widest, s->geometry().width());
+  return widest > 0 ? widest : 1920;
+}
+
 QString hintForDisplay(const QString& hint) {
   QString t = hint;
   t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -96,7 +107,7 @@ QString staleHintText(int staleFrames) {
 }
 
 QScrollArea* setButtonColumn(QWidget* parent, const QString& boxName, const QMargins& margins, int count,
-                             const std::function<void(QPushButton*, int)>& dress) {
+                             const std::function<void(SetButton*, int)>& dress) {
   auto* box = new QScrollArea(parent);
   box->setObjectName(boxName);
   box->setWidgetResizable(true);
@@ -105,14 +116,15 @@ QScrollArea* setButtonColumn(QWidget* parent, const QString& boxName, const QMar
   column->setContentsMargins(margins);
   column->setSpacing(1);
   for (int k = 1; k <= count; ++k) {
-    auto* b = new QPushButton(holder);
-    b->setCheckable(true);
+    auto* b = new SetButton(holder);
     clickOnAccessibleAction(b);
     dress(b, k);
     column->addWidget(b);
   }
   column->addStretch(1);
   box->setWidget(holder);
+  // The buttons take the box's width; their names give way, never the box.
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // No tab stop: the box draws no focus; Tab goes from button to button.
   box->setFocusPolicy(Qt::ClickFocus);
   return box;

@@ -18,6 +18,8 @@ class QWidget;
 
 namespace korvanta::ui {
 
+class SetButton;
+
 // A widget whose property of this name is false shows no hint (its tool tip is
 // kept for when hints are switched on again).
 inline constexpr const char* kShowHint = "showHint";
@@ -65,17 +67,20 @@ void paintWindow(QWidget* w, const QColor& back, const QColor& fore);
 QSlider* widthSlider(QWidget* parent, const QString& name);
 // An empty read-only grid without headers.
 QTableView* grid(QWidget* parent, const QString& name);
-// A scroll box named `boxName` holding a column of `count` checkable set buttons one
-// pixel apart from its top, inside `margins`; a click on one (by mouse, by Space and by
-// the accessibility action alike) is one clicked(). `dress(button, k)` names, styles and
-// connects the button of set k (1..count). The box itself is no tab stop (a click still
-// focuses it).
+// A scroll box named `boxName` holding a column of `count` set buttons one pixel apart
+// from its top, inside `margins`, each as wide as the box shows (a name wider than that
+// is cut with "…"); a click on one (by mouse, by Space and by the accessibility action
+// alike) is one clicked(). `dress(button, k)` names, styles and connects the button of
+// set k (1..count). The box itself is no tab stop (a click still focuses it).
 QScrollArea* setButtonColumn(QWidget* parent, const QString& boxName, const QMargins& margins, int count,
-                             const std::function<void(QPushButton*, int)>& dress);
+                             const std::function<void(SetButton*, int)>& dress);
 
 // The list is a tab stop only while it has rows: an empty list would take the focus
 // from the Tab key and show none (a click still focuses it).
 void tabStopWhileFilled(QAbstractItemView* view);
+
+// The widest any of the screens is: the most room a window's text can ever have.
+int widestScreenWidth();
 
 // Hints keep their "\r\n" line breaks in the texts; a tool tip wants "\n".
 QString hintForDisplay(const QString& hint);

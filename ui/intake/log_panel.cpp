@@ -43,6 +43,9 @@ constexpr const char* kTimeGivenHelp =
     "с этой записью. Для этого необходимо максимально точно задать время начала и окончания диагностики по "
     "шкале времени цифровой записи.";
 
+// The longest path the file system takes, in bytes, and so in letters at most.
+constexpr int kLongestPath = 4096;
+
 QToolButton* helpButton(QWidget* parent, const char* name) {
   auto* b = new QToolButton(parent);
   b->setObjectName(name);
@@ -109,6 +112,9 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
   logPath = new QLineEdit(this);
   logPath->setObjectName("ELogTime1");
   logPath->setAccessibleName(QStringLiteral("Файл лога"));
+  // No longer path names a file the system opens; the field, and what it is laid out and
+  // read out as, stays within that.
+  logPath->setMaxLength(kLongestPath);
   completeReadablePaths(logPath);
   chooseFile = new QToolButton(this);
   chooseFile->setObjectName("ButLogTime1");

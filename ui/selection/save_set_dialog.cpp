@@ -12,6 +12,8 @@
 #include "ui/common/click_on_action.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/elided_controls.h"
+#include "ui/common/text_room.h"
 #include "ui/views/item_lists.h"
 
 namespace korvanta::ui {
@@ -41,7 +43,8 @@ SaveSetDialog::SaveSetDialog(const Dialogs& dialogs, QWidget* parent) : QDialog(
   box->setObjectName(QStringLiteral("GrBoxNab"));
   box->setGeometry(10, 5, 400, 216);
   for (int k = 1; k <= selection::kSetCount; ++k) {
-    auto* rb = new QRadioButton(box);
+    // A set's name wider than the box is cut with "…".
+    auto* rb = new ElidedRadioButton(QString(), box);
     rb->setObjectName(QStringLiteral("RB%1").arg(k));
     rb->setGeometry(15, 25 + 20 * (k - 1), 380, 17);
     // A click proposes the slot's name: by mouse, by Space, and by the accessibility action alike.
@@ -128,8 +131,10 @@ bool SaveSetDialog::run(const selection::TabSelection& tab, const selection::Sav
   }
   state_.open(offer);
   for (int k = 1; k <= selection::kSetCount; ++k) {
-    slots_[k - 1]->setText(fromCp(state_.caption(k)));
-    slots_[k - 1]->setToolTip(fromCp(state_.hint(k)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // The names as far as a button and its hint show them; the sets keep them whole.
+    slots_[k - 1]->setText(boundedWholeOfCp(state_.caption(k)));
+    slots_[k - 1]->setToolTip(
+        boundedWholeOfCp(state_.hint(k)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   }
   refreshList(-1);
   saved_ = false;

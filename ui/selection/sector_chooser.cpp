@@ -8,6 +8,8 @@
 #include "core/selection/window_rules.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/elided_controls.h"
+#include "ui/common/text_room.h"
 #include "ui/views/sector_picture.h"
 
 namespace korvanta::ui {
@@ -31,7 +33,8 @@ SectorChooser::SectorChooser(const Dialogs& dialogs, QWidget* parent) : QDialog(
   static const char* const kNames[6] = {"LVibGr1Top_L", "LVibGr1Top_C", "LVibGr1Top_R",
                                         "LVibGr1Bot_L", "LVibGr1Bot_C", "LVibGr1Bot_R"};
   for (int s = 0; s < 6; ++s) {
-    auto* l = new QLabel(this);
+    // A caption wider than its place on the picture is cut with "…", whole in its hint.
+    auto* l = new ElidedLabel(QString(), this);
     l->setObjectName(QString::fromLatin1(kNames[s]));
     l->setGeometry(20 + 152 * (s % 3), s < 3 ? 17 : 121, 136, 16);
     QFont regular = font();
@@ -76,7 +79,11 @@ void SectorChooser::showEvent(QShowEvent* e) {
   change_->hide();
   remove_->hide();
   hover_ = 0;
-  for (int s = 0; s < 6; ++s) labels_[s]->setText(fromCp(selection::chooserLabelText(headers_[s])));
+  for (int s = 0; s < 6; ++s) {
+    const QString caption = boundedWholeOfCp(selection::chooserLabelText(headers_[s]));
+    labels_[s]->setText(caption);
+    labels_[s]->setToolTip(caption);
+  }
 }
 
 void SectorChooser::pointerAt(int x, int y) {

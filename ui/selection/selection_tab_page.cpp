@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
@@ -18,9 +17,12 @@
 
 #include "core/selection/window_rules.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/elided_controls.h"
 #include "ui/common/focus_wheel.h"
 #include "ui/common/guarded_splitter.h"
+#include "ui/common/text_room.h"
 #include "ui/common/widgets.h"
+#include "ui/selection/set_button.h"
 #include "ui/views/item_lists.h"
 #include "ui/views/sector_picture.h"
 
@@ -28,32 +30,9 @@ namespace korvanta::ui {
 
 namespace {
 
-// The change mark beside a set button's caption: an orange disc with a white star.
-QIcon changeMarkIcon() {
-  static const QIcon icon = [] {
-    QPixmap pix(16, 16);
-    pix.fill(Qt::transparent);
-    QPainter p(&pix);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(0xe8, 0x6a, 0x10));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QRectF(1, 1, 14, 14));
-    p.setPen(QPen(Qt::white, 1.6));
-    for (double a : {0.0, 60.0, 120.0}) {
-      p.save();
-      p.translate(8, 8);
-      p.rotate(a);
-      p.drawLine(QPointF(0, -4.5), QPointF(0, 4.5));
-      p.restore();
-    }
-    p.end();
-    return QIcon(pix);
-  }();
-  return icon;
-}
-
+// The names of a set's parameters, one a line; only the part a hint is given is converted.
 QString hintText(const std::string& cp1251) {
-  return fromCp(cp1251).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return boundedWholeOfCp(cp1251).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 QString word(int tab) {
@@ -167,28 +146,23 @@ void SelectionTabPage::build() {
   picture_->setObjectName(QStringLiteral("Img") + w);
   picture_->setFixedSize(60, 32);
   picture_->setToolTip(sectorPanel_->toolTip());
-  sectorText_ = new QLabel(sectorPanel_);
+  // On a panel narrower than the sector's name the name is cut with "…".
+  sectorText_ = new ElidedLabel(QString(), sectorPanel_);
   sectorText_->setFont(bold);
   sectorRow->addWidget(picture_);
   sectorRow->addWidget(sectorText_, 1);
   right->addWidget(sectorPanel_);
 
   // A click loads the set: by mouse, by Space, and by the accessibility action alike.
-  setBox_ = setButtonColumn(
-      treePanel, QStringLiteral("ScrollNab") + w, QMargins(0, 0, 5, 0), selection::kSetCount,
-      [&](QPushButton* b, int k) {
-        b->setObjectName(QStringLiteral("B%1_%2").arg(w).arg(k));
-        b->setAutoDefault(false);
-        // Captions start at the left edge; the change mark goes in front of the
-        // caption.
-        b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 10px; }"));
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        b->setFixedHeight(34);
-        b->setIconSize(QSize(16, 16));
-        connect(b, &QPushButton::clicked, this, [this, k] { pressSet(k); });
-        setButtons_[k - 1] = b;
-      });
-  setBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setBox_ = setButtonColumn(treePanel, QStringLiteral("ScrollNab") + w, QMargins(0, 0, 5, 0),
+                            selection::kSetCount, [&](SetButton* b, int k) {
+                              b->setObjectName(QStringLiteral("B%1_%2").arg(w).arg(k));
+                              b->setAutoDefault(false);
+                              b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+                              b->setFixedHeight(34);
+                              connect(b, &QPushButton::clicked, this, [this, k] { pressSet(k); });
+                              setButtons_[k - 1] = b;
+                            });
   right->addWidget(setBox_, 1);
 
   orderPanel_ = new QFrame(treePanel);
@@ -323,13 +297,10 @@ void SelectionTabPage::refreshSets() {
   const selection::TabSelection& t = model_.tab(tab_);
   for (int k = 1; k <= selection::kSetCount; ++k) {
     const selection::SetButton& s = t.button(k);
-    QPushButton* b = setButtons_[k - 1];
-    b->setText(fromCp(s.caption));
-    b->setToolTip(hintText(s.hint));
+    SetButton* b = setButtons_[k - 1];
+    b->showSet(boundedWholeOfCp(s.caption), hintText(s.hint), s.marked);
     b->setEnabled(s.enabled);
     b->setChecked(s.down);
-    b->setIcon(s.marked ? changeMarkIcon() : QIcon());
-    b->setProperty("changeMark", s.marked);
   }
   refreshCancelButton();
   emit setsRefreshed(tab_);

@@ -10,6 +10,7 @@
 #include "core/selection/selection_model.h"
 #include "core/selection/window_rules.h"
 #include "ui/common/guarded_splitter.h"
+#include "ui/selection/set_button.h"
 
 class QLabel;
 class QPushButton;
@@ -35,7 +36,7 @@ class SelectionTabPage : public QWidget {
 
   // The controls, for the window and for tests.
   OrderListView* orderList() const { return orderList_; }
-  QPushButton* setButton(int slot) const { return setButtons_.at(slot - 1); }
+  SetButton* setButton(int slot) const { return setButtons_.at(slot - 1); }
   QPushButton* okButton() const { return ok_; }
   GuardedSplitter* splitter() const { return splitter_; }
   QLabel* sectorText() const { return sectorText_; }
@@ -112,7 +113,7 @@ class SelectionTabPage : public QWidget {
   QLabel* sectorText_ = nullptr;
   SectorPicture* picture_ = nullptr;
   QScrollArea* setBox_ = nullptr;
-  std::array<QPushButton*, selection::kSetCount> setButtons_{};
+  std::array<SetButton*, selection::kSetCount> setButtons_{};
   QWidget* orderPanel_ = nullptr;
 };
 

@@ -6,14 +6,34 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "core/selection/order_moves.h"
 #include "core/selection/tab_selection.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/text_room.h"
 #include "ui/views/check_list_accessible.h"
 
 namespace korvanta::ui {
+
+// --- rows ---------------------------------------------------------------------------------
+
+RoomTextRows::RoomTextRows(QAbstractItemView* view, int height)
+    : QStyledItemDelegate(view), view_(view), height_(height) {}
+
+void RoomTextRows::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  if (!(option->features & QStyleOptionViewItem::HasDisplay)) return;
+  // The row's own room when it is painted; the view's when it is measured.
+  const int room = option->rect.width() > 0 ? option->rect.width() : view_->viewport()->width();
+  option->text = roomPart(option->text, option->font, room);
+}
+
+QSize RoomTextRows::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const QSize size = QStyledItemDelegate::sizeHint(option, index);
+  const int widest = std::max(1, view_->viewport()->width());
+  return {std::min(size.width(), widest), height_ > 0 ? height_ : size.height()};
+}
 
 // --- check list --------------------------------------------------------------------------
 
@@ -26,7 +46,7 @@ int CheckListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant CheckListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= tab_.itemCount()) return {};
-  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return fromCp(tab_.fullName(index.row()));
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return boundedWholeOfCp(tab_.fullName(index.row()));
   if (role == Qt::CheckStateRole) return tab_.ticked(index.row()) ? Qt::Checked : Qt::Unchecked;
   return {};
 }
@@ -49,28 +69,13 @@ CheckListView::CheckListView(QWidget* parent) : QListView(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setUniformItemSizes(true);
   setMouseTracking(true);
+  setItemDelegate(new RoomTextRows(this));
   tickRowsOnAccessibleAction(this);
 }
 
-namespace {
-
-// Rows of one fixed height; their width is the style's.
-class FixedHeightRows : public QStyledItemDelegate {
- public:
-  FixedHeightRows(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
-  }
-
- private:
-  int height_;
-};
-
-}  // namespace
-
 void CheckListView::setItemHeight(int pixels) {
   QAbstractItemDelegate* old = itemDelegate();
-  setItemDelegate(new FixedHeightRows(pixels, this));
+  setItemDelegate(new RoomTextRows(this, pixels));
   if (old && old->parent() == this) old->deleteLater();
 }
 
@@ -113,7 +118,8 @@ int OrderListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant OrderListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
-  if (role == Qt::DisplayRole) return fromCp(tab_.fullName(items_[static_cast<std::size_t>(index.row())]));
+  if (role == Qt::DisplayRole)
+    return boundedWholeOfCp(tab_.fullName(items_[static_cast<std::size_t>(index.row())]));
   return extra ? extra(index.row(), role) : QVariant();
 }
 
@@ -137,6 +143,7 @@ OrderListView::OrderListView(QWidget* parent) : QListView(parent) {
   setDropIndicatorShown(true);
   setDragDropMode(QAbstractItemView::DragDrop);
   setDefaultDropAction(Qt::MoveAction);
+  setItemDelegate(new RoomTextRows(this));
   // The selected node stays marked when the focus goes elsewhere.
   QPalette pal = palette();
   pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));

@@ -4,6 +4,7 @@
 // chosen ones in display order), also used by the set-saving dialog.
 #include <QAbstractListModel>
 #include <QListView>
+#include <QStyledItemDelegate>
 
 class QMimeData;
 
@@ -16,8 +17,27 @@ class TabSelection;
 
 namespace korvanta::ui {
 
+// Rows whose text (a parameter's name, of any length) is handed to the style only as far
+// as the row's room can show it, the rest cut with "…": painting and measuring a row
+// cost what it shows. A row is never wider than its view, so a view never sizes itself
+// to a whole name; the name is whole in the row's hint. `height` > 0: every row that
+// high, whatever the font and style would give it.
+class RoomTextRows : public QStyledItemDelegate {
+ public:
+  explicit RoomTextRows(QAbstractItemView* view, int height = 0);
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+ private:
+  QAbstractItemView* view_;
+  int height_;
+};
+
 // Rows = the tab's items; the tick as check state. Ticks change only through
-// the tab (a whole-row click or the space key), never through the view itself.
+// the tab (a whole-row click or the space key), never through the view itself. A row's
+// text and hint are its name, bounded (boundedWholeOfCp).
 class CheckListModel : public QAbstractListModel {
   Q_OBJECT
  public:
@@ -34,7 +54,7 @@ class CheckListModel : public QAbstractListModel {
 
 // A click anywhere on a row toggles it exactly once; the space key toggles the
 // current row; moving with the keys toggles nothing. A row's accessibility action
-// toggles it as a click does.
+// toggles it as a click does. Its rows are RoomTextRows.
 class CheckListView : public QListView {
   Q_OBJECT
  public:
@@ -56,7 +76,8 @@ class CheckListView : public QListView {
   int pressedRow_ = -1;
 };
 
-// Rows = a list of items in order (the tab's order, or the dialog's copy).
+// Rows = a list of items in order (the tab's order, or the dialog's copy); a row's text
+// is its name, bounded.
 class OrderListModel : public QAbstractListModel {
   Q_OBJECT
  public:
@@ -76,8 +97,8 @@ class OrderListModel : public QAbstractListModel {
 };
 
 // Read-only order list with whole-row selection that keeps showing without the
-// focus. A node is dragged from the node pressed (which the press selects) and dropped
-// onto another node; the owner moves it (nodeDropped) by the order rules.
+// focus; its rows are RoomTextRows. A node is dragged from the node pressed (which the press selects) and
+// dropped onto another node; the owner moves it (nodeDropped) by the order rules.
 class OrderListView : public QListView {
   Q_OBJECT
  public:

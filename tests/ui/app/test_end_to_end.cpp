@@ -684,7 +684,8 @@ void EndToEndTest::chartGroupSavesAndLoadsASet() {
   QCOMPARE(w.sectors().sector(1).order, (std::vector<int>{4, 1, 6}));
   QVERIFY(groupButton->isChecked());
   QCOMPARE(w.sectors().sector(1).set, 3);
-  QCOMPARE(groupButton->text(), QString::fromUtf8("Прогрев *"));
+  QCOMPARE(groupButton->text(), QString::fromUtf8("Прогрев"));
+  QVERIFY(groupButton->property("changeMark").toBool());
   QCOMPARE(w.selectionWindow()->model().tab(0).downSet(), 3);
   QVERIFY(w.selectionWindow()->model().tab(0).button(3).marked);
 }

@@ -55,6 +55,7 @@
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"
+#include "ui/common/dialogs.h"
 #include "ui/common/fitted_text.h"
 #include "ui/intake/load_command.h"
 #include "ui/intake/log_panel.h"
@@ -330,6 +331,36 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.windowTitle(), QString::fromUtf8("Korvanta, v.1.5.4. Выберите профиль."));
     QVERIFY(r.find<QWidget>("ScrollProfil") && r.find<QWidget>("PanelLog"));
     QCOMPARE(r.find<QLabel>("POProg1_zag")->text(), QString::fromUtf8("Korvanta v.1.5.4 от 19.04.2015г."));
+  }
+
+  // A caption naming a log by a path of any length, a path typed into the log field and a
+  // box quoting one: each is given what its place can show, beginning first.
+  void aPathOfAnyLengthIsGivenAsFarAsItsPlaceShowsIt() {
+    Run r;
+    MainWindow& w = r.start();
+    const QString path = "/" + QString(100'000, QChar(0x0416));
+    const QString caption = QString::fromUtf8("Korvanta, лог: ") + path + ".";
+    w.session().requestCaption(caption);
+    QVERIFY2(w.windowTitle().size() > 20 && w.windowTitle().size() < 10'000,
+             qPrintable(QString::number(w.windowTitle().size())));
+    QVERIFY(w.windowTitle().endsWith(QString::fromUtf8("…")));
+    QVERIFY(caption.startsWith(w.windowTitle().chopped(1)));
+    w.session().requestCaption(QString::fromUtf8("Korvanta, лог: /a.log."));
+    QCOMPARE(w.windowTitle(), QString::fromUtf8("Korvanta, лог: /a.log."));
+
+    auto* field = r.find<QLineEdit>("ELogTime1");
+    field->setText(path);
+    QVERIFY(field->text().size() <= 4096 && path.startsWith(field->text()));
+
+    const QString said = korvanta::ui::boxText(QString::fromUtf8("Файл ") + path +
+                                               QString::fromUtf8(" не найден.\r\nПроверьте путь."));
+    QVERIFY2(said.size() < 1000, qPrintable(QString::number(said.size())));
+    QVERIFY(said.startsWith(QString::fromUtf8("Файл /")));
+    QVERIFY(said.endsWith(QString::fromUtf8("… не найден.\r\nПроверьте путь.")));
+    const QString word = said.section(' ', 1, 1);
+    QVERIFY(korvanta::ui::drawnWidth(QApplication::font("QMessageBox"), word) <= 480);
+    const QString plain = QString::fromUtf8("Выберите профиль и загрузите лог.");
+    QCOMPARE(korvanta::ui::boxText(plain), plain);
   }
 
   void familiesAreBuiltAndNamed() {

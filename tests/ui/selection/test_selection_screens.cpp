@@ -4,6 +4,7 @@
 // (scripts/screenshot_selection.sh does, under Xvfb) the PNGs are saved there.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -15,6 +16,8 @@
 #include <QtTest>
 
 #include "core/app/ini_file.h"
+#include "core/profiles/profile_codes.h"
+#include "core/selection/param_sets.h"
 #include "tests/ui/common/sample_session.h"
 #include "ui/app/look.h"
 #include "ui/selection/save_set_dialog.h"
@@ -31,6 +34,7 @@ class TestSelectionScreens : public QObject {
  private slots:
   void tabWithTicksOrderAndSets();
   void pointerOverEachPart();
+  void narrowestWithLongNames();
 
  private:
   void shot(QWidget& w, const QString& name) {
@@ -125,6 +129,65 @@ void TestSelectionScreens::pointerOverEachPart() {
                              .arg(part, focus ? focus->objectName() : QString("none"));
     if (!dir.isEmpty()) QVERIFY(pix.save(QDir(dir).filePath(name + ".png")));
   }
+}
+
+// The narrowest window, over a 600 x 570 main window: the sample's set saved under a
+// name of 40 letters and changed since; then a tab whose first parameter is named by
+// 60,000 letters, ticked, with a set named by it in the settings file.
+void TestSelectionScreens::narrowestWithLongNames() {
+  {
+    QTemporaryDir dir;
+    app::IniFile file(dir.filePath("Korvanta.ini").toStdString());
+    LogSession session;
+    Dialogs dialogs;
+    dialogs.beep = [] {};
+    dialogs.exec = [](QDialog& d) {
+      static_cast<SaveSetDialog&>(d).chooseSlot(1);
+      d.findChild<QLineEdit*>("ENameNab")->setText("Основные: напряжение, температура, оборо");
+      d.findChild<QPushButton*>("ButSave")->click();
+      return d.result();
+    };
+    SelectionWindow w(&session, nullptr, &file, dialogs);
+    QVERIFY(testing::loadSample(session));
+    w.placeOver(QRect(0, 0, 600, 570));
+    w.prepareFor(1, 0, 0);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (int item : {0, 1, 4}) w.page(0)->toggleItem(item);
+    w.saveSet(0);
+    w.page(0)->toggleItem(6);
+    shot(w, "selection_20_narrowest_long_set_name");
+  }
+  std::string name;
+  static const char kLetters[] =
+      "\xC0\xE1\xE2\xE3"
+      "abcXYZ";
+  for (int i = 0; i < 60'000; ++i) name += kLetters[i % 10];
+  QTemporaryDir dir;
+  const QString ini = dir.filePath("Korvanta.ini");
+  {
+    QFile f(ini);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const std::string section = selection::setSectionName(profiles::kCsvProfileCode);
+    f.write(QByteArray::fromStdString("[" + section + "]\r\nN01=" + name + "\r\nB01=001\r\n"));
+  }
+  app::IniFile file(ini.toStdString());
+  LogSession session;
+  Dialogs dialogs;
+  dialogs.beep = [] {};
+  SelectionWindow w(&session, nullptr, &file, dialogs);
+  profiles::TabDescriptors tabs;
+  tabs[0].push_back({"0001a$2~", name});
+  tabs[0].push_back({"0002b$3~", "\xC4\xE0\xE2\xEB\xE5\xED\xE8\xE5"});
+  tabs[0].push_back({"0003b$3~", "\xCE\xE1\xEE\xF0\xEE\xF2\xFB (\xEE\xE1/\xEC\xE8\xED)"});
+  session.finishLoad(tabs, {}, std::string(profiles::kCsvProfileCode));
+  w.placeOver(QRect(0, 0, 600, 570));
+  w.prepareFor(1, 0, 0);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.page(0)->pressSet(1);
+  w.page(0)->toggleItem(2);
+  shot(w, "selection_21_narrowest_60000_letter_name");
 }
 
 int main(int argc, char** argv) {

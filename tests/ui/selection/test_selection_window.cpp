@@ -7,7 +7,9 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMimeData>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -20,6 +22,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -27,12 +30,15 @@
 #include "core/selection/param_sets.h"
 #include "core/selection/selection_texts.h"
 #include "core/text/cp1251.h"
+#include "core/text/text_room.h"
 #include "tests/ui/common/controls.h"
 #include "tests/ui/common/sample_session.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/text_room.h"
 #include "ui/selection/sector_chooser.h"
 #include "ui/selection/selection_tab_page.h"
 #include "ui/selection/selection_window.h"
+#include "ui/selection/set_button.h"
 #include "ui/session/settings_binding.h"
 #include "ui/views/item_lists.h"
 
@@ -160,6 +166,37 @@ bool storeSetTwoOfTab3(app::IniFile& file, SelectionWindow& w, LogSession& sessi
   return true;
 }
 
+// The longest text a view's rows hand the style, to draw or to measure.
+class RowTextsSeen : public QProxyStyle {
+ public:
+  qsizetype longest = 0;
+  void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override {
+    see(e == CE_ItemViewItem, o);
+    QProxyStyle::drawControl(e, o, p, w);
+  }
+  QSize sizeFromContents(ContentsType t, const QStyleOption* o, const QSize& s,
+                         const QWidget* w) const override {
+    see(t == CT_ItemViewItem, o);
+    return QProxyStyle::sizeFromContents(t, o, s, w);
+  }
+
+ private:
+  void see(bool row, const QStyleOption* o) const {
+    if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(o); row && item)
+      const_cast<RowTextsSeen*>(this)->longest = std::max(longest, item->text.size());
+  }
+};
+
+// One word of `letters` Windows-1251 letters.
+std::string longWord(std::size_t letters) {
+  static const char kLetters[] =
+      "\xC0\xE1\xE2\xE3"
+      "abcXYZ";
+  std::string s(letters, ' ');
+  for (std::size_t i = 0; i < letters; ++i) s[i] = kLetters[i % (sizeof kLetters - 1)];
+  return s;
+}
+
 }  // namespace
 
 class TestSelectionWindow : public QObject {
@@ -185,6 +222,7 @@ class TestSelectionWindow : public QObject {
   void openingShowsTheCurrentRowOnTheLastChosen();
   void sectorChooserPointsAtSectors();
   void theFocusFollowsThePointer();
+  void namesOfAnyLengthShowWhatTheirRoomShowsAndStayWhole();
 };
 
 void TestSelectionWindow::tickOrderSaveAndRestart() {
@@ -771,6 +809,89 @@ void TestSelectionWindow::theFocusFollowsThePointer() {
   QCOMPARE(bar->value(), 4 * bar->singleStep());
   wheel(120);
   QCOMPARE(bar->value(), 2 * bar->singleStep());
+}
+
+// A parameter named by 100,000 letters and a set named by 5,000 (written into the
+// settings file by hand): the lists hand the style no more of a name than a row shows,
+// are never wider than themselves, give hints and screen readers a bounded text; the set
+// button, the save dialog's list and its slots alike; and the data keep every name whole.
+void TestSelectionWindow::namesOfAnyLengthShowWhatTheirRoomShowsAndStayWhole() {
+  const std::string name = longWord(100'000);
+  const std::string setName = longWord(5'000);
+  const qsizetype most = static_cast<qsizetype>(text::kLongestWholeText) + 1;
+  QTemporaryDir dir;
+  const QString ini = dir.filePath("Korvanta.ini");
+  const std::string section = selection::setSectionName(profiles::kCsvProfileCode);
+  std::ofstream(ini.toStdString(), std::ios::binary)
+      << "[" + section + "]\r\nN01=" + setName + "\r\nB01=001\r\n";
+  Answers answers;
+  app::IniFile file(ini.toStdString());
+  LogSession session;
+  SelectionWindow w(&session, nullptr, &file, answers.dialogs());
+  profiles::TabDescriptors tabs;
+  tabs[0].push_back({"0001a$2~", name});
+  tabs[0].push_back({"0002b$3~", "B"});
+  session.finishLoad(tabs, {}, std::string(profiles::kCsvProfileCode));
+  auto* checks = child<QListView>(&w, "ChEbu");
+  auto* order = child<QListView>(&w, "TrListEbu");
+  RowTextsSeen seen;
+  for (QListView* v : {checks, order}) v->setStyle(&seen);
+  w.resize(993, 571);
+  w.prepareFor(1, 0, 0);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.page(0)->pressSet(1);
+  QVERIFY(!w.grab().isNull());
+
+  const QString beginning = fromCp(std::string_view(name).substr(0, 100));
+  for (QListView* v : {checks, order}) {
+    QVERIFY(v->model()->rowCount() > 0);
+    const QModelIndex row = v->model()->index(0, 0);
+    for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)}) {
+      const QString t = row.data(role).toString();
+      QVERIFY2(t.size() <= most,
+               qPrintable(QString("%1 role %2: %3").arg(v->objectName()).arg(role).arg(t.size())));
+      QVERIFY(t.isEmpty() || t.startsWith(beginning));
+    }
+    QVERIFY2(v->horizontalScrollBar()->maximum() == 0, qPrintable(v->objectName()));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(v);
+    QVERIFY(face && face->child(0));
+    QVERIFY(face->child(0)->text(QAccessible::Name).size() <= most);
+  }
+  QVERIFY(checks->model()->index(0, 0).data(Qt::ToolTipRole).toString().startsWith(beginning));
+  const qsizetype roomLetters =
+      static_cast<qsizetype>(lettersARoomCanShow(checks->font(), checks->viewport()->width())) + 1;
+  QVERIFY2(seen.longest > 0 && seen.longest <= roomLetters,
+           qPrintable(QString("%1 letters handed to the style").arg(seen.longest)));
+
+  auto* set = child<SetButton>(&w, "BEbu_1");
+  for (const QString& t : {set->text(), set->toolTip(), set->accessibleName()}) QVERIFY(t.size() <= most);
+  QVERIFY(set->text().startsWith(fromCp(std::string_view(setName).substr(0, 100))));
+  QVERIFY(set->shownCaption().endsWith(QString::fromUtf8("…")));
+  QCOMPARE(w.page(0)->selection().button(1).caption, setName);
+
+  // Saved into slot 2: the set's hint in the data names the parameter whole, the dialog
+  // shows it bounded, and set 1 keeps its name whole in the file.
+  bool dialogSeen = false;
+  answers.inDialog = [&](QDialog& d) {
+    auto* list = child<QListView>(&d, "TrList");
+    QCOMPARE(list->model()->rowCount(), 1);
+    QVERIFY(list->model()->index(0, 0).data().toString().size() <= most);
+    for (int k = 1; k <= 9; ++k) {
+      auto* slot = child<QRadioButton>(&d, QString("RB%1").arg(k));
+      QVERIFY(slot->text().size() <= most && slot->toolTip().size() <= most);
+    }
+    child<QRadioButton>(&d, "RB2")->click();
+    child<QLineEdit>(&d, "ENameNab")->setText("Long");
+    child<QPushButton>(&d, "ButSave")->click();
+    dialogSeen = true;
+  };
+  answers.answerYes = true;
+  child<QToolButton>(&w, "ButSaveEbu")->click();
+  QVERIFY(dialogSeen);
+  QVERIFY(answers.errors.isEmpty());
+  QVERIFY(w.page(0)->selection().button(2).hint.find(name) != std::string::npos);
+  QVERIFY(readAll(ini).find("N01=" + setName + "\r\n") != std::string::npos);
 }
 
 QTEST_MAIN(TestSelectionWindow)

@@ -6,24 +6,32 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPaintEngine>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextItem>
 #include <QToolButton>
 #include <QtTest>
 
 #include <algorithm>
 #include <memory>
 
+#include "core/app/ini_file.h"
 #include "core/selection/window_rules.h"
 #include "tests/ui/common/controls.h"
 #include "tests/ui/common/offscreen_screens.h"
 #include "tests/ui/common/sample_session.h"
 #include "ui/app/look.h"
+#include "ui/common/fitted_text.h"
 #include "ui/selection/selection_tab_page.h"
 #include "ui/selection/selection_window.h"
+#include "ui/selection/set_button.h"
 #include "ui/views/item_lists.h"
 
 using namespace korvanta;
@@ -138,6 +146,61 @@ void checkSplitterMoves(SelectionWindow& w) {
   }
 }
 
+// The texts a widget paints, in the order it paints them, taken from its painting.
+class PaintedTexts : public QPaintDevice {
+ public:
+  explicit PaintedTexts(QSize size) : size_(size) {}
+  QPaintEngine* paintEngine() const override { return &engine_; }
+  QString joined() const { return engine_.texts.join(QString()); }
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth:
+        return size_.width();
+      case PdmHeight:
+        return size_.height();
+      case PdmDepth:
+        return 32;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY:
+        return 96;
+      case PdmDevicePixelRatio:
+        return 1;
+      case PdmDevicePixelRatioScaled:
+        return int(devicePixelRatioFScale());
+      default:
+        return 0;
+    }
+  }
+
+ private:
+  struct Engine : QPaintEngine {
+    QStringList texts;
+    Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawRects(const QRect*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawLines(const QLine*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawPoints(const QPointF*, int) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+    Type type() const override { return QPaintEngine::User; }
+  };
+  QSize size_;
+  mutable Engine engine_;
+};
+
 }  // namespace
 
 class TestSelectionWindowSizes : public QObject {
@@ -147,6 +210,7 @@ class TestSelectionWindowSizes : public QObject {
   void wholeOverEveryMainWindow();
   void onANarrowScreenTheListPanelGivesWayFirst();
   void eachOpeningFollowsTheScreenItOpensOn();
+  void aSetNameWiderThanItsButtonShowsItsBeginning();
 };
 
 void TestSelectionWindowSizes::wholeOverEveryMainWindow_data() {
@@ -216,6 +280,53 @@ void TestSelectionWindowSizes::eachOpeningFollowsTheScreenItOpensOn() {
   QVERIFY(QTest::qWaitForWindowExposed(&s.window));
   QVERIFY(kNarrowScreen.contains(s.window.frameGeometry()));
   checkWhole(s.window);
+}
+
+// At the narrowest window a set saved under a name of 40 letters, its change mark in
+// front: the button paints the name's beginning and "…" within itself, after the mark,
+// and its hint and accessible name give the whole name.
+void TestSelectionWindowSizes::aSetNameWiderThanItsButtonShowsItsBeginning() {
+  if (!screenAt(kWideScreen)) QSKIP("needs the offscreen platform's two screens");
+  const QString name = QString::fromUtf8("ОСНОВНЫЕ: НАПРЯЖЕНИЕ, ТЕМПЕРАТУРА, ОБОРО");
+  QCOMPARE(name.size(), 40);
+  QTemporaryDir dir;
+  app::IniFile sets(dir.filePath("Korvanta.ini").toStdString());
+  Dialogs answers = quietDialogs();
+  answers.exec = [&](QDialog& dialog) {
+    if (dialog.objectName() == QString("FSvNab")) {
+      child<QRadioButton>(&dialog, "RB1")->click();
+      child<QLineEdit>(&dialog, "ENameNab")->setText(name);
+      child<QPushButton>(&dialog, "ButSave")->click();
+    }
+    return dialog.result();
+  };
+  LogSession session;
+  SelectionWindow window{&session, nullptr, &sets, answers};
+  QVERIFY(testing::loadSample(session));
+  window.placeOver(QRect(0, 0, 600, 570));
+  window.prepareFor(1, 0, 0);
+  SelectionTabPage* page = window.page(0);
+  for (int item = 0; item < 2; ++item) page->toggleItem(item);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QCOMPARE(window.width(), 834);
+  child<QToolButton>(page, "ButSaveEbu")->click();
+  // One more tick changes the set: its mark shows.
+  page->toggleItem(2);
+  SetButton* b = page->setButton(1);
+  QVERIFY(b->isChecked() && b->marked() && !b->icon().isNull());
+  QCOMPARE(b->text(), name);
+
+  PaintedTexts painted(b->size());
+  b->render(&painted);
+  const QString drawn = painted.joined();
+  const QString mark = QString::fromUtf8("…");
+  QVERIFY2(drawn.size() > 1 && drawn.endsWith(mark) && name.startsWith(drawn.chopped(1)),
+           qPrintable(QString("%1 wide: %2").arg(b->width()).arg(drawn)));
+  // Within the button, right of the mark.
+  QVERIFY2(16 + drawnWidth(b->font(), drawn) < b->width(), qPrintable(drawn));
+  QVERIFY2(b->toolTip().startsWith(name + "\n"), qPrintable(b->toolTip()));
+  QCOMPARE(b->accessibleName(), name);
 }
 
 // The offscreen platform is given a wide and a narrow screen side by side.
