@@ -7,7 +7,7 @@
 #include <array>
 
 #include "ui/charts/chart_group_link.h"
-#include "ui/selection/set_button.h"
+#include "ui/common/set_button.h"
 
 class QPushButton;
 class QScrollArea;

@@ -16,7 +16,7 @@
 
 #include "ui/common/click_on_action.h"
 #include "ui/common/colours.h"
-#include "ui/selection/set_button.h"
+#include "ui/common/set_button.h"
 
 namespace korvanta::ui {
 

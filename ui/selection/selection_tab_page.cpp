@@ -20,9 +20,9 @@
 #include "ui/common/elided_controls.h"
 #include "ui/common/focus_wheel.h"
 #include "ui/common/guarded_splitter.h"
+#include "ui/common/set_button.h"
 #include "ui/common/text_room.h"
 #include "ui/common/widgets.h"
-#include "ui/selection/set_button.h"
 #include "ui/views/item_lists.h"
 #include "ui/views/sector_picture.h"
 

@@ -10,7 +10,7 @@
 #include "core/selection/selection_model.h"
 #include "core/selection/window_rules.h"
 #include "ui/common/guarded_splitter.h"
-#include "ui/selection/set_button.h"
+#include "ui/common/set_button.h"
 
 class QLabel;
 class QPushButton;

@@ -45,7 +45,9 @@ constexpr int kFrames = 6;
 
 // One word of Windows-1251 Cyrillic and Latin letters.
 std::string longWord() {
-  static const char kLetters8[] = "\xC0\xE1\xE2\xE3\xE4\xE5" "abcXYZ";
+  static const char kLetters8[] =
+      "\xC0\xE1\xE2\xE3\xE4\xE5"
+      "abcXYZ";
   std::string s(kLetters, ' ');
   for (std::size_t i = 0; i < kLetters; ++i) s[i] = kLetters8[i % (sizeof kLetters8 - 1)];
   return s;

@@ -532,7 +532,7 @@ class ChartPagesTest : public QObject {
     QCOMPARE(f.sectors.sector(7).order, (std::vector<int>{items[0], items[1], items[2]}));
     QCOMPARE(multi->setButtons()->pressed(), 2);
     QCOMPARE(f.sectors.sector(7).set, 2);
-    QVERIFY(multi->setButtons()->button(2)->text().endsWith(" *"));
+    QVERIFY(multi->setButtons()->button(2)->marked());
     // The row's group shows the same set, now changed elsewhere: it comes up.
     QCOMPARE(row->setButtons()->pressed(), 0);
     QCOMPARE(f.sectors.sector(1).set, 0);

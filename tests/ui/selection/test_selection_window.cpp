@@ -34,11 +34,11 @@
 #include "tests/ui/common/controls.h"
 #include "tests/ui/common/sample_session.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/set_button.h"
 #include "ui/common/text_room.h"
 #include "ui/selection/sector_chooser.h"
 #include "ui/selection/selection_tab_page.h"
 #include "ui/selection/selection_window.h"
-#include "ui/selection/set_button.h"
 #include "ui/session/settings_binding.h"
 #include "ui/views/item_lists.h"
 

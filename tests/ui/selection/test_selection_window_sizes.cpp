@@ -29,9 +29,9 @@
 #include "tests/ui/common/sample_session.h"
 #include "ui/app/look.h"
 #include "ui/common/fitted_text.h"
+#include "ui/common/set_button.h"
 #include "ui/selection/selection_tab_page.h"
 #include "ui/selection/selection_window.h"
-#include "ui/selection/set_button.h"
 #include "ui/views/item_lists.h"
 
 using namespace korvanta;

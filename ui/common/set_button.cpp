@@ -1,4 +1,4 @@
-#include "ui/selection/set_button.h"
+#include "ui/common/set_button.h"
 
 #include <QEvent>
 #include <QPainter>
