@@ -3,50 +3,125 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/text/text_room.h"
+
 namespace korvanta::tables {
 
 namespace {
 constexpr char kEllipsis = '\x85';  // "…" in Windows-1251
+constexpr char kBlank = ' ';
 // A measured width within half a pixel of the limit still fits (rounding of the font).
 bool within(double advance, double width) { return advance <= width + 0.5; }
 
-std::vector<std::string> words(std::string_view text) {
-  std::vector<std::string> out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && text[i] == ' ') ++i;
-    std::size_t j = i;
-    while (j < text.size() && text[j] != ' ') ++j;
-    if (j > i) out.emplace_back(text.substr(i, j - i));
-    i = j;
+// The largest n in [lo, hi] for which `fits(n)` holds, where it holds up to some n and
+// never after; lo is taken without being tried. Tried upward from lo by doubling steps,
+// then by halving between the last that fits and the first that does not: a few tries
+// for any length of the range.
+template <typename Fits>
+std::size_t longestFittingUp(std::size_t lo, std::size_t hi, const Fits& fits) {
+  std::size_t good = lo;
+  std::size_t bad = 0;
+  bool missed = false;
+  for (std::size_t step = 1; good < hi; step *= 2) {
+    const std::size_t n = hi - good > step ? good + step : hi;
+    if (!fits(n)) {
+      bad = n;
+      missed = true;
+      break;
+    }
+    good = n;
   }
-  return out;
+  if (!missed) return good;
+  while (bad - good > 1) {
+    const std::size_t mid = good + (bad - good) / 2;
+    (fits(mid) ? good : bad) = mid;
+  }
+  return good;
 }
+
+// The same, tried downward from hi: for an answer that lies near the top of the range.
+template <typename Fits>
+std::size_t longestFittingDown(std::size_t lo, std::size_t hi, const Fits& fits) {
+  std::size_t bad = hi + 1;
+  std::size_t good = lo;
+  for (std::size_t step = 1, n = hi; n > lo; step *= 2) {
+    if (fits(n)) {
+      good = n;
+      break;
+    }
+    bad = n;
+    n = n - lo > step ? n - step : lo;
+  }
+  while (bad - good > 1) {
+    const std::size_t mid = good + (bad - good) / 2;
+    (fits(mid) ? good : bad) = mid;
+  }
+  return good;
+}
+
+// The words of a title from one letter on, as one line holds them: joined by one blank,
+// no more letters than a line can need and one more, so that a longer line is known not
+// to fit without being measured.
+struct LineAhead {
+  std::string text;
+  std::vector<std::size_t> ends;   // the length of `text` after each whole word in it
+  std::vector<std::size_t> after;  // the title's position after each of those words
+
+  void read(std::string_view title, std::size_t from, std::size_t most) {
+    text.clear();
+    ends.clear();
+    after.clear();
+    std::size_t p = from;
+    while (text.size() <= most) {
+      // A word's end is looked for only among the letters the line can still take.
+      const std::string_view ahead = title.substr(p, most + 1 - text.size());
+      const std::size_t blank = ahead.find(kBlank);
+      const std::size_t letters = blank == std::string_view::npos ? ahead.size() : blank;
+      text.append(ahead.substr(0, letters));
+      const std::size_t end = p + letters;
+      if (end < title.size() && title[end] != kBlank) return;  // the word runs on past them
+      ends.push_back(text.size());
+      after.push_back(end);
+      p = title.find_first_not_of(kBlank, end);
+      if (p == std::string_view::npos || text.size() > most) return;
+      text.push_back(kBlank);
+    }
+  }
+};
 }  // namespace
 
-std::vector<std::string> BreakTitle(std::string_view title, double width, const TitleAdvance& advance) {
+std::vector<std::string> BreakTitle(std::string_view title, double width, const TitleMeasure& measure,
+                                    std::size_t maxLines) {
   std::vector<std::string> lines;
-  std::string line;
-  for (std::string word : words(title)) {
-    if (!line.empty()) {
-      const std::string longer = line + ' ' + word;
-      if (within(advance(longer), width)) {
-        line = longer;
-        continue;
-      }
-      lines.push_back(std::move(line));
-      line.clear();
+  const std::size_t most = text::LettersARoomCanShow(width, measure.narrowest);
+  auto fits = [&](std::string_view piece) {
+    return piece.size() <= most && within(measure.advance(piece), width);
+  };
+  LineAhead ahead;
+  std::size_t at = title.find_first_not_of(kBlank);
+  while (at != std::string_view::npos && lines.size() < maxLines) {
+    ahead.read(title, at, most);
+    const std::string_view line = ahead.text;
+    const bool wholeWord = !ahead.ends.empty();
+    const std::size_t first = wholeWord ? ahead.ends.front() : std::string_view::npos;
+    if (first > 1 && !(wholeWord && fits(line.substr(0, first)))) {
+      // A word wider than a line fills the line with as many of its letters as fit, at
+      // least one; the rest of it starts the next line.
+      const std::size_t n = longestFittingUp(1, std::min(first - 1, most),
+                                             [&](std::size_t k) { return fits(line.substr(0, k)); });
+      lines.emplace_back(line.substr(0, n));
+      at += n;
+      continue;
     }
-    // A word wider than a line fills whole lines with its letters first.
-    while (word.size() > 1 && !within(advance(word), width)) {
-      std::size_t n = 1;
-      while (n + 1 < word.size() && within(advance(std::string_view(word).substr(0, n + 1)), width)) ++n;
-      lines.push_back(word.substr(0, n));
-      word.erase(0, n);
-    }
-    line = std::move(word);
+    // As many of the words that follow as fit beside the first.
+    const auto usable = static_cast<std::size_t>(
+        std::upper_bound(ahead.ends.begin(), ahead.ends.end(), most) - ahead.ends.begin());
+    const std::size_t words = longestFittingUp(0, std::max<std::size_t>(usable, 1) - 1, [&](std::size_t k) {
+      return fits(line.substr(0, ahead.ends[k]));
+    });
+    lines.emplace_back(line.substr(0, ahead.ends[words]));
+    at = title.find_first_not_of(kBlank, ahead.after[words]);
   }
-  if (!line.empty()) lines.push_back(std::move(line));
   return lines;
 }
 
@@ -56,13 +131,15 @@ int TitleLineRoom(double room, double lineHeight) {
 }
 
 TitleSizeFit FitTitleSize(const std::vector<TitleColumn>& columns, double room, int largest, int smallest,
-                          const std::function<TitleAdvance(int points)>& advanceAt,
+                          const std::function<TitleMeasure(int points)>& measureAt,
                           const std::function<double(int points)>& lineHeightAt) {
   for (int points = std::max(largest, smallest); points >= smallest; --points) {
-    const TitleAdvance advance = advanceAt(points);
+    const TitleMeasure measure = measureAt(points);
     const int maxLines = TitleLineRoom(room, lineHeightAt(points));
+    const auto lines = static_cast<std::size_t>(maxLines);
+    // One line more than the room tells whether a title overflows it.
     const bool fits = std::all_of(columns.begin(), columns.end(), [&](const TitleColumn& c) {
-      return c.title.empty() || static_cast<int>(BreakTitle(c.title, c.width, advance).size()) <= maxLines;
+      return c.title.empty() || BreakTitle(c.title, c.width, measure, lines + 1).size() <= lines;
     });
     if (fits) return {points, true};
   }
@@ -70,14 +147,30 @@ TitleSizeFit FitTitleSize(const std::vector<TitleColumn>& columns, double room, 
 }
 
 std::vector<std::string> ShownTitleLines(std::vector<std::string> lines, int maxLines, double width,
-                                         const TitleAdvance& advance) {
+                                         const TitleMeasure& measure) {
   if (maxLines < 1 || static_cast<int>(lines.size()) <= maxLines) return lines;
   lines.resize(static_cast<std::size_t>(maxLines));
   std::string& last = lines.back();
-  while (!last.empty() && !within(advance(last + kEllipsis), width)) last.pop_back();
-  while (!last.empty() && last.back() == ' ') last.pop_back();
+  // The ellipsis is one letter of the line too.
+  const std::size_t most = text::LettersARoomCanShow(width, measure.narrowest);
+  std::string marked;
+  auto fits = [&](std::size_t letters) {
+    if (letters + 1 > most) return false;
+    marked.assign(last, 0, letters);
+    marked += kEllipsis;
+    return within(measure.advance(marked), width);
+  };
+  last.resize(longestFittingDown(0, std::min(last.size(), most > 0 ? most - 1 : 0), fits));
+  while (!last.empty() && last.back() == kBlank) last.pop_back();
   last += kEllipsis;
   return lines;
+}
+
+std::vector<std::string> TitleLinesInRoom(std::string_view title, double width, int maxLines,
+                                          const TitleMeasure& measure) {
+  const int room = std::max(1, maxLines);
+  return ShownTitleLines(BreakTitle(title, width, measure, static_cast<std::size_t>(room) + 1), room, width,
+                         measure);
 }
 
 }  // namespace korvanta::tables

@@ -6,6 +6,12 @@
 // that does not fit at the smallest size loses its end, shown by an ellipsis; the full
 // name stays in the column's hint. Texts are Windows-1251 bytes (one byte a letter);
 // widths and heights come from the caller's font measure.
+//
+// A title is a name from a file and may run to millions of letters, while a header cell
+// shows a few lines: laying one out costs measurements by the lines its room shows, a
+// few for each line, each of a text no longer than a line can need, whatever the
+// title's length.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,9 +22,21 @@ namespace korvanta::tables {
 // Width of a text at the size being tried.
 using TitleAdvance = std::function<double(std::string_view text)>;
 
-// `title` in lines no wider than `width`: as many words on a line as fit, a word wider
-// than a line alone split into pieces that fill the width (at least one letter each).
-std::vector<std::string> BreakTitle(std::string_view title, double width, const TitleAdvance& advance);
+// A font's measure at one size: the width of a text, and the narrowest letter with any
+// width, which bounds the letters a line can need (text::LettersARoomCanShow). A text of
+// more letters than that counts as wider than the line: only letters with no width at all
+// could make it fit, and those are cut with the rest.
+struct TitleMeasure {
+  TitleAdvance advance;
+  double narrowest = 1;
+};
+
+// The first `maxLines` lines of `title` in lines no wider than `width`: as many words on
+// a line as fit, a word wider than a line alone split into pieces that fill the width (at
+// least one letter each). Lines past `maxLines` are neither made nor measured: ask for one
+// more than the room holds to learn whether the title overflows it.
+std::vector<std::string> BreakTitle(std::string_view title, double width, const TitleMeasure& measure,
+                                    std::size_t maxLines);
 
 // Whole lines of `lineHeight` in `room` (at least one).
 int TitleLineRoom(double room, double lineHeight);
@@ -28,19 +46,25 @@ struct TitleSizeFit {
   bool allFit = false;  // false: at `points` (the smallest) some titles are cut
 };
 struct TitleColumn {
-  std::string title;
+  std::string_view title;  // read while the size is fitted
   double width = 0;
 };
 // The size, from `largest` down to `smallest` points, at which every title breaks into
 // no more lines than the room holds at that size; the smallest when none does.
-// `advanceAt(points)` measures at a size, `lineHeightAt(points)` is a line's height.
+// `measureAt(points)` measures at a size, `lineHeightAt(points)` is a line's height.
 TitleSizeFit FitTitleSize(const std::vector<TitleColumn>& columns, double room, int largest, int smallest,
-                          const std::function<TitleAdvance(int points)>& advanceAt,
+                          const std::function<TitleMeasure(int points)>& measureAt,
                           const std::function<double(int points)>& lineHeightAt);
 
 // The lines shown of a broken title in `maxLines` lines of `width`: all of them when they
 // fit; else the first `maxLines`, the last one ending in an ellipsis within the width.
+// Lines beyond the first `maxLines` + 1 tell nothing more: BreakTitle need not make them.
 std::vector<std::string> ShownTitleLines(std::vector<std::string> lines, int maxLines, double width,
-                                         const TitleAdvance& advance);
+                                         const TitleMeasure& measure);
+
+// The lines `title` is drawn in, in `maxLines` lines of `width` (BreakTitle and
+// ShownTitleLines).
+std::vector<std::string> TitleLinesInRoom(std::string_view title, double width, int maxLines,
+                                          const TitleMeasure& measure);
 
 }  // namespace korvanta::tables

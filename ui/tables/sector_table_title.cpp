@@ -9,6 +9,7 @@
 #include "ui/common/cp1251_text.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/elided_controls.h"
+#include "ui/common/text_room.h"
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
@@ -90,7 +91,9 @@ void SectorTableTitle::applyHints() {
 }
 
 void SectorTableTitle::setCaption(const QString& caption) {
-  caption_->setText(caption.isEmpty() ? emptySectorCaption() : caption);
+  // A set's name may come from a file: the label, which lays its text out whole for its
+  // size, is given a bounded text and draws the part its width shows.
+  caption_->setText(caption.isEmpty() ? emptySectorCaption() : boundedWhole(caption));
   // A caption set while the choice is open stands in place of the waiting text.
   waiting_ = false;
 }

@@ -28,7 +28,8 @@ class SectorTableTitle : public QWidget {
   SectorTableTitle(int sector, const ViewServices& services, QWidget* parent);
   SectorTableTitle(int sector, ViewServices&& services, QWidget* parent) = delete;
 
-  // The caption as shown ("       Выбор набора отображаемых параметров" when empty).
+  // The caption as shown ("       Выбор набора отображаемых параметров" when empty),
+  // a caption of more than a bounded text's letters cut to them and "…".
   void setCaption(const QString& caption);
   // Shows the age and time of a row and their colours; nothing is painted again when
   // the row shows what is shown.

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -15,9 +16,11 @@
 
 #include "core/tables/table_columns.h"
 #include "core/tables/title_layout.h"
+#include "core/text/text_room.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/handle_move_repaint.h"
 #include "ui/common/scoped_flag.h"
+#include "ui/common/text_room.h"
 #include "ui/common/widgets.h"
 #include "ui/tables/table_model.h"
 
@@ -31,9 +34,11 @@ constexpr int kSmallestTitlePoints = 6;
 const QColor kNavy(0, 0, 128);
 const QColor kGridLine(160, 160, 160);
 
-// A font's measure of Windows-1251 title text.
-tables::TitleAdvance advanceIn(const QFont& font) {
-  return [fm = QFontMetricsF(font)](std::string_view text) { return fm.horizontalAdvance(fromCp(text)); };
+// A font's measure of Windows-1251 title text. The layout hands it pieces no longer than
+// a line can need, so each converts and measures a few letters.
+tables::TitleMeasure measureIn(const QFont& font) {
+  return {[fm = QFontMetricsF(font)](std::string_view text) { return fm.horizontalAdvance(fromCp(text)); },
+          narrowestLetter(font)};
 }
 }  // namespace
 
@@ -87,8 +92,24 @@ void TableHeaderView::forgetTitles() const {
 }
 
 void TableHeaderView::resizeEvent(QResizeEvent* e) {
-  forgetTitles();
+  // The titles are laid out in their sections' widths and the header's height: a window
+  // resized sideways leaves them as they are.
+  if (e->size().height() != e->oldSize().height()) forgetTitles();
   QHeaderView::resizeEvent(e);
+}
+
+// The titles are laid out by the header itself in sections of fixed sizes: what the style
+// would measure of a title (the whole text on one line) is never asked for.
+QSize TableHeaderView::sectionSizeFromContents(int logicalIndex) const {
+  if (orientation() != Qt::Horizontal) return QHeaderView::sectionSizeFromContents(logicalIndex);
+  return QSize(sectionSize(logicalIndex), minimumHeight());
+}
+
+std::string_view TableHeaderView::titleOfCp(int logicalIndex, std::string& kept) const {
+  if (const auto* m = qobject_cast<const TableModel*>(model())) return m->titleOfCp(logicalIndex);
+  kept = model() ? toCp(model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString())
+                 : std::string();
+  return kept;
 }
 
 void TableHeaderView::changeEvent(QEvent* e) {
@@ -102,9 +123,9 @@ QFont TableHeaderView::titleFont() const {
   if (fontKnown_) return titleFont_;
   std::vector<tables::TitleColumn> columns;
   const int sections = model() ? count() : 0;
+  std::vector<std::string> kept(static_cast<std::size_t>(sections));
   for (int i = 0; i < sections; ++i)
-    columns.push_back({toCp(model()->headerData(i, orientation(), Qt::DisplayRole).toString()),
-                       static_cast<double>(titleWidth(i))});
+    columns.push_back({titleOfCp(i, kept[static_cast<std::size_t>(i)]), static_cast<double>(titleWidth(i))});
   auto at = [this](int points) {
     QFont f = font();
     f.setPointSize(points);
@@ -113,7 +134,7 @@ QFont TableHeaderView::titleFont() const {
   const int points =
       tables::FitTitleSize(
           columns, titleRoom(), std::max(kSmallestTitlePoints, font().pointSize()), kSmallestTitlePoints,
-          [&](int p) { return advanceIn(at(p)); }, [&](int p) { return QFontMetricsF(at(p)).lineSpacing(); })
+          [&](int p) { return measureIn(at(p)); }, [&](int p) { return QFontMetricsF(at(p)).lineSpacing(); })
           .points;
   titleFont_ = at(points);
   lineHeight_ = QFontMetricsF(titleFont_).lineSpacing();
@@ -128,12 +149,10 @@ const TableHeaderView::TitleLayout& TableHeaderView::titleLayout(int logicalInde
   auto it = titles_.find(logicalIndex);
   if (it != titles_.end()) return *it;
   TitleLayout t;
-  const tables::TitleAdvance advance = advanceIn(f);
-  const double width = titleWidth(logicalIndex);
-  const std::vector<std::string> lines = tables::ShownTitleLines(
-      tables::BreakTitle(toCp(model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString()),
-                         width, advance),
-      tables::TitleLineRoom(titleRoom(), lineHeight_), width, advance);
+  std::string kept;
+  const std::vector<std::string> lines =
+      tables::TitleLinesInRoom(titleOfCp(logicalIndex, kept), titleWidth(logicalIndex),
+                               tables::TitleLineRoom(titleRoom(), lineHeight_), measureIn(f));
   const QFontMetricsF fm(f);
   for (const std::string& cp : lines) {
     const QString line = fromCp(cp);
@@ -156,7 +175,6 @@ void TableHeaderView::paintSection(QPainter* painter, const QRect& rect, int log
   if (!rect.isValid() || !model()) return;
   painter->save();
   if (orientation() == Qt::Horizontal) {
-    const QString text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
     const QColor bg =
         model()->headerData(logicalIndex, orientation(), Qt::BackgroundRole).value<QBrush>().color();
     const QColor fg =
@@ -164,9 +182,9 @@ void TableHeaderView::paintSection(QPainter* painter, const QRect& rect, int log
     painter->fillRect(rect, bg);
     painter->setPen(QColor(64, 64, 64));
     painter->drawRect(rect.adjusted(0, 0, -1, -1));
-    if (!text.isEmpty()) {
+    const TitleLayout& t = titleLayout(logicalIndex);
+    if (!t.lines.empty()) {
       const QRect area = rect.adjusted(2, 1, -2, -1);
-      const TitleLayout& t = titleLayout(logicalIndex);
       painter->setClipRect(area);
       painter->setPen(fg);
       painter->setFont(titleFont_);
@@ -217,14 +235,14 @@ void CellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option,
     QStyledItemDelegate::paint(painter, option, index);
     return;
   }
-  const QString text = index.data(Qt::DisplayRole).toString();
-  if (text.isEmpty()) return;  // an unselected empty cell shows nothing
+  const QString whole = index.data(Qt::DisplayRole).toString();
+  if (whole.isEmpty()) return;  // an unselected empty cell shows nothing
   const QWidget* widget = option.widget;
   const QStyle* style = widget ? widget->style() : QApplication::style();
   // The same text area and colour the style gives a cell's text.
   const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
   const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
-  const QStaticText& t = texts_.of(text, option.font);
+  const QStaticText& t = texts_.of(shownPart(whole, option.font, area.width()), option.font);
   const QSizeF size = t.size();
   if (size.width() > area.width()) {
     QStyledItemDelegate::paint(painter, option, index);  // elided by the style
@@ -240,6 +258,23 @@ void CellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                   area.top() + (area.height() - static_cast<int>(size.height())) / 2),
                           t);
   painter->restore();
+}
+
+// A cell the style paints (selected, focused, or wider than the cell and elided) is given
+// the part of its text the cell can show.
+void CellPainter::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  if ((option->features & QStyleOptionViewItem::HasDisplay) && option->rect.isValid())
+    option->text = shownPart(option->text, option->font, option->rect.width());
+}
+
+QString CellPainter::shownPart(const QString& text, const QFont& font, int width) const {
+  if (narrowest_ < 0 || font != measuredFont_) {
+    measuredFont_ = font;
+    narrowest_ = narrowestLetter(font);
+  }
+  if (static_cast<std::size_t>(text.size()) <= text::LettersARoomCanShow(width, narrowest_)) return text;
+  return roomPart(text, font, width);
 }
 
 // --- TableGrid ---------------------------------------------------------------------------

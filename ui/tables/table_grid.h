@@ -12,6 +12,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/tables/table_id.h"
@@ -52,6 +54,7 @@ class TableHeaderView : public QHeaderView {
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
   void resizeEvent(QResizeEvent* e) override;
   void changeEvent(QEvent* e) override;
+  QSize sectionSizeFromContents(int logicalIndex) const override;
 
  private:
   struct TitleLayout {
@@ -59,6 +62,9 @@ class TableHeaderView : public QHeaderView {
     std::vector<double> lineWidths;
   };
   void forgetTitles() const;
+  // A title whole, in Windows-1251: the table model's own text, else (another model) the
+  // header data converted into `kept`.
+  std::string_view titleOfCp(int logicalIndex, std::string& kept) const;
   int titleWidth(int logicalIndex) const;
   double titleRoom() const;  // the height the lines of a title are drawn in
   const TitleLayout& titleLayout(int logicalIndex) const;
@@ -82,9 +88,18 @@ class CellPainter : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
  private:
+  // The part of a value a cell `width` wide can show: a value from a file may be of any
+  // length. The narrowest letter of the cells' font is kept, so that a value is only
+  // counted, not measured.
+  QString shownPart(const QString& text, const QFont& font, int width) const;
   // The values (in bold or plain).
   mutable LaidOutTexts texts_;
+  mutable QFont measuredFont_;
+  mutable qreal narrowest_ = -1;
 };
 
 // The view: the wheel over the values scrolls one row per notch and leaves the

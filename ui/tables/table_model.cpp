@@ -3,10 +3,13 @@
 #include <QBrush>
 #include <QColor>
 
+#include <algorithm>
 #include <array>
 
 #include "core/intake/log_tables.h"
+#include "core/text/text_room.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/text_room.h"
 #include "ui/common/widgets.h"
 
 namespace korvanta::ui {
@@ -80,6 +83,11 @@ QString TableModel::frameText(int row) const {
   return fromCp(tables::FrameColumnText(*log_, row, false, sep_));
 }
 
+std::string_view TableModel::titleOfCp(int column) const {
+  if (column < 0 || column >= parameterCount()) return {};
+  return columns_[static_cast<std::size_t>(column)].header;
+}
+
 int TableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
 int TableModel::columnCount(const QModelIndex& parent) const {
@@ -90,10 +98,13 @@ int TableModel::columnCount(const QModelIndex& parent) const {
 QVariant TableModel::data(const QModelIndex& index, int role) const {
   if (!log_ || !index.isValid()) return {};
   switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: {
       if (isSpacer(index.column())) return {};
-      return fromCp(
-          tables::TableCellText(*log_, columns_[static_cast<std::size_t>(index.column())], index.row()));
+      // A two-state column shows the file's own words, which may be of any length.
+      const std::string cell =
+          tables::TableCellText(*log_, columns_[static_cast<std::size_t>(index.column())], index.row());
+      return cell.size() <= text::kLongestWholeText ? fromCp(cell) : boundedWholeOfCp(cell);
+    }
     case Qt::TextAlignmentRole:
       return int(Qt::AlignCenter);
     case Qt::ToolTipRole:
@@ -122,12 +133,19 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
   const auto c = static_cast<std::size_t>(section);
   switch (role) {
     case Qt::DisplayRole:
-      return spacer ? QString() : fromCp(columns_[c].header);
-    case Qt::ToolTipRole:
-      // A title keeps its hint whatever the tables' hint setting says.
+      // What assistive technology reads: the title bounded. The header lays out the
+      // title itself, from titleOfCp.
+      return spacer ? QString() : boundedWholeOfCp(columns_[c].header);
+    case Qt::ToolTipRole: {
+      // A title keeps its hint whatever the tables' hint setting says. A long title is
+      // cut so that the hint as a whole stays a bounded text, the click's line kept.
       if (spacer) return {};
-      return hintForDisplay(fromCp(columns_[c].header) +
-                            QStringLiteral("\r\nЛевый клик для подсветки/снятия."));
+      static const QString kClick = QStringLiteral("\r\nЛевый клик для подсветки/снятия.");
+      const std::size_t room = text::kLongestWholeText - static_cast<std::size_t>(kClick.size());
+      const std::string_view title = columns_[c].header;
+      return hintForDisplay(
+          fromCp(text::CutWithMark(title.substr(0, std::min(title.size(), room + 1)), room)) + kClick);
+    }
     case Qt::BackgroundRole:
       return QBrush(toQt(spacer ? tables::kHeaderGray : colours_[c].background));
     case Qt::ForegroundRole:

@@ -4,6 +4,7 @@
 // its parameter columns, the spacer column.
 #include <QAbstractTableModel>
 
+#include <string_view>
 #include <vector>
 
 #include "core/tables/table_columns.h"
@@ -43,6 +44,10 @@ class TableModel : public QAbstractTableModel {
 
   // The frame column's text of a row.
   QString frameText(int row) const;
+  // A parameter column's title, whole, as the log holds it (Windows-1251); empty for the
+  // spacer. The header lays out from it only what its room shows; Qt is given a bounded
+  // text (headerData), for a name from a file may run to millions of letters.
+  std::string_view titleOfCp(int column) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

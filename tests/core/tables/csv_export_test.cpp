@@ -129,6 +129,30 @@ TEST_F(ExportLog, RoundTripThroughTheImportPerSeparator) {
   }
 }
 
+// A column's name of any length (a file's header is not bounded) is written whole and
+// read back whole.
+TEST(ExportLongName, ANameOfAHundredThousandLettersComesBackWhole) {
+  static const char kLetters[] =
+      "\xC0\xE1\xE2"
+      "abcXYZ";
+  std::string name(100'000, ' ');
+  for (std::size_t i = 0; i < name.size(); ++i) name[i] = kLetters[i % (sizeof kLetters - 1)];
+  profiles::CsvImportOptions o;
+  o.decimalSeparator = ',';
+  intake::LoadedLog log;
+  const auto first = profiles::ImportCsvText(name + ";b\n1;2\n3;4\n", o, log);
+  ASSERT_EQ(first.outcome, profiles::CsvImportOutcome::Imported);
+  ASSERT_EQ(first.tabs[0].at(0).fullName, name);
+  const std::string bytes = CsvExportText(log, first.tabs, ';');
+  EXPECT_EQ(bytes.substr(0, name.size() + 1), name + ";");
+  intake::LoadedLog back;
+  const auto again = profiles::ImportCsvText(bytes, o, back);
+  ASSERT_EQ(again.outcome, profiles::CsvImportOutcome::Imported);
+  EXPECT_EQ(again.tabs[0].at(0).fullName, name);
+  EXPECT_EQ(back.generalColumns.GridColHeaders.at(0), name);
+  EXPECT_EQ(GeneralCellText(back, 1, 0), "3");
+}
+
 class ExportFile : public TempFolderTest {
  protected:
   ExportFile() : TempFolderTest("csv-export") {}

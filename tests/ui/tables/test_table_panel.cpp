@@ -21,9 +21,12 @@
 #include "core/intake/log_tables.h"
 #include "core/tables/title_layout.h"
 #include "core/text/cp1251.h"
+#include "core/text/text_room.h"
 #include "tests/ui/tables/session_fixture.h"
 #include "ui/app/table_routes.h"
+#include "ui/common/cp1251_text.h"
 #include "ui/common/focus_wheel.h"
+#include "ui/common/text_room.h"
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
@@ -128,6 +131,9 @@ class TestTablePanel : public QObject {
   void siblingsWithAndWithoutSidewaysScrollShowTheSameFirstRow();
   void currentRowStaysInViewWhenTheWindowShrinks();
   void titlesTakeTheLargestSizeAtWhichEveryTitleFitsItsRoom();
+  void aNameOfAnyLengthIsLaidOutByItsRoom_data();
+  void aNameOfAnyLengthIsLaidOutByItsRoom();
+  void aSectorCaptionOfAnyLengthIsGivenBounded();
   void cornerRadiosAreReachedAndSwitchedThroughAccessibility_data();
   void cornerRadiosAreReachedAndSwitchedThroughAccessibility();
   void tabKeyReachesTheControlsInTheirOrder_data();
@@ -809,9 +815,13 @@ void TestTablePanel::titlesTakeTheLargestSizeAtWhichEveryTitleFitsItsRoom() {
     for (int c = 0; c < w.table->model().parameterCount(); ++c) {
       const std::string title = text::utf8ToCp1251(
           w.table->model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
-      const auto broken = tables::BreakTitle(title, titles->sectionSize(c) - 4, [&](std::string_view t) {
-        return fm.horizontalAdvance(QString::fromStdString(text::cp1251ToUtf8(t)));
-      });
+      const tables::TitleMeasure measure{
+          [&](std::string_view t) {
+            return fm.horizontalAdvance(QString::fromStdString(text::cp1251ToUtf8(t)));
+          },
+          narrowestLetter(f)};
+      const auto broken =
+          tables::BreakTitle(title, titles->sectionSize(c) - 4, measure, static_cast<std::size_t>(lines) + 1);
       if (static_cast<int>(broken.size()) > lines) return false;
     }
     return true;
@@ -843,6 +853,73 @@ void TestTablePanel::titlesTakeTheLargestSizeAtWhichEveryTitleFitsItsRoom() {
   // At the usual width the long words break, and the table keeps the header's 8 points.
   w.table->widthBar()->setValue(70);
   QCOMPARE(titles->titleFont().pointSize(), 8);
+}
+
+// A parameter's name and a value from a file of any length: the header lays out the lines
+// its room shows, each within the column and its letters bounded, a cut title ending in
+// "…"; Qt is given the title, its hint and the value bounded; the data keeps the name
+// whole. Letters with no width (soft hyphens) are cut as well.
+void TestTablePanel::aNameOfAnyLengthIsLaidOutByItsRoom_data() {
+  QTest::addColumn<QByteArray>("title");  // Windows-1251
+  constexpr int kLetters = 100'000;
+  QByteArray word(kLetters, 'a');
+  QByteArray words(kLetters, ' ');
+  for (int i = 0; i < kLetters; ++i) {
+    word[i] =
+        "\xC0\xE1\xE2"
+        "abcXYZ"[i % 9];
+    if (i % 8 != 7) words[i] = word[i];
+  }
+  QTest::newRow("one word") << word;
+  QTest::newRow("many words") << words;
+  QTest::newRow("soft hyphens") << QByteArray(kLetters, '\xAD');
+}
+
+void TestTablePanel::aNameOfAnyLengthIsLaidOutByItsRoom() {
+  QFETCH(QByteArray, title);
+  const std::string name = title.toStdString();
+  OneTable w(TableKind::General, 0);
+  QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+  testing::FillNumberedLog(w.session, 10, 3);
+  intake::LoadedLog& log = w.session.beginLoad(false);
+  log.generalColumns.GridColHeaders[0] = name;
+  log.FrameValueTable[0].setCell(0, 2, name);
+  w.session.finishLoad(w.session.tabs(), {}, "000test");
+  TableModel& m = w.table->model();
+  TableHeaderView* titles = w.table->grid()->titles();
+  constexpr qsizetype kBounded = static_cast<qsizetype>(text::kLongestWholeText) + 1;
+  for (const QSize size : {QSize(900, 600), QSize(600, 570)}) {
+    w.window.resize(size);
+    QVERIFY(!w.window.grab().isNull());
+    const QFontMetricsF fm(titles->titleFont());
+    const double width = titles->sectionSize(0) - 4;
+    const QStringList lines = titles->titleLines(0);
+    QVERIFY(!lines.isEmpty());
+    QVERIFY(fm.lineSpacing() * lines.size() <= titles->height() - 2 + 0.5);
+    QVERIFY(lines.last().endsWith(QChar(0x2026)));
+    const auto most = static_cast<qsizetype>(lettersARoomCanShow(titles->titleFont(), width));
+    for (const QString& line : lines) {
+      QVERIFY2(line.size() <= most, qPrintable(QString::number(line.size())));
+      QVERIFY(fm.horizontalAdvance(line) <= width + 0.5);
+    }
+  }
+  for (const int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::AccessibleTextRole)})
+    QVERIFY(m.headerData(0, Qt::Horizontal, role).toString().size() <= kBounded);
+  const QString hint = m.headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString();
+  QVERIFY(hint.startsWith(fromCp(std::string_view(name).substr(0, 100))));
+  QVERIFY(hint.endsWith(QString("…\nЛевый клик для подсветки/снятия.")));
+  QVERIFY(m.data(m.index(0, 0), Qt::DisplayRole).toString().size() <= kBounded);
+  QCOMPARE(m.titleOfCp(0), std::string_view(name));
+}
+
+void TestTablePanel::aSectorCaptionOfAnyLengthIsGivenBounded() {
+  OneTable w(TableKind::Sector, 1);
+  const QString caption(100'000, QChar(0x0416));
+  w.sector->title()->setCaption(caption);
+  const QString shown = w.sector->title()->caption()->text();
+  QCOMPARE(shown.size(), static_cast<qsizetype>(text::kLongestWholeText) + 1);
+  QVERIFY(caption.startsWith(shown.chopped(1)));
+  QVERIFY(!w.window.grab().isNull());
 }
 
 namespace {
