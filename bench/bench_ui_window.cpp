@@ -35,6 +35,12 @@
 // (the first dump is the first load, the second the reload). The load's progress is
 // painted by the clock, so those counts are compared part by part (the read, the load's
 // end, the first frame's drawing), not in all.
+//
+// Under callgrind started with --instr-atstart=no, on a running X server,
+//   KORVANTA_STEPS=60 valgrind --tool=callgrind --instr-atstart=no bench_ui_window --family 0
+// counts the reload and each page's steps alone, each in a dump of its own named after
+// the part ("reload", "1" .. "7", "4h"); KORVANTA_PERF_PART still picks one part.
+// KORVANTA_STEPS sets the steps a page takes (300 unless told).
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -47,6 +53,11 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWindow>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define KORVANTA_HAS_CALLGRIND 1
+#endif
 
 #include <array>
 #include <chrono>
@@ -80,7 +91,7 @@ using bench::msSince;
 using bench::paintAndFlush;
 using bench::runAndWait;
 
-constexpr int kStepsPerPage = 300;
+constexpr int kDefaultStepsPerPage = 300;
 constexpr double kStepTargetMs = 5;
 constexpr double kFirstLoadTargetMs = 60;
 constexpr double kReloadTargetMs = 60;
@@ -137,8 +148,22 @@ class PerfControl {
   }
   // Whether part `name` is run (every part when none is named).
   bool runs(const std::string& name) const { return part_.empty() || part_ == name; }
-  bool profiles(const std::string& name) const { return part_ == name; }
-  void set(bool on) {
+  // Whether part `name` is profiled: the one named, or under callgrind every part run.
+  bool profiles(const std::string& name) const { return part_ == name || (underCallgrind() && runs(name)); }
+  // Starts or ends the profile of part `name`.
+  void set(bool on, const std::string& name = {}) {
+#ifdef KORVANTA_HAS_CALLGRIND
+    if (underCallgrind()) {
+      if (on) {
+        CALLGRIND_ZERO_STATS;
+        CALLGRIND_START_INSTRUMENTATION;
+      } else {
+        CALLGRIND_STOP_INSTRUMENTATION;
+        CALLGRIND_DUMP_STATS_AT(name.c_str());
+      }
+      return;
+    }
+#endif
     if (!control_ || !ack_) return;
     std::fputs(on ? "enable\n" : "disable\n", control_);
     std::fflush(control_);
@@ -147,6 +172,13 @@ class PerfControl {
   }
 
  private:
+  static bool underCallgrind() {
+#ifdef KORVANTA_HAS_CALLGRIND
+    return RUNNING_ON_VALGRIND != 0;
+#else
+    return false;
+#endif
+  }
   std::string part_;
   std::FILE* control_ = nullptr;
   std::FILE* ack_ = nullptr;
@@ -267,7 +299,7 @@ int runFamily(const Family& f) {
   const ProcessCounts beforeFirst = ProcessCounts::now();
   const double firstMs = pressToFirstFrame(load);
   const ProcessCounts firstCounts = ProcessCounts::now().since(beforeFirst);
-  if (perf.profiles("first")) perf.set(false);
+  if (perf.profiles("first")) perf.set(false, "first");
   if (!w.session().hasFrames() || !errors.isEmpty()) {
     std::fprintf(stderr, "%s: load failed: %s\n", f.name, qPrintable(errors.join(" | ")));
     return 1;
@@ -290,7 +322,7 @@ int runFamily(const Family& f) {
   paintAndFlush();
   if (perf.profiles("reload")) perf.set(true);
   const double reloadMs = pressToFirstFrame(load);
-  if (perf.profiles("reload")) perf.set(false);
+  if (perf.profiles("reload")) perf.set(false, "reload");
   if (!w.session().hasFrames() || !errors.isEmpty()) {
     std::fprintf(stderr, "%s: reload failed: %s\n", f.name, qPrintable(errors.join(" | ")));
     return 1;
@@ -307,6 +339,8 @@ int runFamily(const Family& f) {
   std::printf("  reload with every view full       %7.1f ms  (target <= %.0f)%s\n", reloadMs, kReloadTargetMs,
               reloadMs <= kReloadTargetMs ? "" : "  MISSED");
 
+  const char* stepsAsked = std::getenv("KORVANTA_STEPS");
+  const int kStepsPerPage = stepsAsked ? std::max(1, std::atoi(stepsAsked)) : kDefaultStepsPerPage;
   auto* track = bench::namedChild<QSlider>(&w, "Track");
   int start = std::min(1000, frames / 4);
   bool allMet = firstMs <= kFirstLoadTargetMs && reloadMs <= kReloadTargetMs;
@@ -341,7 +375,7 @@ int runFamily(const Family& f) {
         return 1;
       }
     }
-    if (perf.profiles(part)) perf.set(false);
+    if (perf.profiles(part)) perf.set(false, part);
     start += kStepsPerPage + 50;
     const bench::StepFigures fig = bench::stepFigures(steps);
     const bool met = fig.mean <= kStepTargetMs && fig.p90 <= kStepTargetMs;

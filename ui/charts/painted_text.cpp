@@ -137,7 +137,7 @@ void PaintedText::setTextParts(const QString& lead, const QString& tail) {
 
 void PaintedText::measureLead() const {
   if (leadMeasured_) return;
-  const TextExtent lead = measureText(font(), text_.left(leadLength_));
+  const TextExtent lead = measureText(font(), QStringView(text_).left(leadLength_));
   leadWidth_ = static_cast<int>(std::ceil(lead.advance - 1.0 / 128));
   leadInk_ = lead.drawn;
   leadMeasured_ = true;

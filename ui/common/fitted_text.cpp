@@ -14,11 +14,19 @@ namespace korvanta::ui {
 
 QString ellipsis() { return QStringLiteral("\u2026"); }
 
-TextExtent measureText(const QFont& font, const QString& text) {
-  // Each thread that draws keeps its own.
-  thread_local TextExtentMemo memo;
-  return memo.extent(font, text);
+namespace {
+
+// Each thread that draws keeps its own.
+TextExtentMemo& memo() {
+  thread_local TextExtentMemo kept;
+  return kept;
 }
+
+}  // namespace
+
+TextExtent measureText(const QFont& font, const QString& text) { return memo().extent(font, text); }
+
+TextExtent measureText(const QFont& font, QStringView text) { return memo().extent(font, text); }
 
 int drawnWidth(const QFont& font, const QString& text) { return measureText(font, text).drawn; }
 

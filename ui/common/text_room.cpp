@@ -22,11 +22,9 @@ QString cutWithMark(const QString& text, std::size_t letters) {
 
 }  // namespace
 
-qreal narrowestLetter(const QFont& font) {
-  // Each thread that lays texts out keeps its own; a few fonts serve the whole window.
-  thread_local QHash<QString, qreal> known;
-  const QString key = font.key();
-  if (const auto it = known.constFind(key); it != known.cend()) return *it;
+namespace {
+
+qreal measureNarrowest(const QFont& font) {
   const QFontMetricsF m(font);
   const QString letters = fromCp([] {
     std::string all;
@@ -38,9 +36,28 @@ qreal narrowestLetter(const QFont& font) {
     const qreal w = m.horizontalAdvance(c);
     if (w > 0 && (narrowest == 0 || w < narrowest)) narrowest = w;
   }
-  if (known.size() > 64) known.clear();
-  known.insert(key, narrowest);
   return narrowest;
+}
+
+}  // namespace
+
+qreal narrowestLetter(const QFont& font) {
+  // Each thread that lays texts out keeps its own; a few fonts serve the whole window,
+  // and most askers ask in one font many times in a row: the font last asked for is
+  // compared first, without making its key.
+  thread_local QFont lastFont;
+  thread_local qreal lastNarrowest = -1;
+  if (lastNarrowest >= 0 && font == lastFont) return lastNarrowest;
+  thread_local QHash<QString, qreal> known;
+  const QString key = font.key();
+  auto it = known.constFind(key);
+  if (it == known.cend()) {
+    if (known.size() > 64) known.clear();
+    it = known.insert(key, measureNarrowest(font));
+  }
+  lastFont = font;
+  lastNarrowest = *it;
+  return lastNarrowest;
 }
 
 std::size_t lettersARoomCanShow(const QFont& font, qreal width, long long lines) {
