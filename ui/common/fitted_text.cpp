@@ -28,6 +28,8 @@ TextExtent measureText(const QFont& font, const QString& text) { return memo().e
 
 TextExtent measureText(const QFont& font, QStringView text) { return memo().extent(font, text); }
 
+TextExtent measureTextOnce(const QFont& font, QStringView text) { return memo().extentOnce(font, text); }
+
 int drawnWidth(const QFont& font, const QString& text) { return measureText(font, text).drawn; }
 
 QString fittedText(const QFont& font, const QString& whole, int room) {

@@ -265,6 +265,13 @@ TextExtent TextExtentMemo::extentOf(const QFont& font, QStringView text, const Q
   return *f.extents.insert(key, layOutExtent(font, key));
 }
 
+TextExtent TextExtentMemo::extentOnce(const QFont& font, QStringView text) {
+  FontTexts& f = textsOf(font);
+  if (!f.letters) f.letters.emplace(font);
+  if (const auto summed = f.letters->extent(text)) return *summed;
+  return layOutExtent(font, text.toString());
+}
+
 void TextExtentMemo::keepTextsOf(FontTexts& f) {
   if (!f.extents.isEmpty()) return;
   std::size_t keeping = 0;

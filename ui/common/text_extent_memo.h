@@ -110,6 +110,9 @@ class TextExtentMemo {
 
   TextExtent extent(const QFont& font, const QString& text) { return extentOf(font, text, &text); }
   TextExtent extent(const QFont& font, QStringView text) { return extentOf(font, text, nullptr); }
+  // The same for a text seldom measured twice: laid out where it is not summed, and not
+  // kept.
+  TextExtent extentOnce(const QFont& font, QStringView text);
 
  private:
   struct FontTexts {

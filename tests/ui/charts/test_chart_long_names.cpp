@@ -30,7 +30,9 @@ constexpr qsizetype kMost = static_cast<qsizetype>(text::kLongestWholeText) + 1;
 
 // One word of Cyrillic and Latin letters, in Windows-1251.
 std::string longWord() {
-  static const char kLetters[] = "\xC0\xE1\xE2\xE3\xE4\xE5" "abcXYZ";
+  static const char kLetters[] =
+      "\xC0\xE1\xE2\xE3\xE4\xE5"
+      "abcXYZ";
   std::string s(kNameLetters, ' ');
   for (std::size_t i = 0; i < kNameLetters; ++i) s[i] = kLetters[i % (sizeof kLetters - 1)];
   return s;
@@ -75,7 +77,8 @@ class ChartLongNamesTest : public QObject {
       PaintedText* caption = row->column(0)->panel(0)->caption();
       const QString drawn = caption->drawnText();
       QVERIFY2(drawn.endsWith(kMark), qPrintable(drawn));
-      QVERIFY2(static_cast<std::size_t>(drawn.size()) <= lettersARoomCanShow(caption->font(), caption->width()) + 1,
+      QVERIFY2(static_cast<std::size_t>(drawn.size()) <=
+                   lettersARoomCanShow(caption->font(), caption->width()) + 1,
                qPrintable(QString::number(drawn.size())));
       QVERIFY(caption->text().contains(drawn.chopped(1)));
       // Measured no further than the widest room: a pixel past it, and the frame.

@@ -218,7 +218,8 @@ class FittedTextTest : public QObject {
     for (int round = 0; round < 2; ++round)
       for (const QString& text : texts)
         for (const QFont& font : fonts)
-          QVERIFY2(memo.extent(font, text) == layOutExtent(font, text),
+          QVERIFY2(memo.extent(font, text) == layOutExtent(font, text) &&
+                       memo.extentOnce(font, text) == layOutExtent(font, text),
                    qPrintable(QString("%1 %2px bold %3: %4")
                                   .arg(font.family())
                                   .arg(font.pixelSize())
