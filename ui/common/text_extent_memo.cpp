@@ -226,29 +226,33 @@ bool LetterExtents::take(Context context, int index) {
 std::optional<TextExtent> LetterExtents::extent(QStringView text) {
   if (text.isEmpty()) return TextExtent{};
   if (text.size() > kLongestText) return std::nullopt;
+  const LetterTable& table = letterTable();
+  std::array<std::uint8_t, kLongestText> at;
+  static_assert(kLetters <= 256);
   Context context = kCommon;
+  std::size_t n = 0;
   for (const QChar c : text) {
-    const int i = indexOf(c.unicode());
+    const char16_t u = c.unicode();
+    const int i = u <= LetterTable::kHighest ? table.index[u] : -1;
     if (i < 0) return std::nullopt;
-    const Context own = contextOf(i);
+    at[n++] = static_cast<std::uint8_t>(i);
+    const auto own = static_cast<Context>(table.script[static_cast<std::size_t>(i)]);
     if (own == kCommon || own == context) continue;
     if (context != kCommon) return std::nullopt;
     context = own;
   }
   Taken& t = taken_[context];
   Sum sum;
-  int before = -1;
-  for (const QChar c : text) {
-    const int i = indexOf(c.unicode());
-    if (!t.taken.test(static_cast<std::size_t>(i)) && !take(context, i)) return std::nullopt;
-    if (before >= 0) {
-      const std::size_t pair = static_cast<std::size_t>(before) * kLetters + static_cast<std::size_t>(i);
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t i = at[k];
+    if (!t.taken.test(i) && !take(context, static_cast<int>(i))) return std::nullopt;
+    if (k > 0) {
+      const std::size_t pair = at[k - 1] * kLetters + i;
       if (!t.summedPairs.test(pair)) return std::nullopt;
       if (t.kernedPairs.test(pair)) sum.pen += t.kerning.value(static_cast<quint32>(pair));
     }
-    const Letter& l = letter_[static_cast<std::size_t>(i)];
+    const Letter& l = letter_[i];
     sum.add(l.advance, l.inkRight);
-    before = i;
   }
   return sum.extent();
 }
