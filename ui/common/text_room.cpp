@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 
 #include "core/text/text_room.h"
 #include "ui/common/cp1251_text.h"
@@ -42,12 +43,16 @@ qreal measureNarrowest(const QFont& font) {
 }  // namespace
 
 qreal narrowestLetter(const QFont& font) {
-  // Each thread that lays texts out keeps its own; a few fonts serve the whole window,
-  // and most askers ask in one font many times in a row: the font last asked for is
-  // compared first, without making its key.
-  thread_local QFont lastFont;
-  thread_local qreal lastNarrowest = -1;
-  if (lastNarrowest >= 0 && font == lastFont) return lastNarrowest;
+  // Each thread that lays texts out keeps its own. A few fonts serve the whole window and
+  // take turns: the last ones asked for are compared first, without making their keys.
+  struct Recent {
+    QFont font;
+    qreal narrowest = -1;
+  };
+  thread_local std::array<Recent, 8> recent;
+  thread_local std::size_t next = 0;
+  for (const Recent& r : recent)
+    if (r.narrowest >= 0 && r.font == font) return r.narrowest;
   thread_local QHash<QString, qreal> known;
   const QString key = font.key();
   auto it = known.constFind(key);
@@ -55,9 +60,9 @@ qreal narrowestLetter(const QFont& font) {
     if (known.size() > 64) known.clear();
     it = known.insert(key, measureNarrowest(font));
   }
-  lastFont = font;
-  lastNarrowest = *it;
-  return lastNarrowest;
+  recent[next] = {font, *it};
+  next = (next + 1) % recent.size();
+  return *it;
 }
 
 std::size_t lettersARoomCanShow(const QFont& font, qreal width, long long lines) {
