@@ -36,14 +36,16 @@ TextExtent layOutExtent(const QFont& font, const QString& text);
 // at the pen in 64ths of a pixel and moves the pen by the glyph's advance; a glyph's ink
 // starts a whole number of pixels from the whole pixel at or after the pen. So where each
 // letter is one glyph of the font itself and no two neighbours are joined, a text's
-// advance is the sum of its letters' advances and of the kerning of its pairs of
-// neighbours, and its ink ends where the letter reaching furthest ends. The letters are those of
-// Windows-1251, in the three contexts a layout shapes them in: digits, signs and separators alone, with Latin
-// letters, with Cyrillic ones (a text with both is laid out in parts). A letter is taken into a context when
-// a text first holds it: it is laid out alone and beside itself and every letter taken before; neighbours
-// whose glyphs stand where their letters' own advances put them are summed, and a kerned pair is summed with
-// its kerning where the pair laid out alone measures so. A text with any other letter or neighbour is left to
-// be laid out.
+// advance is the sum of its letters' advances and of its neighbours' kerning, and its ink
+// ends where the letter reaching furthest ends.
+//
+// The letters are those of Windows-1251, in the three contexts a layout shapes them in:
+// digits, signs and separators alone, with Latin letters, with Cyrillic ones (a text with
+// both is laid out in parts). A letter is taken into a context when a text first holds
+// it: it is laid out alone, and beside itself and every letter taken before. Neighbours
+// whose glyphs stand where their letters' own advances put them are summed, and a kerned
+// pair with its kerning where the pair laid out alone measures so. A text with any other
+// letter or neighbour is left to be laid out.
 class LetterExtents {
  public:
   explicit LetterExtents(const QFont& font);
