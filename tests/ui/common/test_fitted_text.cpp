@@ -374,6 +374,33 @@ class FittedTextTest : public QObject {
       }
     }
   }
+
+  // A caption of 100,000 letters: an elided label, a button and a painted strip ask for no
+  // more room than the widest a window gives, draw its beginning and "…", and hint and read
+  // it bounded.
+  void captionsOfAnyLengthAreMeasuredAsFarAsARoomShows() {
+    const QString word = QString::fromUtf8("Длинноеимя").repeated(10'000);
+    constexpr qsizetype kMost = 4097;
+    const auto bounded = [&](const QString& t) { return t.size() <= kMost && word.startsWith(t.chopped(1)); };
+    ElidedLabel label(word, nullptr);
+    ElidedPushButton button(word, nullptr);
+    PaintedText strip(nullptr, "strip");
+    strip.setElided(true);
+    strip.setText(word);
+    const std::vector<QWidget*> controls{&label, &button, &strip};
+    for (QWidget* w : controls) {
+      const QString name = w->metaObject()->className();
+      QVERIFY2(w->sizeHint().width() <= 8192 + 40,
+               qPrintable(name + QString(" %1").arg(w->sizeHint().width())));
+      w->resize(300, 24);
+      QVERIFY(!w->grab().isNull());
+    }
+    QVERIFY(bounded(button.toolTip()));
+    QCOMPARE(label.text(), word);
+    QVERIFY(strip.drawnText().endsWith(kMark) && word.startsWith(strip.drawnText().chopped(1)));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&strip);
+    QVERIFY(bounded(a->text(QAccessible::Name)) && bounded(a->textInterface()->text(0, -1)));
+  }
 };
 
 QTEST_MAIN(FittedTextTest)
