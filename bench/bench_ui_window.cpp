@@ -39,8 +39,10 @@
 // Under callgrind started with --instr-atstart=no, on a running X server,
 //   KORVANTA_STEPS=60 valgrind --tool=callgrind --instr-atstart=no bench_ui_window --family 0
 // counts the reload and each page's steps alone, each in a dump of its own named after
-// the part ("reload", "1" .. "7", "4h"); KORVANTA_PERF_PART still picks one part.
-// KORVANTA_STEPS sets the steps a page takes (300 unless told).
+// the part ("reload", "1" .. "7", "4h"); KORVANTA_PERF_PART still picks one part. The
+// reload's count holds the progress painted by the clock (LoadCommand::progress), which
+// is taken off before two counts are compared. KORVANTA_STEPS sets the steps a page takes
+// (300 unless told, 1 to 100000).
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -59,6 +61,7 @@
 #define KORVANTA_HAS_CALLGRIND 1
 #endif
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -340,7 +343,9 @@ int runFamily(const Family& f) {
               reloadMs <= kReloadTargetMs ? "" : "  MISSED");
 
   const char* stepsAsked = std::getenv("KORVANTA_STEPS");
-  const int kStepsPerPage = stepsAsked ? std::max(1, std::atoi(stepsAsked)) : kDefaultStepsPerPage;
+  const int stepsPerPage =
+      stepsAsked ? static_cast<int>(std::clamp(std::strtol(stepsAsked, nullptr, 10), 1L, 100000L))
+                 : kDefaultStepsPerPage;
   auto* track = bench::namedChild<QSlider>(&w, "Track");
   int start = std::min(1000, frames / 4);
   bool allMet = firstMs <= kFirstLoadTargetMs && reloadMs <= kReloadTargetMs;
@@ -357,10 +362,10 @@ int runFamily(const Family& f) {
     track->setValue(start);
     paintAndFlush();
     std::vector<double> steps;
-    steps.reserve(kStepsPerPage);
+    steps.reserve(stepsPerPage);
     if (perf.profiles(part)) perf.set(true);
     paints.count = 0;
-    for (int i = 0; i < kStepsPerPage; ++i) {
+    for (int i = 0; i < stepsPerPage; ++i) {
       const int before = w.session().currentFrame();
       const auto s0 = Clock::now();
       // The arrow key on the track bar, as a user steps.
@@ -376,7 +381,7 @@ int runFamily(const Family& f) {
       }
     }
     if (perf.profiles(part)) perf.set(false, part);
-    start += kStepsPerPage + 50;
+    start += stepsPerPage + 50;
     const bench::StepFigures fig = bench::stepFigures(steps);
     const bool met = fig.mean <= kStepTargetMs && fig.p90 <= kStepTargetMs;
     allMet = allMet && met;
@@ -384,7 +389,7 @@ int runFamily(const Family& f) {
     const QString name = QString::fromUtf8(p.name);
     std::printf("  %s%*s %8.2f %8.2f %8.2f %7.1f%s\n", p.name,
                 std::max(0, 18 - static_cast<int>(name.size())), "", fig.median, fig.mean, fig.p90,
-                static_cast<double>(paints.count) / kStepsPerPage, met ? "" : "  MISSED");
+                static_cast<double>(paints.count) / stepsPerPage, met ? "" : "  MISSED");
   }
   const double peakMb = static_cast<double>(bench::peakRssKb()) / 1024.0;
   allMet = allMet && peakMb <= kPeakTargetMb;
