@@ -35,6 +35,14 @@
 // (the first dump is the first load, the second the reload). The load's progress is
 // painted by the clock, so those counts are compared part by part (the read, the load's
 // end, the first frame's drawing), not in all.
+//
+// Under callgrind started with --instr-atstart=no, on a running X server,
+//   KORVANTA_STEPS=60 valgrind --tool=callgrind --instr-atstart=no bench_ui_window --family 0
+// counts the reload and each page's steps alone, each in a dump of its own named after
+// the part ("reload", "1" .. "7", "4h"); KORVANTA_PERF_PART still picks one part. The
+// reload's count holds the progress painted by the clock (LoadCommand::progress), which
+// is taken off before two counts are compared. KORVANTA_STEPS sets the steps a page takes
+// (300 unless told, 1 to 100000).
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -48,6 +56,12 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define KORVANTA_HAS_CALLGRIND 1
+#endif
+
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -80,7 +94,7 @@ using bench::msSince;
 using bench::paintAndFlush;
 using bench::runAndWait;
 
-constexpr int kStepsPerPage = 300;
+constexpr int kDefaultStepsPerPage = 300;
 constexpr double kStepTargetMs = 5;
 constexpr double kFirstLoadTargetMs = 60;
 constexpr double kReloadTargetMs = 60;
@@ -137,8 +151,22 @@ class PerfControl {
   }
   // Whether part `name` is run (every part when none is named).
   bool runs(const std::string& name) const { return part_.empty() || part_ == name; }
-  bool profiles(const std::string& name) const { return part_ == name; }
-  void set(bool on) {
+  // Whether part `name` is profiled: the one named, or under callgrind every part run.
+  bool profiles(const std::string& name) const { return part_ == name || (underCallgrind() && runs(name)); }
+  // Starts or ends the profile of part `name`.
+  void set(bool on, const std::string& name = {}) {
+#ifdef KORVANTA_HAS_CALLGRIND
+    if (underCallgrind()) {
+      if (on) {
+        CALLGRIND_ZERO_STATS;
+        CALLGRIND_START_INSTRUMENTATION;
+      } else {
+        CALLGRIND_STOP_INSTRUMENTATION;
+        CALLGRIND_DUMP_STATS_AT(name.c_str());
+      }
+      return;
+    }
+#endif
     if (!control_ || !ack_) return;
     std::fputs(on ? "enable\n" : "disable\n", control_);
     std::fflush(control_);
@@ -147,6 +175,13 @@ class PerfControl {
   }
 
  private:
+  static bool underCallgrind() {
+#ifdef KORVANTA_HAS_CALLGRIND
+    return RUNNING_ON_VALGRIND != 0;
+#else
+    return false;
+#endif
+  }
   std::string part_;
   std::FILE* control_ = nullptr;
   std::FILE* ack_ = nullptr;
@@ -267,7 +302,7 @@ int runFamily(const Family& f) {
   const ProcessCounts beforeFirst = ProcessCounts::now();
   const double firstMs = pressToFirstFrame(load);
   const ProcessCounts firstCounts = ProcessCounts::now().since(beforeFirst);
-  if (perf.profiles("first")) perf.set(false);
+  if (perf.profiles("first")) perf.set(false, "first");
   if (!w.session().hasFrames() || !errors.isEmpty()) {
     std::fprintf(stderr, "%s: load failed: %s\n", f.name, qPrintable(errors.join(" | ")));
     return 1;
@@ -290,7 +325,7 @@ int runFamily(const Family& f) {
   paintAndFlush();
   if (perf.profiles("reload")) perf.set(true);
   const double reloadMs = pressToFirstFrame(load);
-  if (perf.profiles("reload")) perf.set(false);
+  if (perf.profiles("reload")) perf.set(false, "reload");
   if (!w.session().hasFrames() || !errors.isEmpty()) {
     std::fprintf(stderr, "%s: reload failed: %s\n", f.name, qPrintable(errors.join(" | ")));
     return 1;
@@ -307,6 +342,10 @@ int runFamily(const Family& f) {
   std::printf("  reload with every view full       %7.1f ms  (target <= %.0f)%s\n", reloadMs, kReloadTargetMs,
               reloadMs <= kReloadTargetMs ? "" : "  MISSED");
 
+  const char* stepsAsked = std::getenv("KORVANTA_STEPS");
+  const int stepsPerPage =
+      stepsAsked ? static_cast<int>(std::clamp(std::strtol(stepsAsked, nullptr, 10), 1L, 100000L))
+                 : kDefaultStepsPerPage;
   auto* track = bench::namedChild<QSlider>(&w, "Track");
   int start = std::min(1000, frames / 4);
   bool allMet = firstMs <= kFirstLoadTargetMs && reloadMs <= kReloadTargetMs;
@@ -323,10 +362,10 @@ int runFamily(const Family& f) {
     track->setValue(start);
     paintAndFlush();
     std::vector<double> steps;
-    steps.reserve(kStepsPerPage);
+    steps.reserve(stepsPerPage);
     if (perf.profiles(part)) perf.set(true);
     paints.count = 0;
-    for (int i = 0; i < kStepsPerPage; ++i) {
+    for (int i = 0; i < stepsPerPage; ++i) {
       const int before = w.session().currentFrame();
       const auto s0 = Clock::now();
       // The arrow key on the track bar, as a user steps.
@@ -341,8 +380,8 @@ int runFamily(const Family& f) {
         return 1;
       }
     }
-    if (perf.profiles(part)) perf.set(false);
-    start += kStepsPerPage + 50;
+    if (perf.profiles(part)) perf.set(false, part);
+    start += stepsPerPage + 50;
     const bench::StepFigures fig = bench::stepFigures(steps);
     const bool met = fig.mean <= kStepTargetMs && fig.p90 <= kStepTargetMs;
     allMet = allMet && met;
@@ -350,7 +389,7 @@ int runFamily(const Family& f) {
     const QString name = QString::fromUtf8(p.name);
     std::printf("  %s%*s %8.2f %8.2f %8.2f %7.1f%s\n", p.name,
                 std::max(0, 18 - static_cast<int>(name.size())), "", fig.median, fig.mean, fig.p90,
-                static_cast<double>(paints.count) / kStepsPerPage, met ? "" : "  MISSED");
+                static_cast<double>(paints.count) / stepsPerPage, met ? "" : "  MISSED");
   }
   const double peakMb = static_cast<double>(bench::peakRssKb()) / 1024.0;
   allMet = allMet && peakMb <= kPeakTargetMb;

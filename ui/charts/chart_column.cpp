@@ -21,6 +21,7 @@
 #include "ui/charts/chart_look.h"
 #include "ui/charts/painted_text.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/text_room.h"
 #include "ui/common/widgets.h"
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
@@ -278,7 +279,8 @@ void ChartColumn::layPanels(bool haveLog) {
     CaptionParts& cap = captions_[n];
     cap.extremes = selection::extremeTexts(log, par, session_.decimalSeparator(), true);
     cap.shortName = par.shortName;
-    p->caption()->setText(fromCp(selection::chartCaption({}, cap.extremes, cap.shortName)));
+    // A name of any length: the caption keeps what a room, a hint or a reader takes of it.
+    p->caption()->setText(boundedWholeOfCp(selection::chartCaption({}, cap.extremes, cap.shortName)));
     applyHighlight(n);
     p->show();
   }
@@ -364,7 +366,7 @@ void ChartColumn::showFrameOn(int slot, int frame) {
     // The caption's tail (range and name) stays laid out; only the value in front is new.
     if (cap.tail.isEmpty()) {
       const std::string whole = selection::chartCaption(trimmed, cap.extremes, cap.shortName);
-      cap.tail = fromCp(std::string_view(whole).substr(trimmed.size()));
+      cap.tail = boundedWholeOfCp(std::string_view(whole).substr(trimmed.size()));
     }
     p->caption()->setTextParts(fromCp(trimmed), cap.tail);
     p->valueBox()->setText(fromCp(selection::chartValueBox(trimmed)));

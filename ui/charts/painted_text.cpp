@@ -11,10 +11,15 @@
 
 #include "ui/common/fitted_text.h"
 #include "ui/common/shown_text_accessible.h"
+#include "ui/common/text_room.h"
 
 namespace korvanta::ui {
 
 namespace {
+
+// The widest room a strip is given: a text is measured only as far as this room shows
+// it, so a text of any length costs what a screen shows.
+constexpr int kWidestRoom = 8192;
 
 // A strip as assistive technology reads it: a static text named by the text it shows
 // now, that text also through the text interface, its hint as the description, and a
@@ -26,7 +31,7 @@ class PaintedTextAccessible : public QAccessibleWidget, public ShownTextInterfac
   QString shownText() const override { return strip()->text(); }
 
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return shownText();
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return readText();
     return QAccessibleWidget::text(t);
   }
 
@@ -137,10 +142,15 @@ void PaintedText::setTextParts(const QString& lead, const QString& tail) {
 
 void PaintedText::measureLead() const {
   if (leadMeasured_) return;
-  const TextExtent lead = measureText(font(), text_.left(leadLength_));
+  leadMeasured_ = true;
+  if (static_cast<std::size_t>(leadLength_) > lettersARoomCanShow(font(), kWidestRoom)) {
+    // Wider than any room: the strip shows the text as one.
+    leadWidth_ = leadInk_ = 2 * kWidestRoom;
+    return;
+  }
+  const TextExtent lead = measureText(font(), QStringView(text_).left(leadLength_));
   leadWidth_ = static_cast<int>(std::ceil(lead.advance - 1.0 / 128));
   leadInk_ = lead.drawn;
-  leadMeasured_ = true;
 }
 
 // The tail as it fits the room after the lead (ending in "…" when it does not), laid
@@ -148,7 +158,7 @@ void PaintedText::measureLead() const {
 const QStaticText& PaintedText::tailFor(int room) {
   if (room != tailRoom_) {
     tailRoom_ = room;
-    tail_ = QStaticText(elide_ ? fittedText(font(), tailText_, room) : tailText_);
+    tail_ = QStaticText(elide_ ? fittedText(font(), tailText_, room) : roomPart(tailText_, font(), room));
     tail_.setTextFormat(Qt::PlainText);
     tail_.setPerformanceHint(QStaticText::AggressiveCaching);
     tail_.prepare(QTransform(), font());
@@ -157,7 +167,12 @@ const QStaticText& PaintedText::tailFor(int room) {
 }
 
 int PaintedText::textWidth() const {
-  if (textWidth_ < 0) textWidth_ = drawnWidth(font(), text_);
+  // Measured up to the widest room: a text wider is a pixel wider than it, and one
+  // longer than that room shows is not measured.
+  if (textWidth_ < 0)
+    textWidth_ = static_cast<std::size_t>(text_.size()) > lettersARoomCanShow(font(), kWidestRoom)
+                     ? kWidestRoom + 1
+                     : std::min(drawnWidth(font(), text_), kWidestRoom + 1);
   return textWidth_;
 }
 
@@ -280,13 +295,21 @@ bool PaintedText::paintsLeadAndTail(const QRect& area) const {
 }
 
 const QString& PaintedText::wholeOrElided(int room, int* width) const {
-  if (!elide_ || textWidth() <= room) {
+  const bool shownWhole =
+      elide_ ? textWidth() <= room
+             : static_cast<std::size_t>(text_.size()) <= lettersARoomCanShow(font(), room + 4);
+  if (shownWhole) {
     if (width) *width = textWidth();
     return text_;
   }
   if (elidedRoom_ != room) {
-    const QString bare = paddingGivesWay_ ? text_.trimmed() : text_;
-    elidedText_ = fittedText(font(), bare, room);
+    if (elide_) {
+      const QString bare = paddingGivesWay_ ? text_.trimmed() : text_;
+      elidedText_ = fittedText(font(), bare, room);
+    } else {
+      // A text the strip cuts at its edge: its letters up to past the edge.
+      elidedText_ = roomPart(text_, font(), room + 4);
+    }
     elidedTextWidth_ = drawnWidth(font(), elidedText_);
     elidedRoom_ = room;
   }
@@ -297,9 +320,9 @@ const QString& PaintedText::wholeOrElided(int room, int* width) const {
 QString PaintedText::drawnText() const {
   const QRect r = textArea();
   if (paintsLeadAndTail(r)) {
-    const QString tail = text_.mid(leadLength_);
+    const int tailRoom = r.right() + 1 - (r.left() + leadWidth_);
     return text_.left(leadLength_) +
-           (elide_ ? fittedText(font(), tail, r.right() + 1 - (r.left() + leadWidth_)) : tail);
+           (elide_ ? fittedText(font(), tailText_, tailRoom) : roomPart(tailText_, font(), tailRoom));
   }
   return wholeOrElided(r.width());
 }

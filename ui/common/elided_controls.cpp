@@ -5,6 +5,7 @@
 #include <QStylePainter>
 
 #include "ui/common/fitted_text.h"
+#include "ui/common/text_room.h"
 
 namespace korvanta::ui {
 
@@ -15,13 +16,28 @@ const QString& fewLetters() {
   return text;
 }
 
-// The least room of a check, a radio or a push button: its mark or frame and a few
-// letters, at its own height.
-QSize fewLettersButton(const QAbstractButton& button, QStyle::ContentsType type, QStyleOptionButton option) {
+// The widest room a caption is given: one longer than this room shows is no wider.
+constexpr int kWidestRoom = 8192;
+
+// Whether `text` is longer than the widest room shows in `font`.
+bool longerThanAnyRoom(const QString& text, const QFont& font) {
+  return static_cast<std::size_t>(text.size()) > lettersARoomCanShow(font, kWidestRoom);
+}
+
+// The room of a check, a radio or a push button whose caption is `textWidth` pixels wide:
+// its mark or frame and the caption, at the height of one line.
+QSize buttonAround(const QAbstractButton& button, QStyle::ContentsType type, QStyleOptionButton option,
+                   int textWidth) {
   option.text = fewLetters();
   const QFontMetrics& m = button.fontMetrics();
-  const QSize few = button.style()->sizeFromContents(
-      type, &option, QSize(m.horizontalAdvance(option.text), m.height()), &button);
+  return button.style()->sizeFromContents(type, &option, QSize(textWidth, m.height()), &button);
+}
+
+// The least room of a check, a radio or a push button: its mark or frame and a few
+// letters, at its own height.
+QSize fewLettersButton(const QAbstractButton& button, QStyle::ContentsType type,
+                       const QStyleOptionButton& option) {
+  const QSize few = buttonAround(button, type, option, button.fontMetrics().horizontalAdvance(fewLetters()));
   return QSize(few.width(), button.sizeHint().height());
 }
 
@@ -51,7 +67,15 @@ struct ButtonParts<QCheckBox> {
 
 template <typename Button>
 ElidedButton<Button>::ElidedButton(const QString& text, QWidget* parent) : Button(text, parent) {
-  this->setToolTip(text);
+  this->setToolTip(boundedWhole(text));
+}
+
+template <typename Button>
+QSize ElidedButton<Button>::sizeHint() const {
+  if (!longerThanAnyRoom(this->text(), this->font())) return Button::sizeHint();
+  QStyleOptionButton option;
+  this->initStyleOption(&option);
+  return buttonAround(*this, ButtonParts<Button>::kContents, option, kWidestRoom + 1);
 }
 
 template <typename Button>
@@ -76,6 +100,12 @@ template class ElidedButton<QCheckBox>;
 template class ElidedButton<QPushButton>;
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+QSize ElidedLabel::sizeHint() const {
+  if (!longerThanAnyRoom(text(), font())) return QLabel::sizeHint();
+  const QMargins m = contentsMargins();
+  return QSize(kWidestRoom + 1 + m.left() + m.right(), fontMetrics().height() + m.top() + m.bottom());
+}
 
 QSize ElidedLabel::minimumSizeHint() const {
   const QMargins m = contentsMargins();

@@ -1,7 +1,8 @@
 #pragma once
 // Controls whose caption, in a column narrower than it, is cut with "…" at the end
 // instead of being clipped or wrapped past their height; the whole caption stays their
-// text, their accessible name and their hint. They can shrink to a few letters.
+// text, and their hint holds it bounded. They can shrink to a few letters. A caption of
+// any length is measured only as far as the widest room shows it.
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +16,7 @@ template <typename Button>
 class ElidedButton : public Button {
  public:
   ElidedButton(const QString& text, QWidget* parent);
+  QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
  protected:
@@ -30,6 +32,7 @@ using ElidedPushButton = ElidedButton<QPushButton>;
 class ElidedLabel : public QLabel {
  public:
   ElidedLabel(const QString& text, QWidget* parent);
+  QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
  protected:

@@ -14,11 +14,21 @@ namespace korvanta::ui {
 
 QString ellipsis() { return QStringLiteral("\u2026"); }
 
-TextExtent measureText(const QFont& font, const QString& text) {
-  // Each thread that draws keeps its own.
-  thread_local TextExtentMemo memo;
-  return memo.extent(font, text);
+namespace {
+
+// Each thread that draws keeps its own.
+TextExtentMemo& memo() {
+  thread_local TextExtentMemo kept;
+  return kept;
 }
+
+}  // namespace
+
+TextExtent measureText(const QFont& font, const QString& text) { return memo().extent(font, text); }
+
+TextExtent measureText(const QFont& font, QStringView text) { return memo().extent(font, text); }
+
+TextExtent measureTextOnce(const QFont& font, QStringView text) { return memo().extentOnce(font, text); }
 
 int drawnWidth(const QFont& font, const QString& text) { return measureText(font, text).drawn; }
 
@@ -52,8 +62,24 @@ void drawFittedText(QPainter& painter, const QRect& room, Qt::Alignment alignmen
   if (alignment & Qt::AlignRight) x = room.right() + 1 - width;
   if (alignment & Qt::AlignHCenter) x = room.left() + (room.width() - width) / 2;
   const Qt::Alignment vertical = alignment & Qt::AlignVertical_Mask;
-  painter.drawText(QRect(x, room.top(), width, room.height()),
-                   static_cast<int>(vertical | Qt::AlignLeft) | Qt::TextSingleLine, shown);
+  const bool oneLine = std::none_of(shown.cbegin(), shown.cend(), [](QChar c) {
+    return c.unicode() < 0x20 || c.unicode() == 0x2028 || c.unicode() == 0x2029;
+  });
+  if (!oneLine) {
+    painter.drawText(QRect(x, room.top(), width, room.height()),
+                     static_cast<int>(vertical | Qt::AlignLeft) | Qt::TextSingleLine, shown);
+    return;
+  }
+  // On its baseline, where a line laid out in the room stands: its ascent and descent
+  // placed by the vertical alignment. No line layout for a label's few words.
+  const QFontMetricsF m(painter.font(), painter.device());
+  const qreal lineHeight = m.ascent() + m.descent();
+  qreal top = room.top();
+  if (vertical & Qt::AlignBottom)
+    top += room.height() - lineHeight;
+  else if (vertical & Qt::AlignVCenter)
+    top += (room.height() - lineHeight) / 2;
+  painter.drawText(QPointF(x, top + m.ascent()), shown);
 }
 
 }  // namespace korvanta::ui

@@ -22,8 +22,13 @@ QString ellipsis();
 int drawnWidth(const QFont& font, const QString& text);
 
 // The advance of the text laid out (where the pen stands after it), and its drawn width,
-// as layOutExtent gives them; a text measured before in the font is not laid out again.
+// as layOutExtent gives them: summed from its letters where they allow it, and a text
+// measured before in the font is not laid out again (TextExtentMemo).
 TextExtent measureText(const QFont& font, const QString& text);
+TextExtent measureText(const QFont& font, QStringView text);
+// The same for a text seldom drawn twice (a raw line's heads): summed where its letters
+// allow, else laid out, and never kept among the texts measured before.
+TextExtent measureTextOnce(const QFont& font, QStringView text);
 
 // `text` whole where its drawn width is within `room`; else the longest beginning that,
 // followed by "…", is within it; empty where not even "…" is. Only the beginning the room

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/common/text_room.h"
+
 namespace korvanta::ui {
 
 void ShownTextInterface::selection(int, int* startOffset, int* endOffset) const {
@@ -9,8 +11,10 @@ void ShownTextInterface::selection(int, int* startOffset, int* endOffset) const 
   *endOffset = 0;
 }
 
+QString ShownTextInterface::readText() const { return boundedWhole(shownText()); }
+
 QString ShownTextInterface::text(int startOffset, int endOffset) const {
-  const QString t = shownText();
+  const QString t = readText();
   const int n = static_cast<int>(t.size());
   // -1 as the end reads to the end of the text, as the text interface allows.
   if (endOffset < 0 || endOffset > n) endOffset = n;
@@ -26,7 +30,7 @@ QString ShownTextInterface::attributes(int, int* startOffset, int* endOffset) co
 }
 
 void sendTextChange(QObject* owner, int child, const QString& before, const QString& after) {
-  QAccessibleTextUpdateEvent e(owner, 0, before, after);
+  QAccessibleTextUpdateEvent e(owner, 0, boundedWhole(before), boundedWhole(after));
   e.setChild(child);
   QAccessible::updateAccessibility(&e);
 }

@@ -33,12 +33,15 @@ class ChildPartAccessible : public QAccessibleInterface {
   QPointer<QWidget> owner_;  // a row may outlive its list
 };
 
-// A read-only text interface over the text a painted part shows now; offsets count
-// UTF-16 units of that text. There is no caret and no selection.
+// A read-only text interface over the text a painted part shows now, bounded as every
+// accessible text is (boundedWhole: a text of any length is read by its beginning and
+// "…"); offsets count UTF-16 units of that text. There is no caret and no selection.
 class ShownTextInterface : public QAccessibleTextInterface {
  public:
-  // The text as painted now.
+  // The text as painted now, whole.
   virtual QString shownText() const = 0;
+  // The text read: shownText() bounded.
+  QString readText() const;
 
   void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
   int selectionCount() const override { return 0; }
@@ -48,7 +51,7 @@ class ShownTextInterface : public QAccessibleTextInterface {
   int cursorPosition() const override { return 0; }
   void setCursorPosition(int) override {}
   QString text(int startOffset, int endOffset) const override;
-  int characterCount() const override { return static_cast<int>(shownText().size()); }
+  int characterCount() const override { return static_cast<int>(readText().size()); }
   // Places of single characters are not kept.
   QRect characterRect(int) const override { return {}; }
   int offsetAtPoint(const QPoint&) const override { return -1; }
@@ -56,7 +59,8 @@ class ShownTextInterface : public QAccessibleTextInterface {
   QString attributes(int offset, int* startOffset, int* endOffset) const override;
 };
 
-// Child `child` of `owner`'s accessible interface now shows `after` instead of `before`.
+// Child `child` of `owner`'s accessible interface now shows `after` instead of `before`
+// (each told bounded).
 void sendTextChange(QObject* owner, int child, const QString& before, const QString& after);
 // Child `child`'s value now stands at `value`.
 void sendValueChange(QObject* owner, int child, double value);

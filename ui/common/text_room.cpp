@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 
 #include "core/text/text_room.h"
 #include "ui/common/cp1251_text.h"
@@ -22,11 +23,9 @@ QString cutWithMark(const QString& text, std::size_t letters) {
 
 }  // namespace
 
-qreal narrowestLetter(const QFont& font) {
-  // Each thread that lays texts out keeps its own; a few fonts serve the whole window.
-  thread_local QHash<QString, qreal> known;
-  const QString key = font.key();
-  if (const auto it = known.constFind(key); it != known.cend()) return *it;
+namespace {
+
+qreal measureNarrowest(const QFont& font) {
   const QFontMetricsF m(font);
   const QString letters = fromCp([] {
     std::string all;
@@ -38,9 +37,32 @@ qreal narrowestLetter(const QFont& font) {
     const qreal w = m.horizontalAdvance(c);
     if (w > 0 && (narrowest == 0 || w < narrowest)) narrowest = w;
   }
-  if (known.size() > 64) known.clear();
-  known.insert(key, narrowest);
   return narrowest;
+}
+
+}  // namespace
+
+qreal narrowestLetter(const QFont& font) {
+  // Each thread that lays texts out keeps its own. A few fonts serve the whole window and
+  // take turns: the last ones asked for are compared first, without making their keys.
+  struct Recent {
+    QFont font;
+    qreal narrowest = -1;
+  };
+  thread_local std::array<Recent, 8> recent;
+  thread_local std::size_t next = 0;
+  for (const Recent& r : recent)
+    if (r.narrowest >= 0 && r.font == font) return r.narrowest;
+  thread_local QHash<QString, qreal> known;
+  const QString key = font.key();
+  auto it = known.constFind(key);
+  if (it == known.cend()) {
+    if (known.size() > 64) known.clear();
+    it = known.insert(key, measureNarrowest(font));
+  }
+  recent[next] = {font, *it};
+  next = (next + 1) % recent.size();
+  return *it;
 }
 
 std::size_t lettersARoomCanShow(const QFont& font, qreal width, long long lines) {

@@ -6,6 +6,7 @@
 #include "core/selection/sector_texts.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/fitted_text.h"
+#include "ui/common/text_room.h"
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 
@@ -44,12 +45,15 @@ void FullNameReadout::showMultiChartItem(int listIndex) {
 
 void FullNameReadout::showParameter(const selection::SectorParameter& p) {
   const auto extremes = selection::extremeTexts(session_.log(), p, session_.decimalSeparator());
-  setText(fromCp(selection::fullNameReadout(p.fullName, extremes)));
+  // A name of any length: the label is given what a hint or a reader takes whole.
+  setText(boundedWholeOfCp(selection::fullNameReadout(p.fullName, extremes)));
 }
 
 void FullNameReadout::paintEvent(QPaintEvent* e) {
   const QRect room = contentsRect();
-  if (drawnWidth(font(), text()) <= room.width()) {
+  // Only what the room can show is measured: a longer text does not fit.
+  const QString shown = roomPart(text(), font(), room.width());
+  if (shown.size() == text().size() && drawnWidth(font(), shown) <= room.width()) {
     QLabel::paintEvent(e);
     return;
   }

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "ui/common/shown_text_accessible.h"
+#include "ui/common/text_room.h"
 #include "ui/sectors/sector_panels_view.h"
 
 namespace korvanta::ui {
@@ -45,11 +46,11 @@ class PanelSlotAccessible : public PaintedPartAccessible, public QAccessibleValu
     if (!view_->slotVisible(slot_)) return {};
     switch (t) {
       case QAccessible::Name:
-        return view_->slotNameText(slot_);
+        return boundedWhole(view_->slotNameText(slot_));
       case QAccessible::Value:
-        return view_->slotValueText(slot_);
+        return boundedWhole(view_->slotValueText(slot_));
       case QAccessible::Description:
-        return view_->slotFullName(slot_);
+        return boundedWhole(view_->slotFullName(slot_));
       default:
         return {};
     }
@@ -88,9 +89,10 @@ class HeaderTextAccessible : public PaintedPartAccessible {
   QString text(QAccessible::Text t) const override {
     switch (t) {
       case QAccessible::Name:
-        return shownText();
+        return readText();
       case QAccessible::Description:
-        return child_ == SectorPanelsView::kCaptionChild ? view_->chooseHint() : view_->staleHint();
+        return boundedWhole(child_ == SectorPanelsView::kCaptionChild ? view_->chooseHint()
+                                                                      : view_->staleHint());
       default:
         return {};
     }

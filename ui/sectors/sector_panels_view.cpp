@@ -18,6 +18,7 @@
 #include "ui/common/cp1251_text.h"
 #include "ui/common/fitted_text.h"
 #include "ui/common/shown_text_accessible.h"
+#include "ui/common/text_room.h"
 #include "ui/common/widgets.h"
 #include "ui/sectors/sector_panels_accessible.h"
 #include "ui/session/log_session.h"
@@ -102,7 +103,8 @@ void SectorPanelsView::rebuild() {
   const Header headerBefore = header_;
   const QString captionBefore = captionText();
   const selection::SectorSelection& sel = assignment_.sector(sector_);
-  caption_ = sel.empty() ? emptySectorPrompt() : fromCp(sel.caption);
+  // Names of any length: the view keeps what a room, a hint or a reader takes of them.
+  caption_ = sel.empty() ? emptySectorPrompt() : boundedWholeOfCp(sel.caption);
   const intake::LoadedLog& log = session_.log();
   const int group = selection::tabGroupIndex(sel.tab);
   const bool hasRows = !sel.empty() && group >= 0 && log.FrameValueTable[group].rowCount() > 0;
@@ -112,8 +114,8 @@ void SectorPanelsView::rebuild() {
     if (k >= static_cast<int>(sel.parameters.size())) continue;
     const selection::SectorParameter& p = sel.parameters[k];
     slot.visible = true;
-    slot.name = fromCp(p.shortName);
-    slot.fullName = fromCp(p.fullName);
+    slot.name = boundedWholeOfCp(p.shortName);
+    slot.fullName = boundedWholeOfCp(p.fullName);
     // A panel filled before any frame exists keeps the empty panel's range.
     if (hasRows) slot.range = selection::gaugeRange(log, p, slot.range);
     slot.gauge = slot.range.minimum;
@@ -268,8 +270,8 @@ QRect SectorPanelsView::captionRect() const {
 }
 
 void SectorPanelsView::setChooseHint(const QString& hint) {
-  chooseHint_ = hint;
-  choose_->setToolTip(hint);
+  chooseHint_ = boundedWhole(hint);
+  choose_->setToolTip(chooseHint_);
 }
 
 static bool validSlot(int slot) { return slot >= 0 && slot < selection::kSlotsPerSector; }
@@ -470,10 +472,14 @@ void SectorPanelsView::paintHeader(QPainter& p, const QRegion& area) {
     // header, else one line cut with an ellipsis; centred upright.
     const QFontMetrics fm(captionFont_);
     const QFontMetricsF fmf(captionFont_);
-    const QRect need = fm.boundingRect(textArea, Qt::AlignVCenter | Qt::TextWordWrap, text);
+    // Only what the header's lines can show is wrapped: a longer caption does not fit.
+    const long long lines = std::max(1, textArea.height() / std::max(1, fm.lineSpacing()));
+    const QString part = roomPart(text, captionFont_, textArea.width(), lines);
+    const QRect need = fm.boundingRect(textArea, Qt::AlignVCenter | Qt::TextWordWrap, part);
     captionLayout_.setTextFormat(Qt::PlainText);
     double height = fmf.ascent() + fmf.descent();
-    if (need.height() <= textArea.height() && need.width() <= textArea.width()) {
+    if (part.size() == text.size() && need.height() <= textArea.height() &&
+        need.width() <= textArea.width()) {
       captionLayout_.setText(text);
       captionLayout_.setTextWidth(textArea.width());
       const int lines = std::max(1, static_cast<int>(std::lround(need.height() / fmf.lineSpacing())));

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 
 #include "ui/charts/painted_text.h"
 #include "ui/common/colours.h"
@@ -209,7 +210,7 @@ class FittedTextTest : public QObject {
     for (const NamedFont& f : paintedFonts()) fonts.push_back(f.font);
     fonts.push_back(pixelFont("Liberation Sans", 13));
     fonts.push_back(pixelFont("Tahoma", 21));
-    QVERIFY(fonts.size() > TextExtentMemo::kFonts);
+    QVERIFY(fonts.size() > TextExtentMemo::kTextFonts);
     QStringList texts = longTexts();
     for (const QString& t : longTexts())
       for (qsizetype n = 1; n < t.size(); ++n) texts << t.left(n) << t.left(n) + kMark;
@@ -217,7 +218,8 @@ class FittedTextTest : public QObject {
     for (int round = 0; round < 2; ++round)
       for (const QString& text : texts)
         for (const QFont& font : fonts)
-          QVERIFY2(memo.extent(font, text) == layOutExtent(font, text),
+          QVERIFY2(memo.extent(font, text) == layOutExtent(font, text) &&
+                       memo.extentOnce(font, text) == layOutExtent(font, text),
                    qPrintable(QString("%1 %2px bold %3: %4")
                                   .arg(font.family())
                                   .arg(font.pixelSize())
@@ -226,9 +228,68 @@ class FittedTextTest : public QObject {
     const QFont& font = fonts.front();
     for (int round = 0; round < 2; ++round)
       for (int n = 0; n < 3 * TextExtentMemo::kTextsPerFont; n += round + 1) {
-        const QString text = QString::number(n * 7919);
+        // Cyrillic letters are never summed: these texts are laid out and kept.
+        const QString text = QString::fromUtf8("Ф") + QString::number(n * 7919);
         QVERIFY2(memo.extent(font, text) == layOutExtent(font, text), qPrintable(text));
       }
+  }
+
+  // A text's extent summed from its letters is the one laying the text out gives, in every
+  // font the program paints in: every pair of letters, random texts of digits and signs
+  // alone, with Latin and with Cyrillic letters, values as the program writes them, and
+  // long texts. Values and the frame row's labels are summed, never laid out.
+  void summedLettersMeasureAsTheLayoutDoes() {
+    std::vector<NamedFont> fonts = paintedFonts();
+    QFont chooser = QApplication::font();
+    chooser.setPointSize(10);
+    fonts.push_back({"chart chooser", chooser});
+    const QString& letters = LetterExtents::letters();
+    QString signs, latin, cyrillic;
+    for (const QChar c : letters)
+      (c.script() == QChar::Script_Latin      ? latin
+       : c.script() == QChar::Script_Cyrillic ? cyrillic
+                                              : signs) += c;
+    QVERIFY(signs.contains(kMark) && signs.contains('7') && latin.contains('W') &&
+            cyrillic.contains(QString::fromUtf8("ж")));
+    const QStringList alphabets{signs, signs + latin, signs + cyrillic};
+    const QString valueLetters = QStringLiteral("0123456789 .,:-+/%()") + kMark;
+    const QStringList summedAlways{QString::fromUtf8("кадр: 12345 / 45822"),
+                                   QString::fromUtf8("01:23:45,6 / 12:00:00,0"),
+                                   QStringLiteral("-1.7976931348623157E308")};
+    std::mt19937 random(2024);
+    const auto pick = [&](const QString& from) {
+      return from.at(std::uniform_int_distribution<qsizetype>(0, from.size() - 1)(random));
+    };
+    for (const NamedFont& f : fonts) {
+      LetterExtents sum(f.font);
+      const auto same = [&](const QString& text) {
+        const std::optional<TextExtent> e = sum.extent(text);
+        return !e || *e == layOutExtent(f.font, text);
+      };
+      const auto where = [&](const QString& text) {
+        return qPrintable(QString("%1: \"%2\"").arg(f.name, text));
+      };
+      for (const QChar a : letters)
+        for (const QChar b : letters) QVERIFY2(same(QString(a) + b), where(QString(a) + b));
+      for (int n = 0; n < 3000; ++n) {
+        const int length = std::uniform_int_distribution<int>(1, n < 2700 ? 24 : 600)(random);
+        const QString& alphabet = alphabets[n % alphabets.size()];
+        QString text, value;
+        for (int k = 0; k < length; ++k) {
+          text += pick(alphabet);
+          value += pick(valueLetters);
+        }
+        QVERIFY2(same(text), where(text));
+        QVERIFY2(same(value), where(value));
+        QVERIFY2(sum.extent(value) || value.size() > LetterExtents::kLongestText, where(value));
+      }
+      for (const QString& text : summedAlways) {
+        QVERIFY2(sum.extent(text), where(text));
+        QVERIFY2(same(text), where(text));
+      }
+      // Letters of two scripts are shaped apart: such a text is laid out.
+      QVERIFY(!sum.extent(QString::fromUtf8("Жw")));
+    }
   }
 
   // The painted strips of the charts, as each is set up: the pixels they paint stay in
@@ -312,6 +373,33 @@ class FittedTextTest : public QObject {
         }
       }
     }
+  }
+
+  // A caption of 100,000 letters: an elided label, a button and a painted strip ask for no
+  // more room than the widest a window gives, draw its beginning and "…", and hint and read
+  // it bounded.
+  void captionsOfAnyLengthAreMeasuredAsFarAsARoomShows() {
+    const QString word = QString::fromUtf8("Длинноеимя").repeated(10'000);
+    constexpr qsizetype kMost = 4097;
+    const auto bounded = [&](const QString& t) { return t.size() <= kMost && word.startsWith(t.chopped(1)); };
+    ElidedLabel label(word, nullptr);
+    ElidedPushButton button(word, nullptr);
+    PaintedText strip(nullptr, "strip");
+    strip.setElided(true);
+    strip.setText(word);
+    const std::vector<QWidget*> controls{&label, &button, &strip};
+    for (QWidget* w : controls) {
+      const QString name = w->metaObject()->className();
+      QVERIFY2(w->sizeHint().width() <= 8192 + 40,
+               qPrintable(name + QString(" %1").arg(w->sizeHint().width())));
+      w->resize(300, 24);
+      QVERIFY(!w->grab().isNull());
+    }
+    QVERIFY(bounded(button.toolTip()));
+    QCOMPARE(label.text(), word);
+    QVERIFY(strip.drawnText().endsWith(kMark) && word.startsWith(strip.drawnText().chopped(1)));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&strip);
+    QVERIFY(bounded(a->text(QAccessible::Name)) && bounded(a->textInterface()->text(0, -1)));
   }
 };
 
