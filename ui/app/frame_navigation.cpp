@@ -161,8 +161,11 @@ void FrameNavigation::showRawLine(int frame) {
     return true;
   };
   const QFont font = w_.rawLine->font();
-  // A raw line is seldom drawn twice: its heads are measured as laid out, not kept.
-  const auto fits = [&font, room](std::string_view t) { return layOutExtent(font, fromCp(t)).drawn <= room; };
+  // A raw line is seldom drawn twice: its heads are measured as laid out (summed from
+  // their letters where the font allows), not kept.
+  const auto fits = [&font, room](std::string_view t) {
+    return measureTextOnce(font, fromCp(t)).drawn <= room;
+  };
   const std::string shown = tables::FittedRawLineTextGuided(raw, hex, guess, fits);
   const QString text = fromCp(shown);
   if (w_.rawLine->text() == text) return;
