@@ -1,10 +1,12 @@
 // Texts of any length through the real main window (the xcb platform): a CSV file whose
 // first column is named by one word with no blank is loaded as a user loads it, and every
-// place that lays the name out is timed. Three files, each in a fresh process:
+// place that lays the name out is timed. Four files, each in a fresh process:
 //   - "20 letters": an everyday name, the figures the others are held against;
 //   - "60000 letters": each part at most 50 ms;
 //   - "10 MB name": a file at the 10,000,000-byte limit whose header is that one name;
-//     each part at most a second (the window answers within one).
+//     each part at most a second (the window answers within one);
+//   - "10 MB of values": everyday names, and five values, one on each page's steps, of
+//     a word each that together fill the file to the limit; each part at most a second.
 // The other columns of the first two are ordinary ones, and every data line changes
 // every value. The parts, each timed from the action to its pixels handed to the X
 // server:
@@ -68,12 +70,16 @@ struct NameFile {
   const char* label;
   std::size_t nameLetters;  // 0: the name fills the file up to the byte limit
   double targetMs;
+  bool longValues = false;  // ordinary names, and values of a word each filling the file
 };
-constexpr std::array<NameFile, 3> kFiles{{
+constexpr std::array<NameFile, 4> kFiles{{
     {"20 letters", 20, 50},
     {"60000 letters", 60000, 50},
     {"10 MB name", 0, 1000},
+    {"10 MB of values", 20, 1000, true},
 }};
+// The frames whose first value is one of the long words: one on each page's steps.
+constexpr std::array<int, 5> kLongValueFrames{1, 21, 41, 61, 81};
 constexpr int kFrames = 400;
 constexpr int kSteps = 20;
 
@@ -87,10 +93,25 @@ std::string longWord(std::size_t letters) {
   return s;
 }
 
-// The CSV file: the long name first, then ordinary columns, or the long name alone
-// filling the file to the byte limit with its data lines.
+// The CSV file: the long name first, then ordinary columns; or the long name alone
+// filling the file to the byte limit with its data lines; or ordinary names with a few
+// values of one word each filling the file.
 std::string csvText(const NameFile& f) {
   std::string text;
+  if (f.longValues) {
+    text = longWord(f.nameLetters) + ";\xCE\xE1\xEE\xF0\xEE\xF2\xFB (\xEE\xE1/\xEC\xE8\xED)\n";
+    std::string rows;
+    for (int r = 0; r < kFrames; ++r)
+      rows += std::to_string(r * 7 % 1000) + ";" + std::to_string(800 + r) + "\n";
+    const std::size_t each = (intake::kMaxLogBytes - text.size() - rows.size()) / kLongValueFrames.size();
+    for (int r = 0; r < kFrames; ++r) {
+      const bool wide =
+          std::find(kLongValueFrames.begin(), kLongValueFrames.end(), r) != kLongValueFrames.end();
+      text += (wide ? longWord(each + std::to_string(r * 7 % 1000).size()) : std::to_string(r * 7 % 1000)) +
+              ";" + std::to_string(800 + r) + "\n";
+    }
+    return text;
+  }
   if (f.nameLetters > 0) {
     text = longWord(f.nameLetters) +
            ";\xCE\xE1\xEE\xF0\xEE\xF2\xFB (\xEE\xE1/\xEC\xE8\xED);\xC4\xE0\xE2\xEB\xE5\xED\xE8\xE5;"

@@ -25,29 +25,51 @@ std::string TimeLabelText(const intake::LoadedLog& log, int frame, char decimalS
 }
 
 namespace {
+// A token of character mode as its character: read lower-cased as a hexadecimal number of
+// at most 32 bits (leading zeros any number), its lowest 8 bits; "00", "10", "0d", an
+// empty token and any other as one blank. Read in place, whatever the token's length.
 char TokenChar(std::string_view token) {
-  if (token == "00" || token == "10" || token == "0d") return ' ';
-  const auto v = text::parseInt("$" + std::string(token));
-  if (!v) return ' ';
-  return static_cast<char>(static_cast<unsigned char>(*v & 0xFF));
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  if (token.size() == 2 && token[0] == '0' && (token[1] == '0' || lower(token[1]) == 'd')) return ' ';
+  if (token == "10" || token.empty()) return ' ';
+  std::uint64_t value = 0;
+  for (const char c : token) {
+    const int d = text::hexDigitValue(c);
+    if (d < 0) return ' ';
+    value = value * 16 + static_cast<unsigned>(d);
+    if (value > 0xFFFFFFFFu) return ' ';
+  }
+  return static_cast<char>(static_cast<unsigned char>(value & 0xFF));
 }
 }  // namespace
 
-std::string RawLineText(std::string_view raw, bool hexMode) {
-  if (text::trim1251(raw).empty()) return {};
-  if (hexMode) return std::string(raw) + " ...";
-  std::string out;
-  std::string token;
-  for (char ch : raw) {
-    if (ch == ' ') {
-      out += TokenChar(token);
-      token.clear();
-    } else {
-      token += text::lowerCase1251(std::string_view(&ch, 1));
-    }
+RawLineStart RawLineStartOf(std::string_view raw, bool hexMode, std::size_t letters) {
+  RawLineStart start;
+  if (text::trim1251(raw).empty()) return start;
+  if (hexMode) {
+    start.more = raw.size() > letters;
+    start.letters.assign(raw.substr(0, letters));
+    return start;
   }
-  out += TokenChar(token);
-  return out + " ...";
+  // Every blank ends a token, and the last token ends the line: one letter each.
+  std::size_t at = 0;
+  while (true) {
+    if (start.letters.size() == letters) {
+      start.more = true;
+      return start;
+    }
+    const std::size_t blank = raw.find(' ', at);
+    start.letters.push_back(
+        TokenChar(raw.substr(at, blank == std::string_view::npos ? raw.npos : blank - at)));
+    if (blank == std::string_view::npos) return start;
+    at = blank + 1;
+  }
+}
+
+std::string RawLineText(std::string_view raw, bool hexMode) {
+  std::string line = RawLineStartOf(raw, hexMode, std::string_view::npos).letters;
+  if (!line.empty()) line += " ...";
+  return line;
 }
 
 namespace {
@@ -85,13 +107,39 @@ std::string RawLineHead(std::string_view line, std::size_t end) {
 
 }  // namespace
 
+std::string RawLineTextUpTo(std::string_view raw, bool hexMode, std::size_t letters) {
+  const std::size_t room = letters > kRawLineMark.size() ? letters - kRawLineMark.size() : 0;
+  RawLineStart start = RawLineStartOf(raw, hexMode, room);
+  if (start.letters.empty() && !start.more) return {};
+  return start.letters + std::string(kRawLineMark);
+}
+
+namespace {
+// The line a field of at most `mostLetters` letters can show: its letters up to them, and
+// the whole line (with its mark) where it has no more. `whole` is empty where the line
+// runs on past them, and so never fits.
+struct ReadLine {
+  std::string letters;
+  std::string whole;
+};
+ReadLine ReadRawLine(std::string_view raw, bool hexMode, std::size_t mostLetters) {
+  RawLineStart start = RawLineStartOf(raw, hexMode, mostLetters);
+  ReadLine read;
+  if (!start.more && !start.letters.empty()) read.whole = start.letters + std::string(kRawLineMark);
+  read.letters = std::move(start.letters);
+  return read;
+}
+}  // namespace
+
 std::string FittedRawLineText(std::string_view raw, bool hexMode,
-                              const std::function<bool(std::string_view)>& fits) {
-  std::string whole = RawLineText(raw, hexMode);
-  if (whole.empty() || fits(whole)) return whole;
-  const std::string_view line = std::string_view(whole).substr(0, whole.size() - kRawLineMark.size());
+                              const std::function<bool(std::string_view)>& fits, std::size_t mostLetters) {
+  const ReadLine read = ReadRawLine(raw, hexMode, mostLetters);
+  const std::string& whole = read.whole;
+  if (read.letters.empty()) return {};
+  if (!whole.empty() && fits(whole)) return whole;
+  const std::string_view line = read.letters;
   const std::vector<std::size_t> ends = RawLineHeadEnds(line, hexMode);
-  if (ends.empty()) return whole;
+  if (ends.empty()) return RawLineHead(line, line.size());
   // The longest head that fits, by halving: a longer head never fits where a shorter fails.
   std::size_t low = 0;
   std::size_t high = ends.size();
@@ -108,30 +156,35 @@ std::string FittedRawLineText(std::string_view raw, bool hexMode,
 
 std::string FittedRawLineTextGuided(std::string_view raw, bool hexMode,
                                     const std::function<bool(std::string_view)>& guess,
-                                    const std::function<bool(std::string_view)>& fits) {
-  std::string whole = RawLineText(raw, hexMode);
-  if (whole.empty()) return whole;
-  const std::string_view line = std::string_view(whole).substr(0, whole.size() - kRawLineMark.size());
+                                    const std::function<bool(std::string_view)>& fits,
+                                    std::size_t mostLetters) {
+  const ReadLine read = ReadRawLine(raw, hexMode, mostLetters);
+  const std::string& whole = read.whole;
+  if (read.letters.empty()) return {};
+  const std::string_view line = read.letters;
   const std::vector<std::size_t> ends = RawLineHeadEnds(line, hexMode);
-  if (ends.empty()) return whole;
+  if (ends.empty()) return whole.empty() ? RawLineHead(line, line.size()) : whole;
   // Candidate k is the head ending at ends[k]; the last one, ends.size(), is the whole
-  // line. `taken` counts the candidates from the first that fit.
+  // line, which never fits where the line runs on past the letters read. `taken` counts
+  // the candidates from the first that fit.
   const std::size_t last = ends.size();
   const auto candidate = [&](std::size_t k) { return k == last ? whole : RawLineHead(line, ends[k]); };
+  const auto guessOf = [&](std::size_t k) { return !(k == last && whole.empty()) && guess(candidate(k)); };
+  const auto fitsOf = [&](std::size_t k) { return !(k == last && whole.empty()) && fits(candidate(k)); };
   std::size_t low = 0;
   std::size_t high = last + 1;
   while (low < high) {
     const std::size_t mid = (low + high) / 2;
-    if (guess(candidate(mid))) {
+    if (guessOf(mid)) {
       low = mid + 1;
     } else {
       high = mid;
     }
   }
   std::size_t taken = low;
-  while (taken > 0 && !fits(candidate(taken - 1))) --taken;
+  while (taken > 0 && !fitsOf(taken - 1)) --taken;
   if (taken == low)
-    while (taken <= last && fits(candidate(taken))) ++taken;
+    while (taken <= last && fitsOf(taken)) ++taken;
   if (taken > last) return whole;
   return RawLineHead(line, ends[taken == 0 ? 0 : taken - 1]);
 }

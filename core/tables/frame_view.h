@@ -1,6 +1,7 @@
 #pragma once
 // The texts of the frame row beside the track bar and the redraw throttle of frame
 // navigation, decided without widgets. Texts are Windows-1251.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,20 @@ std::string TimeLabelText(const intake::LoadedLog& log, int frame, char decimalS
 // blank, then " ...". An empty (blank) text gives an empty line.
 std::string RawLineText(std::string_view raw, bool hexMode);
 
+// The raw line (less its mark) read only as far as its first `letters` letters: a CSV
+// row may run to millions of letters, of which a field shows a few. `more`: the line goes
+// on past them.
+struct RawLineStart {
+  std::string letters;
+  bool more = false;
+};
+RawLineStart RawLineStartOf(std::string_view raw, bool hexMode, std::size_t letters);
+
+// The raw line as the field that holds the whole line to be scrolled and copied takes it,
+// when it takes at most `letters` letters: the line whole, or its beginning and " ..."
+// within them.
+std::string RawLineTextUpTo(std::string_view raw, bool hexMode, std::size_t letters);
+
 // The raw line as a field of limited width shows it. The whole line when `fits` takes
 // it; otherwise the longest head of the line that ends on a whole field, followed by
 // " ...", so the line never ends cut in the middle of a value. In hex mode a field is a
@@ -30,8 +45,15 @@ std::string RawLineText(std::string_view raw, bool hexMode);
 // blanks. In character mode every character is a field of its own. When not even the
 // first field fits, it is shown with " ..." anyway (the field cuts it). `fits` must take
 // every head of a text it takes.
+//
+// The field shows at most `mostLetters` letters (the most its room can show): the line is
+// read no further, a text of more letters than that is taken not to fit without being
+// measured, and where not even the first field fits within them, the first `mostLetters`
+// letters stand for it (the field cuts them where it would cut the whole field). So the
+// cost is the room's, whatever the line's length.
 std::string FittedRawLineText(std::string_view raw, bool hexMode,
-                              const std::function<bool(std::string_view)>& fits);
+                              const std::function<bool(std::string_view)>& fits,
+                              std::size_t mostLetters = std::string_view::npos);
 
 // The same line as FittedRawLineText with `fits` gives, where `fits` is dear (it
 // measures a text as drawn): a cheap `guess`, which may misjudge a head near the room's
@@ -41,7 +63,8 @@ std::string FittedRawLineText(std::string_view raw, bool hexMode,
 // fits. Both must take every head of a text they take.
 std::string FittedRawLineTextGuided(std::string_view raw, bool hexMode,
                                     const std::function<bool(std::string_view)>& guess,
-                                    const std::function<bool(std::string_view)>& fits);
+                                    const std::function<bool(std::string_view)>& fits,
+                                    std::size_t mostLetters = std::string_view::npos);
 
 // Redraws at most once per interval; a change that comes sooner is not drawn at once,
 // and the caller redraws once more when retryInMs() has passed, so the views never stay

@@ -14,6 +14,7 @@
 #include "core/text/cp1251.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/fitted_text.h"
+#include "ui/common/text_room.h"
 #include "ui/session/log_session.h"
 #include "ui/session/settings_binding.h"
 
@@ -136,7 +137,10 @@ void FrameNavigation::showRawLine(int frame) {
   // A field the user went into holds the whole line, to be scrolled, selected and
   // copied; out of it, the line is cut on a whole value to fit.
   if (w_.rawLine->hasFocus()) {
-    const QString whole = fromCp(tables::RawLineText(raw, hex));
+    // As much of it as the field takes: a row of millions of letters is not laid out
+    // whole, and a field cuts what is longer than it takes without a mark.
+    const QString whole =
+        fromCp(tables::RawLineTextUpTo(raw, hex, static_cast<std::size_t>(w_.rawLine->maxLength())));
     if (w_.rawLine->text() != whole) {
       w_.rawLine->setText(whole);
       w_.rawLine->setCursorPosition(0);
@@ -166,7 +170,8 @@ void FrameNavigation::showRawLine(int frame) {
   const auto fits = [&font, room](std::string_view t) {
     return measureTextOnce(font, fromCp(t)).drawn <= room;
   };
-  const std::string shown = tables::FittedRawLineTextGuided(raw, hex, guess, fits);
+  const std::string shown =
+      tables::FittedRawLineTextGuided(raw, hex, guess, fits, lettersARoomCanShow(font, std::max(room, 0)));
   const QString text = fromCp(shown);
   if (w_.rawLine->text() == text) return;
   w_.rawLine->setText(text);

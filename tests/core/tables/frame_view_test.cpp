@@ -1,6 +1,9 @@
 // Frame row texts and the redraw throttle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "core/tables/frame_view.h"
 #include "core/text/cp1251.h"
 
@@ -16,10 +19,13 @@ TEST(RawLineText, HexAndCharacterModes) {
       {"61 01 41", true, "61 01 41 ..."},
       {"41 42 00 43", false, "AB C ..."},
       {"30 0d 31", false, "0 1 ..."},
-      {"30 0D 10 31", false, "0  1 ..."},  // upper case is read lower-cased
-      {"41  42", false, "A B ..."},        // an empty token is one blank
-      {"41 zz 42", false, "A B ..."},      // not hexadecimal: a blank
-      {"141", false, "A ..."},             // above 255: lowest 8 bits
+      {"30 0D 10 31", false, "0  1 ..."},              // upper case is read lower-cased
+      {"41  42", false, "A B ..."},                    // an empty token is one blank
+      {"41 zz 42", false, "A B ..."},                  // not hexadecimal: a blank
+      {"141", false, "A ..."},                         // above 255: lowest 8 bits
+      {"0000000000000041", false, "A ..."},            // leading zeros any number
+      {"FFFFFFFF 0D 1ffffffff", false, "\xFF   ..."},  // 32 bits at most
+      {"-41 +41 $41", false, "    ..."},
       {"", true, ""},
       {"   ", false, ""},
   };
@@ -96,8 +102,63 @@ TEST(FittedRawLineText, GuidedCutIsThePlainCutForEveryRoom) {
       dearCalls = 0;
       EXPECT_EQ(FittedRawLineTextGuided(l.raw, l.hex, guess, fits), plain) << l.raw << " in " << room;
       EXPECT_LE(dearCalls, 4) << l.raw << " in " << room;
+      // The same with the line read only so far.
+      for (std::size_t most = 0; most <= 40; ++most)
+        EXPECT_EQ(FittedRawLineTextGuided(l.raw, l.hex, guess, fits, most),
+                  FittedRawLineText(l.raw, l.hex, fits, most))
+            << l.raw << " in " << room << ", " << most << " letters";
     }
   }
+}
+
+// A field shows at most so many letters: the line is read no further, a head is measured
+// only within them, and a first field longer than them stands as its first letters. The
+// cut is the whole line's cut wherever a head of more letters never fits.
+TEST(FittedRawLineText, ALineIsReadOnlyAsFarAsItsFieldShows) {
+  const std::string huge(1'000'000, '7');
+  const struct {
+    std::string raw;
+    bool hex;
+    std::size_t room, most;
+    std::string want;
+  } cases[] = {
+      {huge + ";1;2", true, 20, 20, std::string(20, '7') + " ..."},
+      {huge, true, 20, 20, std::string(20, '7') + " ..."},
+      {"1;2;" + huge, true, 20, 20, "1;2 ..."},
+      {"61 62 63", true, 20, 20, "61 62 63 ..."},  // whole within the letters
+      {"61 62 63", true, 20, 7, "61 62 ..."},      // the whole line is more letters
+      {[] {
+         std::string many;
+         for (int i = 0; i < 300'000; ++i) many += "41 ";
+         return many + "41";
+       }(),
+       false, 9, 9, "AAAAA ..."},
+      {"41 42 43", false, 9, 9, "ABC ..."},
+  };
+  for (const auto& c : cases) {
+    std::size_t longest = 0;
+    const auto fits = [&](std::string_view t) {
+      longest = std::max(longest, t.size());
+      return t.size() <= c.room;
+    };
+    const auto guess = [&](std::string_view t) { return t.size() <= c.room + 2; };
+    EXPECT_EQ(FittedRawLineText(c.raw, c.hex, fits, c.most), c.want) << c.raw.substr(0, 20);
+    EXPECT_EQ(FittedRawLineTextGuided(c.raw, c.hex, guess, fits, c.most), c.want) << c.raw.substr(0, 20);
+    EXPECT_LE(longest, c.most + 4) << c.raw.substr(0, 20);
+  }
+  // The field that holds the whole line takes so many letters, its mark among them.
+  EXPECT_EQ(RawLineTextUpTo("61 62 63", true, 100), "61 62 63 ...");
+  EXPECT_EQ(RawLineTextUpTo(huge, true, 10), "777777 ...");
+  EXPECT_EQ(RawLineTextUpTo("41 42 43", false, 6), "AB ...");
+  EXPECT_EQ(RawLineTextUpTo("   ", true, 6), "");
+  // Within the letters a field can show, the cut is the one of the line read whole.
+  for (const char* raw : {"920;1111;ac;13,9;0,3;111111;ac", "61 11 11 11 0a 1b ac ac 2c 11"})
+    for (std::size_t room = 0; room <= 40; ++room) {
+      const auto fits = [&](std::string_view t) { return t.size() <= room; };
+      const std::string whole = FittedRawLineText(raw, true, fits);
+      if (whole.size() > room) continue;  // not even the first field: it stands cut
+      EXPECT_EQ(FittedRawLineText(raw, true, fits, room), whole) << raw << " in " << room;
+    }
 }
 
 TEST(FrameLabels, FrameAndTimeTexts) {
