@@ -25,7 +25,6 @@
 // before it. Without DISPLAY the program starts an Xvfb of its own (1920 x 1080). An
 // argument runs only the files whose label holds it ("60000").
 #include <QApplication>
-#include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -34,23 +33,20 @@
 #include <QString>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QWindow>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "bench/support/own_x_server.h"
 #include "bench/support/step_figures.h"
+#include "bench/support/window_bench.h"
 #include "core/intake/load_context.h"
+#include "tests/ui/common/long_word.h"
 #include "ui/app/frame_navigation.h"
-#include "ui/app/look.h"
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/selection/selection_window.h"
@@ -65,6 +61,7 @@ using namespace korvanta::ui;
 using bench::Clock;
 using bench::msSince;
 using bench::paintAndFlush;
+using ui::testing::longWord;
 
 struct NameFile {
   const char* label;
@@ -82,16 +79,6 @@ constexpr std::array<NameFile, 4> kFiles{{
 constexpr std::array<int, 5> kLongValueFrames{1, 21, 41, 61, 81};
 constexpr int kFrames = 400;
 constexpr int kSteps = 20;
-
-// `letters` letters of a word with no blank (Windows-1251 Cyrillic and Latin).
-std::string longWord(std::size_t letters) {
-  static const char kLetters[] =
-      "\xC0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9"
-      "abcdefXYZ";
-  std::string s(letters, ' ');
-  for (std::size_t i = 0; i < letters; ++i) s[i] = kLetters[i % (sizeof kLetters - 1)];
-  return s;
-}
 
 // The CSV file: the long name first, then ordinary columns; or the long name alone
 // filling the file to the byte limit with its data lines; or ordinary names with a few
@@ -163,28 +150,8 @@ int runFile(const NameFile& f) {
     std::fflush(stdout);
   }
   QStringList errors;
-  StartUpOptions o;
-  o.settingsPath = dir.filePath("Korvanta.ini").toStdString();
-  o.programFolder = dir.path().toStdString();
-  o.dialogs.ask = [](QWidget*, const QString&) { return true; };
-  o.dialogs.warn = o.dialogs.error = [&](QWidget*, const QString& t) { errors << t; };
-  o.dialogs.info = [](QWidget*, const QString&) {};
-  o.dialogs.beep = [] {};
-  o.dialogs.openFile = [&](QWidget*, const QString&, const QString&, const QString&, int) { return csvPath; };
-  o.dialogs.help = [](const QString&, const QString&) {};
-  o.dialogs.exec = [](QDialog&) { return int(QDialog::Rejected); };
-
-  MainWindow w(o);
-  w.resize(1920, 1040);
-  w.show();
-  const auto shown = Clock::now();
-  while (!(w.windowHandle() && w.windowHandle()->isExposed()) && msSince(shown) < 10000)
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-  if (!w.windowHandle()->isExposed()) {
-    std::fprintf(stderr, "the window was never exposed\n");
-    return 1;
-  }
-  paintAndFlush();
+  MainWindow w(bench::benchStartUp(dir, csvPath, errors));
+  if (!bench::showExposed(w)) return 1;
   Figures fig{f.targetMs};
 
   bench::namedChild<QRadioButton>(&w, "RCsv")->click();
@@ -262,28 +229,9 @@ int runFile(const NameFile& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--file") == 0) {
-    const int k = std::atoi(argv[2]);
-    if (k < 0 || k >= static_cast<int>(kFiles.size())) return 2;
-    QApplication app(argc, argv);
-    ui::applyLook(app);
-    return runFile(kFiles[static_cast<std::size_t>(k)]);
-  }
-  bench::OwnXServer server;
-  if (!bench::ensureXServer(server, "bench_ui_long_names")) return 0;
   const char* limitText = std::getenv("KORVANTA_LONG_NAME_LIMIT_S");
   const int limit = limitText ? std::max(1, std::atoi(limitText)) : 300;
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  int failed = 0;
-  for (std::size_t k = 0; k < kFiles.size(); ++k) {
-    if (argc == 2 && std::strstr(kFiles[k].label, argv[1]) == nullptr) continue;
-    const int rc = bench::runAndWait({self, "--file", std::to_string(k)}, limit);
-    if (rc != 0) {
-      std::printf("== %s: %s\n", kFiles[k].label,
-                  rc == -1 ? "did not finish in time (the part after the last one printed)" : "FAILED");
-      ++failed;
-    }
-    std::fflush(stdout);
-  }
-  return failed ? 1 : 0;
+  return bench::runPartsApart(
+      argc, argv, "bench_ui_long_names", "--file", kFiles.size(),
+      [](std::size_t k) { return kFiles[k].label; }, [](std::size_t k) { return runFile(kFiles[k]); }, limit);
 }

@@ -46,15 +46,12 @@
 #include <sys/resource.h>
 
 #include <QApplication>
-#include <QDialog>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QWindow>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -66,17 +63,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/support/log_generator.h"
-#include "bench/support/own_x_server.h"
 #include "bench/support/step_figures.h"
+#include "bench/support/window_bench.h"
 #include "core/intake/load_context.h"
 #include "ui/app/frame_navigation.h"
-#include "ui/app/look.h"
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/multi_chart_page.h"
@@ -92,7 +86,6 @@ using namespace korvanta::ui;
 using bench::Clock;
 using bench::msSince;
 using bench::paintAndFlush;
-using bench::runAndWait;
 
 constexpr int kDefaultStepsPerPage = 300;
 constexpr double kStepTargetMs = 5;
@@ -267,27 +260,8 @@ int runFamily(const Family& f) {
     }
   }
   QStringList errors;
-  StartUpOptions o;
-  o.settingsPath = dir.filePath("Korvanta.ini").toStdString();
-  o.programFolder = dir.path().toStdString();
-  o.dialogs.ask = [](QWidget*, const QString&) { return true; };
-  o.dialogs.warn = o.dialogs.error = [&](QWidget*, const QString& t) { errors << t; };
-  o.dialogs.beep = [] {};
-  o.dialogs.openFile = [&](QWidget*, const QString&, const QString&, const QString&, int) { return logPath; };
-  o.dialogs.help = [](const QString&, const QString&) {};
-  o.dialogs.exec = [](QDialog&) { return int(QDialog::Rejected); };
-
-  MainWindow w(o);
-  w.resize(1920, 1040);
-  w.show();
-  const auto shown = Clock::now();
-  while (!(w.windowHandle() && w.windowHandle()->isExposed()) && msSince(shown) < 10000)
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-  if (!w.windowHandle()->isExposed()) {
-    std::fprintf(stderr, "the window was never exposed\n");
-    return 1;
-  }
-  paintAndFlush();
+  MainWindow w(bench::benchStartUp(dir, logPath, errors));
+  if (!bench::showExposed(w)) return 1;
 
   // The first load, as a user does it: a user takes a second at least to choose the
   // profile and reach the button, and the window's start-up work off the UI thread (the
@@ -403,25 +377,7 @@ int runFamily(const Family& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--family") == 0) {
-    const int k = std::atoi(argv[2]);
-    if (k < 0 || k >= static_cast<int>(kFamilies.size())) return 2;
-    QApplication app(argc, argv);
-    // The program's own font and style, as its start-up sets them.
-    ui::applyLook(app);
-    return runFamily(kFamilies[static_cast<std::size_t>(k)]);
-  }
-  bench::OwnXServer server;
-  if (!bench::ensureXServer(server, "bench_ui_window")) return 0;
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  int failed = 0;
-  for (std::size_t k = 0; k < kFamilies.size(); ++k) {
-    if (argc == 2 && std::strstr(kFamilies[k].name, argv[1]) == nullptr) continue;
-    if (runAndWait({self, "--family", std::to_string(k)}) != 0) {
-      std::printf("== %s: FAILED\n", kFamilies[k].name);
-      ++failed;
-    }
-    std::fflush(stdout);
-  }
-  return failed ? 1 : 0;
+  return bench::runPartsApart(
+      argc, argv, "bench_ui_window", "--family", kFamilies.size(),
+      [](std::size_t k) { return kFamilies[k].name; }, [](std::size_t k) { return runFamily(kFamilies[k]); });
 }

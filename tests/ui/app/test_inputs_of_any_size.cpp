@@ -20,6 +20,7 @@
 
 #include "core/app/window_pages.h"
 #include "tests/ui/common/controls.h"
+#include "tests/ui/common/csv_window.h"
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"
@@ -33,6 +34,7 @@
 using namespace korvanta;
 using namespace korvanta::ui;
 using korvanta::ui::testing::child;
+using korvanta::ui::testing::csvWindowStartUp;
 
 namespace {
 
@@ -90,19 +92,8 @@ class InputsOfAnySizeTest : public QObject {
     csv.close();
 
     QStringList told;
-    StartUpOptions o;
-    o.settingsPath = dir.filePath("Korvanta.ini").toStdString();
-    o.programFolder = dir.path().toStdString();
-    o.screens = {QRect(0, 0, 1280, 800)};
-    o.dialogs.ask = [](QWidget*, const QString&) { return true; };
-    o.dialogs.warn = o.dialogs.error = o.dialogs.info = [&told](QWidget*, const QString& t) { told << t; };
-    o.dialogs.beep = [] {};
-    // Choosing the CSV kind asks for the file at once: this one.
     const QString csvPath = csv.fileName();
-    o.dialogs.openFile = [csvPath](QWidget*, const QString&, const QString&, const QString&, int) {
-      return csvPath;
-    };
-    auto window = std::make_unique<MainWindow>(o);
+    auto window = std::make_unique<MainWindow>(csvWindowStartUp(dir, csvPath, told));
     MainWindow& w = *window;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -25,6 +25,8 @@
 #include "core/app/window_pages.h"
 #include "core/text/text_room.h"
 #include "tests/ui/common/controls.h"
+#include "tests/ui/common/csv_window.h"
+#include "tests/ui/common/long_word.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_row_page.h"
@@ -37,21 +39,13 @@
 using namespace korvanta;
 using namespace korvanta::ui;
 using korvanta::ui::testing::child;
+using korvanta::ui::testing::csvWindowStartUp;
+using korvanta::ui::testing::longWord;
 
 namespace {
 
 constexpr std::size_t kLetters = 100'000;
 constexpr int kFrames = 6;
-
-// One word of Windows-1251 Cyrillic and Latin letters.
-std::string longWord() {
-  static const char kLetters8[] =
-      "\xC0\xE1\xE2\xE3\xE4\xE5"
-      "abcXYZ";
-  std::string s(kLetters, ' ');
-  for (std::size_t i = 0; i < kLetters; ++i) s[i] = kLetters8[i % (sizeof kLetters8 - 1)];
-  return s;
-}
 
 // The longest text a control may be given: a bounded whole text and its "…".
 constexpr qsizetype kMost = static_cast<qsizetype>(text::kLongestWholeText) + 1;
@@ -104,7 +98,7 @@ class LongNamesTest : public QObject {
  private slots:
   void everyControlIsGivenABoundedTextOfANameOfAnyLength() {
     QTemporaryDir dir;
-    const std::string name = longWord();
+    const std::string name = longWord(kLetters);
     QFile csv(dir.filePath("long_name.csv"));
     QVERIFY(csv.open(QIODevice::WriteOnly));
     std::string text = name + ";b;c\n";
@@ -114,19 +108,8 @@ class LongNamesTest : public QObject {
     csv.close();
 
     QStringList told;
-    StartUpOptions o;
-    o.settingsPath = dir.filePath("Korvanta.ini").toStdString();
-    o.programFolder = dir.path().toStdString();
-    o.screens = {QRect(0, 0, 1280, 800)};
-    o.dialogs.ask = [](QWidget*, const QString&) { return true; };
-    o.dialogs.warn = o.dialogs.error = [&told](QWidget*, const QString& t) { told << t; };
-    o.dialogs.info = [](QWidget*, const QString&) {};
-    o.dialogs.beep = [] {};
     const QString csvPath = csv.fileName();
-    o.dialogs.openFile = [csvPath](QWidget*, const QString&, const QString&, const QString&, int) {
-      return csvPath;
-    };
-    auto window = std::make_unique<MainWindow>(o);
+    auto window = std::make_unique<MainWindow>(csvWindowStartUp(dir, csvPath, told));
     MainWindow& w = *window;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -10,6 +10,7 @@
 
 #include "core/text/text_room.h"
 #include "tests/ui/charts/chart_fixture.h"
+#include "tests/ui/common/long_word.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/painted_text.h"
 #include "ui/common/cp1251_text.h"
@@ -21,22 +22,13 @@
 using namespace korvanta;
 using namespace korvanta::ui;
 using korvanta::ui::testing::ChartFixture;
+using korvanta::ui::testing::longWord;
 
 namespace {
 
 constexpr std::size_t kNameLetters = 100'000;
 const QString kMark = QString::fromUtf8("…");
 constexpr qsizetype kMost = static_cast<qsizetype>(text::kLongestWholeText) + 1;
-
-// One word of Cyrillic and Latin letters, in Windows-1251.
-std::string longWord() {
-  static const char kLetters[] =
-      "\xC0\xE1\xE2\xE3\xE4\xE5"
-      "abcXYZ";
-  std::string s(kNameLetters, ' ');
-  for (std::size_t i = 0; i < kNameLetters; ++i) s[i] = kLetters[i % (sizeof kLetters - 1)];
-  return s;
-}
 
 // `text` is a bounded beginning of `whole`: whole where it is short, else its beginning
 // and "…" within kMost letters.
@@ -52,7 +44,7 @@ class ChartLongNamesTest : public QObject {
  private slots:
   void aNameOfAnyLengthIsDrawnAndReadByItsBeginning() {
     ChartFixture f;
-    const std::string name = longWord();
+    const std::string name = longWord(kNameLetters);
     std::string csv = name + ";b\n";
     for (int r = 0; r < 6; ++r) csv += std::to_string(r) + ";" + std::to_string(10 * r) + "\n";
     QVERIFY(f.importCsv(csv));

@@ -32,6 +32,7 @@
 #include "core/text/cp1251.h"
 #include "core/text/text_room.h"
 #include "tests/ui/common/controls.h"
+#include "tests/ui/common/long_word.h"
 #include "tests/ui/common/sample_session.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/set_button.h"
@@ -47,6 +48,7 @@ using namespace korvanta::ui;
 using korvanta::ui::testing::child;
 using korvanta::ui::testing::clickRow;
 using korvanta::ui::testing::dragHandle;
+using korvanta::ui::testing::longWord;
 
 Q_DECLARE_METATYPE(std::vector<bool>)
 Q_DECLARE_METATYPE(std::vector<int>)
@@ -186,16 +188,6 @@ class RowTextsSeen : public QProxyStyle {
       const_cast<RowTextsSeen*>(this)->longest = std::max(longest, item->text.size());
   }
 };
-
-// One word of `letters` Windows-1251 letters.
-std::string longWord(std::size_t letters) {
-  static const char kLetters[] =
-      "\xC0\xE1\xE2\xE3"
-      "abcXYZ";
-  std::string s(letters, ' ');
-  for (std::size_t i = 0; i < letters; ++i) s[i] = kLetters[i % (sizeof kLetters - 1)];
-  return s;
-}
 
 }  // namespace
 

@@ -1,24 +1,34 @@
 #pragma once
 // What the benchmarks of the real window share: an X server of their own when none is
-// named, each part run in a fresh process of the benchmark, and the window's events
-// handled and its pixels handed to the X server before a time is taken.
+// named, each part run in a fresh process of the benchmark, the window made and shown
+// with every question answered, and the window's events handled and its pixels handed
+// to the X server before a time is taken.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QWindow>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "ui/app/look.h"
+#include "ui/app/main_window.h"
 
 extern char** environ;
 
@@ -46,6 +56,39 @@ T* namedChild(QObject* parent, const char* name) {
 inline void paintAndFlush() {
   QApplication::processEvents();
   QGuiApplication::sync();
+}
+
+// The window's start-up for a benchmark: its settings in `dir`, every question answered
+// Yes, every warning and error kept in `errors`, the file dialog answering `file`, no help
+// and no modal dialog.
+inline ui::StartUpOptions benchStartUp(const QTemporaryDir& dir, const QString& file, QStringList& errors) {
+  ui::StartUpOptions o;
+  o.settingsPath = dir.filePath("Korvanta.ini").toStdString();
+  o.programFolder = dir.path().toStdString();
+  o.dialogs.ask = [](QWidget*, const QString&) { return true; };
+  o.dialogs.warn = o.dialogs.error = [&errors](QWidget*, const QString& t) { errors << t; };
+  o.dialogs.info = [](QWidget*, const QString&) {};
+  o.dialogs.beep = [] {};
+  o.dialogs.openFile = [file](QWidget*, const QString&, const QString&, const QString&, int) { return file; };
+  o.dialogs.help = [](const QString&, const QString&) {};
+  o.dialogs.exec = [](QDialog&) { return int(QDialog::Rejected); };
+  return o;
+}
+
+// Shows the window at 1920 x 1040 and waits until the X server shows it, at most ten
+// seconds; false (after saying so) where it never does.
+inline bool showExposed(ui::MainWindow& w) {
+  w.resize(1920, 1040);
+  w.show();
+  const auto shown = Clock::now();
+  while (!(w.windowHandle() && w.windowHandle()->isExposed()) && msSince(shown) < 10000)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  if (!w.windowHandle()->isExposed()) {
+    std::fprintf(stderr, "the window was never exposed\n");
+    return false;
+  }
+  paintAndFlush();
+  return true;
 }
 
 // Runs `args` and waits at most `limitSeconds` (0: as long as it takes); its exit
@@ -145,6 +188,39 @@ inline bool ensureXServer(OwnXServer& server, const char* bench) {
   std::fflush(stdout);
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   return true;
+}
+
+// A benchmark of `parts` parts, each run in a fresh process of its own so that each peak
+// and each first measure is that part's own. Started with `flag` k, the process runs part
+// k (`run(k)`) in the program's own look and ends. Started otherwise, it runs on an X
+// server (its own Xvfb where DISPLAY is unset) every part whose name (`nameOf(k)`) holds
+// its one argument (every part without one), waiting for each at most `limitSeconds`
+// (0: as long as it takes), and says which failed or ran out of time.
+inline int runPartsApart(int argc, char** argv, const char* bench, const char* flag, std::size_t parts,
+                         const std::function<const char*(std::size_t)>& nameOf,
+                         const std::function<int(std::size_t)>& run, int limitSeconds = 0) {
+  if (argc == 3 && std::strcmp(argv[1], flag) == 0) {
+    const long k = std::strtol(argv[2], nullptr, 10);
+    if (k < 0 || static_cast<std::size_t>(k) >= parts) return 2;
+    QApplication app(argc, argv);
+    ui::applyLook(app);
+    return run(static_cast<std::size_t>(k));
+  }
+  OwnXServer server;
+  if (!ensureXServer(server, bench)) return 0;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  int failed = 0;
+  for (std::size_t k = 0; k < parts; ++k) {
+    if (argc == 2 && std::strstr(nameOf(k), argv[1]) == nullptr) continue;
+    const int rc = runAndWait({self, flag, std::to_string(k)}, limitSeconds);
+    if (rc != 0) {
+      std::printf("== %s: %s\n", nameOf(k),
+                  rc == -1 ? "did not finish in time (the part after the last one printed)" : "FAILED");
+      ++failed;
+    }
+    std::fflush(stdout);
+  }
+  return failed ? 1 : 0;
 }
 
 }  // namespace korvanta::bench
