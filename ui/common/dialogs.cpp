@@ -17,6 +17,7 @@
 #include "core/text/text_room.h"
 #include "ui/common/fitted_text.h"
 #include "ui/common/text_room.h"
+#include "ui/common/widgets.h"
 
 namespace korvanta::ui {
 
@@ -72,10 +73,6 @@ int runSized(QFileDialog& dialog, FileDialogSize& size) {
   return result;
 }
 
-// The widest a word of a box's text is shown: under the width up to which a message box
-// grows before it breaks its lines.
-constexpr int kBoxWordWidth = 480;
-
 // Where the toolkit's own settings of the user go from then on: under a character
 // device, where no folder or file can ever be made, by anyone, the superuser included.
 // The toolkit then finds that it cannot write there and gives up at once, without a lock.
@@ -84,6 +81,9 @@ constexpr const char* kNowhere = "/dev/null";
 }  // namespace
 
 QString boxText(const QString& text) {
+  // A word (a path, a name) is shown whole as far as any screen can show it: a box grows
+  // with a word it cannot break, up to the screen.
+  const int kBoxWordWidth = widestScreenWidth();
   const QFont font = QApplication::font("QMessageBox");
   // A word of fewer letters than this fits the line in any font; of a longer one only the
   // beginning a line can show is measured.

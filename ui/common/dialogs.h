@@ -81,9 +81,10 @@ struct Dialogs {
   static Dialogs standard();
 };
 
-// A message box's text as the box shows it: a word (a name, a path) wider than the box's
-// line shows its beginning and "…", and the whole text is bounded (boundedWhole), so a
-// box quoting a text of any length is laid out at the cost of what it shows.
+// A message box's text as the box shows it: a word (a name, a path) wider than the widest
+// screen shows its beginning and "…", and the whole text is bounded (boundedWhole), so a
+// box quoting a text of any length is laid out at the cost of what it shows, while a
+// path a screen can show stays whole.
 QString boxText(const QString& text);
 
 // Lets the toolkit keep no state of its file dialogs (history, last folder, column

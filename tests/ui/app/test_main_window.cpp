@@ -57,6 +57,7 @@
 #include "ui/charts/chart_row_page.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/fitted_text.h"
+#include "ui/common/widgets.h"
 #include "ui/intake/load_command.h"
 #include "ui/intake/log_panel.h"
 #include "ui/intake/profile_chooser_page.h"
@@ -358,8 +359,12 @@ class MainWindowTest : public QObject {
     QVERIFY(said.startsWith(QString::fromUtf8("Файл /")));
     QVERIFY(said.endsWith(QString::fromUtf8("… не найден.\r\nПроверьте путь.")));
     const QString word = said.section(' ', 1, 1);
-    QVERIFY(korvanta::ui::drawnWidth(QApplication::font("QMessageBox"), word) <= 480);
-    const QString plain = QString::fromUtf8("Выберите профиль и загрузите лог.");
+    QVERIFY(korvanta::ui::drawnWidth(QApplication::font("QMessageBox"), word) <=
+            korvanta::ui::widestScreenWidth());
+    // An everyday long path stays whole.
+    const QString plain = QString::fromUtf8(
+        "Файл /home/mechanic/Диагностика/2026/декабрь/ВАЗ-21214/me1797_прогрев_холодный_пуск.log "
+        "не найден.");
     QCOMPARE(korvanta::ui::boxText(plain), plain);
   }
 
