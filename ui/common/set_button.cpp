@@ -25,6 +25,9 @@ constexpr int kMarkSize = 16;
 
 SetButton::SetButton(QWidget* parent) : QPushButton(parent) {
   setCheckable(true);
+  // A button gives way to its column: it may be narrower than its name (which is then cut
+  // with "…"), never wider than the column that holds it.
+  setSizePolicy(QSizePolicy::Expanding, sizePolicy().verticalPolicy());
   setIconSize(QSize(kMarkSize, kMarkSize));
   setProperty("changeMark", false);
 }

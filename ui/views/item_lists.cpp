@@ -30,9 +30,12 @@ void RoomTextRows::initStyleOption(QStyleOptionViewItem* option, const QModelInd
 }
 
 QSize RoomTextRows::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  // A row asks for no width of its own: a list makes each row as wide as itself and a
+  // tree's last column fills it, and the name is cut to the width the row is painted at.
+  // So no list is sized, or scrolls sideways, by a name, whatever width the list had
+  // when its rows were laid out.
   const QSize size = QStyledItemDelegate::sizeHint(option, index);
-  const int widest = std::max(1, view_->viewport()->width());
-  return {std::min(size.width(), widest), height_ > 0 ? height_ : size.height()};
+  return {1, height_ > 0 ? height_ : size.height()};
 }
 
 // --- check list --------------------------------------------------------------------------

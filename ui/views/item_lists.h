@@ -19,8 +19,9 @@ namespace korvanta::ui {
 
 // Rows whose text (a parameter's name, of any length) is handed to the style only as far
 // as the row's room can show it, the rest cut with "…": painting and measuring a row
-// cost what it shows. A row is never wider than its view, so a view never sizes itself
-// to a whole name; the name is whole in the row's hint. `height` > 0: every row that
+// cost what it shows. A row asks for no width of its own (a list makes its rows as wide as
+// itself), so a view never sizes itself or scrolls sideways by a name; the name is whole
+// in the row's hint. `height` > 0: every row that
 // high, whatever the font and style would give it.
 class RoomTextRows : public QStyledItemDelegate {
  public:

@@ -10,6 +10,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -601,6 +603,49 @@ class ChartPagesTest : public QObject {
         QVERIFY2(f.sectors.sector(sector).set == 3, what);
         QVERIFY2(f.sectors.sector(sector).order == (std::vector<int>{items[2], items[3]}), what);
       }
+    }
+  }
+
+  // The set buttons of a chart group and of the multi-chart stand inside their column,
+  // whatever their names: a name wider than its button shows its beginning and "…", and
+  // the column never scrolls sideways (a name of 40 wide letters once pushed every button
+  // past the column's left edge).
+  void setButtonsStayInsideTheirColumnWithNamesWiderThanIt() {
+    for (const bool multiChart : {false, true}) {
+      const QByteArray what = multiChart ? "multi-chart" : "chart group";
+      LoadedCharts f;
+      QVERIFY(f.loaded);
+      const int sector = multiChart ? 7 : 1;
+      ChartChooser* group = multiChart ? f.showMultiChart()->chartChooser() : f.showRow(0)->chartChooser();
+      f.fill(sector, 0, f.measured(0, 2));
+      ChartGroupLink::TabSets sets = ChartGroupLink::designSets();
+      sets.buttons[0].caption = QString(40, QChar(0x0429));  // "Щ"
+      sets.buttons[0].changed = true;
+      sets.buttons[1].caption = QString::fromUtf8("Основные: напряжение, температура, оборо");
+      for (auto& b : sets.buttons) b.enabled = true;
+      f.link.setTabSets(0, sets);
+      SetButtonsPage* buttons = group->setButtons();
+      auto* tabs = qobject_cast<QTabWidget*>(buttons->parentWidget()->parentWidget());
+      QVERIFY2(tabs, what);
+      tabs->setCurrentWidget(buttons);
+      QTest::qWait(50);
+      QVERIFY(!group->window()->grab().isNull());
+      const QWidget* column = buttons->box()->viewport();
+      QVERIFY2(buttons->box()->horizontalScrollBar()->maximum() == 0, what);
+      for (SetButton* b : buttons->buttons()) {
+        const QRect at(b->mapTo(column, QPoint(0, 0)), b->size());
+        QVERIFY2(at.left() >= 0 && at.right() < column->width(),
+                 qPrintable(QString("%1: %2 stands at %3..%4 of %5")
+                                .arg(what, b->objectName())
+                                .arg(at.left())
+                                .arg(at.right())
+                                .arg(column->width())));
+      }
+      SetButton* wide = buttons->button(1);
+      QVERIFY2(wide->caption() == sets.buttons[0].caption, what);
+      QVERIFY2(wide->shownCaption().endsWith(QString::fromUtf8("…")) &&
+                   wide->caption().startsWith(wide->shownCaption().chopped(1)),
+               qPrintable(what + ": " + wide->shownCaption()));
     }
   }
 

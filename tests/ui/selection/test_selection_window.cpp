@@ -855,6 +855,23 @@ void TestSelectionWindow::namesOfAnyLengthShowWhatTheirRoomShowsAndStayWhole() {
       static_cast<qsizetype>(lettersARoomCanShow(checks->font(), checks->viewport()->width())) + 1;
   QVERIFY2(seen.longest > 0 && seen.longest <= roomLetters,
            qPrintable(QString("%1 letters handed to the style").arg(seen.longest)));
+  // A list narrowed (the splitter dragged each way): its rows narrow with it, never
+  // scroll sideways, and end their names inside the list.
+  w.placeOver(QRect(0, 0, 1130, 800));
+  auto* split = child<QSplitter>(&w, "SplitEbu");
+  for (const auto& [to, narrowed] : {std::pair{441, checks}, std::pair{664, order}}) {
+    const int wider = narrowed->viewport()->width();
+    dragHandle(split, to);
+    QVERIFY(!w.grab().isNull());
+    QVERIFY2(narrowed->viewport()->width() < wider, qPrintable(narrowed->objectName()));
+    QVERIFY2(narrowed->horizontalScrollBar()->maximum() == 0, qPrintable(narrowed->objectName()));
+    const QRect rowRect = narrowed->visualRect(narrowed->model()->index(0, 0));
+    QVERIFY2(rowRect.right() < narrowed->viewport()->width(),
+             qPrintable(QString("%1: row ends at %2 of %3")
+                            .arg(narrowed->objectName())
+                            .arg(rowRect.right())
+                            .arg(narrowed->viewport()->width())));
+  }
 
   auto* set = child<SetButton>(&w, "BEbu_1");
   for (const QString& t : {set->text(), set->toolTip(), set->accessibleName()}) QVERIFY(t.size() <= most);
