@@ -3,9 +3,11 @@
 // with the letters laid out, and a name from a file may run to millions of letters: only
 // the beginning a room can show is handed to be laid out, measured or drawn, and a text
 // cut so ends in "…". Texts are Windows-1251 bytes here (one byte a letter).
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvanta::text {
 
@@ -26,5 +28,66 @@ inline constexpr std::size_t kLongestWholeText = 4096;
 // `text` where it has at most `letters` letters, else its first `letters` letters and
 // "…" (in Windows-1251).
 std::string CutWithMark(std::string_view text, std::size_t letters);
+
+// A hint as the screen shows it. A hint is laid out as it stands, one line of the screen
+// for each of its lines, each as wide as its letters: a name of thousands of letters would
+// run off the screen, cut with no mark, and push the lines after it out of sight. So a
+// line of the hint is broken into lines of at most kHintLineLetters letters (at its last
+// blank within them where it has one, the blank dropped), a line gives at most
+// kHintLinesPerLine of them (the last ending in "…" where the line goes on), and a hint
+// shows at most kHintLines lines (a last line "…" where more follow).
+inline constexpr std::size_t kHintLineLetters = 100;
+inline constexpr std::size_t kHintLinesPerLine = 5;
+inline constexpr std::size_t kHintLines = 40;
+
+// One line of a hint as shown: letters [from, to) of the hint, then "…" where `cut`; a
+// line of "…" alone stands for the lines that do not follow.
+struct HintLine {
+  std::size_t from = 0, to = 0;
+  bool cut = false;
+};
+
+// The lines of `hint` as shown, its own lines parted by "\n" or "\r\n". Reads the hint
+// once, at the cost of finding its line ends, whatever its length.
+template <typename Char>
+std::vector<HintLine> HintLines(std::basic_string_view<Char> hint) {
+  std::vector<HintLine> lines;
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t end = std::min(hint.find(Char('\n'), at), hint.size());
+    std::size_t last = end;
+    if (last > at && hint[last - 1] == Char('\r')) --last;
+    std::size_t made = 0;
+    do {
+      if (lines.size() == kHintLines) {
+        lines.push_back({0, 0, true});
+        return lines;
+      }
+      const std::size_t rest = last - at;
+      if (rest <= kHintLineLetters) {
+        lines.push_back({at, last, false});
+        at = last;
+      } else if (made + 1 == kHintLinesPerLine) {
+        lines.push_back({at, at + kHintLineLetters - 1, true});
+        at = last;
+      } else {
+        // The last blank within the line's letters and one after them: the words before
+        // it fill the line.
+        std::size_t blank = at + kHintLineLetters;
+        while (blank > at && hint[blank] != Char(' ')) --blank;
+        if (blank > at) {
+          lines.push_back({at, blank, false});
+          at = blank + 1;
+        } else {
+          lines.push_back({at, at + kHintLineLetters, false});
+          at += kHintLineLetters;
+        }
+      }
+      ++made;
+    } while (at < last);
+    if (end == hint.size()) return lines;
+    at = end + 1;
+  }
+}
 
 }  // namespace korvanta::text

@@ -115,7 +115,7 @@ ChartGroupLink::TabSets SelectionRoutes::tabSets(const selection::SelectionModel
     // The chart groups' buttons show what a button and a hint can show; the sets keep the
     // names whole.
     o.caption = boundedWholeOfCp(b.caption);
-    o.hint = boundedWholeOfCp(b.hint).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    o.hint = wrappedHintOfCp(b.hint);
     o.changed = b.marked;
     o.enabled = b.enabled;
     o.revision = b.revision;

@@ -240,7 +240,7 @@ QWidget* MultiChartPage::buildChooser(const ViewServices& services) {
       const auto it = std::find(positions_.begin(), positions_.end(), row);
       return swatch(it == positions_.end() ? -1 : int(it - positions_.begin()));
     }
-    if (role == Qt::ToolTipRole) return boundedWholeOfCp(items_[row].fullName);
+    if (role == Qt::ToolTipRole) return wrappedHintOfCp(items_[row].fullName);
     return {};
   };
   group_->orderCell = [this](int row, int column, int role) -> QVariant {

@@ -67,7 +67,7 @@ struct ButtonParts<QCheckBox> {
 
 template <typename Button>
 ElidedButton<Button>::ElidedButton(const QString& text, QWidget* parent) : Button(text, parent) {
-  this->setToolTip(boundedWhole(text));
+  this->setToolTip(wrappedHint(text));
 }
 
 template <typename Button>

@@ -90,7 +90,7 @@ void SetButton::updateHint() {
   const bool cut = isVisible() && fittedText(font(), caption_, captionRoom().width()) != caption_;
   QString hint = parameters_;
   if (cut) hint = parameters_.isEmpty() ? caption_ : caption_ + QLatin1Char('\n') + parameters_;
-  setToolTip(boundedWhole(hint));
+  setToolTip(wrappedHint(hint));
 }
 
 QSize SetButton::sizeHint() const {

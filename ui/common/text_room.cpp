@@ -80,6 +80,41 @@ QString roomPartOfCp(std::string_view cp1251, const QFont& font, qreal width, lo
   return fromCp(text::CutWithMark(cp1251.substr(0, std::min(cp1251.size(), letters + 1)), letters));
 }
 
+namespace {
+template <typename Char, typename Piece>
+QString joinHintLines(std::basic_string_view<Char> hint, const Piece& piece) {
+  QString out;
+  bool first = true;
+  for (const text::HintLine& line : text::HintLines(hint)) {
+    if (!first) out += QLatin1Char('\n');
+    first = false;
+    out += piece(line.from, line.to - line.from);
+    if (line.cut) out += QChar(0x2026);
+  }
+  return out;
+}
+}  // namespace
+
+QString wrappedHint(const QString& hint) {
+  const std::u16string_view units(reinterpret_cast<const char16_t*>(hint.utf16()),
+                                  static_cast<std::size_t>(hint.size()));
+  return joinHintLines(units, [&hint](std::size_t from, std::size_t letters) {
+    qsizetype begin = static_cast<qsizetype>(from);
+    qsizetype end = begin + static_cast<qsizetype>(letters);
+    // A letter of two halves is never split: a line ending on its first half takes the
+    // second, which the next line then leaves out.
+    if (end > begin && end < hint.size() && hint.at(end - 1).isHighSurrogate()) ++end;
+    if (begin > 0 && begin < hint.size() && hint.at(begin).isLowSurrogate()) ++begin;
+    return hint.mid(begin, std::max<qsizetype>(0, end - begin));
+  });
+}
+
+QString wrappedHintOfCp(std::string_view cp1251) {
+  return joinHintLines(cp1251, [cp1251](std::size_t from, std::size_t letters) {
+    return fromCp(cp1251.substr(from, letters));
+  });
+}
+
 QString boundedWhole(const QString& text) {
   if (static_cast<std::size_t>(text.size()) <= text::kLongestWholeText) return text;
   return cutWithMark(text, text::kLongestWholeText);

@@ -25,8 +25,14 @@ QString roomPart(const QString& text, const QFont& font, qreal width, long long 
 // The same of a Windows-1251 text, of which only the part shown is converted.
 QString roomPartOfCp(std::string_view cp1251, const QFont& font, qreal width, long long lines = 1);
 
-// A hint or an accessible text: whole up to text::kLongestWholeText letters, else that
-// beginning and "…".
+// A hint as the screen shows it (text::HintLines): its lines broken into lines of at most
+// a hundred letters, a few for each of its lines, a longer line's beginning and "…", and
+// a few dozen lines in all; lines joined by "\n", as a tool tip takes them.
+QString wrappedHint(const QString& hint);
+QString wrappedHintOfCp(std::string_view cp1251);
+
+// An accessible text (or a text handed on whole): whole up to text::kLongestWholeText
+// letters, else that beginning and "…".
 QString boundedWhole(const QString& text);
 QString boundedWholeOfCp(std::string_view cp1251);
 

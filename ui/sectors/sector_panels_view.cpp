@@ -271,7 +271,7 @@ QRect SectorPanelsView::captionRect() const {
 
 void SectorPanelsView::setChooseHint(const QString& hint) {
   chooseHint_ = boundedWhole(hint);
-  choose_->setToolTip(chooseHint_);
+  choose_->setToolTip(wrappedHint(hint));
 }
 
 static bool validSlot(int slot) { return slot >= 0 && slot < selection::kSlotsPerSector; }

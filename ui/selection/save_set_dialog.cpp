@@ -133,8 +133,7 @@ bool SaveSetDialog::run(const selection::TabSelection& tab, const selection::Sav
   for (int k = 1; k <= selection::kSetCount; ++k) {
     // The names as far as a button and its hint show them; the sets keep them whole.
     slots_[k - 1]->setText(boundedWholeOfCp(state_.caption(k)));
-    slots_[k - 1]->setToolTip(
-        boundedWholeOfCp(state_.hint(k)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    slots_[k - 1]->setToolTip(wrappedHintOfCp(state_.hint(k)));
   }
   refreshList(-1);
   saved_ = false;

@@ -30,10 +30,8 @@ namespace korvanta::ui {
 
 namespace {
 
-// The names of a set's parameters, one a line; only the part a hint is given is converted.
-QString hintText(const std::string& cp1251) {
-  return boundedWholeOfCp(cp1251).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
+// The names of a set's parameters, one a line, as the screen shows a hint.
+QString hintText(const std::string& cp1251) { return wrappedHintOfCp(cp1251); }
 
 QString word(int tab) {
   return QString::fromLatin1(selection::tabWord(tab).data(),

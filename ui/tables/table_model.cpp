@@ -137,14 +137,11 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
       // title itself, from titleOfCp.
       return spacer ? QString() : boundedWholeOfCp(columns_[c].header);
     case Qt::ToolTipRole: {
-      // A title keeps its hint whatever the tables' hint setting says. A long title is
-      // cut so that the hint as a whole stays a bounded text, the click's line kept.
+      // A title keeps its hint whatever the tables' hint setting says, shown in lines the
+      // screen holds: a long title's beginning, then the click's line.
       if (spacer) return {};
-      static const QString kClick = QStringLiteral("\r\nЛевый клик для подсветки/снятия.");
-      const std::size_t room = text::kLongestWholeText - static_cast<std::size_t>(kClick.size());
-      const std::string_view title = columns_[c].header;
-      return hintForDisplay(
-          fromCp(text::CutWithMark(title.substr(0, std::min(title.size(), room + 1)), room)) + kClick);
+      static const QString kClick = QStringLiteral("\nЛевый клик для подсветки/снятия.");
+      return wrappedHintOfCp(columns_[c].header) + kClick;
     }
     case Qt::BackgroundRole:
       return QBrush(toQt(spacer ? tables::kHeaderGray : colours_[c].background));

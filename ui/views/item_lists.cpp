@@ -49,7 +49,8 @@ int CheckListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant CheckListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= tab_.itemCount()) return {};
-  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return boundedWholeOfCp(tab_.fullName(index.row()));
+  if (role == Qt::DisplayRole) return boundedWholeOfCp(tab_.fullName(index.row()));
+  if (role == Qt::ToolTipRole) return wrappedHintOfCp(tab_.fullName(index.row()));
   if (role == Qt::CheckStateRole) return tab_.ticked(index.row()) ? Qt::Checked : Qt::Unchecked;
   return {};
 }

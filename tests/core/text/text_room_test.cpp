@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace korvanta::text {
 namespace {
@@ -45,6 +47,43 @@ TEST(TextRoom, ATextLongerThanItsLettersIsCutWithTheMark) {
   EXPECT_EQ(CutWithMark("", 0), "");
   const std::string huge(10'000'000, 'x');
   EXPECT_EQ(CutWithMark(huge, kLongestWholeText), std::string(kLongestWholeText, 'x') + '\x85');
+}
+
+// A hint as the screen shows it: lines of a hundred letters at most, broken at a blank
+// where there is one, a few for each of the hint's own lines, a few dozen in all; a cut
+// ends in "…" (here "~").
+TEST(TextRoom, AHintIsShownInLinesTheScreenHolds) {
+  using Lines = std::vector<std::string>;
+  const auto shown = [](std::string_view hint) {
+    Lines lines;
+    for (const HintLine& l : HintLines(hint))
+      lines.push_back(std::string(hint.substr(l.from, l.to - l.from)) + (l.cut ? "~" : ""));
+    return lines;
+  };
+  const std::string a100(100, 'a'), b50(50, 'b'), x100(100, 'x');
+  std::string many;
+  for (int i = 0; i < 100; ++i) many += "line\n";
+  Lines manyShown(kHintLines, "line");
+  manyShown.push_back("~");
+  const struct {
+    std::string hint;
+    Lines want;
+  } cases[] = {
+      {"", {""}},
+      {"short\r\nlines\nstay", {"short", "lines", "stay"}},
+      {"a\n\nb", {"a", "", "b"}},                 // an empty line stays
+      {a100, {a100}},                             // a hundred letters fit
+      {a100 + "a", {a100, "a"}},                  // one more: broken
+      {b50 + " " + b50 + "c", {b50, b50 + "c"}},  // at the last blank, which goes
+      {std::string(1000, 'x') + "\nB", {x100, x100, x100, x100, std::string(99, 'x') + "~", "B"}},
+      {many, manyShown},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shown(c.hint), c.want) << c.hint.substr(0, 30);
+  // A line of millions of letters costs its few lines, and the lines after it show.
+  const std::string huge = std::string(10'000'000, 'h') + "\r\nnext";
+  const Lines hugeShown = shown(huge);
+  ASSERT_EQ(hugeShown.size(), kHintLinesPerLine + 1);
+  EXPECT_EQ(hugeShown.back(), "next");
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // window: every page that shows it, the selection window on its tab, a resize to the
 // smallest window and frame steps. Whatever a control is given to lay out (its text,
 // hint, accessible name and value, window title, the items and header sections of its
-// views) is bounded, so no control lays out the whole name, while the loaded data keeps
-// the name whole.
+// views) is bounded, so no control lays out the whole name, and every hint comes in lines
+// the screen holds, while the loaded data keeps the name whole.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -57,12 +57,22 @@ QStringList overlongTexts(QWidget* top) {
   const auto check = [&](const QString& where, const QString& text) {
     if (text.size() > kMost) found << QString("%1: %2 letters").arg(where).arg(text.size());
   };
+  // A hint is shown in lines the screen holds.
+  const auto checkHint = [&](const QString& where, const QString& hint) {
+    check(where, hint);
+    const QStringList lines = hint.split('\n');
+    if (lines.size() > static_cast<qsizetype>(text::kHintLines) + 1)
+      found << QString("%1: %2 lines").arg(where).arg(lines.size());
+    for (const QString& line : lines)
+      if (line.size() > static_cast<qsizetype>(text::kHintLineLetters) + 1)
+        found << QString("%1: a line of %2 letters").arg(where).arg(line.size());
+  };
   QList<QWidget*> widgets = top->findChildren<QWidget*>();
   widgets.prepend(top);
   for (QWidget* w : widgets) {
     const QString name = QString("%1 (%2)").arg(w->objectName(), w->metaObject()->className());
     check(name + " window title", w->windowTitle());
-    check(name + " hint", w->toolTip());
+    checkHint(name + " hint", w->toolTip());
     check(name + " accessible name", w->accessibleName());
     check(name + " accessible description", w->accessibleDescription());
     if (auto* l = qobject_cast<QLabel*>(w)) check(name + " text", l->text());
@@ -78,15 +88,20 @@ QStringList overlongTexts(QWidget* top) {
     if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model()) {
       QAbstractItemModel* m = v->model();
       for (int r = 0; r < m->rowCount() && r < 200; ++r)
-        for (int c = 0; c < m->columnCount() && c < 50; ++c)
-          for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::AccessibleTextRole)})
-            check(name + QString(" item %1,%2").arg(r).arg(c), m->index(r, c).data(role).toString());
+        for (int c = 0; c < m->columnCount() && c < 50; ++c) {
+          const QString at = name + QString(" item %1,%2").arg(r).arg(c);
+          for (int role : {int(Qt::DisplayRole), int(Qt::AccessibleTextRole)})
+            check(at, m->index(r, c).data(role).toString());
+          checkHint(at + " hint", m->index(r, c).data(Qt::ToolTipRole).toString());
+        }
     }
     if (auto* h = qobject_cast<QHeaderView*>(w); h && h->model())
-      for (int s = 0; s < h->count() && s < 50; ++s)
-        for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::AccessibleTextRole)})
-          check(name + QString(" section %1").arg(s),
-                h->model()->headerData(s, h->orientation(), role).toString());
+      for (int s = 0; s < h->count() && s < 50; ++s) {
+        const QString at = name + QString(" section %1").arg(s);
+        for (int role : {int(Qt::DisplayRole), int(Qt::AccessibleTextRole)})
+          check(at, h->model()->headerData(s, h->orientation(), role).toString());
+        checkHint(at + " hint", h->model()->headerData(s, h->orientation(), Qt::ToolTipRole).toString());
+      }
   }
   return found;
 }

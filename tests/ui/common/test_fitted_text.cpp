@@ -395,7 +395,10 @@ class FittedTextTest : public QObject {
       w->resize(300, 24);
       QVERIFY(!w->grab().isNull());
     }
-    QVERIFY(bounded(button.toolTip()));
+    // The hint comes in lines the screen holds, the name's beginning and "…".
+    const QString hint = button.toolTip();
+    for (const QString& line : hint.split('\n')) QVERIFY(line.size() <= 101);
+    QVERIFY(bounded(QString(hint).remove('\n')) && hint.endsWith(kMark));
     QCOMPARE(label.text(), word);
     QVERIFY(strip.drawnText().endsWith(kMark) && word.startsWith(strip.drawnText().chopped(1)));
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&strip);

@@ -906,7 +906,8 @@ void TestTablePanel::aNameOfAnyLengthIsLaidOutByItsRoom() {
   for (const int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::AccessibleTextRole)})
     QVERIFY(m.headerData(0, Qt::Horizontal, role).toString().size() <= kBounded);
   const QString hint = m.headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString();
-  QVERIFY(hint.startsWith(fromCp(std::string_view(name).substr(0, 100))));
+  const QString firstLine = hint.section('\n', 0, 0);
+  QVERIFY(firstLine.size() > 40 && fromCp(std::string_view(name).substr(0, 200)).startsWith(firstLine));
   QVERIFY(hint.endsWith(QString("…\nЛевый клик для подсветки/снятия.")));
   QVERIFY(m.data(m.index(0, 0), Qt::DisplayRole).toString().size() <= kBounded);
   QCOMPARE(m.titleOfCp(0), std::string_view(name));
