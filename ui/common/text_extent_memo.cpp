@@ -259,7 +259,7 @@ std::optional<TextExtent> LetterExtents::extent(QStringView text) {
 
 TextExtent TextExtentMemo::extentOf(const QFont& font, QStringView text, const QString* whole) {
   FontTexts& f = textsOf(font);
-  if (!f.letters) f.letters.emplace(font);
+  if (!f.letters) f.letters = std::make_unique<LetterExtents>(font);
   if (const auto summed = f.letters->extent(text)) return *summed;
   const QString made = whole ? QString() : text.toString();
   const QString& key = whole ? *whole : made;
@@ -271,7 +271,7 @@ TextExtent TextExtentMemo::extentOf(const QFont& font, QStringView text, const Q
 
 TextExtent TextExtentMemo::extentOnce(const QFont& font, QStringView text) {
   FontTexts& f = textsOf(font);
-  if (!f.letters) f.letters.emplace(font);
+  if (!f.letters) f.letters = std::make_unique<LetterExtents>(font);
   if (const auto summed = f.letters->extent(text)) return *summed;
   return layOutExtent(font, text.toString());
 }

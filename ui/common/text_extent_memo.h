@@ -15,6 +15,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -119,7 +120,10 @@ class TextExtentMemo {
  private:
   struct FontTexts {
     QFont font;
-    std::optional<LetterExtents> letters;
+    // Made when the font is first asked for, on the heap: the memo is a thread's own,
+    // and what a thread keeps as its own is set aside and cleared in every thread the
+    // program starts, whether it draws or not.
+    std::unique_ptr<LetterExtents> letters;
     QHash<QString, TextExtent> extents;
     unsigned long long lastAsked = 0;
     bool used = false;

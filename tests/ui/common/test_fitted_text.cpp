@@ -232,6 +232,10 @@ class FittedTextTest : public QObject {
         const QString text = QString::fromUtf8("Ф") + QString::number(n * 7919);
         QVERIFY2(memo.extent(font, text) == layOutExtent(font, text), qPrintable(text));
       }
+    // Each thread keeps a memo of its own, and every thread the program starts (a
+    // painting pool's among them) sets its room aside and clears it, drawing or not: the
+    // letters of its fonts are held on the heap, made when a font is first measured.
+    QVERIFY(sizeof(TextExtentMemo) <= 4096);
   }
 
   // A text's extent summed from its letters is the one laying the text out gives, in every
