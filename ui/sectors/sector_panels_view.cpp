@@ -377,7 +377,8 @@ bool SectorPanelsView::event(QEvent* e) {
         QToolTip::hideText();
         e->ignore();
       } else {
-        QToolTip::showText(help->globalPos(), hint, this, onMark ? staleMarkRect() : headerRect());
+        QToolTip::showText(help->globalPos(), wrappedHint(hint), this,
+                           onMark ? staleMarkRect() : headerRect());
       }
       return true;
     }
@@ -388,7 +389,9 @@ bool SectorPanelsView::event(QEvent* e) {
       return true;
     }
     const bool onValue = help->pos().x() < kBevelX;
-    QToolTip::showText(help->globalPos(), onValue ? slots_[k].fullName : highlightHint(), this, slotRect(k));
+    // A name of any length is hinted in lines the screen holds.
+    QToolTip::showText(help->globalPos(), onValue ? wrappedHint(slots_[k].fullName) : highlightHint(), this,
+                       slotRect(k));
     return true;
   }
   return QWidget::event(e);

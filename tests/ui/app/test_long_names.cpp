@@ -11,11 +11,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -67,10 +69,26 @@ QStringList overlongTexts(QWidget* top) {
       if (line.size() > static_cast<qsizetype>(text::kHintLineLetters) + 1)
         found << QString("%1: a line of %2 letters").arg(where).arg(line.size());
   };
-  QList<QWidget*> widgets = top->findChildren<QWidget*>();
-  widgets.prepend(top);
+  // A hint shown below comes and goes as a widget of its own.
+  QList<QPointer<QWidget>> widgets;
+  widgets << top;
+  for (QWidget* w : top->findChildren<QWidget*>()) widgets << w;
   for (QWidget* w : widgets) {
+    if (!w) continue;
     const QString name = QString("%1 (%2)").arg(w->objectName(), w->metaObject()->className());
+    // The window's painted views tell a hint of their own for the place the mouse rests
+    // on: asked at points over the whole view.
+    if (w->isVisible() && !w->rect().isEmpty() &&
+        QByteArray(w->metaObject()->className()).startsWith("korvanta::ui::"))
+      for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 12; ++j) {
+          const QPoint at(w->width() * (2 * i + 1) / 24, w->height() * (2 * j + 1) / 24);
+          QHelpEvent asked(QEvent::ToolTip, at, w->mapToGlobal(at));
+          QApplication::sendEvent(w, &asked);
+          if (QToolTip::isVisible())
+            checkHint(name + QString(" hint at %1,%2").arg(at.x()).arg(at.y()), QToolTip::text());
+          QToolTip::hideText();
+        }
     check(name + " window title", w->windowTitle());
     checkHint(name + " hint", w->toolTip());
     check(name + " accessible name", w->accessibleName());
