@@ -628,7 +628,9 @@ class ChartPagesTest : public QObject {
       auto* tabs = qobject_cast<QTabWidget*>(buttons->parentWidget()->parentWidget());
       QVERIFY2(tabs, what);
       tabs->setCurrentWidget(buttons);
-      QTest::qWait(50);
+      // The page is shown, and its layout's posted requests are carried out.
+      QTRY_VERIFY2(buttons->isVisible(), what);
+      QCoreApplication::processEvents();
       QVERIFY(!group->window()->grab().isNull());
       const QWidget* column = buttons->box()->viewport();
       QVERIFY2(buttons->box()->horizontalScrollBar()->maximum() == 0, what);
