@@ -198,8 +198,6 @@ std::string cp1251ToUtf8(std::string_view bytes) {
   return out;
 }
 
-int cp1251ByteOf(char32_t cp) { return byteForCodePoint(cp); }
-
 std::string utf8ToCp1251(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());

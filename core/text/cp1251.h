@@ -19,9 +19,6 @@ std::string cp1251ToUtf8(std::string_view bytes);
 // (one '?' per malformed byte). U+0098 maps back to 0x98.
 std::string utf8ToCp1251(std::string_view utf8);
 
-// The Windows-1251 byte of a code point, or -1 when the code page has none.
-int cp1251ByteOf(char32_t cp);
-
 // Lower case of one Windows-1251 byte: ASCII A-Z, Cyrillic А-Я, Ё, and the
 // other upper-case Cyrillic letters of the code page (Ђ, Ѓ, Љ, Њ, Ќ, Ћ, Џ, Ў,
 // Ј, Ґ, Є, Ї, І, Ѕ). Any other byte is returned unchanged.

@@ -1,6 +1,7 @@
 #include "core/text/hidden_letters.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <utility>
 
@@ -46,10 +47,30 @@ constexpr LetterRange kHiddenLetters[] = {
     {0xE0020, 0xE007F},  // tag characters
 };
 
+std::u16string utf16Of(std::string_view utf8);
+
 constexpr char16_t kMarkOpen = u'\u2039';
 constexpr char16_t kMarkClose = u'\u203A';
 
 bool needsMark(char32_t cp) { return cp == kMarkOpen || isHiddenLetter(cp); }
+
+// The Windows-1251 byte of a code point, -1 when the code page has none: read back from
+// the code page's own table, once.
+int cp1251ByteOf(char32_t cp) {
+  if (cp < 0x80) return static_cast<int>(cp);
+  static const std::array<char32_t, 128> kHighHalf = [] {
+    std::array<char32_t, 128> t{};
+    for (int b = 0x80; b < 0x100; ++b) {
+      const char c = static_cast<char>(b);
+      const std::u16string letter = utf16Of(cp1251ToUtf8(std::string_view(&c, 1)));
+      t[static_cast<std::size_t>(b - 0x80)] = letter.size() == 1 ? letter[0] : 0;
+    }
+    return t;
+  }();
+  if (cp >= 0x0410 && cp <= 0x044F) return static_cast<int>(cp - 0x0410 + 0xC0);
+  const auto it = std::find(kHighHalf.begin(), kHighHalf.end(), cp);
+  return it == kHighHalf.end() ? -1 : 0x80 + static_cast<int>(it - kHighHalf.begin());
+}
 
 // One code point of `s` from `i` on, and how many units it takes; a lone surrogate half
 // stands for itself.

@@ -100,8 +100,10 @@ TEST(ShownName, TheBordersOfEveryMarkedRangeAreExact) {
 // names that differ show differently.
 TEST(ShownName, DifferentNamesNeverShowAlike) {
   const std::u16string names[] = {
-      u"plain.csv",       u"plain\u200B.csv",  u"plain\u200C.csv", u"plain‹U+200B›.csv",
-      u"plain‹.csv",      u"plain\u2039.csv",  u"plain.csv\u202E", u"plain\U000E0020.csv",
+      u"plain.csv",       u"plain\u200B.csv",
+      u"plain\u200C.csv", u"plain‹U+200B›.csv",
+      u"plain‹.csv",      u"plain\u2039.csv",
+      u"plain.csv\u202E", u"plain\U000E0020.csv",
       u"plain\u00AD.csv", std::u16string(u"plain\0.csv", 10),
   };
   for (const auto& a : names)
@@ -151,6 +153,30 @@ TEST(ShownNameCp1251, MarksWhatWindows1251CannotHoldSoNamesReadApart) {
   EXPECT_EQ(shownNameCp1251(u"\u200B"), "\x8BU+200B\x9B");
 }
 
+// Every letter of the basic plane that is shown as it is reads in Windows-1251 as the
+// code page's own conversion reads it, or, where that gives "?", as its mark.
+TEST(ShownNameCp1251, AgreesWithTheCodePagesConversionOnEveryLetter) {
+  for (char32_t cp = 1; cp < 0x10000; ++cp) {
+    if (isHiddenLetter(cp) || cp == 0x2039) continue;
+    const std::u16string letter(1, static_cast<char16_t>(cp));
+    std::string utf8Letter;
+    if (cp < 0x80) {
+      utf8Letter = std::string(1, static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      utf8Letter = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+    } else {
+      utf8Letter = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (cp & 0x3F))};
+    }
+    const std::string plain = utf8ToCp1251(utf8Letter);
+    const std::string shown = shownNameCp1251(letter);
+    if (plain != "?" || cp == '?')
+      ASSERT_EQ(shown, plain) << std::hex << static_cast<std::uint32_t>(cp);
+    else
+      ASSERT_EQ(cp1251ToUtf8(shown).rfind("‹U+", 0), 0u) << std::hex << static_cast<std::uint32_t>(cp);
+  }
+}
+
 TEST(ShownNameUtf8, MarksAUtf8Path) {
   EXPECT_EQ(shownNameUtf8("/home/u/plain.csv"), "/home/u/plain.csv");
   EXPECT_EQ(shownNameUtf8("/home/u/Лог\u200B/x\u202E.ini"), "/home/u/Лог‹U+200B›/x‹U+202E›.ini");
@@ -158,5 +184,7 @@ TEST(ShownNameUtf8, MarksAUtf8Path) {
   EXPECT_EQ(shownNameUtf8("a\U0001F600"), "a\U0001F600");
   // Each byte of no UTF-8 sequence reads as U+FFFD; a surrogate written in UTF-8 is no
   // sequence either.
-  EXPECT_EQ(shownNameUtf8("a\xC3" "b\xED\xA0\x80"), "a\uFFFDb\uFFFD\uFFFD\uFFFD");
+  EXPECT_EQ(shownNameUtf8("a\xC3"
+                          "b\xED\xA0\x80"),
+            "a\uFFFDb\uFFFD\uFFFD\uFFFD");
 }
