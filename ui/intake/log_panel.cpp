@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include "core/tables/log_fields.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/elided_controls.h"
+#include "ui/common/shown_path.h"
 #include "ui/common/widgets.h"
 #include "ui/intake/readable_path_completion.h"
 
@@ -43,8 +45,11 @@ constexpr const char* kTimeGivenHelp =
     "с этой записью. Для этого необходимо максимально точно задать время начала и окончания диагностики по "
     "шкале времени цифровой записи.";
 
-// The longest path the file system takes, in bytes, and so in letters at most.
+// The longest path the file system takes, in bytes, and so in letters at most; shown with
+// its marks, each of its bytes takes eight letters at most (a one-byte control's mark
+// "‹U+0000›").
 constexpr int kLongestPath = 4096;
+constexpr int kLongestShownPath = 8 * kLongestPath;
 
 QToolButton* helpButton(QWidget* parent, const char* name) {
   auto* b = new QToolButton(parent);
@@ -113,9 +118,17 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
   logPath->setObjectName("ELogTime1");
   logPath->setAccessibleName(QStringLiteral("Файл лога"));
   // No longer path names a file the system opens; the field, and what it is laid out and
-  // read out as, stays within that.
-  logPath->setMaxLength(kLongestPath);
+  // read out as, stays within that path shown with its marks.
+  logPath->setMaxLength(kLongestShownPath);
   completeReadablePaths(logPath);
+  connect(logPath, &QLineEdit::textEdited, this, [this] { chosenPath_.clear(); });
+  // A completion chosen is a path the program puts in the field, once the field has taken
+  // it as it is (the field hears of the choice after this panel does).
+  connect(logPath->completer(), qOverload<const QString&>(&QCompleter::activated), this,
+          [this](const QString& path) {
+            QMetaObject::invokeMethod(
+                this, [this, path] { setLogPath(path); }, Qt::QueuedConnection);
+          });
   chooseFile = new QToolButton(this);
   chooseFile->setObjectName("ButLogTime1");
   chooseFile->setText(QStringLiteral("..."));
@@ -241,9 +254,18 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
   });
 }
 
+void LogPanel::setLogPath(const QString& path) {
+  chosenPath_ = path;
+  logPath->setText(shownPath(path));
+}
+
+QString LogPanel::logPathText() const {
+  return !chosenPath_.isNull() && logPath->text() == shownPath(chosenPath_) ? chosenPath_ : logPath->text();
+}
+
 intake::LoadRequestFields LogPanel::requestFields(bool profileChosen, bool storeLogFolder) const {
   intake::LoadRequestFields f;
-  f.logPath = logPath->text().toStdString();  // the file system's encoding, not Windows-1251
+  f.logPath = logPathText().toStdString();  // the file system's encoding, not Windows-1251
   f.diagnosticLog = logKind->isChecked();
   f.csvFile = csvKind->isChecked();
   f.timeFromLog = timeFromLog->isChecked();
