@@ -45,11 +45,8 @@ constexpr const char* kTimeGivenHelp =
     "с этой записью. Для этого необходимо максимально точно задать время начала и окончания диагностики по "
     "шкале времени цифровой записи.";
 
-// The longest path the file system takes, in bytes, and so in letters at most; shown with
-// its marks, each of its bytes takes eight letters at most (a one-byte control's mark
-// "‹U+0000›").
+// The longest path the file system takes, in bytes, and so in letters at most.
 constexpr int kLongestPath = 4096;
-constexpr int kLongestShownPath = 8 * kLongestPath;
 
 QToolButton* helpButton(QWidget* parent, const char* name) {
   auto* b = new QToolButton(parent);
@@ -118,8 +115,8 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
   logPath->setObjectName("ELogTime1");
   logPath->setAccessibleName(QStringLiteral("Файл лога"));
   // No longer path names a file the system opens; the field, and what it is laid out and
-  // read out as, stays within that path shown with its marks.
-  logPath->setMaxLength(kLongestShownPath);
+  // read out as, stays within that.
+  logPath->setMaxLength(kLongestPath);
   completeReadablePaths(logPath);
   connect(logPath, &QLineEdit::textEdited, this, [this] { chosenPath_.clear(); });
   // A completion chosen is a path the program puts in the field, once the field has taken
@@ -260,7 +257,10 @@ void LogPanel::setLogPath(const QString& path) {
 }
 
 QString LogPanel::logPathText() const {
-  return !chosenPath_.isNull() && logPath->text() == shownPath(chosenPath_) ? chosenPath_ : logPath->text();
+  // A path whose marks make it longer than the field holds is shown cut at the field's end.
+  return !chosenPath_.isNull() && logPath->text() == shownPath(chosenPath_).left(logPath->maxLength())
+             ? chosenPath_
+             : logPath->text();
 }
 
 intake::LoadRequestFields LogPanel::requestFields(bool profileChosen, bool storeLogFolder) const {

@@ -351,8 +351,7 @@ class MainWindowTest : public QObject {
 
     auto* field = r.find<QLineEdit>("ELogTime1");
     field->setText(path);
-    // The longest path the system opens, with every letter shown as its mark.
-    QVERIFY(field->text().size() <= 8 * 4096 && path.startsWith(field->text()));
+    QVERIFY(field->text().size() <= 4096 && path.startsWith(field->text()));
 
     const QString said = korvanta::ui::boxText(QString::fromUtf8("Файл ") + path +
                                                QString::fromUtf8(" не найден.\r\nПроверьте путь."));

@@ -5,6 +5,7 @@
 // caption's own letters keep their order, and the load opens the file chosen or typed.
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -148,8 +149,9 @@ class ShownFileNamesTest : public QObject {
     field->selectAll();
     QTest::keyClicks(field, dir.path() + "/");
     QCompleter* completer = field->completer();
-    QVERIFY(completer->model()->match(completer->model()->index(0, 0), Qt::DisplayRole,
-                                      dir.filePath(files[1].name), 1, Qt::MatchExactly)
+    QVERIFY(completer->model()
+                ->match(completer->model()->index(0, 0), Qt::DisplayRole, dir.filePath(files[1].name), 1,
+                        Qt::MatchExactly)
                 .size() == 1);
     completer->popup()->hide();
     emit completer->activated(dir.filePath(files[1].name));
@@ -169,6 +171,20 @@ class ShownFileNamesTest : public QObject {
     const QString title = w.windowTitle();
     QVERIFY2(keepsItsOwnLetters(title, title.indexOf(captionStart) + captionStart.size(), w.font()),
              qPrintable(title));
+
+    // A path the system opens whose marks make it longer than the field holds: shown cut at
+    // the field's end, it still loads its file.
+    QString deep = dir.path();
+    for (int level = 0; level < 12; ++level) deep += "/" + QString(85, QChar(0x200B));
+    QVERIFY(QDir().mkpath(deep));
+    offered = deep + "/x.csv";
+    QVERIFY(writeCsv(offered, 8));
+    child<QAbstractButton>(&w, "ButLogTime1")->click();
+    QCOMPARE(field->text().size(), field->maxLength());
+    QVERIFY(field->text().startsWith(dir.path() + QString::fromUtf8("/‹U+200B›‹U+200B›")));
+    load->click();
+    QVERIFY2(told.isEmpty(), qPrintable(told.join('\n')));
+    QCOMPARE(w.session().frameCount(), 8);
   }
 };
 
