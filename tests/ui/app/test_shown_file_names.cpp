@@ -7,6 +7,7 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -136,7 +137,9 @@ class ShownFileNamesTest : public QObject {
     // A text the user types is taken as typed: the marked text of the zero-width space's
     // file, typed, is the name of the file named by that very text.
     field->selectAll();
-    QTest::keyClicks(field, dir.path() + "/" + files[1].shown);
+    QInputMethodEvent typed;  // typed as a keyboard's input method gives letters beyond ASCII
+    typed.setCommitString(dir.path() + "/" + files[1].shown);
+    QApplication::sendEvent(field, &typed);
     QCOMPARE(field->text(), dir.path() + "/" + files[1].shown);
     field->completer()->popup()->hide();
     load->click();
