@@ -14,6 +14,7 @@
 
 #include "core/app/ini_file.h"
 #include "core/app/settings.h"
+#include "core/text/hidden_letters.h"
 
 namespace korvanta::app {
 
@@ -297,11 +298,11 @@ std::string refusedPerUserFolderMessage(const fs::path& folder, const SettingsFo
       break;
   }
   std::string m = "Настройки не сохраняются: папка настроек не используется:\r\n";
-  m += folder.string();
+  m += text::shownNameUtf8(folder.string());
   m += "\r\n\r\n";
   m += cause;
   m += "\r\n";
-  m += at;
+  m += text::shownNameUtf8(at);
   if (state.throughLink) m += "\r\n(путь к папке настроек проходит через ссылку)";
   m += "\r\n\r\n";
   m += remedy;
@@ -321,7 +322,7 @@ std::string startSettingsMessage(const fs::path& settingsFolder, const SettingsF
     m = refusedPerUserFolderMessage(settingsFolder, state);
   } else if (state.perUser) {
     m = "Убедитесь в наличии прав для создания и изменения файлов в папке настроек:\r\n";
-    m += settingsFolder.string();
+    m += text::shownNameUtf8(settingsFolder.string());
   } else {
     // The settings file beside the program: no link was set aside there.
     return settingsFileWarning(settingsFolder.string());

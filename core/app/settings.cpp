@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/app/dialog_size.h"
+#include "core/text/hidden_letters.h"
 #include "core/text/numbers.h"
 
 namespace korvanta::app {
@@ -276,7 +277,7 @@ std::string refusalCause(IniWriteRefusal why) {
 
 std::string settingsNotSavedMessage(IniWriteRefusal why, std::string_view placeUtf8) {
   std::string m = "Настройки не сохраняются: " + refusalCause(why) + ":\r\n";
-  m += placeUtf8;
+  m += text::shownNameUtf8(placeUtf8);
   // A held file lets a later write through: the changes wait for it, not for the close.
   if (why == IniWriteRefusal::Busy)
     m += "\r\n\r\nИзменения действуют и будут записаны, когда файл освободится, "
@@ -290,7 +291,7 @@ std::string settingsNotSavedMessage(IniWriteRefusal why, std::string_view placeU
 
 std::string settingsNotSavedAtCloseMessage(IniWriteRefusal why, std::string_view placeUtf8) {
   std::string m = "Изменения настроек не сохранены: " + refusalCause(why) + ":\r\n";
-  m += placeUtf8;
+  m += text::shownNameUtf8(placeUtf8);
   return m;
 }
 
@@ -319,20 +320,20 @@ std::string settingsLinkSetAsideNotice(std::string_view linkUtf8) {
   std::string m =
       "Файл настроек не используется: это ссылка в папку, в которую могут писать "
       "другие пользователи, или в папку другого пользователя:\r\n";
-  m += linkUtf8;
+  m += text::shownNameUtf8(linkUtf8);
   return m;
 }
 
 std::string settingsLinkSetAsideMessage(std::string_view linkUtf8, std::string_view usedUtf8) {
   std::string m = settingsLinkSetAsideNotice(linkUtf8);
   m += "\r\n\r\nНастройки хранятся в файле:\r\n";
-  m += usedUtf8;
+  m += text::shownNameUtf8(usedUtf8);
   return m;
 }
 
 std::string settingsFileWarning(std::string_view programFolderUtf8) {
   std::string m = "Убедитесь в наличии прав для создания и изменения файлов в папке программы:\r\n";
-  m += programFolderUtf8;
+  m += text::shownNameUtf8(programFolderUtf8);
   m += "\r\n\r\n";
   m += "Отсутствие таких прав может в дальнейшем привести к неприятным последствиям.";
   return m;

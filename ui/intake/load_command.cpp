@@ -27,6 +27,7 @@
 #include "core/text/cp1251.h"
 #include "ui/common/busy_cursor.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/shown_path.h"
 #include "ui/intake/help_window.h"
 #include "ui/intake/log_panel.h"
 #include "ui/intake/profile_chooser_page.h"
@@ -95,13 +96,13 @@ void LoadCommand::chooseLogFile() {
     const QString stored = fromPath(settings().textOr(app::SettingId::LogFolder, home));
     if (QFileInfo(stored).isDir()) folder = stored;
   }
-  const QString current = panel_->logPath->text().trimmed();
-  if (!current.isEmpty()) folder = QFileInfo(panel_->logPath->text()).absolutePath();
+  const QString current = panel_->logPathText();
+  if (!current.trimmed().isEmpty()) folder = QFileInfo(current).absolutePath();
   const int filterIndex = panel_->csvKind->isChecked() ? 2 : 1;
   const QString chosen =
       dialogs_.openFile(parts_.window, QStringLiteral("Выбор файла лога"), folder, kFilter, filterIndex);
   if (chosen.isEmpty()) return;
-  panel_->logPath->setText(chosen.trimmed());
+  panel_->setLogPath(chosen.trimmed());
   panel_->logPath->setFocus(Qt::OtherFocusReason);
 }
 
@@ -131,7 +132,7 @@ void LoadCommand::logPathChanged() {
   if (csv) {
     panel_->oldProfile->clear();
     panel_->newProfile->setText(fromCp(ch.newLabel()));
-    setCaption(QStringLiteral("не выбран"), panel_->logPath->text().trimmed());
+    setCaption(QStringLiteral("не выбран"), panel_->logPathText().trimmed());
     panel_->setLoadFace(profiles::LoadButtonFace::ConfirmCsv);
   }
   applyButtonStates();
@@ -155,9 +156,11 @@ void LoadCommand::setCaption(const QString& profilePart, const QString& logPath,
   captionLog_ = logPath;
   const QString logPart =
       log == LogInCaption::Named ? QStringLiteral(",   лог: ") : QStringLiteral(",   лог не загружен: ");
+  // The log's path with its hidden and direction letters marked: it never reads as another
+  // file's, nor turns the caption's own letters around.
   parts_.session->requestCaption(QString::fromUtf8(kAppTitle).trimmed() + QStringLiteral(", ") +
                                  QString::fromStdString(shortVersion()) + QStringLiteral(". Профиль: ") +
-                                 profilePart + logPart + logPath + QStringLiteral("."));
+                                 profilePart + logPart + shownPath(logPath) + QStringLiteral("."));
 }
 
 // --- the load ----------------------------------------------------------------------------

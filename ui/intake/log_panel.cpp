@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include "core/tables/log_fields.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/elided_controls.h"
+#include "ui/common/shown_path.h"
 #include "ui/common/widgets.h"
 #include "ui/intake/readable_path_completion.h"
 
@@ -116,6 +118,14 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
   // read out as, stays within that.
   logPath->setMaxLength(kLongestPath);
   completeReadablePaths(logPath);
+  connect(logPath, &QLineEdit::textEdited, this, [this] { chosenPath_.clear(); });
+  // A completion chosen is a path the program puts in the field, once the field has taken
+  // it as it is (the field hears of the choice after this panel does).
+  connect(logPath->completer(), qOverload<const QString&>(&QCompleter::activated), this,
+          [this](const QString& path) {
+            QMetaObject::invokeMethod(
+                this, [this, path] { setLogPath(path); }, Qt::QueuedConnection);
+          });
   chooseFile = new QToolButton(this);
   chooseFile->setObjectName("ButLogTime1");
   chooseFile->setText(QStringLiteral("..."));
@@ -241,9 +251,21 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
   });
 }
 
+void LogPanel::setLogPath(const QString& path) {
+  chosenPath_ = path;
+  logPath->setText(shownPath(path));
+}
+
+QString LogPanel::logPathText() const {
+  // A path whose marks make it longer than the field holds is shown cut at the field's end.
+  return !chosenPath_.isNull() && logPath->text() == shownPath(chosenPath_).left(logPath->maxLength())
+             ? chosenPath_
+             : logPath->text();
+}
+
 intake::LoadRequestFields LogPanel::requestFields(bool profileChosen, bool storeLogFolder) const {
   intake::LoadRequestFields f;
-  f.logPath = logPath->text().toStdString();  // the file system's encoding, not Windows-1251
+  f.logPath = logPathText().toStdString();  // the file system's encoding, not Windows-1251
   f.diagnosticLog = logKind->isChecked();
   f.csvFile = csvKind->isChecked();
   f.timeFromLog = timeFromLog->isChecked();

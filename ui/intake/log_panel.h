@@ -28,6 +28,11 @@ class LogPanel : public QWidget {
 
   // The load request as the checks read it (texts as Windows-1251).
   intake::LoadRequestFields requestFields(bool profileChosen, bool storeLogFolder) const;
+  // The log field: a path the program puts there (the file dialog's, a completion) is
+  // shown with its hidden and direction letters marked, and the field stands for that
+  // path for as long as it shows it; a text the user types stands for itself.
+  void setLogPath(const QString& path);
+  QString logPathText() const;
   // The frame fields as the checks left them.
   void setFrameTexts(const std::string& first, const std::string& last);
   void focusField(intake::FocusField field);
@@ -74,6 +79,7 @@ class LogPanel : public QWidget {
   void frameFieldExit(QLineEdit* field, tables::FrameField which);
 
   const Dialogs* dialogs_;
+  QString chosenPath_;   // the path the log field shows marked, until the user edits it
   int loadWidth_ = 156;  // the load button's width where the column has room for it
 };
 

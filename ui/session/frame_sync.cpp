@@ -13,6 +13,7 @@
 #include "core/app/frame_sync_channel.h"
 #include "core/app/frame_sync_message.h"
 #include "core/app/sync_folder.h"
+#include "ui/common/shown_path.h"
 
 namespace korvanta::ui {
 
@@ -125,7 +126,7 @@ bool FrameSync::keepInPlace() {
       QStringLiteral(
           "Синхронизация кадров с другими запущенными копиями программы выключена: папка "
           "синхронизации %1 удалена, и создать её снова как личную папку пользователя не удалось.")
-          .arg(QString::fromStdString(folder_.string()));
+          .arg(shownPath(QString::fromStdString(folder_.string())));
   if (button_) button_->setToolTip(why);
   emit stopped(why);
   return false;

@@ -11,6 +11,7 @@
 #include "core/intake/log_tables.h"
 #include "core/tables/csv_export.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/shown_path.h"
 #include "ui/session/log_session.h"
 
 namespace korvanta::ui {
@@ -69,9 +70,9 @@ void CsvExportCommand::run() {
       // The save dialog does not ask: the question names the file that is replaced, also
       // when the name chosen is a link to it.
       const QString replaced = QString::fromStdString(target.writePath.string());
-      const std::string question = replaced == path
-                                       ? tables::CsvExportReplaceQuestion(toCp(path))
-                                       : tables::CsvExportReplaceQuestion(toCp(replaced), toCp(path));
+      const std::string question =
+          replaced == path ? tables::CsvExportReplaceQuestion(shownPathCp(path))
+                           : tables::CsvExportReplaceQuestion(shownPathCp(replaced), shownPathCp(path));
       if (!(dialogs_.ask && dialogs_.ask(window_, fromCp(question)))) return;
       break;
     }
@@ -79,8 +80,8 @@ void CsvExportCommand::run() {
       if (dialogs_.beep) dialogs_.beep();
       if (dialogs_.error)
         dialogs_.error(window_, fromCp(tables::CsvExportRefusedMessage(
-                                    toCp(path), target.verdict,
-                                    toCp(QString::fromStdString(target.refusedLink.string())))));
+                                    shownPathCp(path), target.verdict,
+                                    shownPathCp(QString::fromStdString(target.refusedLink.string())))));
       return;
   }
   const bool existed = target.verdict == tables::CsvTargetVerdict::Replace;
@@ -106,7 +107,8 @@ void CsvExportCommand::run() {
   switch (result.status) {
     case tables::CsvExportStatus::Written:
       if (dialogs_.beep) dialogs_.beep();
-      if (dialogs_.info) dialogs_.info(window_, fromCp(tables::CsvExportDoneMessage(toCp(path), filter)));
+      if (dialogs_.info)
+        dialogs_.info(window_, fromCp(tables::CsvExportDoneMessage(shownPathCp(path), filter)));
       emit exported(path);
       break;
     case tables::CsvExportStatus::Cancelled:
@@ -114,12 +116,12 @@ void CsvExportCommand::run() {
     case tables::CsvExportStatus::Changed:
       if (dialogs_.beep) dialogs_.beep();
       if (dialogs_.error)
-        dialogs_.error(window_, fromCp(tables::CsvExportChangedMessage(toCp(path), existed)));
+        dialogs_.error(window_, fromCp(tables::CsvExportChangedMessage(shownPathCp(path), existed)));
       break;
     case tables::CsvExportStatus::Failed:
       if (dialogs_.beep) dialogs_.beep();
       if (dialogs_.error)
-        dialogs_.error(window_, fromCp(tables::CsvExportFailedMessage(toCp(path), result.error,
+        dialogs_.error(window_, fromCp(tables::CsvExportFailedMessage(shownPathCp(path), result.error,
                                                                       result.earlierFileKept)));
       break;
   }

@@ -354,3 +354,17 @@ TEST(SettingsWarning, Text) {
       "Убедитесь в наличии прав для создания и изменения файлов в папке программы:\r\n/opt/korvanta/\r\n\r\n"
       "Отсутствие таких прав может в дальнейшем привести к неприятным последствиям.");
 }
+
+// A file or folder these messages name is shown with its hidden and direction letters
+// marked, so that it never reads as another one.
+TEST(SettingsWarning, APlaceWithHiddenLettersIsNamedWithThemMarked) {
+  const std::string place = "/home/u/\xE2\x80\x8B.config/Korvanta\xE2\x80\xAE.ini";
+  const std::string shown = "/home/u/‹U+200B›.config/Korvanta‹U+202E›.ini";
+  for (const std::string& m :
+       {settingsNotSavedMessage(IniWriteRefusal::ReadOnlyFile, place),
+        settingsNotSavedAtCloseMessage(IniWriteRefusal::Busy, place), settingsLinkSetAsideNotice(place),
+        settingsLinkSetAsideMessage("/l", place), settingsFileWarning(place)}) {
+    EXPECT_NE(m.find(shown), std::string::npos) << m;
+    EXPECT_EQ(m.find("\xE2\x80\x8B"), std::string::npos) << m;
+  }
+}

@@ -63,6 +63,7 @@ class TestCsvExportCommand : public QObject {
   void anEarlierExportIsReplacedOnlyWhenTheUserAgrees();
   void aLinkIsFollowedOnlyWhenNobodyElseCanHaveMadeIt();
   void aFolderSwappedWhileTheQuestionIsOpenIsNeverWrittenThrough();
+  void theBoxesNameAFileByItsMarkedName();
 };
 
 void TestCsvExportCommand::sampleLogRoundTripsPerSeparator_data() {
@@ -315,3 +316,40 @@ void TestCsvExportCommand::aFolderSwappedWhileTheQuestionIsOpenIsNeverWrittenThr
 
 QTEST_GUILESS_MAIN(TestCsvExportCommand)
 #include "test_csv_export_command.moc"
+
+// Two files whose names differ in a letter Windows-1251 cannot hold, or in a letter that
+// shows nothing, read apart in the boxes; a name's right-to-left override is marked and
+// turns nothing around.
+void TestCsvExportCommand::theBoxesNameAFileByItsMarkedName() {
+  LogSession session;
+  testing::FillNumberedLog(session, 10, 2);
+  QTemporaryDir dir;
+  const struct {
+    QString name;
+    QString shown;
+  } files[] = {
+      {QString::fromUtf8("a中.csv"), QString::fromUtf8("a‹U+4E2D›.csv")},
+      {QString::fromUtf8("a文.csv"), QString::fromUtf8("a‹U+6587›.csv")},
+      {QString::fromUtf8("a\u200B.csv"), QString::fromUtf8("a‹U+200B›.csv")},
+      {QString::fromUtf8("a\u202Evsc.csv"), QString::fromUtf8("a‹U+202E›vsc.csv")},
+      {QString::fromUtf8("a‹b.csv"), QString::fromUtf8("a‹U+2039›b.csv")},
+  };
+  Answers a;
+  CsvExportCommand cmd(session, nullptr, a.dialogs_());
+  cmd.setLogLocation(dir.path(), dir.filePath("trip.log"));
+  for (const auto& f : files) {
+    a.path = dir.filePath(f.name);
+    a.replace = true;
+    cmd.run();
+    QCOMPARE(a.errors, QStringList());
+    QCOMPARE(a.infos.last(), "Готово, файл сохранён:\r\n\r\n" + dir.filePath(f.shown) +
+                                 ".\r\n\r\nРазделитель - точка с запятой.");
+    QVERIFY(QFile::exists(a.path));
+    // Saved again: the question names the file as the box did.
+    cmd.run();
+    QCOMPARE(a.questions.last(),
+             "Файл уже существует:\r\n\r\n" + dir.filePath(f.shown) + ".\r\n\r\nЗаменить его?");
+  }
+  QCOMPARE(a.infos.size(), qsizetype(2 * std::size(files)));
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), qsizetype(std::size(files)));
+}

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/text/cp1251.h"
+#include "core/text/hidden_letters.h"
+
+using namespace korvanta::text;
+
+namespace {
+
+struct ShownCase {
+  const char* what;
+  std::u16string name;
+  std::u16string shown;
+};
+
+std::string utf8(const std::u16string& s) {
+  std::string out;
+  for (char16_t u : s) {
+    if (u < 0x80) {
+      out.push_back(static_cast<char>(u));
+    } else {
+      out += "\\u";
+      static const char* hex = "0123456789ABCDEF";
+      for (int d = 3; d >= 0; --d) out.push_back(hex[(u >> (4 * d)) & 0xF]);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(ShownName, MarksEveryHiddenOrTurningLetterWhereItStands) {
+  const ShownCase cases[] = {
+      {"plain Latin", u"/home/u/plain.csv", u"/home/u/plain.csv"},
+      {"plain Cyrillic and signs", u"/дом/Лог №1 (ВАЗ) «ЭБУ».log", u"/дом/Лог №1 (ВАЗ) «ЭБУ».log"},
+      {"visible letters of other scripts", u"a中文€ß—.csv", u"a中文€ß—.csv"},
+      {"a closing angle mark alone", u"a›b", u"a›b"},
+      {"zero-width space", u"plain\u200B.csv", u"plain‹U+200B›.csv"},
+      {"joiners and direction marks", u"\u200C\u200D\u200E\u200F", u"‹U+200C›‹U+200D›‹U+200E›‹U+200F›"},
+      {"right-to-left override", u"a\u202Evsc.exe", u"a‹U+202E›vsc.exe"},
+      {"embeddings and pop", u"\u202A\u202B\u202C\u202D", u"‹U+202A›‹U+202B›‹U+202C›‹U+202D›"},
+      {"isolates", u"\u2066x\u2067y\u2068z\u2069", u"‹U+2066›x‹U+2067›y‹U+2068›z‹U+2069›"},
+      {"word joiner and invisible operators", u"\u2060\u2064", u"‹U+2060›‹U+2064›"},
+      {"deprecated format characters", u"\u206A\u206F", u"‹U+206A›‹U+206F›"},
+      {"byte order mark", u"\uFEFFlog", u"‹U+FEFF›log"},
+      {"soft hyphen", u"лог\u00ADфайл", u"лог‹U+00AD›файл"},
+      {"Arabic and Syriac format signs", u"\u0600\u0605\u061C\u06DD\u070F\u0890\u0891\u08E2",
+       u"‹U+0600›‹U+0605›‹U+061C›‹U+06DD›‹U+070F›‹U+0890›‹U+0891›‹U+08E2›"},
+      {"Mongolian vowel separator", u"\u180E", u"‹U+180E›"},
+      {"interlinear annotation", u"\uFFF9\uFFFB", u"‹U+FFF9›‹U+FFFB›"},
+      {"C0 controls", u"a\tb\nc\rd", u"a‹U+0009›b‹U+000A›c‹U+000D›d"},
+      {"NUL and escape", std::u16string(u"\0\x1B", 2), u"‹U+0000›‹U+001B›"},
+      {"DEL and C1 controls", u"\u007F\u0085\u0098\u009F", u"‹U+007F›‹U+0085›‹U+0098›‹U+009F›"},
+      {"line and paragraph separators", u"a\u2028b\u2029", u"a‹U+2028›b‹U+2029›"},
+      {"literal opening angle mark", u"a‹b", u"a‹U+2039›b"},
+      {"a mark's text typed as a name", u"plain‹U+200B›.csv", u"plain‹U+2039›U+200B›.csv"},
+      {"supplementary format characters",
+       u"\U000110BD\U000110CD\U00013430\U0001343F\U0001BCA0\U0001BCA3\U0001D173\U0001D17A",
+       u"‹U+110BD›‹U+110CD›‹U+13430›‹U+1343F›‹U+1BCA0›‹U+1BCA3›‹U+1D173›‹U+1D17A›"},
+      {"tags", u"\U000E0001\U000E0020\U000E007F", u"‹U+E0001›‹U+E0020›‹U+E007F›"},
+      {"visible supplementary letters", u"\U0001F600\U00013440\U000E0080", u"\U0001F600\U00013440\U000E0080"},
+      {"lone high surrogate", std::u16string(u"a") + char16_t(0xD83D) + u"b", u"a‹U+D83D›b"},
+      {"lone low surrogate at the end", std::u16string(u"a") + char16_t(0xDE00), u"a‹U+DE00›"},
+      {"low before high", std::u16string{char16_t(0xDE00), char16_t(0xD83D)}, u"‹U+DE00›‹U+D83D›"},
+      {"empty", u"", u""},
+  };
+  for (const ShownCase& c : cases) EXPECT_EQ(utf8(shownName(c.name)), utf8(c.shown)) << c.what;
+}
+
+TEST(ShownName, TheBordersOfEveryMarkedRangeAreExact) {
+  // Each pair: the last letter shown as it is and the first marked, or the reverse.
+  const std::pair<char32_t, bool> borders[] = {
+      {0x001F, true},   {0x0020, false},  {0x007E, false},  {0x007F, true},   {0x009F, true},
+      {0x00A0, false},  {0x00AC, false},  {0x00AD, true},   {0x00AE, false},  {0x05FF, false},
+      {0x0600, true},   {0x0605, true},   {0x0606, false},  {0x061B, false},  {0x061C, true},
+      {0x061D, false},  {0x06DD, true},   {0x070F, true},   {0x088F, false},  {0x0890, true},
+      {0x0891, true},   {0x0892, false},  {0x08E2, true},   {0x180D, false},  {0x180E, true},
+      {0x180F, false},  {0x200A, false},  {0x200B, true},   {0x200F, true},   {0x2010, false},
+      {0x2027, false},  {0x2028, true},   {0x2029, true},   {0x202A, true},   {0x202E, true},
+      {0x202F, false},  {0x205F, false},  {0x2060, true},   {0x2064, true},   {0x2065, false},
+      {0x2066, true},   {0x206F, true},   {0x2070, false},  {0xD7FF, false},  {0xE000, false},
+      {0xFEFE, false},  {0xFEFF, true},   {0xFF00, false},  {0xFFF8, false},  {0xFFF9, true},
+      {0xFFFB, true},   {0xFFFC, false},  {0x110BC, false}, {0x110BD, true},  {0x110CD, true},
+      {0x1342F, false}, {0x13430, true},  {0x1343F, true},  {0x13440, false}, {0x1BC9F, false},
+      {0x1BCA0, true},  {0x1BCA3, true},  {0x1BCA4, false}, {0x1D172, false}, {0x1D173, true},
+      {0x1D17A, true},  {0x1D17B, false}, {0xE0000, false}, {0xE0001, true},  {0xE0002, false},
+      {0xE001F, false}, {0xE0020, true},  {0xE007F, true},  {0xE0080, false}, {0x10FFFF, false},
+  };
+  for (const auto& [cp, marked] : borders)
+    EXPECT_EQ(isHiddenLetter(cp), marked) << std::hex << static_cast<std::uint32_t>(cp);
+  for (char32_t cp = 0xD800; cp <= 0xDFFF; ++cp)
+    ASSERT_TRUE(isHiddenLetter(cp)) << std::hex << static_cast<std::uint32_t>(cp);
+}
+
+// Every "‹" shown begins a mark, so the shown text leads back to the one name it shows:
+// names that differ show differently.
+TEST(ShownName, DifferentNamesNeverShowAlike) {
+  const std::u16string names[] = {
+      u"plain.csv",       u"plain\u200B.csv",
+      u"plain\u200C.csv", u"plain‹U+200B›.csv",
+      u"plain‹.csv",      u"plain\u2039.csv",
+      u"plain.csv\u202E", u"plain\U000E0020.csv",
+      u"plain\u00AD.csv", std::u16string(u"plain\0.csv", 10),
+  };
+  for (const auto& a : names)
+    for (const auto& b : names) {
+      if (a != b) {
+        EXPECT_NE(shownName(a), shownName(b)) << utf8(a) << " / " << utf8(b);
+      }
+    }
+}
+
+TEST(ShownName, CostsLinearlyInTheNameAndGrowsBoundedly) {
+  // Half a million hidden letters, each a mark of eight: a road that copied the text for
+  // every mark would not end within the test's time.
+  const std::u16string name(500'000, u'\u200B');
+  const std::u16string shown = shownName(name);
+  EXPECT_EQ(shown.size(), name.size() * 8);
+  EXPECT_EQ(shown.substr(0, 16), u"‹U+200B›‹U+200B›");
+  const std::u16string pairs = [] {
+    std::u16string s;
+    for (int i = 0; i < 500'000; ++i) s += u"\U000E0020";
+    return s;
+  }();
+  EXPECT_EQ(shownName(pairs).size(), pairs.size() / 2 * 9);
+  EXPECT_EQ(shownNameCp1251(name).size(), name.size() * 8);
+}
+
+TEST(ShownNameCp1251, MarksWhatWindows1251CannotHoldSoNamesReadApart) {
+  struct Case {
+    const char* what;
+    std::u16string name;
+    const char* shownUtf8;
+  };
+  const Case cases[] = {
+      {"Latin and Cyrillic as they are", u"/дом/Лог №1 «ЭБУ» ё.log", "/дом/Лог №1 «ЭБУ» ё.log"},
+      {"Chinese", u"a中.csv", "a‹U+4E2D›.csv"},
+      {"another Chinese", u"a文.csv", "a‹U+6587›.csv"},
+      {"hidden letters", u"plain\u200B.csv\u202E", "plain‹U+200B›.csv‹U+202E›"},
+      {"supplementary letter", u"\U0001F600", "‹U+1F600›"},
+      {"literal angle marks", u"‹a›", "‹U+2039›a›"},
+      {"soft hyphen, a Windows-1251 byte", u"a\u00ADb", "a‹U+00AD›b"},
+      {"U+0098, the code page's undefined byte", u"a\u0098b", "a‹U+0098›b"},
+      {"lone surrogate", std::u16string(u"a") + char16_t(0xDC00), "a‹U+DC00›"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cp1251ToUtf8(shownNameCp1251(c.name)), c.shownUtf8) << c.what;
+  EXPECT_NE(shownNameCp1251(u"a中.csv"), shownNameCp1251(u"a文.csv"));
+  // The marks' angle marks are the code page's own bytes.
+  EXPECT_EQ(shownNameCp1251(u"\u200B"), "\x8BU+200B\x9B");
+}
+
+// Every letter of the basic plane that is shown as it is reads in Windows-1251 as the
+// code page's own conversion reads it, or, where that gives "?", as its mark.
+TEST(ShownNameCp1251, AgreesWithTheCodePagesConversionOnEveryLetter) {
+  for (char32_t cp = 1; cp < 0x10000; ++cp) {
+    if (isHiddenLetter(cp) || cp == 0x2039) continue;
+    const std::u16string letter(1, static_cast<char16_t>(cp));
+    std::string utf8Letter;
+    if (cp < 0x80) {
+      utf8Letter = std::string(1, static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      utf8Letter = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+    } else {
+      utf8Letter = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (cp & 0x3F))};
+    }
+    const std::string plain = utf8ToCp1251(utf8Letter);
+    const std::string shown = shownNameCp1251(letter);
+    if (plain != "?" || cp == '?')
+      ASSERT_EQ(shown, plain) << std::hex << static_cast<std::uint32_t>(cp);
+    else
+      ASSERT_EQ(cp1251ToUtf8(shown).rfind("‹U+", 0), 0u) << std::hex << static_cast<std::uint32_t>(cp);
+  }
+}
+
+TEST(ShownNameUtf8, MarksAUtf8Path) {
+  EXPECT_EQ(shownNameUtf8("/home/u/plain.csv"), "/home/u/plain.csv");
+  EXPECT_EQ(shownNameUtf8("/home/u/Лог\u200B/x\u202E.ini"), "/home/u/Лог‹U+200B›/x‹U+202E›.ini");
+  EXPECT_EQ(shownNameUtf8("a\n\U000E0041"), "a‹U+000A›‹U+E0041›");
+  EXPECT_EQ(shownNameUtf8("a\U0001F600"), "a\U0001F600");
+  // Each byte of no UTF-8 sequence reads as U+FFFD; a surrogate written in UTF-8 is no
+  // sequence either.
+  EXPECT_EQ(shownNameUtf8("a\xC3"
+                          "b\xED\xA0\x80"),
+            "a\uFFFDb\uFFFD\uFFFD\uFFFD");
+}
