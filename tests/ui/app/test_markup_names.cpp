@@ -275,7 +275,9 @@ class MarkupNamesTest : public QObject {
   }
 
   // A message box quoting a path shows the path as written and the program goes on.
-  // (Fails where the boxes read their texts as markup: ui/common/dialogs.cpp.)
+  // KNOWN FAILING ROW until the boxes of ui/common/dialogs.cpp (Dialogs::standard()) are
+  // given their texts as plain text: they still read a text whose first line looks like
+  // markup as markup.
   void aBoxQuotingAPathShowsItAsWritten_data() { everyViewShowsAMarkupNameAsWritten_data(); }
   void aBoxQuotingAPathShowsItAsWritten() {
     QFETCH(QString, markup);
