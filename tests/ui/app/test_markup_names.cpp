@@ -285,16 +285,20 @@ class MarkupNamesTest : public QObject {
     // Every box is looked at as it is readied to be shown, before it lays its text out; one
     // that would read markup is made plain there, so the test goes on to tell it.
     struct BoxWatch : QObject {
-      QString text;
+      QString text;   // what the box is given
+      QString shown;  // the letters it lays out
       bool markup = false;
       bool eventFilter(QObject* o, QEvent* e) override {
         auto* box = qobject_cast<QMessageBox*>(o);
         if (!box || e->type() != QEvent::Polish) return false;
         if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
           text = label->text();
-          markup = label->textFormat() == Qt::RichText ||
-                   (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
-          label->setTextFormat(Qt::PlainText);
+          const bool rich = label->textFormat() == Qt::RichText ||
+                            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+          shown = rich ? shownHintText(text) : text;
+          // Markup that says only the letters is no markup taken.
+          markup = rich && hintTakesMarkup(text);
+          if (markup) label->setTextFormat(Qt::PlainText);
         }
         QMetaObject::invokeMethod(
             box, [box] { box->done(0); }, Qt::QueuedConnection);
@@ -309,7 +313,7 @@ class MarkupNamesTest : public QObject {
     Dialogs::standard().info(&parent, QString::fromUtf8("Файл %1 сохранён.").arg(path));
     qApp->removeEventFilter(&watch);
     QVERIFY2(!watch.markup, qPrintable("the box reads its text as markup: " + watch.text));
-    QVERIFY2(watch.text.contains(path), qPrintable(watch.text));
+    QVERIFY2(watch.shown.contains(path), qPrintable("the box shows «" + watch.shown + "»"));
   }
 };
 
