@@ -36,6 +36,7 @@
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/frame_window_bar.h"
 #include "ui/charts/multi_chart_page.h"
+#include "ui/common/as_written.h"
 #include "ui/common/focus_wheel.h"
 #include "ui/common/mouse_buttons.h"
 #include "ui/common/scoped_flag.h"
@@ -155,9 +156,10 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   setCentralWidget(central);
   // The pages ask for the caption and the page shown; the window answers.
   // A caption naming a log by a path of any length is given as far as a title bar can
-  // show it.
-  connect(session_, &LogSession::captionRequested, this,
-          [this](const QString& caption) { setWindowTitle(roomPart(caption, font(), widestScreenWidth())); });
+  // show it, the path as written.
+  connect(session_, &LogSession::captionRequested, this, [this](const QString& caption) {
+    setWindowTitle(titleAsWritten(roomPart(caption, font(), widestScreenWidth())));
+  });
   connect(session_, &LogSession::pageRequested, this,
           [this](WindowPage page) { pageAll_->setCurrentIndex(app::pageIndex(page)); });
   // A page that hands the focus back to the frames asks the session; the track bar takes it.

@@ -7,25 +7,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "ui/common/as_written.h"
+
 namespace korvanta::ui {
 
 namespace {
 
 constexpr const char* kClickOnAction = "clickOnAccessibleAction";
-
-// "&Save" reads "Save"; "&&" is one ampersand.
-QString withoutMnemonics(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == u'&' && i + 1 < text.size())
-      ++i;
-    else if (text[i] == u'&')
-      continue;
-    out += text[i];
-  }
-  return out;
-}
 
 QAccessible::Role roleOf(QAbstractButton* b) {
   if (qobject_cast<QRadioButton*>(b)) return QAccessible::RadioButton;
@@ -43,7 +31,7 @@ class ClickingButtonAccessible : public QAccessibleWidget {
     QString s;
     if (t == QAccessible::Name) {
       s = widget()->accessibleName();
-      if (s.isEmpty()) s = withoutMnemonics(button()->text());
+      if (s.isEmpty()) s = shownCaption(button()->text());
     } else if (t == QAccessible::Accelerator) {
       s = button()->shortcut().toString(QKeySequence::NativeText);
     }

@@ -4,6 +4,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "ui/common/as_written.h"
 #include "ui/common/fitted_text.h"
 #include "ui/common/text_room.h"
 
@@ -67,7 +68,7 @@ struct ButtonParts<QCheckBox> {
 
 template <typename Button>
 ElidedButton<Button>::ElidedButton(const QString& text, QWidget* parent) : Button(text, parent) {
-  this->setToolTip(wrappedHint(text));
+  this->setToolTip(wrappedHint(shownCaption(text)));
 }
 
 template <typename Button>
@@ -91,7 +92,9 @@ void ElidedButton<Button>::paintEvent(QPaintEvent*) {
   this->initStyleOption(&option);
   QStylePainter painter(this);
   const QRect room = this->style()->subElementRect(ButtonParts<Button>::kCaption, &option, this);
-  option.text = fittedText(this->font(), this->text(), room.width());
+  // The letters the caption shows are fitted; a caption given as written (captionAsWritten)
+  // stays so once cut.
+  option.text = captionAsWritten(fittedText(this->font(), shownCaption(this->text()), room.width()));
   painter.drawControl(ButtonParts<Button>::kControl, option);
 }
 
@@ -99,7 +102,12 @@ template class ElidedButton<QRadioButton>;
 template class ElidedButton<QCheckBox>;
 template class ElidedButton<QPushButton>;
 
-ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent) {
+  // Its text is shown as written, never read as markup (the toolkit's size hint and
+  // accessible name would read it so).
+  setTextFormat(Qt::PlainText);
+  setText(text);
+}
 
 QSize ElidedLabel::sizeHint() const {
   if (!longerThanAnyRoom(text(), font())) return QLabel::sizeHint();

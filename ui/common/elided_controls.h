@@ -11,7 +11,7 @@
 namespace korvanta::ui {
 
 // A check, a radio or a push button whose caption is cut to the room its style gives the
-// caption.
+// caption. A caption that shows an outside text is given through captionAsWritten.
 template <typename Button>
 class ElidedButton : public Button {
  public:
@@ -27,7 +27,7 @@ using ElidedRadioButton = ElidedButton<QRadioButton>;
 using ElidedCheckBox = ElidedButton<QCheckBox>;
 using ElidedPushButton = ElidedButton<QPushButton>;
 
-// One line of text, cut with "…" when narrower than the text. Its hint is left to its
+// One line of plain text, cut with "…" when narrower than the text. Its hint is left to its
 // owner.
 class ElidedLabel : public QLabel {
  public:

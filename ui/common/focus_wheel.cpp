@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/common/as_written.h"
 #include "ui/common/scroll_box.h"
 #include "ui/common/widgets.h"
 
@@ -272,13 +273,17 @@ HintRule::HintRule(QObject* parent) : QObject(parent) { qApp->installEventFilter
 bool HintRule::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() != QEvent::ToolTip) return false;
   auto* w = qobject_cast<QWidget*>(watched);
-  if (!w || w->toolTip().isEmpty()) return false;
+  if (!w) return false;
+  const auto& help = *static_cast<QHelpEvent*>(e);
+  // An item's, a header section's or a tab's own hint, as the toolkit would show it.
+  if (showViewHint(w, help)) return true;
+  if (w->toolTip().isEmpty()) return false;
   const QVariant show = w->property(kShowHint);
   if (show.isValid() && !show.toBool()) {
     QToolTip::hideText();
     return true;
   }
-  QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), w->toolTip(), w, QRect(), 15000);
+  showHint(help.globalPos(), w->toolTip(), w, QRect(), 15000);
   return true;
 }
 

@@ -81,8 +81,10 @@ class FocusWheel : public QObject {
   QPointer<QWidget> rawLine_;
 };
 
-// Hints of widgets whose kShowHint property is false stay hidden; the others stay up
-// for 15 seconds. One for the whole program.
+// Every hint of the application is shown as written (showHint): a widget's, and an
+// item's, a header section's or a tab's that its view gives. Hints of widgets whose
+// kShowHint property is false stay hidden; the others stay up for 15 seconds. One for the
+// whole program.
 class HintRule : public QObject {
   Q_OBJECT
  public:

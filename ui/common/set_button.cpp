@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "ui/common/as_written.h"
 #include "ui/common/fitted_text.h"
 #include "ui/common/text_room.h"
 #include "ui/common/widgets.h"
@@ -59,9 +60,9 @@ void SetButton::showSet(const QString& caption, const QString& parameters, bool 
   caption_ = boundedWhole(caption);
   parameters_ = boundedWhole(parameters);
   marked_ = marked;
-  // The text stays the name (what reads it sees it whole, up to the bounded length); only
-  // the painting cuts it.
-  setText(caption_);
+  // The text stays the name (what reads it sees it whole, up to the bounded length), its
+  // "&" no shortcut's mark; only the painting cuts it.
+  setText(captionAsWritten(caption_));
   setAccessibleName(caption_);
   setIcon(marked ? changeMarkIcon() : QIcon());
   setProperty("changeMark", marked);

@@ -36,7 +36,11 @@ QString twoDigits(int n) { return QString::asprintf("%02d", n); }
 QWidget* panel(QWidget* parent, const QString& name) { return named(new QWidget(parent), name); }
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text) {
-  return named(new QLabel(text, parent), name);
+  QLabel* l = named(new QLabel(parent), name);
+  // A label may come to show a name from a file: it is shown as written, never as markup.
+  l->setTextFormat(Qt::PlainText);
+  l->setText(text);
+  return l;
 }
 
 QLabel* groupHeaderLabel(QWidget* parent, const QString& name) {

@@ -15,6 +15,8 @@ namespace korvanta::ui {
 FullNameReadout::FullNameReadout(LogSession& session, SectorAssignment& assignment, QWidget* parent)
     : QLabel(parent), session_(session), assignment_(assignment) {
   setObjectName("LFullNameParam");
+  // A parameter's name from a file is shown as written, never read as markup.
+  setTextFormat(Qt::PlainText);
   setToolTip(
       QString::fromUtf8("Полное наименование, клик на нужном\r\nпараметре или графике (не для таблиц)."));
   setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -14,6 +14,7 @@
 #include "core/app/layout.h"
 #include "core/app/settings.h"
 #include "core/intake/log_tables.h"
+#include "ui/common/as_written.h"
 #include "ui/common/colours.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/fitted_text.h"
@@ -377,8 +378,7 @@ bool SectorPanelsView::event(QEvent* e) {
         QToolTip::hideText();
         e->ignore();
       } else {
-        QToolTip::showText(help->globalPos(), wrappedHint(hint), this,
-                           onMark ? staleMarkRect() : headerRect());
+        showHint(help->globalPos(), wrappedHint(hint), this, onMark ? staleMarkRect() : headerRect());
       }
       return true;
     }
@@ -390,8 +390,8 @@ bool SectorPanelsView::event(QEvent* e) {
     }
     const bool onValue = help->pos().x() < kBevelX;
     // A name of any length is hinted in lines the screen holds.
-    QToolTip::showText(help->globalPos(), onValue ? wrappedHint(slots_[k].fullName) : highlightHint(), this,
-                       slotRect(k));
+    showHint(help->globalPos(), onValue ? wrappedHint(slots_[k].fullName) : highlightHint(), this,
+             slotRect(k));
     return true;
   }
   return QWidget::event(e);

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "core/selection/order_moves.h"
+#include "ui/common/as_written.h"
 #include "ui/common/click_on_action.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/dialogs.h"
@@ -132,7 +133,7 @@ bool SaveSetDialog::run(const selection::TabSelection& tab, const selection::Sav
   state_.open(offer);
   for (int k = 1; k <= selection::kSetCount; ++k) {
     // The names as far as a button and its hint show them; the sets keep them whole.
-    slots_[k - 1]->setText(boundedWholeOfCp(state_.caption(k)));
+    slots_[k - 1]->setText(captionAsWritten(boundedWholeOfCp(state_.caption(k))));
     slots_[k - 1]->setToolTip(wrappedHintOfCp(state_.hint(k)));
   }
   refreshList(-1);

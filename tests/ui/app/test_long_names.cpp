@@ -29,6 +29,7 @@
 #include "tests/ui/common/controls.h"
 #include "tests/ui/common/csv_window.h"
 #include "tests/ui/common/long_word.h"
+#include "tests/ui/common/shown_hint.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_row_page.h"
@@ -43,6 +44,7 @@ using namespace korvanta::ui;
 using korvanta::ui::testing::child;
 using korvanta::ui::testing::csvWindowStartUp;
 using korvanta::ui::testing::longWord;
+using korvanta::ui::testing::shownHintText;
 
 namespace {
 
@@ -85,8 +87,9 @@ QStringList overlongTexts(QWidget* top) {
           const QPoint at(w->width() * (2 * i + 1) / 24, w->height() * (2 * j + 1) / 24);
           QHelpEvent asked(QEvent::ToolTip, at, w->mapToGlobal(at));
           QApplication::sendEvent(w, &asked);
+          // The hint as the tool tip lays it out (it is handed as markup).
           if (QToolTip::isVisible())
-            checkHint(name + QString(" hint at %1,%2").arg(at.x()).arg(at.y()), QToolTip::text());
+            checkHint(name + QString(" hint at %1,%2").arg(at.x()).arg(at.y()), shownHintText());
           QToolTip::hideText();
         }
     check(name + " window title", w->windowTitle());
