@@ -4,6 +4,7 @@
 // restart, the CSV question, OK, and the sector chooser.
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -971,9 +972,15 @@ void TestSelectionWindow::namesThatDifferAtTheirEndAreReadWholeInTheOrderList() 
   QVERIFY2(
       sideways->maximum() + order->viewport()->width() >= need,
       qPrintable(QString("scrolls %1 px in %2").arg(sideways->maximum()).arg(order->viewport()->width())));
+  const auto shot = [&w](const char* name) {
+    if (const QString dir = qEnvironmentVariable("KORVANTA_SCREENSHOT_DIR"); !dir.isEmpty())
+      QVERIFY(w.grab().save(QDir(dir).filePath(QString(name) + ".png")));
+  };
+  shot("order_list_names_alike");
   sideways->setValue(sideways->maximum());
   painted.rows.clear();
   QVERIFY(!w.grab().isNull());
+  shot("order_list_names_alike_scrolled");
   for (int r = 0; r < 2; ++r) {
     const QModelIndex row = order->model()->index(r, 0);
     QCOMPARE(row.data(Qt::ToolTipRole).toString(), whole[r]);
