@@ -608,7 +608,7 @@ class ChartPagesTest : public QObject {
     }
   }
 
-  // Two catalogue names that differ only at their end (the columns of a CSV file here): the
+  // Two catalogue names that differ only at their end, in the Микас 12.3 profile's lists: the
   // upper chart group's order list, narrower than either, scrolls sideways as far as the
   // wider one needs, within the widest screen, and each row's hint is its whole name; so
   // is each row's of the multi-chart's list of the chosen parameters, which shows hints.
@@ -616,8 +616,7 @@ class ChartPagesTest : public QObject {
     const auto names = korvanta::ui::testing::catalogueNamesAlike();
     QVERIFY(names.tab >= 0);
     ChartFixture f;
-    // Tab-separated: the names hold commas.
-    QVERIFY(f.importCsv(names.firstName + "\t" + names.secondName + "\n1\t2\n2\t3\n3\t4\n"));
+    QVERIFY(korvanta::ui::testing::loadNamesAlikeLog(f.session, names));
     ChartGroupLink link;
     auto* box = new QWidget;
     auto* h = new QHBoxLayout(box);
@@ -626,8 +625,8 @@ class ChartPagesTest : public QObject {
     h->addWidget(row);
     h->addWidget(multi);
     QVERIFY(showPage(f, box));
-    f.fill(1, 0, {0, 1});
-    f.fill(7, 0, {0, 1});
+    f.fill(1, names.tab, {names.first, names.second});
+    f.fill(7, names.tab, {names.first, names.second});
     QVERIFY(!f.window.grab().isNull());
     const QStringList whole{fromCp(names.firstName), fromCp(names.secondName)};
 

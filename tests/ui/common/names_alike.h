@@ -2,11 +2,15 @@
 // Two full names of one profile's catalogue that differ only at their end: "Отскок угла
 // опережения зажигания при детонации, цилиндр 1 (°ПКВ)" and "…, цилиндр 2 (°ПКВ)" of the
 // Микас 12.3 unit. A row that shows only their beginning shows them alike.
+#include <filesystem>
 #include <string>
 
+#include "core/decoders/load_log.h"
+#include "core/intake/load_context.h"
 #include "core/profiles/profile_application.h"
 #include "core/profiles/profile_codes.h"
 #include "core/text/cp1251.h"
+#include "ui/session/log_session.h"
 
 namespace korvanta::ui::testing {
 
@@ -40,5 +44,22 @@ inline NamesAlike catalogueNamesAlike() {
   }
   return n;
 }
+
+#ifdef KORVANTA_TEST_DATA
+// The profile's log of the test data loaded into `session` as the load command loads it;
+// false when it left no frame.
+inline bool loadNamesAlikeLog(LogSession& session, const NamesAlike& names) {
+  intake::LoadOptions o;
+  o.ProfileCode = names.profileCode;
+  o.decimalSeparator = session.decimalSeparator();
+  o.gridDescriptors = profiles::GridDescriptors(names.tabs);
+  intake::LoadedLog& log = session.beginLoad(false);
+  const decoders::DecodeOutcome out =
+      decoders::LoadLogFile(std::filesystem::path(KORVANTA_TEST_DATA) / "gaz23" / "mik123.log", o, log);
+  session.finishLoad(names.tabs, out.tabCaptions, names.profileCode);
+  session.setCurrentFrame(0, FrameOrigin::Local, LogSession::Announce::Always);
+  return out.ok && session.hasFrames();
+}
+#endif
 
 }  // namespace korvanta::ui::testing
