@@ -60,8 +60,9 @@ std::size_t longestFittingDown(std::size_t lo, std::size_t hi, const Fits& fits)
 }
 
 // The words of a title from one letter on, as one line holds them: joined by one blank,
-// no more letters than a line can need and one more, so that a longer line is known not
-// to fit without being measured.
+// no more letters than a line can need and one more (those of no width counted apart,
+// text::RoomPartLength), so that a longer line is known not to fit without being
+// measured.
 struct LineAhead {
   std::string text;
   std::vector<std::size_t> ends;   // the length of `text` after each whole word in it
@@ -71,20 +72,23 @@ struct LineAhead {
     text.clear();
     ends.clear();
     after.clear();
+    const std::size_t quiet = text::NoWidthLettersARoomReads(most);
+    std::size_t wide = 0, none = 0;
+    const auto over = [&] { return wide > most || none > quiet; };
     std::size_t p = from;
-    while (text.size() <= most) {
+    while (!over()) {
       // A word's end is looked for only among the letters the line can still take.
-      const std::string_view ahead = title.substr(p, most + 1 - text.size());
-      const std::size_t blank = ahead.find(kBlank);
-      const std::size_t letters = blank == std::string_view::npos ? ahead.size() : blank;
-      text.append(ahead.substr(0, letters));
-      const std::size_t end = p + letters;
+      std::size_t end = p;
+      for (; end < title.size() && title[end] != kBlank && !over(); ++end)
+        ++(text::LetterOfNoWidth(title[end]) ? none : wide);
+      text.append(title.substr(p, end - p));
       if (end < title.size() && title[end] != kBlank) return;  // the word runs on past them
       ends.push_back(text.size());
       after.push_back(end);
       p = title.find_first_not_of(kBlank, end);
-      if (p == std::string_view::npos || text.size() > most) return;
+      if (p == std::string_view::npos || over()) return;
       text.push_back(kBlank);
+      ++wide;
     }
   }
 };
@@ -95,19 +99,21 @@ std::vector<std::string> BreakTitle(std::string_view title, double width, const 
   std::vector<std::string> lines;
   const std::size_t most = text::LettersARoomCanShow(width, measure.narrowest);
   auto fits = [&](std::string_view piece) {
-    return piece.size() <= most && within(measure.advance(piece), width);
+    return text::RoomPartLength(piece, most) == piece.size() && within(measure.advance(piece), width);
   };
   LineAhead ahead;
   std::size_t at = title.find_first_not_of(kBlank);
   while (at != std::string_view::npos && lines.size() < maxLines) {
     ahead.read(title, at, most);
     const std::string_view line = ahead.text;
+    // The letters of the line a room of `most` letters is given.
+    const std::size_t given = text::RoomPartLength(line, most);
     const bool wholeWord = !ahead.ends.empty();
     const std::size_t first = wholeWord ? ahead.ends.front() : std::string_view::npos;
     if (first > 1 && !(wholeWord && fits(line.substr(0, first)))) {
       // A word wider than a line fills the line with as many of its letters as fit, at
       // least one; the rest of it starts the next line.
-      const std::size_t n = longestFittingUp(1, std::min(first - 1, most),
+      const std::size_t n = longestFittingUp(1, std::max<std::size_t>(std::min(first - 1, given), 1),
                                              [&](std::size_t k) { return fits(line.substr(0, k)); });
       lines.emplace_back(line.substr(0, n));
       at += n;
@@ -115,7 +121,7 @@ std::vector<std::string> BreakTitle(std::string_view title, double width, const 
     }
     // As many of the words that follow as fit beside the first.
     const auto usable = static_cast<std::size_t>(
-        std::upper_bound(ahead.ends.begin(), ahead.ends.end(), most) - ahead.ends.begin());
+        std::upper_bound(ahead.ends.begin(), ahead.ends.end(), given) - ahead.ends.begin());
     const std::size_t words = longestFittingUp(0, std::max<std::size_t>(usable, 1) - 1, [&](std::size_t k) {
       return fits(line.substr(0, ahead.ends[k]));
     });
@@ -151,16 +157,16 @@ std::vector<std::string> ShownTitleLines(std::vector<std::string> lines, int max
   if (maxLines < 1 || static_cast<int>(lines.size()) <= maxLines) return lines;
   lines.resize(static_cast<std::size_t>(maxLines));
   std::string& last = lines.back();
-  // The ellipsis is one letter of the line too.
+  // The ellipsis is one letter of the line too; letters of no width are counted apart.
   const std::size_t most = text::LettersARoomCanShow(width, measure.narrowest);
+  const std::size_t given = text::RoomPartLength(last, most > 0 ? most - 1 : 0);
   std::string marked;
   auto fits = [&](std::size_t letters) {
-    if (letters + 1 > most) return false;
     marked.assign(last, 0, letters);
     marked += kEllipsis;
     return within(measure.advance(marked), width);
   };
-  last.resize(longestFittingDown(0, std::min(last.size(), most > 0 ? most - 1 : 0), fits));
+  last.resize(longestFittingDown(0, given, fits));
   while (!last.empty() && last.back() == kBlank) last.pop_back();
   last += kEllipsis;
   return lines;

@@ -24,8 +24,9 @@ using TitleAdvance = std::function<double(std::string_view text)>;
 
 // A font's measure at one size: the width of a text, and the narrowest letter with any
 // width, which bounds the letters a line can need (text::LettersARoomCanShow). A text of
-// more letters than that counts as wider than the line: only letters with no width at all
-// could make it fit, and those are cut with the rest.
+// more letters than that counts as wider than the line; letters of no width (the soft
+// hyphen) are counted apart (text::RoomPartLength), so they never push a title into more
+// lines or an ellipsis.
 struct TitleMeasure {
   TitleAdvance advance;
   double narrowest = 1;

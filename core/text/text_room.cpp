@@ -19,6 +19,18 @@ std::size_t LettersARoomCanShow(double width, double narrowest, long long lines)
   return saturatingCast<std::size_t>(letters);
 }
 
+std::size_t RoomPartLength(std::string_view text, std::size_t letters) {
+  return RoomPartLength(text, letters, LetterOfNoWidth);
+}
+
+std::string RoomPart(std::string_view text, std::size_t letters) {
+  const std::size_t kept = RoomPartLength(text, letters);
+  if (kept == text.size()) return std::string(text);
+  std::string out(text.substr(0, kept));
+  out += kEllipsis;
+  return out;
+}
+
 std::string CutWithMark(std::string_view text, std::size_t letters) {
   if (text.size() <= letters) return std::string(text);
   std::string out(text.substr(0, letters));

@@ -15,10 +15,50 @@ namespace korvanta::text {
 // narrowest letter with any width is `narrowest` pixels wide: twice what the room holds
 // at that letter's width, so that a beginning of that many letters stays wider than the
 // room even with its letters drawn closer than their own widths (kerning); at least two
-// letters a line. A text cut there shows in the room what the whole text shows, but for
-// letters with no width at all, which count as letters too. `narrowest` below one pixel
+// letters a line. A text cut there shows in the room what the whole text shows; letters
+// of no width are not among them (RoomPartLength). `narrowest` below one pixel
 // counts as one pixel; a room of no width or no lines holds the least.
 std::size_t LettersARoomCanShow(double width, double narrowest, long long lines = 1);
+
+// A letter a line shows nothing of where it stands: in Windows-1251 the soft hyphen (a
+// place where a word may be broken). It takes no room, so a room's letters do not count
+// it: a text of them and of letters that fit is shown whole.
+constexpr bool LetterOfNoWidth(char c) { return c == '\xAD'; }
+
+// The letters of no width a room reads beside the letters it can show: as many as those,
+// and never fewer than kFewestNoWidthLetters. A text with more of them than that before
+// its end is cut there, so that a run of millions of them costs what the room shows.
+inline constexpr std::size_t kFewestNoWidthLetters = 256;
+constexpr std::size_t NoWidthLettersARoomReads(std::size_t letters) {
+  return std::max(letters, kFewestNoWidthLetters);
+}
+
+// The length of the beginning of `text` that a room of `letters` letters
+// (LettersARoomCanShow) is given: at most `letters` letters with width and at most
+// NoWidthLettersARoomReads(letters) letters of no width (`noWidth` tells them); the
+// whole text's length where it has no more. Reads no further than that beginning and one
+// letter after it, whatever the text's length.
+template <typename Char, typename NoWidth>
+std::size_t RoomPartLength(std::basic_string_view<Char> text, std::size_t letters, const NoWidth& noWidth) {
+  const std::size_t quiet = NoWidthLettersARoomReads(letters);
+  std::size_t wide = 0, none = 0, at = 0;
+  for (; at < text.size(); ++at) {
+    if (noWidth(text[at])) {
+      if (none == quiet) break;
+      ++none;
+    } else {
+      if (wide == letters) break;
+      ++wide;
+    }
+  }
+  return at;
+}
+// The same of a Windows-1251 text.
+std::size_t RoomPartLength(std::string_view text, std::size_t letters);
+
+// `text` where a room of `letters` letters is given it whole (RoomPartLength), else that
+// beginning and "…" (in Windows-1251).
+std::string RoomPart(std::string_view text, std::size_t letters);
 
 // The longest text a hint or assistive technology is given whole: a longer one is given
 // as its beginning and "…". A hint is laid out whole on one line, so a text of millions

@@ -246,6 +246,10 @@ QWidget* MultiChartPage::buildChooser(const ViewServices& services) {
   group_->orderCell = [this](int row, int column, int role) -> QVariant {
     if (role == Qt::DisplayRole) return chosenText(row, column);
     if (role == Qt::DecorationRole && column == 0) return swatch(row);
+    // The list of the chosen parameters shows hints: a row's is its parameter's full name,
+    // as in the list of all of them.
+    if (role == Qt::ToolTipRole && row >= 0 && row < shownCount())
+      return wrappedHintOfCp(items_[positions_[row]].fullName);
     if (role == Qt::FontRole && highlighted(row)) {
       QFont f = chosenList()->font();
       f.setBold(true);
@@ -512,7 +516,7 @@ void MultiChartPage::pointerMoved(int x) {
     r->setWidthLimit(room);
     // Only the beginning of the name that the line's room can show goes into the line.
     const std::string name =
-        text::CutWithMark(text::trim1251(it.shortName), lettersARoomCanShow(r->font(), room));
+        text::RoomPart(text::trim1251(it.shortName), lettersARoomCanShow(r->font(), room));
     r->setText(
         fromCp(tables::MultiChartReadoutText(name, highlighted(k), session_.log(), g >= 0 ? it.group : -1, f,
                                              it.column, {it.twoState, it.hex, it.clockTime})));

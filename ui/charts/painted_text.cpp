@@ -143,7 +143,7 @@ void PaintedText::setTextParts(const QString& lead, const QString& tail) {
 void PaintedText::measureLead() const {
   if (leadMeasured_) return;
   leadMeasured_ = true;
-  if (static_cast<std::size_t>(leadLength_) > lettersARoomCanShow(font(), kWidestRoom)) {
+  if (longerThanRoomShows(QStringView(text_).left(leadLength_), font(), kWidestRoom)) {
     // Wider than any room: the strip shows the text as one.
     leadWidth_ = leadInk_ = 2 * kWidestRoom;
     return;
@@ -170,7 +170,7 @@ int PaintedText::textWidth() const {
   // Measured up to the widest room: a text wider is a pixel wider than it, and one
   // longer than that room shows is not measured.
   if (textWidth_ < 0)
-    textWidth_ = static_cast<std::size_t>(text_.size()) > lettersARoomCanShow(font(), kWidestRoom)
+    textWidth_ = longerThanRoomShows(text_, font(), kWidestRoom)
                      ? kWidestRoom + 1
                      : std::min(drawnWidth(font(), text_), kWidestRoom + 1);
   return textWidth_;
@@ -295,9 +295,7 @@ bool PaintedText::paintsLeadAndTail(const QRect& area) const {
 }
 
 const QString& PaintedText::wholeOrElided(int room, int* width) const {
-  const bool shownWhole =
-      elide_ ? textWidth() <= room
-             : static_cast<std::size_t>(text_.size()) <= lettersARoomCanShow(font(), room + 4);
+  const bool shownWhole = elide_ ? textWidth() <= room : !longerThanRoomShows(text_, font(), room + 4);
   if (shownWhole) {
     if (width) *width = textWidth();
     return text_;

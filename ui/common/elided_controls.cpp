@@ -22,7 +22,7 @@ constexpr int kWidestRoom = 8192;
 
 // Whether `text` is longer than the widest room shows in `font`.
 bool longerThanAnyRoom(const QString& text, const QFont& font) {
-  return static_cast<std::size_t>(text.size()) > lettersARoomCanShow(font, kWidestRoom);
+  return longerThanRoomShows(text, font, kWidestRoom);
 }
 
 // The room of a check, a radio or a push button whose caption is `textWidth` pixels wide:

@@ -13,6 +13,9 @@ ScrollBox::ScrollBox(QWidget* parent) : QScrollArea(parent), content_(new QWidge
   setFrameShape(QFrame::StyledPanel);
   setWidget(content_);
   setFocusPolicy(Qt::ClickFocus);
+  // A child's size hint changed (a row of it shown or hidden): the toolkit asks the
+  // content, which places nothing itself, to lay out again.
+  content_->installEventFilter(this);
 }
 
 int ScrollBox::contentWidth() const {
@@ -36,6 +39,17 @@ void ScrollBox::fitContent() {
 void ScrollBox::resizeEvent(QResizeEvent* e) {
   QScrollArea::resizeEvent(e);
   fitContent();
+}
+
+void ScrollBox::showEvent(QShowEvent* e) {
+  QScrollArea::showEvent(e);
+  // While hidden the toolkit tells the content of no child's change.
+  fitContent();
+}
+
+bool ScrollBox::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == content_ && e->type() == QEvent::LayoutRequest) fitContent();
+  return QScrollArea::eventFilter(watched, e);
 }
 
 }  // namespace korvanta::ui

@@ -2,7 +2,9 @@
 // A scroll box whose children are placed by code (left, top, width, height),
 // as the window's panel families are. The content is as wide as the view, or as its
 // widest visible child, and as high as its lowest visible child, so a bar appears only
-// when the children run past the right edge or the bottom.
+// when the children run past the right edge or the bottom. A child whose rows come or go
+// (its size hint changes) is placed anew at once, as on a width change, whether that
+// happened while the box was shown or while its page was hidden.
 #include <QScrollArea>
 
 #include <functional>
@@ -23,6 +25,8 @@ class ScrollBox : public QScrollArea {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   QWidget* content_;

@@ -33,6 +33,8 @@ SetButton::SetButton(QWidget* parent) : QPushButton(parent) {
   setProperty("changeMark", false);
 }
 
+QString SetButton::changeMarkDescription() { return QStringLiteral("Набор изменён"); }
+
 QIcon SetButton::changeMarkIcon() {
   static const QIcon icon = [] {
     QPixmap pix(kMarkSize, kMarkSize);
@@ -92,6 +94,10 @@ void SetButton::updateHint() {
   QString hint = parameters_;
   if (cut) hint = parameters_.isEmpty() ? caption_ : caption_ + QLatin1Char('\n') + parameters_;
   setToolTip(wrappedHint(hint));
+  // The change mark is drawn, not written in the name: assistive technology is told it as
+  // the button's description, before the hint it would read there otherwise.
+  setAccessibleDescription(marked_ ? changeMarkDescription() + (hint.isEmpty() ? QString() : "\n" + hint)
+                                   : hint);
 }
 
 QSize SetButton::sizeHint() const {

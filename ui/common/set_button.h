@@ -25,8 +25,10 @@ class SetButton : public QPushButton {
   const QString& shownCaption() const { return shown_; }
   bool marked() const { return marked_; }
 
-  // The change mark: an orange disc with a white star.
+  // The change mark: an orange disc with a white star; and what assistive technology is
+  // told of it, first in the button's description.
   static QIcon changeMarkIcon();
+  static QString changeMarkDescription();
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

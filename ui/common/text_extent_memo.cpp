@@ -14,15 +14,26 @@
 
 namespace korvanta::ui {
 
+namespace {
+
+// Where the ink of `text` laid out ends: the right edge of the laid-out glyphs' bounding
+// rectangle (which starts at the pen or left of it). A text of no ink (letters of no width
+// alone) has a rectangle of no width that stands nowhere near it: its ink ends at the pen.
+qreal inkRight(const QFontMetricsF& m, const QString& text) {
+  const QRectF ink = m.boundingRect(text);
+  return ink.width() > 0 ? ink.right() : 0;
+}
+
+}  // namespace
+
 TextExtent layOutExtent(const QFont& font, const QString& text) {
   if (text.isEmpty()) return {};
   const QFontMetricsF m(font);
   TextExtent e;
   e.advance = m.horizontalAdvance(text);
-  // The bounding rectangle is the laid-out glyphs' ink (it starts at the pen or left of
-  // it); the advance covers trailing blanks, which have none. Layout positions are 64ths
-  // of a pixel: a width of whole pixels stays as it is.
-  e.drawn = static_cast<int>(std::ceil(std::max(e.advance, m.boundingRect(text).right()) - 1.0 / 128));
+  // The advance covers trailing blanks, which have no ink. Layout positions are 64ths of
+  // a pixel: a width of whole pixels stays as it is.
+  e.drawn = static_cast<int>(std::ceil(std::max(e.advance, inkRight(m, text)) - 1.0 / 128));
   return e;
 }
 
@@ -106,7 +117,7 @@ bool LetterExtents::measure(int index) {
   const QList<quint32> glyph = raw_.glyphIndexesForString(one);
   const QFontMetricsF m(font_);
   const auto advance = in64ths(m.horizontalAdvance(one));
-  const auto right = in64ths(m.boundingRect(one).right());
+  const auto right = in64ths(inkRight(m, one));
   if (glyph.size() != 1 || !advance || !right || *advance < 0) return false;
   letter_[i] = {*advance, *right, glyph.front()};
   unusable_.reset(i);
@@ -137,7 +148,7 @@ bool LetterExtents::pairMeasures(int first, int second, std::int32_t kerning) co
   sum.add(b.advance, b.inkRight);
   const QString pair = QString(letters().at(first)) + letters().at(second);
   const QFontMetricsF m(font_);
-  return in64ths(m.horizontalAdvance(pair)) == sum.pen && in64ths(m.boundingRect(pair).right()) == sum.ink;
+  return in64ths(m.horizontalAdvance(pair)) == sum.pen && in64ths(inkRight(m, pair)) == sum.ink;
 }
 
 // Lays the letter out beside itself and beside every letter taken before ("x x a x b x

@@ -69,15 +69,38 @@ std::size_t lettersARoomCanShow(const QFont& font, qreal width, long long lines)
   return text::LettersARoomCanShow(width, narrowestLetter(font), lines);
 }
 
+bool letterOfNoWidth(QChar c) {
+  switch (c.category()) {
+    case QChar::Other_Format:  // the soft hyphen, zero-width spaces and joiners, direction marks
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_Enclosing:
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace {
+std::size_t roomPartLength(QStringView text, const QFont& font, qreal width, long long lines) {
+  const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()),
+                                  static_cast<std::size_t>(text.size()));
+  return text::RoomPartLength(units, lettersARoomCanShow(font, width, lines),
+                              [](char16_t c) { return letterOfNoWidth(QChar(c)); });
+}
+}  // namespace
+
+bool longerThanRoomShows(QStringView text, const QFont& font, qreal width, long long lines) {
+  return roomPartLength(text, font, width, lines) < static_cast<std::size_t>(text.size());
+}
+
 QString roomPart(const QString& text, const QFont& font, qreal width, long long lines) {
-  const std::size_t letters = lettersARoomCanShow(font, width, lines);
-  if (static_cast<std::size_t>(text.size()) <= letters) return text;
-  return cutWithMark(text, letters);
+  const std::size_t kept = roomPartLength(text, font, width, lines);
+  if (kept == static_cast<std::size_t>(text.size())) return text;
+  return cutWithMark(text, kept);
 }
 
 QString roomPartOfCp(std::string_view cp1251, const QFont& font, qreal width, long long lines) {
-  const std::size_t letters = lettersARoomCanShow(font, width, lines);
-  return fromCp(text::CutWithMark(cp1251.substr(0, std::min(cp1251.size(), letters + 1)), letters));
+  return fromCp(text::RoomPart(cp1251, lettersARoomCanShow(font, width, lines)));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // length. The whole text stays in the data, the export and the saved sets.
 #include <QFont>
 #include <QString>
+#include <QStringView>
 
 #include <cstddef>
 #include <string_view>
@@ -19,11 +20,19 @@ qreal narrowestLetter(const QFont& font);
 // text::LettersARoomCanShow).
 std::size_t lettersARoomCanShow(const QFont& font, qreal width, long long lines = 1);
 
-// `text` where it has no more letters than the room can show, else that beginning and
-// "…": laid out in the room it shows what the whole text would, at the cost of the room.
+// A letter a line shows nothing of where it stands (a format character such as the soft
+// hyphen or a zero-width space, a mark set on the letter before it): the letters a room
+// can show do not count it (text::RoomPartLength).
+bool letterOfNoWidth(QChar c);
+
+// `text` where it has no more letters than the room can show (those of no width apart),
+// else that beginning and "…": laid out in the room it shows what the whole text would,
+// at the cost of the room.
 QString roomPart(const QString& text, const QFont& font, qreal width, long long lines = 1);
 // The same of a Windows-1251 text, of which only the part shown is converted.
 QString roomPartOfCp(std::string_view cp1251, const QFont& font, qreal width, long long lines = 1);
+// Whether roomPart cuts `text`: it has more letters than the room can show.
+bool longerThanRoomShows(QStringView text, const QFont& font, qreal width, long long lines = 1);
 
 // A hint as the screen shows it (text::HintLines): its lines broken into lines of at most
 // a hundred letters, a few for each of its lines, a longer line's beginning and "…", and

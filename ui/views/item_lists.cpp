@@ -6,36 +6,47 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 #include "core/selection/order_moves.h"
 #include "core/selection/tab_selection.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/text_room.h"
+#include "ui/common/widgets.h"
 #include "ui/views/check_list_accessible.h"
 
 namespace korvanta::ui {
 
 // --- rows ---------------------------------------------------------------------------------
 
-RoomTextRows::RoomTextRows(QAbstractItemView* view, int height)
-    : QStyledItemDelegate(view), view_(view), height_(height) {}
+RoomTextRows::RoomTextRows(QAbstractItemView* view, int height, RowWidth width)
+    : QStyledItemDelegate(view), view_(view), height_(height), width_(width) {}
 
 void RoomTextRows::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
   if (!(option->features & QStyleOptionViewItem::HasDisplay)) return;
-  // The row's own room when it is painted; the view's when it is measured.
-  const int room = option->rect.width() > 0 ? option->rect.width() : view_->viewport()->width();
+  // The row's own room when it is painted; the view's, or the widest screen's, when it is
+  // measured.
+  int room = measuredRoom_;
+  if (room <= 0) room = option->rect.width() > 0 ? option->rect.width() : view_->viewport()->width();
   option->text = roomPart(option->text, option->font, room);
 }
 
 QSize RoomTextRows::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  // A row asks for no width of its own: a list makes each row as wide as itself and a
-  // tree's last column fills it, and the name is cut to the width the row is painted at.
-  // So no list is sized, or scrolls sideways, by a name, whatever width the list had
-  // when its rows were laid out.
+  if (width_ == RowWidth::OfTheView) {
+    // A row asks for no width of its own: a list makes each row as wide as itself and a
+    // tree's last column fills it, and the name is cut to the width the row is painted at.
+    // So no list is sized, or scrolls sideways, by a name, whatever width the list had
+    // when its rows were laid out.
+    const QSize size = QStyledItemDelegate::sizeHint(option, index);
+    return {1, height_ > 0 ? height_ : size.height()};
+  }
+  // The name as far as the widest screen shows it, never the whole of a longer one.
+  const int widest = widestScreenWidth();
+  const QScopedValueRollback<int> measuring(measuredRoom_, widest);
   const QSize size = QStyledItemDelegate::sizeHint(option, index);
-  return {1, height_ > 0 ? height_ : size.height()};
+  return {std::min(size.width(), widest), height_ > 0 ? height_ : size.height()};
 }
 
 // --- check list --------------------------------------------------------------------------
@@ -122,8 +133,11 @@ int OrderListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant OrderListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
-  if (role == Qt::DisplayRole)
-    return boundedWholeOfCp(tab_.fullName(items_[static_cast<std::size_t>(index.row())]));
+  const std::string_view name = tab_.fullName(items_[static_cast<std::size_t>(index.row())]);
+  if (role == Qt::DisplayRole) return boundedWholeOfCp(name);
+  // The whole name where the row shows only its beginning, or the list is scrolled past
+  // it.
+  if (role == Qt::ToolTipRole) return wrappedHintOfCp(name);
   return extra ? extra(index.row(), role) : QVariant();
 }
 
@@ -147,7 +161,7 @@ OrderListView::OrderListView(QWidget* parent) : QListView(parent) {
   setDropIndicatorShown(true);
   setDragDropMode(QAbstractItemView::DragDrop);
   setDefaultDropAction(Qt::MoveAction);
-  setItemDelegate(new RoomTextRows(this));
+  setItemDelegate(new RoomTextRows(this, 0, RoomTextRows::RowWidth::OfTheName));
   // The selected node stays marked when the focus goes elsewhere.
   QPalette pal = palette();
   pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));

@@ -19,13 +19,19 @@ namespace korvanta::ui {
 
 // Rows whose text (a parameter's name, of any length) is handed to the style only as far
 // as the row's room can show it, the rest cut with "…": painting and measuring a row
-// cost what it shows. A row asks for no width of its own (a list makes its rows as wide as
-// itself), so a view never sizes itself or scrolls sideways by a name; the name is whole
-// in the row's hint. `height` > 0: every row that
-// high, whatever the font and style would give it.
+// cost what it shows. How wide a row asks to be:
+// - OfTheView: no width of its own (a list makes its rows as wide as itself, a tree's last
+//   column fills it), so a view never sizes itself or scrolls sideways by a name; the
+//   name is whole in the row's hint.
+// - OfTheName: as wide as its name, measured only as far as the widest screen shows it and
+//   never wider than that screen: the view scrolls sideways to the widest name it holds
+//   and no further, whatever width the view had before, and its own least width is not
+//   a name's.
+// `height` > 0: every row that high, whatever the font and style would give it.
 class RoomTextRows : public QStyledItemDelegate {
  public:
-  explicit RoomTextRows(QAbstractItemView* view, int height = 0);
+  enum class RowWidth { OfTheView, OfTheName };
+  explicit RoomTextRows(QAbstractItemView* view, int height = 0, RowWidth width = RowWidth::OfTheView);
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  protected:
@@ -34,6 +40,9 @@ class RoomTextRows : public QStyledItemDelegate {
  private:
   QAbstractItemView* view_;
   int height_;
+  RowWidth width_;
+  // The room a row's text is cut to while the row is measured; 0: the row's own.
+  mutable int measuredRoom_ = 0;
 };
 
 // Rows = the tab's items; the tick as check state. Ticks change only through
@@ -78,7 +87,7 @@ class CheckListView : public QListView {
 };
 
 // Rows = a list of items in order (the tab's order, or the dialog's copy); a row's text
-// is its name, bounded.
+// is its name, bounded, and its hint the whole name.
 class OrderListModel : public QAbstractListModel {
   Q_OBJECT
  public:
@@ -98,8 +107,10 @@ class OrderListModel : public QAbstractListModel {
 };
 
 // Read-only order list with whole-row selection that keeps showing without the
-// focus; its rows are RoomTextRows. A node is dragged from the node pressed (which the press selects) and
-// dropped onto another node; the owner moves it (nodeDropped) by the order rules.
+// focus; its rows are RoomTextRows as wide as their names (it scrolls sideways to the
+// widest, so names that differ only at their ends can be told apart). A node is dragged from the node pressed
+// (which the press selects) and dropped onto another node; the owner moves it (nodeDropped) by the order
+// rules.
 class OrderListView : public QListView {
   Q_OBJECT
  public:

@@ -226,6 +226,46 @@ TEST(TitleLayout, AnEllipsisOnlyWhenTheLinesOutnumberTheRoom) {
   EXPECT_EQ(ShownTitleLines({"ab", "cd"}, 1, 2, a), (std::vector<std::string>{"\x85"}));
 }
 
+// Soft hyphens (the letter of no width of Windows-1251) in a title take no room: a title
+// that fits its column with them takes the lines it takes without them, with no blank
+// line and no ellipsis.
+TEST(TitleLayout, SoftHyphensNeverPushATitleIntoMoreLinesOrAnEllipsis) {
+  const auto soft = [](std::size_t n) { return std::string(n, '\xAD'); };
+  // A fixed pitch of `points` × 0.75 pixels a letter, the soft hyphen none.
+  const auto softPitch = [](int points) -> TitleMeasure {
+    return {[points](std::string_view t) {
+              return static_cast<double>(t.size() - std::count(t.begin(), t.end(), '\xAD')) * points * 0.75;
+            },
+            points * 0.75};
+  };
+  struct Case {
+    std::string title;
+    double width;
+    std::vector<std::string> lines;
+  };
+  // Letters of 6 px: a 36 px column holds six letters.
+  const Case cases[] = {
+      {soft(12), 36, {soft(12)}},
+      {"Temp" + soft(30) + " (C)", 36, {"Temp" + soft(30), "(C)"}},
+      {"ab" + soft(100) + "cdefgh", 36, {"ab" + soft(100) + "cdef", "gh"}},
+      {"a" + soft(1) + "b c" + soft(2) + "d", 36, {"a" + soft(1) + "b c" + soft(2) + "d"}},
+      {soft(200) + "abcdef", 36, {soft(200) + "abcdef"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BreakTitle(c.title, c.width, softPitch(8), kAllLines), c.lines) << c.title.size();
+    EXPECT_EQ(TitleLinesInRoom(c.title, c.width, static_cast<int>(c.lines.size()), softPitch(8)), c.lines)
+        << c.title.size();
+  }
+  // One line of 8 points holds the title at that size.
+  const TitleSizeFit fit = FitTitleSize({{"Temp" + soft(200), 40}}, 14, 8, 6, softPitch, lineHeight);
+  EXPECT_EQ(fit.points, 8);
+  EXPECT_TRUE(fit.allFit);
+  // Cut, the last line keeps the letters that fit beside the ellipsis, its soft hyphens
+  // counting for nothing (4.5 px a letter in 27 px).
+  EXPECT_EQ(ShownTitleLines({"ab" + soft(50) + "cd", "ef"}, 1, 27, softPitch(6)),
+            (std::vector<std::string>{"ab" + soft(50) + "cd\x85"}));
+}
+
 // Ordinary titles (catalogue names with units, words longer than a column) in every
 // font, size and width: the same lines, the same shown lines and the same size for the
 // table as the plain layout.
@@ -290,7 +330,7 @@ std::string longTitle(int kind, std::size_t letters) {
   std::size_t wordLetters = 1;
   for (std::size_t i = 0; i < letters; ++i) {
     if (kind == 2) {
-      s[i] = '\xAD';
+      s[i] = i % 2 ? '\xAD' : kLetters[i % (sizeof kLetters - 1)];  // one word broken by soft hyphens
     } else if (kind == 1 && word == wordLetters) {
       word = 0;  // a blank after words of 1, 2, ... 13 letters in turn
       wordLetters = wordLetters % 13 + 1;
@@ -305,7 +345,7 @@ std::string longTitle(int kind, std::size_t letters) {
 // A title of any length costs the measurements of the lines its room shows: a few for
 // each line, each of no more letters than a line can need. A title a hundred times
 // longer is measured exactly as often; its lines hold no more letters than the room can
-// show (letters of no width included), and a cut title ends in the ellipsis.
+// show (letters of no width counted apart), and a cut title ends in the ellipsis.
 TEST(TitleLayout, ATitleOfAnyLengthIsMeasuredByTheLinesItsRoomShows) {
   const Font& font = kFonts[1];
   const double width = 36;
@@ -322,9 +362,11 @@ TEST(TitleLayout, ATitleOfAnyLengthIsMeasuredByTheLinesItsRoomShows) {
       Counted counted;
       const std::vector<std::string> lines = TitleLinesInRoom(title, width, room, counted.around(m));
       ASSERT_EQ(lines.size(), static_cast<std::size_t>(room)) << where;
-      for (const std::string& line : lines) EXPECT_LE(line.size(), most) << where;
+      const std::size_t read = most + text::NoWidthLettersARoomReads(most);
+      for (const std::string& line : lines) EXPECT_LE(line.size(), read) << where;
+      for (const std::string& line : lines) EXPECT_EQ(text::RoomPartLength(line, most), line.size()) << where;
       EXPECT_EQ(lines.back().back(), '\x85') << where;
-      EXPECT_LE(counted.longest, most) << where;
+      EXPECT_LE(counted.longest, read) << where;
       // Each line: the first word whole, then doubling and halving steps over at most
       // `most` letters; the cut line's ellipsis the same.
       const auto steps = static_cast<std::size_t>(std::ceil(std::log2(static_cast<double>(most) + 1)));
@@ -342,7 +384,7 @@ TEST(TitleLayout, ATitleOfAnyLengthIsMeasuredByTheLinesItsRoomShows) {
           },
           lineHeight);
       EXPECT_FALSE(fit.allFit) << where;
-      EXPECT_LE(fitting.longest, mostAtAnySize) << where;
+      EXPECT_LE(fitting.longest, mostAtAnySize + text::NoWidthLettersARoomReads(mostAtAnySize)) << where;
       fitCallsAt[k] = fitting.calls;
     }
     EXPECT_EQ(callsAt[0], callsAt[1]) << "kind " << kind;

@@ -49,6 +49,45 @@ TEST(TextRoom, ATextLongerThanItsLettersIsCutWithTheMark) {
   EXPECT_EQ(CutWithMark(huge, kLongestWholeText), std::string(kLongestWholeText, 'x') + '\x85');
 }
 
+// Letters of no width (the soft hyphen, "-" here for short) take no room: a room's letters
+// do not count them, so a text of them and of letters that fit is given whole; a run of
+// more of them than a room reads beside its letters is cut like any other text, so the
+// cost stays the room's.
+TEST(TextRoom, LettersOfNoWidthAreNotCountedAmongTheLettersARoomShows) {
+  const auto soft = [](std::string s) {
+    for (char& c : s)
+      if (c == '-') c = '\xAD';
+    return s;
+  };
+  const std::string twelve = soft("------------");
+  const std::string many = soft(std::string(kFewestNoWidthLetters, '-'));
+  const struct {
+    std::string text;
+    std::size_t letters;
+    std::string part;
+  } cases[] = {
+      {twelve, 2, twelve},                                // no letter with width at all
+      {soft("a-b-c-d"), 4, soft("a-b-c-d")},              // four letters, three of no width
+      {soft("a-b-c-d-e"), 4, soft("a-b-c-d-") + "\x85"},  // the fifth letter is one too many
+      {soft("--ab--"), 2, soft("--ab--")},
+      {many + "ab", 2, many + "ab"},           // as many as the least a room reads
+      {many + soft("-ab"), 2, many + "\x85"},  // one more: cut there
+      {soft(std::string(600, '-')) + "ab", 600,
+       soft(std::string(600, '-')) + "ab"},  // as many as its letters
+      {"abc", 3, "abc"},
+      {"abcd", 3, "abc\x85"},
+      {"", 0, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RoomPart(c.text, c.letters), c.part) << c.text.size() << " letters in a room of " << c.letters;
+    EXPECT_EQ(RoomPartLength(c.text, c.letters) == c.text.size(), c.part == c.text) << c.text.size();
+  }
+  // Ten million of them cost what the room reads.
+  const std::string huge(10'000'000, '\xAD');
+  EXPECT_EQ(RoomPartLength(huge, 40), kFewestNoWidthLetters);
+  EXPECT_EQ(RoomPartLength(huge, 1000), 1000u);
+}
+
 // A hint as the screen shows it: lines of a hundred letters at most, broken at a blank
 // where there is one, a few for each of the hint's own lines, a few dozen in all; a cut
 // ends in "…" (here "~").

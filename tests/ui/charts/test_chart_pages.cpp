@@ -28,6 +28,7 @@
 #include "core/tables/chart_readout.h"
 #include "tests/ui/charts/chart_fixture.h"
 #include "tests/ui/common/controls.h"
+#include "tests/ui/common/names_alike.h"
 #include "ui/charts/chart_chooser.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_group_link.h"
@@ -36,6 +37,7 @@
 #include "ui/charts/painted_text.h"
 #include "ui/charts/set_buttons_page.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/fitted_text.h"
 #include "ui/common/widgets.h"
 #include "ui/views/item_lists.h"
 
@@ -603,6 +605,94 @@ class ChartPagesTest : public QObject {
         QVERIFY2(f.sectors.sector(sector).set == 3, what);
         QVERIFY2(f.sectors.sector(sector).order == (std::vector<int>{items[2], items[3]}), what);
       }
+    }
+  }
+
+  // Two catalogue names that differ only at their end, in the Микас 12.3 profile's lists: the
+  // upper chart group's order list, narrower than either, scrolls sideways as far as the
+  // wider one needs, within the widest screen, and each row's hint is its whole name; so
+  // is each row's of the multi-chart's list of the chosen parameters, which shows hints.
+  void namesThatDifferAtTheirEndAreReadWholeInTheChartGroups() {
+    const auto names = korvanta::ui::testing::catalogueNamesAlike();
+    QVERIFY(names.tab >= 0);
+    ChartFixture f;
+    QVERIFY(korvanta::ui::testing::loadNamesAlikeLog(f.session, names));
+    ChartGroupLink link;
+    auto* box = new QWidget;
+    auto* h = new QHBoxLayout(box);
+    auto* row = new ChartRowPage(0, f.services(), &link);
+    auto* multi = new MultiChartPage(f.services(), &link);
+    h->addWidget(row);
+    h->addWidget(multi);
+    QVERIFY(showPage(f, box));
+    f.fill(1, names.tab, {names.first, names.second});
+    f.fill(7, names.tab, {names.first, names.second});
+    QVERIFY(!f.window.grab().isNull());
+    const QStringList whole{fromCp(names.firstName), fromCp(names.secondName)};
+
+    QAbstractItemView* order = row->chartChooser()->orderList();
+    QCOMPARE(order->objectName(), QString("TrListGr1Top"));
+    QVERIFY(order->isVisible());
+    QCOMPARE(order->model()->rowCount(), 2);
+    const int need = std::max(drawnWidth(order->font(), whole[0]), drawnWidth(order->font(), whole[1]));
+    QVERIFY2(
+        order->viewport()->width() < need,
+        qPrintable(QString("a list of %1 px for names of %2").arg(order->viewport()->width()).arg(need)));
+    const QScrollBar* sideways = order->horizontalScrollBar();
+    const int range = sideways->maximum() + sideways->pageStep();
+    QVERIFY2(range >= need && range <= widestScreenWidth(),
+             qPrintable(QString("%1 px to scroll over for names of %2").arg(range).arg(need)));
+    for (int r = 0; r < 2; ++r) {
+      const QModelIndex i = order->model()->index(r, 0);
+      QVERIFY2(order->visualRect(i).width() >= drawnWidth(order->font(), whole[r]), qPrintable(whole[r]));
+      QCOMPARE(i.data(Qt::ToolTipRole).toString(), whole[r]);
+    }
+
+    QAbstractItemView* chosen = multi->chosenList();
+    QCOMPARE(chosen->model()->rowCount(), 2);
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < chosen->model()->columnCount(); ++c)
+        QCOMPARE(chosen->model()->index(r, c).data(Qt::ToolTipRole).toString(), whole[r]);
+  }
+
+  // The change mark is drawn as an icon: a screen reader is told it as the button's
+  // description, ahead of the set's parameters, while the button's name stays the set's
+  // name; an unchanged set's description is its parameters alone.
+  void aChangedSetIsToldToAssistiveTechnology() {
+    for (const bool multiChart : {false, true}) {
+      const QByteArray what = multiChart ? "multi-chart" : "chart group";
+      LoadedCharts f;
+      QVERIFY(f.loaded);
+      ChartChooser* group = multiChart ? f.showMultiChart()->chartChooser() : f.showRow(0)->chartChooser();
+      f.fill(multiChart ? 7 : 1, 0, f.measured(0, 2));
+      ChartGroupLink::TabSets sets = ChartGroupLink::designSets();
+      for (auto& b : sets.buttons) b.enabled = true;
+      sets.buttons[0].caption = QStringLiteral("Основные");
+      sets.buttons[0].hint = QStringLiteral("Обороты двигателя");
+      sets.buttons[0].changed = true;
+      sets.buttons[1].caption = QStringLiteral("Дополнительные");
+      sets.buttons[1].hint = QStringLiteral("Напряжение бортсети");
+      f.link.setTabSets(0, sets);
+      const struct {
+        int slot;
+        QString name, description;
+      } cases[] = {
+          {1, QStringLiteral("Основные"), QStringLiteral("Набор изменён\nОбороты двигателя")},
+          {2, QStringLiteral("Дополнительные"), QStringLiteral("Напряжение бортсети")},
+      };
+      for (const auto& c : cases) {
+        SetButton* b = group->setButtons()->button(c.slot);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(b);
+        QVERIFY2(face, what);
+        QCOMPARE(face->text(QAccessible::Name), c.name);
+        QCOMPARE(face->text(QAccessible::Description), c.description);
+      }
+      // The mark gone, so is its word.
+      sets.buttons[0].changed = false;
+      f.link.setTabSets(0, sets);
+      QCOMPARE(QAccessible::queryAccessibleInterface(group->setButtons()->button(1))
+                   ->text(QAccessible::Description),
+               QStringLiteral("Обороты двигателя"));
     }
   }
 

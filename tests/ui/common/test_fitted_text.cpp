@@ -9,14 +9,19 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
+
+#include "core/text/text_room.h"
 
 #include "ui/charts/painted_text.h"
 #include "ui/common/colours.h"
 #include "ui/common/elided_controls.h"
 #include "ui/common/fitted_text.h"
+#include "ui/common/text_room.h"
 #include "ui/sectors/full_name_readout.h"
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
@@ -376,6 +381,42 @@ class FittedTextTest : public QObject {
                    qPrintable(where + ": " + shown));
         }
       }
+    }
+  }
+
+  // Letters of no width (soft hyphens, zero-width spaces, marks set on the letter before
+  // them) take no room: a text of them and of letters that fit, in a room as wide as it is
+  // drawn, is shown whole, never with "…", and they add nothing to its width; a run of
+  // ten million of them is read only as far as a room reads beside its letters.
+  void lettersOfNoWidthNeverMakeATextThatFitsEndInTheMark() {
+    const QString shy(QChar(0xAD)), zwsp(QChar(0x200B)), acute(QChar(0x0301));
+    const QString word = QString::fromUtf8("Обороты");
+    const struct {
+      const char* what;
+      QString text;
+      std::optional<QString> visible;  // what it shows, where its width is known
+    } cases[] = {
+        {"twelve soft hyphens", shy.repeated(12), QString()},
+        {"soft hyphens in a word", word.left(2) + shy + word.mid(2, 3) + shy + word.mid(5), word},
+        {"as many soft hyphens as a room reads, then a word", shy.repeated(256) + word, word},
+        {"a word ending in soft hyphens", word + shy.repeated(40), word},
+        {"zero-width spaces", "a" + zwsp.repeated(40) + "b", QString("ab")},
+        {"marks on letters", (QString::fromUtf8("е") + acute).repeated(30), std::nullopt},
+    };
+    for (const QFont& font : {QApplication::font(), pixelFont("DejaVu Sans", 13, true), monoFont(10)}) {
+      for (const auto& c : cases) {
+        const QString where = QString("%1 in %2").arg(c.what, font.family());
+        const int width = drawnWidth(font, c.text);
+        if (c.visible) QVERIFY2(width <= drawnWidth(font, *c.visible) + 1, qPrintable(where));
+        QVERIFY2(roomPart(c.text, font, width) == c.text, qPrintable(where));
+        QVERIFY2(fittedText(font, c.text, width) == c.text, qPrintable(where));
+        QVERIFY2(!longerThanRoomShows(c.text, font, width), qPrintable(where));
+      }
+      const QString huge = shy.repeated(10'000'000);
+      const QString part = roomPart(huge, font, 300);
+      QVERIFY(part.endsWith(kMark));
+      QCOMPARE(static_cast<std::size_t>(part.size()),
+               std::max(lettersARoomCanShow(font, 300), korvanta::text::kFewestNoWidthLetters) + 1);
     }
   }
 

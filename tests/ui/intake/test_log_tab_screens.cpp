@@ -31,6 +31,7 @@ class TestLogTabScreens : public QObject {
  private slots:
   void chooseLoadAndStep();
   void tabStopsAfterAKindSwitch();
+  void timeSourcesKeepTheirHeightAfterAResizeOnAnotherPage();
 
  private:
   void shot(QWidget& w, const QString& name) {
@@ -127,6 +128,51 @@ void TestLogTabScreens::tabStopsAfterAKindSwitch() {
     shot(
         *panel,
         QString("load_tab_after_kind_switch_%1_%2").arg(stop).arg(QApplication::focusWidget()->objectName()));
+  }
+}
+
+// At 600 x 570 with the CSV kind chosen, the window resized while another page shows,
+// then the log kind chosen again: its profile lines come back, and the panel grows for
+// them instead of squeezing the two time-source radios into half their height, one over
+// the other.
+void TestLogTabScreens::timeSourcesKeepTheirHeightAfterAResizeOnAnotherPage() {
+  QTemporaryDir settings;
+  StartUpOptions options;
+  options.settingsPath = settings.filePath("Korvanta.ini").toStdString();
+  options.dialogs.beep = [] {};
+  options.dialogs.error = options.dialogs.warn = [](QWidget*, const QString&) {};
+  options.dialogs.openFile = [](QWidget*, const QString&, const QString&, const QString&, int) {
+    return QString();
+  };
+  options.dialogs.ask = [](QWidget*, const QString&) { return true; };
+  MainWindow w(options);
+  w.resize(600, 570);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  LogPanel* panel = w.loadCommand()->panel();
+  const auto click = [](QRadioButton* radio) {
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+  };
+  const auto whole = [panel] {
+    const QRect a(panel->timeFromLog->mapTo(panel, QPoint(0, 0)), panel->timeFromLog->size());
+    const QRect b(panel->timeGiven->mapTo(panel, QPoint(0, 0)), panel->timeGiven->size());
+    return !a.intersects(b) && a.height() >= panel->timeFromLog->sizeHint().height() &&
+           b.height() >= panel->timeGiven->sizeHint().height();
+  };
+  click(panel->csvKind);
+  QVERIFY(panel->csvKind->isChecked());
+  QTRY_VERIFY(whole());
+  for (const QSize size : {QSize(640, 600), QSize(600, 570)}) {
+    w.pageAll()->setCurrentIndex(1);
+    w.resize(size);
+    QTRY_COMPARE(w.size(), size);
+    w.pageAll()->setCurrentIndex(0);
+    click(panel->logKind);
+    QVERIFY(panel->logKind->isChecked() && panel->newProfile->isVisible());
+    QTRY_VERIFY2(whole(),
+                 qPrintable(QString("after a resize to %1 x %2").arg(size.width()).arg(size.height())));
+    shot(w, QString("time_sources_after_resize_%1").arg(size.width()));
+    click(panel->csvKind);
   }
 }
 

@@ -4,6 +4,7 @@
 // restart, the CSV question, OK, and the sector chooser.
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,10 +34,13 @@
 #include "core/text/text_room.h"
 #include "tests/ui/common/controls.h"
 #include "tests/ui/common/long_word.h"
+#include "tests/ui/common/names_alike.h"
 #include "tests/ui/common/sample_session.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/fitted_text.h"
 #include "ui/common/set_button.h"
 #include "ui/common/text_room.h"
+#include "ui/common/widgets.h"
 #include "ui/selection/sector_chooser.h"
 #include "ui/selection/selection_tab_page.h"
 #include "ui/selection/selection_window.h"
@@ -189,6 +193,17 @@ class RowTextsSeen : public QProxyStyle {
   }
 };
 
+// The texts the rows of the item views it styles were last painted with, by row.
+class RowTextsPainted : public QProxyStyle {
+ public:
+  QMap<int, QString> rows;
+  void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override {
+    if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(o); e == CE_ItemViewItem && item)
+      const_cast<RowTextsPainted*>(this)->rows[item->index.row()] = item->text;
+    QProxyStyle::drawControl(e, o, p, w);
+  }
+};
+
 }  // namespace
 
 class TestSelectionWindow : public QObject {
@@ -215,6 +230,7 @@ class TestSelectionWindow : public QObject {
   void sectorChooserPointsAtSectors();
   void theFocusFollowsThePointer();
   void namesOfAnyLengthShowWhatTheirRoomShowsAndStayWhole();
+  void namesThatDifferAtTheirEndAreReadWholeInTheOrderList();
 };
 
 void TestSelectionWindow::tickOrderSaveAndRestart() {
@@ -845,26 +861,45 @@ void TestSelectionWindow::namesOfAnyLengthShowWhatTheirRoomShowsAndStayWhole() {
                qPrintable(QString("%1 role %2: %3").arg(v->objectName()).arg(role).arg(t.size())));
       QVERIFY(t.isEmpty() || t.startsWith(beginning));
     }
-    QVERIFY2(v->horizontalScrollBar()->maximum() == 0, qPrintable(v->objectName()));
+    // The check list never scrolls sideways; the order list as far as the widest screen
+    // shows the name, and no further.
+    const QScrollBar* sideways = v->horizontalScrollBar();
+    if (v == checks)
+      QVERIFY2(sideways->maximum() == 0, qPrintable(v->objectName()));
+    else
+      QVERIFY2(
+          sideways->maximum() > 0 && sideways->maximum() + sideways->pageStep() <= widestScreenWidth() + 8,
+          qPrintable(QString("%1 scrolls %2").arg(v->objectName()).arg(sideways->maximum())));
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(v);
     QVERIFY(face && face->child(0));
     QVERIFY(face->child(0)->text(QAccessible::Name).size() <= most);
   }
   QVERIFY(checks->model()->index(0, 0).data(Qt::ToolTipRole).toString().startsWith(beginning));
+  // A row of the check list is given what the list shows; one of the order list what the
+  // widest screen shows.
   const qsizetype roomLetters =
-      static_cast<qsizetype>(lettersARoomCanShow(checks->font(), checks->viewport()->width())) + 1;
+      static_cast<qsizetype>(
+          lettersARoomCanShow(checks->font(), std::max(checks->viewport()->width(), widestScreenWidth()))) +
+      1;
   QVERIFY2(seen.longest > 0 && seen.longest <= roomLetters,
            qPrintable(QString("%1 letters handed to the style").arg(seen.longest)));
-  // A list narrowed (the splitter dragged each way): its rows narrow with it, never
-  // scroll sideways, and end their names inside the list.
+  // A list narrowed (the splitter dragged each way): the check list's rows narrow with it,
+  // never scroll sideways, and end their names inside the list; the order list's range is
+  // its name's, whatever width the list had before, and its rows start at its left edge.
   w.placeOver(QRect(0, 0, 1130, 800));
   auto* split = child<QSplitter>(&w, "SplitEbu");
   for (const auto& [to, narrowed] : {std::pair{441, checks}, std::pair{664, order}}) {
     const int wider = narrowed->viewport()->width();
+    const QScrollBar* sideways = narrowed->horizontalScrollBar();
+    const int range = sideways->maximum() + sideways->pageStep();
     dragHandle(split, to);
     QVERIFY(!w.grab().isNull());
     QVERIFY2(narrowed->viewport()->width() < wider, qPrintable(narrowed->objectName()));
-    QVERIFY2(narrowed->horizontalScrollBar()->maximum() == 0, qPrintable(narrowed->objectName()));
+    if (narrowed == order) {
+      QCOMPARE(sideways->maximum() + sideways->pageStep(), range);
+      continue;
+    }
+    QVERIFY2(sideways->maximum() == 0, qPrintable(narrowed->objectName()));
     const QRect rowRect = narrowed->visualRect(narrowed->model()->index(0, 0));
     QVERIFY2(rowRect.right() < narrowed->viewport()->width(),
              qPrintable(QString("%1: row ends at %2 of %3")
@@ -901,6 +936,63 @@ void TestSelectionWindow::namesOfAnyLengthShowWhatTheirRoomShowsAndStayWhole() {
   QVERIFY(answers.errors.isEmpty());
   QVERIFY(w.page(0)->selection().button(2).hint.find(name) != std::string::npos);
   QVERIFY(readAll(ini).find("N01=" + setName + "\r\n") != std::string::npos);
+}
+
+// Two catalogue names that differ only at their end, ticked in the selection window as it
+// opens over the 600 x 570 main window: the order list, narrower than either, scrolls
+// sideways as far as the wider one needs, each row shows its name whole there, and each
+// row's hint is its whole name. (Rows once as wide as the list showed both as the same
+// beginning and "…".)
+void TestSelectionWindow::namesThatDifferAtTheirEndAreReadWholeInTheOrderList() {
+  const testing::NamesAlike names = testing::catalogueNamesAlike();
+  QVERIFY(names.tab >= 0);
+  Answers answers;
+  LogSession session;
+  SelectionWindow w(&session, nullptr, nullptr, answers.dialogs());
+  session.finishLoad(names.tabs, {}, names.profileCode);
+  w.placeOver(QRect(0, 0, 600, 570));
+  w.prepareFor(1, names.tab, 0);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  SelectionTabPage* page = w.page(names.tab);
+  QCOMPARE(w.pages()->currentWidget(), page);
+  page->toggleItem(names.first);
+  page->toggleItem(names.second);
+  OrderListView* order = page->orderList();
+  RowTextsPainted painted;
+  order->setStyle(&painted);
+  QCOMPARE(order->model()->rowCount(), 2);
+  QVERIFY(!w.grab().isNull());
+
+  const QStringList whole{fromCp(names.firstName), fromCp(names.secondName)};
+  const int need = std::max(drawnWidth(order->font(), whole[0]), drawnWidth(order->font(), whole[1]));
+  QVERIFY2(order->viewport()->width() < need,
+           qPrintable(QString("a list of %1 px for names of %2").arg(order->viewport()->width()).arg(need)));
+  QScrollBar* sideways = order->horizontalScrollBar();
+  QVERIFY2(
+      sideways->maximum() + order->viewport()->width() >= need,
+      qPrintable(QString("scrolls %1 px in %2").arg(sideways->maximum()).arg(order->viewport()->width())));
+  const auto shot = [&w](const char* name) {
+    if (const QString dir = qEnvironmentVariable("KORVANTA_SCREENSHOT_DIR"); !dir.isEmpty())
+      QVERIFY(w.grab().save(QDir(dir).filePath(QString(name) + ".png")));
+  };
+  shot("order_list_names_alike");
+  sideways->setValue(sideways->maximum());
+  painted.rows.clear();
+  QVERIFY(!w.grab().isNull());
+  shot("order_list_names_alike_scrolled");
+  for (int r = 0; r < 2; ++r) {
+    const QModelIndex row = order->model()->index(r, 0);
+    QCOMPARE(row.data(Qt::ToolTipRole).toString(), whole[r]);
+    QCOMPARE(painted.rows.value(r), whole[r]);
+    // Scrolled to its end, the row ends inside the list.
+    QVERIFY2(order->visualRect(row).right() < order->viewport()->width(),
+             qPrintable(QString("row %1 ends at %2 of %3")
+                            .arg(r)
+                            .arg(order->visualRect(row).right())
+                            .arg(order->viewport()->width())));
+  }
+  order->setStyle(nullptr);
 }
 
 QTEST_MAIN(TestSelectionWindow)

@@ -858,7 +858,8 @@ void TestTablePanel::titlesTakeTheLargestSizeAtWhichEveryTitleFitsItsRoom() {
 // A parameter's name and a value from a file of any length: the header lays out the lines
 // its room shows, each within the column and its letters bounded, a cut title ending in
 // "…"; Qt is given the title, its hint and the value bounded; the data keeps the name
-// whole. Letters with no width (soft hyphens) are cut as well.
+// whole. Letters with no width (soft hyphens) are not counted among a line's letters, but a
+// run of them longer than a line reads beside its letters is cut as well.
 void TestTablePanel::aNameOfAnyLengthIsLaidOutByItsRoom_data() {
   QTest::addColumn<QByteArray>("title");  // Windows-1251
   constexpr int kLetters = 100'000;
@@ -897,9 +898,11 @@ void TestTablePanel::aNameOfAnyLengthIsLaidOutByItsRoom() {
     QVERIFY(!lines.isEmpty());
     QVERIFY(fm.lineSpacing() * lines.size() <= titles->height() - 2 + 0.5);
     QVERIFY(lines.last().endsWith(QChar(0x2026)));
-    const auto most = static_cast<qsizetype>(lettersARoomCanShow(titles->titleFont(), width));
+    const std::size_t letters = lettersARoomCanShow(titles->titleFont(), width);
+    const auto most = static_cast<qsizetype>(letters + text::NoWidthLettersARoomReads(letters));
     for (const QString& line : lines) {
       QVERIFY2(line.size() <= most, qPrintable(QString::number(line.size())));
+      QVERIFY(!longerThanRoomShows(line, titles->titleFont(), width));
       QVERIFY(fm.horizontalAdvance(line) <= width + 0.5);
     }
   }
