@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -335,7 +336,8 @@ class MainWindowTest : public QObject {
   }
 
   // A caption naming a log by a path of any length, a path typed into the log field and a
-  // box quoting one: each is given what its place can show, beginning first.
+  // box quoting one: each is given what its place can show, the caption and the field
+  // beginning first, the box its beginning and its end.
   void aPathOfAnyLengthIsGivenAsFarAsItsPlaceShowsIt() {
     Run r;
     MainWindow& w = r.start();
@@ -353,19 +355,22 @@ class MainWindowTest : public QObject {
     field->setText(path);
     QVERIFY(field->text().size() <= 4096 && path.startsWith(field->text()));
 
-    const QString said = korvanta::ui::boxText(QString::fromUtf8("Файл ") + path +
-                                               QString::fromUtf8(" не найден.\r\nПроверьте путь."));
-    QVERIFY2(said.size() < 1000, qPrintable(QString::number(said.size())));
-    QVERIFY(said.startsWith(QString::fromUtf8("Файл /")));
-    QVERIFY(said.endsWith(QString::fromUtf8("… не найден.\r\nПроверьте путь.")));
-    const QString word = said.section(' ', 1, 1);
-    QVERIFY(korvanta::ui::drawnWidth(QApplication::font("QMessageBox"), word) <=
-            korvanta::ui::widestScreenWidth());
+    // A box shows the beginning of the text and its end, each stretch within the box.
+    QMessageBox box(QMessageBox::Warning, QString(), QString(), QMessageBox::Ok, &w);
+    const korvanta::ui::BoxTextRoom room = korvanta::ui::boxTextRoom(box);
+    const QString said = korvanta::ui::boxText(
+        QString::fromUtf8("Файл ") + path + QString::fromUtf8(" не найден.\r\nПроверьте путь."), box);
+    QVERIFY2(said.size() < 60'000, qPrintable(QString::number(said.size())));
+    QVERIFY(said.startsWith(QString::fromUtf8("Файл /Ж")));
+    QVERIFY(said.endsWith(QString::fromUtf8("Ж не найден.\r\nПроверьте путь.")));
+    QVERIFY(said.contains(QString::fromUtf8("…")));
+    for (const QString& word : said.split(QRegularExpression(QStringLiteral("\\s+"))))
+      QVERIFY(korvanta::ui::drawnWidth(QApplication::font("QMessageBox"), word) <= room.widest);
     // An everyday long path stays whole.
     const QString plain = QString::fromUtf8(
         "Файл /home/mechanic/Диагностика/2026/декабрь/ВАЗ-21214/me1797_прогрев_холодный_пуск.log "
         "не найден.");
-    QCOMPARE(korvanta::ui::boxText(plain), plain);
+    QCOMPARE(korvanta::ui::boxText(plain, box), plain);
   }
 
   void familiesAreBuiltAndNamed() {

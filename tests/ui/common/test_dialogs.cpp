@@ -1,29 +1,106 @@
 // The real boxes of the dialogs service: every box has the program's name as its
 // title, the icon of its kind, and the questions their own default button, which
-// Enter takes. The file dialogs open wide enough for their list's columns and keep the
-// size the user gives them.
+// Enter takes; its text is shown as the text it is, every line of it in sight and the
+// box within the screen, on screens of several sizes. The file dialogs open wide enough
+// for their list's columns and keep the size the user gives them.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
+#include "tests/ui/common/offscreen_screens.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/fitted_text.h"
 
+using korvanta::ui::BoxTextRoom;
 using korvanta::ui::Dialogs;
 
 namespace {
+
+// Screens side by side: a narrow one the box may fill, one just wider than that, the
+// usual laptop and desktop sizes, and a wide one; the first is the main window's.
+const QRect kScreens[] = {{0, 0, 1280, 800},    {1280, 0, 800, 600},   {2080, 0, 1025, 700},
+                          {3105, 0, 1600, 900}, {4705, 0, 2560, 1440}, {7265, 0, 1024, 768}};
+
+QScreen* screenAt(const QRect& place) {
+  for (QScreen* s : QGuiApplication::screens())
+    if (s->geometry() == place) return s;
+  return nullptr;
+}
+
+// What a shown box shows of its text: the box on its screen, its text's label, and
+// whether that text, laid out as the label lays it out, lies within the label: no line
+// clipped at the box's edge, no line below its bottom.
+struct ShownBox {
+  QRect frame;
+  QRect screen;
+  QScreen* on = nullptr;
+  QString text;
+  Qt::TextFormat format = Qt::AutoText;
+  QSize label;
+  bool textInSight = false;
+};
+
+QLabel* textLabel(QMessageBox* box) {
+  for (QLabel* label : box->findChildren<QLabel*>())
+    if (label->pixmap().isNull() && label->objectName() != QLatin1String("qt_msgboxex_icon_label"))
+      return label;
+  return nullptr;
+}
+
+// Opens a warning box of `text` over `parent` with the standard dialogs, reads it as it
+// is shown and closes it.
+ShownBox showWarning(QWidget* parent, const QString& text) {
+  ShownBox seen;
+  QTimer reader;
+  QObject::connect(&reader, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    reader.stop();
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    QLabel* label = textLabel(box);
+    QVERIFY(label);
+    seen.frame = box->frameGeometry();
+    seen.on = box->screen();
+    seen.screen = box->screen()->availableGeometry();
+    seen.text = label->text();
+    seen.format = label->textFormat();
+    seen.label = label->size();
+    QTextDocument laidOut;
+    laidOut.setDocumentMargin(0);
+    laidOut.setDefaultFont(label->font());
+    laidOut.setPlainText(label->text());
+    laidOut.setTextWidth(label->width());
+    seen.textInSight = laidOut.size().width() <= label->width() && laidOut.size().height() <= label->height();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  reader.start(10);
+  Dialogs::standard().warn(parent, text);
+  return seen;
+}
+
+// The room a warning box over `parent` gives its text, as the dialogs measure it.
+BoxTextRoom warningRoom(QWidget* parent) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("t"), QString(), QMessageBox::Ok, parent);
+  box.move(parent->screen()->geometry().topLeft());
+  return korvanta::ui::boxTextRoom(box);
+}
 
 // What a box showed and what Enter gave back.
 struct Seen {
@@ -98,6 +175,156 @@ class DialogsTest : public QObject {
     QCOMPARE(seen.answered, answered);
     // Escape answers a question "No".
     if (kind == "ask" || kind == "confirm") QCOMPARE(readBox(show, Qt::Key_Escape).answered, false);
+  }
+
+  // The room the dialogs reckon with is the one a box gives its text on its screen: a
+  // stretch that cannot break makes the box as wide as it grows, a long text of words
+  // makes it wrap at its narrowest, and the screen holds as many lines as reckoned, the
+  // box within it and room left for its frame.
+  void theRoomIsTheOneTheBoxGivesItsText_data() {
+    QTest::addColumn<QRect>("place");
+    for (const QRect& place : kScreens)
+      QTest::newRow(qPrintable(QString("%1x%2").arg(place.width()).arg(place.height()))) << place;
+  }
+
+  void theRoomIsTheOneTheBoxGivesItsText() {
+    QFETCH(QRect, place);
+    if (!screenAt(place)) QSKIP("needs the offscreen platform's screens");
+    QWidget parent;
+    parent.setGeometry(QRect(place.topLeft() + QPoint(40, 40), QSize(300, 200)));
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QCOMPARE(parent.screen(), screenAt(place));
+    const BoxTextRoom room = warningRoom(&parent);
+
+    // The toolkit's own box on that screen, of a text as it stands.
+    const auto shown = [&](const QString& text) {
+      QMessageBox box(QMessageBox::Warning, QStringLiteral("t"), QString(), QMessageBox::Ok, &parent);
+      box.move(place.topLeft());
+      box.setTextFormat(Qt::PlainText);
+      box.setText(text);
+      box.show();
+      [&] { QVERIFY(QTest::qWaitForWindowExposed(&box)); }();
+      return std::pair(textLabel(&box)->size(), box.frameGeometry());
+    };
+    // A narrow screen the toolkit's box fills whole: the room leaves the desktop's frame
+    // of the box on the screen.
+    const int widest = shown(QString(3000, QChar(u'ж'))).first.width();
+    if (place.width() > 1024)
+      QCOMPARE(room.widest, widest);
+    else
+      QVERIFY(room.widest < widest && room.widest > widest - 20);
+    QCOMPARE(shown(QStringLiteral("слово ").repeated(400)).first.width(), room.narrowest);
+    QStringList lines;
+    for (int i = 0; i < room.lines; ++i) lines << QString::number(i);
+    const auto [label, frame] = shown(lines.join('\n'));
+    QVERIFY(label.height() >= room.lines * QFontMetrics(parent.font()).lineSpacing());
+    QVERIFY(place.contains(frame));
+    QVERIFY(frame.height() + parent.style()->pixelMetric(QStyle::PM_TitleBarHeight) <= place.height());
+
+    // The box of the standard dialogs opens on the parent's screen too.
+    QCOMPARE(showWarning(&parent, QStringLiteral("Текст")).on, screenAt(place));
+  }
+
+  // A box naming a file shows the file name, whatever the path's length and however many
+  // lines it runs to: every line in sight and the box within the screen; a folder name
+  // wider than the box is cut and marked, the file name after it whole.
+  void aBoxKeepsTheFileNameInSight_data() {
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("cut");
+    const QString folder300 = QString(300, QChar(u'ф'));
+    QTest::newRow("folder of 300 letters, 1280 px")
+        << 0 << "/home/user/" + folder300 + "/export.csv" << QStringLiteral("/export.csv.") << true;
+    QTest::newRow("folder of 300 letters, 800 px")
+        << 1 << "/home/user/" + folder300 + "/export.csv" << QStringLiteral("/export.csv.") << true;
+    QTest::newRow("folder of 300 letters, 2560 px")
+        << 4 << "/home/user/" + folder300 + "/export.csv" << QStringLiteral("/export.csv.") << true;
+    // No break between "/" and a digit: the name is the end of the folder's stretch.
+    QTest::newRow("a name starting with a digit")
+        << 0 << "/home/" + folder300 + "/2026_export.csv" << QStringLiteral("/2026_export.csv.") << true;
+    QTest::newRow("431 letters of folders")
+        << 0 << QStringLiteral("/home/user/folder_level_04_abcdef").repeated(13) + "/x.csv"
+        << QStringLiteral("/x.csv.") << false;
+    QString lines = QStringLiteral("/tmp/");
+    for (int i = 0; i < 3000; ++i) lines += QStringLiteral("d%1\n/").arg(i);
+    QTest::newRow("3,000 line breaks, 1280 px")
+        << 0 << lines + "export.csv" << QStringLiteral("/export.csv.") << true;
+    QTest::newRow("3,000 line breaks, 800 px")
+        << 1 << lines + "export.csv" << QStringLiteral("/export.csv.") << true;
+    QTest::newRow("3,000 line breaks, 768 px high")
+        << 5 << lines + "export.csv" << QStringLiteral("/export.csv.") << true;
+    QTest::newRow("10 MB of one folder") << 0 << "/" + QString(10'000'000, QChar(u'ж')) + "/export.csv"
+                                         << QStringLiteral("/export.csv.") << true;
+    QTest::newRow("many short folders") << 0 << QStringLiteral("/a").repeated(5'000) + "/export.csv"
+                                        << QStringLiteral("/export.csv.") << true;
+    QTest::newRow("3,000 blank lines")
+        << 0 << "/tmp/" + QString(3000, QChar(u'\n')) + "export.csv" << QStringLiteral("export.csv.") << true;
+    // A name wider than the box itself: its beginning and its extension.
+    QTest::newRow("a name of 600 letters") << 0 << "/home/user/" + QString(600, QChar(u'и')) + "_конец.csv"
+                                           << QStringLiteral("_конец.csv.") << true;
+  }
+
+  void aBoxKeepsTheFileNameInSight() {
+    QFETCH(int, screen);
+    QFETCH(QString, path);
+    QFETCH(QString, fileName);
+    QFETCH(bool, cut);
+    const QRect place = kScreens[screen];
+    if (!screenAt(place)) QSKIP("needs the offscreen platform's screens");
+    QWidget parent;
+    parent.setGeometry(QRect(place.topLeft() + QPoint(40, 40), QSize(300, 200)));
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    const QString closing = QStringLiteral("Разделитель - точка с запятой.");
+    const ShownBox seen =
+        showWarning(&parent, QStringLiteral("Готово, файл сохранён:\r\n\r\n") + path + ".\r\n\r\n" + closing);
+    QVERIFY(seen.text.startsWith(QStringLiteral("Готово, файл сохранён:\r\n\r\n/")));
+    QVERIFY2(seen.text.contains(fileName), qPrintable(seen.text.right(300)));
+    QVERIFY(seen.text.endsWith(closing));
+    QCOMPARE(seen.text.contains(QStringLiteral("…")), cut);
+    QVERIFY2(seen.textInSight, qPrintable(QString("%1x%2").arg(seen.label.width()).arg(seen.label.height())));
+    QVERIFY2(seen.screen.contains(seen.frame), qPrintable(QString("%1 x %2 on %3 x %4")
+                                                              .arg(seen.frame.width())
+                                                              .arg(seen.frame.height())
+                                                              .arg(seen.screen.width())
+                                                              .arg(seen.screen.height())));
+    // Only what the box shows is kept.
+    QVERIFY(seen.text.size() < 60'000);
+  }
+
+  // A path that wraps at its "/" and fits the screen is shown whole, as it is.
+  void aPathThatFitsIsShownWhole() {
+    QWidget parent;
+    parent.show();
+    const QString text = QStringLiteral(
+        "Файл /home/mechanic/Диагностика/2026/декабрь/ВАЗ-21214/me1797_прогрев_холодный_пуск.log не "
+        "найден.\r\nПроверьте путь.");
+    const ShownBox seen = showWarning(&parent, text);
+    QCOMPARE(seen.text, text);
+    QVERIFY(seen.textInSight);
+    const QString folders = QStringLiteral("/каталог_%1").repeated(30).arg(7) + "/x.csv";
+    QCOMPARE(showWarning(&parent, folders).text, folders);
+  }
+
+  // A text is shown as the text it is: markup in it is shown as written and loads nothing.
+  void aBoxShowsMarkupAsWritten_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("bold") << QStringLiteral("<b>x</b>");
+    QTest::newRow("image of an endless file")
+        << QStringLiteral("Файл /tmp/<img src=/dev/zero>/x.csv уже существует.");
+    QTest::newRow("quoted image") << QStringLiteral("<img src=\"/dev/zero\">");
+    QTest::newRow("entity") << QStringLiteral("a &lt; b");
+  }
+
+  void aBoxShowsMarkupAsWritten() {
+    QFETCH(QString, text);
+    QWidget parent;
+    parent.show();
+    const ShownBox seen = showWarning(&parent, text);
+    QCOMPARE(seen.format, Qt::PlainText);
+    QCOMPARE(seen.text, text);
   }
 
   void fileDialogsOpenWithWholeColumnsAndKeepTheUsersSize() {
@@ -223,5 +450,11 @@ class DialogsTest : public QObject {
   }
 };
 
-QTEST_MAIN(DialogsTest)
+int main(int argc, char** argv) {
+  const korvanta::ui::testing::OffscreenScreens screens{kScreens[0], kScreens[1], kScreens[2],
+                                                        kScreens[3], kScreens[4], kScreens[5]};
+  QApplication app(argc, argv);
+  DialogsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "test_dialogs.moc"
