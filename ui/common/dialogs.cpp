@@ -503,7 +503,34 @@ BoxTextRoom boxTextRoom(QMessageBox& box) {
 }
 
 QString boxText(const QString& text, const QFont& font, const BoxTextRoom& room) {
-  return BoxTextFit(font, room).fit(text);
+  return leftToRightLines(BoxTextFit(font, room).fit(text));
+}
+
+QString leftToRightLines(const QString& text) {
+  // A line takes the direction of its first letter that has one: a line that begins with
+  // a path whose first folder is named in right-to-left letters would be laid out from
+  // the right, its closing "." and the program's words around the name moved. A left-to-
+  // right mark in front of such a line keeps the program's own order.
+  QString out;
+  qsizetype lineBegin = 0;
+  for (qsizetype i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && !isLineBreak(text.at(i))) continue;
+    const QStringView line = QStringView(text).mid(lineBegin, i - lineBegin);
+    bool fromTheRight = false;
+    for (const QChar c : line) {
+      const QChar::Direction d = c.direction();
+      if (d == QChar::DirL) break;
+      if (d == QChar::DirR || d == QChar::DirAL) {
+        fromTheRight = true;
+        break;
+      }
+    }
+    if (fromTheRight) out += QChar(0x200E);
+    out += line;
+    if (i < text.size()) out += text.at(i);
+    lineBegin = i + 1;
+  }
+  return out;
 }
 
 QString boxText(const QString& text, QMessageBox& box) {

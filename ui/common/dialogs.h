@@ -111,6 +111,11 @@ QString boxText(const QString& text, const QFont& font, const BoxTextRoom& room)
 // The same in the room and font of `box`.
 QString boxText(const QString& text, QMessageBox& box);
 
+// `text` with a left-to-right mark in front of each line whose first letter with a
+// direction is a right-to-left one, so that a name in such letters never turns the line
+// of the program's message around it.
+QString leftToRightLines(const QString& text);
+
 // Lets the toolkit keep no state of its file dialogs (history, last folder, column
 // widths) on disk: that file lies outside the folders judged for the program, and a lock
 // file another user plants beside it would hold the window for good when a dialog

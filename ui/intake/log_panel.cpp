@@ -221,7 +221,8 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
   loadRow->addWidget(gauge, 1);
   col->addLayout(loadRow);
 
-  saveCsv = new QPushButton(QStringLiteral("Сохранить загруженный лог в другом формате"), this);
+  // In a narrow window the caption is cut with "…" rather than clipped on both sides.
+  saveCsv = new ElidedPushButton(QStringLiteral("Сохранить загруженный лог в другом формате"), this);
   saveCsv->setObjectName("BSaveCsv");
   saveCsv->setEnabled(false);
   col->addWidget(saveCsv, 0, Qt::AlignLeft);

@@ -15,7 +15,9 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
@@ -325,6 +327,28 @@ class DialogsTest : public QObject {
     const ShownBox seen = showWarning(&parent, text);
     QCOMPARE(seen.format, Qt::PlainText);
     QCOMPARE(seen.text, text);
+  }
+
+  // A path line that begins with a folder named in right-to-left letters keeps the
+  // program's order: the line is laid out from the left, its closing "." at the right end.
+  void aRightToLeftNameNeverTurnsTheLineAround() {
+    const QString path = QStringLiteral("/\u05E9\u05DC\u05D5\u05DD/x.csv.");
+    QWidget parent;
+    parent.show();
+    const ShownBox seen = showWarning(&parent, QStringLiteral("Готово, файл сохранён:\n") + path);
+    QVERIFY(seen.text.endsWith(path));
+    QTextDocument laidOut;
+    laidOut.setPlainText(seen.text);
+    const QTextBlock line = laidOut.lastBlock();
+    QVERIFY(line.isValid() && line.layout());
+    QCOMPARE(line.textDirection(), Qt::LeftToRight);
+    QTextLayout* layout = line.layout();
+    laidOut.setTextWidth(1e6);
+    const QTextLine first = layout->lineAt(0);
+    const int last = line.length() - 2;  // the closing "."
+    for (int i = 0; i < last; ++i) QVERIFY(first.cursorToX(i) <= first.cursorToX(last) + 0.5);
+    QCOMPARE(korvanta::ui::leftToRightLines(QStringLiteral("abc\n") + path).count(QChar(0x200E)), 1);
+    QCOMPARE(korvanta::ui::leftToRightLines(QStringLiteral("Файл ") + path), QStringLiteral("Файл ") + path);
   }
 
   void fileDialogsOpenWithWholeColumnsAndKeepTheUsersSize() {
