@@ -113,7 +113,7 @@ CsvImportResult ImportKeptBytes(intake::LargeText bytes, const CsvImportOptions&
     log.FlagTextTable[0].rows[1].assign(static_cast<std::size_t>(colCount), std::string());
     log.ensureAgeRows(range.count);
     text::lowerCase1251InPlace(bytes);
-    log.rowHeads.keepRawText(std::move(bytes));
+    log.rowHeads.keepRawText(std::move(bytes), header.separator);
 
     std::vector<csv::CsvColumn> columns = header.columns;
     csv::ReadRows(log.rowHeads.keptRawText(), header, columns, range, options, log, progress);
