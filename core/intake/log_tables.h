@@ -39,6 +39,7 @@
 #include "core/intake/value_cell.h"
 #include "core/intake/value_text.h"
 #include "core/text/numbers.h"
+#include "core/text/shared_text.h"
 
 namespace korvanta::intake {
 
@@ -626,10 +627,10 @@ using GroupTimeTable = PerGroupRows<double>;
 // The general table's columns, made by stage one: one per parameter of every active
 // group in the group order 2101, 2103, 2102, 2107, then one spacer column.
 struct GeneralTableColumns {
-  std::vector<std::int16_t> GridColKind;     // 0 measured value, 1 two-state
-  std::vector<std::uint16_t> GridColGroup;   // group index 0..3
-  std::vector<std::string> GridColHeaders;   // short name with unit; empty for the spacer
-  std::vector<std::uint16_t> GridColColumn;  // column in the group's FrameValueTable
+  std::vector<std::int16_t> GridColKind;         // 0 measured value, 1 two-state
+  std::vector<std::uint16_t> GridColGroup;       // group index 0..3
+  std::vector<text::SharedText> GridColHeaders;  // short name with unit; empty for the spacer
+  std::vector<std::uint16_t> GridColColumn;      // column in the group's FrameValueTable
   void clear();
   int columnCount() const { return static_cast<int>(GridColHeaders.size()); }
 };

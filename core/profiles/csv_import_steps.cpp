@@ -33,15 +33,29 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
 
 bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
+// The column's entry, made in a text of its own size: it is the one copy of the name the
+// lists and tables keep.
 std::string Entry(std::size_t n, const csv::CsvColumn& col) {
-  std::string e(1, col.kind);
-  std::string number = detail::IntToText(static_cast<long long>(n));
-  e += std::string(number.size() < 3 ? 3 - number.size() : 0, '0') + number;
+  const std::string number = detail::IntToText(static_cast<long long>(n));
+  const std::string column = detail::IntToText(static_cast<long long>(n + 1));
+  std::string e;
+  e.reserve(1 + std::max<std::size_t>(number.size(), 3) + col.name.size() + 1 + column.size() + 1);
+  e += col.kind;
+  e.append(number.size() < 3 ? 3 - number.size() : 0, '0');
+  e += number;
   e += col.name;
   e += '$';
-  e += detail::IntToText(static_cast<long long>(n + 1));
+  e += column;
   e += '~';
   return e;
+}
+
+// `s` less its leading and trailing blanks, in place.
+void TrimInPlace(std::string& s) {
+  const std::string_view t = detail::Trim(s);
+  const auto from = static_cast<std::size_t>(t.data() - s.data());
+  s.erase(from + t.size());
+  s.erase(0, from);
 }
 
 }  // namespace
@@ -68,12 +82,18 @@ std::size_t LineCursor::remaining() const {
 
 CsvHeader ReadHeader(std::string_view firstLine) {
   CsvHeader h;
-  // A user's "(hex)" is no hexadecimal marker, the export's Cyrillic one is.
-  std::string header(detail::Trim(firstLine));
-  ReplaceAll(header, "(hex)", "(h)");
-  header = std::string(detail::Trim(header));
-  ReplaceAll(header, T().hexCyrillic, "(hex)");
-  header = std::string(detail::Trim(header));
+  // A user's "(hex)" is no hexadecimal marker, the export's Cyrillic one is. The line is
+  // read where it stands unless a marker is to be rewritten: a header may be megabytes.
+  std::string_view header = detail::Trim(firstLine);
+  std::string rewritten;
+  if (Contains(header, "(hex)") || Contains(header, T().hexCyrillic)) {
+    rewritten = header;
+    ReplaceAll(rewritten, "(hex)", "(h)");
+    TrimInPlace(rewritten);
+    ReplaceAll(rewritten, T().hexCyrillic, "(hex)");
+    TrimInPlace(rewritten);
+    header = rewritten;
+  }
   if (header.empty()) {
     h.outcome = CsvImportOutcome::EmptyHeader;
     return h;
@@ -98,25 +118,26 @@ CsvHeader ReadHeader(std::string_view firstLine) {
   }
 
   h.columns.reserve(static_cast<std::size_t>(best + 1));
-  std::string name;
-  auto close = [&] {
+  // Each name copied once, into its column.
+  for (std::size_t from = 0;;) {
+    const std::size_t at = std::min(header.find(sep, from), header.size());
+    const std::string_view piece = header.substr(from, at - from);
     CsvColumn col;
-    col.name = detail::Trim(name).empty() ? T().unknownParam : name;
-    h.columns.push_back(std::move(col));
-    name.clear();
-  };
-  for (char c : header) {
-    if (c == sep) {
-      close();
+    if (detail::Trim(piece).empty()) {
+      col.name = T().unknownParam;
     } else {
-      name += (c == '$' || c == '~') ? '_' : c;
+      col.name = piece;
+      std::replace_if(
+          col.name.begin(), col.name.end(), [](char c) { return c == '$' || c == '~'; }, '_');
     }
+    h.columns.push_back(std::move(col));
+    if (at == header.size()) break;
+    from = at + 1;
   }
-  close();
 
   auto isTimeName = [](const std::string& n) {
     const std::string_view trimmed = detail::Trim(n);
-    return Contains(text::lowerCase1251(trimmed), T().time) && trimmed.size() <= 12;
+    return trimmed.size() <= 12 && Contains(text::lowerCase1251(trimmed), T().time);
   };
   const int count = static_cast<int>(h.columns.size());
   if (isTimeName(h.columns.back().name)) {
@@ -240,12 +261,16 @@ void MakeTabsAndColumns(const std::vector<CsvColumn>& columns, bool anyTwoState,
   grid.clear();
   for (std::size_t n = 0; n < columns.size(); ++n) {
     const CsvColumn& col = columns[n];
-    TabRow tabRow{Entry(n + 1, col), std::string(detail::Trim(col.name))};
+    // The entry holds the name after its kind and number; the full name and the general
+    // table's header are that piece of it, trimmed, and the lists share the row.
+    const text::SharedText entry(Entry(n + 1, col));
+    const text::SharedText fullName = entry.piece(detail::Trim(entry.substr(4, col.name.size())));
+    const TabRow tabRow{entry, fullName};
     result.tabs[col.kind == '0' ? 0 : 1].push_back(tabRow);
     if (anyTwoState) result.tabs[2].push_back(tabRow);
     grid.GridColKind.push_back(col.kind == '1' ? 1 : 0);
     grid.GridColGroup.push_back(0);
-    grid.GridColHeaders.emplace_back(detail::Trim(col.name));
+    grid.GridColHeaders.push_back(fullName);
     grid.GridColColumn.push_back(static_cast<std::uint16_t>(n + 2));
   }
   grid.GridColKind.push_back(0);  // the spacer column
