@@ -33,17 +33,17 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
 
 bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
-// The column's entry, made in a text of its own size: it is the one copy of the name the
-// lists and tables keep.
-std::string Entry(std::size_t n, const csv::CsvColumn& col) {
+// The entry of column n (from 1) named `name` (see CsvColumn), in a text of its own size:
+// the one copy of the name the lists and tables keep.
+std::string Entry(std::size_t n, std::string_view name) {
   const std::string number = detail::IntToText(static_cast<long long>(n));
   const std::string column = detail::IntToText(static_cast<long long>(n + 1));
   std::string e;
-  e.reserve(1 + std::max<std::size_t>(number.size(), 3) + col.name.size() + 1 + column.size() + 1);
-  e += col.kind;
-  e.append(number.size() < 3 ? 3 - number.size() : 0, '0');
+  e.reserve(4 + name.size() + 1 + column.size() + 1);
+  e += '0';
+  e.append(3 - std::min<std::size_t>(number.size(), 3), '0');
   e += number;
-  e += col.name;
+  e += name;
   e += '$';
   e += column;
   e += '~';
@@ -118,31 +118,31 @@ CsvHeader ReadHeader(std::string_view firstLine) {
   }
 
   h.columns.reserve(static_cast<std::size_t>(best + 1));
-  // Each name copied once, into its column.
+  // Each name copied once, into its column's entry.
   for (std::size_t from = 0;;) {
     const std::size_t at = std::min(header.find(sep, from), header.size());
     const std::string_view piece = header.substr(from, at - from);
+    const std::string_view name = detail::Trim(piece).empty() ? std::string_view(T().unknownParam) : piece;
     CsvColumn col;
-    if (detail::Trim(piece).empty()) {
-      col.name = T().unknownParam;
-    } else {
-      col.name = piece;
-      std::replace_if(
-          col.name.begin(), col.name.end(), [](char c) { return c == '$' || c == '~'; }, '_');
-    }
+    col.entry = Entry(h.columns.size() + 1, name);
+    col.nameSize = name.size();
+    const auto letters = col.entry.begin() + 4;
+    std::replace_if(
+        letters, letters + static_cast<std::ptrdiff_t>(name.size()),
+        [](char c) { return c == '$' || c == '~'; }, '_');
     h.columns.push_back(std::move(col));
     if (at == header.size()) break;
     from = at + 1;
   }
 
-  auto isTimeName = [](const std::string& n) {
+  auto isTimeName = [](std::string_view n) {
     const std::string_view trimmed = detail::Trim(n);
     return trimmed.size() <= 12 && Contains(text::lowerCase1251(trimmed), T().time);
   };
   const int count = static_cast<int>(h.columns.size());
-  if (isTimeName(h.columns.back().name)) {
+  if (isTimeName(h.columns.back().name())) {
     h.timeIndex = count - 1;
-  } else if (count >= 2 && isTimeName(h.columns[static_cast<std::size_t>(count - 2)].name)) {
+  } else if (count >= 2 && isTimeName(h.columns[static_cast<std::size_t>(count - 2)].name())) {
     h.timeIndex = count - 2;
   }
   return h;
@@ -255,16 +255,19 @@ int MapTwoStateColumns(const CsvHeader& header, const std::vector<CsvColumn>& co
   return twoState;
 }
 
-void MakeTabsAndColumns(const std::vector<CsvColumn>& columns, bool anyTwoState, CsvImportResult& result,
+void MakeTabsAndColumns(std::vector<CsvColumn>& columns, bool anyTwoState, CsvImportResult& result,
                         intake::LoadedLog& log) {
   intake::GeneralTableColumns& grid = log.generalColumns;
   grid.clear();
   for (std::size_t n = 0; n < columns.size(); ++n) {
-    const CsvColumn& col = columns[n];
-    // The entry holds the name after its kind and number; the full name and the general
-    // table's header are that piece of it, trimmed, and the lists share the row.
-    const text::SharedText entry(Entry(n + 1, col));
-    const text::SharedText fullName = entry.piece(detail::Trim(entry.substr(4, col.name.size())));
+    CsvColumn& col = columns[n];
+    // The entry, its kind written, is moved into the lists; the full name and the general
+    // table's header are the piece of it that holds the name, trimmed, and the lists
+    // share the row.
+    col.entry[0] = col.kind;
+    const std::size_t nameSize = col.nameSize;
+    const text::SharedText entry(std::move(col.entry));
+    const text::SharedText fullName = entry.piece(detail::Trim(entry.substr(4, nameSize)));
     const TabRow tabRow{entry, fullName};
     result.tabs[col.kind == '0' ? 0 : 1].push_back(tabRow);
     if (anyTwoState) result.tabs[2].push_back(tabRow);

@@ -49,7 +49,11 @@ class SharedText {
     return view_.substr(from, count);
   }
 
+  // Compared by their letters, with one another and with the texts they stand for.
+  friend bool operator==(const SharedText& a, const SharedText& b) noexcept { return a.view_ == b.view_; }
   friend bool operator==(const SharedText& a, std::string_view b) noexcept { return a.view_ == b; }
+  friend bool operator==(const SharedText& a, const std::string& b) noexcept { return a.view_ == b; }
+  friend bool operator==(const SharedText& a, const char* b) noexcept { return a.view_ == b; }
   friend std::ostream& operator<<(std::ostream& out, const SharedText& t) { return out << t.view_; }
 
  private:
