@@ -160,7 +160,7 @@ intake::LoadOptions optionsWithEveryTab(const char* profileKey, profiles::TabDes
   o.decimalSeparator = ',';
   const auto rows = [&](std::size_t tab) {
     std::vector<std::string> v;
-    for (const auto& r : tabs[tab]) v.push_back(r.descriptor);
+    for (const auto& r : tabs[tab]) v.emplace_back(r.descriptor.view());
     return v;
   };
   o.gridDescriptors[0] = tabs[2].empty() ? rows(0) : rows(2);

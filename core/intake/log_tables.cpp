@@ -97,9 +97,18 @@ void ChunkStore::addSlab(std::size_t atLeast) {
 
 // --- RowHeadTexts -------------------------------------------------------------
 
+char RawTextSeparator(std::string_view text) {
+  for (const char c : {'\t', ';', ','})
+    if (text.find(c) != std::string_view::npos) return c;
+  return ' ';
+}
+
 void RowHeadTexts::clear() {
   raw_.clear();
   raw_.shrink_to_fit();
+  rawSeparators_.clear();
+  rawSeparators_.shrink_to_fit();
+  keptSeparator_ = ' ';
   rawBytes_.clear();
   rawBytes_.shrink_to_fit();
   rawShared_ = false;
@@ -130,7 +139,10 @@ std::string_view RowHeadTexts::raw(int row) const {
 }
 
 void RowHeadTexts::setRaw(int row, std::string_view text) {
-  Span& s = raw_[static_cast<std::size_t>(row)];
+  const auto r = static_cast<std::size_t>(row);
+  if (rawSeparators_.size() <= r) growTo(rawSeparators_, std::max(r + 1, raw_.size()), '\0');
+  rawSeparators_[r] = RawTextSeparator(text);
+  Span& s = raw_[r];
   // A rewrite of the same or a shorter text reuses its bytes (the decoders write a
   // row's raw text once; the copies into the other groups write the same text).
   if (text.size() <= s.size && !rawShared_) {
@@ -167,8 +179,8 @@ void RowHeadTexts::makeTimeText(detail::Cell& c) const {
 }
 
 std::size_t RowHeadTexts::memoryBytes() const {
-  return raw_.capacity() * sizeof(Span) + rawBytes_.capacity() + time_.capacity() * sizeof(detail::Cell) +
-         arenaTimes_.bytes() + madeTimes_.bytes();
+  return raw_.capacity() * sizeof(Span) + rawSeparators_.capacity() + rawBytes_.capacity() +
+         time_.capacity() * sizeof(detail::Cell) + arenaTimes_.bytes() + madeTimes_.bytes();
 }
 
 // --- FrameValueTable ---------------------------------------------------------

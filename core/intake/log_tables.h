@@ -39,6 +39,7 @@
 #include "core/intake/value_cell.h"
 #include "core/intake/value_text.h"
 #include "core/text/numbers.h"
+#include "core/text/shared_text.h"
 
 namespace korvanta::intake {
 
@@ -144,6 +145,11 @@ class StableTexts {
 };
 }  // namespace detail
 
+// The character that parts the values of a raw text that came with no separator of its
+// own (a log's line): a tab, else a semicolon, else a comma, whichever it holds first in
+// that order; else a blank, which parts an answer's bytes. Reads the whole text.
+char RawTextSeparator(std::string_view text);
+
 // Columns 0 (raw answer text) and 1 (frame time text) of every row, shared by the
 // four groups: the tables of all active groups always hold the same two texts there.
 class RowHeadTexts {
@@ -156,17 +162,20 @@ class RowHeadTexts {
     prepareRawBytes();
   }
   // Keeps `text` whole as the raw text: rows then name their raw texts by setRawAt, and
-  // value cells may be pieces of it (rawTextCell). Later setRaw calls append.
-  void keepRawText(LargeText&& text) {
+  // value cells may be pieces of it (rawTextCell). Later setRaw calls append. The values
+  // of the rows it names are parted by `separator` (a CSV file's rows by the file's).
+  void keepRawText(LargeText&& text, char separator) {
     rawBytes_ = std::move(text);
     rawShared_ = true;
+    keptSeparator_ = separator;
   }
   // The kept text (what keepRawText was given).
   std::string_view keptRawText() const { return rawBytes_; }
   // The raw text of `row` := `size` bytes at `offset` of the kept text.
   void setRawAt(int row, std::size_t offset, std::size_t size) {
-    raw_[static_cast<std::size_t>(row)] = {static_cast<std::uint32_t>(offset),
-                                           static_cast<std::uint32_t>(size)};
+    const auto r = static_cast<std::size_t>(row);
+    raw_[r] = {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(size)};
+    if (r < rawSeparators_.size()) rawSeparators_[r] = 0;
   }
   // The text of a rawTextCell.
   std::string_view rawText(const detail::Cell& c) const {
@@ -181,7 +190,15 @@ class RowHeadTexts {
     if (c.size == detail::Cell::kInStore) return madeTimes_.view(c);
     return arenaTimes_.view(c);
   }
+  // Also decides the character that parts the row's values (RawTextSeparator), once,
+  // so that a view that reads only the beginning of a long row still knows it.
   void setRaw(int row, std::string_view text);
+  // The character that parts the values of `row`'s raw text, decided from the whole of
+  // it when it was written (setRaw), or the kept text's (keepRawText).
+  char rawSeparator(int row) const {
+    const auto r = static_cast<std::size_t>(row);
+    return r < rawSeparators_.size() && rawSeparators_[r] != 0 ? rawSeparators_[r] : keptSeparator_;
+  }
   void setTime(int row, std::string_view text) {
     arenaTimes_.store(time_[static_cast<std::size_t>(row)], text);
   }
@@ -201,6 +218,10 @@ class RowHeadTexts {
   // In large blocks: the raw texts of a 10 MB log take several megabytes.
   LargeText rawBytes_;
   bool rawShared_ = false;  // cells may point into rawBytes_: it is only appended to
+  // Per row written by setRaw, its values' separator (0: none written); the rows of the
+  // kept text take keptSeparator_.
+  std::vector<char, LargeBlockAllocator<char>> rawSeparators_;
+  char keptSeparator_ = ' ';
   void makeTimeText(detail::Cell& c) const;
   // Cells of tenths become their texts in place when read.
   mutable std::vector<detail::Cell, LargeBlockAllocator<detail::Cell>> time_;
@@ -238,6 +259,9 @@ class FrameValueTable {
 
   // An empty text outside the table.
   std::string_view cell(int row, int column) const;
+  // The character that parts the values of `row`'s raw text (column 0; see
+  // RowHeadTexts::rawSeparator); a blank outside the table.
+  char rawSeparator(int row) const { return row >= 0 && row < rowCount() ? heads_->rawSeparator(row) : ' '; }
   // A value cell (column 2..) as it is kept, for a reader that wants its number: the
   // cell's word (cellWord) while it still holds its routine's input
   // (isInputCell), the code of a one-byte column (see oneByteText), or else its
@@ -603,10 +627,10 @@ using GroupTimeTable = PerGroupRows<double>;
 // The general table's columns, made by stage one: one per parameter of every active
 // group in the group order 2101, 2103, 2102, 2107, then one spacer column.
 struct GeneralTableColumns {
-  std::vector<std::int16_t> GridColKind;     // 0 measured value, 1 two-state
-  std::vector<std::uint16_t> GridColGroup;   // group index 0..3
-  std::vector<std::string> GridColHeaders;   // short name with unit; empty for the spacer
-  std::vector<std::uint16_t> GridColColumn;  // column in the group's FrameValueTable
+  std::vector<std::int16_t> GridColKind;         // 0 measured value, 1 two-state
+  std::vector<std::uint16_t> GridColGroup;       // group index 0..3
+  std::vector<text::SharedText> GridColHeaders;  // short name with unit; empty for the spacer
+  std::vector<std::uint16_t> GridColColumn;      // column in the group's FrameValueTable
   void clear();
   int columnCount() const { return static_cast<int>(GridColHeaders.size()); }
 };

@@ -89,28 +89,38 @@ std::size_t CatalogSize(std::string_view maker, std::string_view profileCode) {
   return list ? list->entries.size() : 0;
 }
 
-ParamDescriptorFields ParseParamDescriptor(std::string_view entry) {
-  ParamDescriptorFields f;
+ParamDescriptorParts ParamDescriptorPartsOf(std::string_view entry) {
+  ParamDescriptorParts f;
   if (entry.empty()) return f;
   f.kind = entry[0];
-  f.number = std::string(entry.substr(1, 3));
+  f.number = entry.substr(1, 3);
   const std::size_t dollar = entry.find('$');
   const std::size_t tilde = entry.find('~');
   const std::size_t caret = entry.find('^');
   if (entry.size() > 4) {
     const std::size_t end = dollar == std::string_view::npos ? entry.size() : dollar;
-    if (end > 4) f.shortName = std::string(detail::Trim(entry.substr(4, end - 4)));
+    if (end > 4) f.shortName = detail::Trim(entry.substr(4, end - 4));
   }
   if (dollar != std::string_view::npos && tilde != std::string_view::npos && tilde > dollar) {
     f.column = detail::ParseInt(detail::Trim(entry.substr(dollar + 1, tilde - dollar - 1)));
   }
   if (tilde != std::string_view::npos) {
     const std::size_t end = caret == std::string_view::npos || caret < tilde ? entry.size() : caret;
-    f.groupCode = std::string(detail::Trim(entry.substr(tilde + 1, end - tilde - 1)));
+    f.groupCode = detail::Trim(entry.substr(tilde + 1, end - tilde - 1));
   }
-  if (caret != std::string_view::npos) {
-    f.fullName = std::string(detail::Trim(entry.substr(caret + 1, 300)));
-  }
+  if (caret != std::string_view::npos) f.fullName = detail::Trim(entry.substr(caret + 1, 300));
+  return f;
+}
+
+ParamDescriptorFields ParseParamDescriptor(std::string_view entry) {
+  const ParamDescriptorParts p = ParamDescriptorPartsOf(entry);
+  ParamDescriptorFields f;
+  f.kind = p.kind;
+  f.number = std::string(p.number);
+  f.shortName = std::string(p.shortName);
+  f.column = p.column;
+  f.groupCode = std::string(p.groupCode);
+  f.fullName = std::string(p.fullName);
   return f;
 }
 

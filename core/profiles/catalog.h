@@ -32,6 +32,18 @@ struct ParamDescriptorFields {
 
 ParamDescriptorFields ParseParamDescriptor(std::string_view entry);
 
+// The same fields as pieces of `entry` (valid while it is), for a reader that keeps only
+// some of them or shares them (text::SharedText::piece).
+struct ParamDescriptorParts {
+  char kind = 0;
+  std::string_view number;
+  std::string_view shortName;
+  std::optional<int> column;
+  std::string_view groupCode;
+  std::string_view fullName;
+};
+ParamDescriptorParts ParamDescriptorPartsOf(std::string_view entry);
+
 // Request group index 0..3 (2101, 2102, 2103, 2107) named by the third and fourth
 // characters of a group code; -1 for any other code.
 int GroupIndexOfCode(std::string_view groupCode);

@@ -113,9 +113,10 @@ CsvImportResult ImportKeptBytes(intake::LargeText bytes, const CsvImportOptions&
     log.FlagTextTable[0].rows[1].assign(static_cast<std::size_t>(colCount), std::string());
     log.ensureAgeRows(range.count);
     text::lowerCase1251InPlace(bytes);
-    log.rowHeads.keepRawText(std::move(bytes));
+    log.rowHeads.keepRawText(std::move(bytes), header.separator);
 
-    std::vector<csv::CsvColumn> columns = header.columns;
+    // The header's columns themselves: their names are not copied.
+    std::vector<csv::CsvColumn> columns = std::move(header.columns);
     csv::ReadRows(log.rowHeads.keptRawText(), header, columns, range, options, log, progress);
     csv::WriteFrameTimes(header, options, log);
     r.twoStateColumns = csv::MapTwoStateColumns(header, columns, options.decimalSeparator, log);

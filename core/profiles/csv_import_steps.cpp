@@ -33,15 +33,29 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
 
 bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
-std::string Entry(std::size_t n, const csv::CsvColumn& col) {
-  std::string e(1, col.kind);
-  std::string number = detail::IntToText(static_cast<long long>(n));
-  e += std::string(number.size() < 3 ? 3 - number.size() : 0, '0') + number;
-  e += col.name;
+// The entry of column n (from 1) named `name` (see CsvColumn), in a text of its own size:
+// the one copy of the name the lists and tables keep.
+std::string Entry(std::size_t n, std::string_view name) {
+  const std::string number = detail::IntToText(static_cast<long long>(n));
+  const std::string column = detail::IntToText(static_cast<long long>(n + 1));
+  std::string e;
+  e.reserve(4 + name.size() + 1 + column.size() + 1);
+  e += '0';
+  e.append(3 - std::min<std::size_t>(number.size(), 3), '0');
+  e += number;
+  e += name;
   e += '$';
-  e += detail::IntToText(static_cast<long long>(n + 1));
+  e += column;
   e += '~';
   return e;
+}
+
+// `s` less its leading and trailing blanks, in place.
+void TrimInPlace(std::string& s) {
+  const std::string_view t = detail::Trim(s);
+  const auto from = static_cast<std::size_t>(t.data() - s.data());
+  s.erase(from + t.size());
+  s.erase(0, from);
 }
 
 }  // namespace
@@ -68,12 +82,18 @@ std::size_t LineCursor::remaining() const {
 
 CsvHeader ReadHeader(std::string_view firstLine) {
   CsvHeader h;
-  // A user's "(hex)" is no hexadecimal marker, the export's Cyrillic one is.
-  std::string header(detail::Trim(firstLine));
-  ReplaceAll(header, "(hex)", "(h)");
-  header = std::string(detail::Trim(header));
-  ReplaceAll(header, T().hexCyrillic, "(hex)");
-  header = std::string(detail::Trim(header));
+  // A user's "(hex)" is no hexadecimal marker, the export's Cyrillic one is. The line is
+  // read where it stands unless a marker is to be rewritten: a header may be megabytes.
+  std::string_view header = detail::Trim(firstLine);
+  std::string rewritten;
+  if (Contains(header, "(hex)") || Contains(header, T().hexCyrillic)) {
+    rewritten = header;
+    ReplaceAll(rewritten, "(hex)", "(h)");
+    TrimInPlace(rewritten);
+    ReplaceAll(rewritten, T().hexCyrillic, "(hex)");
+    TrimInPlace(rewritten);
+    header = rewritten;
+  }
   if (header.empty()) {
     h.outcome = CsvImportOutcome::EmptyHeader;
     return h;
@@ -98,30 +118,31 @@ CsvHeader ReadHeader(std::string_view firstLine) {
   }
 
   h.columns.reserve(static_cast<std::size_t>(best + 1));
-  std::string name;
-  auto close = [&] {
+  // Each name copied once, into its column's entry.
+  for (std::size_t from = 0;;) {
+    const std::size_t at = std::min(header.find(sep, from), header.size());
+    const std::string_view piece = header.substr(from, at - from);
+    const std::string_view name = detail::Trim(piece).empty() ? std::string_view(T().unknownParam) : piece;
     CsvColumn col;
-    col.name = detail::Trim(name).empty() ? T().unknownParam : name;
+    col.entry = Entry(h.columns.size() + 1, name);
+    col.nameSize = name.size();
+    const auto letters = col.entry.begin() + 4;
+    std::replace_if(
+        letters, letters + static_cast<std::ptrdiff_t>(name.size()),
+        [](char c) { return c == '$' || c == '~'; }, '_');
     h.columns.push_back(std::move(col));
-    name.clear();
-  };
-  for (char c : header) {
-    if (c == sep) {
-      close();
-    } else {
-      name += (c == '$' || c == '~') ? '_' : c;
-    }
+    if (at == header.size()) break;
+    from = at + 1;
   }
-  close();
 
-  auto isTimeName = [](const std::string& n) {
+  auto isTimeName = [](std::string_view n) {
     const std::string_view trimmed = detail::Trim(n);
-    return Contains(text::lowerCase1251(trimmed), T().time) && trimmed.size() <= 12;
+    return trimmed.size() <= 12 && Contains(text::lowerCase1251(trimmed), T().time);
   };
   const int count = static_cast<int>(h.columns.size());
-  if (isTimeName(h.columns.back().name)) {
+  if (isTimeName(h.columns.back().name())) {
     h.timeIndex = count - 1;
-  } else if (count >= 2 && isTimeName(h.columns[static_cast<std::size_t>(count - 2)].name)) {
+  } else if (count >= 2 && isTimeName(h.columns[static_cast<std::size_t>(count - 2)].name())) {
     h.timeIndex = count - 2;
   }
   return h;
@@ -234,18 +255,25 @@ int MapTwoStateColumns(const CsvHeader& header, const std::vector<CsvColumn>& co
   return twoState;
 }
 
-void MakeTabsAndColumns(const std::vector<CsvColumn>& columns, bool anyTwoState, CsvImportResult& result,
+void MakeTabsAndColumns(std::vector<CsvColumn>& columns, bool anyTwoState, CsvImportResult& result,
                         intake::LoadedLog& log) {
   intake::GeneralTableColumns& grid = log.generalColumns;
   grid.clear();
   for (std::size_t n = 0; n < columns.size(); ++n) {
-    const CsvColumn& col = columns[n];
-    TabRow tabRow{Entry(n + 1, col), std::string(detail::Trim(col.name))};
+    CsvColumn& col = columns[n];
+    // The entry, its kind written, is moved into the lists; the full name and the general
+    // table's header are the piece of it that holds the name, trimmed, and the lists
+    // share the row.
+    col.entry[0] = col.kind;
+    const std::size_t nameSize = col.nameSize;
+    const text::SharedText entry(std::move(col.entry));
+    const text::SharedText fullName = entry.piece(detail::Trim(entry.substr(4, nameSize)));
+    const TabRow tabRow{entry, fullName};
     result.tabs[col.kind == '0' ? 0 : 1].push_back(tabRow);
     if (anyTwoState) result.tabs[2].push_back(tabRow);
     grid.GridColKind.push_back(col.kind == '1' ? 1 : 0);
     grid.GridColGroup.push_back(0);
-    grid.GridColHeaders.emplace_back(detail::Trim(col.name));
+    grid.GridColHeaders.push_back(fullName);
     grid.GridColColumn.push_back(static_cast<std::uint16_t>(n + 2));
   }
   grid.GridColKind.push_back(0);  // the spacer column

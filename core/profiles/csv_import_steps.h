@@ -42,8 +42,13 @@ class LineCursor {
 };
 
 struct CsvColumn {
-  std::string name;  // as written in the header, "$" and "~" made "_"
-  char kind = '0';   // '1' once a value that is no number is seen
+  // The column's entry for the tab lists, made once from the header: its kind, its
+  // three-digit number, its name as written in the header ("$" and "~" made "_"), "$",
+  // its table column and "~". The kind is written into it when the lists are made.
+  std::string entry;
+  std::size_t nameSize = 0;
+  std::string_view name() const { return std::string_view(entry).substr(4, nameSize); }
+  char kind = '0';  // '1' once a value that is no number is seen
   std::string zeroText, oneText;
   // ReadRows makes a two-state column's texts "0" and "1" by the texts it knows at each
   // row; rows before this one may have met texts that read otherwise since.
@@ -82,8 +87,9 @@ void WriteFrameTimes(const CsvHeader& header, const CsvImportOptions& options, i
 int MapTwoStateColumns(const CsvHeader& header, const std::vector<CsvColumn>& columns, char decimalSeparator,
                        intake::LoadedLog& log);
 
-// The selection window's tab lists and the general table's columns.
-void MakeTabsAndColumns(const std::vector<CsvColumn>& columns, bool anyTwoState, CsvImportResult& result,
+// The selection window's tab lists and the general table's columns. The columns' entries
+// are moved into the lists: the name is not copied.
+void MakeTabsAndColumns(std::vector<CsvColumn>& columns, bool anyTwoState, CsvImportResult& result,
                         intake::LoadedLog& log);
 
 }  // namespace korvanta::profiles::csv

@@ -57,7 +57,7 @@ std::array<std::vector<std::string>, intake::kGroupCount> GridDescriptors(const 
   const auto descriptors = [&](std::size_t tab) {
     std::vector<std::string> v;
     v.reserve(tabs[tab].size());
-    for (const auto& r : tabs[tab]) v.push_back(r.descriptor);
+    for (const auto& r : tabs[tab]) v.emplace_back(r.descriptor.view());
     return v;
   };
   std::array<std::vector<std::string>, intake::kGroupCount> out;

@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "core/intake/log_tables.h"
+#include "core/text/shared_text.h"
 
 namespace korvanta::profiles {
 
 // One row of a tab list: the entry up to (without) its "^" and full name, trimmed,
 // and the full name, trimmed. The row index is the item index of the tab's check list.
+// Both are shared, not copied, by every list and view that holds the row: a CSV file's
+// name may run to megabytes, and its full name is a piece of its entry.
 struct TabRow {
-  std::string descriptor;
-  std::string fullName;
+  text::SharedText descriptor;
+  text::SharedText fullName;
   friend bool operator==(const TabRow&, const TabRow&) = default;
 };
 

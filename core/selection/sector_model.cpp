@@ -35,15 +35,15 @@ std::optional<SectorParameter> describeParameter(const profiles::TabRow& row, in
                                                  bool hourMeters) {
   const int group = tabGroupIndex(tab);
   if (group < 0) return std::nullopt;
-  const profiles::ParamDescriptorFields f = profiles::ParseParamDescriptor(text::trim1251(row.descriptor));
+  const profiles::ParamDescriptorParts f = profiles::ParamDescriptorPartsOf(text::trim1251(row.descriptor));
   if (!f.column || *f.column < 0) return std::nullopt;
   SectorParameter p;
   p.listIndex = listIndex;
   p.group = group;
   p.column = *f.column;
   p.twoState = f.kind == '1';
-  p.shortName = f.shortName;
-  p.fullName = std::string(text::trim1251(row.fullName));
+  p.shortName = row.descriptor.piece(f.shortName);
+  p.fullName = row.fullName.piece(text::trim1251(row.fullName));
   p.hex = holds(p.shortName, "(hex)") || holds(p.fullName, "(hex)");
   p.clockTime = hourMeters && group == 1 &&
                 (holds(p.shortName, hourMeterMarker()) || holds(p.fullName, hourMeterMarker()));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/intake/log_tables.h"
+#include "core/text/shared_text.h"
 
 namespace korvanta::selection {
 
@@ -28,8 +29,9 @@ struct SectorParameter {
   bool twoState = false;   // kind '1': shown through the group's flag texts
   bool hex = false;        // the short or full name holds "(hex)": shown as upper-case hexadecimal
   bool clockTime = false;  // a count of seconds shown as h:mm:ss
-  std::string shortName;   // Windows-1251
-  std::string fullName;    // Windows-1251
+  // Windows-1251, shared with the tab list's row they are pieces of.
+  text::SharedText shortName;
+  text::SharedText fullName;
   friend bool operator==(const SectorParameter&, const SectorParameter&) = default;
 };
 

@@ -8,6 +8,7 @@
 #include "core/text/cp1251.h"
 #include "core/text/numbers.h"
 #include "core/text/saturating.h"
+#include "core/text/text_room.h"
 #include "core/text/time_text.h"
 
 namespace korvanta::selection {
@@ -229,6 +230,13 @@ std::optional<ExtremeTexts> extremeTexts(const intake::LoadedLog& log, const Sec
   return ExtremeTexts{generalNumberText(x1, sep), generalNumberText(x2, sep)};
 }
 
+namespace {
+// A name as far as a text shown whole shows it, and one letter more that cuts it there.
+std::string_view ShownPartOfName(std::string_view name) {
+  return name.substr(0, text::kLongestWholeText + 1);
+}
+}  // namespace
+
 std::string chartCaption(std::string_view valueText, const std::optional<ExtremeTexts>& extremes,
                          std::string_view shortName) {
   std::string range = "<";
@@ -236,7 +244,7 @@ std::string chartCaption(std::string_view valueText, const std::optional<Extreme
   range += "...";
   if (extremes) range += extremes->maximum;
   range += "> ";
-  range += text::trim1251(shortName);
+  range += ShownPartOfName(text::trim1251(shortName));
   if (valueText.empty()) return " " + range;
   return std::string(valueText) + "     " + range;
 }
@@ -244,7 +252,7 @@ std::string chartCaption(std::string_view valueText, const std::optional<Extreme
 std::string chartValueBox(std::string_view valueText) { return " " + std::string(valueText) + " "; }
 
 std::string fullNameReadout(std::string_view fullName, const std::optional<ExtremeTexts>& extremes) {
-  std::string out = "   " + std::string(fullName);
+  std::string out = "   " + std::string(ShownPartOfName(fullName));
   if (extremes && !(extremes->minimum.empty() && extremes->maximum.empty())) {
     static const std::string lead = text::utf8ToCp1251("   <в загруженном логе: min...max = ");
     out += lead + extremes->minimum + "..." + extremes->maximum + ">";

@@ -97,7 +97,9 @@ std::optional<ExtremeTexts> extremeTexts(const intake::LoadedLog& log, const Sec
 
 // The caption above a parameter's chart, rebuilt from its parts on every call:
 // before any frame is shown (empty `valueText`) " <min...max> name", then
-// "value", five blanks, "<min...max> name". The short name is trimmed.
+// "value", five blanks, "<min...max> name". The short name is trimmed, and taken no
+// further than a text shown whole (text::kLongestWholeText letters) and one letter more:
+// the caption is shown cut there, and a name of megabytes is not copied.
 std::string chartCaption(std::string_view valueText, const std::optional<ExtremeTexts>& extremes,
                          std::string_view shortName);
 
@@ -105,7 +107,8 @@ std::string chartCaption(std::string_view valueText, const std::optional<Extreme
 std::string chartValueBox(std::string_view valueText);
 
 // The full-name read-out: three blanks and the full name, then, when extremes are
-// known, "   <в загруженном логе: min...max = " min "..." max ">".
+// known, "   <в загруженном логе: min...max = " min "..." max ">". The name is taken as
+// far as in chartCaption.
 std::string fullNameReadout(std::string_view fullName, const std::optional<ExtremeTexts>& extremes);
 
 }  // namespace korvanta::selection

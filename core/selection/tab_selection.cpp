@@ -5,6 +5,7 @@
 
 #include "core/selection/order_moves.h"
 #include "core/text/cp1251.h"
+#include "core/text/text_room.h"
 
 namespace korvanta::selection {
 
@@ -158,11 +159,16 @@ void TabSelection::storeSavedSet(int slot, ParamSet set) {
 }
 
 std::string TabSelection::hintOf(const std::vector<int>& items) const {
+  // A hint shows of each of its lines at most text::kHintLinesPerLine lines of the screen,
+  // each of at most text::kHintLineLetters letters and the blank it breaks at: a name is
+  // kept no further than that and one letter more, which shows as the whole name does, so
+  // that a button never holds a copy of a name of megabytes.
+  constexpr std::size_t kNameLetters = text::kHintLinesPerLine * (text::kHintLineLetters + 1) + 1;
   std::string hint;
   for (int item : items) {
     if (!validItem(item)) continue;
     if (!hint.empty()) hint += "\r\n";
-    hint += fullName(item);
+    hint += fullName(item).substr(0, kNameLetters);
   }
   return hint;
 }

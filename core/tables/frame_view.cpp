@@ -73,24 +73,15 @@ std::string RawLineText(std::string_view raw, bool hexMode) {
 }
 
 namespace {
-// The character that parts the fields of a hex-mode line.
-char FieldSeparator(std::string_view line) {
-  for (char c : {'\t', ';', ','})
-    if (line.find(c) != std::string_view::npos) return c;
-  return ' ';
-}
-}  // namespace
-
-namespace {
 
 constexpr std::string_view kRawLineMark = " ...";
 
-// Every place a head of the line (the whole line less its mark) may end: before each
-// separator in hex mode, after every character in character mode.
-std::vector<std::size_t> RawLineHeadEnds(std::string_view line, bool hexMode) {
+// Every place a head of the line read (the line less its mark, or its beginning) may
+// end: before each of the row's separators in hex mode, after every character in
+// character mode.
+std::vector<std::size_t> RawLineHeadEnds(std::string_view line, bool hexMode, char separator) {
   std::vector<std::size_t> ends;
   if (hexMode) {
-    const char separator = FieldSeparator(line);
     for (std::size_t i = 1; i < line.size(); ++i)
       if (line[i] == separator && line[i - 1] != separator) ends.push_back(i);
   } else {
@@ -132,13 +123,15 @@ ReadLine ReadRawLine(std::string_view raw, bool hexMode, std::size_t mostLetters
 }  // namespace
 
 std::string FittedRawLineText(std::string_view raw, bool hexMode,
-                              const std::function<bool(std::string_view)>& fits, std::size_t mostLetters) {
+                              const std::function<bool(std::string_view)>& fits, std::size_t mostLetters,
+                              char separator) {
   const ReadLine read = ReadRawLine(raw, hexMode, mostLetters);
   const std::string& whole = read.whole;
   if (read.letters.empty()) return {};
   if (!whole.empty() && fits(whole)) return whole;
   const std::string_view line = read.letters;
-  const std::vector<std::size_t> ends = RawLineHeadEnds(line, hexMode);
+  const std::vector<std::size_t> ends =
+      RawLineHeadEnds(line, hexMode, separator != 0 ? separator : intake::RawTextSeparator(raw));
   if (ends.empty()) return RawLineHead(line, line.size());
   // The longest head that fits, by halving: a longer head never fits where a shorter fails.
   std::size_t low = 0;
@@ -157,12 +150,13 @@ std::string FittedRawLineText(std::string_view raw, bool hexMode,
 std::string FittedRawLineTextGuided(std::string_view raw, bool hexMode,
                                     const std::function<bool(std::string_view)>& guess,
                                     const std::function<bool(std::string_view)>& fits,
-                                    std::size_t mostLetters) {
+                                    std::size_t mostLetters, char separator) {
   const ReadLine read = ReadRawLine(raw, hexMode, mostLetters);
   const std::string& whole = read.whole;
   if (read.letters.empty()) return {};
   const std::string_view line = read.letters;
-  const std::vector<std::size_t> ends = RawLineHeadEnds(line, hexMode);
+  const std::vector<std::size_t> ends =
+      RawLineHeadEnds(line, hexMode, separator != 0 ? separator : intake::RawTextSeparator(raw));
   if (ends.empty()) return whole.empty() ? RawLineHead(line, line.size()) : whole;
   // Candidate k is the head ending at ends[k]; the last one, ends.size(), is the whole
   // line, which never fits where the line runs on past the letters read. `taken` counts

@@ -40,20 +40,22 @@ std::string RawLineTextUpTo(std::string_view raw, bool hexMode, std::size_t lett
 // The raw line as a field of limited width shows it. The whole line when `fits` takes
 // it; otherwise the longest head of the line that ends on a whole field, followed by
 // " ...", so the line never ends cut in the middle of a value. In hex mode a field is a
-// byte of an answer or a value of a CSV row: the row's fields are parted by a tab, else a
-// semicolon, else a comma, whichever the row holds first in that order, a log's bytes by
-// blanks. In character mode every character is a field of its own. When not even the
-// first field fits, it is shown with " ..." anyway (the field cuts it). `fits` must take
-// every head of a text it takes.
+// byte of an answer or a value of a CSV row, parted by `separator`: the row's own, which
+// the load decided from the whole row (FrameValueTable::rawSeparator: a CSV file's
+// separator, a log line's tab, else semicolon, else comma, else the blank between its
+// bytes); 0 decides it here from the whole of `raw` (intake::RawTextSeparator). In
+// character mode every character is a field of its own. When not even the first field
+// fits, it is shown with " ..." anyway (the field cuts it). `fits` must take every head
+// of a text it takes.
 //
 // The field shows at most `mostLetters` letters (the most its room can show): the line is
 // read no further, a text of more letters than that is taken not to fit without being
 // measured, and where not even the first field fits within them, the first `mostLetters`
 // letters stand for it (the field cuts them where it would cut the whole field). So the
-// cost is the room's, whatever the line's length.
+// cost is the room's, whatever the line's length, where the separator is given.
 std::string FittedRawLineText(std::string_view raw, bool hexMode,
                               const std::function<bool(std::string_view)>& fits,
-                              std::size_t mostLetters = std::string_view::npos);
+                              std::size_t mostLetters = std::string_view::npos, char separator = 0);
 
 // The same line as FittedRawLineText with `fits` gives, where `fits` is dear (it
 // measures a text as drawn): a cheap `guess`, which may misjudge a head near the room's
@@ -64,7 +66,7 @@ std::string FittedRawLineText(std::string_view raw, bool hexMode,
 std::string FittedRawLineTextGuided(std::string_view raw, bool hexMode,
                                     const std::function<bool(std::string_view)>& guess,
                                     const std::function<bool(std::string_view)>& fits,
-                                    std::size_t mostLetters = std::string_view::npos);
+                                    std::size_t mostLetters = std::string_view::npos, char separator = 0);
 
 // Redraws at most once per interval; a change that comes sooner is not drawn at once,
 // and the caller redraws once more when retryInMs() has passed, so the views never stay

@@ -58,9 +58,10 @@ std::vector<TableColumn> ChartTabColumns(const profiles::TabDescriptors& tabs, i
     TableColumn t;
     if (group >= 0 && index >= 0 &&
         static_cast<std::size_t>(index) < tabs[static_cast<std::size_t>(tab)].size()) {
-      const auto fields = profiles::ParseParamDescriptor(
-          tabs[static_cast<std::size_t>(tab)][static_cast<std::size_t>(index)].descriptor);
-      t.header = fields.shortName;
+      const text::SharedText& entry =
+          tabs[static_cast<std::size_t>(tab)][static_cast<std::size_t>(index)].descriptor;
+      const profiles::ParamDescriptorParts fields = profiles::ParamDescriptorPartsOf(entry);
+      t.header = entry.piece(fields.shortName);
       t.twoState = fields.kind == '1';
       t.hex = HeaderIsHex(t.header);
       if (fields.column && *fields.column >= 2) {

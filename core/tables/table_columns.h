@@ -29,7 +29,7 @@ int ClampColumnWidth(int width);
 struct TableColumn {
   int group = -1;                        // 0..3 (2101, 2102, 2103, 2107); -1: reads nothing
   int column = -1;                       // column of the group's FrameValueTable (2..); -1: reads nothing
-  std::string header;                    // short name with unit
+  text::SharedText header;               // short name with unit, shared with the list it is from
   bool twoState = false;                 // shows the group's flag texts
   bool hex = false;                      // the header holds "(hex)": integers shown in hexadecimal
   HexWidth hexWidth = HexWidth::Bits32;  // 64 bits in the sector tables

@@ -170,8 +170,11 @@ void FrameNavigation::showRawLine(int frame) {
   const auto fits = [&font, room](std::string_view t) {
     return measureTextOnce(font, fromCp(t)).drawn <= room;
   };
+  // The row's separator, decided at the load from the whole row: the field reads only
+  // the beginning of it.
   const std::string shown =
-      tables::FittedRawLineTextGuided(raw, hex, guess, fits, lettersARoomCanShow(font, std::max(room, 0)));
+      tables::FittedRawLineTextGuided(raw, hex, guess, fits, lettersARoomCanShow(font, std::max(room, 0)),
+                                      log.FrameValueTable[0].rawSeparator(p));
   const QString text = fromCp(shown);
   if (w_.rawLine->text() == text) return;
   w_.rawLine->setText(text);

@@ -134,7 +134,7 @@ class ChartColumn : public QScrollArea {
   // What a slot's caption is built from, and the value text it shows now.
   struct CaptionParts {
     std::optional<selection::ExtremeTexts> extremes;
-    std::string shortName;
+    text::SharedText shortName;  // shared with the sector's parameter
     std::string value;
     QString tail;  // five blanks, "<min...max> name"
     bool shown = false;

@@ -285,7 +285,7 @@ void MultiChartPage::rebuild(Marks marks, Tables tables) {
         it.shown = true;
       } else {
         it.listIndex = i;
-        it.fullName = std::string(text::trim1251(rows[i].fullName));
+        it.fullName = rows[i].fullName.piece(text::trim1251(rows[i].fullName));
       }
       const auto& mins = log.ParamMinTable[it.group];
       const auto& maxs = log.ParamMaxTable[it.group];

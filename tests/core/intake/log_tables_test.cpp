@@ -63,6 +63,33 @@ TEST(FrameValueTable, LongTextsAndRowHeadsRoundTrip) {
   EXPECT_EQ(log.FrameValueTable[0].columnCount(), 0);
 }
 
+// A row's separator is decided from the whole row as it is written, whatever a view
+// later reads of it: a tab, else a semicolon, else a comma, else the blank between bytes.
+TEST(RowHeadTexts, ARowsSeparatorIsDecidedFromTheWholeRow) {
+  LoadedLog log;
+  log.FrameValueTable[0].setShape(5, 3);
+  const struct {
+    std::string raw;
+    char separator;
+  } rows[] = {
+      {"61 01 0a 1b", ' '},
+      {"a;b;c;" + std::string(300, 'x') + "\tz", '\t'},
+      {"0:00:02,5 " + std::string(300, 'x') + ";1", ';'},
+      {"\xCE\xE1\xF9\xE5\xE5 \xE2\xF0\xE5\xEC\xFF: 0:00:02,5", ','},
+      {"", ' '},
+  };
+  for (int r = 0; r < 5; ++r) log.FrameValueTable[0].setCell(r, 0, rows[r].raw);
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(log.FrameValueTable[0].rawSeparator(r), rows[r].separator) << r;
+  log.FrameValueTable[0].setCell(1, 0, "61 02");  // a rewritten row is decided again
+  EXPECT_EQ(log.FrameValueTable[0].rawSeparator(1), ' ');
+  EXPECT_EQ(log.FrameValueTable[0].rawSeparator(5), ' ');  // outside the table
+  log.clear();
+  log.rowHeads.keepRawText(LargeText("1\t2;3\n"), ';');  // a CSV file's rows: its own
+  log.FrameValueTable[0].setShape(1, 3);
+  log.rowHeads.setRawAt(0, 0, 5);
+  EXPECT_EQ(log.FrameValueTable[0].rawSeparator(0), ';');
+}
+
 TEST(FrameValueTable, StaleRowsCostNoCells) {
   // 50,000 rows of 100 columns where each fresh row is followed by three repeated rows.
   FrameValueTable t;

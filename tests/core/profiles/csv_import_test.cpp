@@ -62,6 +62,8 @@ TEST(CsvImport, HeaderCases) {
     Import(im, c.text);
     ASSERT_EQ(im.result.outcome, CsvImportOutcome::Imported);
     EXPECT_EQ(im.result.separator, c.separator);
+    // The raw line of a row is parted as the import parted it, whatever else it holds.
+    EXPECT_EQ(im.log.FrameValueTable[0].rawSeparator(0), c.separator);
     EXPECT_EQ(im.result.timeColumn, c.timeColumn);
     EXPECT_EQ(im.result.LogTimesPresent, c.timeColumn != -1);
     EXPECT_EQ(im.log.GroupColCount, (std::array<int, 4>{static_cast<int>(c.names.size()) + 2, 0, 0, 0}));

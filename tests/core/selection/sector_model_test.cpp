@@ -176,6 +176,44 @@ TEST(SectorPlan, RepeatedCsvColumnNamesKeepTheirOwnColumns) {
   }
 }
 
+// Whether `part` lies within the letters of `whole`: held there, not copied.
+bool heldIn(std::string_view part, std::string_view whole) {
+  return !part.empty() && part.data() >= whole.data() &&
+         part.data() + part.size() <= whole.data() + whole.size();
+}
+
+// A CSV file's name is held once whatever its length: the tab lists (both tabs that list a
+// column), the general table's header and every sector that shows it hold the letters of
+// the one entry the import made, and copies of them share the letters too.
+TEST(SectorPlan, ACsvNameIsHeldOnceByEveryListAndSector) {
+  intake::LoadedLog log;
+  const std::string name = std::string(1 << 20, 'N') + " ";  // kept with its blank in the entry
+  const profiles::CsvImportResult csv = profiles::ImportCsvText(name + ";Flag\n1;on\n2;off\n", {}, log);
+  ASSERT_EQ(csv.outcome, profiles::CsvImportOutcome::Imported);
+  const profiles::TabRow& row = csv.tabs[0][0];
+  const std::string_view entry = row.descriptor;
+  ASSERT_TRUE(entry == "0001" + name + "$2~");
+  EXPECT_TRUE(row.fullName == text::trim1251(name));
+  EXPECT_TRUE(heldIn(row.fullName, entry));
+  EXPECT_EQ(csv.tabs[2][0].fullName.data(), row.fullName.data());
+  EXPECT_EQ(log.generalColumns.GridColHeaders[0].data(), row.fullName.data());
+  const profiles::TabDescriptors copied = csv.tabs;
+  EXPECT_EQ(copied[0][0].descriptor.data(), entry.data());
+
+  ApplyRequest r;
+  r.sector = 1;
+  r.tab = 2;
+  r.ticks = {true, true};
+  r.order = {0, 1};
+  const SectorSelection s = planApply(r, copied, csv.tabCaptions, "");
+  ASSERT_EQ(s.parameters.size(), 2u);
+  EXPECT_TRUE(s.parameters[0].shortName == text::trim1251(name));
+  EXPECT_TRUE(heldIn(s.parameters[0].shortName, entry));
+  EXPECT_TRUE(heldIn(s.parameters[0].fullName, entry));
+  const SectorSelection again = s;
+  EXPECT_EQ(again.parameters[0].fullName.data(), s.parameters[0].fullName.data());
+}
+
 TEST(SectorPlan, EmptyTabOrSectorOutsideTheTenLeavesNothingToShow) {
   const Profile p;
   const SectorSelection emptyTab = p.plan(5, 5, {}, {}, 3);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/intake/log_tables.h"
 #include "core/tables/frame_view.h"
 #include "core/text/cp1251.h"
 
@@ -159,6 +160,50 @@ TEST(FittedRawLineText, ALineIsReadOnlyAsFarAsItsFieldShows) {
       if (whole.size() > room) continue;  // not even the first field: it stands cut
       EXPECT_EQ(FittedRawLineText(raw, true, fits, room), whole) << raw << " in " << room;
     }
+}
+
+// A field that reads only the beginning of a row still cuts it where the whole row is
+// cut: between two of the row's values, the separator being the whole row's, never one
+// that the part read happens to hold. Where the whole row's cut fits the room, the part's
+// is the same; where not even the first value fits, the letters read stand for it whole.
+// The width is counted in characters, so a room of n shows n letters.
+TEST(FittedRawLineText, ARowReadInPartIsCutAsTheWholeRow) {
+  const std::string x300(300, 'x');
+  const struct {
+    std::string raw;
+    bool hex;
+    char separator;  // as the load decides it; 0: from the whole row here
+  } rows[] = {
+      {"a;b;c;" + x300 + "\tz", true, 0},                                   // tab-separated
+      {"1;2,3" + x300 + "\t4\t5", true, 0},                                 // tab-separated
+      {text::utf8ToCp1251("Общее время диагностики: 0:00:02,5"), true, 0},  // a log's line: comma
+      {"12,5\t" + x300 + ";3;4", true, ';'},                                // a CSV file's row
+      {"920;255;da;13,9;0,3", true, ';'},                                   // a CSV file's row
+      {std::string(80, 'a') + " 61 01 0a", true, 0},                        // a log's bytes
+      {"0000000000000041 42 3b 09 43 2c 44", false, 0},                     // characters
+  };
+  for (const auto& row : rows) {
+    const char separator = row.separator != 0 ? row.separator : intake::RawTextSeparator(row.raw);
+    for (std::size_t room = 1; room <= 60; ++room) {
+      const auto fits = [&](std::string_view t) { return t.size() <= room; };
+      const auto guess = [&](std::string_view t) { return t.size() <= room + 1; };
+      const std::string whole = FittedRawLineText(row.raw, row.hex, fits, std::string_view::npos, separator);
+      std::string want = whole;
+      if (whole.size() > room) {
+        // Not even the first value fits: its first letters, as many as the room shows.
+        const std::string_view head = std::string_view(whole).substr(0, whole.size() - 4);
+        want = std::string(head.substr(0, room)) + " ...";
+      }
+      EXPECT_EQ(FittedRawLineText(row.raw, row.hex, fits, room, separator), want)
+          << row.raw.substr(0, 20) << " in " << room;
+      EXPECT_EQ(FittedRawLineTextGuided(row.raw, row.hex, guess, fits, room, separator), want)
+          << row.raw.substr(0, 20) << " in " << room;
+      if (row.separator == 0) {  // the separator left out is the whole row's
+        EXPECT_EQ(FittedRawLineText(row.raw, row.hex, fits, room), want)
+            << row.raw.substr(0, 20) << " in " << room;
+      }
+    }
+  }
 }
 
 TEST(FrameLabels, FrameAndTimeTexts) {

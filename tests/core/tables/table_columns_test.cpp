@@ -45,6 +45,10 @@ TEST_F(TwoGroups, EveryKindOfTableReadsTheSameCells) {
     EXPECT_TRUE((*cols)[1].twoState);
   }
   EXPECT_EQ(TableCellText(log, general[3], 0), "40");
+  // The titles are the letters the log's and the lists' texts hold, not copies of them.
+  EXPECT_EQ(general[2].header.data(), log.generalColumns.GridColHeaders[2].data());
+  EXPECT_EQ(sector[2].header.data(), log.generalColumns.GridColHeaders[2].data());
+  EXPECT_EQ(chart[2].header.data(), tabs[2][2].descriptor.data() + 4);
   // Rows outside the table and columns that read nothing are empty, never row 0.
   EXPECT_EQ(TableCellText(log, general[0], 2), "");
   EXPECT_EQ(TableCellText(log, general[0], -1), "");

@@ -157,7 +157,7 @@ class LongNamesTest : public QObject {
     // The data keeps the name whole.
     const auto& measured = w.session().tabs()[0];
     QVERIFY(!measured.empty());
-    QCOMPARE(measured[0].fullName, name);
+    QCOMPARE(measured[0].fullName.str(), name);
 
     // The name in sector 1 (panels, charts, sector table), the multi-chart and the
     // chart-tab table of the upper charts.

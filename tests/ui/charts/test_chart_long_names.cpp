@@ -60,7 +60,7 @@ class ChartLongNamesTest : public QObject {
     h->addWidget(fullName);
     QVERIFY(korvanta::ui::testing::showPage(f, box));
     f.fill(1, 0, f.measured(0, 2));
-    QCOMPARE(f.sectors.sector(1).parameters[0].fullName, name);
+    QCOMPARE(f.sectors.sector(1).parameters[0].fullName.str(), name);
     for (int frame : {1, 2}) {
       f.session.setCurrentFrame(frame);
       QApplication::processEvents();

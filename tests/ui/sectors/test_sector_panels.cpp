@@ -65,7 +65,7 @@ class SectorPanelsTest : public QObject {
       const auto& row = tabs()[tab][i];
       if (row.descriptor.empty() || row.descriptor[0] != '0') continue;
       if (row.descriptor.find("(hex)") != std::string::npos) continue;
-      const int column = std::stoi(row.descriptor.substr(row.descriptor.find('$') + 1));
+      const int column = std::stoi(std::string(row.descriptor.substr(row.descriptor.view().find('$') + 1)));
       if (log.FrameValueTable[g].cell(0, column) != log.FrameValueTable[g].cell(1500, column) && skip-- == 0)
         return i;
     }

@@ -914,8 +914,9 @@ void TestSelectionWindow::namesOfAnyLengthShowWhatTheirRoomShowsAndStayWhole() {
   QVERIFY(set->shownCaption().endsWith(QString::fromUtf8("…")));
   QCOMPARE(w.page(0)->selection().button(1).caption, setName);
 
-  // Saved into slot 2: the set's hint in the data names the parameter whole, the dialog
-  // shows it bounded, and set 1 keeps its name whole in the file.
+  // Saved into slot 2: the set's hint in the data names the parameter as far as a hint
+  // shows it (its beginning, not a copy of all of it), the dialog shows it bounded, and
+  // set 1 keeps its name whole in the file.
   bool dialogSeen = false;
   answers.inDialog = [&](QDialog& d) {
     auto* list = child<QListView>(&d, "TrList");
@@ -934,7 +935,8 @@ void TestSelectionWindow::namesOfAnyLengthShowWhatTheirRoomShowsAndStayWhole() {
   child<QToolButton>(&w, "ButSaveEbu")->click();
   QVERIFY(dialogSeen);
   QVERIFY(answers.errors.isEmpty());
-  QVERIFY(w.page(0)->selection().button(2).hint.find(name) != std::string::npos);
+  const std::string& hint = w.page(0)->selection().button(2).hint;
+  QVERIFY(hint.size() >= 500 && hint.size() < name.size() && name.compare(0, hint.size(), hint) == 0);
   QVERIFY(readAll(ini).find("N01=" + setName + "\r\n") != std::string::npos);
 }
 
