@@ -275,33 +275,37 @@ class MarkupNamesTest : public QObject {
   }
 
   // A message box quoting a path shows the path as written and the program goes on.
-  // KNOWN FAILING ROW until the boxes of ui/common/dialogs.cpp (Dialogs::standard()) are
-  // given their texts as plain text: they still read a text whose first line looks like
-  // markup as markup.
   void aBoxQuotingAPathShowsItAsWritten_data() { everyViewShowsAMarkupNameAsWritten_data(); }
   void aBoxQuotingAPathShowsItAsWritten() {
     QFETCH(QString, markup);
     const QString path = "/tmp/" + markup + "/x.csv";
-    // Every box is looked at as it is readied to be shown, before it lays its text out; one
-    // that would read markup is made plain there, so the test goes on to tell it.
+    // Every box is looked at as it is readied to be shown, before it lays its text out (one
+    // that would read markup is made plain there, so the test goes on to tell it), and read
+    // once it shows, with the text it was given last.
     struct BoxWatch : QObject {
       QString text;   // what the box is given
       QString shown;  // the letters it lays out
       bool markup = false;
       bool eventFilter(QObject* o, QEvent* e) override {
         auto* box = qobject_cast<QMessageBox*>(o);
-        if (!box || e->type() != QEvent::Polish) return false;
+        if (!box || (e->type() != QEvent::Polish && e->type() != QEvent::Show)) return false;
         if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
-          text = label->text();
+          const QString given = label->text();
           const bool rich = label->textFormat() == Qt::RichText ||
-                            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
-          shown = rich ? shownHintText(text) : text;
+                            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(given));
           // Markup that says only the letters is no markup taken.
-          markup = rich && hintTakesMarkup(text);
-          if (markup) label->setTextFormat(Qt::PlainText);
+          if (rich && hintTakesMarkup(given)) {
+            markup = true;
+            label->setTextFormat(Qt::PlainText);
+          }
+          if (e->type() == QEvent::Show) {
+            text = given;
+            shown = rich ? shownHintText(given) : given;
+          }
         }
-        QMetaObject::invokeMethod(
-            box, [box] { box->done(0); }, Qt::QueuedConnection);
+        if (e->type() == QEvent::Show)
+          QMetaObject::invokeMethod(
+              box, [box] { box->done(0); }, Qt::QueuedConnection);
         return false;
       }
     } watch;

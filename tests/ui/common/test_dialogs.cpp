@@ -15,7 +15,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
@@ -337,16 +336,19 @@ class DialogsTest : public QObject {
     parent.show();
     const ShownBox seen = showWarning(&parent, QStringLiteral("Готово, файл сохранён:\n") + path);
     QVERIFY(seen.text.endsWith(path));
-    QTextDocument laidOut;
-    laidOut.setPlainText(seen.text);
-    const QTextBlock line = laidOut.lastBlock();
-    QVERIFY(line.isValid() && line.layout());
-    QCOMPARE(line.textDirection(), Qt::LeftToRight);
-    QTextLayout* layout = line.layout();
-    laidOut.setTextWidth(1e6);
-    const QTextLine first = layout->lineAt(0);
-    const int last = line.length() - 2;  // the closing "."
-    for (int i = 0; i < last; ++i) QVERIFY(first.cursorToX(i) <= first.cursorToX(last) + 0.5);
+    // The line as the box lays a line of unknown direction out.
+    const QString line = seen.text.mid(seen.text.lastIndexOf(QLatin1Char('\n')) + 1);
+    QTextLayout layout(line, parent.font());
+    QTextOption option;
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine laid = layout.createLine();
+    laid.setLineWidth(1e6);
+    layout.endLayout();
+    const int last = static_cast<int>(line.size()) - 1;  // the closing "."
+    for (int i = 0; i < last; ++i) QVERIFY(laid.cursorToX(i) <= laid.cursorToX(last) + 0.5);
+    QVERIFY(laid.cursorToX(last + 1) > laid.cursorToX(last));
     QCOMPARE(korvanta::ui::leftToRightLines(QStringLiteral("abc\n") + path).count(QChar(0x200E)), 1);
     QCOMPARE(korvanta::ui::leftToRightLines(QStringLiteral("Файл ") + path), QStringLiteral("Файл ") + path);
   }
