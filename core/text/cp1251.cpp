@@ -198,52 +198,56 @@ std::string cp1251ToUtf8(std::string_view bytes) {
   return out;
 }
 
+Utf8Letter Utf8LetterAt(std::string_view utf8, std::size_t at) {
+  const auto b0 = static_cast<unsigned char>(utf8[at]);
+  if (b0 < 0x80) return {b0, 1};
+  std::size_t len = 0;
+  char32_t cp = 0;
+  char32_t least = 0;
+  if ((b0 & 0xE0) == 0xC0) {
+    len = 2;
+    cp = b0 & 0x1F;
+    least = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    len = 3;
+    cp = b0 & 0x0F;
+    least = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    len = 4;
+    cp = b0 & 0x07;
+    least = 0x10000;
+  }
+  if (len == 0 || at + len > utf8.size()) return {};
+  for (std::size_t k = 1; k < len; ++k) {
+    const auto b = static_cast<unsigned char>(utf8[at + k]);
+    if ((b & 0xC0) != 0x80) return {};
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
+  return {cp, len};
+}
+
 std::string utf8ToCp1251(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   std::size_t i = 0;
-  const std::size_t n = utf8.size();
-  while (i < n) {
+  while (i < utf8.size()) {
     const auto b0 = static_cast<unsigned char>(utf8[i]);
     if (b0 < 0x80) {
       out.push_back(static_cast<char>(b0));
       ++i;
       continue;
     }
-    int len = 0;
-    char32_t cp = 0;
-    char32_t minCp = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-      len = 2;
-      cp = b0 & 0x1F;
-      minCp = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-      len = 3;
-      cp = b0 & 0x0F;
-      minCp = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-      len = 4;
-      cp = b0 & 0x07;
-      minCp = 0x10000;
-    }
-    bool ok = len > 0 && i + static_cast<std::size_t>(len) <= n;
-    for (int k = 1; ok && k < len; ++k) {
-      const auto bk = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-      if ((bk & 0xC0) != 0x80)
-        ok = false;
-      else
-        cp = (cp << 6) | (bk & 0x3F);
-    }
-    if (ok && (cp < minCp || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-    if (!ok) {
+    const Utf8Letter letter = Utf8LetterAt(utf8, i);
+    if (letter.bytes == 0) {
       // Resynchronise on the next byte: each malformed byte stands for one '?'.
       out.push_back('?');
       ++i;
       continue;
     }
-    const int b = byteForCodePoint(cp);
+    const int b = byteForCodePoint(letter.cp);
     out.push_back(b < 0 ? '?' : static_cast<char>(b));
-    i += static_cast<std::size_t>(len);
+    i += letter.bytes;
   }
   return out;
 }

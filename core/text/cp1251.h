@@ -15,6 +15,14 @@ namespace korvanta::text {
 // undefined, maps to U+0098 so that any byte string survives a round trip.
 std::string cp1251ToUtf8(std::string_view bytes);
 
+// One letter of a UTF-8 text: its code point and how many bytes it takes; `bytes` 0 where
+// no whole, shortest, valid sequence of a code point (surrogate halves excluded) starts.
+struct Utf8Letter {
+  char32_t cp = 0;
+  std::size_t bytes = 0;
+};
+Utf8Letter Utf8LetterAt(std::string_view utf8, std::size_t at);
+
 // A code point outside Windows-1251, or a malformed UTF-8 sequence, becomes '?'
 // (one '?' per malformed byte). U+0098 maps back to 0x98.
 std::string utf8ToCp1251(std::string_view utf8);
