@@ -62,22 +62,13 @@ using namespace korvanta;
 using namespace korvanta::ui;
 using korvanta::ui::testing::child;
 using korvanta::ui::testing::csvWindowStartUp;
+using korvanta::ui::testing::hintAt;
 using korvanta::ui::testing::hintTakesMarkup;
 using korvanta::ui::testing::shownHintText;
 
 namespace {
 
 constexpr int kFrames = 4;
-
-// What the tool tip is handed when the pointer rests on `at` in `w`.
-QString hintAt(QWidget* w, QPoint at) {
-  QToolTip::hideText();
-  QHelpEvent e(QEvent::ToolTip, at, w->mapToGlobal(at));
-  QApplication::sendEvent(w, &e);
-  const QString handed = QToolTip::isVisible() ? QToolTip::text() : QString();
-  QToolTip::hideText();
-  return handed;
-}
 
 // Why the hint handed for `where` is not `expected` as written; empty when it is.
 QString hintFault(const QString& where, const QString& handed, const QString& expected) {

@@ -2,11 +2,14 @@
 // What the tool tip lays out now: the plain text of the document it shows a hint handed
 // as markup in, or the hint itself when the tool tip reads it as plain text; and whether
 // that document holds anything beyond letters (an image, a table, a rule).
+#include <QApplication>
+#include <QHelpEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextFrame>
 #include <QToolTip>
+#include <QWidget>
 
 namespace korvanta::ui::testing {
 
@@ -32,6 +35,16 @@ inline bool hintTakesMarkup(const QString& handed = QToolTip::text()) {
         return true;
     }
   return false;
+}
+
+// What the tool tip is handed when the pointer rests on `at` in `w`.
+inline QString hintAt(QWidget* w, QPoint at) {
+  QToolTip::hideText();
+  QHelpEvent e(QEvent::ToolTip, at, w->mapToGlobal(at));
+  QApplication::sendEvent(w, &e);
+  const QString handed = QToolTip::isVisible() ? QToolTip::text() : QString();
+  QToolTip::hideText();
+  return handed;
 }
 
 }  // namespace korvanta::ui::testing

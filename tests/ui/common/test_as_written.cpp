@@ -122,14 +122,7 @@ class AsWrittenTest : public QObject {
     top.show();
     QVERIFY(QTest::qWaitForWindowExposed(&top));
 
-    const auto ask = [](QWidget* w, QPoint at) {
-      QToolTip::hideText();
-      QHelpEvent e(QEvent::ToolTip, at, w->mapToGlobal(at));
-      QApplication::sendEvent(w, &e);
-      const QString handed = QToolTip::isVisible() ? QToolTip::text() : QString();
-      QToolTip::hideText();
-      return handed;
-    };
+    const auto ask = korvanta::ui::testing::hintAt;
     const QModelIndex cell = model.index(0, 0);
     const QHeaderView* header = view->horizontalHeader();
     const struct {
