@@ -205,6 +205,10 @@ void LoadCommand::finishLoad(LoadEnd end, const std::array<std::string, profiles
 void LoadCommand::loadClicked() {
   if (loading_) return;
   notices_.clear();
+  // A path typed into the log field is shown, from the press on, as every path the field
+  // shows: with its hidden and direction letters marked, so that the file loaded never
+  // reads like another. The field still stands for the path as typed.
+  panel_->setLogPath(panel_->logPathText());
   auto& ch = chooser_->chooser();
   const bool storeFolder = settings().readBool(app::SettingId::RememberLogFolder).value_or(false);
   const intake::LoadRequestFields fields =

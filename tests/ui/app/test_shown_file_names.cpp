@@ -146,6 +146,21 @@ class ShownFileNamesTest : public QObject {
     QVERIFY2(told.isEmpty(), qPrintable(told.join('\n')));
     QCOMPARE(w.session().frameCount(), files[3].rows);
     QVERIFY(w.windowTitle().endsWith(dir.path() + "/" + files[3].shown + "."));
+    // From the press on, the field shows the typed path as it shows every path: marked.
+    QCOMPARE(field->text(), dir.path() + "/" + files[3].shown);
+
+    // The zero-width space's file typed by its real name loads that file, and the field
+    // then tells it from the plain one.
+    field->selectAll();
+    QInputMethodEvent typedReal;
+    typedReal.setCommitString(dir.filePath(files[1].name));
+    QApplication::sendEvent(field, &typedReal);
+    field->completer()->popup()->hide();
+    load->click();
+    QVERIFY2(told.isEmpty(), qPrintable(told.join('\n')));
+    QCOMPARE(w.session().frameCount(), files[1].rows);
+    QCOMPARE(field->text(), dir.path() + "/" + files[1].shown);
+    QVERIFY(field->text() != fields[0]);
 
     // A completion chosen from the folder's names is the file itself, shown marked.
     field->setFocus();
