@@ -325,6 +325,11 @@ QString PaintedText::drawnText() const {
   return wholeOrElided(r.width());
 }
 
+QString PaintedText::cutText() const {
+  if (!elide_ || text_.isEmpty()) return {};
+  return drawnText() == text_ ? QString() : boundedWhole(text_);
+}
+
 void PaintedText::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   if (sunken_) {

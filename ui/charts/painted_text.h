@@ -10,9 +10,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "ui/common/as_written.h"
+
 namespace korvanta::ui {
 
-class PaintedText : public QWidget {
+class PaintedText : public QWidget, public CutTextHint {
   Q_OBJECT
  public:
   explicit PaintedText(QWidget* parent = nullptr, const QString& name = QString());
@@ -53,6 +55,8 @@ class PaintedText : public QWidget {
   // The text as the strip paints it at its width now: the whole text, or, elided, the
   // beginning that fits and "…". Assistive technology reads the whole text.
   QString drawnText() const;
+  // An elided strip's whole text while it shows only its beginning, for its hint.
+  QString cutText() const override;
 
   QSize sizeHint() const override;
   // Whether a click does anything (someone listens to clicked).

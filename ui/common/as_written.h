@@ -36,6 +36,16 @@ void showHint(const QPoint& globalPos, const QString& hint, QWidget* owner, cons
 // false when the view has none there (its own widget hint then answers).
 bool showViewHint(QWidget* viewport, const QHelpEvent& help);
 
+// A control that cuts its text where its room ends (a chart's caption, the full-name
+// line) gives the whole text while it is cut, empty while the text shows whole: its hint
+// then shows the whole text, bounded as every hint is, in front of the control's own hint,
+// so that a cut name can be read where it is cut.
+class CutTextHint {
+ public:
+  virtual ~CutTextHint() = default;
+  virtual QString cutText() const = 0;
+};
+
 // A button's, a tab's or a group box's caption that shows `text` as written: "&" is not
 // taken as the mark of a shortcut letter.
 QString captionAsWritten(const QString& text);

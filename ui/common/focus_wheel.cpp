@@ -18,6 +18,7 @@
 
 #include "ui/common/as_written.h"
 #include "ui/common/scroll_box.h"
+#include "ui/common/text_room.h"
 #include "ui/common/widgets.h"
 
 namespace korvanta::ui {
@@ -277,13 +278,19 @@ bool HintRule::eventFilter(QObject* watched, QEvent* e) {
   const auto& help = *static_cast<QHelpEvent*>(e);
   // An item's, a header section's or a tab's own hint, as the toolkit would show it.
   if (showViewHint(w, help)) return true;
-  if (w->toolTip().isEmpty()) return false;
+  const auto* cut = dynamic_cast<const CutTextHint*>(w);
+  const QString whole = cut ? cut->cutText() : QString();
+  if (w->toolTip().isEmpty() && whole.isEmpty()) return false;
   const QVariant show = w->property(kShowHint);
-  if (show.isValid() && !show.toBool()) {
+  // A cut text is read whole even where the control's own hints are turned off.
+  const bool own = !w->toolTip().isEmpty() && !(show.isValid() && !show.toBool());
+  if (!own && whole.isEmpty()) {
     QToolTip::hideText();
     return true;
   }
-  showHint(help.globalPos(), w->toolTip(), w, QRect(), 15000);
+  QString hint = whole.isEmpty() ? QString() : wrappedHint(whole);
+  if (own) hint += (hint.isEmpty() ? QString() : QStringLiteral("\n")) + w->toolTip();
+  showHint(help.globalPos(), hint, w, QRect(), 15000);
   return true;
 }
 

@@ -51,11 +51,18 @@ void FullNameReadout::showParameter(const selection::SectorParameter& p) {
   setText(boundedWholeOfCp(selection::fullNameReadout(p.fullName, extremes)));
 }
 
+bool FullNameReadout::fits() const {
+  const int room = contentsRect().width();
+  // Only what the room can show is measured: a longer text does not fit.
+  const QString shown = roomPart(text(), font(), room);
+  return shown.size() == text().size() && drawnWidth(font(), shown) <= room;
+}
+
+QString FullNameReadout::cutText() const { return fits() ? QString() : text(); }
+
 void FullNameReadout::paintEvent(QPaintEvent* e) {
   const QRect room = contentsRect();
-  // Only what the room can show is measured: a longer text does not fit.
-  const QString shown = roomPart(text(), font(), room.width());
-  if (shown.size() == text().size() && drawnWidth(font(), shown) <= room.width()) {
+  if (fits()) {
     QLabel::paintEvent(e);
     return;
   }

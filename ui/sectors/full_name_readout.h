@@ -6,13 +6,14 @@
 #include <QLabel>
 
 #include "core/selection/sector_selection.h"
+#include "ui/common/as_written.h"
 
 namespace korvanta::ui {
 
 class LogSession;
 class SectorAssignment;
 
-class FullNameReadout : public QLabel {
+class FullNameReadout : public QLabel, public CutTextHint {
   Q_OBJECT
  public:
   FullNameReadout(LogSession& session, SectorAssignment& assignment, QWidget* parent = nullptr);
@@ -23,6 +24,8 @@ class FullNameReadout : public QLabel {
   void showParameter(const selection::SectorParameter& p);
   // The read-out of item `listIndex` of the tab the multi-chart shows (its lists).
   void showMultiChartItem(int listIndex);
+  // The whole read-out while the line shows only its beginning, for its hint.
+  QString cutText() const override;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -32,6 +35,9 @@ class FullNameReadout : public QLabel {
   void panelShown(int s, int slot);
 
  private:
+  // Whether the whole read-out shows in the line's room.
+  bool fits() const;
+
   LogSession& session_;
   SectorAssignment& assignment_;
 };

@@ -16,12 +16,15 @@
 #include <QtTest>
 
 #include "tests/ui/common/shown_hint.h"
+#include "ui/charts/painted_text.h"
 #include "ui/common/as_written.h"
 #include "ui/common/elided_controls.h"
 #include "ui/common/focus_wheel.h"
 #include "ui/common/set_button.h"
+#include "ui/common/widgets.h"
 
 using namespace korvanta::ui;
+using korvanta::ui::testing::hintAt;
 using korvanta::ui::testing::hintTakesMarkup;
 using korvanta::ui::testing::shownHintText;
 
@@ -122,7 +125,7 @@ class AsWrittenTest : public QObject {
     top.show();
     QVERIFY(QTest::qWaitForWindowExposed(&top));
 
-    const auto ask = korvanta::ui::testing::hintAt;
+    const auto ask = hintAt;
     const QModelIndex cell = model.index(0, 0);
     const QHeaderView* header = view->horizontalHeader();
     const struct {
@@ -198,6 +201,31 @@ class AsWrittenTest : public QObject {
     QVERIFY(!set.grab().isNull());
     QCOMPARE(set.shownCaption(), name);
     QVERIFY(QKeySequence::mnemonic(set.text()).isEmpty());
+  }
+
+  // A chart caption cut by its room gives its whole text in its hint, in front of its own
+  // hint, and only while it is cut; where its own hints are turned off, the whole text
+  // alone.
+  void aCutCaptionIsReadWholeInItsHint() {
+    HintRule rule;
+    const QString name = "<b>Адаптированное отклонение расхода воздуха во впускном коллекторе</b>";
+    QWidget top;
+    top.resize(800, 100);
+    auto* caption = new PaintedText(&top);
+    caption->setElided(true);
+    caption->setText(name);
+    caption->setToolTip("Двойной клик для подсветки/снятия");
+    caption->setGeometry(0, 0, 120, 20);
+    top.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&top));
+    QCOMPARE(caption->cutText(), name);
+    QCOMPARE(shownHintText(hintAt(caption, QPoint(5, 5))), name + "\nДвойной клик для подсветки/снятия");
+    caption->setProperty(kShowHint, false);
+    QCOMPARE(shownHintText(hintAt(caption, QPoint(5, 5))), name);
+    caption->setProperty(kShowHint, true);
+    caption->setGeometry(0, 0, 790, 20);
+    QVERIFY(caption->cutText().isEmpty());
+    QCOMPARE(shownHintText(hintAt(caption, QPoint(5, 5))), QString("Двойной клик для подсветки/снятия"));
   }
 };
 
