@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "core/selection/order_moves.h"
@@ -162,6 +163,8 @@ OrderListView::OrderListView(QWidget* parent) : QListView(parent) {
   setDragDropMode(QAbstractItemView::DragDrop);
   setDefaultDropAction(Qt::MoveAction);
   setItemDelegate(new RoomTextRows(this, 0, RoomTextRows::RowWidth::OfTheName));
+  // Rows are as wide as their names: the sideways bar's value is the pixels scrolled.
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   // The selected node stays marked when the focus goes elsewhere.
   QPalette pal = palette();
   pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
@@ -185,6 +188,32 @@ void OrderListView::selectRow(int row) {
   setCurrentIndex(i);
   selectionModel()->select(i, QItemSelectionModel::ClearAndSelect);
   scrollTo(i);
+}
+
+void OrderListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  QScrollBar* sideways = horizontalScrollBar();
+  const int offset = sideways->value();
+  QListView::scrollTo(index, hint);
+  sideways->setValue(offset);
+}
+
+void OrderListView::reset() {
+  QListView::reset();
+  horizontalScrollBar()->setValue(0);
+}
+
+void OrderListView::updateGeometries() {
+  QListView::updateGeometries();
+  // The range is measured from the rows as they are now (an order holds a few), not
+  // from a layout made before the rows or the list's width changed.
+  int widest = 0;
+  if (model() && !geometry().isEmpty())
+    for (int r = 0; r < model()->rowCount(rootIndex()); ++r)
+      if (!isRowHidden(r))
+        widest = std::max(widest, sizeHintForIndex(model()->index(r, 0, rootIndex())).width());
+  QScrollBar* sideways = horizontalScrollBar();
+  sideways->setPageStep(viewport()->width());
+  sideways->setRange(0, std::max(0, widest + 2 * spacing() - viewport()->width()));
 }
 
 void OrderListView::mousePressEvent(QMouseEvent* e) {

@@ -121,11 +121,18 @@ class OrderListView : public QListView {
   int dragNode() const { return dragNode_; }
   // What a drag of this list carries: only such a drag may be dropped here.
   QMimeData* dragData() const;
+  // Brings a row into sight up or down only: the sideways offset stays where it was, so
+  // a row wider than the list still shows its name's start.
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  // A list filled afresh shows its names' starts.
+  void reset() override;
 
  signals:
   void nodeDropped(int dragged, int target);
 
  protected:
+  // The sideways bar counts pixels, from 0 to what the widest row passes the list by.
+  void updateGeometries() override;
   void mousePressEvent(QMouseEvent* e) override;
   void startDrag(Qt::DropActions supportedActions) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
