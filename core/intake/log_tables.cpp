@@ -141,7 +141,7 @@ std::string_view RowHeadTexts::raw(int row) const {
 void RowHeadTexts::setRaw(int row, std::string_view text) {
   const auto r = static_cast<std::size_t>(row);
   if (rawSeparators_.size() <= r) growTo(rawSeparators_, std::max(r + 1, raw_.size()), '\0');
-  rawSeparators_[r] = RawTextSeparator(text);
+  rawSeparators_[r] = kSeparatorUndecided;
   Span& s = raw_[r];
   // A rewrite of the same or a shorter text reuses its bytes (the decoders write a
   // row's raw text once; the copies into the other groups write the same text).

@@ -190,14 +190,18 @@ class RowHeadTexts {
     if (c.size == detail::Cell::kInStore) return madeTimes_.view(c);
     return arenaTimes_.view(c);
   }
-  // Also decides the character that parts the row's values (RawTextSeparator), once,
-  // so that a view that reads only the beginning of a long row still knows it.
+  // The character that parts the row's values is decided from the whole text when a view
+  // first asks for it (rawSeparator): a load writes every row and shows one.
   void setRaw(int row, std::string_view text);
-  // The character that parts the values of `row`'s raw text, decided from the whole of
-  // it when it was written (setRaw), or the kept text's (keepRawText).
+  // The character that parts the values of `row`'s raw text: decided from the whole of a
+  // text written by setRaw (RawTextSeparator) the first time it is asked for, and kept, so
+  // that a view that reads only the beginning of a long row still knows it; the kept
+  // text's separator for its rows (keepRawText).
   char rawSeparator(int row) const {
     const auto r = static_cast<std::size_t>(row);
-    return r < rawSeparators_.size() && rawSeparators_[r] != 0 ? rawSeparators_[r] : keptSeparator_;
+    if (r >= rawSeparators_.size() || rawSeparators_[r] == 0) return keptSeparator_;
+    if (rawSeparators_[r] == kSeparatorUndecided) rawSeparators_[r] = RawTextSeparator(raw(row));
+    return rawSeparators_[r];
   }
   void setTime(int row, std::string_view text) {
     arenaTimes_.store(time_[static_cast<std::size_t>(row)], text);
@@ -220,7 +224,9 @@ class RowHeadTexts {
   bool rawShared_ = false;  // cells may point into rawBytes_: it is only appended to
   // Per row written by setRaw, its values' separator (0: none written); the rows of the
   // kept text take keptSeparator_.
-  std::vector<char, LargeBlockAllocator<char>> rawSeparators_;
+  // A row written by setRaw whose separator no view has asked for yet.
+  static constexpr char kSeparatorUndecided = '\x01';
+  mutable std::vector<char, LargeBlockAllocator<char>> rawSeparators_;
   char keptSeparator_ = ' ';
   void makeTimeText(detail::Cell& c) const;
   // Cells of tenths become their texts in place when read.
