@@ -162,6 +162,33 @@ std::u16string shownName(std::u16string_view name) {
   return out;
 }
 
+std::u16string nameFromShown(std::u16string_view shown) {
+  std::u16string out;
+  out.reserve(shown.size());
+  for (std::size_t i = 0; i < shown.size();) {
+    if (shown[i] == kMarkOpen && i + 3 < shown.size() && shown[i + 1] == u'U' && shown[i + 2] == u'+') {
+      char32_t cp = 0;
+      std::size_t j = i + 3;
+      while (j < shown.size() && j - (i + 3) < 8) {
+        const char16_t u = shown[j];
+        const int digit = u >= u'0' && u <= u'9' ? u - u'0' : u >= u'A' && u <= u'F' ? u - u'A' + 10 : -1;
+        if (digit < 0) break;
+        cp = (cp << 4) | static_cast<char32_t>(digit);
+        ++j;
+      }
+      const std::size_t digits = j - (i + 3);
+      if (digits >= 4 && j < shown.size() && shown[j] == kMarkClose && cp <= 0x10FFFF) {
+        appendUtf16(out, cp);
+        i = j + 1;
+        continue;
+      }
+    }
+    out.push_back(shown[i]);
+    ++i;
+  }
+  return out;
+}
+
 std::string shownNameCp1251(std::u16string_view name) {
   std::string out;
   out.reserve(name.size());

@@ -28,6 +28,12 @@ void appendLetterMark(std::u16string& out, char32_t cp);
 // A surrogate pair is one code point; a lone half is marked by itself.
 std::u16string shownName(std::u16string_view name);
 
+// The name a shown name stands for, shownName's inverse: every mark, "‹U+" and four to
+// eight hexadecimal digits naming a code point up to U+10FFFF and "›", reads back as its
+// letter; every other letter, a "‹" that begins no mark among them, stands for itself.
+// nameFromShown(shownName(n)) == n for every name n.
+std::u16string nameFromShown(std::u16string_view shown);
+
 // The shown name in Windows-1251, for a message: a letter that Windows-1251 cannot hold is
 // marked as well, where a plain conversion would make it "?".
 std::string shownNameCp1251(std::u16string_view name);

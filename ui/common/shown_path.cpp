@@ -17,6 +17,11 @@ QString shownPath(const QString& path) {
   return QString::fromUtf16(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 
+QString pathFromShown(const QString& shown) {
+  const std::u16string path = text::nameFromShown(utf16Of(shown));
+  return QString::fromUtf16(path.data(), static_cast<qsizetype>(path.size()));
+}
+
 std::string shownPathCp(const QString& path) { return text::shownNameCp1251(utf16Of(path)); }
 
 }  // namespace korvanta::ui

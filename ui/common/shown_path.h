@@ -11,6 +11,10 @@ namespace korvanta::ui {
 
 QString shownPath(const QString& path);
 
+// The path a shown path stands for: every mark read back as its letter
+// (text::nameFromShown), so that a path shown, then edited, names the file it shows.
+QString pathFromShown(const QString& shown);
+
 // The shown path in Windows-1251, for a message built in core: a letter that Windows-1251
 // cannot hold is marked as well, where toCp would make it "?".
 std::string shownPathCp(const QString& path);
