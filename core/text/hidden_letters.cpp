@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
-#include <utility>
+#include <span>
 
 #include "core/text/cp1251.h"
 
@@ -17,42 +17,116 @@ struct LetterRange {
 };
 
 // The characters that show nothing or turn the direction of what follows, in order: the
-// control characters, Unicode 15's format characters (category Cf), the line and paragraph
-// separators, and the surrogate halves (met only alone).
+// control characters; Unicode 15's default-ignorable code points, assigned or not (what
+// draws as nothing wherever a font lacks it: joiners, fillers, variation selectors, tags
+// and the code points kept for more of them); the other format characters (category Cf);
+// the line and paragraph separators; and the surrogate halves (met only alone).
 constexpr LetterRange kHiddenLetters[] = {
     {0x0000, 0x001F},    // C0 controls
     {0x007F, 0x009F},    // DEL and C1 controls
     {0x00AD, 0x00AD},    // soft hyphen
+    {0x034F, 0x034F},    // combining grapheme joiner
     {0x0600, 0x0605},    // Arabic number signs
     {0x061C, 0x061C},    // Arabic letter mark
     {0x06DD, 0x06DD},    // Arabic end of ayah
     {0x070F, 0x070F},    // Syriac abbreviation mark
     {0x0890, 0x0891},    // Arabic pound and piastre marks above
     {0x08E2, 0x08E2},    // Arabic disputed end of ayah
-    {0x180E, 0x180E},    // Mongolian vowel separator
+    {0x115F, 0x1160},    // Hangul choseong and jungseong fillers
+    {0x17B4, 0x17B5},    // Khmer inherent vowels
+    {0x180B, 0x180F},    // Mongolian free variation selectors and vowel separator
     {0x200B, 0x200F},    // zero-width space, non-joiner, joiner; left-to-right and right-to-left marks
     {0x2028, 0x2029},    // line and paragraph separators
     {0x202A, 0x202E},    // direction embeddings, pop, overrides
-    {0x2060, 0x2064},    // word joiner, invisible operators
-    {0x2066, 0x206F},    // direction isolates; deprecated format characters
+    {0x2060, 0x206F},    // word joiner, invisible operators, U+2065, isolates, deprecated format characters
+    {0x3164, 0x3164},    // Hangul filler
     {0xD800, 0xDFFF},    // surrogate halves
+    {0xFE00, 0xFE0F},    // variation selectors 1-16
     {0xFEFF, 0xFEFF},    // zero-width no-break space (byte order mark)
+    {0xFFA0, 0xFFA0},    // halfwidth Hangul filler
+    {0xFFF0, 0xFFF8},    // kept for default-ignorable characters
     {0xFFF9, 0xFFFB},    // interlinear annotation
     {0x110BD, 0x110BD},  // Kaithi number sign
     {0x110CD, 0x110CD},  // Kaithi number sign above
     {0x13430, 0x1343F},  // Egyptian hieroglyph format controls
     {0x1BCA0, 0x1BCA3},  // shorthand format controls
     {0x1D173, 0x1D17A},  // musical symbol format controls
-    {0xE0001, 0xE0001},  // language tag
-    {0xE0020, 0xE007F},  // tag characters
+    {0xE0000, 0xE0FFF},  // tags, variation selectors 17-256, and the code points kept beside them
 };
 
-std::u16string utf16Of(std::string_view utf8);
+// Unicode's white space (White_Space): what shows as a gap, or as nothing at the end of a
+// name. The controls and separators among it are marked wherever they stand.
+constexpr LetterRange kWhiteSpace[] = {
+    {0x0009, 0x000D}, {0x0020, 0x0020}, {0x0085, 0x0085}, {0x00A0, 0x00A0}, {0x1680, 0x1680},
+    {0x2000, 0x200A}, {0x2028, 0x2029}, {0x202F, 0x202F}, {0x205F, 0x205F}, {0x3000, 0x3000},
+};
 
 constexpr char16_t kMarkOpen = u'\u2039';
 constexpr char16_t kMarkClose = u'\u203A';
+constexpr std::string_view kMarkOpenUtf8 = "\u2039";
+constexpr std::string_view kMarkCloseUtf8 = "\u203A";
+
+bool inRanges(std::span<const LetterRange> ranges, char32_t cp) {
+  const auto it = std::upper_bound(ranges.begin(), ranges.end(), cp,
+                                   [](char32_t c, const LetterRange& r) { return c < r.first; });
+  return it != ranges.begin() && cp <= std::prev(it)->last;
+}
+
+bool isWhiteSpace(char32_t cp) {
+  if (cp > 0x20 && cp < 0x85) return false;
+  return inRanges(kWhiteSpace, cp);
+}
 
 bool needsMark(char32_t cp) { return cp == kMarkOpen || isHiddenLetter(cp); }
+
+// The upper-case hexadecimal digits of `value`, at least `least` of them.
+template <class Text>
+void appendHex(Text& out, char32_t value, int least) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  int digits = least;
+  while (digits < 8 && (value >> (4 * digits)) != 0) ++digits;
+  for (int d = digits - 1; d >= 0; --d)
+    out.push_back(static_cast<typename Text::value_type>(kDigits[(value >> (4 * d)) & 0xF]));
+}
+
+// One letter of a name as read: a code point and the units it takes, or, in a UTF-8 name, a
+// stray byte (its value in `cp`) that starts no valid sequence.
+struct NameLetter {
+  char32_t cp = 0;
+  std::size_t units = 0;
+  bool stray = false;
+};
+
+// Calls show(letter, at, marked) for each letter of a name of `size` units, read by
+// read(at), in order; `marked` tells whether the letter is shown by its mark. White space
+// is marked where it ends a file or folder name, a run of it standing before a "/" or at
+// the end of the text, for nothing would show it there; between letters it shows as the gap
+// it is. Each letter is read at most twice.
+template <class Read, class Show>
+void forEachLetter(std::size_t size, const Read& read, const Show& show) {
+  for (std::size_t i = 0; i < size;) {
+    const NameLetter letter = read(i);
+    if (letter.stray || !isWhiteSpace(letter.cp)) {
+      show(letter, i, letter.stray || needsMark(letter.cp));
+      i += letter.units;
+      continue;
+    }
+    std::size_t end = i;
+    NameLetter next;
+    while (end < size) {
+      next = read(end);
+      if (next.stray || !isWhiteSpace(next.cp)) break;
+      end += next.units;
+    }
+    const bool endsName = end == size || (!next.stray && next.cp == u'/');
+    for (std::size_t k = i; k < end;) {
+      const NameLetter space = read(k);
+      show(space, k, endsName || needsMark(space.cp));
+      k += space.units;
+    }
+    i = end;
+  }
+}
 
 // The Windows-1251 byte of a code point, -1 when the code page has none: read back from
 // the code page's own table, once.
@@ -62,8 +136,9 @@ int cp1251ByteOf(char32_t cp) {
     std::array<char32_t, 128> t{};
     for (int b = 0x80; b < 0x100; ++b) {
       const char c = static_cast<char>(b);
-      const std::u16string letter = utf16Of(cp1251ToUtf8(std::string_view(&c, 1)));
-      t[static_cast<std::size_t>(b - 0x80)] = letter.size() == 1 ? letter[0] : 0;
+      const std::string letter = cp1251ToUtf8(std::string_view(&c, 1));
+      const Utf8Letter read = Utf8LetterAt(letter, 0);
+      t[static_cast<std::size_t>(b - 0x80)] = read.bytes == letter.size() ? read.cp : 0;
     }
     return t;
   }();
@@ -72,9 +147,8 @@ int cp1251ByteOf(char32_t cp) {
   return it == kHighHalf.end() ? -1 : 0x80 + static_cast<int>(it - kHighHalf.begin());
 }
 
-// One code point of `s` from `i` on, and how many units it takes; a lone surrogate half
-// stands for itself.
-std::pair<char32_t, std::size_t> codePointAt(std::u16string_view s, std::size_t i) {
+// One code point of `s` from `i` on; a lone surrogate half stands for itself.
+NameLetter codePointAt(std::u16string_view s, std::size_t i) {
   const char16_t u = s[i];
   if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)
     return {0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (s[i + 1] - 0xDC00), 2};
@@ -90,75 +164,33 @@ void appendUtf16(std::u16string& out, char32_t cp) {
   }
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-// The UTF-16 of a UTF-8 text; each byte that starts no whole, shortest, valid sequence
-// becomes U+FFFD.
-std::u16string utf16Of(std::string_view utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const Utf8Letter letter = Utf8LetterAt(utf8, i);
-    if (letter.bytes == 0) {
-      out.push_back(u'\uFFFD');
-      ++i;
-      continue;
-    }
-    appendUtf16(out, letter.cp);
-    i += letter.bytes;
-  }
-  return out;
-}
-
 }  // namespace
 
 bool isHiddenLetter(char32_t cp) {
   // Most letters of a name lie between the controls and the soft hyphen.
   if (cp >= 0x20 && cp < 0x7F) return false;
-  const auto it = std::upper_bound(std::begin(kHiddenLetters), std::end(kHiddenLetters), cp,
-                                   [](char32_t c, const LetterRange& r) { return c < r.first; });
-  return it != std::begin(kHiddenLetters) && cp <= std::prev(it)->last;
+  return inRanges(kHiddenLetters, cp);
 }
 
 void appendLetterMark(std::u16string& out, char32_t cp) {
-  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
   out.push_back(kMarkOpen);
   out.push_back(u'U');
   out.push_back(u'+');
-  int digits = 4;
-  while (digits < 8 && (cp >> (4 * digits)) != 0) ++digits;
-  for (int d = digits - 1; d >= 0; --d) out.push_back(kDigits[(cp >> (4 * d)) & 0xF]);
+  appendHex(out, cp, 4);
   out.push_back(kMarkClose);
 }
 
 std::u16string shownName(std::u16string_view name) {
   std::u16string out;
   out.reserve(name.size());
-  for (std::size_t i = 0; i < name.size();) {
-    const auto [cp, units] = codePointAt(name, i);
-    if (needsMark(cp))
-      appendLetterMark(out, cp);
-    else
-      out.append(name.substr(i, units));
-    i += units;
-  }
+  forEachLetter(
+      name.size(), [name](std::size_t at) { return codePointAt(name, at); },
+      [&out, name](const NameLetter& letter, std::size_t at, bool marked) {
+        if (marked)
+          appendLetterMark(out, letter.cp);
+        else
+          out.append(name.substr(at, letter.units));
+      });
   return out;
 }
 
@@ -193,31 +225,42 @@ std::string shownNameCp1251(std::u16string_view name) {
   std::string out;
   out.reserve(name.size());
   std::u16string mark;
-  for (std::size_t i = 0; i < name.size();) {
-    const auto [cp, units] = codePointAt(name, i);
-    i += units;
-    const int byte = needsMark(cp) ? -1 : cp1251ByteOf(cp);
-    if (byte >= 0) {
-      out.push_back(static_cast<char>(byte));
-      continue;
-    }
-    // A mark's letters are ASCII and the two angle marks.
-    mark.clear();
-    appendLetterMark(mark, cp);
-    for (const char16_t u : mark) out.push_back(static_cast<char>(cp1251ByteOf(u)));
-  }
+  forEachLetter(
+      name.size(), [name](std::size_t at) { return codePointAt(name, at); },
+      [&out, &mark](const NameLetter& letter, std::size_t, bool marked) {
+        const int byte = marked ? -1 : cp1251ByteOf(letter.cp);
+        if (byte >= 0) {
+          out.push_back(static_cast<char>(byte));
+          return;
+        }
+        // A mark's letters are ASCII and the two angle marks.
+        mark.clear();
+        appendLetterMark(mark, letter.cp);
+        for (const char16_t u : mark) out.push_back(static_cast<char>(cp1251ByteOf(u)));
+      });
   return out;
 }
 
 std::string shownNameUtf8(std::string_view utf8) {
-  const std::u16string shown = shownName(utf16Of(utf8));
   std::string out;
-  out.reserve(shown.size());
-  for (std::size_t i = 0; i < shown.size();) {
-    const auto [cp, units] = codePointAt(shown, i);
-    appendUtf8(out, cp);
-    i += units;
-  }
+  out.reserve(utf8.size());
+  forEachLetter(
+      utf8.size(),
+      [utf8](std::size_t at) {
+        const Utf8Letter letter = Utf8LetterAt(utf8, at);
+        if (letter.bytes == 0) return NameLetter{static_cast<unsigned char>(utf8[at]), 1, true};
+        return NameLetter{letter.cp, letter.bytes, false};
+      },
+      [&out, utf8](const NameLetter& letter, std::size_t at, bool marked) {
+        if (!marked) {
+          out.append(utf8.substr(at, letter.units));
+          return;
+        }
+        out += kMarkOpenUtf8;
+        out += letter.stray ? "x" : "U+";
+        appendHex(out, letter.cp, letter.stray ? 2 : 4);
+        out += kMarkCloseUtf8;
+      });
   return out;
 }
 

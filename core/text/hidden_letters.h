@@ -8,10 +8,17 @@
 // never show alike. Both angle marks are Windows-1251 letters, so a mark survives every
 // conversion to Windows-1251.
 //
-// The characters marked: the control characters (U+0000-U+001F, U+007F-U+009F), the
-// format characters (Unicode 15, category Cf: zero-width spaces and joiners, direction
-// marks, embeddings, overrides and isolates, the soft hyphen, tags and the rest), the line
-// and paragraph separators U+2028 and U+2029, and a lone surrogate half.
+// The characters marked: the control characters (U+0000-U+001F, U+007F-U+009F); Unicode
+// 15's default-ignorable code points (Default_Ignorable_Code_Point), assigned or not: the
+// soft hyphen, the combining grapheme joiner, the Hangul fillers, the Khmer inherent
+// vowels, zero-width spaces and joiners, direction marks, embeddings, overrides and
+// isolates, variation selectors, tags, U+2065, U+FFF0-U+FFF8, U+E0000-U+E0FFF and the rest;
+// the other format characters (category Cf, such as the Arabic number signs); the line and
+// paragraph separators U+2028 and U+2029; and a lone surrogate half. White space
+// (White_Space: the blank, the tab, the no-break space U+00A0, U+2000-U+200A, U+3000, ...)
+// is marked where it ends a file or folder name, each letter of a run of it that stands
+// before a "/" or at the end of the text, for nothing would show it there. Letters of other
+// scripts that look like Latin or Cyrillic ones are letters and stay as they are.
 #include <string>
 #include <string_view>
 
@@ -24,8 +31,9 @@ bool isHiddenLetter(char32_t cp);
 // `out` followed by the mark of `cp`.
 void appendLetterMark(std::u16string& out, char32_t cp);
 
-// The name (UTF-16) as shown: every hidden letter and every "‹" replaced by its mark.
-// A surrogate pair is one code point; a lone half is marked by itself.
+// The name (UTF-16) as shown: every hidden letter, every "‹" and the white space that ends
+// a file or folder name replaced by its mark. A surrogate pair is one code point; a lone
+// half is marked by itself.
 std::u16string shownName(std::u16string_view name);
 
 // The name a shown name stands for, shownName's inverse: every mark, "‹U+" and four to
@@ -38,8 +46,10 @@ std::u16string nameFromShown(std::u16string_view shown);
 // marked as well, where a plain conversion would make it "?".
 std::string shownNameCp1251(std::u16string_view name);
 
-// The shown name of a UTF-8 name, in UTF-8; each byte that is no part of a valid UTF-8
-// sequence reads as U+FFFD.
+// The shown name of a UTF-8 name (a path's bytes), in UTF-8. Each byte that is no part of
+// a whole, shortest, valid UTF-8 sequence is shown by a mark of its own, "‹x" and the
+// byte in two upper-case hexadecimal digits and "›" ("‹xFF›"), so that names differing in
+// such bytes never read alike, nor like a name holding U+FFFD, which shows as itself.
 std::string shownNameUtf8(std::string_view utf8);
 
 }  // namespace korvanta::text

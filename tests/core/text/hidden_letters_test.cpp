@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,23 @@ struct ShownCase {
   std::u16string name;
   std::u16string shown;
 };
+
+// The UTF-16 of a valid UTF-8 text.
+std::u16string utf16(std::string_view s) {
+  std::u16string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const Utf8Letter letter = Utf8LetterAt(s, i);
+    const char32_t cp = letter.cp;
+    if (cp < 0x10000) {
+      out.push_back(static_cast<char16_t>(cp));
+    } else {
+      out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    }
+    i += letter.bytes;
+  }
+  return out;
+}
 
 std::string utf8(const std::u16string& s) {
   std::string out;
@@ -62,7 +81,18 @@ TEST(ShownName, MarksEveryHiddenOrTurningLetterWhereItStands) {
        u"\U000110BD\U000110CD\U00013430\U0001343F\U0001BCA0\U0001BCA3\U0001D173\U0001D17A",
        u"‹U+110BD›‹U+110CD›‹U+13430›‹U+1343F›‹U+1BCA0›‹U+1BCA3›‹U+1D173›‹U+1D17A›"},
       {"tags", u"\U000E0001\U000E0020\U000E007F", u"‹U+E0001›‹U+E0020›‹U+E007F›"},
-      {"visible supplementary letters", u"\U0001F600\U00013440\U000E0080", u"\U0001F600\U00013440\U000E0080"},
+      {"visible supplementary letters", u"\U0001F600\U00013440\U000E1000", u"\U0001F600\U00013440\U000E1000"},
+      {"combining grapheme joiner", u"pla\u034Fin.csv", u"pla‹U+034F›in.csv"},
+      {"Hangul fillers", u"\u115F\u1160\u3164\uFFA0", u"‹U+115F›‹U+1160›‹U+3164›‹U+FFA0›"},
+      {"Khmer inherent vowels", u"\u17B4\u17B5", u"‹U+17B4›‹U+17B5›"},
+      {"Mongolian free variation selectors", u"plain\u180B\u180F.csv", u"plain‹U+180B›‹U+180F›.csv"},
+      {"variation selectors", u"plain\uFE00\uFE0F.csv", u"plain‹U+FE00›‹U+FE0F›.csv"},
+      {"unassigned default-ignorable code points",
+       u"\u2065\uFFF0\uFFF8\U000E0000\U000E0002\U000E0080\U000E0FFF",
+       u"‹U+2065›‹U+FFF0›‹U+FFF8›‹U+E0000›‹U+E0002›‹U+E0080›‹U+E0FFF›"},
+      {"supplementary variation selectors", u"plain\U000E0100\U000E01EF.csv", u"plain‹U+E0100›‹U+E01EF›.csv"},
+      {"look-alike letters of other scripts", u"\u0440\u0430in.csv \u0391\u03BF",
+       u"\u0440\u0430in.csv \u0391\u03BF"},
       {"lone high surrogate", std::u16string(u"a") + char16_t(0xD83D) + u"b", u"a‹U+D83D›b"},
       {"lone low surrogate at the end", std::u16string(u"a") + char16_t(0xDE00), u"a‹U+DE00›"},
       {"low before high", std::u16string{char16_t(0xDE00), char16_t(0xD83D)}, u"‹U+DE00›‹U+D83D›"},
@@ -78,17 +108,24 @@ TEST(ShownName, TheBordersOfEveryMarkedRangeAreExact) {
       {0x00A0, false},  {0x00AC, false},  {0x00AD, true},   {0x00AE, false},  {0x05FF, false},
       {0x0600, true},   {0x0605, true},   {0x0606, false},  {0x061B, false},  {0x061C, true},
       {0x061D, false},  {0x06DD, true},   {0x070F, true},   {0x088F, false},  {0x0890, true},
-      {0x0891, true},   {0x0892, false},  {0x08E2, true},   {0x180D, false},  {0x180E, true},
-      {0x180F, false},  {0x200A, false},  {0x200B, true},   {0x200F, true},   {0x2010, false},
+      {0x0891, true},   {0x0892, false},  {0x08E2, true},   {0x180D, true},   {0x180E, true},
+      {0x180F, true},   {0x200A, false},  {0x200B, true},   {0x200F, true},   {0x2010, false},
       {0x2027, false},  {0x2028, true},   {0x2029, true},   {0x202A, true},   {0x202E, true},
-      {0x202F, false},  {0x205F, false},  {0x2060, true},   {0x2064, true},   {0x2065, false},
+      {0x202F, false},  {0x205F, false},  {0x2060, true},   {0x2064, true},   {0x2065, true},
       {0x2066, true},   {0x206F, true},   {0x2070, false},  {0xD7FF, false},  {0xE000, false},
-      {0xFEFE, false},  {0xFEFF, true},   {0xFF00, false},  {0xFFF8, false},  {0xFFF9, true},
+      {0xFEFE, false},  {0xFEFF, true},   {0xFF00, false},  {0xFFF8, true},   {0xFFF9, true},
       {0xFFFB, true},   {0xFFFC, false},  {0x110BC, false}, {0x110BD, true},  {0x110CD, true},
       {0x1342F, false}, {0x13430, true},  {0x1343F, true},  {0x13440, false}, {0x1BC9F, false},
       {0x1BCA0, true},  {0x1BCA3, true},  {0x1BCA4, false}, {0x1D172, false}, {0x1D173, true},
-      {0x1D17A, true},  {0x1D17B, false}, {0xE0000, false}, {0xE0001, true},  {0xE0002, false},
-      {0xE001F, false}, {0xE0020, true},  {0xE007F, true},  {0xE0080, false}, {0x10FFFF, false},
+      {0x1D17A, true},  {0x1D17B, false}, {0xE0000, true},  {0xE0001, true},  {0xE0002, true},
+      {0xE001F, true},  {0xE0020, true},  {0xE007F, true},  {0xE0080, true},  {0x10FFFF, false},
+      {0x034E, false},  {0x034F, true},   {0x0350, false},  {0x115E, false},  {0x115F, true},
+      {0x1160, true},   {0x1161, false},  {0x17B3, false},  {0x17B4, true},   {0x17B5, true},
+      {0x17B6, false},  {0x180A, false},  {0x180B, true},   {0x1810, false},  {0x3163, false},
+      {0x3164, true},   {0x3165, false},  {0xFDFF, false},  {0xFE00, true},   {0xFE0F, true},
+      {0xFE10, false},  {0xFF9F, false},  {0xFFA0, true},   {0xFFA1, false},  {0xFFEF, false},
+      {0xFFF0, true},   {0xDFFFF, false}, {0xE0100, true},  {0xE01EF, true},  {0xE01F0, true},
+      {0xE0FFF, true},  {0xE1000, false}, {0x0020, false},  {0x00A0, false},  {0x3000, false},
   };
   for (const auto& [cp, marked] : borders)
     EXPECT_EQ(isHiddenLetter(cp), marked) << std::hex << static_cast<std::uint32_t>(cp);
@@ -100,11 +137,14 @@ TEST(ShownName, TheBordersOfEveryMarkedRangeAreExact) {
 // names that differ show differently.
 TEST(ShownName, DifferentNamesNeverShowAlike) {
   const std::u16string names[] = {
-      u"plain.csv",       u"plain\u200B.csv",
-      u"plain\u200C.csv", u"plain‹U+200B›.csv",
-      u"plain‹.csv",      u"plain\u2039.csv",
-      u"plain.csv\u202E", u"plain\U000E0020.csv",
-      u"plain\u00AD.csv", std::u16string(u"plain\0.csv", 10),
+      u"plain.csv",           u"plain\u200B.csv",
+      u"plain\u200C.csv",     u"plain‹U+200B›.csv",
+      u"plain‹.csv",          u"plain\u2039.csv",
+      u"plain.csv\u202E",     u"plain\U000E0020.csv",
+      u"plain\u00AD.csv",     std::u16string(u"plain\0.csv", 10),
+      u"plain.csv ",          u"plain.csv\u00A0",
+      u"plain\uFE0F.csv",     u"pla\u034Fin.csv",
+      u"plain\U000E0100.csv", u"plain\u2065.csv",
   };
   for (const auto& a : names)
     for (const auto& b : names) {
@@ -112,6 +152,89 @@ TEST(ShownName, DifferentNamesNeverShowAlike) {
         EXPECT_NE(shownName(a), shownName(b)) << utf8(a) << " / " << utf8(b);
       }
     }
+}
+
+// White space that ends a file or folder name shows nothing, so there it is marked: each
+// letter of a run of it before a "/" or at the end. Between letters it shows as a gap.
+TEST(ShownName, MarksTheWhiteSpaceThatEndsANameOrAFolder) {
+  const ShownCase cases[] = {
+      {"a blank ending the name", u"/home/u/t.csv ", u"/home/u/t.csv‹U+0020›"},
+      {"a tab ending the name", u"/home/u/t.csv\t", u"/home/u/t.csv‹U+0009›"},
+      {"a no-break space ending the name", u"/home/u/t.csv\u00A0", u"/home/u/t.csv‹U+00A0›"},
+      {"a blank ending a folder", u"/home /t.csv", u"/home‹U+0020›/t.csv"},
+      {"a tab ending a folder", u"/home\t/t.csv", u"/home‹U+0009›/t.csv"},
+      {"a no-break space ending a folder", u"/home\u00A0/t.csv", u"/home‹U+00A0›/t.csv"},
+      {"a run of white space, each letter", u"x \u3000\u2000/y\u200A\u202F\u205F\u1680",
+       u"x‹U+0020›‹U+3000›‹U+2000›/y‹U+200A›‹U+202F›‹U+205F›‹U+1680›"},
+      {"a run ending in a line break", u"t.csv \r", u"t.csv‹U+0020›‹U+000D›"},
+      {"a folder of blanks", u"/  /t", u"/‹U+0020›‹U+0020›/t"},
+      {"a blank alone", u" ", u"‹U+0020›"},
+      {"blanks between letters", u"/Мои логи/a b\u00A0c\u3000d.csv", u"/Мои логи/a b\u00A0c\u3000d.csv"},
+      {"blanks at a name's start", u"/ a/ b", u"/ a/ b"},
+      {"a blank before a mark shows", u"t.csv \u200B", u"t.csv ‹U+200B›"},
+      {"a blank before a letter's mark shows", u"a /\u2039", u"a‹U+0020›/‹U+2039›"},
+      {"a blank before a backslash shows", u"a \\b", u"a \\b"},
+      {"a tab between letters is still marked", u"a\tb", u"a‹U+0009›b"},
+  };
+  for (const ShownCase& c : cases) {
+    EXPECT_EQ(utf8(shownName(c.name)), utf8(c.shown)) << c.what;
+    EXPECT_EQ(utf8(nameFromShown(c.shown)), utf8(c.name)) << c.what;
+  }
+  EXPECT_EQ(cp1251ToUtf8(shownNameCp1251(u"/Лог \u00A0/t.csv \u00A0")),
+            "/Лог‹U+0020›‹U+00A0›/t.csv‹U+0020›‹U+00A0›");
+  EXPECT_EQ(cp1251ToUtf8(shownNameCp1251(u"/Лог\u00A01/t")), "/Лог\u00A01/t");
+}
+
+// A shown name reads back to the name it shows, for any name: random texts drawn from the
+// letters a mark is made of, marked letters, white space and "/", with fixed seed. The
+// Windows-1251 form reads back as well.
+TEST(ShownName, ReadsBackToTheNameItShows) {
+  const std::u16string pieces[] = {u"‹",
+                                   u"›",
+                                   u"U",
+                                   u"+",
+                                   u"0",
+                                   u"2",
+                                   u"9",
+                                   u"A",
+                                   u"B",
+                                   u"F",
+                                   u"f",
+                                   u"x",
+                                   u"Ж",
+                                   u" ",
+                                   u"\t",
+                                   u"\n",
+                                   u"/",
+                                   u"\u00A0",
+                                   u"\u3000",
+                                   u"\u200B",
+                                   u"\u034F",
+                                   u"\uFE0F",
+                                   u"\u2028",
+                                   u"\u202E",
+                                   u"\u00AD",
+                                   u"\u2065",
+                                   u"中",
+                                   u"\uFFFD",
+                                   u"\U000E0100",
+                                   u"\U0001F600",
+                                   std::u16string(1, char16_t(0xD83D)),
+                                   std::u16string(1, char16_t(0xDE00)),
+                                   std::u16string(1, u'\0'),
+                                   u"‹U+",
+                                   u"‹U+200B›",
+                                   u"‹x",
+                                   u"‹xFF›"};
+  std::mt19937 random(85);
+  for (int n = 0; n < 20'000; ++n) {
+    std::u16string name;
+    const int length = static_cast<int>(random() % 13);
+    for (int k = 0; k < length; ++k) name += pieces[random() % std::size(pieces)];
+    const std::u16string shown = shownName(name);
+    ASSERT_EQ(utf8(nameFromShown(shown)), utf8(name)) << "shown as " << utf8(shown);
+    ASSERT_EQ(utf8(nameFromShown(utf16(cp1251ToUtf8(shownNameCp1251(name))))), utf8(name));
+  }
 }
 
 TEST(ShownName, CostsLinearlyInTheNameAndGrowsBoundedly) {
@@ -128,6 +251,11 @@ TEST(ShownName, CostsLinearlyInTheNameAndGrowsBoundedly) {
   }();
   EXPECT_EQ(shownName(pairs).size(), pairs.size() / 2 * 9);
   EXPECT_EQ(shownNameCp1251(name).size(), name.size() * 8);
+  // White space is looked over once for where its run ends.
+  std::u16string spaces;
+  for (int i = 0; i < 250'000; ++i) spaces += u"\t ";
+  EXPECT_EQ(shownName(spaces).size(), spaces.size() * 8);
+  EXPECT_EQ(shownName(spaces + u"x").size(), spaces.size() / 2 * 9 + 1);
 }
 
 TEST(ShownNameCp1251, MarksWhatWindows1251CannotHoldSoNamesReadApart) {
@@ -154,7 +282,8 @@ TEST(ShownNameCp1251, MarksWhatWindows1251CannotHoldSoNamesReadApart) {
 }
 
 // Every letter of the basic plane that is shown as it is reads in Windows-1251 as the
-// code page's own conversion reads it, or, where that gives "?", as its mark.
+// code page's own conversion reads it, or, where that gives "?", as its mark. A letter
+// followed by another, so that white space stands where it shows.
 TEST(ShownNameCp1251, AgreesWithTheCodePagesConversionOnEveryLetter) {
   for (char32_t cp = 1; cp < 0x10000; ++cp) {
     if (isHiddenLetter(cp) || cp == 0x2039) continue;
@@ -168,9 +297,9 @@ TEST(ShownNameCp1251, AgreesWithTheCodePagesConversionOnEveryLetter) {
       utf8Letter = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
                     static_cast<char>(0x80 | (cp & 0x3F))};
     }
-    const std::string plain = utf8ToCp1251(utf8Letter);
-    const std::string shown = shownNameCp1251(letter);
-    if (plain != "?" || cp == '?')
+    const std::string plain = utf8ToCp1251(utf8Letter) + "x";
+    const std::string shown = shownNameCp1251(letter + u"x");
+    if (plain != "?x" || cp == '?')
       ASSERT_EQ(shown, plain) << std::hex << static_cast<std::uint32_t>(cp);
     else
       ASSERT_EQ(cp1251ToUtf8(shown).rfind("‹U+", 0), 0u) << std::hex << static_cast<std::uint32_t>(cp);
@@ -182,9 +311,54 @@ TEST(ShownNameUtf8, MarksAUtf8Path) {
   EXPECT_EQ(shownNameUtf8("/home/u/Лог\u200B/x\u202E.ini"), "/home/u/Лог‹U+200B›/x‹U+202E›.ini");
   EXPECT_EQ(shownNameUtf8("a\n\U000E0041"), "a‹U+000A›‹U+E0041›");
   EXPECT_EQ(shownNameUtf8("a\U0001F600"), "a\U0001F600");
-  // Each byte of no UTF-8 sequence reads as U+FFFD; a surrogate written in UTF-8 is no
-  // sequence either.
-  EXPECT_EQ(shownNameUtf8("a\xC3"
-                          "b\xED\xA0\x80"),
-            "a\uFFFDb\uFFFD\uFFFD\uFFFD");
+  EXPECT_EQ(shownNameUtf8("/home/u/Лог /plain.csv\xC2\xA0"), "/home/u/Лог‹U+0020›/plain.csv‹U+00A0›");
+}
+
+// Each byte of no whole, shortest, valid UTF-8 sequence is shown by its own mark, so folders
+// that differ in such bytes read apart, and apart from a real U+FFFD, which shows as itself.
+TEST(ShownNameUtf8, MarksEachByteThatIsNoUtf8) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"a\x80"
+       "b",
+       "a‹x80›b"},  // a lone continuation byte
+      {"\xBF\xFF\xFE", "‹xBF›‹xFF›‹xFE›"},
+      {"\xC0\xAF", "‹xC0›‹xAF›"},                    // an overlong "/"
+      {"\xE0\x80\xAF", "‹xE0›‹x80›‹xAF›"},           // another
+      {"\xED\xA0\x80", "‹xED›‹xA0›‹x80›"},           // a surrogate half written in UTF-8
+      {"\xF4\x90\x80\x80", "‹xF4›‹x90›‹x80›‹x80›"},  // past U+10FFFF
+      {"a\xE2\x82", "a‹xE2›‹x82›"},                  // a sequence cut at the end
+      {"\xE2\x82"
+       "x/\xC3",
+       "‹xE2›‹x82›x/‹xC3›"},  // and cut by a letter
+      {"a\xC3"
+       "b\xED\xA0\x80",
+       "a‹xC3›b‹xED›‹xA0›‹x80›"},
+      {"\xEF\xBF\xBD", "\uFFFD"},                       // a real U+FFFD
+      {"\xE2\x80\xB9x80\xE2\x80\xBA", "‹U+2039›x80›"},  // a byte mark's text in the name
+      // A byte mark shows the blank before it; the stray byte 0x85 is no line break.
+      {"a \x85", "a ‹x85›"},
+      {"a \xC2\x85", "a‹U+0020›‹U+0085›"},
+  };
+  for (const auto& [name, shown] : cases) EXPECT_EQ(shownNameUtf8(name), shown) << name;
+  EXPECT_NE(shownNameUtf8("dir\xFF"), shownNameUtf8("dir\xFE"));
+  EXPECT_NE(shownNameUtf8("dir\xFF"), shownNameUtf8("dir\xEF\xBF\xBD"));
+}
+
+// Random byte names rich in stray bytes, parts of sequences, angle marks and blanks: no two
+// show alike.
+TEST(ShownNameUtf8, DifferentByteNamesNeverShowAlike) {
+  const std::string_view pieces[] = {"a",    "x",    "8",    "0",    " ",    "/",    "\x80", "\x85",
+                                     "\xA0", "\xBF", "\xC2", "\xC3", "\xE2", "\xED", "\xEF", "\xF0",
+                                     "\xFF", "\xBD", "\xB9", "\xBA", "\x8B", "‹",    "›",    "\uFFFD"};
+  std::mt19937 random(85);
+  std::map<std::string, std::string> nameOf;
+  for (int n = 0; n < 20'000; ++n) {
+    std::string name;
+    const int length = static_cast<int>(random() % 9);
+    for (int k = 0; k < length; ++k) name += pieces[random() % std::size(pieces)];
+    const auto [it, fresh] = nameOf.emplace(shownNameUtf8(name), name);
+    if (!fresh) {
+      ASSERT_EQ(it->second, name) << "shown as " << it->first;
+    }
+  }
 }
