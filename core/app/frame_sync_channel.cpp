@@ -14,6 +14,7 @@
 
 #include "core/app/frame_sync_message.h"
 #include "core/app/sync_folder.h"
+#include "core/text/hidden_letters.h"
 
 namespace korvanta::app {
 
@@ -37,8 +38,10 @@ bool makeAddress(const std::string& path, sockaddr_un& addr, socklen_t& len) {
   return true;
 }
 
+// The path is shown as every message shows one, its hidden letters marked.
 std::string errorText(const fs::path& p, const char* what) {
-  return p.string() + ": " + what + ": " + std::strerror(errno);
+  const int error = errno;
+  return text::shownNameUtf8(p.string()) + ": " + what + ": " + std::strerror(error);
 }
 
 }  // namespace
@@ -104,7 +107,9 @@ std::unique_ptr<FrameSyncChannel> FrameSyncChannel::open(const fs::path& folder,
     return nullptr;
   }
   if (judgeSyncFolder(st, ch->uid_) != SyncFolderVerdict::Private) {
-    if (error) *error = folder.string() + ": " + describeSyncFolderVerdict(judgeSyncFolder(st, ch->uid_));
+    if (error)
+      *error = text::shownNameUtf8(folder.string()) + ": " +
+               describeSyncFolderVerdict(judgeSyncFolder(st, ch->uid_));
     return nullptr;
   }
   ch->device_ = st.st_dev;
@@ -140,7 +145,9 @@ std::unique_ptr<FrameSyncChannel> FrameSyncChannel::open(const fs::path& folder,
     sockaddr_un addr{};
     socklen_t len = 0;
     if (!ch->heldFolderStands() || !makeAddress(ch->addressBase_ + "/" + name, addr, len)) {
-      if (error) *error = (folder / name).string() + ": the socket path is too long or the folder changed";
+      if (error)
+        *error = text::shownNameUtf8((folder / name).string()) +
+                 ": the socket path is too long or the folder changed";
       return nullptr;
     }
     if (::bind(ch->recvFd_, reinterpret_cast<const sockaddr*>(&addr), len) == 0) {

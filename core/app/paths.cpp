@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "core/app/ini_file.h"
 #include "core/app/settings.h"
+#include "core/text/cp1251.h"
 #include "core/text/hidden_letters.h"
 
 namespace korvanta::app {
@@ -215,15 +217,50 @@ fs::path programFolder(const fs::path& executable) {
 
 namespace {
 
-// A path as one word of a shell command: quoted unless it holds only plain letters.
+// A path as one word of a shell command: quoted unless it holds only plain letters. A path
+// holding a letter that shows nothing or turns the text around it, or a byte that is no
+// UTF-8, is written in the shell's ANSI-C quotes with each byte of such a letter as "\xHH":
+// the command then shows every letter it names, and still names the folder when copied.
 std::string shellWord(const std::string& text) {
   const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
            std::string_view("/._-+,:@%=").find(c) != std::string_view::npos;
   });
   if (plain) return text;
-  std::string word = "'";
-  for (const char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  // The bytes of the letter at `i`, and whether they are written as escapes.
+  const auto letterAt = [&text](std::size_t i) {
+    const text::Utf8Letter letter = text::Utf8LetterAt(text, i);
+    return std::pair{letter.bytes == 0 ? std::size_t{1} : letter.bytes,
+                     letter.bytes == 0 || text::isHiddenLetter(letter.cp)};
+  };
+  bool escaped = false;
+  for (std::size_t i = 0; i < text.size() && !escaped;) {
+    const auto [bytes, asEscapes] = letterAt(i);
+    escaped = asEscapes;
+    i += bytes;
+  }
+  if (!escaped) {
+    std::string word = "'";
+    for (const char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+  }
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string word = "$'";
+  for (std::size_t i = 0; i < text.size();) {
+    const auto [bytes, asEscapes] = letterAt(i);
+    for (std::size_t k = i; k < i + bytes; ++k) {
+      const auto b = static_cast<unsigned char>(text[k]);
+      if (asEscapes) {
+        word += "\\x";
+        word += kDigits[b >> 4];
+        word += kDigits[b & 0xF];
+      } else {
+        if (b == '\'' || b == '\\') word += '\\';
+        word += static_cast<char>(b);
+      }
+    }
+    i += bytes;
+  }
   return word + "'";
 }
 

@@ -8,10 +8,18 @@
 #include <cstring>
 
 #include "core/app/paths.h"
+#include "core/text/hidden_letters.h"
 
 namespace korvanta::app {
 
 namespace fs = std::filesystem;
+
+namespace {
+// The folder, shown as every message shows a path, and the system's word for `error`.
+std::string shownFolderError(const fs::path& folder, int error) {
+  return text::shownNameUtf8(folder.string()) + ": " + std::strerror(error);
+}
+}  // namespace
 
 SyncFolderVerdict judgeSyncFolder(const struct stat& st, uid_t uid) {
   if (S_ISLNK(st.st_mode)) return SyncFolderVerdict::Link;
@@ -96,13 +104,13 @@ SyncFolder openSyncFolder(const fs::path& folder, uid_t uid) {
   if (::mkdir(folder.c_str(), S_IRWXU) == 0) {
     created = true;
   } else if (errno != EEXIST) {
-    out.error = folder.string() + ": " + std::strerror(errno);
+    out.error = shownFolderError(folder, errno);
     return out;
   }
   // Judge the path itself: a link is refused, not followed.
   struct stat st {};
   if (::lstat(folder.c_str(), &st) != 0) {
-    out.error = folder.string() + ": " + std::strerror(errno);
+    out.error = shownFolderError(folder, errno);
     return out;
   }
   if (created && S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & 07777) != S_IRWXU) {
@@ -120,7 +128,8 @@ SyncFolder openSyncFolder(const fs::path& folder, uid_t uid) {
     }
   }
   out.verdict = judgeSyncFolder(st, uid);
-  if (!out.usable()) out.error = folder.string() + ": " + describeSyncFolderVerdict(out.verdict);
+  if (!out.usable())
+    out.error = text::shownNameUtf8(folder.string()) + ": " + describeSyncFolderVerdict(out.verdict);
   return out;
 }
 

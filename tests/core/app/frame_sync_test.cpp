@@ -183,6 +183,9 @@ TEST_F(SyncFolderTest, CreatedPrivateWhateverTheUmask) {
   const SyncFolder missing = openSyncFolder(dir_ / "no" / "such", ::getuid());
   EXPECT_EQ(missing.verdict, SyncFolderVerdict::Missing);
   EXPECT_NE(missing.error.find("no/such"), std::string::npos);
+  // The folder is named as every message names one: its hidden letters and stray bytes marked.
+  const SyncFolder odd = openSyncFolder(dir_ / "no\xE2\x80\xAE" / "such\xFF", ::getuid());
+  EXPECT_NE(odd.error.find("no‹U+202E›/such‹xFF›: "), std::string::npos) << odd.error;
 }
 
 TEST_F(SyncFolderTest, PlantedFoldersAreRefusedAndLeftAlone) {

@@ -578,6 +578,9 @@ TEST(StartSettingsMessage, SaysWhatHappened) {
   SettingsFolderState sharedAbove = perUser;
   sharedAbove.fault = SettingsFolderFault::AboveOpenToOthers;
   sharedAbove.faultAt = "/tmp";
+  SettingsFolderState hidden = perUser;
+  hidden.fault = SettingsFolderFault::NotWritable;
+  hidden.faultAt = "/home/u/\xE2\x80\xAEgnp.\xFF/it's \\";
   SettingsFolderState quoted = perUser;
   quoted.fault = SettingsFolderFault::OpenToOthers;
   quoted.faultAt = "/home/u/it's mine/korvanta";
@@ -617,6 +620,16 @@ TEST(StartSettingsMessage, SaysWhatHappened) {
            "Запретите запись в неё другим пользователям, например командой:\r\n"
            "chmod go-w '/home/u/it'\\''s mine/korvanta'\r\n\r\n" +
            settingsLinkSetAsideNotice(link) + noFile},
+      // The folders are named marked, and the command names the folder byte for byte with
+      // every byte it would not show written out.
+      {"a folder holding a direction override, a stray byte and a trailing blank",
+       "/home/u/\xE2\x80\xAEgnp.\xFF/it's \\/korvanta ", hidden, "", false,
+       "Настройки не сохраняются: папка настроек не используется:\r\n"
+       "/home/u/‹U+202E›gnp.‹xFF›/it's \\/korvanta‹U+0020›\r\n\r\n"
+       "Нет прав на запись в папку:\r\n/home/u/‹U+202E›gnp.‹xFF›/it's \\\r\n\r\n"
+       "Разрешите себе запись в неё, например командой:\r\n"
+       "chmod u+w $'/home/u/\\xE2\\x80\\xAEgnp.\\xFF/it\\'s \\\\'" +
+           noFile},
   };
   for (const Case& c : cases)
     EXPECT_EQ(startSettingsMessage(c.folder, c.state, c.setAside, c.opened), c.expected) << c.what;

@@ -368,3 +368,26 @@ TEST(SettingsWarning, APlaceWithHiddenLettersIsNamedWithThemMarked) {
     EXPECT_EQ(m.find("\xE2\x80\x8B"), std::string::npos) << m;
   }
 }
+
+// Bytes of a name that are no UTF-8 are named each by its own mark, and white space that ends
+// a name by its mark: folders that differ there never read alike, nor like a real U+FFFD.
+TEST(SettingsWarning, APlaceWithBytesThatAreNoUtf8IsNamedByEachByte) {
+  const std::string places[] = {
+      "/home/u/\xFF/Korvanta.ini", "/home/u/\xFE/Korvanta.ini", "/home/u/\xEF\xBF\xBD/Korvanta.ini",
+      "/home/u/\xC3/Korvanta.ini", "/home/u/ /Korvanta.ini",    "/home/u/\xC2\xA0/Korvanta.ini"};
+  const std::string shown[] = {"/home/u/‹xFF›/Korvanta.ini",    "/home/u/‹xFE›/Korvanta.ini",
+                               "/home/u/\uFFFD/Korvanta.ini",   "/home/u/‹xC3›/Korvanta.ini",
+                               "/home/u/‹U+0020›/Korvanta.ini", "/home/u/‹U+00A0›/Korvanta.ini"};
+  for (std::size_t i = 0; i < std::size(places); ++i) {
+    for (const std::string& m :
+         {settingsNotSavedMessage(IniWriteRefusal::ReadOnlyFolder, places[i]),
+          settingsNotSavedAtCloseMessage(IniWriteRefusal::Failed, places[i]),
+          settingsLinkSetAsideNotice(places[i]), settingsLinkSetAsideMessage("/l", places[i]),
+          settingsFileWarning(places[i])})
+      EXPECT_NE(m.find("\r\n" + shown[i]), std::string::npos) << m;
+  }
+  EXPECT_EQ(
+      settingsFileWarning("/opt/\xFF/"),
+      "Убедитесь в наличии прав для создания и изменения файлов в папке программы:\r\n/opt/‹xFF›/\r\n\r\n"
+      "Отсутствие таких прав может в дальнейшем привести к неприятным последствиям.");
+}
