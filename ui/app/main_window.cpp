@@ -41,6 +41,7 @@
 #include "ui/common/mouse_buttons.h"
 #include "ui/common/scoped_flag.h"
 #include "ui/common/scroll_box.h"
+#include "ui/common/shown_path.h"
 #include "ui/common/text_room.h"
 #include "ui/common/widgets.h"
 #include "ui/intake/load_command.h"
@@ -155,10 +156,9 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   v->addWidget(frameRow_);
   setCentralWidget(central);
   // The pages ask for the caption and the page shown; the window answers.
-  // A caption naming a log by a path of any length is given as far as a title bar can
-  // show it, the path as written.
   connect(session_, &LogSession::captionRequested, this, [this](const QString& caption) {
-    setWindowTitle(titleAsWritten(roomPart(caption, font(), widestScreenWidth())));
+    caption_ = caption;
+    showCaption();
   });
   connect(session_, &LogSession::pageRequested, this,
           [this](WindowPage page) { pageAll_->setCurrentIndex(app::pageIndex(page)); });
@@ -391,8 +391,23 @@ void MainWindow::layOutPages(PagesLaidOut cause) {
   }
 }
 
+// A caption naming a log by a path of any length is given as far as the title bar can
+// show it, the path as written: the room is the window's width less the bar's icon and
+// buttons, measured in the window's font made bold, as title bars draw. What the window
+// manager draws is its own; a room derived from the width keeps the file name in sight
+// at every width, where a fixed bound on the folder's letters would not on a narrow one.
+void MainWindow::showCaption() {
+  if (caption_.isNull()) return;
+  QFont bold = font();
+  bold.setBold(true);
+  const int room = std::max(width() - 8 * QFontMetrics(bold).height(), 0);
+  const QString title = titleAsWritten(fittedKeepingFileName(caption_, bold, room));
+  if (title != windowTitle()) setWindowTitle(title);
+}
+
 void MainWindow::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
+  showCaption();
   frameAppeared();
   notePlace();
   formResize();

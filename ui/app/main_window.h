@@ -149,6 +149,9 @@ class MainWindow : public QMainWindow {
   // place written at the close.
   void notePlace();
   void storeWindowGeometry();
+  // The window title: the caption asked for last, as the title bar of the window's width
+  // can show it, the file name it ends in kept in sight.
+  void showCaption();
   void placeFrameCorner(const QPoint& corner);
   bool remembersWindowPlace() const;
   QRect screenArea() const;
@@ -170,6 +173,7 @@ class MainWindow : public QMainWindow {
   SettingsMessages* messages_ = nullptr;
   bool closed_ = false;         // the close went through: nothing opens any more
   bool endingSession_ = false;  // a signal ends the session: nothing opens any more
+  QString caption_;             // the caption asked for last; none before the first
 
   QTabWidget* pageAll_ = nullptr;
   FrameRow* frameRow_ = nullptr;

@@ -102,7 +102,8 @@ void LoadCommand::chooseLogFile() {
   const QString chosen =
       dialogs_.openFile(parts_.window, QStringLiteral("Выбор файла лога"), folder, kFilter, filterIndex);
   if (chosen.isEmpty()) return;
-  panel_->setLogPath(chosen.trimmed());
+  // The file chosen is taken as it is named: a name may end in a blank.
+  panel_->setLogPath(chosen);
   panel_->logPath->setFocus(Qt::OtherFocusReason);
 }
 
@@ -132,10 +133,27 @@ void LoadCommand::logPathChanged() {
   if (csv) {
     panel_->oldProfile->clear();
     panel_->newProfile->setText(fromCp(ch.newLabel()));
-    setCaption(QStringLiteral("не выбран"), panel_->logPathText().trimmed());
+    setCaption(QStringLiteral("не выбран"), pathToLoad(panel_->logPathText()));
     panel_->setLoadFace(profiles::LoadButtonFace::ConfirmCsv);
   }
   applyButtonStates();
+}
+
+bool LoadCommand::namesSomething(const QString& path) const {
+  const std::string utf8 = path.toStdString();
+  if (parts_.fileExists) return parts_.fileExists(utf8);
+  return intake::pathKindOf(pathOf(utf8)) != intake::PathKind::Missing;
+}
+
+QString LoadCommand::pathToLoad(const QString& given) const {
+  // Blanks around a typed path are dropped only where the path as given names nothing and
+  // the path without them names something: a file whose name begins or ends in a blank is
+  // loaded, and shown, by its own name.
+  const std::string utf8 = given.toStdString();
+  const std::string_view trimmed = text::trim1251(utf8);
+  if (trimmed.size() == utf8.size() || trimmed.empty() || namesSomething(given)) return given;
+  const QString without = fromPath(trimmed);
+  return namesSomething(without) ? without : given;
 }
 
 void LoadCommand::applyButtonStates() {
@@ -205,10 +223,10 @@ void LoadCommand::finishLoad(LoadEnd end, const std::array<std::string, profiles
 void LoadCommand::loadClicked() {
   if (loading_) return;
   notices_.clear();
-  // A path typed into the log field is shown, from the press on, as every path the field
-  // shows: with its hidden and direction letters marked, so that the file loaded never
-  // reads like another. The field still stands for the path as typed.
-  panel_->setLogPath(panel_->logPathText());
+  // The field names, from the press on, the path loaded, as every path the field shows:
+  // with its hidden and direction letters marked, so that the file loaded never reads
+  // like another.
+  panel_->setLogPath(pathToLoad(panel_->logPathText()));
   auto& ch = chooser_->chooser();
   const bool storeFolder = settings().readBool(app::SettingId::RememberLogFolder).value_or(false);
   const intake::LoadRequestFields fields =
@@ -260,7 +278,7 @@ void LoadCommand::loadClicked() {
     finishStage();
     showMessage(intake::OutOfMemoryMessage(), Sound::Beep);
   }
-  loadedFile_ = ok ? LoadedFile{fromPath(fields.logPath).trimmed(), identity} : LoadedFile{};
+  loadedFile_ = ok ? LoadedFile{fromPath(fields.logPath), identity} : LoadedFile{};
   ending(ok ? PageAfterLoad::Show : PageAfterLoad::Stay);
   setBusy(false);
   // What the load has to tell comes once it is over: it never holds the load up.
@@ -302,7 +320,7 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
   panel_->oldProfile->setText(fromCp(ch.LoadedProfileLabel()));
   panel_->newProfile->clear();
   const std::string loadedName = profiles::ProfileChooser::ProfileName(ch.loadedRadio(), ch.loadedSuffix());
-  setCaption(fromCp(loadedName), fromPath(text::trim1251(path)));
+  setCaption(fromCp(loadedName), fromPath(path));
 
   bool ok = false;
   if (profileCanLoad_) {
@@ -357,7 +375,7 @@ bool LoadCommand::runCsv(const intake::LoadOptions& base, const std::string& pat
   auto& ch = chooser_->chooser();
   intake::LoadedLog& log = parts_.session->beginLoad(intake::LoadKeepsSectorChoices({.csvImport = true}));
   profileTabs_ = {};
-  setCaption(QStringLiteral("не выбран"), fromPath(text::trim1251(path)));
+  setCaption(QStringLiteral("не выбран"), fromPath(path));
   panel_->setStageCaption(QStringLiteral("Проверяю..."));
   panel_->gauge->setValue(panel_->gauge->minimum());
   panel_->gauge->show();

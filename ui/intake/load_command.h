@@ -108,6 +108,10 @@ class LoadCommand : public QObject {
   // says that the log was not loaded, so that a failure never reads as a load.
   enum class LogInCaption { Named, NotLoaded };
   void setCaption(const QString& profilePart, const QString& logPath, LogInCaption log = LogInCaption::Named);
+  // The path a load of the log field's path reads: the path as given where it names
+  // something, else the path without the blanks around it where that does.
+  QString pathToLoad(const QString& given) const;
+  bool namesSomething(const QString& path) const;
   void showTabAfterLoading();
   void reportShownPage();
   app::SettingsStore& settings();

@@ -119,12 +119,13 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
   logPath->setMaxLength(kLongestPath);
   completeReadablePaths(logPath);
   connect(logPath, &QLineEdit::textEdited, this, [this] { chosenPath_.clear(); });
-  // A completion chosen is a path the program puts in the field, once the field has taken
-  // it as it is (the field hears of the choice after this panel does).
+  // A completion chosen (a shown path) is the path it shows, put in the field as every
+  // path the program puts there, once the field has taken the row as it is (the field
+  // hears of the choice after this panel does).
   connect(logPath->completer(), qOverload<const QString&>(&QCompleter::activated), this,
-          [this](const QString& path) {
+          [this](const QString& shown) {
             QMetaObject::invokeMethod(
-                this, [this, path] { setLogPath(path); }, Qt::QueuedConnection);
+                this, [this, shown] { setLogPath(pathFromShown(shown)); }, Qt::QueuedConnection);
           });
   chooseFile = new QToolButton(this);
   chooseFile->setObjectName("ButLogTime1");
@@ -259,9 +260,9 @@ void LogPanel::setLogPath(const QString& path) {
 
 QString LogPanel::logPathText() const {
   // A path whose marks make it longer than the field holds is shown cut at the field's end.
-  return !chosenPath_.isNull() && logPath->text() == shownPath(chosenPath_).left(logPath->maxLength())
-             ? chosenPath_
-             : logPath->text();
+  if (!chosenPath_.isNull() && logPath->text() == shownPath(chosenPath_).left(logPath->maxLength()))
+    return chosenPath_;
+  return pathFromShown(logPath->text());
 }
 
 intake::LoadRequestFields LogPanel::requestFields(bool profileChosen, bool storeLogFolder) const {

@@ -28,9 +28,10 @@ class LogPanel : public QWidget {
 
   // The load request as the checks read it (texts as Windows-1251).
   intake::LoadRequestFields requestFields(bool profileChosen, bool storeLogFolder) const;
-  // The log field: a path the program puts there (the file dialog's, a completion) is
-  // shown with its hidden and direction letters marked, and the field stands for that
-  // path for as long as it shows it; a text the user types stands for itself.
+  // The log field: a path the program puts there (the file dialog's, a completion, the
+  // path loaded) is shown with its hidden and direction letters marked; the field stands
+  // for the path its text shows, whether put there, typed or edited: every mark read back
+  // as its letter (pathFromShown), so that a marked path edited names the file it shows.
   void setLogPath(const QString& path);
   QString logPathText() const;
   // The frame fields as the checks left them.
@@ -79,7 +80,7 @@ class LogPanel : public QWidget {
   void frameFieldExit(QLineEdit* field, tables::FrameField which);
 
   const Dialogs* dialogs_;
-  QString chosenPath_;   // the path the log field shows marked, until the user edits it
+  QString chosenPath_;   // the path put in the log field, until the user edits it
   int loadWidth_ = 156;  // the load button's width where the column has room for it
 };
 

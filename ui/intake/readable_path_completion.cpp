@@ -1,7 +1,9 @@
 #include "ui/intake/readable_path_completion.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
+#include <QFontMetrics>
 #include <QItemDelegate>
 #include <QLineEdit>
 #include <QStringListModel>
@@ -10,15 +12,23 @@
 #include <string>
 
 #include "core/intake/file_names.h"
+#include "ui/common/fitted_text.h"
 #include "ui/common/shown_path.h"
+#include "ui/common/text_room.h"
 
 namespace korvanta::ui {
 
 namespace {
 
-// The list's rows show each path with its hidden and direction letters marked, and the
-// row under the keys as the toolkit's completion list marks it; a completion chosen is
-// the path itself.
+// The margin the delegate keeps on each side of a row's text.
+int textMargin(const QWidget* w) {
+  const QStyle* style = w ? w->style() : QApplication::style();
+  return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+}
+
+// The list's rows show each path as the field does (marked), on one line of one height,
+// a path longer than the row cut before its file name; the row under the keys as the
+// toolkit's completion list marks it.
 class ShownPathRows : public QItemDelegate {
  public:
   explicit ShownPathRows(QAbstractItemView* view) : QItemDelegate(view), view_(view) {}
@@ -28,27 +38,58 @@ class ShownPathRows : public QItemDelegate {
     if (view_->currentIndex() == index) o.state |= QStyle::State_HasFocus;
     QItemDelegate::paint(painter, o, index);
   }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    // A row as wide as what it shows of its text, and every row one line of the font high,
+    // whatever letters its name holds.
+    const QString shown = roomPart(index.data(Qt::DisplayRole).toString(), option.font, view_->width());
+    return {drawnWidth(option.font, shown) + 2 * textMargin(option.widget),
+            QFontMetrics(option.font).height()};
+  }
 
  protected:
   void drawDisplay(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
                    const QString& text) const override {
-    QItemDelegate::drawDisplay(painter, option, rect, shownPath(text));
+    const int room = rect.width() - 2 * textMargin(option.widget);
+    QItemDelegate::drawDisplay(painter, option, rect, fittedKeepingFileName(text, option.font, room));
   }
 
  private:
   QAbstractItemView* view_;
 };
 
+// The folder's paths as the list shows them; a row its width cuts gives its whole text as
+// its hint, so that two names cut alike can be read apart.
+class ShownPathList : public QStringListModel {
+ public:
+  using QStringListModel::QStringListModel;
+  void setView(QAbstractItemView* view) { view_ = view; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::ToolTipRole) return QStringListModel::data(index, role);
+    if (!view_ || !index.isValid()) return {};
+    const QString text = QStringListModel::data(index, Qt::DisplayRole).toString();
+    const int room = view_->visualRect(index).width() - 2 * textMargin(view_);
+    if (fittedKeepingFileName(text, view_->font(), room) == text) return {};
+    return wrappedHint(text);
+  }
+
+ private:
+  QAbstractItemView* view_ = nullptr;
+};
+
 }  // namespace
 
 void completeReadablePaths(QLineEdit* field) {
-  auto* names = new QStringListModel(field);
+  auto* names = new ShownPathList(field);
   auto* completer = new QCompleter(names, field);
   completer->setCaseSensitivity(Qt::CaseInsensitive);
   completer->setCompletionMode(QCompleter::PopupCompletion);
   field->setCompleter(completer);
   completer->popup()->setItemDelegate(new ShownPathRows(completer->popup()));
+  names->setView(completer->popup());
   // The folder whose names the list holds; refilled when the text reaches another one.
+  // The text is a shown path: the folder listed is the one it reads back to, and each row
+  // is the folder's text as typed followed by the name shown, so that the rows complete
+  // the text typed and each row reads back to its file.
   auto folder = std::make_shared<QString>();
   QObject::connect(field, &QLineEdit::textEdited, field, [names, folder](const QString& text) {
     const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
@@ -57,8 +98,8 @@ void completeReadablePaths(QLineEdit* field) {
     if (now == *folder) return;
     *folder = now;
     QStringList paths;
-    for (const std::string& name : intake::readableNamesIn(now.toStdString()))
-      paths << now + QString::fromStdString(name);
+    for (const std::string& name : intake::readableNamesIn(pathFromShown(now).toStdString()))
+      paths << now + shownPath(QString::fromStdString(name));
     names->setStringList(paths);
   });
 }

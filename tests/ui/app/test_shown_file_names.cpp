@@ -22,6 +22,8 @@
 #include "tests/ui/common/controls.h"
 #include "tests/ui/common/csv_window.h"
 #include "ui/app/main_window.h"
+#include "ui/common/shown_path.h"
+#include "ui/common/text_room.h"
 #include "ui/session/log_session.h"
 
 using namespace korvanta::ui;
@@ -63,6 +65,75 @@ bool keepsItsOwnLetters(const QString& caption, qsizetype ownPrefix, const QFont
     if (at(i) > at(last) + 0.5) return false;
   return at(last + 1) > at(last);
 }
+
+// The main window in the CSV kind, loading CSV files as a user does, its file dialog
+// answering `offered`.
+struct CsvWindow {
+  QTemporaryDir settingsDir;
+  QStringList told;
+  QString offered;
+  std::unique_ptr<MainWindow> window;
+  QLineEdit* field = nullptr;
+  QPushButton* load = nullptr;
+
+  explicit CsvWindow(const QString& first) : offered(first) {
+    StartUpOptions options = csvWindowStartUp(settingsDir, QString(), told);
+    options.dialogs.openFile = [this](QWidget*, const QString&, const QString&, const QString&, int) {
+      return offered;
+    };
+    window = std::make_unique<MainWindow>(options);
+    window->show();
+    field = child<QLineEdit>(window.get(), "ELogTime1");
+    load = child<QPushButton>(window.get(), "BZagrLogTime1");
+  }
+  bool exposed() {
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window.get());
+  }
+  void choose(const QString& path) {
+    offered = path;
+    child<QAbstractButton>(window.get(), "ButLogTime1")->click();
+  }
+  // Typed as a keyboard's input method gives letters beyond ASCII (a tab, a line end).
+  void type(const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QInputMethodEvent typed;
+    typed.setCommitString(text);
+    QApplication::sendEvent(field, &typed);
+    field->completer()->popup()->hide();
+  }
+  // The completion list's rows for `folder` (a shown path ending in "/"), the list open.
+  QAbstractItemView* listFor(const QString& folder) {
+    // The list closed last may leave the window inactive; the field takes the keys again.
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get())) return nullptr;
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, folder);
+    return field->completer()->popup();
+  }
+  // Moves through the open completion list with the arrow keys to the row showing
+  // `shown`, the field showing each row's text, and takes it with Return.
+  bool completeWith(const QString& shown) {
+    QAbstractItemView* list = field->completer()->popup();
+    for (int step = 0; step < 50 && field->text() != shown; ++step) {
+      QTest::keyClick(list, Qt::Key_Down);
+      if (list->currentIndex().isValid() && field->text() != list->currentIndex().data().toString())
+        return false;
+    }
+    if (field->text() != shown) return false;
+    QTest::keyClick(list, Qt::Key_Return);
+    // The field takes the path the row stands for once the list has closed.
+    QCoreApplication::sendPostedEvents();
+    return true;
+  }
+  int loadedFrames() {
+    told.clear();
+    load->click();
+    return told.isEmpty() ? window->session().frameCount() : -1;
+  }
+};
 
 }  // namespace
 
@@ -134,20 +205,22 @@ class ShownFileNamesTest : public QObject {
     const QString raw = titles[2].left(own) + dir.filePath(files[2].name) + ".";
     QVERIFY(!keepsItsOwnLetters(raw, own, w.font()));
 
-    // A text the user types is taken as typed: the marked text of the zero-width space's
-    // file, typed, is the name of the file named by that very text.
-    field->selectAll();
-    QInputMethodEvent typed;  // typed as a keyboard's input method gives letters beyond ASCII
-    typed.setCommitString(dir.path() + "/" + files[1].shown);
-    QApplication::sendEvent(field, &typed);
-    QCOMPARE(field->text(), dir.path() + "/" + files[1].shown);
-    field->completer()->popup()->hide();
-    load->click();
-    QVERIFY2(told.isEmpty(), qPrintable(told.join('\n')));
-    QCOMPARE(w.session().frameCount(), files[3].rows);
-    QVERIFY(w.windowTitle().endsWith(dir.path() + "/" + files[3].shown + "."));
-    // From the press on, the field shows the typed path as it shows every path: marked.
-    QCOMPARE(field->text(), dir.path() + "/" + files[3].shown);
+    // A text the user types is read as the field shows paths: the marked text of the
+    // zero-width space's file, typed, names that file, and the file named by that very
+    // text is typed as it is shown.
+    for (const int f : {1, 3}) {
+      field->selectAll();
+      QInputMethodEvent typed;  // typed as a keyboard's input method gives letters beyond ASCII
+      typed.setCommitString(dir.path() + "/" + files[f].shown);
+      QApplication::sendEvent(field, &typed);
+      QCOMPARE(field->text(), dir.path() + "/" + files[f].shown);
+      field->completer()->popup()->hide();
+      load->click();
+      QVERIFY2(told.isEmpty(), qPrintable(told.join('\n')));
+      QCOMPARE(w.session().frameCount(), files[f].rows);
+      QVERIFY(w.windowTitle().endsWith(dir.path() + "/" + files[f].shown + "."));
+      QCOMPARE(field->text(), dir.path() + "/" + files[f].shown);
+    }
 
     // The zero-width space's file typed by its real name loads that file, and the field
     // then tells it from the plain one.
@@ -162,17 +235,17 @@ class ShownFileNamesTest : public QObject {
     QCOMPARE(field->text(), dir.path() + "/" + files[1].shown);
     QVERIFY(field->text() != fields[0]);
 
-    // A completion chosen from the folder's names is the file itself, shown marked.
+    // A completion chosen from the folder's names (each shown marked) is the file itself.
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, dir.path() + "/");
     QCompleter* completer = field->completer();
     QVERIFY(completer->model()
-                ->match(completer->model()->index(0, 0), Qt::DisplayRole, dir.filePath(files[1].name), 1,
-                        Qt::MatchExactly)
+                ->match(completer->model()->index(0, 0), Qt::DisplayRole, dir.path() + "/" + files[1].shown,
+                        1, Qt::MatchExactly)
                 .size() == 1);
     completer->popup()->hide();
-    emit completer->activated(dir.filePath(files[1].name));
+    emit completer->activated(dir.path() + "/" + files[1].shown);
     QTRY_COMPARE(field->text(), dir.path() + "/" + files[1].shown);
     load->click();
     QVERIFY2(told.isEmpty(), qPrintable(told.join('\n')));
@@ -203,6 +276,198 @@ class ShownFileNamesTest : public QObject {
     load->click();
     QVERIFY2(told.isEmpty(), qPrintable(told.join('\n')));
     QCOMPARE(w.session().frameCount(), 8);
+  }
+
+  void aNameEndingInALetterOfNoInkIsItsOwnFile_data() {
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("blank") << QStringLiteral(" ");
+    QTest::newRow("tab") << QStringLiteral("\t");
+    QTest::newRow("no-break space") << QString(QChar(0x00A0));
+    QTest::newRow("line separator") << QString(QChar(0x2028));
+    QTest::newRow("carriage return") << QStringLiteral("\r");
+  }
+
+  // Beside "t.csv", "t.csv" and a letter that draws no ink: each chosen in the file
+  // dialog, typed, or taken from the completion list loads itself, and the title and the
+  // field tell the two apart.
+  void aNameEndingInALetterOfNoInkIsItsOwnFile() {
+    QFETCH(QString, ending);
+    QTemporaryDir dir;
+    const QString names[] = {"t.csv", "t.csv" + ending};
+    const int rows[] = {3, 5};
+    for (int f = 0; f < 2; ++f) QVERIFY(writeCsv(dir.filePath(names[f]), rows[f]));
+    CsvWindow w(dir.filePath(names[0]));
+    QVERIFY(w.exposed());
+    child<QRadioButton>(w.window.get(), "RCsv")->click();
+
+    enum Road { Dialog, Typed, Completed };
+    for (const Road road : {Dialog, Typed, Completed}) {
+      QString titles[2], fields[2];
+      for (int f = 0; f < 2; ++f) {
+        const QString shown = dir.path() + "/" + shownPath(names[f]);
+        switch (road) {
+          case Dialog:
+            w.choose(dir.filePath(names[f]));
+            break;
+          case Typed:
+            w.type(dir.filePath(names[f]));
+            break;
+          case Completed:
+            w.listFor(dir.path() + "/");
+            QVERIFY2(w.completeWith(shown), qPrintable(w.field->text()));
+            QTRY_COMPARE(w.field->text(), shown);
+            break;
+        }
+        QCOMPARE(w.loadedFrames(), rows[f]);
+        QCOMPARE(w.field->text(), shown);
+        QVERIFY2(w.window->windowTitle().endsWith("/" + shownPath(names[f]) + "."),
+                 qPrintable(w.window->windowTitle()));
+        titles[f] = w.window->windowTitle();
+        fields[f] = w.field->text();
+      }
+      QVERIFY(titles[0] != titles[1]);
+      QVERIFY(fields[0] != fields[1]);
+      // The letter is shown by its mark. A trailing blank or no-break space draws no ink
+      // only once white space ending a name is marked.
+      if (shownPath(names[1]) == names[1])
+        QEXPECT_FAIL("", "white space ending a name is not marked yet", Continue);
+      QVERIFY2(fields[1].endsWith(QString::fromUtf8("›")), qPrintable(fields[1]));
+    }
+
+    // Blanks typed after a name that names nothing with them are dropped: the file
+    // without them loads, and is the one named.
+    w.type(dir.filePath(names[0]) + "   ");
+    QCOMPARE(w.loadedFrames(), rows[0]);
+    QCOMPARE(w.field->text(), dir.filePath(names[0]));
+    QVERIFY(w.window->windowTitle().endsWith(dir.filePath(names[0]) + "."));
+  }
+
+  // A folder whose name holds a zero-width space, beside one named without it: taken from
+  // the completion list with a file name typed after it, or a chosen path in it edited,
+  // the field names a file of that folder, loads it, and never marks a mark again.
+  void aMarkedFolderEditedNamesItsOwnFiles() {
+    QTemporaryDir dir;
+    const QString hidden = dir.filePath("dir" + QString(QChar(0x200B)) + "x");
+    const QString plain = dir.filePath("dirx");
+    const QString shownFolder = dir.path() + QString::fromUtf8("/dir‹U+200B›x/");
+    for (const QString& folder : {hidden, plain}) QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeCsv(hidden + "/f.csv", 4));
+    QVERIFY(writeCsv(hidden + "/a.csv", 6));
+    QVERIFY(writeCsv(plain + "/f.csv", 2));
+    CsvWindow w(hidden + "/a.csv");
+    QVERIFY(w.exposed());
+    child<QRadioButton>(w.window.get(), "RCsv")->click();
+
+    // The folder from the list, a file name typed after it: the list offers the folder's
+    // own files, and the file typed loads.
+    w.listFor(dir.path() + "/");
+    QVERIFY2(w.completeWith(shownFolder), qPrintable(w.field->text()));
+    QTRY_COMPARE(w.field->text(), shownFolder);
+    w.field->setFocus();
+    w.field->end(false);
+    QTest::keyClicks(w.field, "f");
+    QCompleter* completer = w.field->completer();
+    QCOMPARE(completer->model()
+                 ->match(completer->model()->index(0, 0), Qt::DisplayRole, shownFolder + "f.csv", 1,
+                         Qt::MatchExactly)
+                 .size(),
+             1);
+    QTest::keyClicks(w.field, ".csv");
+    completer->popup()->hide();
+    QCOMPARE(w.loadedFrames(), 4);
+    QCOMPARE(w.field->text(), shownFolder + "f.csv");
+    QVERIFY(w.window->windowTitle().endsWith(shownFolder + "f.csv."));
+
+    // A chosen path whose file name is edited.
+    w.choose(hidden + "/f.csv");
+    QCOMPARE(w.field->text(), shownFolder + "f.csv");
+    w.field->setFocus();
+    w.field->end(false);
+    for (int i = 0; i < 5; ++i) QTest::keyClick(w.field, Qt::Key_Backspace);
+    QTest::keyClicks(w.field, "a.csv");
+    completer->popup()->hide();
+    QCOMPARE(w.loadedFrames(), 6);
+    QCOMPARE(w.field->text(), shownFolder + "a.csv");
+    QVERIFY(!w.field->text().contains(QString::fromUtf8("‹U+2039›")));
+  }
+
+  // At 600 x 570 the completion list cuts a long path before its file name: two names
+  // alike but for a zero-width space and the very text of its mark read apart in their
+  // rows, a cut row gives its whole text in its hint, and every row is one line high,
+  // a name holding a line feed or a direction isolate too.
+  void theCompletionListTellsLookAlikeNamesApart() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Otchety_po_diagnostike_avtomobiley_parka");
+    QVERIFY(QDir().mkpath(folder));
+    const QString names[] = {"plain" + QString(QChar(0x200B)) + ".csv",
+                             QString::fromUtf8("plain‹U+200B›.csv"), "line\nfeed.csv",
+                             "iso" + QString(QChar(0x2066)) + "late.csv"};
+    for (const QString& name : names) QVERIFY(writeCsv(folder + "/" + name, 2));
+    CsvWindow w(folder + "/" + names[0]);
+    QVERIFY(w.exposed());
+    w.window->resize(600, 570);
+    QTRY_COMPARE(w.window->width(), 600);
+    child<QRadioButton>(w.window.get(), "RCsv")->click();
+
+    QAbstractItemView* list = w.listFor(folder + "/");
+    QTRY_VERIFY(list->isVisible());
+    const QAbstractItemModel* rows = list->model();
+    QCOMPARE(rows->rowCount(), 4);
+    const auto rowOf = [&](const QString& name) {
+      const QModelIndexList found = rows->match(rows->index(0, 0), Qt::DisplayRole,
+                                                folder + "/" + shownPath(name), 1, Qt::MatchExactly);
+      return found.isEmpty() ? QModelIndex() : found.front();
+    };
+    const QModelIndex twins[] = {rowOf(names[0]), rowOf(names[1])};
+    QImage drawn[2];
+    for (int t = 0; t < 2; ++t) {
+      QVERIFY(twins[t].isValid());
+      const QString text = twins[t].data().toString();
+      QVERIFY2(korvanta::ui::longerThanRoomShows(text, list->font(), list->viewport()->width()) ||
+                   QFontMetrics(list->font()).horizontalAdvance(text) > list->viewport()->width(),
+               "the row is not cut: the window shows it whole");
+      QCOMPARE(twins[t].data(Qt::ToolTipRole).toString(), wrappedHint(text));
+      list->scrollTo(twins[t]);
+      drawn[t] = list->viewport()->grab(list->visualRect(twins[t])).toImage();
+    }
+    QVERIFY(drawn[0] != drawn[1]);
+    const int height = list->visualRect(rows->index(0, 0)).height();
+    QVERIFY(height < 2 * QFontMetrics(list->font()).height());
+    for (int r = 0; r < rows->rowCount(); ++r) QCOMPARE(list->visualRect(rows->index(r, 0)).height(), height);
+    list->hide();
+  }
+
+  // A log in a folder 2,077 letters deep: the title shows its file name at any width of
+  // the window, the folder cut before it with "…", never inside a mark.
+  void aDeepPathsTitleShowsItsFileName() {
+    QTemporaryDir dir;
+    QString plainDeep = dir.path();
+    while (plainDeep.size() < 2077) plainDeep += "/" + QString(200, QChar('d'));
+    QString markedDeep = dir.path();
+    for (int level = 0; level < 14; ++level) markedDeep += "/" + QString(80, QChar(0x200B));
+    for (const QString& folder : {plainDeep, markedDeep}) {
+      QVERIFY(QDir().mkpath(folder));
+      QVERIFY(writeCsv(folder + "/deep.csv", 3));
+    }
+    CsvWindow w(plainDeep + "/deep.csv");
+    QVERIFY(w.exposed());
+    child<QRadioButton>(w.window.get(), "RCsv")->click();
+    for (const QString& folder : {plainDeep, markedDeep}) {
+      w.choose(folder + "/deep.csv");
+      QCOMPARE(w.loadedFrames(), 3);
+      for (const int width : {1280, 900, 600}) {
+        w.window->resize(width, 570);
+        QTRY_COMPARE(w.window->width(), width);
+        const QString title = w.window->windowTitle();
+        QVERIFY2(title.endsWith(QString::fromUtf8("…/deep.csv.")), qPrintable(title));
+        QVERIFY2(title.startsWith(QString::fromUtf8("Korvanta, v.1.5.4. Профиль: не выбран,   лог: ")),
+                 qPrintable(title));
+        const QString cutFolder = title.left(title.lastIndexOf(QString::fromUtf8("…")));
+        const qsizetype open = cutFolder.lastIndexOf(QString::fromUtf8("‹"));
+        QVERIFY2(open < 0 || cutFolder.indexOf(QString::fromUtf8("›"), open) > open, qPrintable(title));
+        QVERIFY(QFontMetrics(w.window->font()).horizontalAdvance(title) <= width);
+      }
+    }
   }
 };
 
