@@ -52,9 +52,8 @@ class CutTextHint {
 
 // An item view whose rows may not show their whole text (a name cut by its room, or
 // scrolled sideways out of the list): over a row, its hint is the row's whole text while
-// the row does not show it whole, in front of the view's own hint; the view's hint switch
-// (kShowHint) turns both off, since the list itself still shows the name (scrolled
-// sideways, or in the view's other lists).
+// the row does not show it whole, in front of the view's own hint. The view's hint switch
+// (kShowHint) turns both off: a list that scrolls sideways still shows the whole name.
 class CutRowsHint {
  public:
   virtual ~CutRowsHint() = default;
