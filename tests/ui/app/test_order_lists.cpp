@@ -176,22 +176,29 @@ class OrderListsTest : public QObject {
     for (const auto& l : lists) {
       QTest::addRow("%s, short name", l.list) << QString(l.list) << l.hint << l.switched;
       QTest::addRow("%s, cut name", l.list) << QString(l.list) << l.hint << l.switched;
+      if (QByteArray(l.list) != "LVListGr2")
+        QTest::addRow("%s, short name scrolled past", l.list) << QString(l.list) << l.hint << l.switched;
     }
   }
   void aRowHintsTheListsHintWithItsNameWhileCut() {
     QFETCH(QString, list);
     QFETCH(QString, hint);
     QFETCH(bool, switched);
-    const bool cut = QString(QTest::currentDataTag()).endsWith("cut name");
+    const QString tag = QTest::currentDataTag();
+    const bool longName = tag.endsWith("cut name"), scrolled = tag.endsWith("scrolled past");
     withList(list, [&](QAbstractItemView* v) {
       QVERIFY(v && v->isVisible());
       QCOMPARE(v->model()->rowCount(), 2);
-      const QString name = cut ? kLong : kShort;
-      const int row = cut ? 1 : 0;
-      if (cut)
+      const QString name = longName ? kLong : kShort;
+      const int row = longName ? 1 : 0;
+      if (longName)
         QVERIFY2(v->fontMetrics().horizontalAdvance(name) > v->viewport()->width(),
                  qPrintable(QString("a list of %1 px").arg(v->viewport()->width())));
-      const QString expected = cut ? name + "\n" + hint : hint;
+      // Scrolled to the long name's end, the short name's start is out of sight.
+      QScrollBar* sideways = v->horizontalScrollBar();
+      sideways->setValue(scrolled ? sideways->maximum() : 0);
+      if (scrolled) QVERIFY(v->visualRect(v->model()->index(0, 0)).left() < 0);
+      const QString expected = longName || scrolled ? name + "\n" + hint : hint;
       QCOMPARE(shownHintText(hintAt(v->viewport(), onRow(v, row))), expected);
       if (!switched) return;
       // "Показывать ВСЕ всплывающие подсказки на вкладках с графиками" off.
@@ -200,6 +207,7 @@ class OrderListsTest : public QObject {
       allHints->click();
       const bool off = noHintAt(v->viewport(), onRow(v, row));
       allHints->click();
+      sideways->setValue(0);
       QVERIFY(off);
     });
   }
