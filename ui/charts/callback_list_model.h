@@ -25,6 +25,12 @@ class CallbackListModel : public QAbstractTableModel {
     beginResetModel();
     endResetModel();
   }
+  // The rows' marks changed (their images and letters' weights): nothing else is asked anew.
+  void marksChanged() {
+    const int n = rowCount();
+    if (n > 0)
+      emit dataChanged(index(0, 0), index(n - 1, columnCount() - 1), {Qt::DecorationRole, Qt::FontRole});
+  }
   // The value column of every row changed (a new frame).
   void valuesChanged() {
     const int n = rowCount();

@@ -59,8 +59,8 @@ const QIcon& highlightIcon(bool on) {
   return icons[on ? 1 : 0];
 }
 
-QTreeView* reportView(QWidget* parent, const QString& name, int firstWidth) {
-  auto* v = new QTreeView(parent);
+// `v` dressed as a list of two columns, the first `firstWidth` wide.
+QTreeView* reportView(QTreeView* v, const QString& name, int firstWidth) {
   v->setObjectName(name);
   v->setHeaderHidden(true);
   v->setRootIsDecorated(false);
@@ -101,7 +101,7 @@ ChartChooser::ChartChooser(Kind kind, const QString& family, const ViewServices&
     connect(checks, &CheckListView::rowToggled, this, &ChartChooser::toggle);
     list_ = checks;
   } else {
-    auto* items = reportView(this, "LVPar" + family, 95);
+    auto* items = reportView(new QTreeView(this), "LVPar" + family, 95);
     items->setAccessibleName(utf8("Параметры"));
     itemModel_ = new CallbackListModel(this);
     itemModel_->rows = [this] { return edit_.itemCount(); };
@@ -164,7 +164,8 @@ ChartChooser::ChartChooser(Kind kind, const QString& family, const ViewServices&
     ov->addWidget(order_, 1);
     ov->addLayout(arrows);
   } else {
-    auto* chosen = reportView(orderPanel_, "LVList" + family, 105);
+    // Its hint names a row's parameter while the row cuts the name.
+    auto* chosen = reportView(new CutRowsTreeView(orderPanel_), "LVList" + family, 105);
     chosen->setAccessibleName(utf8("Соответствие цвета графика выбранному параметру"));
     chosenModel_ = new CallbackListModel(this);
     chosenModel_->rows = [this] { return static_cast<int>(edit_.order().size()); };
@@ -294,8 +295,10 @@ void ChartChooser::valuesChanged() {
 }
 
 void ChartChooser::marksChanged() {
-  if (orderModel_) orderModel_->reload();
-  if (chosenModel_) chosenModel_->reload();
+  // Only the rows' images (and weights) change: the list keeps its scroll, its selected
+  // node and the focus, so the arrow keys go on from the node toggled.
+  if (orderModel_) orderModel_->marksChanged();
+  if (chosenModel_) chosenModel_->marksChanged();
 }
 
 void ChartChooser::toggle(int item) {

@@ -246,8 +246,8 @@ QWidget* MultiChartPage::buildChooser(const ViewServices& services) {
   group_->orderCell = [this](int row, int column, int role) -> QVariant {
     if (role == Qt::DisplayRole) return chosenText(row, column);
     if (role == Qt::DecorationRole && column == 0) return swatch(row);
-    // The list of the chosen parameters shows hints: a row's is its parameter's full name,
-    // as in the list of all of them.
+    // A row's whole name: the list shows it in front of its own hint while the row cuts
+    // the name.
     if (role == Qt::ToolTipRole && row >= 0 && row < shownCount())
       return wrappedHintOfCp(items_[positions_[row]].fullName);
     if (role == Qt::FontRole && highlighted(row)) {

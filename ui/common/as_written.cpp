@@ -1,11 +1,17 @@
 #include "ui/common/as_written.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QTabBar>
 #include <QToolTip>
 #include <QWidget>
+
+#include "ui/common/text_room.h"
+#include "ui/common/widgets.h"
 
 namespace korvanta::ui {
 
@@ -24,7 +30,8 @@ void showHint(const QPoint& globalPos, const QString& hint, QWidget* owner, cons
     QToolTip::hideText();
     return;
   }
-  QToolTip::showText(globalPos, hintMarkup(hint), owner, rect, msecDisplayTime);
+  // A hint that is already bounded comes out as it went in.
+  QToolTip::showText(globalPos, hintMarkup(wrappedHint(hint)), owner, rect, msecDisplayTime);
 }
 
 bool showViewHint(QWidget* viewport, const QHelpEvent& help) {
@@ -53,6 +60,83 @@ bool showViewHint(QWidget* viewport, const QHelpEvent& help) {
   }
   // Kept while the pointer stays on the item.
   showHint(help.globalPos(), hint, viewport, view->visualRect(index));
+  return true;
+}
+
+namespace {
+
+// Whether `w`'s own hints are shown: its hint switch is on, or it has none.
+bool hintsOn(const QWidget* w) {
+  const QVariant show = w->property(kShowHint);
+  return !show.isValid() || show.toBool();
+}
+
+// `first`, then `second` on the lines after it.
+QString joinedHint(const QString& first, const QString& second) {
+  if (first.isEmpty()) return second;
+  if (second.isEmpty()) return first;
+  return first + QLatin1Char('\n') + second;
+}
+
+// Over a row of a view whose rows may be cut: the row's whole text while it is cut, in
+// front of the view's own hint; nothing while the view's hints are off. False when
+// `viewport` is not such a view's.
+bool showRowHint(QWidget* viewport, const QHelpEvent& help) {
+  auto* view = qobject_cast<QAbstractItemView*>(viewport->parentWidget());
+  if (!view || view->viewport() != viewport) return false;
+  const auto* rows = dynamic_cast<const CutRowsHint*>(view);
+  if (!rows) return false;
+  if (!hintsOn(view)) {
+    QToolTip::hideText();
+    return true;
+  }
+  const QModelIndex index = view->indexAt(help.pos());
+  const QString whole = index.isValid() ? rows->cutRowText(index) : QString();
+  const QString hint = joinedHint(whole.isEmpty() ? QString() : wrappedHint(whole), view->toolTip());
+  // Over a row, kept while the pointer stays on it: the next row may show its name whole.
+  showHint(help.globalPos(), hint, viewport, index.isValid() ? view->visualRect(index) : QRect());
+  return true;
+}
+
+// A menu that shows its actions' hints shows them by this rule, not as the menu would
+// (which would read a hint as markup). False when `w` is no such menu: its own hint then
+// answers as a widget's.
+bool showMenuHint(QWidget* w, const QHelpEvent& help) {
+  auto* menu = qobject_cast<QMenu*>(w);
+  if (!menu || !menu->toolTipsVisible()) return false;
+  QAction* action = menu->actionAt(help.pos());
+  if (!action) return false;
+  // An action without a hint of its own gives its caption, which the menu shows already.
+  const QString hint =
+      action->toolTip() != action->iconText() && hintsOn(menu) ? action->toolTip() : QString();
+  showHint(help.globalPos(), hint, menu, menu->actionGeometry(action));
+  return true;
+}
+
+}  // namespace
+
+HintRule::HintRule(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+bool HintRule::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() != QEvent::ToolTip) return false;
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (!w) return false;
+  const auto& help = *static_cast<QHelpEvent*>(e);
+  if (showRowHint(w, help) || showMenuHint(w, help)) return true;
+  // An item's, a header section's or a tab's own hint, as the toolkit would show it.
+  if (showViewHint(w, help)) return true;
+  const auto* cut = dynamic_cast<const CutTextHint*>(w);
+  const QString whole = cut ? cut->cutText() : QString();
+  if (w->toolTip().isEmpty() && whole.isEmpty()) return false;
+  // A cut text is read whole even where the control's own hints are turned off.
+  const bool own = !w->toolTip().isEmpty() && hintsOn(w);
+  if (!own && whole.isEmpty()) {
+    QToolTip::hideText();
+    return true;
+  }
+  const QString hint =
+      joinedHint(whole.isEmpty() ? QString() : wrappedHint(whole), own ? w->toolTip() : QString());
+  showHint(help.globalPos(), hint, w, QRect(), 15000);
   return true;
 }
 

@@ -5,15 +5,17 @@
 // modified mark. Texts are kept plain everywhere (data, accessible texts, the widgets' own
 // tool tips); only the last step that hands one to a control that would interpret it
 // goes through here:
-// - hints: every tool tip is shown by showHint (HintRule does it for every widget's,
-//   item view's, header's and tab bar's hint of the application);
+// - hints: every tool tip is shown by showHint, bounded as a hint is (HintRule does it for
+//   every widget's, item view's, header's, tab bar's and menu's hint of the application);
 // - labels: the program's labels show plain text (label(), ElidedLabel);
 // - captions of buttons, tabs and group boxes: captionAsWritten;
 // - window titles: titleAsWritten.
+#include <QObject>
 #include <QRect>
 #include <QString>
 
 class QHelpEvent;
+class QModelIndex;
 class QPoint;
 class QWidget;
 
@@ -27,7 +29,9 @@ QString hintMarkup(const QString& hint);
 
 // Shows `hint` as written as the tool tip of `owner` at `globalPos` (kept while the
 // pointer stays in `rect`, for `msecDisplayTime` or the toolkit's time when negative); an
-// empty hint hides the tool tip.
+// empty hint hides the tool tip. The hint is bounded as every hint is (wrappedHint: a few
+// lines of each of its lines, a few dozen in all), whatever its length: laying it out costs
+// what the tool tip shows.
 void showHint(const QPoint& globalPos, const QString& hint, QWidget* owner, const QRect& rect = {},
               int msecDisplayTime = -1);
 
@@ -44,6 +48,31 @@ class CutTextHint {
  public:
   virtual ~CutTextHint() = default;
   virtual QString cutText() const = 0;
+};
+
+// An item view whose rows may not show their whole text (a name cut by its room, or
+// scrolled sideways out of the list): over a row, its hint is the row's whole text while
+// the row does not show it whole, in front of the view's own hint. The view's hint switch
+// (kShowHint) turns both off: a list that scrolls sideways still shows the whole name.
+class CutRowsHint {
+ public:
+  virtual ~CutRowsHint() = default;
+  // The whole text of `index`'s row while the view does not show it whole, else empty.
+  virtual QString cutRowText(const QModelIndex& index) const = 0;
+};
+
+// Every hint of the application is shown as written and bounded (showHint): a widget's,
+// an item's, a header section's, a tab's, a menu action's, a cut text's (CutTextHint) or
+// a cut row's (CutRowsHint). Hints of widgets whose kShowHint property is false stay
+// hidden; a widget's own hint stays up for 15 seconds. One for the whole program.
+class HintRule : public QObject {
+  Q_OBJECT
+ public:
+  // Watches every widget of the application until it is destroyed.
+  explicit HintRule(QObject* parent = nullptr);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
 };
 
 // A button's, a tab's or a group box's caption that shows `text` as written: "&" is not

@@ -4,22 +4,17 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
-#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <vector>
 
-#include "ui/common/as_written.h"
 #include "ui/common/scroll_box.h"
-#include "ui/common/text_room.h"
-#include "ui/common/widgets.h"
 
 namespace korvanta::ui {
 
@@ -267,31 +262,6 @@ bool FocusWheel::eventFilter(QObject* watched, QEvent* e) {
   for (const auto& [object, index] : watch_)
     if (object == watched) return memberEvent(members_[index], e);
   return false;
-}
-
-HintRule::HintRule(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
-
-bool HintRule::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() != QEvent::ToolTip) return false;
-  auto* w = qobject_cast<QWidget*>(watched);
-  if (!w) return false;
-  const auto& help = *static_cast<QHelpEvent*>(e);
-  // An item's, a header section's or a tab's own hint, as the toolkit would show it.
-  if (showViewHint(w, help)) return true;
-  const auto* cut = dynamic_cast<const CutTextHint*>(w);
-  const QString whole = cut ? cut->cutText() : QString();
-  if (w->toolTip().isEmpty() && whole.isEmpty()) return false;
-  const QVariant show = w->property(kShowHint);
-  // A cut text is read whole even where the control's own hints are turned off.
-  const bool own = !w->toolTip().isEmpty() && !(show.isValid() && !show.toBool());
-  if (!own && whole.isEmpty()) {
-    QToolTip::hideText();
-    return true;
-  }
-  QString hint = whole.isEmpty() ? QString() : wrappedHint(whole);
-  if (own) hint += (hint.isEmpty() ? QString() : QStringLiteral("\n")) + w->toolTip();
-  showHint(help.globalPos(), hint, w, QRect(), 15000);
-  return true;
 }
 
 }  // namespace korvanta::ui

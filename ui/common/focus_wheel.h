@@ -81,18 +81,4 @@ class FocusWheel : public QObject {
   QPointer<QWidget> rawLine_;
 };
 
-// Every hint of the application is shown as written (showHint): a widget's, and an
-// item's, a header section's or a tab's that its view gives. Hints of widgets whose
-// kShowHint property is false stay hidden; the others stay up for 15 seconds. One for the
-// whole program.
-class HintRule : public QObject {
-  Q_OBJECT
- public:
-  // Watches every widget of the application until it is destroyed.
-  explicit HintRule(QObject* parent = nullptr);
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* e) override;
-};
-
 }  // namespace korvanta::ui

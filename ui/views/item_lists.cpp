@@ -50,6 +50,37 @@ QSize RoomTextRows::sizeHint(const QStyleOptionViewItem& option, const QModelInd
   return {std::min(size.width(), widest), height_ > 0 ? height_ : size.height()};
 }
 
+bool RoomTextRows::showsWhole(QStyleOptionViewItem option, const QModelIndex& index,
+                              int viewportWidth) const {
+  // The text as the model gives it, before the row's room cuts it.
+  QStyledItemDelegate::initStyleOption(&option, index);
+  if (!(option.features & QStyleOptionViewItem::HasDisplay) || option.text.isEmpty()) return true;
+  if (longerThanRoomShows(option.text, option.font, option.rect.width())) return false;
+  const QWidget* widget = option.widget ? option.widget : view_;
+  const QStyle* style = widget->style();
+  // Where the style lays the letters out: its text rect less the margins it keeps.
+  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+  const QRect room =
+      style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget).adjusted(margin, 0, -margin, 0);
+  const int width = QFontMetrics(option.font).horizontalAdvance(option.text);
+  return width <= room.width() && room.left() >= 0 && room.left() + width <= viewportWidth;
+}
+
+QString rowTextWhileCut(const QAbstractItemView& view, const QStyleOptionViewItem& options,
+                        const QModelIndex& index) {
+  const QAbstractItemModel* model = index.model();
+  if (!model) return {};
+  bool cut = false;
+  for (int c = 0; c < model->columnCount(index.parent()) && !cut; ++c) {
+    const QModelIndex cell = model->index(index.row(), c, index.parent());
+    const auto* rows = dynamic_cast<const RoomTextRows*>(view.itemDelegateForIndex(cell));
+    QStyleOptionViewItem option = options;
+    option.rect = view.visualRect(cell);
+    if (rows && !option.rect.isEmpty()) cut = !rows->showsWhole(option, cell, view.viewport()->width());
+  }
+  return cut ? model->index(index.row(), 0, index.parent()).data(Qt::ToolTipRole).toString() : QString();
+}
+
 // --- check list --------------------------------------------------------------------------
 
 CheckListModel::CheckListModel(const selection::TabSelection& tab, QObject* parent)
@@ -136,8 +167,8 @@ QVariant OrderListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const std::string_view name = tab_.fullName(items_[static_cast<std::size_t>(index.row())]);
   if (role == Qt::DisplayRole) return boundedWholeOfCp(name);
-  // The whole name where the row shows only its beginning, or the list is scrolled past
-  // it.
+  // The whole name, which the list's hint shows while the row shows only its beginning,
+  // or the list is scrolled past it.
   if (role == Qt::ToolTipRole) return wrappedHintOfCp(name);
   return extra ? extra(index.row(), role) : QVariant();
 }
@@ -150,6 +181,10 @@ Qt::ItemFlags OrderListModel::flags(const QModelIndex& index) const {
 void OrderListModel::reload() {
   beginResetModel();
   endResetModel();
+}
+
+void OrderListModel::marksChanged() {
+  if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole});
 }
 
 OrderListView::OrderListView(QWidget* parent) : QListView(parent) {
@@ -202,6 +237,47 @@ void OrderListView::reset() {
   horizontalScrollBar()->setValue(0);
 }
 
+QString OrderListView::cutRowText(const QModelIndex& index) const {
+  QStyleOptionViewItem options;
+  initViewItemOption(&options);
+  return rowTextWhileCut(*this, options, index);
+}
+
+void OrderListView::keyPressEvent(QKeyEvent* e) {
+  QScrollBar* sideways = horizontalScrollBar();
+  const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (!plain || sideways->maximum() <= 0) {
+    QListView::keyPressEvent(e);
+    return;
+  }
+  switch (e->key()) {
+    case Qt::Key_Left:
+      sideways->triggerAction(QAbstractSlider::SliderSingleStepSub);
+      break;
+    case Qt::Key_Right:
+      sideways->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+      break;
+    case Qt::Key_Home:
+      sideways->setValue(0);
+      break;
+    case Qt::Key_End: {
+      // The current row's end at the list's right edge (its start, when it is no wider).
+      const QModelIndex current = currentIndex();
+      if (!current.isValid()) {
+        sideways->setValue(sideways->maximum());
+        break;
+      }
+      const int end = visualRect(current).right() + 1 + spacing();
+      sideways->setValue(sideways->value() + end - viewport()->width());
+      break;
+    }
+    default:
+      QListView::keyPressEvent(e);
+      return;
+  }
+  e->accept();
+}
+
 void OrderListView::updateGeometries() {
   QListView::updateGeometries();
   // The range is measured from the rows as they are now (an order holds a few), not
@@ -213,6 +289,8 @@ void OrderListView::updateGeometries() {
         widest = std::max(widest, sizeHintForIndex(model()->index(r, 0, rootIndex())).width());
   QScrollBar* sideways = horizontalScrollBar();
   sideways->setPageStep(viewport()->width());
+  // A step of the arrows (and of the Left and Right keys) is a few letters.
+  sideways->setSingleStep(std::max(1, 4 * fontMetrics().averageCharWidth()));
   sideways->setRange(0, std::max(0, widest + 2 * spacing() - viewport()->width()));
 }
 
@@ -276,6 +354,14 @@ void OrderListView::dropEvent(QDropEvent* e) {
   e->setDropAction(Qt::IgnoreAction);
   e->accept();
   if (dragNode_ >= 0 && target >= 0) emit nodeDropped(dragNode_, target);
+}
+
+// --- rows of a tree ------------------------------------------------------------------------------
+
+QString CutRowsTreeView::cutRowText(const QModelIndex& index) const {
+  QStyleOptionViewItem options;
+  initViewItemOption(&options);
+  return rowTextWhileCut(*this, options, index);
 }
 
 }  // namespace korvanta::ui

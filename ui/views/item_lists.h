@@ -5,6 +5,9 @@
 #include <QAbstractListModel>
 #include <QListView>
 #include <QStyledItemDelegate>
+#include <QTreeView>
+
+#include "ui/common/as_written.h"
 
 class QMimeData;
 
@@ -33,6 +36,10 @@ class RoomTextRows : public QStyledItemDelegate {
   enum class RowWidth { OfTheView, OfTheName };
   explicit RoomTextRows(QAbstractItemView* view, int height = 0, RowWidth width = RowWidth::OfTheView);
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // Whether the cell of `index`, laid out in `option` (the view's options, the cell's rect
+  // in the viewport), shows its whole text: not cut by its room, and inside the
+  // `viewportWidth` pixels the view shows of its rows (not scrolled out sideways).
+  bool showsWhole(QStyleOptionViewItem option, const QModelIndex& index, int viewportWidth) const;
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
@@ -86,8 +93,15 @@ class CheckListView : public QListView {
   int pressedRow_ = -1;
 };
 
+// The whole text of `index`'s row (the model's hint of its first cell) while a cell of the
+// row does not show its text whole in `view` (RoomTextRows::showsWhole), laid out from
+// `options` (the view's); empty while the row shows whole.
+QString rowTextWhileCut(const QAbstractItemView& view, const QStyleOptionViewItem& options,
+                        const QModelIndex& index);
+
 // Rows = a list of items in order (the tab's order, or the dialog's copy); a row's text
-// is its name, bounded, and its hint the whole name.
+// is its name, bounded, and its hint the whole name, which the list shows while the row
+// does not show it whole (OrderListView).
 class OrderListModel : public QAbstractListModel {
   Q_OBJECT
  public:
@@ -98,6 +112,8 @@ class OrderListModel : public QAbstractListModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
   void reload();
+  // The rows' marks (their decoration) changed: only their images are painted anew.
+  void marksChanged();
   // What a row shows beyond its name (a mark as its decoration), asked by role.
   std::function<QVariant(int row, int role)> extra;
 
@@ -111,7 +127,12 @@ class OrderListModel : public QAbstractListModel {
 // widest, so names that differ only at their ends can be told apart). A node is dragged from the node pressed
 // (which the press selects) and dropped onto another node; the owner moves it (nodeDropped) by the order
 // rules.
-class OrderListView : public QListView {
+//
+// Over a row, the list's hint (its tool tip) is shown with the row's whole name in front
+// of it while the row does not show the whole name. While the list can scroll sideways,
+// Left and Right scroll the names sideways, Home and End bring the current row's start
+// and end into sight (Ctrl with Home or End, and Up and Down, move between the rows).
+class OrderListView : public QListView, public CutRowsHint {
   Q_OBJECT
  public:
   explicit OrderListView(QWidget* parent = nullptr);
@@ -126,6 +147,7 @@ class OrderListView : public QListView {
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
   // A list filled afresh shows its names' starts.
   void reset() override;
+  QString cutRowText(const QModelIndex& index) const override;
 
  signals:
   void nodeDropped(int dragged, int target);
@@ -134,6 +156,7 @@ class OrderListView : public QListView {
   // The sideways bar counts pixels, from 0 to what the widest row passes the list by.
   void updateGeometries() override;
   void mousePressEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
   void startDrag(Qt::DropActions supportedActions) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dragMoveEvent(QDragMoveEvent* e) override;
@@ -142,6 +165,16 @@ class OrderListView : public QListView {
  private:
   bool ownDrag(const QMimeData* mime) const;
   int dragNode_ = -1;
+};
+
+// A tree view of rows that may cut their texts (RoomTextRows): over a row, the view's
+// hint is shown with the row's whole text in front of it while the row does not show it
+// whole.
+class CutRowsTreeView : public QTreeView, public CutRowsHint {
+  Q_OBJECT
+ public:
+  using QTreeView::QTreeView;
+  QString cutRowText(const QModelIndex& index) const override;
 };
 
 }  // namespace korvanta::ui

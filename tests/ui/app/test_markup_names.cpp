@@ -35,6 +35,7 @@
 #include "tests/ui/common/csv_window.h"
 #include "tests/ui/common/shown_hint.h"
 #include "ui/app/main_window.h"
+#include "ui/common/as_written.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/set_button.h"
@@ -194,8 +195,15 @@ class MarkupNamesTest : public QObject {
                  if (i.data().toString() != name || v->visualRect(i).isEmpty() ||
                      i.data(Qt::ToolTipRole).toString().isEmpty())
                    continue;
+                 // A list whose rows may be cut names the row in front of its own hint while the
+                 // row cuts it.
+                 QString hint = i.data(Qt::ToolTipRole).toString();
+                 if (const auto* rows = dynamic_cast<const CutRowsHint*>(v)) {
+                   const QString whole = rows->cutRowText(i);
+                   hint = whole.isEmpty() ? v->toolTip() : whole + "\n" + v->toolTip();
+                 }
                  note(hintFault("row of " + v->objectName(), hintAt(v->viewport(), v->visualRect(i).center()),
-                                i.data(Qt::ToolTipRole).toString()));
+                                hint));
                  ++seen;
                }
              }

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -15,13 +16,14 @@
 #include <QWindow>
 #include <QtTest>
 
+#include "core/text/text_room.h"
 #include "tests/ui/common/shown_hint.h"
 #include "ui/charts/painted_text.h"
 #include "ui/common/as_written.h"
 #include "ui/common/elided_controls.h"
-#include "ui/common/focus_wheel.h"
 #include "ui/common/set_button.h"
 #include "ui/common/widgets.h"
+#include "ui/views/item_lists.h"
 
 using namespace korvanta::ui;
 using korvanta::ui::testing::hintAt;
@@ -44,6 +46,67 @@ QSize tipSize(const QString& handed, QWidget* owner) {
   QToolTip::hideText();
   return size;
 }
+
+// A control of every route a hint takes to the tool tip, each given `hint` (a cut text and
+// a cut row, theirs and their own hint), in one shown window; and a menu that shows its
+// actions' hints.
+struct HintRoutes {
+  QWidget top;
+  QStandardItemModel model{1, 1};
+  QPushButton* button = new QPushButton("b", &top);
+  QTableView* table = new QTableView(&top);
+  QTabBar* tabs = new QTabBar(&top);
+  PaintedText* caption = new PaintedText(&top);
+  OrderListView* order = new OrderListView(&top);
+  QMenu menu;
+
+  explicit HintRoutes(const QString& hint) {
+    top.resize(400, 400);
+    button->setGeometry(0, 0, 100, 30);
+    button->setToolTip(hint);
+    auto* item = new QStandardItem("row");
+    item->setToolTip(hint);
+    model.setItem(0, 0, item);
+    model.setHeaderData(0, Qt::Horizontal, hint, Qt::ToolTipRole);
+    table->setModel(&model);
+    table->setGeometry(0, 40, 300, 150);
+    tabs->addTab("t");
+    tabs->setTabToolTip(0, hint);
+    tabs->setGeometry(0, 200, 200, 30);
+    caption->setElided(true);
+    caption->setText(hint);
+    caption->setToolTip(hint);
+    caption->setGeometry(0, 240, 20, 20);
+    // A row whose text its room cuts; its hint is the row's whole text.
+    order->setModel(new QStandardItemModel(order));
+    auto* row = new QStandardItem(hint);
+    row->setToolTip(hint);
+    static_cast<QStandardItemModel*>(order->model())->appendRow(row);
+    order->setToolTip(hint);
+    order->setGeometry(0, 270, 30, 100);
+    menu.setToolTipsVisible(true);
+    menu.addAction("a")->setToolTip(hint);
+  }
+  bool shown() {
+    top.show();
+    menu.popup(QPoint(500, 10));
+    return QTest::qWaitForWindowExposed(&top) && QTest::qWaitForWindowExposed(&menu);
+  }
+  // What the tool tip is handed over each, named by its route.
+  std::vector<std::pair<QString, QString>> handed() {
+    const QHeaderView* header = table->horizontalHeader();
+    const QModelIndex row = order->model()->index(0, 0);
+    return {
+        {"widget", hintAt(button, QPoint(5, 5))},
+        {"item", hintAt(table->viewport(), table->visualRect(model.index(0, 0)).center())},
+        {"header section", hintAt(header->viewport(), QPoint(header->sectionViewportPosition(0) + 5, 5))},
+        {"tab", hintAt(tabs, tabs->tabRect(0).center())},
+        {"menu action", hintAt(&menu, menu.actionGeometry(menu.actions().first()).center())},
+        {"cut text", hintAt(caption, QPoint(5, 5))},
+        {"cut row", hintAt(order->viewport(), order->visualRect(row).center())},
+    };
+  }
+};
 
 }  // namespace
 
@@ -101,50 +164,43 @@ class AsWrittenTest : public QObject {
   }
 
   // Every route a hint takes to the tool tip: a widget's own, an item's, a header
-  // section's and a tab's. Assistive technology reads the widget's hint as written.
+  // section's, a tab's, a menu action's, a cut text's and a cut row's. Assistive
+  // technology reads the widget's hint as written.
   void everyRouteOfAHintShowsItAsWritten() {
     HintRule rule;
     const QString name = "<img src=\"/dev/zero\"> &amp; <b>x</b>";
-    QWidget top;
-    top.resize(400, 300);
-    auto* button = new QPushButton("b", &top);
-    button->setGeometry(0, 0, 100, 30);
-    button->setToolTip(name);
-    QStandardItemModel model(1, 1);
-    auto* item = new QStandardItem("row");
-    item->setToolTip(name);
-    model.setItem(0, 0, item);
-    model.setHeaderData(0, Qt::Horizontal, name, Qt::ToolTipRole);
-    auto* view = new QTableView(&top);
-    view->setModel(&model);
-    view->setGeometry(0, 40, 300, 150);
-    auto* tabs = new QTabBar(&top);
-    tabs->addTab("t");
-    tabs->setTabToolTip(0, name);
-    tabs->setGeometry(0, 200, 200, 30);
-    top.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&top));
-
-    const auto ask = hintAt;
-    const QModelIndex cell = model.index(0, 0);
-    const QHeaderView* header = view->horizontalHeader();
-    const struct {
-      const char* where;
-      QString handed;
-    } routes[] = {
-        {"widget", ask(button, QPoint(5, 5))},
-        {"item", ask(view->viewport(), view->visualRect(cell).center())},
-        {"header section", ask(header->viewport(), QPoint(header->sectionViewportPosition(0) + 5, 5))},
-        {"tab", ask(tabs, tabs->tabRect(0).center())},
-    };
-    for (const auto& r : routes) {
-      QVERIFY2(!r.handed.isEmpty(), r.where);
-      QVERIFY2(!hintTakesMarkup(r.handed), r.where);
-      QCOMPARE(shownHintText(r.handed), name);
+    HintRoutes routes(name);
+    QVERIFY(routes.shown());
+    for (const auto& [where, handed] : routes.handed()) {
+      QVERIFY2(!handed.isEmpty(), qPrintable(where));
+      QVERIFY2(!hintTakesMarkup(handed), qPrintable(where));
+      if (where == "cut text" || where == "cut row")
+        QCOMPARE(shownHintText(handed), name + "\n" + name);
+      else
+        QCOMPARE(shownHintText(handed), name);
     }
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(routes.button);
     QVERIFY(a);
     QCOMPARE(a->text(QAccessible::Description), name);
+  }
+
+  // A hint of any length, by whichever route it comes, is shown in the lines a hint is
+  // bounded to: a few lines of each of its lines, a few dozen in all.
+  void everyRouteOfAHintBoundsIt() {
+    HintRule rule;
+    QString letters(1'000'000, QLatin1Char('x'));
+    for (qsizetype i = 7; i < letters.size(); i += 13) letters[i] = QChar(0x0416);
+    HintRoutes routes(letters);
+    QVERIFY(routes.shown());
+    for (const auto& [where, handed] : routes.handed()) {
+      const QStringList lines = shownHintText(handed).split('\n');
+      QVERIFY2(lines.size() > 1 && lines.size() <= qsizetype(korvanta::text::kHintLines) + 1,
+               qPrintable(where));
+      for (const QString& line : lines)
+        QVERIFY2(line.size() <= qsizetype(korvanta::text::kHintLineLetters) + 1,
+                 qPrintable(QString("%1: a line of %2 letters").arg(where).arg(line.size())));
+      QVERIFY2(lines.first().startsWith(letters.left(50)), qPrintable(where));
+    }
   }
 
   // "&" in a caption is a letter, never a shortcut's mark; "[*]" in a title is letters,
