@@ -454,8 +454,9 @@ class FittedTextTest : public QObject {
       w->resize(300, 24);
       QVERIFY(!w->grab().isNull());
     }
-    // The hint comes in lines the screen holds, the name's beginning and "…".
-    const QString hint = button.toolTip();
+    // The hint, shown while the caption is cut, comes in lines the screen holds, the
+    // name's beginning and "…".
+    const QString hint = wrappedHint(button.cutText());
     for (const QString& line : hint.split('\n')) QVERIFY(line.size() <= 101);
     QVERIFY(bounded(QString(hint).remove('\n')) && hint.endsWith(kMark));
     QCOMPARE(label.text(), word);
