@@ -141,7 +141,12 @@ std::vector<std::string> BreakTitle(std::string_view title, double width, const 
       const std::size_t n = longestFittingUp(1, std::max<std::size_t>(std::min(first - 1, given), 1),
                                              [&](std::size_t k) { return fits(line.substr(0, k)); });
       lines.emplace_back(line.substr(0, n));
-      at += n;
+      // The rest starts after those letters in the title: they are the title's letters
+      // from `at` on, but for the blanks a word of no width was joined across.
+      std::size_t taken = 0;
+      for (; taken < n; ++at)
+        if (title[at] != kBlank) ++taken;
+      at = title.find_first_not_of(kBlank, at);
       continue;
     }
     // As many of the words that follow as fit beside the first.

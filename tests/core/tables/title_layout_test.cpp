@@ -258,6 +258,7 @@ TEST(TitleLayout, SoftHyphensNeverPushATitleIntoMoreLinesOrAnEllipsis) {
       {soft(1) + " " + soft(1), 36, {soft(2)}},
       {"abcdef " + soft(1) + " gh", 36, {"abcdef" + soft(1), "gh"}},
       {"abcdefgh " + soft(1), 36, {"abcdef", "gh" + soft(1)}},
+      {soft(1) + "  abcdefgh", 36, {soft(1) + "abcdef", "gh"}},  // split after the blanks left out
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BreakTitle(c.title, c.width, softPitch(8), kAllLines), c.lines) << c.title.size();
