@@ -141,7 +141,7 @@ void TabSelection::clearSets() {
     reference_[k].clear();
     SetButton& b = buttons_[k];
     b.caption = defaultSetCaption(k + 1);
-    setHint(b, {});
+    showItems(b, {});
     b.enabled = false;
   }
 }
@@ -173,9 +173,10 @@ std::string TabSelection::hintOf(const std::vector<int>& items) const {
   return hint;
 }
 
-void TabSelection::setHint(SetButton& b, std::string hint) {
-  if (hint == b.hint) return;
-  b.hint = std::move(hint);
+void TabSelection::showItems(SetButton& b, std::vector<int> items) const {
+  b.hint = hintOf(items);
+  if (items == b.items) return;
+  b.items = std::move(items);
   ++b.revision;
 }
 
@@ -189,7 +190,7 @@ void TabSelection::rebuildButton(int slot) {
   }
   SetButton& b = buttons_[slot - 1];
   b.caption = set.name;
-  setHint(b, hintOf(found));
+  showItems(b, std::move(found));
   b.enabled = !b.hint.empty();
 }
 
@@ -215,7 +216,7 @@ void TabSelection::takeStoredSet(int slot, ParamSet set) {
       rebuildButton(slot);
     } else {
       b.caption = defaultSetCaption(slot);
-      setHint(b, {});
+      showItems(b, {});
       b.enabled = false;
     }
   }
@@ -256,7 +257,7 @@ void TabSelection::trackChanges() {
   }
   SetButton& b = buttons_[slot - 1];
   b.marked = set.numberText() != reference_[slot - 1];
-  setHint(b, hintOf(order_));
+  showItems(b, order_);
 }
 
 void TabSelection::cancelChanges() {

@@ -32,8 +32,12 @@ struct SetButton {
   bool enabled = false;  // at least one of its numbers is a parameter of the tab
   bool down = false;
   bool marked = false;  // the change mark
-  // Moves on whenever the parameters the set holds (its hint) change, so a holder
-  // of the button can tell that the set under it is no longer the one it took.
+  // The tab's items the set holds, in its order: what the hint names. Whether the set is
+  // still the one a holder took is told from these, never from the hint, which keeps
+  // only the beginning of a long name.
+  std::vector<int> items;
+  // Moves on whenever the parameters the set holds (its items) change, so a holder of
+  // the button can tell that the set under it is no longer the one it took.
   int revision = 0;
 };
 
@@ -154,7 +158,9 @@ class TabSelection {
   void rebuildButton(int slot);
   void rebuildButtons();
   std::string hintOf(const std::vector<int>& items) const;
-  static void setHint(SetButton& b, std::string hint);
+  // Shows `items` (valid items of the tab) on the button: its items and its hint, the
+  // revision moved on when the items differ from those it held.
+  void showItems(SetButton& b, std::vector<int> items) const;
 
   int tab_;
   std::vector<profiles::TabRow> rows_;

@@ -62,7 +62,10 @@ std::size_t longestFittingDown(std::size_t lo, std::size_t hi, const Fits& fits)
 // The words of a title from one letter on, as one line holds them: joined by one blank,
 // no more letters than a line can need and one more (those of no width counted apart,
 // text::RoomPartLength), so that a longer line is known not to fit without being
-// measured.
+// measured. A word of letters of no width alone (a soft hyphen between blanks) shows
+// nothing: it joins the word before it, or the first word of the line the word after it,
+// with the blanks between them left out, so it never takes a line of its own nor a blank's
+// room on one.
 struct LineAhead {
   std::string text;
   std::vector<std::size_t> ends;   // the length of `text` after each whole word in it
@@ -75,20 +78,42 @@ struct LineAhead {
     const std::size_t quiet = text::NoWidthLettersARoomReads(most);
     std::size_t wide = 0, none = 0;
     const auto over = [&] { return wide > most || none > quiet; };
+    // The end of the word at `p` where it has only letters of no width and the line can
+    // still read them all; npos otherwise.
+    const auto quietWordEnd = [&](std::size_t p) {
+      std::size_t end = p;
+      for (; end < title.size() && text::LetterOfNoWidth(title[end]); ++end)
+        if (none + (end - p) == quiet) return std::string_view::npos;
+      return end == p || (end < title.size() && title[end] != kBlank) ? std::string_view::npos : end;
+    };
     std::size_t p = from;
     while (!over()) {
+      if (!ends.empty()) {
+        if (const std::size_t end = quietWordEnd(p); end != std::string_view::npos) {
+          text.append(title.substr(p, end - p));
+          none += end - p;
+          ends.back() = text.size();
+          after.back() = end;
+          p = title.find_first_not_of(kBlank, end);
+          if (p == std::string_view::npos) return;
+          continue;
+        }
+        text.push_back(kBlank);
+        ++wide;
+        if (over()) return;
+      }
       // A word's end is looked for only among the letters the line can still take.
+      const std::size_t wideBefore = wide;
       std::size_t end = p;
       for (; end < title.size() && title[end] != kBlank && !over(); ++end)
         ++(text::LetterOfNoWidth(title[end]) ? none : wide);
       text.append(title.substr(p, end - p));
       if (end < title.size() && title[end] != kBlank) return;  // the word runs on past them
+      p = title.find_first_not_of(kBlank, end);
+      if (ends.empty() && wide == wideBefore && p != std::string_view::npos && !over()) continue;
       ends.push_back(text.size());
       after.push_back(end);
-      p = title.find_first_not_of(kBlank, end);
-      if (p == std::string_view::npos || over()) return;
-      text.push_back(kBlank);
-      ++wide;
+      if (p == std::string_view::npos) return;
     }
   }
 };
@@ -116,7 +141,12 @@ std::vector<std::string> BreakTitle(std::string_view title, double width, const 
       const std::size_t n = longestFittingUp(1, std::max<std::size_t>(std::min(first - 1, given), 1),
                                              [&](std::size_t k) { return fits(line.substr(0, k)); });
       lines.emplace_back(line.substr(0, n));
-      at += n;
+      // The rest starts after those letters in the title: they are the title's letters
+      // from `at` on, but for the blanks a word of no width was joined across.
+      std::size_t taken = 0;
+      for (; taken < n; ++at)
+        if (title[at] != kBlank) ++taken;
+      at = title.find_first_not_of(kBlank, at);
       continue;
     }
     // As many of the words that follow as fit beside the first.

@@ -34,8 +34,9 @@ struct TitleMeasure {
 
 // The first `maxLines` lines of `title` in lines no wider than `width`: as many words on
 // a line as fit, a word wider than a line alone split into pieces that fill the width (at
-// least one letter each). Lines past `maxLines` are neither made nor measured: ask for one
-// more than the room holds to learn whether the title overflows it.
+// least one letter each). A word of letters of no width alone joins its neighbour, the
+// blanks between them left out: it never takes a line. Lines past `maxLines` are neither made nor measured:
+// ask for one more than the room holds to learn whether the title overflows it.
 std::vector<std::string> BreakTitle(std::string_view title, double width, const TitleMeasure& measure,
                                     std::size_t maxLines);
 

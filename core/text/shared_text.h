@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace korvanta::text {
 
@@ -20,6 +21,21 @@ class SharedText {
         view_(owner_ ? std::string_view(*owner_) : std::string_view{}) {}
   SharedText(std::string_view letters) : SharedText(std::string(letters)) {}  // NOLINT
   SharedText(const char* letters) : SharedText(std::string_view(letters)) {}  // NOLINT
+
+  // A copy shares the letters; a text moved from is empty, never a view of letters it no
+  // longer holds.
+  SharedText(const SharedText&) = default;
+  SharedText& operator=(const SharedText&) = default;
+  SharedText(SharedText&& other) noexcept
+      : owner_(std::move(other.owner_)), view_(std::exchange(other.view_, std::string_view{})) {}
+  SharedText& operator=(SharedText&& other) noexcept {
+    if (this != &other) {
+      owner_ = std::move(other.owner_);
+      view_ = std::exchange(other.view_, std::string_view{});
+    }
+    return *this;
+  }
+  ~SharedText() = default;
 
   // `part`, a view into this text's letters, as a text that shares them; a view of other
   // letters is copied.

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace korvanta::text {
@@ -33,23 +34,51 @@ constexpr std::size_t NoWidthLettersARoomReads(std::size_t letters) {
   return std::max(letters, kFewestNoWidthLetters);
 }
 
+// The letter of a UTF-16 text at `at` and the units it takes: two for a letter beyond
+// the basic plane (a high and a low half, told as the one letter they make), else one. A
+// half standing alone is a letter of its own.
+struct Utf16Letter {
+  char32_t letter = 0;
+  std::size_t units = 1;
+};
+constexpr Utf16Letter Utf16LetterAt(std::u16string_view text, std::size_t at) {
+  const char32_t high = text[at];
+  if (high >= 0xD800 && high <= 0xDBFF && at + 1 < text.size()) {
+    const char32_t low = text[at + 1];
+    if (low >= 0xDC00 && low <= 0xDFFF) return {0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00), 2};
+  }
+  return {high, 1};
+}
+
 // The length of the beginning of `text` that a room of `letters` letters
 // (LettersARoomCanShow) is given: at most `letters` letters with width and at most
-// NoWidthLettersARoomReads(letters) letters of no width (`noWidth` tells them); the
-// whole text's length where it has no more. Reads no further than that beginning and one
-// letter after it, whatever the text's length.
+// NoWidthLettersARoomReads(letters) letters of no width (`noWidth` tells them, given each
+// letter as the text's own letter type, or in a UTF-16 text as the letter a pair of
+// halves makes: a letter beyond the basic plane counts once, of no width where it is, and
+// is never split); the whole text's length where it has no more. Reads no further than
+// that beginning and one letter after it, whatever the text's length.
 template <typename Char, typename NoWidth>
 std::size_t RoomPartLength(std::basic_string_view<Char> text, std::size_t letters, const NoWidth& noWidth) {
   const std::size_t quiet = NoWidthLettersARoomReads(letters);
   std::size_t wide = 0, none = 0, at = 0;
-  for (; at < text.size(); ++at) {
-    if (noWidth(text[at])) {
+  while (at < text.size()) {
+    std::size_t units = 1;
+    bool ofNoWidth = false;
+    if constexpr (std::is_same_v<Char, char16_t>) {
+      const Utf16Letter l = Utf16LetterAt(text, at);
+      units = l.units;
+      ofNoWidth = noWidth(l.letter);
+    } else {
+      ofNoWidth = noWidth(text[at]);
+    }
+    if (ofNoWidth) {
       if (none == quiet) break;
       ++none;
     } else {
       if (wide == letters) break;
       ++wide;
     }
+    at += units;
   }
   return at;
 }

@@ -67,9 +67,7 @@ struct ButtonParts<QCheckBox> {
 }  // namespace
 
 template <typename Button>
-ElidedButton<Button>::ElidedButton(const QString& text, QWidget* parent) : Button(text, parent) {
-  this->setToolTip(wrappedHint(shownCaption(text)));
-}
+ElidedButton<Button>::ElidedButton(const QString& text, QWidget* parent) : Button(text, parent) {}
 
 template <typename Button>
 QSize ElidedButton<Button>::sizeHint() const {
@@ -87,13 +85,23 @@ QSize ElidedButton<Button>::minimumSizeHint() const {
 }
 
 template <typename Button>
+QString ElidedButton<Button>::cutText() const {
+  const QString caption = shownCaption(this->text());
+  if (caption.isEmpty()) return {};
+  QStyleOptionButton option;
+  this->initStyleOption(&option);
+  const QRect room = this->style()->subElementRect(ButtonParts<Button>::kCaption, &option, this);
+  return fittedText(this->font(), caption, room.width()) == caption ? QString() : boundedWhole(caption);
+}
+
+template <typename Button>
 void ElidedButton<Button>::paintEvent(QPaintEvent*) {
   QStyleOptionButton option;
   this->initStyleOption(&option);
   QStylePainter painter(this);
   const QRect room = this->style()->subElementRect(ButtonParts<Button>::kCaption, &option, this);
-  // The letters the caption shows are fitted; a caption given as written (captionAsWritten)
-  // stays so once cut.
+  // The letters the caption shows are fitted (cutText tells the same cut); a caption given
+  // as written (captionAsWritten) stays so once cut.
   option.text = captionAsWritten(fittedText(this->font(), shownCaption(this->text()), room.width()));
   painter.drawControl(ButtonParts<Button>::kControl, option);
 }

@@ -69,10 +69,12 @@ std::size_t lettersARoomCanShow(const QFont& font, qreal width, long long lines)
   return text::LettersARoomCanShow(width, narrowestLetter(font), lines);
 }
 
-bool letterOfNoWidth(QChar c) {
-  switch (c.category()) {
-    case QChar::Other_Format:  // the soft hyphen, zero-width spaces and joiners, direction marks
-    case QChar::Mark_NonSpacing:
+bool letterOfNoWidth(char32_t letter) {
+  switch (QChar::category(letter)) {
+    // The soft hyphen, zero-width spaces and joiners, direction marks; beyond the basic
+    // plane the tags and the musical format letters.
+    case QChar::Other_Format:
+    case QChar::Mark_NonSpacing:  // marks set on the letter before, variation selectors among them
     case QChar::Mark_Enclosing:
       return true;
     default:
@@ -85,7 +87,7 @@ std::size_t roomPartLength(QStringView text, const QFont& font, qreal width, lon
   const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()),
                                   static_cast<std::size_t>(text.size()));
   return text::RoomPartLength(units, lettersARoomCanShow(font, width, lines),
-                              [](char16_t c) { return letterOfNoWidth(QChar(c)); });
+                              [](char32_t letter) { return letterOfNoWidth(letter); });
 }
 }  // namespace
 

@@ -21,9 +21,11 @@ qreal narrowestLetter(const QFont& font);
 std::size_t lettersARoomCanShow(const QFont& font, qreal width, long long lines = 1);
 
 // A letter a line shows nothing of where it stands (a format character such as the soft
-// hyphen or a zero-width space, a mark set on the letter before it): the letters a room
-// can show do not count it (text::RoomPartLength).
-bool letterOfNoWidth(QChar c);
+// hyphen, a zero-width space or a tag, a mark set on the letter before it such as a
+// variation selector), in the basic plane or beyond it: the letters a room can show do
+// not count it (text::RoomPartLength), and a letter beyond the basic plane counts as one
+// letter, not as its two halves.
+bool letterOfNoWidth(char32_t letter);
 
 // `text` where it has no more letters than the room can show (those of no width apart),
 // else that beginning and "…": laid out in the room it shows what the whole text would,

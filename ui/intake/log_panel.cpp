@@ -315,7 +315,6 @@ void LogPanel::setStageCaption(const QString& caption) { setLoadCaption(caption,
 
 void LogPanel::setLoadCaption(const QString& caption, int width) {
   load->setText(caption);
-  load->setToolTip(caption);
   loadWidth_ = width;
   fitLoadButton();
 }

@@ -113,6 +113,29 @@ TEST(SetRevision, MovesOnExactlyWhenTheSetsParametersChange) {
   EXPECT_EQ(t.button(2).revision, r3) << "restoring again changes nothing";
 }
 
+// Two parameters whose names differ only beyond what a set's hint keeps of a name (or not
+// at all): a set that holds the other one now (another running copy stored it) is
+// another set, though its hint reads the same; the same one stored again is not.
+TEST(SetRevision, IsToldFromTheParametersNotFromTheHint) {
+  const std::string common(600, 'x');
+  for (const auto& [first, second] : {std::pair{common + "A", common + "B"}, std::pair{common, common}}) {
+    auto r = rows(4);
+    r[1].fullName = first;
+    r[2].fullName = second;
+    TabSelection t(0);
+    t.setRows(r);
+    t.storeSavedSet(2, parseParamSet(number(0) + number(1), "B"));
+    t.restoreSets();
+    const SetButton before = t.button(2);
+    t.takeStoredSet(2, parseParamSet(number(0) + number(1), "B"));
+    EXPECT_EQ(t.button(2).revision, before.revision) << "the same parameters";
+    t.takeStoredSet(2, parseParamSet(number(0) + number(2), "B"));
+    EXPECT_EQ(t.button(2).hint, before.hint) << "the hint keeps the names' beginnings";
+    EXPECT_EQ(t.button(2).items, (std::vector<int>{0, 2}));
+    EXPECT_NE(t.button(2).revision, before.revision) << "another parameter is another set";
+  }
+}
+
 // A chart group's edit of sector 1 mirrored into the window while an earlier choice
 // of another sector left set 3 down on that tab: the edit goes into sector 1's set
 // (here none), never into set 3.

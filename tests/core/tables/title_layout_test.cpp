@@ -228,7 +228,7 @@ TEST(TitleLayout, AnEllipsisOnlyWhenTheLinesOutnumberTheRoom) {
 
 // Soft hyphens (the letter of no width of Windows-1251) in a title take no room: a title
 // that fits its column with them takes the lines it takes without them, with no blank
-// line and no ellipsis.
+// line and no ellipsis, even where they stand as a word of their own.
 TEST(TitleLayout, SoftHyphensNeverPushATitleIntoMoreLinesOrAnEllipsis) {
   const auto soft = [](std::size_t n) { return std::string(n, '\xAD'); };
   // A fixed pitch of `points` × 0.75 pixels a letter, the soft hyphen none.
@@ -250,6 +250,15 @@ TEST(TitleLayout, SoftHyphensNeverPushATitleIntoMoreLinesOrAnEllipsis) {
       {"ab" + soft(100) + "cdefgh", 36, {"ab" + soft(100) + "cdef", "gh"}},
       {"a" + soft(1) + "b c" + soft(2) + "d", 36, {"a" + soft(1) + "b c" + soft(2) + "d"}},
       {soft(200) + "abcdef", 36, {soft(200) + "abcdef"}},
+      // A word of soft hyphens alone joins its neighbour, the blanks between them left out:
+      // the one before it, or the one after it where it starts the title.
+      {"ab cd " + soft(1), 31, {"ab cd" + soft(1)}},
+      {"ab " + soft(2) + "  cd", 31, {"ab" + soft(2) + " cd"}},
+      {soft(1) + " ab", 36, {soft(1) + "ab"}},
+      {soft(1) + " " + soft(1), 36, {soft(2)}},
+      {"abcdef " + soft(1) + " gh", 36, {"abcdef" + soft(1), "gh"}},
+      {"abcdefgh " + soft(1), 36, {"abcdef", "gh" + soft(1)}},
+      {soft(1) + "  abcdefgh", 36, {soft(1) + "abcdef", "gh"}},  // split after the blanks left out
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BreakTitle(c.title, c.width, softPitch(8), kAllLines), c.lines) << c.title.size();

@@ -88,6 +88,34 @@ TEST(TextRoom, LettersOfNoWidthAreNotCountedAmongTheLettersARoomShows) {
   EXPECT_EQ(RoomPartLength(huge, 1000), 1000u);
 }
 
+// In a UTF-16 text a letter beyond the basic plane is one letter, told to `noWidth` as
+// the letter its two halves make: a tag or a variation selector there (of no width here)
+// counts as none, any other as one letter, and the text is never cut between the halves.
+TEST(TextRoom, ALetterBeyondTheBasicPlaneCountsAsOneLetterOfItsOwnWidth) {
+  const auto noWidth = [](char32_t c) { return c == 0xAD || (c >= 0xE0000 && c <= 0xE0FFF); };
+  const std::u16string tag = u"\U000E0041", selector = u"\U000E0100", face = u"\U0001F600";
+  const auto times = [](const std::u16string& s, std::size_t n) {
+    std::u16string out;
+    for (std::size_t i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::u16string tags255 = times(tag, 255);
+  const struct {
+    std::u16string text;
+    std::size_t letters, length;
+  } cases[] = {
+      {u"abc" + tags255 + u"def", 6, 516},                  // 255 tags beside six letters: whole
+      {u"abc" + times(tag, 256) + u"def", 6, 518},          // as many as a room reads
+      {u"abc" + times(tag, 257) + u"def", 6, 3 + 2 * 256},  // one more: cut before it, never inside
+      {u"a" + times(selector, 40) + u"b", 2, 82},           // selectors too
+      {times(face, 3), 2, 4},                               // a letter with width counts once
+      {u"a" + std::u16string(1, u'\xD83D') + u"b", 3, 3},   // a half alone is a letter
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RoomPartLength(std::u16string_view(c.text), c.letters, noWidth), c.length)
+        << c.text.size() << " units in a room of " << c.letters;
+}
+
 // A hint as the screen shows it: lines of a hundred letters at most, broken at a blank
 // where there is one, a few for each of the hint's own lines, a few dozen in all; a cut
 // ends in "…" (here "~").

@@ -56,6 +56,7 @@
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_column.h"
 #include "ui/charts/chart_row_page.h"
+#include "ui/common/as_written.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/fitted_text.h"
 #include "ui/common/widgets.h"
@@ -680,7 +681,7 @@ class MainWindowTest : public QObject {
   // The load button keeps its width where the log column has room for it and takes the
   // column's width where it has not: it never reaches past the column, its caption is
   // whole or its beginning and "…" as a plain button of that width shows that text, and
-  // the whole caption stays its text and its hint.
+  // the whole caption stays its text, and its hint while cut.
   void theLoadButtonStaysInsideItsColumnAtEverySize() {
     Run r;
     MainWindow& w = r.start();
@@ -716,7 +717,10 @@ class MainWindowTest : public QObject {
         QVERIFY2(load->grab().toImage().convertToFormat(QImage::Format_RGB32) ==
                      plain.grab().toImage().convertToFormat(QImage::Format_RGB32),
                  qPrintable(where + " / " + plain.text()));
-        QCOMPARE(load->toolTip(), caption);
+        // Its hint reads the caption while it is cut, and nothing while it shows whole.
+        const auto* cut = dynamic_cast<const korvanta::ui::CutTextHint*>(load);
+        QVERIFY(cut && load->toolTip().isEmpty());
+        QCOMPARE(cut->cutText(), plain.text() == caption ? QString() : caption);
       }
     }
   }

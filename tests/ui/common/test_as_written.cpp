@@ -283,6 +283,38 @@ class AsWrittenTest : public QObject {
     QVERIFY(caption->cutText().isEmpty());
     QCOMPARE(shownHintText(hintAt(caption, QPoint(5, 5))), QString("Двойной клик для подсветки/снятия"));
   }
+
+  // A cut button's caption is read whole in its hint while it is cut, in front of the
+  // button's own hint; shown whole, the button hints only its own hint, or nothing.
+  void aCutButtonCaptionIsHintedOnlyWhileCut() {
+    HintRule rule;
+    const QString caption = "Сохранить загруженный лог <b>в другом</b> формате";
+    const QString own = "Что это?";
+    QWidget top;
+    top.resize(900, 100);
+    ElidedPushButton push(caption, &top);
+    ElidedCheckBox check(caption, &top);
+    ElidedRadioButton radio(caption, &top);
+    top.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&top));
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{&push, &check, &radio}) {
+      const auto* cut = dynamic_cast<const CutTextHint*>(b);
+      QVERIFY(cut);
+      const char* name = b->metaObject()->className();
+      for (const QString& hint : {QString(), own}) {
+        b->setToolTip(hint);
+        b->setGeometry(0, 0, b->sizeHint().width(), b->sizeHint().height());
+        QVERIFY2(cut->cutText().isEmpty(), name);
+        QVERIFY2(b->toolTip() == hint, name);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());  // a tip put away goes after a moment
+        QCOMPARE(shownHintText(hintAt(b, QPoint(5, 5))), hint);
+        b->setGeometry(0, 0, b->sizeHint().width() / 2, b->sizeHint().height());
+        QCOMPARE(cut->cutText(), caption);
+        QCOMPARE(shownHintText(hintAt(b, QPoint(5, 5))), hint.isEmpty() ? caption : caption + "\n" + hint);
+      }
+    }
+  }
 };
 
 QTEST_MAIN(AsWrittenTest)

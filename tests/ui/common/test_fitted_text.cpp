@@ -385,12 +385,17 @@ class FittedTextTest : public QObject {
   }
 
   // Letters of no width (soft hyphens, zero-width spaces, marks set on the letter before
-  // them) take no room: a text of them and of letters that fit, in a room as wide as it is
-  // drawn, is shown whole, never with "…", and they add nothing to its width; a run of
-  // ten million of them is read only as far as a room reads beside its letters.
+  // them, and their likes beyond the basic plane) take no room: a text of them and of
+  // letters that fit, in a room as wide as it is drawn, is shown whole, never with "…",
+  // and they add nothing to its width; a run of ten million of them is read only as far
+  // as a room reads beside its letters.
   void lettersOfNoWidthNeverMakeATextThatFitsEndInTheMark() {
     const QString shy(QChar(0xAD)), zwsp(QChar(0x200B)), acute(QChar(0x0301));
     const QString word = QString::fromUtf8("Обороты");
+    const auto beyond = [](char32_t c) { return QString::fromUcs4(&c, 1); };
+    const QString tag = beyond(0xE0041), selector = beyond(0xE0100);
+    QString musical;
+    for (char32_t c = 0x1D173; c <= 0x1D17A; ++c) musical += beyond(c);
     const struct {
       const char* what;
       QString text;
@@ -402,6 +407,11 @@ class FittedTextTest : public QObject {
         {"a word ending in soft hyphens", word + shy.repeated(40), word},
         {"zero-width spaces", "a" + zwsp.repeated(40) + "b", QString("ab")},
         {"marks on letters", (QString::fromUtf8("е") + acute).repeated(30), std::nullopt},
+        // Beyond the basic plane: tags, variation selectors 17 to 256, the musical format
+        // letters, each of two halves and of no width.
+        {"tags", "abc" + tag.repeated(255) + "def", QString("abcdef")},
+        {"variation selectors", "a" + selector.repeated(40) + "b", std::nullopt},
+        {"musical format letters", "a" + musical.repeated(30) + "b", QString("ab")},
     };
     for (const QFont& font : {QApplication::font(), pixelFont("DejaVu Sans", 13, true), monoFont(10)}) {
       for (const auto& c : cases) {
@@ -412,11 +422,15 @@ class FittedTextTest : public QObject {
         QVERIFY2(fittedText(font, c.text, width) == c.text, qPrintable(where));
         QVERIFY2(!longerThanRoomShows(c.text, font, width), qPrintable(where));
       }
-      const QString huge = shy.repeated(10'000'000);
-      const QString part = roomPart(huge, font, 300);
-      QVERIFY(part.endsWith(kMark));
-      QCOMPARE(static_cast<std::size_t>(part.size()),
-               std::max(lettersARoomCanShow(font, 300), korvanta::text::kFewestNoWidthLetters) + 1);
+      // A run of them is read as far as a room reads letters of no width, whichever plane
+      // they are of, and cut between two letters, never inside one.
+      const std::size_t read =
+          std::max(lettersARoomCanShow(font, 300), korvanta::text::kFewestNoWidthLetters);
+      for (const QString& one : {shy, tag}) {
+        const QString part = roomPart(one.repeated(10'000'000 / one.size()), font, 300);
+        QVERIFY(part.endsWith(kMark));
+        QCOMPARE(static_cast<std::size_t>(part.size()), read * static_cast<std::size_t>(one.size()) + 1);
+      }
     }
   }
 
@@ -440,8 +454,9 @@ class FittedTextTest : public QObject {
       w->resize(300, 24);
       QVERIFY(!w->grab().isNull());
     }
-    // The hint comes in lines the screen holds, the name's beginning and "…".
-    const QString hint = button.toolTip();
+    // The hint, shown while the caption is cut, comes in lines the screen holds, the
+    // name's beginning and "…".
+    const QString hint = wrappedHint(button.cutText());
     for (const QString& line : hint.split('\n')) QVERIFY(line.size() <= 101);
     QVERIFY(bounded(QString(hint).remove('\n')) && hint.endsWith(kMark));
     QCOMPARE(label.text(), word);

@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include "core/intake/log_tables.h"
@@ -22,6 +23,8 @@
 #include "ui/session/log_session.h"
 #include "ui/tables/table_panel.h"
 #include "ui/tables/tables_page.h"
+
+#include "tests/ui/common/shown_hint.h"
 
 using namespace korvanta;
 using namespace korvanta::ui;
@@ -70,6 +73,18 @@ void TestLogTabScreens::chooseLoadAndStep() {
 
   cmd->panel()->load->click();
   QVERIFY2(errors.isEmpty(), qPrintable(errors.join("|")));
+  // The load and export buttons show their captions whole, so they hint nothing; cut by a
+  // narrow room, the caption.
+  for (QPushButton* b : {cmd->panel()->load, cmd->panel()->saveCsv}) {
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());  // a tip put away goes after a moment
+    QVERIFY2(testing::hintAt(b, QPoint(5, 5)).isEmpty(), qPrintable(b->objectName()));
+    const int width = b->width();
+    b->setFixedWidth(width / 2);
+    QTRY_COMPARE(b->width(), width / 2);
+    QCOMPARE(testing::shownHintText(testing::hintAt(b, QPoint(5, 5))), b->text());
+    b->setFixedWidth(width);
+  }
   const int rows = w.session().log().rowCount();
   QVERIFY(rows > 3);
   QVERIFY(w.windowTitle().contains("Профиль: Bosch ME17.9.7 (ВАЗ) -> ВАЗ,   лог: "));
