@@ -256,15 +256,22 @@ class BoxTextFit {
     for (qsizetype at = breaks.toNextBoundary(); at > 0; at = breaks.toNextBoundary()) {
       if (at <= from) continue;
       // The box breaks a line after any tab, and a tab takes its room at a line's end (it
-      // does not hang past it as a blank does): each tab is a stretch of its own.
+      // does not hang past it as a blank does): each tab is a stretch of its own. It also
+      // breaks a line after blanks wherever they stand (before "." too), unless they are
+      // no-break ones.
       qsizetype partFrom = from;
-      for (qsizetype tab = whole.indexOf(u'\t', from); tab >= 0 && tab < at;
-           tab = whole.indexOf(u'\t', tab + 1)) {
-        if (tab > partFrom)
-          addStretch(runs, QStringView(whole).mid(partFrom, tab - partFrom), startsCut && partFrom == 0,
-                     false);
-        runs.push_back(Run{QStringLiteral("\t"), tabWidth_, tabWidth_});
-        partFrom = tab + 1;
+      for (qsizetype i = from; i < at; ++i) {
+        const QChar c = whole.at(i);
+        if (c == u'\t') {
+          if (i > partFrom)
+            addStretch(runs, QStringView(whole).mid(partFrom, i - partFrom), startsCut && partFrom == 0,
+                       false);
+          runs.push_back(Run{QStringLiteral("\t"), tabWidth_, tabWidth_});
+          partFrom = i + 1;
+        } else if (i > partFrom && !c.isSpace() && breaksAfter(whole.at(i - 1))) {
+          addStretch(runs, QStringView(whole).mid(partFrom, i - partFrom), startsCut && partFrom == 0, false);
+          partFrom = i;
+        }
       }
       if (partFrom < at)
         addStretch(runs, QStringView(whole).mid(partFrom, at - partFrom), startsCut && partFrom == 0,
@@ -273,6 +280,11 @@ class BoxTextFit {
       if (at == whole.size()) break;
     }
     return runs;
+  }
+
+  // Whether a box's line may break after `c`: a blank that is no no-break one.
+  static bool breaksAfter(QChar c) {
+    return c.isSpace() && c != u'\t' && c.decompositionTag() != QChar::NoBreak;
   }
 
   // A stretch the line cannot break inside, and its trailing blanks.
@@ -387,11 +399,30 @@ class BoxTextFit {
     return width;
   }
 
-  // Whether runs [from, to) and "…" (unless one of them holds it) fit one line: the
-  // narrowest room, or the widest for a run alone, which a box grows to.
-  bool fitsWithMark(const std::vector<Run>& runs, std::size_t from, std::size_t to, bool marked) const {
-    const int width = widthOf(runs, from, to) + (marked ? 0 : markWidth_);
-    return width <= (to - from <= 1 ? widest_ : narrowest_);
+  // Whether a line may break between `before` and `after`, as the box's line breaks them.
+  static bool breakBetween(const QString& before, const QString& after) {
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, before + after);
+    breaks.setPosition(before.size());
+    return breaks.isAtBoundary();
+  }
+
+  // Whether runs [from, to) and "…" after them (unless the last holds it) fit one line:
+  // the narrowest room, or the widest for a run alone that "…" cannot be broken from,
+  // which a box grows to.
+  bool fitsWithMarkAfter(const std::vector<Run>& runs, std::size_t from, std::size_t to) const {
+    const Run& last = runs[to - 1];
+    if (last.shown.endsWith(mark_)) return widthOf(runs, from, to) <= (to - from <= 1 ? widest_ : narrowest_);
+    const int width = widthOf(runs, from, to) - last.body + last.width + markWidth_;
+    return width <= (to - from <= 1 && !breakBetween(last.shown, mark_) ? widest_ : narrowest_);
+  }
+
+  // The same with "…" in front of them (unless the first holds it).
+  bool fitsWithMarkInFront(const std::vector<Run>& runs, std::size_t from, std::size_t to) const {
+    const Run& first = runs[from];
+    if (first.shown.startsWith(mark_))
+      return widthOf(runs, from, to) <= (to - from <= 1 ? widest_ : narrowest_);
+    const int width = widthOf(runs, from, to) + markWidth_;
+    return width <= (to - from <= 1 && !breakBetween(mark_, first.shown) ? widest_ : narrowest_);
   }
 
   static QString joined(const std::vector<Run>& runs, std::size_t from, std::size_t to) {
@@ -435,9 +466,7 @@ class BoxTextFit {
       const std::size_t taken = std::min(left, starts.size());
       const std::size_t lastStart = starts[taken - 1];
       std::size_t to = taken < starts.size() ? starts[taken] : line.runs.size();
-      while (to > lastStart &&
-             !fitsWithMark(line.runs, lastStart, to, line.runs[to - 1].shown.endsWith(mark_)))
-        --to;
+      while (to > lastStart && !fitsWithMarkAfter(line.runs, lastStart, to)) --to;
       prefix += joined(line.runs, 0, to);
       if (!prefix.endsWith(mark_)) prefix += mark_;
       prefixAtBreak = false;
@@ -463,9 +492,7 @@ class BoxTextFit {
       const std::size_t taken = std::min(left, starts.size());
       std::size_t from = starts[taken - 1];
       const std::size_t firstEnd = taken > 1 ? starts[taken - 2] : line.runs.size();
-      while (from < firstEnd &&
-             !fitsWithMark(line.runs, from, firstEnd, line.runs[from].shown.startsWith(mark_)))
-        ++from;
+      while (from < firstEnd && !fitsWithMarkInFront(line.runs, from, firstEnd)) ++from;
       QString part = joined(line.runs, from, line.runs.size());
       if (!part.startsWith(mark_)) part.prepend(mark_);
       suffix = part + line.lineBreak + suffix;

@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
@@ -582,6 +583,42 @@ class DialogsTest : public QObject {
     const auto [laid, widest] = laidOut(shown, font, room.narrowest);
     QVERIFY2(laid == lines, qPrintable(QStringLiteral("%1 lines: %2").arg(laid).arg(shown)));
     QVERIFY(widest <= room.widest);
+  }
+
+  // Any text of the letters that make lines and stretches (blanks, tabs, line breaks,
+  // "/", quotation marks, marks, right-to-left letters, long words) stays within the lines
+  // of any room a screen gives, and no mark is split.
+  void anyTextStaysWithinItsRoom() {
+    const QFont font = QApplication::font("QMessageBox");
+    const QStringList pieces{QStringLiteral("a"),
+                             QStringLiteral("ж"),
+                             QStringLiteral(" "),
+                             QStringLiteral("\t"),
+                             QStringLiteral("\n"),
+                             QStringLiteral("\r\n"),
+                             QStringLiteral("/"),
+                             QStringLiteral("«"),
+                             QStringLiteral("\""),
+                             QStringLiteral("\u2039U+200B\u203A"),
+                             QStringLiteral("\u2039xFF\u203A"),
+                             QStringLiteral("\u05E9"),
+                             QStringLiteral(".csv"),
+                             QString(40, QChar(u'ф'))};
+    QRandomGenerator random(85);
+    for (int i = 0; i < 300; ++i) {
+      QString text;
+      const int length = random.bounded(1, 400);
+      for (int p = 0; p < length; ++p) text += pieces[random.bounded(static_cast<int>(pieces.size()))];
+      const int lines = random.bounded(1, 12);
+      const int narrowest = random.bounded(200, 430);
+      const BoxTextRoom room{narrowest + random.bounded(0, 500), narrowest, lines};
+      const QString shown = korvanta::ui::boxText(text, font, room);
+      const int laid = laidOut(shown, font, room.narrowest).first;
+      QVERIFY2(laid <= lines,
+               qPrintable(QStringLiteral("%1 lines in %2: %3").arg(laid).arg(lines).arg(shown)));
+      const QString unmarked = withoutMarks(shown);
+      QVERIFY2(!unmarked.contains(QChar(0x2039)) && !unmarked.contains(QChar(0x203A)), qPrintable(shown));
+    }
   }
 
   // The boxes the toolkit's file dialog opens by itself, built from a file name, show the
