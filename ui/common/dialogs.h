@@ -3,7 +3,8 @@
 // dialog, the file dialogs, the help window and the progress of a long job. The
 // window makes one `Dialogs` from its start-up options and hands it to every page with
 // its view services (ui/session/view_services.h); tests replace members to answer
-// without a modal loop. Every box has the program's name as its title.
+// without a modal loop. Every box has the program's name as its title. The boxes the
+// toolkit opens by itself are kept plain by the application's PlainBoxes rule.
 #include <QFont>
 #include <QSize>
 #include <QString>
@@ -13,6 +14,9 @@
 #include <memory>
 #include <optional>
 #include <utility>
+
+#include "ui/common/box_text.h"
+#include "ui/common/plain_boxes.h"
 
 class QDialog;
 class QMessageBox;
@@ -82,39 +86,6 @@ struct Dialogs {
   // Real boxes and dialogs; `help` and `progress` are left to their owners.
   static Dialogs standard();
 };
-
-// The room a message box gives its text on the screen it opens on. A box grows with its
-// text up to a width the toolkit sets by the screen's (the whole of a narrow screen, else
-// that less 480 pixels, at most 1000), wraps a text wider than a narrower width (half the
-// screen, at most 500) at that width or at its widest unbreakable stretch, and grows in
-// height with its lines, past the screen's edge.
-struct BoxTextRoom {
-  int widest = 0;     // the text's width in a box at its widest: wider lines are clipped
-  int narrowest = 0;  // the text's width in a box wrapping it at its narrowest
-  int lines = 1;      // lines of text the screen shows with the rest of the box and its frame
-};
-
-// The room of the text of `box` (its icon and buttons set) on the screen the toolkit sizes
-// it by: the one at the box's place (the first screen for a box not yet placed).
-BoxTextRoom boxTextRoom(QMessageBox& box);
-
-// A message box's text as a box with `room` shows it in `font`, so that every line is in
-// sight and the box is within the screen, at the cost of the room whatever the text's
-// length. A line breaks where the text allows (after a blank, after "/" in a path); an
-// unbreakable stretch wider than the room is cut with "…": a folder's name keeps its
-// beginning and its "/", so that the file name after it stays whole; a file name (what
-// follows the stretch's last "/") wider than the room keeps its beginning and its end,
-// where its extension is. Where the lines are more than the screen shows, the middle of
-// the text gives way to "…" (a line of its own between whole lines), so that the
-// beginning of the message and its end, with the file name and the question, stay.
-QString boxText(const QString& text, const QFont& font, const BoxTextRoom& room);
-// The same in the room and font of `box`.
-QString boxText(const QString& text, QMessageBox& box);
-
-// `text` with a left-to-right mark in front of each line whose first letter with a
-// direction is a right-to-left one, so that a name in such letters never turns the line
-// of the program's message around it.
-QString leftToRightLines(const QString& text);
 
 // Lets the toolkit keep no state of its file dialogs (history, last folder, column
 // widths) on disk: that file lies outside the folders judged for the program, and a lock

@@ -2,19 +2,32 @@
 // title, the icon of its kind, and the questions their own default button, which
 // Enter takes; its text is shown as the text it is, every line of it in sight and the
 // box within the screen, on screens of several sizes. The file dialogs open wide enough
-// for their list's columns and keep the size the user gives them.
+// for their list's columns and keep the size the user gives them. The boxes the toolkit's
+// file dialog opens by itself show a name as written, its lists show names marked as the
+// window shows them, and the file chosen is the one returned.
+#include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
@@ -24,10 +37,13 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "tests/ui/common/offscreen_screens.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/fitted_text.h"
+#include "ui/common/plain_boxes.h"
+#include "ui/common/shown_path.h"
 
 using korvanta::ui::BoxTextRoom;
 using korvanta::ui::Dialogs;
@@ -131,12 +147,99 @@ Seen readBox(const std::function<bool()>& show, Qt::Key key = Qt::Key_Return) {
   return seen;
 }
 
+// The lines `text` is laid out in as plain text by a label `width` pixels wide that wraps
+// at word boundaries, as a box's label does, and the width of its widest line.
+std::pair<int, qreal> laidOut(const QString& text, const QFont& font, int width) {
+  QTextDocument doc;
+  doc.setDocumentMargin(0);
+  doc.setDefaultFont(font);
+  QTextOption option = doc.defaultTextOption();
+  option.setWrapMode(QTextOption::WordWrap);
+  doc.setDefaultTextOption(option);
+  doc.setPlainText(text);
+  doc.setTextWidth(width);
+  const qreal widest = doc.idealWidth();
+  int lines = 0;
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+    lines += block.layout()->lineCount();
+  return {lines, widest};
+}
+
+// Whether `line`, laid out as a box lays out a line of unknown direction, ends at its
+// right: its last letter after every other.
+bool endsAtTheRight(const QString& line, const QFont& font) {
+  QTextLayout layout(line, font);
+  QTextOption option;
+  option.setTextDirection(Qt::LayoutDirectionAuto);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine laid = layout.createLine();
+  laid.setLineWidth(1e6);
+  layout.endLayout();
+  const int last = static_cast<int>(line.size()) - 1;
+  for (int i = 0; i < last; ++i)
+    if (laid.cursorToX(i) > laid.cursorToX(last) + 0.5) return false;
+  return laid.cursorToX(last + 1) > laid.cursorToX(last);
+}
+
+// `text` with every whole mark of a hidden letter taken out: what is left holds a "‹" or
+// a "›" only where a cut split a mark.
+QString withoutMarks(QString text) {
+  static const QRegularExpression kMark(QStringLiteral("\u2039(U\\+[0-9A-F]{4,8}|x[0-9A-F]{2})\u203A"));
+  return text.remove(kMark);
+}
+
+// Runs `open`, which opens a file dialog, and hands every window that becomes the modal
+// one or pops up in turn (the dialog, its menu, a box it opens, the dialog again) to `onModal`, which must
+// not wait for a window of its own: what opens another modal window is queued. Once a step has failed, every
+// window is closed as it comes.
+void driveModals(const std::function<void()>& open, const std::function<void(QWidget*)>& onModal) {
+  QPointer<QWidget> last;
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activePopupWidget();
+    if (!modal) modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || modal == last) return;
+    last = modal;
+    if (!QTest::currentTestFailed()) onModal(modal);
+    // A step that failed leaves no window waiting.
+    if (!QTest::currentTestFailed()) return;
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    if (auto* menu = qobject_cast<QMenu*>(modal)) menu->close();
+  });
+  driver.start(10);
+  open();
+}
+
+// What a box showed: its text, the format its label reads it in, and what the label
+// shows of it, as its accessible text tells.
+struct BoxShown {
+  QString text;
+  Qt::TextFormat format = Qt::AutoText;
+  QString shown;
+};
+
+BoxShown readShownBox(QMessageBox* box) {
+  BoxShown seen;
+  QLabel* label = textLabel(box);
+  if (!label) return seen;
+  seen.text = label->text();
+  seen.format = label->textFormat();
+  if (QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label))
+    seen.shown = read->text(QAccessible::Name);
+  return seen;
+}
+
 }  // namespace
 
 class DialogsTest : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { QApplication::setApplicationName(QStringLiteral("Korvanta test")); }
+  void initTestCase() {
+    QApplication::setApplicationName(QStringLiteral("Korvanta test"));
+    // The program's rule, as the window installs it.
+    new korvanta::ui::PlainBoxes(this);
+  }
 
   void everyBoxHasTheProgramsNameAndItsKind_data() {
     QTest::addColumn<QString>("kind");
@@ -351,6 +454,310 @@ class DialogsTest : public QObject {
     QVERIFY(laid.cursorToX(last + 1) > laid.cursorToX(last));
     QCOMPARE(korvanta::ui::leftToRightLines(QStringLiteral("abc\n") + path).count(QChar(0x200E)), 1);
     QCOMPARE(korvanta::ui::leftToRightLines(QStringLiteral("Файл ") + path), QStringLiteral("Файл ") + path);
+  }
+
+  // A box cuts a path in a room too narrow for its file name without dropping a folder
+  // unmarked, whatever the name begins with (a quotation mark cannot be broken from the
+  // folder before it), and never inside the mark of a hidden letter.
+  void aCutPathKeepsItsFoldersAndItsMarks_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("kept");
+    const QString name = QString(200, QChar(u'ж'));
+    const QString folder = QStringLiteral("/home/user/Отчёты/");
+    QTest::newRow("«name") << folder + "«" + name + "».csv" << QStringList{folder + "«жж", "жж».csv."};
+    QTest::newRow("\"name") << folder + "\"" + name + "\".csv" << QStringList{folder + "\"жж", "жж\".csv."};
+    QTest::newRow("a name that begins with a mark")
+        << folder + QStringLiteral("\u2039U+200B\u203A") + name + ".csv"
+        << QStringList{folder + QStringLiteral("\u2039U+200B\u203Aжж"), "жж.csv."};
+    QTest::newRow("«name after a wide folder")
+        << "/home/user/" + QString(120, QChar(u'ф')) + "/«" + name + "».csv"
+        << QStringList{QStringLiteral("/home/user/ффф"), QStringLiteral("ф…/«жж"),
+                       QStringLiteral("жж».csv.")};
+    QTest::newRow("a folder of marks")
+        << "/home/user/" + QStringLiteral("ab\u2039U+200B\u203A").repeated(60) + "/x.csv"
+        << QStringList{QStringLiteral("/home/user/ab"), QStringLiteral("…/x.csv.")};
+    QTest::newRow("a name of marks") << "/home/user/" + QStringLiteral("ab\u2039U+200B\u203A").repeated(60) +
+                                            ".csv"
+                                     << QStringList{QStringLiteral("/home/user/ab"), QStringLiteral(".csv.")};
+    QTest::newRow("a name of byte marks")
+        << "/home/user/" + QStringLiteral("\u2039xFF\u203Ab").repeated(80) + ".csv"
+        << QStringList{QStringLiteral("/home/user/\u2039xFF\u203A"), QStringLiteral("b.csv.")};
+    QTest::newRow("a million marks") << "/" + QStringLiteral("\u2039U+200B\u203A").repeated(1'000'000) +
+                                            "/x.csv"
+                                     << QStringList{QStringLiteral("/\u2039U+200B\u203A"),
+                                                    QStringLiteral("\u203A/x.csv.")};
+  }
+
+  void aCutPathKeepsItsFoldersAndItsMarks() {
+    QFETCH(QString, path);
+    QFETCH(QStringList, kept);
+    const QFont font = QApplication::font("QMessageBox");
+    const BoxTextRoom room{600, 300, 20};
+    const QString shown = korvanta::ui::boxText(QStringLiteral("Файл сохранён:\n") + path + ".", font, room);
+    QVERIFY2(shown.contains(QStringLiteral("…")), qPrintable(shown));
+    for (const QString& part : kept) QVERIFY2(shown.contains(part), qPrintable(part + " in " + shown));
+    QVERIFY2(!shown.contains(QStringLiteral("//")), qPrintable(shown));
+    const QString unmarked = withoutMarks(shown);
+    QVERIFY2(!unmarked.contains(QChar(0x2039)) && !unmarked.contains(QChar(0x203A)), qPrintable(shown));
+    const auto [lines, widest] = laidOut(shown, font, room.narrowest);
+    QVERIFY(lines <= room.lines);
+    QVERIFY(widest <= room.widest);
+  }
+
+  // A path line with a folder or a name in right-to-left letters, cut, keeps the
+  // program's order: its "…" and closing "." where they stand, the line laid out from
+  // the left.
+  void aCutRightToLeftFolderKeepsItsOrder_data() {
+    QTest::addColumn<QString>("path");
+    const QString hebrew = QStringLiteral("\u05E9\u05DC\u05D5\u05DD").repeated(60);
+    QTest::newRow("a folder") << "/home/user/" + hebrew + "/x.csv";
+    QTest::newRow("the first folder") << "/" + hebrew + "/x.csv";
+    QTest::newRow("a name") << "/home/user/" + hebrew + ".csv";
+    QTest::newRow("a «name") << "/home/" + hebrew + "/«" + hebrew + "».csv";
+  }
+
+  void aCutRightToLeftFolderKeepsItsOrder() {
+    QFETCH(QString, path);
+    QWidget parent;
+    parent.show();
+    const ShownBox seen = showWarning(&parent, QStringLiteral("Готово, файл сохранён:\n") + path + ".");
+    QVERIFY(seen.text.contains(QStringLiteral("…")));
+    QVERIFY(seen.textInSight);
+    const QString line = seen.text.mid(seen.text.lastIndexOf(QLatin1Char('\n')) + 1);
+    QVERIFY2(endsAtTheRight(line, parent.font()), qPrintable(line));
+  }
+
+  // A text of tabs stays in as many lines as the screen shows: the box wraps a line after
+  // any tab, and each takes a tab stop's room.
+  void aBoxOfTabsStaysOnTheScreen_data() {
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QString>("text");
+    const QString run = "x" + QString(3000, QChar(u'\t')) + "y";
+    QTest::newRow("a run of tabs, 1280 px") << 0 << run;
+    QTest::newRow("a run of tabs, 768 px high") << 5 << run;
+    QTest::newRow("tabs between words") << 0 << QStringLiteral("слово\tслово ").repeated(2000);
+    QTest::newRow("10^5 tabs in a path") << 0 << "/tmp/" + QString(100'000, QChar(u'\t')) + "/export.csv";
+  }
+
+  void aBoxOfTabsStaysOnTheScreen() {
+    QFETCH(int, screen);
+    QFETCH(QString, text);
+    const QRect place = kScreens[screen];
+    if (!screenAt(place)) QSKIP("needs the offscreen platform's screens");
+    QWidget parent;
+    parent.setGeometry(QRect(place.topLeft() + QPoint(40, 40), QSize(300, 200)));
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    const ShownBox seen = showWarning(&parent, QStringLiteral("Файл:\n") + text + QStringLiteral("\nконец."));
+    QVERIFY(seen.text.startsWith(QStringLiteral("Файл:\n")));
+    QVERIFY(seen.text.endsWith(QStringLiteral("\nконец.")));
+    QVERIFY(seen.textInSight);
+    QVERIFY2(seen.screen.contains(seen.frame),
+             qPrintable(QString("%1 x %2").arg(seen.frame.width()).arg(seen.frame.height())));
+  }
+
+  // A room of one, two or three lines gets a text of more lines in just that many.
+  void aSmallRoomGetsItsLines_data() {
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("text");
+    QStringList shortLines;
+    for (int i = 0; i < 50; ++i) shortLines << QStringLiteral("строка %1").arg(i);
+    const QStringList texts{shortLines.join('\n'), QStringLiteral("слово ").repeated(300),
+                            QStringLiteral("Готово, файл сохранён:\r\n\r\n/home/user/") +
+                                QStringLiteral("каталог/").repeated(40) +
+                                QStringLiteral("x.csv.\r\n\r\nРазделитель - точка с запятой."),
+                            "x" + QString(300, QChar(u'\t')) + "y", QString(30, QChar(u'\n'))};
+    const char* const names[] = {"short lines", "words", "a message", "tabs", "line breaks"};
+    for (int lines = 1; lines <= 3; ++lines)
+      for (int i = 0; i < texts.size(); ++i)
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(names[i]).arg(lines))) << lines << texts[i];
+  }
+
+  void aSmallRoomGetsItsLines() {
+    QFETCH(int, lines);
+    QFETCH(QString, text);
+    const QFont font = QApplication::font("QMessageBox");
+    const BoxTextRoom room{600, 300, lines};
+    const QString shown = korvanta::ui::boxText(text, font, room);
+    QVERIFY2(shown.contains(QStringLiteral("…")), qPrintable(shown));
+    const auto [laid, widest] = laidOut(shown, font, room.narrowest);
+    QVERIFY2(laid == lines, qPrintable(QStringLiteral("%1 lines: %2").arg(laid).arg(shown)));
+    QVERIFY(widest <= room.widest);
+  }
+
+  // Any text of the letters that make lines and stretches (blanks, tabs, line breaks,
+  // "/", quotation marks, marks, right-to-left letters, long words) stays within the lines
+  // of any room a screen gives, and no mark is split.
+  void anyTextStaysWithinItsRoom() {
+    const QFont font = QApplication::font("QMessageBox");
+    const QStringList pieces{QStringLiteral("a"),
+                             QStringLiteral("ж"),
+                             QStringLiteral(" "),
+                             QStringLiteral("\t"),
+                             QStringLiteral("\n"),
+                             QStringLiteral("\r\n"),
+                             QStringLiteral("/"),
+                             QStringLiteral("«"),
+                             QStringLiteral("\""),
+                             QStringLiteral("\u2039U+200B\u203A"),
+                             QStringLiteral("\u2039xFF\u203A"),
+                             QStringLiteral("\u05E9"),
+                             QStringLiteral(".csv"),
+                             QString(40, QChar(u'ф'))};
+    QRandomGenerator random(85);
+    for (int i = 0; i < 300; ++i) {
+      QString text;
+      const int length = random.bounded(1, 400);
+      for (int p = 0; p < length; ++p) text += pieces[random.bounded(static_cast<int>(pieces.size()))];
+      const int lines = random.bounded(1, 12);
+      const int narrowest = random.bounded(200, 430);
+      const BoxTextRoom room{narrowest + random.bounded(0, 500), narrowest, lines};
+      const QString shown = korvanta::ui::boxText(text, font, room);
+      const int laid = laidOut(shown, font, room.narrowest).first;
+      QVERIFY2(laid <= lines,
+               qPrintable(QStringLiteral("%1 lines in %2: %3").arg(laid).arg(lines).arg(shown)));
+      const QString unmarked = withoutMarks(shown);
+      QVERIFY2(!unmarked.contains(QChar(0x2039)) && !unmarked.contains(QChar(0x203A)), qPrintable(shown));
+    }
+  }
+
+  // The boxes the toolkit's file dialog opens by itself, built from a file name, show the
+  // name as written: tags shown, line breaks kept. The name is a link to nothing when
+  // typed (no file of it is found), a file when deleted; no name loads anything.
+  void theFileDialogsOwnBoxesShowANameAsWritten_data() {
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("not found") << true << QStringLiteral("<b>bold_x.log\n");
+    QTest::newRow("delete") << false << QStringLiteral("'<b>bold_x.log'");
+  }
+
+  void theFileDialogsOwnBoxesShowANameAsWritten() {
+    QFETCH(bool, typed);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString name = QStringLiteral("<b>bold_x.log");
+    const QString path = dir.filePath(name);
+    if (typed) {
+      QVERIFY(QFile::link(dir.filePath(QStringLiteral("nothing")), path));
+    } else {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QWidget parent;
+    parent.show();
+    std::vector<BoxShown> boxes;
+    bool asked = false;
+    const auto onModal = [&](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        boxes.push_back(readShownBox(box));
+        QTest::keyClick(box, Qt::Key_Escape);  // no: nothing is deleted
+        return;
+      }
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      QVERIFY(dialog);
+      if (asked) {
+        dialog->reject();
+        return;
+      }
+      asked = true;
+      if (typed) {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        edit->setText(path);
+        QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+        return;
+      }
+      // The dialog's context menu on the file, and its delete item.
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      QVERIFY(list);
+      QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) > 0);
+      const QModelIndex file = list->model()->index(0, 0, list->rootIndex());
+      list->setCurrentIndex(file);
+      QTRY_COMPARE(list->selectionModel()->selectedRows().size(), 1);
+      const QPoint at = list->visualRect(file).center();
+      QTimer::singleShot(0, list, [list, at] { emit list->customContextMenuRequested(at); });
+    };
+    const auto onWindow = [&](QWidget* window) {
+      auto* menu = qobject_cast<QMenu*>(window);
+      if (!menu) return onModal(window);
+      QAction* remove = nullptr;
+      for (QAction* action : menu->actions())
+        if (action->objectName() == QLatin1String("qt_delete_action")) remove = action;
+      QVERIFY(remove && remove->isEnabled());
+      menu->setActiveAction(remove);
+      QTimer::singleShot(0, menu, [menu] { QTest::keyClick(menu, Qt::Key_Return); });
+    };
+    driveModals(
+        [&] {
+          Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), dir.path(),
+                                       QStringLiteral("Логи (*.log)"), 1);
+        },
+        onWindow);
+    QVERIFY(!boxes.empty());
+    for (const BoxShown& box : boxes) {
+      QVERIFY2(box.shown.contains(said), qPrintable(box.shown));
+      QCOMPARE(box.shown, box.text);
+      QCOMPARE(box.format, Qt::PlainText);
+    }
+    QVERIFY(QFileInfo(path).isSymLink() || QFileInfo::exists(path));
+  }
+
+  // The open dialog's list shows each name as the window shows names, a hidden letter
+  // marked where it stands; the file chosen is returned as it is named.
+  void theOpenDialogMarksNamesAndReturnsTheOneChosen_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("zero-width space")
+        << QStringLiteral("plain\u200B.log") << QStringLiteral("plain\u2039U+200B\u203A.log");
+    QTest::newRow("line feed") << QStringLiteral("line\nfeed.log")
+                               << QStringLiteral("line\u2039U+000A\u203Afeed.log");
+    QTest::newRow("angle mark") << QStringLiteral("\u2039x.log") << QStringLiteral("\u2039U+2039\u203Ax.log");
+    QTest::newRow("trailing blank") << QStringLiteral("t.log ")
+                                    << korvanta::ui::shownPath(QStringLiteral("t.log "));
+    QTest::newRow("plain") << QStringLiteral("t.log") << QStringLiteral("t.log");
+  }
+
+  void theOpenDialogMarksNamesAndReturnsTheOneChosen() {
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    // The name and its look-alike without the hidden letter.
+    for (const QString& each : {name, QStringLiteral("t.log")}) {
+      QFile file(dir.filePath(each));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QWidget parent;
+    parent.show();
+    QString drawn;
+    const auto onModal = [&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      QVERIFY(dialog);
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      QVERIFY(list);
+      const int files = name == QLatin1String("t.log") ? 1 : 2;
+      QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), files);
+      QModelIndex chosen;
+      for (int row = 0; row < files; ++row) {
+        const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
+        if (index.data().toString() == name) chosen = index;
+      }
+      QVERIFY(chosen.isValid());
+      auto* delegate = qobject_cast<QStyledItemDelegate*>(list->itemDelegateForIndex(chosen));
+      QVERIFY(delegate);
+      drawn = delegate->displayText(chosen.data(), QLocale());
+      list->setCurrentIndex(chosen);
+      QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "accept"); });
+    };
+    QString returned;
+    driveModals(
+        [&] {
+          returned = Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), dir.path(),
+                                                  QStringLiteral("Логи (*.log*)"), 1);
+        },
+        onModal);
+    QCOMPARE(drawn, shown);
+    QCOMPARE(returned, dir.filePath(name));
   }
 
   void fileDialogsOpenWithWholeColumnsAndKeepTheUsersSize() {
