@@ -416,8 +416,7 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
 // ---- hints and focus ----
 
 void MainWindow::composeFocusFamilies() {
-  new HintRule(this);
-  new PlainBoxes(this);
+  new AsWrittenRule(this);
   // Every page has joined its own controls; those that hand the focus to the frame
   // row learn where it is.
   for (FocusWheel* family : findChildren<FocusWheel*>())

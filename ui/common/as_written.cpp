@@ -3,9 +3,12 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTabBar>
 #include <QToolTip>
 #include <QWidget>
@@ -113,12 +116,30 @@ bool showMenuHint(QWidget* w, const QHelpEvent& help) {
   return true;
 }
 
+// A box puts its labels in place (its layout made their parent) before it sets their
+// texts, and lays them out first when it is shown, after it is polished.
+void makeBoxLabelsPlain(QObject* watched, QEvent* e) {
+  if (!qobject_cast<QMessageBox*>(watched)) return;
+  if (e->type() == QEvent::ChildAdded) {
+    if (auto* label = qobject_cast<QLabel*>(static_cast<QChildEvent*>(e)->child()))
+      label->setTextFormat(Qt::PlainText);
+    return;
+  }
+  for (QLabel* label : watched->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+    label->setTextFormat(Qt::PlainText);
+}
+
 }  // namespace
 
-HintRule::HintRule(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+AsWrittenRule::AsWrittenRule(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
 
-bool HintRule::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() != QEvent::ToolTip) return false;
+bool AsWrittenRule::eventFilter(QObject* watched, QEvent* e) {
+  const QEvent::Type type = e->type();
+  if (type == QEvent::ChildAdded || type == QEvent::Polish) {
+    makeBoxLabelsPlain(watched, e);
+    return false;
+  }
+  if (type != QEvent::ToolTip) return false;
   auto* w = qobject_cast<QWidget*>(watched);
   if (!w) return false;
   const auto& help = *static_cast<QHelpEvent*>(e);

@@ -5,9 +5,11 @@
 // modified mark. Texts are kept plain everywhere (data, accessible texts, the widgets' own
 // tool tips); only the last step that hands one to a control that would interpret it
 // goes through here:
-// - hints: every tool tip is shown by showHint, bounded as a hint is (HintRule does it for
-//   every widget's, item view's, header's, tab bar's and menu's hint of the application);
+// - hints: every tool tip is shown by showHint, bounded as a hint is (AsWrittenRule does it
+//   for every widget's, item view's, header's, tab bar's and menu's hint of the application);
 // - labels: the program's labels show plain text (label(), ElidedLabel);
+// - message boxes: every box's labels are plain text (AsWrittenRule), the boxes the
+//   toolkit's own dialogs open included;
 // - captions of buttons, tabs and group boxes: captionAsWritten;
 // - window titles: titleAsWritten.
 #include <QObject>
@@ -61,15 +63,26 @@ class CutRowsHint {
   virtual QString cutRowText(const QModelIndex& index) const = 0;
 };
 
-// Every hint of the application is shown as written and bounded (showHint): a widget's,
-// an item's, a header section's, a tab's, a menu action's, a cut text's (CutTextHint) or
-// a cut row's (CutRowsHint). Hints of widgets whose kShowHint property is false stay
-// hidden; a widget's own hint stays up for 15 seconds. One for the whole program.
-class HintRule : public QObject {
+// The as-written rule for what the toolkit shows by itself, one for the whole program, as
+// the application's one event filter:
+// - every hint of the application is shown as written and bounded (showHint): a widget's,
+//   an item's, a header section's, a tab's, a menu action's, a cut text's (CutTextHint) or
+//   a cut row's (CutRowsHint). Hints of widgets whose kShowHint property is false stay
+//   hidden; a widget's own hint stays up for 15 seconds;
+// - every message box shows its texts as plain text, the boxes the toolkit's own dialogs
+//   open included (the file dialog's "file not found", delete, overwrite and new-folder
+//   boxes, built from a file name): a name is never read as markup, so "<b>" in it shows
+//   as written, its line breaks stay, and nothing it names (an image of an endless file)
+//   is ever loaded. Each label of a box (its text and its informative text) is made plain
+//   as it is put into the box, before the box sets its text or lays it out, and again
+//   when the box is polished for showing, in case a text format was set since; the
+//   detailed text a box shows is plain already. A box added later needs nothing of its
+//   own.
+class AsWrittenRule : public QObject {
   Q_OBJECT
  public:
-  // Watches every widget of the application until it is destroyed.
-  explicit HintRule(QObject* parent = nullptr);
+  // Watches every object of the application until it is destroyed.
+  explicit AsWrittenRule(QObject* parent = nullptr);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;

@@ -4,7 +4,8 @@
 // window makes one `Dialogs` from its start-up options and hands it to every page with
 // its view services (ui/session/view_services.h); tests replace members to answer
 // without a modal loop. Every box has the program's name as its title. The boxes the
-// toolkit opens by itself are kept plain by the application's PlainBoxes rule.
+// toolkit opens by itself are kept plain by the application's as-written rule
+// (AsWrittenRule).
 #include <QFont>
 #include <QSize>
 #include <QString>
@@ -16,7 +17,6 @@
 #include <utility>
 
 #include "ui/common/box_text.h"
-#include "ui/common/plain_boxes.h"
 
 class QDialog;
 class QMessageBox;

@@ -167,7 +167,7 @@ class AsWrittenTest : public QObject {
   // section's, a tab's, a menu action's, a cut text's and a cut row's. Assistive
   // technology reads the widget's hint as written.
   void everyRouteOfAHintShowsItAsWritten() {
-    HintRule rule;
+    AsWrittenRule rule;
     const QString name = "<img src=\"/dev/zero\"> &amp; <b>x</b>";
     HintRoutes routes(name);
     QVERIFY(routes.shown());
@@ -187,7 +187,7 @@ class AsWrittenTest : public QObject {
   // A hint of any length, by whichever route it comes, is shown in the lines a hint is
   // bounded to: a few lines of each of its lines, a few dozen in all.
   void everyRouteOfAHintBoundsIt() {
-    HintRule rule;
+    AsWrittenRule rule;
     QString letters(1'000'000, QLatin1Char('x'));
     for (qsizetype i = 7; i < letters.size(); i += 13) letters[i] = QChar(0x0416);
     HintRoutes routes(letters);
@@ -263,7 +263,7 @@ class AsWrittenTest : public QObject {
   // hint, and only while it is cut; where its own hints are turned off, the whole text
   // alone.
   void aCutCaptionIsReadWholeInItsHint() {
-    HintRule rule;
+    AsWrittenRule rule;
     const QString name = "<b>Адаптированное отклонение расхода воздуха во впускном коллекторе</b>";
     QWidget top;
     top.resize(800, 100);
@@ -287,7 +287,7 @@ class AsWrittenTest : public QObject {
   // A cut button's caption is read whole in its hint while it is cut, in front of the
   // button's own hint; shown whole, the button hints only its own hint, or nothing.
   void aCutButtonCaptionIsHintedOnlyWhileCut() {
-    HintRule rule;
+    AsWrittenRule rule;
     const QString caption = "Сохранить загруженный лог <b>в другом</b> формате";
     const QString own = "Что это?";
     QWidget top;

@@ -40,9 +40,9 @@
 #include <vector>
 
 #include "tests/ui/common/offscreen_screens.h"
+#include "ui/common/as_written.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/fitted_text.h"
-#include "ui/common/plain_boxes.h"
 #include "ui/common/shown_path.h"
 
 using korvanta::ui::BoxTextRoom;
@@ -238,7 +238,7 @@ class DialogsTest : public QObject {
   void initTestCase() {
     QApplication::setApplicationName(QStringLiteral("Korvanta test"));
     // The program's rule, as the window installs it.
-    new korvanta::ui::PlainBoxes(this);
+    new korvanta::ui::AsWrittenRule(this);
   }
 
   void everyBoxHasTheProgramsNameAndItsKind_data() {
