@@ -1,6 +1,7 @@
 #include "ui/common/dialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
@@ -10,6 +11,8 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
+#include <QStyleOption>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QWidget>
@@ -71,11 +74,51 @@ class ShownNameDelegate : public QStyledItemDelegate {
   }
 };
 
+// The file dialog's «Перейти к:» field shows its folder as the window shows paths (marked),
+// cut before its last name where the field is too narrow, and its list shows each folder
+// marked too, so that a look-alike folder never reads as the user's own. Only what is
+// drawn: the folder gone to is the folder itself. The field is painted as the toolkit
+// paints it, with the marked text.
+class ShownFolderField : public QObject {
+ public:
+  explicit ShownFolderField(QComboBox* field) : QObject(field), field_(field) {
+    field->setItemDelegate(new ShownNameDelegate(field));
+    field->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched != field_ || e->type() != QEvent::Paint) return false;
+    QStylePainter painter(field_);
+    painter.setPen(field_->palette().color(QPalette::Text));
+    // What the field's own paint takes of it: its state, frame, folder and icon.
+    QStyleOptionComboBox option;
+    option.initFrom(field_);
+    option.editable = field_->isEditable();
+    option.frame = field_->hasFrame();
+    option.currentText = field_->currentText();
+    option.currentIcon = field_->itemIcon(field_->currentIndex());
+    option.iconSize = field_->iconSize();
+    const QRect edit =
+        field_->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, field_);
+    const int room = edit.width() - option.iconSize.width() - 4;
+    option.currentText = fittedKeepingFileName(shownPath(option.currentText), field_->font(), room);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    return true;
+  }
+
+ private:
+  QComboBox* field_;
+};
+
 // A file dialog run: its names marked, its size from the one kept, or its own, within the
 // screen; the user's new size is kept when the dialog closes. A dialog the platform draws
 // itself keeps its own size, and nothing is kept for it.
 int runSized(QFileDialog& dialog, FileDialogSize& size) {
   dialog.setItemDelegate(new ShownNameDelegate(&dialog));
+  if (auto* folder = dialog.findChild<QComboBox*>(QStringLiteral("lookInCombo")))
+    new ShownFolderField(folder);
   const QScreen* screen =
       dialog.parentWidget() ? dialog.parentWidget()->screen() : QApplication::primaryScreen();
   const QSize room = screen ? screen->availableSize() : QSize(1024, 768);

@@ -8,11 +8,13 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -758,6 +760,49 @@ class DialogsTest : public QObject {
         onModal);
     QCOMPARE(drawn, shown);
     QCOMPARE(returned, dir.filePath(name));
+  }
+
+  // The dialog's «Перейти к:» field and its list show the folder marked: a folder with a
+  // zero-width space draws apart from its look-alike, and the list names it marked.
+  void theOpenDialogsFolderFieldTellsLookAlikeFoldersApart() {
+    QTemporaryDir dir;
+    const QString hidden = dir.filePath(QStringLiteral("dir\u200Bx"));
+    const QString plain = dir.filePath(QStringLiteral("dirx"));
+    QVERIFY(QDir().mkdir(hidden));
+    QVERIFY(QDir().mkdir(plain));
+    QWidget parent;
+    parent.show();
+    const auto fieldIn = [&](const QString& folder, QString* listed) {
+      QImage drawn;
+      const auto onModal = [&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        dialog->resize(700, 400);
+        auto* field = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+        QVERIFY(field);
+        QTRY_VERIFY(field->currentText().endsWith(QFileInfo(folder).fileName()));
+        auto* delegate = qobject_cast<QStyledItemDelegate*>(field->itemDelegate());
+        QVERIFY(delegate);
+        *listed = delegate->displayText(field->currentText(), QLocale());
+        drawn = field->grab().toImage();
+        QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
+      };
+      driveModals(
+          [&] {
+            Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), folder,
+                                         QStringLiteral("Логи (*.log)"), 1);
+          },
+          onModal);
+      return drawn;
+    };
+    QString listedHidden, listedPlain;
+    const QImage hiddenField = fieldIn(hidden, &listedHidden);
+    const QImage plainField = fieldIn(plain, &listedPlain);
+    QVERIFY(!hiddenField.isNull());
+    QVERIFY(hiddenField != plainField);
+    QCOMPARE(listedHidden, korvanta::ui::shownPath(hidden));
+    QVERIFY(listedHidden.contains(QStringLiteral("\u2039U+200B\u203A")));
+    QCOMPARE(listedPlain, plain);
   }
 
   void fileDialogsOpenWithWholeColumnsAndKeepTheUsersSize() {
