@@ -63,6 +63,13 @@ QScreen* screenAt(const QRect& place) {
   return nullptr;
 }
 
+// Shows `parent`, a box's parent window, on the screen at `place`.
+bool shownOn(QWidget& parent, const QRect& place) {
+  parent.setGeometry(QRect(place.topLeft() + QPoint(40, 40), QSize(300, 200)));
+  parent.show();
+  return QTest::qWaitForWindowExposed(&parent);
+}
+
 // What a shown box shows of its text: the box on its screen, its text's label, and
 // whether that text, laid out as the label lays it out, lies within the label: no line
 // clipped at the box's edge, no line below its bottom.
@@ -297,9 +304,7 @@ class DialogsTest : public QObject {
     QFETCH(QRect, place);
     if (!screenAt(place)) QSKIP("needs the offscreen platform's screens");
     QWidget parent;
-    parent.setGeometry(QRect(place.topLeft() + QPoint(40, 40), QSize(300, 200)));
-    parent.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QVERIFY(shownOn(parent, place));
     QCOMPARE(parent.screen(), screenAt(place));
     const BoxTextRoom room = warningRoom(&parent);
 
@@ -380,9 +385,7 @@ class DialogsTest : public QObject {
     const QRect place = kScreens[screen];
     if (!screenAt(place)) QSKIP("needs the offscreen platform's screens");
     QWidget parent;
-    parent.setGeometry(QRect(place.topLeft() + QPoint(40, 40), QSize(300, 200)));
-    parent.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QVERIFY(shownOn(parent, place));
     const QString closing = QStringLiteral("Разделитель - точка с запятой.");
     const ShownBox seen =
         showWarning(&parent, QStringLiteral("Готово, файл сохранён:\r\n\r\n") + path + ".\r\n\r\n" + closing);
@@ -547,9 +550,7 @@ class DialogsTest : public QObject {
     const QRect place = kScreens[screen];
     if (!screenAt(place)) QSKIP("needs the offscreen platform's screens");
     QWidget parent;
-    parent.setGeometry(QRect(place.topLeft() + QPoint(40, 40), QSize(300, 200)));
-    parent.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QVERIFY(shownOn(parent, place));
     const ShownBox seen = showWarning(&parent, QStringLiteral("Файл:\n") + text + QStringLiteral("\nконец."));
     QVERIFY(seen.text.startsWith(QStringLiteral("Файл:\n")));
     QVERIFY(seen.text.endsWith(QStringLiteral("\nконец.")));
