@@ -27,14 +27,14 @@ QString hintMarkup(const QString& hint) {
   return QStringLiteral("<p style=\"white-space:pre\">") + plain.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
-void showHint(const QPoint& globalPos, const QString& hint, QWidget* owner, const QRect& rect,
-              int msecDisplayTime) {
+void showHint(const QPoint& globalPos, const QString& hint, QWidget* owner, const QRect& rect) {
   if (hint.isEmpty()) {
     QToolTip::hideText();
     return;
   }
-  // A hint that is already bounded comes out as it went in.
-  QToolTip::showText(globalPos, hintMarkup(wrappedHint(hint)), owner, rect, msecDisplayTime);
+  // A hint that is already bounded comes out as it went in. The time is given, never the
+  // toolkit's own, which would grow with the hint's letters and differ from route to route.
+  QToolTip::showText(globalPos, hintMarkup(wrappedHint(hint)), owner, rect, kHintShownMs);
 }
 
 bool showViewHint(QWidget* viewport, const QHelpEvent& help) {
@@ -157,7 +157,7 @@ bool AsWrittenRule::eventFilter(QObject* watched, QEvent* e) {
   }
   const QString hint =
       joinedHint(whole.isEmpty() ? QString() : wrappedHint(whole), own ? w->toolTip() : QString());
-  showHint(help.globalPos(), hint, w, QRect(), 15000);
+  showHint(help.globalPos(), hint, w);
   return true;
 }
 

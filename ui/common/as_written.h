@@ -29,13 +29,16 @@ namespace korvanta::ui {
 // breaks kept as they stand, laid out in the same lines as the plain text would be.
 QString hintMarkup(const QString& hint);
 
-// Shows `hint` as written as the tool tip of `owner` at `globalPos` (kept while the
-// pointer stays in `rect`, for `msecDisplayTime` or the toolkit's time when negative); an
-// empty hint hides the tool tip. The hint is bounded as every hint is (wrappedHint: a few
-// lines of each of its lines, a few dozen in all), whatever its length: laying it out costs
-// what the tool tip shows.
-void showHint(const QPoint& globalPos, const QString& hint, QWidget* owner, const QRect& rect = {},
-              int msecDisplayTime = -1);
+// How long every hint of the program stays up while the pointer stays, whatever its
+// length and whichever route it takes to the tool tip.
+inline constexpr int kHintShownMs = 15000;
+
+// Shows `hint` as written as the tool tip of `owner` at `globalPos`, kept while the
+// pointer stays in `rect` (anywhere over `owner` when empty) for kHintShownMs; an empty
+// hint hides the tool tip. The hint is bounded as every hint is (wrappedHint: a few lines
+// of each of its lines, a few dozen in all), whatever its length: laying it out costs what
+// the tool tip shows.
+void showHint(const QPoint& globalPos, const QString& hint, QWidget* owner, const QRect& rect = {});
 
 // Shows the hint of the item, the header section or the tab of a view under `help` when
 // `viewport` is the view's area holding them and the model or the tab bar gives one;
@@ -67,8 +70,8 @@ class CutRowsHint {
 // the application's one event filter:
 // - every hint of the application is shown as written and bounded (showHint): a widget's,
 //   an item's, a header section's, a tab's, a menu action's, a cut text's (CutTextHint) or
-//   a cut row's (CutRowsHint). Hints of widgets whose kShowHint property is false stay
-//   hidden; a widget's own hint stays up for 15 seconds;
+//   a cut row's (CutRowsHint), each kept up for kHintShownMs. Hints of widgets whose
+//   kShowHint property is false stay hidden;
 // - every message box shows its texts as plain text, the boxes the toolkit's own dialogs
 //   open included (the file dialog's "file not found", delete, overwrite and new-folder
 //   boxes, built from a file name): a name is never read as markup, so "<b>" in it shows

@@ -1,8 +1,8 @@
 // The rule every outside text passes before a control shows it: a hint comes to the tool
 // tip as markup that says only its letters (tags, entities, line breaks, spaces and "&"
 // as written, nothing loaded) and lays out as the plain hint did; every route a hint takes
-// to the tool tip (a widget's, an item's, a header section's, a tab's) goes through it,
-// while assistive technology reads the plain text; captions keep "&" and titles "[*]".
+// to the tool tip (a widget's, an item's, a header section's, a tab's) goes through it and
+// stays up as long, while assistive technology reads the plain text; captions keep "&" and titles "[*]".
 #include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
@@ -26,6 +26,8 @@
 #include "ui/views/item_lists.h"
 
 using namespace korvanta::ui;
+using korvanta::ui::testing::HandedHint;
+using korvanta::ui::testing::handedHintAt;
 using korvanta::ui::testing::hintAt;
 using korvanta::ui::testing::hintTakesMarkup;
 using korvanta::ui::testing::shownHintText;
@@ -92,18 +94,19 @@ struct HintRoutes {
     menu.popup(QPoint(500, 10));
     return QTest::qWaitForWindowExposed(&top) && QTest::qWaitForWindowExposed(&menu);
   }
-  // What the tool tip is handed over each, named by its route.
-  std::vector<std::pair<QString, QString>> handed() {
+  // What the tool tip is handed over each, and for how long, named by its route.
+  std::vector<std::pair<QString, HandedHint>> handed() {
     const QHeaderView* header = table->horizontalHeader();
     const QModelIndex row = order->model()->index(0, 0);
     return {
-        {"widget", hintAt(button, QPoint(5, 5))},
-        {"item", hintAt(table->viewport(), table->visualRect(model.index(0, 0)).center())},
-        {"header section", hintAt(header->viewport(), QPoint(header->sectionViewportPosition(0) + 5, 5))},
-        {"tab", hintAt(tabs, tabs->tabRect(0).center())},
-        {"menu action", hintAt(&menu, menu.actionGeometry(menu.actions().first()).center())},
-        {"cut text", hintAt(caption, QPoint(5, 5))},
-        {"cut row", hintAt(order->viewport(), order->visualRect(row).center())},
+        {"widget", handedHintAt(button, QPoint(5, 5))},
+        {"item", handedHintAt(table->viewport(), table->visualRect(model.index(0, 0)).center())},
+        {"header section",
+         handedHintAt(header->viewport(), QPoint(header->sectionViewportPosition(0) + 5, 5))},
+        {"tab", handedHintAt(tabs, tabs->tabRect(0).center())},
+        {"menu action", handedHintAt(&menu, menu.actionGeometry(menu.actions().first()).center())},
+        {"cut text", handedHintAt(caption, QPoint(5, 5))},
+        {"cut row", handedHintAt(order->viewport(), order->visualRect(row).center())},
     };
   }
 };
@@ -172,12 +175,12 @@ class AsWrittenTest : public QObject {
     HintRoutes routes(name);
     QVERIFY(routes.shown());
     for (const auto& [where, handed] : routes.handed()) {
-      QVERIFY2(!handed.isEmpty(), qPrintable(where));
-      QVERIFY2(!hintTakesMarkup(handed), qPrintable(where));
+      QVERIFY2(!handed.text.isEmpty(), qPrintable(where));
+      QVERIFY2(!hintTakesMarkup(handed.text), qPrintable(where));
       if (where == "cut text" || where == "cut row")
-        QCOMPARE(shownHintText(handed), name + "\n" + name);
+        QCOMPARE(shownHintText(handed.text), name + "\n" + name);
       else
-        QCOMPARE(shownHintText(handed), name);
+        QCOMPARE(shownHintText(handed.text), name);
     }
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(routes.button);
     QVERIFY(a);
@@ -193,7 +196,7 @@ class AsWrittenTest : public QObject {
     HintRoutes routes(letters);
     QVERIFY(routes.shown());
     for (const auto& [where, handed] : routes.handed()) {
-      const QStringList lines = shownHintText(handed).split('\n');
+      const QStringList lines = shownHintText(handed.text).split('\n');
       QVERIFY2(lines.size() > 1 && lines.size() <= qsizetype(korvanta::text::kHintLines) + 1,
                qPrintable(where));
       for (const QString& line : lines)
@@ -201,6 +204,25 @@ class AsWrittenTest : public QObject {
                  qPrintable(QString("%1: a line of %2 letters").arg(where).arg(line.size())));
       QVERIFY2(lines.first().startsWith(letters.left(50)), qPrintable(where));
     }
+  }
+
+  // Every hint stays up as long while the pointer stays, whichever route it takes and
+  // however long it is: the tool tip is handed that time, never left to its own, which
+  // differs with the hint's length.
+  void everyRouteOfAHintStaysUpAsLong() {
+    AsWrittenRule rule;
+    QString hundreds;
+    while (hundreds.size() < 450) hundreds += QString::fromUtf8("Датчик положения дроссельной заслонки ");
+    for (const QString& hint : {QString("x"), hundreds}) {
+      HintRoutes routes(hint);
+      QVERIFY(routes.shown());
+      for (const auto& [where, handed] : routes.handed()) {
+        QVERIFY2(!handed.text.isEmpty(), qPrintable(where));
+        QVERIFY2(handed.shownMs == kHintShownMs,
+                 qPrintable(QString("%1: %2 ms").arg(where).arg(handed.shownMs)));
+      }
+    }
+    QCOMPARE(kHintShownMs, 15000);
   }
 
   // "&" in a caption is a letter, never a shortcut's mark; "[*]" in a title is letters,
