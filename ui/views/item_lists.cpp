@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QtMath>
 #include <algorithm>
 
 #include "core/selection/order_moves.h"
@@ -32,6 +33,19 @@ void RoomTextRows::initStyleOption(QStyleOptionViewItem* option, const QModelInd
   int room = measuredRoom_;
   if (room <= 0) room = option->rect.width() > 0 ? option->rect.width() : view_->viewport()->width();
   option->text = roomPart(option->text, option->font, room);
+  // Painted in its cell: cut to its letters' exact room by the toolkit's own cut, the one
+  // the style would make, which then finds nothing more to cut. Measured, a row keeps the
+  // text it asks room for.
+  if (measuredRoom_ <= 0 && option->rect.width() > 0)
+    option->text = QFontMetrics(option->font)
+                       .elidedText(option->text, option->textElideMode, letterRoom(*option).width());
+}
+
+QRect RoomTextRows::letterRoom(const QStyleOptionViewItem& option) const {
+  const QWidget* widget = option.widget ? option.widget : view_;
+  const QStyle* style = widget->style();
+  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+  return style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget).adjusted(margin, 0, -margin, 0);
 }
 
 QSize RoomTextRows::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -53,17 +67,24 @@ QSize RoomTextRows::sizeHint(const QStyleOptionViewItem& option, const QModelInd
 bool RoomTextRows::showsWhole(QStyleOptionViewItem option, const QModelIndex& index,
                               int viewportWidth) const {
   // The text as the model gives it, before the row's room cuts it.
-  QStyledItemDelegate::initStyleOption(&option, index);
-  if (!(option.features & QStyleOptionViewItem::HasDisplay) || option.text.isEmpty()) return true;
-  if (longerThanRoomShows(option.text, option.font, option.rect.width())) return false;
-  const QWidget* widget = option.widget ? option.widget : view_;
-  const QStyle* style = widget->style();
-  // Where the style lays the letters out: its text rect less the margins it keeps.
-  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-  const QRect room =
-      style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget).adjusted(margin, 0, -margin, 0);
-  const int width = QFontMetrics(option.font).horizontalAdvance(option.text);
-  return width <= room.width() && room.left() >= 0 && room.left() + width <= viewportWidth;
+  QStyleOptionViewItem whole = option;
+  QStyledItemDelegate::initStyleOption(&whole, index);
+  if (!(whole.features & QStyleOptionViewItem::HasDisplay) || whole.text.isEmpty()) return true;
+  // The text the row is painted with: cut wherever the painting cuts it, by the same measure.
+  QStyleOptionViewItem painted = option;
+  initStyleOption(&painted, index);
+  if (painted.text != whole.text) return false;
+  const QRect letters = paintedLetters(option, index);
+  return letters.left() >= 0 && letters.right() < viewportWidth;
+}
+
+QRect RoomTextRows::paintedLetters(QStyleOptionViewItem option, const QModelIndex& index) const {
+  initStyleOption(&option, index);
+  const QRect room = letterRoom(option);
+  // The letters start where their room does (the rows' texts are aligned to the left).
+  const bool text = (option.features & QStyleOptionViewItem::HasDisplay) && !option.text.isEmpty();
+  const int width = text ? qCeil(QFontMetricsF(option.font).horizontalAdvance(option.text)) : 0;
+  return {room.left(), room.top(), width, room.height()};
 }
 
 QString rowTextWhileCut(const QAbstractItemView& view, const QStyleOptionViewItem& options,

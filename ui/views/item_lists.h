@@ -37,14 +37,25 @@ class RoomTextRows : public QStyledItemDelegate {
   explicit RoomTextRows(QAbstractItemView* view, int height = 0, RowWidth width = RowWidth::OfTheView);
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   // Whether the cell of `index`, laid out in `option` (the view's options, the cell's rect
-  // in the viewport), shows its whole text: not cut by its room, and inside the
-  // `viewportWidth` pixels the view shows of its rows (not scrolled out sideways).
+  // in the viewport), shows its whole text: painted whole (not cut by its room: the text it
+  // is painted with is the model's), and its letters inside the `viewportWidth` pixels the
+  // view shows of its rows (not scrolled out sideways).
   bool showsWhole(QStyleOptionViewItem option, const QModelIndex& index, int viewportWidth) const;
+  // Where the letters of the cell of `index`, laid out in `option`, are painted: from the
+  // start of the text's room, as wide as the text painted there (whole or cut), to the
+  // pixel that holds the last letter's end.
+  QRect paintedLetters(QStyleOptionViewItem option, const QModelIndex& index) const;
 
  protected:
+  // A painted cell's text is cut here to what its letters' room shows, with "…", as the
+  // style would cut it: what showsWhole decides is what is painted.
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
  private:
+  // The room the style lays the letters of `option`'s text out in: its text rect less the
+  // margins it keeps on both sides.
+  QRect letterRoom(const QStyleOptionViewItem& option) const;
+
   QAbstractItemView* view_;
   int height_;
   RowWidth width_;

@@ -1,19 +1,32 @@
 #include <QApplication>
+#include <QHeaderView>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/profiles/profile_application.h"
 #include "core/selection/tab_selection.h"
+#include "tests/ui/common/painted_texts.h"
+#include "tests/ui/common/shown_hint.h"
+#include "ui/common/as_written.h"
 #include "ui/views/item_lists.h"
 
 using korvanta::profiles::TabRow;
 using korvanta::selection::TabSelection;
+using korvanta::ui::AsWrittenRule;
+using korvanta::ui::CutRowsTreeView;
 using korvanta::ui::OrderListModel;
 using korvanta::ui::OrderListView;
+using korvanta::ui::RoomTextRows;
+using korvanta::ui::testing::hintAt;
+using korvanta::ui::testing::paintedTexts;
+using korvanta::ui::testing::shownHintText;
+using korvanta::ui::testing::TextAsPainted;
 
 namespace {
 
@@ -55,6 +68,38 @@ struct NarrowOrderList {
         .arg(widestRow());
   }
 };
+
+// Names of every width, a pixel's fraction apart from the next whole pixel or not.
+const QStringList kCyrillicNames = {
+    QString::fromUtf8("Обороты двигателя"),
+    QString::fromUtf8("Датчик кислорода 1"),
+    QString::fromUtf8("Температура охлаждающей жидкости"),
+    QString::fromUtf8("Положение дроссельной заслонки"),
+    QString::fromUtf8("Угол опережения зажигания"),
+    QString::fromUtf8("Массовый расход воздуха"),
+    QString::fromUtf8("Напряжение бортовой сети"),
+    QString::fromUtf8("Желаемые обороты холостого хода"),
+    QString::fromUtf8("Шаг регулятора холостого хода"),
+    QString::fromUtf8("Цикловое наполнение"),
+};
+const QStringList kLatinNames = {
+    "Engine speed",          "Oxygen sensor 1",         "Coolant temperature", "Throttle position",
+    "Ignition advance",      "Mass air flow",           "Battery voltage",     "Idle speed target",
+    "Idle air control step", "Fuel injection duration",
+};
+
+// The row text a view paints in the columns left of `x`, and where its letters lie.
+TextAsPainted paintedRow(QAbstractItemView& view, qreal x) {
+  for (const TextAsPainted& t : paintedTexts(*view.viewport()))
+    if (t.rect.left() < x) return t;
+  return {};
+}
+
+// Whether `view` paints its row's text cut: not its whole name, or letters past the
+// sides of the viewport.
+bool paintedCut(QAbstractItemView& view, const TextAsPainted& t, const QString& name) {
+  return t.text != name || t.rect.left() < 0 || t.rect.right() > view.viewport()->width();
+}
 
 }  // namespace
 
@@ -106,6 +151,113 @@ class TestItemLists : public QObject {
     list.view.resize(widest + 100, 120);
     QTRY_VERIFY2(bar->maximum() == 0, qPrintable(list.state()));
     QVERIFY2(bar->value() == 0 && list.view.visualRect(first).left() == 0, qPrintable(list.state()));
+  }
+
+  // A row's hint holds its whole name, in front of the view's own hint, exactly when the
+  // row is painted cut: a column's width at each name's width rounded down, rounded and
+  // rounded up (a name a fraction of a pixel wider than its room is painted cut).
+  void aRowHintsItsNameExactlyWhileItIsPaintedCut_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("Cyrillic") << kCyrillicNames;
+    QTest::newRow("Latin") << kLatinNames;
+  }
+  void aRowHintsItsNameExactlyWhileItIsPaintedCut() {
+    QFETCH(QStringList, names);
+    AsWrittenRule rule;
+    const QString own = QString::fromUtf8("Соответствие цвета графика выбранному параметру.");
+    QStandardItemModel model(1, 2);
+    CutRowsTreeView view;
+    view.setHeaderHidden(true);
+    view.setRootIsDecorated(false);
+    view.setItemDelegate(new RoomTextRows(&view));
+    view.header()->setStretchLastSection(true);
+    view.setModel(&model);
+    view.setToolTip(own);
+    view.resize(900, 100);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    // The margins the style keeps around the letters of a cell without an image.
+    const int margins = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+    int cutAtTheRoundedWidth = 0;
+    for (const QString& name : names) {
+      auto* item = new QStandardItem(name);
+      item->setToolTip(name);
+      model.setItem(0, 0, item);
+      model.setItem(0, 1, new QStandardItem("x"));
+      const qreal exact = QFontMetricsF(view.font()).horizontalAdvance(name);
+      const struct {
+        const char* what;
+        int room;
+      } widths[] = {{"rounded down", int(std::floor(exact))},
+                    {"rounded", qRound(exact)},
+                    {"rounded up", int(std::ceil(exact))}};
+      for (const auto& w : widths) {
+        const QString where = QString("%1 of %2 px, %3: ").arg(name).arg(exact).arg(w.what);
+        view.setColumnWidth(0, w.room + margins);
+        const TextAsPainted painted = paintedRow(view, view.columnWidth(0));
+        QVERIFY2(!painted.text.isEmpty(), qPrintable(where + "nothing painted"));
+        const bool cut = paintedCut(view, painted, name);
+        // The room holds the name exactly when the name is no wider than it.
+        QVERIFY2(cut == (exact > w.room), qPrintable(where + painted.text));
+        if (cut && w.room == qRound(exact)) ++cutAtTheRoundedWidth;
+        const QRect cell = view.visualRect(model.index(0, 0));
+        QCOMPARE(shownHintText(hintAt(view.viewport(), cell.center())), cut ? name + "\n" + own : own);
+      }
+    }
+    // Names whose rounded width is a fraction short of their letters' are among them.
+    QVERIFY(cutAtTheRoundedWidth > 0);
+  }
+
+  // The same of a list that scrolls sideways: a row whose letters end a fraction of a
+  // pixel past the list's right edge hints its name, one that ends inside does not; the
+  // list as wide as the name's end rounded down, rounded and rounded up.
+  void aRowAFractionPastTheListsEdgeHintsItsName() {
+    AsWrittenRule rule;
+    const QString own = QString::fromUtf8("Порядок отображения выбранных параметров.");
+    QStandardItemModel model;
+    OrderListView view;
+    view.setModel(&model);
+    view.setToolTip(own);
+    view.resize(400, 120);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const int frame = view.width() - view.viewport()->width();
+    int pastAtTheRoundedEnd = 0;
+    for (const QString& name : kCyrillicNames + kLatinNames) {
+      model.clear();
+      // A longer name below, so that the list scrolls sideways at every width.
+      for (const QString& text : {name, QString(name + " ").repeated(4)}) {
+        auto* row = new QStandardItem(text);
+        row->setToolTip(text);
+        model.appendRow(row);
+      }
+      QTRY_VERIFY(view.horizontalScrollBar()->maximum() > 0);
+      view.horizontalScrollBar()->setValue(0);
+      QTRY_VERIFY(paintedRow(view, 1e9).text == name);
+      const qreal end = paintedRow(view, 1e9).rect.right();
+      const struct {
+        const char* what;
+        int width;
+      } widths[] = {{"rounded down", int(std::floor(end))},
+                    {"rounded", qRound(end)},
+                    {"rounded up", int(std::ceil(end))}};
+      for (const auto& w : widths) {
+        const QString where = QString("%1 ending at %2 px, %3: ").arg(name).arg(end).arg(w.what);
+        view.resize(w.width + frame, 120);
+        QTRY_COMPARE(view.viewport()->width(), w.width);
+        QCOMPARE(view.horizontalScrollBar()->value(), 0);
+        const TextAsPainted painted = paintedRow(view, 1e9);
+        QVERIFY2(painted.text.startsWith(name.left(3)) && painted.rect.left() >= 0,
+                 qPrintable(where + painted.text));
+        const bool past = paintedCut(view, painted, name);
+        QVERIFY2(past == (end > w.width), qPrintable(where + painted.text));
+        if (past && w.width == qRound(end)) ++pastAtTheRoundedEnd;
+        const QRect row = view.visualRect(model.index(0, 0));
+        QCOMPARE(shownHintText(hintAt(view.viewport(), {w.width / 2, row.center().y()})),
+                 past ? name + "\n" + own : own);
+      }
+    }
+    QVERIFY(pastAtTheRoundedEnd > 0);
   }
 };
 
