@@ -282,13 +282,18 @@ void OrderListView::keyPressEvent(QKeyEvent* e) {
       sideways->setValue(0);
       break;
     case Qt::Key_End: {
-      // The current row's end at the list's right edge (its start, when it is no wider).
+      // The current row's own text end at the list's right edge (its start, when it is no
+      // wider): every row is as wide as the widest, so the row's edge is not its end.
       const QModelIndex current = currentIndex();
-      if (!current.isValid()) {
+      const auto* rows = dynamic_cast<const RoomTextRows*>(itemDelegateForIndex(current));
+      if (!current.isValid() || !rows) {
         sideways->setValue(sideways->maximum());
         break;
       }
-      const int end = visualRect(current).right() + 1 + spacing();
+      QStyleOptionViewItem option;
+      initViewItemOption(&option);
+      option.rect = visualRect(current);
+      const int end = rows->paintedLetters(option, current).right() + 1;
       sideways->setValue(sideways->value() + end - viewport()->width());
       break;
     }

@@ -141,8 +141,9 @@ class OrderListModel : public QAbstractListModel {
 //
 // Over a row, the list's hint (its tool tip) is shown with the row's whole name in front
 // of it while the row does not show the whole name. While the list can scroll sideways,
-// Left and Right scroll the names sideways, Home and End bring the current row's start
-// and end into sight (Ctrl with Home or End, and Up and Down, move between the rows).
+// Left and Right scroll the names sideways, Home and End bring the current row's own text
+// start and end into sight, however wide the other rows are (Ctrl with Home or End, and
+// Up and Down, move between the rows).
 class OrderListView : public QListView, public CutRowsHint {
   Q_OBJECT
  public:

@@ -3,7 +3,7 @@
 // the list's own hint, with the row's whole name in front of it while the row cuts the
 // name; the chart pages' hint switch turns the chart lists' row hints off; a highlight
 // toggled by a double click keeps the list's place, selection and focus; the keys read a
-// cut name to its end and back.
+// cut name to its end and back, and bring a short current name whole into sight.
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
@@ -24,6 +24,7 @@
 #include "core/app/window_pages.h"
 #include "tests/ui/common/controls.h"
 #include "tests/ui/common/csv_window.h"
+#include "tests/ui/common/painted_texts.h"
 #include "tests/ui/common/shown_hint.h"
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_chooser.h"
@@ -41,7 +42,9 @@ using namespace korvanta::ui;
 using korvanta::ui::testing::child;
 using korvanta::ui::testing::csvWindowStartUp;
 using korvanta::ui::testing::hintAt;
+using korvanta::ui::testing::paintedTexts;
 using korvanta::ui::testing::shownHintText;
+using korvanta::ui::testing::TextAsPainted;
 
 namespace {
 
@@ -63,6 +66,14 @@ const QString kColourHint = QString::fromUtf8(
 // The point of `row` a user rests on: inside the list, whatever its sideways scroll.
 QPoint onRow(QAbstractItemView* v, int row) {
   return {v->viewport()->width() / 2, v->visualRect(v->model()->index(row, 0)).center().y()};
+}
+
+// Where the letters of `row` are painted in `v`'s viewport, as painted now.
+QRectF lettersOf(QAbstractItemView* v, int row) {
+  const QRect r = v->visualRect(v->model()->index(row, 0));
+  for (const TextAsPainted& t : paintedTexts(*v->viewport()))
+    if (t.rect.center().y() >= r.top() && t.rect.center().y() <= r.bottom() + 1) return t.rect;
+  return {};
 }
 
 // Whether resting on `at` in `w` shows no hint: the tool tip, gone first, does not come.
@@ -262,26 +273,54 @@ class OrderListsTest : public QObject {
 
   // With a cut row current, End brings its name's end into sight and Home its start;
   // Right and Left scroll step by step to the same places; Up and Down still move between
-  // the rows.
+  // the rows. With the short row current, scrolled past, End and Home bring its name
+  // whole into sight, however far the long row below it reaches.
   void theKeysReadACutNameToItsEnd_data() {
     QTest::addColumn<QString>("list");
-    QTest::newRow("selection window") << QString("selection window");
-    QTest::newRow("TrListGr1Top") << QString("TrListGr1Top");
+    QTest::addColumn<int>("row");
+    for (const char* list : {"selection window", "TrListGr1Top"}) {
+      QTest::addRow("%s, the cut row", list) << QString(list) << 1;
+      QTest::addRow("%s, the short row", list) << QString(list) << 0;
+    }
   }
   void theKeysReadACutNameToItsEnd() {
     QFETCH(QString, list);
+    QFETCH(int, row);
     withList(list, [&](QAbstractItemView* v) {
-      const QModelIndex longRow = v->model()->index(1, 0);
-      v->setCurrentIndex(longRow);
+      v->setCurrentIndex(v->model()->index(row, 0));
       v->setFocus();
       QScrollBar* sideways = v->horizontalScrollBar();
+      const int width = v->viewport()->width();
+      const auto endInSight = [&] {
+        const QRectF l = lettersOf(v, row);
+        return !l.isEmpty() && l.right() <= width;
+      };
+      const auto startInSight = [&] {
+        const QRectF l = lettersOf(v, row);
+        return !l.isEmpty() && l.left() >= 0;
+      };
+      if (row == 0) {
+        sideways->setValue(sideways->maximum());
+        QVERIFY(lettersOf(v, row).right() < 0);
+        QTest::keyClick(v, Qt::Key_End);
+        QVERIFY(startInSight() && endInSight());
+        sideways->setValue(sideways->maximum());
+        QTest::keyClick(v, Qt::Key_Home);
+        QVERIFY(startInSight() && endInSight());
+        QTest::keyClick(v, Qt::Key_End);
+        QVERIFY(startInSight() && endInSight());
+        QTest::keyClick(v, Qt::Key_Down);
+        QCOMPARE(v->currentIndex().row(), 1);
+        QTest::keyClick(v, Qt::Key_Up);
+        QCOMPARE(v->currentIndex().row(), 0);
+        return;
+      }
       sideways->setValue(0);
-      const auto endInSight = [&] { return v->visualRect(longRow).right() < v->viewport()->width(); };
-      const auto startInSight = [&] { return v->visualRect(longRow).left() >= 0; };
       QVERIFY(!endInSight());
 
       QTest::keyClick(v, Qt::Key_End);
-      QVERIFY(endInSight());
+      // At the list's right edge, not scrolled further.
+      QVERIFY(endInSight() && lettersOf(v, row).right() > width - 2);
       QTest::keyClick(v, Qt::Key_Home);
       QVERIFY(startInSight());
       for (int k = 0; k < 500 && !endInSight(); ++k) {
