@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <deque>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "core/app/private_group.h"
 
@@ -352,9 +354,16 @@ HeldName holdFolder(int from, const fs::path& fromPath, const fs::path& folder) 
   return openHeldFolder(walkToFolderOf(from, fromPath, folder));
 }
 
+namespace {
+std::atomic<std::uint64_t> lockWaits{0};
+}  // namespace
+
+std::uint64_t lockWaitsBegun() { return lockWaits.load(); }
+
 bool lockExclusiveWithin(int fd, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   auto pause = std::chrono::milliseconds(1);
+  bool waiting = false;
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
     if (errno == EINTR) continue;
@@ -364,6 +373,7 @@ bool lockExclusiveWithin(int fd, std::chrono::milliseconds limit) {
       errno = EWOULDBLOCK;
       return false;
     }
+    if (!std::exchange(waiting, true)) ++lockWaits;
     // Another copy's write takes a few milliseconds: look again soon, then less often.
     std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
     pause = std::min(pause * 2, std::chrono::milliseconds(20));

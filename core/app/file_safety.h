@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -163,6 +164,10 @@ HeldName holdFolder(int from, const std::filesystem::path& fromPath, const std::
 // be taken by them too, for as long as they like: nothing waits on it without a bound.
 // False with errno (EWOULDBLOCK when the time ran out).
 bool lockExclusiveWithin(int fd, std::chrono::milliseconds limit);
+// How many waits for a held lock lockExclusiveWithin has begun in this process: calls with
+// a limit above zero that found the lock held at their first look (a call waits once,
+// however often it looks again). What a caller that may wait at most once is checked by.
+std::uint64_t lockWaitsBegun();
 
 // A file's new content, written beside it and put in its place only once it is whole:
 // a temporary file made in an open folder (createLockedTemporary, readable by the user

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -284,9 +286,10 @@ TEST_F(IniFileTest, AnotherUsersLockNeverStallsAWrite) {
     IniFile ini(file);
     std::vector<korvanta::app::IniWriteRefusal> said;
     ini.setRefusalHandler([&](korvanta::app::IniWriteRefusal why, const fs::path&) { said.push_back(why); });
-    const auto start = std::chrono::steady_clock::now();
+    const std::uint64_t waitsBefore = korvanta::app::lockWaitsBegun();
     const bool written = ini.writeBool("Params", "Param02", true);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // At most one wait, which the lock's wait bounds.
+    EXPECT_LE(korvanta::app::lockWaitsBegun() - waitsBefore, 1u);
     if (written) {
       EXPECT_EQ(readFile(file), "[Params]\r\nParam02=1\r\n");
     } else {
@@ -610,11 +613,11 @@ TEST_F(IniFileTest, ARunOfWritesUnderAHeldLockWaitsOnce) {
       EXPECT_EQ(why, korvanta::app::IniWriteRefusal::Busy);
       ++said;
     });
-    const auto start = std::chrono::steady_clock::now();
+    const std::uint64_t waitsBefore = korvanta::app::lockWaitsBegun();
     for (int k = 0; k < 10; ++k) EXPECT_FALSE(ini.writeInteger("Params", "Param22", k));
     for (const char* key : {"Param20", "Param21", "Param23", "Param24"})
       EXPECT_FALSE(ini.writeBool("Params", key, true));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, korvanta::app::kIniLockWait * 3 / 2);
+    EXPECT_EQ(korvanta::app::lockWaitsBegun() - waitsBefore, 1u);
     EXPECT_EQ(said, 1);
     EXPECT_EQ(ini.readInteger("Params", "Param22", -1), 9);
     EXPECT_TRUE(ini.readBool("Params", "Param24", false));
@@ -1064,6 +1067,29 @@ TEST_F(IniFileTest, OfTwoCopiesKeepingAChangeOfOneKeyTheFirstToWriteWins) {
   }
 }
 
+// A wait for a held lock is counted once, however often it looks again before its time
+// runs out; a free lock, or no time to wait, is no wait.
+TEST_F(IniFileTest, ALockWaitIsCountedOnceWhateverItsLooks) {
+  const int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  std::uint64_t before = korvanta::app::lockWaitsBegun();
+  EXPECT_TRUE(korvanta::app::lockExclusiveWithin(fd, std::chrono::milliseconds(50)));
+  EXPECT_EQ(korvanta::app::lockWaitsBegun() - before, 0u);
+  ASSERT_EQ(::flock(fd, LOCK_UN), 0);
+  {
+    const LockHolder other(dir_);
+    ASSERT_TRUE(other.held());
+    before = korvanta::app::lockWaitsBegun();
+    EXPECT_FALSE(korvanta::app::lockExclusiveWithin(fd, std::chrono::milliseconds(0)));
+    EXPECT_EQ(errno, EWOULDBLOCK);
+    EXPECT_EQ(korvanta::app::lockWaitsBegun() - before, 0u);
+    EXPECT_FALSE(korvanta::app::lockExclusiveWithin(fd, std::chrono::milliseconds(30)));
+    EXPECT_EQ(errno, EWOULDBLOCK);
+    EXPECT_EQ(korvanta::app::lockWaitsBegun() - before, 1u);
+  }
+  ::close(fd);
+}
+
 // A write of what a read gives already (the file with the kept changes over it), or the
 // removal of what is not there, needs no write: under another's lock it returns at once,
 // written, with nothing kept and nothing told, and the file stays as it was. A real change
@@ -1089,9 +1115,9 @@ TEST_F(IniFileTest, AWriteThatChangesNothingWaitsForNothing) {
   };
   const auto atOnce = [&](const char* what, const std::function<bool()>& write) {
     SCOPED_TRACE(what);
-    const auto start = std::chrono::steady_clock::now();
+    const std::uint64_t waitsBefore = korvanta::app::lockWaitsBegun();
     EXPECT_TRUE(write());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, korvanta::app::kIniLockWait / 4);
+    EXPECT_EQ(korvanta::app::lockWaitsBegun() - waitsBefore, 0u);
     EXPECT_EQ(ini.lastRefusal(), korvanta::app::IniWriteRefusal::None);
   };
   for (const auto& [what, write] : nothingToDo) atOnce(what, write);

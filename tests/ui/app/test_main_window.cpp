@@ -1,7 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -42,6 +41,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/app/file_safety.h"
 #include "core/app/ini_file.h"
 #include "core/app/paths.h"
 #include "core/app/window_pages.h"
@@ -810,11 +810,9 @@ class MainWindowTest : public QObject {
     r.startForSample();
     const LockHolder other(r.dir.path().toStdString());
     r.answer = true;
-    QElapsedTimer clock;
-    clock.start();
+    const std::uint64_t waitsBefore = korvanta::app::lockWaitsBegun();
     QVERIFY(r.window->close());
-    QVERIFY2(clock.elapsed() < korvanta::app::kIniLockWait.count() * 3 / 2,
-             qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(korvanta::app::lockWaitsBegun() - waitsBefore, std::uint64_t(1));
     QCoreApplication::processEvents();
     QVERIFY(r.warnings.isEmpty());
     QCOMPARE(r.value("Param14"), QString("<missing>"));
@@ -969,10 +967,9 @@ class MainWindowTest : public QObject {
       r.find<QLineEdit>("ELogTime1")->setText(csv);
       r.find<QLineEdit>("EOtv1")->setText("7");
       r.find<QLineEdit>("EOtv2")->setText("5");
-      QElapsedTimer clock;
-      clock.start();
+      const std::uint64_t waitsBefore = korvanta::app::lockWaitsBegun();
       r.window->loadCommand()->panel()->load->click();
-      const qint64 took = clock.elapsed();
+      const std::uint64_t waits = korvanta::app::lockWaitsBegun() - waitsBefore;
       QCoreApplication::processEvents();  // a message queued for later comes now
       QVERIFY2(errors.size() == 1 && r.warnings.isEmpty(), qPrintable((errors + r.warnings).join(" | ")));
       QVERIFY2(errors[0].startsWith(order), qPrintable(errors[0]));
@@ -980,7 +977,7 @@ class MainWindowTest : public QObject {
         QVERIFY2(errors[0].contains(QString::fromUtf8(c.cause)), qPrintable(errors[0]));
       } else {
         QCOMPARE(errors[0], order);
-        QVERIFY2(took < korvanta::app::kIniLockWait.count() / 2, qPrintable(QString::number(took)));
+        QCOMPARE(waits, std::uint64_t(0));
       }
     }
   }
