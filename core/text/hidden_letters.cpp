@@ -16,49 +16,59 @@ struct LetterRange {
   char32_t last;
 };
 
-// The characters that show nothing or turn the direction of what follows, in order: the
-// control characters; Unicode 15's default-ignorable code points, assigned or not (what
-// draws as nothing wherever a font lacks it: joiners, fillers, variation selectors, tags
-// and the code points kept for more of them); the other format characters (category Cf);
-// the line and paragraph separators; and the surrogate halves (met only alone).
+// The characters that show nothing, or a blank, or turn the direction of what follows, in
+// order: the control characters; Unicode 15's default-ignorable code points, assigned or not
+// (what draws as nothing wherever a font lacks it: joiners, fillers, variation selectors,
+// tags and the code points kept for more of them); the other format characters (category
+// Cf); every white space but the blank U+0020 (White_Space: each draws a gap that reads as a
+// blank, or nothing); the line and paragraph separators; the letters the fonts draw as a
+// blank or as nothing (the Braille blank, the object replacement character, which the
+// toolkit draws as nothing); the code points that a widely used code editor shows as
+// invisible; the surrogate halves (met only alone); and the private-use letters, whose look
+// no one has agreed on, with the noncharacters that end their planes.
 constexpr LetterRange kHiddenLetters[] = {
-    {0x0000, 0x001F},    // C0 controls
-    {0x007F, 0x009F},    // DEL and C1 controls
-    {0x00AD, 0x00AD},    // soft hyphen
-    {0x034F, 0x034F},    // combining grapheme joiner
-    {0x0600, 0x0605},    // Arabic number signs
-    {0x061C, 0x061C},    // Arabic letter mark
-    {0x06DD, 0x06DD},    // Arabic end of ayah
-    {0x070F, 0x070F},    // Syriac abbreviation mark
-    {0x0890, 0x0891},    // Arabic pound and piastre marks above
-    {0x08E2, 0x08E2},    // Arabic disputed end of ayah
-    {0x115F, 0x1160},    // Hangul choseong and jungseong fillers
-    {0x17B4, 0x17B5},    // Khmer inherent vowels
-    {0x180B, 0x180F},    // Mongolian free variation selectors and vowel separator
-    {0x200B, 0x200F},    // zero-width space, non-joiner, joiner; left-to-right and right-to-left marks
-    {0x2028, 0x2029},    // line and paragraph separators
-    {0x202A, 0x202E},    // direction embeddings, pop, overrides
-    {0x2060, 0x206F},    // word joiner, invisible operators, U+2065, isolates, deprecated format characters
-    {0x3164, 0x3164},    // Hangul filler
-    {0xD800, 0xDFFF},    // surrogate halves
-    {0xFE00, 0xFE0F},    // variation selectors 1-16
-    {0xFEFF, 0xFEFF},    // zero-width no-break space (byte order mark)
-    {0xFFA0, 0xFFA0},    // halfwidth Hangul filler
-    {0xFFF0, 0xFFF8},    // kept for default-ignorable characters
-    {0xFFF9, 0xFFFB},    // interlinear annotation
-    {0x110BD, 0x110BD},  // Kaithi number sign
-    {0x110CD, 0x110CD},  // Kaithi number sign above
-    {0x13430, 0x1343F},  // Egyptian hieroglyph format controls
-    {0x1BCA0, 0x1BCA3},  // shorthand format controls
-    {0x1D173, 0x1D17A},  // musical symbol format controls
-    {0xE0000, 0xE0FFF},  // tags, variation selectors 17-256, and the code points kept beside them
-};
-
-// Unicode's white space (White_Space): what shows as a gap, or as nothing at the end of a
-// name. The controls and separators among it are marked wherever they stand.
-constexpr LetterRange kWhiteSpace[] = {
-    {0x0009, 0x000D}, {0x0020, 0x0020}, {0x0085, 0x0085}, {0x00A0, 0x00A0}, {0x1680, 0x1680},
-    {0x2000, 0x200A}, {0x2028, 0x2029}, {0x202F, 0x202F}, {0x205F, 0x205F}, {0x3000, 0x3000},
+    {0x0000, 0x001F},     // C0 controls, the tab and the line breaks among them
+    {0x007F, 0x009F},     // DEL and C1 controls, the next line U+0085 among them
+    {0x00A0, 0x00A0},     // no-break space
+    {0x00AD, 0x00AD},     // soft hyphen
+    {0x034F, 0x034F},     // combining grapheme joiner
+    {0x0600, 0x0605},     // Arabic number signs
+    {0x061C, 0x061C},     // Arabic letter mark
+    {0x06DD, 0x06DD},     // Arabic end of ayah
+    {0x070F, 0x070F},     // Syriac abbreviation mark
+    {0x0890, 0x0891},     // Arabic pound and piastre marks above
+    {0x08E2, 0x08E2},     // Arabic disputed end of ayah
+    {0x115F, 0x1160},     // Hangul choseong and jungseong fillers
+    {0x1680, 0x1680},     // Ogham space mark
+    {0x17B4, 0x17B5},     // Khmer inherent vowels
+    {0x180B, 0x180F},     // Mongolian free variation selectors and vowel separator
+    {0x1CBB, 0x1CBC},     // unassigned between the Georgian capitals, shown invisible by code editors
+    {0x2000, 0x200A},     // en quad to hair space
+    {0x200B, 0x200F},     // zero-width space, non-joiner, joiner; left-to-right and right-to-left marks
+    {0x2028, 0x2029},     // line and paragraph separators
+    {0x202A, 0x202E},     // direction embeddings, pop, overrides
+    {0x202F, 0x202F},     // narrow no-break space
+    {0x205F, 0x205F},     // medium mathematical space
+    {0x2060, 0x206F},     // word joiner, invisible operators, U+2065, isolates, deprecated format characters
+    {0x2800, 0x2800},     // Braille pattern blank
+    {0x3000, 0x3000},     // ideographic space
+    {0x3164, 0x3164},     // Hangul filler
+    {0xD800, 0xDFFF},     // surrogate halves
+    {0xE000, 0xF8FF},     // private use area
+    {0xFE00, 0xFE0F},     // variation selectors 1-16
+    {0xFEFF, 0xFEFF},     // zero-width no-break space (byte order mark)
+    {0xFFA0, 0xFFA0},     // halfwidth Hangul filler
+    {0xFFF0, 0xFFF8},     // kept for default-ignorable characters
+    {0xFFF9, 0xFFFB},     // interlinear annotation
+    {0xFFFC, 0xFFFC},     // object replacement character
+    {0x110BD, 0x110BD},   // Kaithi number sign
+    {0x110CD, 0x110CD},   // Kaithi number sign above
+    {0x133FC, 0x133FC},   // an Egyptian hieroglyph shown invisible by code editors
+    {0x13430, 0x1343F},   // Egyptian hieroglyph format controls
+    {0x1BCA0, 0x1BCA3},   // shorthand format controls
+    {0x1D173, 0x1D17A},   // musical symbol format controls
+    {0xE0000, 0xE0FFF},   // tags, variation selectors 17-256, and the code points kept beside them
+    {0xF0000, 0x10FFFF},  // supplementary private use areas A and B, with U+FFFFE-FFFFF and U+10FFFE-10FFFF
 };
 
 constexpr char16_t kMarkOpen = u'\u2039';
@@ -70,11 +80,6 @@ bool inRanges(std::span<const LetterRange> ranges, char32_t cp) {
   const auto it = std::upper_bound(ranges.begin(), ranges.end(), cp,
                                    [](char32_t c, const LetterRange& r) { return c < r.first; });
   return it != ranges.begin() && cp <= std::prev(it)->last;
-}
-
-bool isWhiteSpace(char32_t cp) {
-  if (cp > 0x20 && cp < 0x85) return false;
-  return inRanges(kWhiteSpace, cp);
 }
 
 bool needsMark(char32_t cp) { return cp == kMarkOpen || isHiddenLetter(cp); }
@@ -97,16 +102,20 @@ struct NameLetter {
   bool stray = false;
 };
 
+// The blank U+0020, the one white space not marked wherever it stands: between letters it
+// shows as the gap it is.
+bool isBlank(const NameLetter& letter) { return !letter.stray && letter.cp == u' '; }
+
 // Calls show(letter, at, marked) for each letter of a name of `size` units, read by
-// read(at), in order; `marked` tells whether the letter is shown by its mark. White space
-// is marked where it ends a file or folder name, a run of it standing before a "/" or at
-// the end of the text, for nothing would show it there; between letters it shows as the gap
-// it is. Each letter is read at most twice.
+// read(at), in order; `marked` tells whether the letter is shown by its mark. A blank is
+// marked where it ends a file or folder name, each of a run of blanks standing before a "/"
+// or at the end of the text, for nothing would show it there. Each letter is read at most
+// twice.
 template <class Read, class Show>
 void forEachLetter(std::size_t size, const Read& read, const Show& show) {
   for (std::size_t i = 0; i < size;) {
     const NameLetter letter = read(i);
-    if (letter.stray || !isWhiteSpace(letter.cp)) {
+    if (!isBlank(letter)) {
       show(letter, i, letter.stray || needsMark(letter.cp));
       i += letter.units;
       continue;
@@ -115,15 +124,11 @@ void forEachLetter(std::size_t size, const Read& read, const Show& show) {
     NameLetter next;
     while (end < size) {
       next = read(end);
-      if (next.stray || !isWhiteSpace(next.cp)) break;
+      if (!isBlank(next)) break;
       end += next.units;
     }
     const bool endsName = end == size || (!next.stray && next.cp == u'/');
-    for (std::size_t k = i; k < end;) {
-      const NameLetter space = read(k);
-      show(space, k, endsName || needsMark(space.cp));
-      k += space.units;
-    }
+    for (std::size_t k = i; k < end; ++k) show(letter, k, endsName);
     i = end;
   }
 }

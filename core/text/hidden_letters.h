@@ -8,31 +8,39 @@
 // never show alike. Both angle marks are Windows-1251 letters, so a mark survives every
 // conversion to Windows-1251.
 //
-// The characters marked: the control characters (U+0000-U+001F, U+007F-U+009F); Unicode
-// 15's default-ignorable code points (Default_Ignorable_Code_Point), assigned or not: the
-// soft hyphen, the combining grapheme joiner, the Hangul fillers, the Khmer inherent
-// vowels, zero-width spaces and joiners, direction marks, embeddings, overrides and
-// isolates, variation selectors, tags, U+2065, U+FFF0-U+FFF8, U+E0000-U+E0FFF and the rest;
-// the other format characters (category Cf, such as the Arabic number signs); the line and
-// paragraph separators U+2028 and U+2029; and a lone surrogate half. White space
-// (White_Space: the blank, the tab, the no-break space U+00A0, U+2000-U+200A, U+3000, ...)
-// is marked where it ends a file or folder name, each letter of a run of it that stands
-// before a "/" or at the end of the text, for nothing would show it there. Letters of other
-// scripts that look like Latin or Cyrillic ones are letters and stay as they are.
+// The characters marked are those the program's fonts draw as nothing or as a blank, and
+// those that turn the direction of the text: the control characters (U+0000-U+001F,
+// U+007F-U+009F); Unicode 15's default-ignorable code points (Default_Ignorable_Code_Point),
+// assigned or not: the soft hyphen, the combining grapheme joiner, the Hangul fillers, the
+// Khmer inherent vowels, zero-width spaces and joiners, direction marks, embeddings,
+// overrides and isolates, variation selectors, tags, U+2065, U+FFF0-U+FFF8,
+// U+E0000-U+E0FFF and the rest; the other format characters (category Cf, such as the
+// Arabic number signs); every white space (White_Space) but the blank U+0020: the tab and
+// the line breaks, the no-break space U+00A0, U+1680, U+2000-U+200A, U+202F, U+205F, U+3000,
+// the line and paragraph separators U+2028 and U+2029; the Braille blank U+2800 and the
+// object replacement character U+FFFC; U+1CBB, U+1CBC and U+133FC, which code editors show
+// as invisible; a lone surrogate half; and the private-use letters (U+E000-U+F8FF,
+// U+F0000-U+10FFFF, the noncharacters that end those planes with them), whose look no one
+// has agreed on and which a font may draw blank. The blank U+0020 is marked where it ends a
+// file or folder name, each blank of a run of them that stands before a "/" or at the end of
+// the text, for nothing would show it there; between letters it shows as the gap it is.
+// Letters of other scripts that look like Latin or Cyrillic ones are letters and stay as
+// they are.
 #include <string>
 #include <string_view>
 
 namespace korvanta::text {
 
-// Whether a code point shows nothing or turns the direction of the text after it (a lone
-// surrogate half counts as its own code point).
+// Whether a code point is marked wherever it stands: it draws as nothing or as a blank, or
+// turns the direction of the text after it (a lone surrogate half counts as its own code
+// point). The blank U+0020 is not among them.
 bool isHiddenLetter(char32_t cp);
 
 // `out` followed by the mark of `cp`.
 void appendLetterMark(std::u16string& out, char32_t cp);
 
-// The name (UTF-16) as shown: every hidden letter, every "‹" and the white space that ends
-// a file or folder name replaced by its mark. A surrogate pair is one code point; a lone
+// The name (UTF-16) as shown: every hidden letter, every "‹" and the blanks that end a file
+// or folder name replaced by their marks. A surrogate pair is one code point; a lone
 // half is marked by itself.
 std::u16string shownName(std::u16string_view name);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -93,6 +94,19 @@ TEST(ShownName, MarksEveryHiddenOrTurningLetterWhereItStands) {
       {"supplementary variation selectors", u"plain\U000E0100\U000E01EF.csv", u"plain‹U+E0100›‹U+E01EF›.csv"},
       {"look-alike letters of other scripts", u"\u0440\u0430in.csv \u0391\u03BF",
        u"\u0440\u0430in.csv \u0391\u03BF"},
+      {"a blank between letters", u"a b.csv", u"a b.csv"},
+      {"Braille blank", u"plain\u2800.csv\u2800", u"plain‹U+2800›.csv‹U+2800›"},
+      {"object replacement character", u"plain\uFFFC.csv", u"plain‹U+FFFC›.csv"},
+      {"no-break space", u"my\u00A0log.csv", u"my‹U+00A0›log.csv"},
+      {"punctuation space", u"my\u2008log.csv", u"my‹U+2008›log.csv"},
+      {"ideographic space", u"Журнал\u3000поездки.csv", u"Журнал‹U+3000›поездки.csv"},
+      {"the other spaces", u"a\u1680b\u2000c\u200Ad\u202Fe\u205Ff",
+       u"a‹U+1680›b‹U+2000›c‹U+200A›d‹U+202F›e‹U+205F›f"},
+      {"private-use letters", u"log\uE000\uF8FF.csv\U000F0000\U0010FFFD",
+       u"log‹U+E000›‹U+F8FF›.csv‹U+F0000›‹U+10FFFD›"},
+      {"noncharacters ending the private-use planes", u"a\U000FFFFE\U000FFFFF\U0010FFFE\U0010FFFF",
+       u"a‹U+FFFFE›‹U+FFFFF›‹U+10FFFE›‹U+10FFFF›"},
+      {"letters code editors show as invisible", u"a\u1CBB\u1CBC\U000133FC", u"a‹U+1CBB›‹U+1CBC›‹U+133FC›"},
       {"lone high surrogate", std::u16string(u"a") + char16_t(0xD83D) + u"b", u"a‹U+D83D›b"},
       {"lone low surrogate at the end", std::u16string(u"a") + char16_t(0xDE00), u"a‹U+DE00›"},
       {"low before high", std::u16string{char16_t(0xDE00), char16_t(0xD83D)}, u"‹U+DE00›‹U+D83D›"},
@@ -105,32 +119,82 @@ TEST(ShownName, TheBordersOfEveryMarkedRangeAreExact) {
   // Each pair: the last letter shown as it is and the first marked, or the reverse.
   const std::pair<char32_t, bool> borders[] = {
       {0x001F, true},   {0x0020, false},  {0x007E, false},  {0x007F, true},   {0x009F, true},
-      {0x00A0, false},  {0x00AC, false},  {0x00AD, true},   {0x00AE, false},  {0x05FF, false},
-      {0x0600, true},   {0x0605, true},   {0x0606, false},  {0x061B, false},  {0x061C, true},
-      {0x061D, false},  {0x06DD, true},   {0x070F, true},   {0x088F, false},  {0x0890, true},
-      {0x0891, true},   {0x0892, false},  {0x08E2, true},   {0x180D, true},   {0x180E, true},
-      {0x180F, true},   {0x200A, false},  {0x200B, true},   {0x200F, true},   {0x2010, false},
-      {0x2027, false},  {0x2028, true},   {0x2029, true},   {0x202A, true},   {0x202E, true},
-      {0x202F, false},  {0x205F, false},  {0x2060, true},   {0x2064, true},   {0x2065, true},
-      {0x2066, true},   {0x206F, true},   {0x2070, false},  {0xD7FF, false},  {0xE000, false},
-      {0xFEFE, false},  {0xFEFF, true},   {0xFF00, false},  {0xFFF8, true},   {0xFFF9, true},
-      {0xFFFB, true},   {0xFFFC, false},  {0x110BC, false}, {0x110BD, true},  {0x110CD, true},
-      {0x1342F, false}, {0x13430, true},  {0x1343F, true},  {0x13440, false}, {0x1BC9F, false},
-      {0x1BCA0, true},  {0x1BCA3, true},  {0x1BCA4, false}, {0x1D172, false}, {0x1D173, true},
-      {0x1D17A, true},  {0x1D17B, false}, {0xE0000, true},  {0xE0001, true},  {0xE0002, true},
-      {0xE001F, true},  {0xE0020, true},  {0xE007F, true},  {0xE0080, true},  {0x10FFFF, false},
-      {0x034E, false},  {0x034F, true},   {0x0350, false},  {0x115E, false},  {0x115F, true},
-      {0x1160, true},   {0x1161, false},  {0x17B3, false},  {0x17B4, true},   {0x17B5, true},
-      {0x17B6, false},  {0x180A, false},  {0x180B, true},   {0x1810, false},  {0x3163, false},
-      {0x3164, true},   {0x3165, false},  {0xFDFF, false},  {0xFE00, true},   {0xFE0F, true},
-      {0xFE10, false},  {0xFF9F, false},  {0xFFA0, true},   {0xFFA1, false},  {0xFFEF, false},
-      {0xFFF0, true},   {0xDFFFF, false}, {0xE0100, true},  {0xE01EF, true},  {0xE01F0, true},
-      {0xE0FFF, true},  {0xE1000, false}, {0x0020, false},  {0x00A0, false},  {0x3000, false},
+      {0x00A0, true},   {0x00A1, false},  {0x00AC, false},  {0x00AD, true},   {0x00AE, false},
+      {0x05FF, false},  {0x0600, true},   {0x0605, true},   {0x0606, false},  {0x061B, false},
+      {0x061C, true},   {0x061D, false},  {0x06DD, true},   {0x070F, true},   {0x088F, false},
+      {0x0890, true},   {0x0891, true},   {0x0892, false},  {0x08E2, true},   {0x180D, true},
+      {0x180E, true},   {0x180F, true},   {0x200A, true},   {0x200B, true},   {0x200F, true},
+      {0x2010, false},  {0x2027, false},  {0x2028, true},   {0x2029, true},   {0x202A, true},
+      {0x202E, true},   {0x202F, true},   {0x205F, true},   {0x2060, true},   {0x2064, true},
+      {0x2065, true},   {0x2066, true},   {0x206F, true},   {0x2070, false},  {0xD7FF, false},
+      {0xE000, true},   {0xFEFE, false},  {0xFEFF, true},   {0xFF00, false},  {0xFFF8, true},
+      {0xFFF9, true},   {0xFFFB, true},   {0xFFFC, true},   {0x110BC, false}, {0x110BD, true},
+      {0x110CD, true},  {0x1342F, false}, {0x13430, true},  {0x1343F, true},  {0x13440, false},
+      {0x1BC9F, false}, {0x1BCA0, true},  {0x1BCA3, true},  {0x1BCA4, false}, {0x1D172, false},
+      {0x1D173, true},  {0x1D17A, true},  {0x1D17B, false}, {0xE0000, true},  {0xE0001, true},
+      {0xE0002, true},  {0xE001F, true},  {0xE0020, true},  {0xE007F, true},  {0xE0080, true},
+      {0x10FFFF, true}, {0x034E, false},  {0x034F, true},   {0x0350, false},  {0x115E, false},
+      {0x115F, true},   {0x1160, true},   {0x1161, false},  {0x17B3, false},  {0x17B4, true},
+      {0x17B5, true},   {0x17B6, false},  {0x180A, false},  {0x180B, true},   {0x1810, false},
+      {0x3163, false},  {0x3164, true},   {0x3165, false},  {0xFDFF, false},  {0xFE00, true},
+      {0xFE0F, true},   {0xFE10, false},  {0xFF9F, false},  {0xFFA0, true},   {0xFFA1, false},
+      {0xFFEF, false},  {0xFFF0, true},   {0xDFFFF, false}, {0xE0100, true},  {0xE01EF, true},
+      {0xE01F0, true},  {0xE0FFF, true},  {0xE1000, false}, {0x0020, false},  {0x00A0, true},
+      {0x3000, true},   {0x167F, false},  {0x1680, true},   {0x1681, false},  {0x1CBA, false},
+      {0x1CBB, true},   {0x1CBC, true},   {0x1CBD, false},  {0x1FFF, false},  {0x2000, true},
+      {0x2030, false},  {0x205E, false},  {0x27FF, false},  {0x2800, true},   {0x2801, false},
+      {0x2FFF, false},  {0x3001, false},  {0xF8FF, true},   {0xF900, false},  {0xFFFD, false},
+      {0x133FB, false}, {0x133FC, true},  {0x133FD, false}, {0xEFFFF, false}, {0xF0000, true},
+      {0xFFFFD, true},  {0xFFFFE, true},  {0xFFFFF, true},  {0x100000, true}, {0x10FFFD, true},
+      {0x10FFFE, true},
   };
   for (const auto& [cp, marked] : borders)
     EXPECT_EQ(isHiddenLetter(cp), marked) << std::hex << static_cast<std::uint32_t>(cp);
   for (char32_t cp = 0xD800; cp <= 0xDFFF; ++cp)
     ASSERT_TRUE(isHiddenLetter(cp)) << std::hex << static_cast<std::uint32_t>(cp);
+}
+
+// Every white space of Unicode 15 (White_Space) but the blank, and every letter a widely used
+// code editor shows as invisible, is marked in the middle of a name and at its end; the
+// blank only at the end.
+TEST(ShownName, MarksEveryWhiteSpaceButTheBlankAndWhatCodeEditorsShowInvisible) {
+  const std::pair<char32_t, char32_t> whiteSpace[] = {
+      {0x0009, 0x000D}, {0x0020, 0x0020}, {0x0085, 0x0085}, {0x00A0, 0x00A0}, {0x1680, 0x1680},
+      {0x2000, 0x200A}, {0x2028, 0x2029}, {0x202F, 0x202F}, {0x205F, 0x205F}, {0x3000, 0x3000},
+  };
+  const std::pair<char32_t, char32_t> editorInvisible[] = {
+      {0x0009, 0x000D},   {0x0020, 0x0020}, {0x007F, 0x007F},   {0x00A0, 0x00A0},   {0x00AD, 0x00AD},
+      {0x034F, 0x034F},   {0x061C, 0x061C}, {0x115F, 0x1160},   {0x17B4, 0x17B5},   {0x180B, 0x180E},
+      {0x1CBB, 0x1CBC},   {0x2000, 0x200F}, {0x202A, 0x202F},   {0x205F, 0x206F},   {0x2800, 0x2800},
+      {0x3000, 0x3000},   {0x3164, 0x3164}, {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},
+      {0xFFF0, 0xFFF8},   {0xFFFC, 0xFFFC}, {0x133FC, 0x133FC}, {0x1D173, 0x1D17A}, {0xE0000, 0xE007F},
+      {0xE0100, 0xE01EF},
+  };
+  const auto letter = [](char32_t cp) {
+    std::u16string s;
+    if (cp < 0x10000) {
+      s.push_back(static_cast<char16_t>(cp));
+    } else {
+      s.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+      s.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    }
+    return s;
+  };
+  for (const auto& ranges : {std::span<const std::pair<char32_t, char32_t>>(whiteSpace),
+                             std::span<const std::pair<char32_t, char32_t>>(editorInvisible)}) {
+    for (const auto& [first, last] : ranges) {
+      for (char32_t cp = first; cp <= last; ++cp) {
+        const std::u16string mark = shownName(letter(cp));
+        EXPECT_EQ(mark.substr(0, 3), u"‹U+") << std::hex << static_cast<std::uint32_t>(cp);
+        EXPECT_EQ(shownName(u"x" + letter(cp)), u"x" + mark);
+        if (cp == u' ')
+          EXPECT_EQ(shownName(u"x x"), u"x x");
+        else
+          EXPECT_EQ(shownName(u"x" + letter(cp) + u"x"), u"x" + mark + u"x")
+              << std::hex << static_cast<std::uint32_t>(cp);
+      }
+    }
+  }
 }
 
 // Every "‹" shown begins a mark, so the shown text leads back to the one name it shows:
@@ -145,6 +209,10 @@ TEST(ShownName, DifferentNamesNeverShowAlike) {
       u"plain.csv ",          u"plain.csv\u00A0",
       u"plain\uFE0F.csv",     u"pla\u034Fin.csv",
       u"plain\U000E0100.csv", u"plain\u2065.csv",
+      u"plain .csv",          u"plain\u00A0.csv",
+      u"plain\u2008.csv",     u"plain\u2800.csv",
+      u"plain\uFFFC.csv",     u"plain\uE000.csv",
+      u"plain.csv \u00A0",    u"plain.csv\u00A0 ",
   };
   for (const auto& a : names)
     for (const auto& b : names) {
@@ -154,9 +222,10 @@ TEST(ShownName, DifferentNamesNeverShowAlike) {
     }
 }
 
-// White space that ends a file or folder name shows nothing, so there it is marked: each
-// letter of a run of it before a "/" or at the end. Between letters it shows as a gap.
-TEST(ShownName, MarksTheWhiteSpaceThatEndsANameOrAFolder) {
+// A blank that ends a file or folder name shows nothing, so there it is marked: each blank of
+// a run of them before a "/" or at the end. Between letters it shows as the gap it is. Every
+// other white space is marked wherever it stands, so a blank before it shows as a gap.
+TEST(ShownName, MarksTheBlanksThatEndANameOrAFolder) {
   const ShownCase cases[] = {
       {"a blank ending the name", u"/home/u/t.csv ", u"/home/u/t.csv‹U+0020›"},
       {"a tab ending the name", u"/home/u/t.csv\t", u"/home/u/t.csv‹U+0009›"},
@@ -164,12 +233,16 @@ TEST(ShownName, MarksTheWhiteSpaceThatEndsANameOrAFolder) {
       {"a blank ending a folder", u"/home /t.csv", u"/home‹U+0020›/t.csv"},
       {"a tab ending a folder", u"/home\t/t.csv", u"/home‹U+0009›/t.csv"},
       {"a no-break space ending a folder", u"/home\u00A0/t.csv", u"/home‹U+00A0›/t.csv"},
-      {"a run of white space, each letter", u"x \u3000\u2000/y\u200A\u202F\u205F\u1680",
-       u"x‹U+0020›‹U+3000›‹U+2000›/y‹U+200A›‹U+202F›‹U+205F›‹U+1680›"},
-      {"a run ending in a line break", u"t.csv \r", u"t.csv‹U+0020›‹U+000D›"},
+      {"a run of blanks, each blank", u"/a  /t.csv   ", u"/a‹U+0020›‹U+0020›/t.csv‹U+0020›‹U+0020›‹U+0020›"},
+      {"other white space, marked wherever it stands", u"x \u3000\u2000/y\u200A\u202F\u205F\u1680",
+       u"x ‹U+3000›‹U+2000›/y‹U+200A›‹U+202F›‹U+205F›‹U+1680›"},
+      {"a blank before a line break shows", u"t.csv \r", u"t.csv ‹U+000D›"},
+      {"a blank after a no-break space ends the name", u"t.csv\u00A0 ", u"t.csv‹U+00A0›‹U+0020›"},
       {"a folder of blanks", u"/  /t", u"/‹U+0020›‹U+0020›/t"},
       {"a blank alone", u" ", u"‹U+0020›"},
-      {"blanks between letters", u"/Мои логи/a b\u00A0c\u3000d.csv", u"/Мои логи/a b\u00A0c\u3000d.csv"},
+      {"blanks between letters", u"/Мои логи/a b.csv", u"/Мои логи/a b.csv"},
+      {"other white space between letters", u"/Мои логи/a b\u00A0c\u3000d.csv",
+       u"/Мои логи/a b‹U+00A0›c‹U+3000›d.csv"},
       {"blanks at a name's start", u"/ a/ b", u"/ a/ b"},
       {"a blank before a mark shows", u"t.csv \u200B", u"t.csv ‹U+200B›"},
       {"a blank before a letter's mark shows", u"a /\u2039", u"a‹U+0020›/‹U+2039›"},
@@ -180,9 +253,8 @@ TEST(ShownName, MarksTheWhiteSpaceThatEndsANameOrAFolder) {
     EXPECT_EQ(utf8(shownName(c.name)), utf8(c.shown)) << c.what;
     EXPECT_EQ(utf8(nameFromShown(c.shown)), utf8(c.name)) << c.what;
   }
-  EXPECT_EQ(cp1251ToUtf8(shownNameCp1251(u"/Лог \u00A0/t.csv \u00A0")),
-            "/Лог‹U+0020›‹U+00A0›/t.csv‹U+0020›‹U+00A0›");
-  EXPECT_EQ(cp1251ToUtf8(shownNameCp1251(u"/Лог\u00A01/t")), "/Лог\u00A01/t");
+  EXPECT_EQ(cp1251ToUtf8(shownNameCp1251(u"/Лог \u00A0/t.csv \u00A0")), "/Лог ‹U+00A0›/t.csv ‹U+00A0›");
+  EXPECT_EQ(cp1251ToUtf8(shownNameCp1251(u"/Лог \u00A01 /t ")), "/Лог ‹U+00A0›1‹U+0020›/t‹U+0020›");
 }
 
 // A shown name reads back to the name it shows, for any name: random texts drawn from the
@@ -251,10 +323,14 @@ TEST(ShownName, CostsLinearlyInTheNameAndGrowsBoundedly) {
   }();
   EXPECT_EQ(shownName(pairs).size(), pairs.size() / 2 * 9);
   EXPECT_EQ(shownNameCp1251(name).size(), name.size() * 8);
-  // White space is looked over once for where its run ends.
+  // A run of blanks is looked over once for where it ends.
+  const std::u16string blanks(500'000, u' ');
+  EXPECT_EQ(shownName(blanks).size(), blanks.size() * 8);
+  EXPECT_EQ(shownName(blanks + u"x"), blanks + u"x");
+  EXPECT_EQ(shownName(blanks + u"/x").size(), blanks.size() * 8 + 2);
   std::u16string spaces;
   for (int i = 0; i < 250'000; ++i) spaces += u"\t ";
-  EXPECT_EQ(shownName(spaces).size(), spaces.size() * 8);
+  EXPECT_EQ(shownName(spaces).size(), spaces.size() / 2 * 9 + 7);
   EXPECT_EQ(shownName(spaces + u"x").size(), spaces.size() / 2 * 9 + 1);
 }
 
@@ -335,9 +411,11 @@ TEST(ShownNameUtf8, MarksEachByteThatIsNoUtf8) {
        "a‹xC3›b‹xED›‹xA0›‹x80›"},
       {"\xEF\xBF\xBD", "\uFFFD"},                       // a real U+FFFD
       {"\xE2\x80\xB9x80\xE2\x80\xBA", "‹U+2039›x80›"},  // a byte mark's text in the name
-      // A byte mark shows the blank before it; the stray byte 0x85 is no line break.
+      // A mark shows the blank before it; the stray byte 0x85 is no line break.
       {"a \x85", "a ‹x85›"},
-      {"a \xC2\x85", "a‹U+0020›‹U+0085›"},
+      {"a \xC2\x85", "a ‹U+0085›"},
+      {"a \xC2\xA0", "a ‹U+00A0›"},
+      {"a \xFF ", "a ‹xFF›‹U+0020›"},
   };
   for (const auto& [name, shown] : cases) EXPECT_EQ(shownNameUtf8(name), shown) << name;
   EXPECT_NE(shownNameUtf8("dir\xFF"), shownNameUtf8("dir\xFE"));
