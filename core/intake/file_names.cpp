@@ -135,6 +135,33 @@ bool hasTwinIn(std::string_view folderBytes, std::string_view name) {
   return false;
 }
 
+enum class Encoding { Utf8, Cp1251 };
+
+// A part of a path as shown, in `encoding`.
+std::string shownPart(std::string_view part, bool twin, Encoding encoding) {
+  if (encoding == Encoding::Utf8) return shownName(part, twin);
+  // The raw form is printable ASCII and the angle marks, all Windows-1251 letters.
+  if (twin) return text::utf8ToCp1251(shownName(part, true));
+  return text::shownNameCp1251(text::pathLettersFromBytes(readableFileName(part)));
+}
+
+std::string shownPathIn(std::string_view pathBytes, Encoding encoding) {
+  std::string out;
+  out.reserve(pathBytes.size());
+  for (std::size_t i = 0; i < pathBytes.size();) {
+    if (pathBytes[i] == '/') {
+      out.push_back('/');
+      ++i;
+      continue;
+    }
+    const std::size_t end = std::min(pathBytes.find('/', i), pathBytes.size());
+    const std::string_view part = pathBytes.substr(i, end - i);
+    out += shownPart(part, hasTwinIn(pathBytes.substr(0, i), part), encoding);
+    i = end;
+  }
+  return out;
+}
+
 }  // namespace
 
 bool isUtf8(std::string_view s) {
@@ -213,22 +240,9 @@ std::vector<std::string> readableNamesIn(std::string_view folderBytes) {
   return out;
 }
 
-std::string shownPathOf(std::string_view pathBytes) {
-  std::string out;
-  out.reserve(pathBytes.size());
-  for (std::size_t i = 0; i < pathBytes.size();) {
-    if (pathBytes[i] == '/') {
-      out.push_back('/');
-      ++i;
-      continue;
-    }
-    const std::size_t end = std::min(pathBytes.find('/', i), pathBytes.size());
-    const std::string_view part = pathBytes.substr(i, end - i);
-    out += shownName(part, hasTwinIn(pathBytes.substr(0, i), part));
-    i = end;
-  }
-  return out;
-}
+std::string shownPathOf(std::string_view pathBytes) { return shownPathIn(pathBytes, Encoding::Utf8); }
+
+std::string shownPathOfCp1251(std::string_view pathBytes) { return shownPathIn(pathBytes, Encoding::Cp1251); }
 
 fs::path pathFromReadable(std::string_view utf8Path) {
   const fs::path given = rawPath(utf8Path);

@@ -43,6 +43,10 @@ std::vector<std::string> readableNamesIn(std::string_view folderBytes);
 // the disk; a part whose folder cannot be read is shown as its reading, marked).
 std::string shownPathOf(std::string_view pathBytes);
 
+// shownPathOf in Windows-1251, for a message: a letter that Windows-1251 cannot hold is
+// marked as well (text::shownNameCp1251).
+std::string shownPathOfCp1251(std::string_view pathBytes);
+
 // The file a path in UTF-8 (as the log field holds it) stands for: the path itself when
 // it names something; else the path whose parts that name nothing are replaced by the one
 // name of their folder that is not UTF-8 and reads the same. Parts with no such name, or
