@@ -135,14 +135,19 @@ bool hasTwinIn(std::string_view folderBytes, std::string_view name) {
   return false;
 }
 
-enum class Encoding { Utf8, Cp1251 };
+// How a path is shown: in the window (a name that is no UTF-8 by its reading), or in a
+// message, in UTF-8 or in Windows-1251 (such a name by its byte marks).
+enum class Encoding { Utf8, Utf8Message, Cp1251Message };
 
 // A part of a path as shown, in `encoding`.
 std::string shownPart(std::string_view part, bool twin, Encoding encoding) {
-  if (encoding == Encoding::Utf8) return shownName(part, twin);
-  // The raw form is printable ASCII and the angle marks, all Windows-1251 letters.
-  if (twin) return text::utf8ToCp1251(shownName(part, true));
-  return text::shownNameCp1251(text::pathLettersFromBytes(readableFileName(part)));
+  if (encoding == Encoding::Utf8 || twin) {
+    // The raw form is printable ASCII and the angle marks, all Windows-1251 letters.
+    std::string shown = shownName(part, twin);
+    return encoding == Encoding::Cp1251Message ? text::utf8ToCp1251(shown) : shown;
+  }
+  if (encoding == Encoding::Utf8Message) return text::shownNameUtf8(part);
+  return text::shownNameCp1251(text::pathLettersFromBytes(part));
 }
 
 std::string shownPathIn(std::string_view pathBytes, Encoding encoding) {
@@ -242,7 +247,13 @@ std::vector<std::string> readableNamesIn(std::string_view folderBytes) {
 
 std::string shownPathOf(std::string_view pathBytes) { return shownPathIn(pathBytes, Encoding::Utf8); }
 
-std::string shownPathOfCp1251(std::string_view pathBytes) { return shownPathIn(pathBytes, Encoding::Cp1251); }
+std::string messagePathOf(std::string_view pathBytes) {
+  return shownPathIn(pathBytes, Encoding::Utf8Message);
+}
+
+std::string messagePathOfCp1251(std::string_view pathBytes) {
+  return shownPathIn(pathBytes, Encoding::Cp1251Message);
+}
 
 fs::path pathFromReadable(std::string_view utf8Path) {
   const fs::path given = rawPath(utf8Path);

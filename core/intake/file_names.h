@@ -43,9 +43,14 @@ std::vector<std::string> readableNamesIn(std::string_view folderBytes);
 // the disk; a part whose folder cannot be read is shown as its reading, marked).
 std::string shownPathOf(std::string_view pathBytes);
 
-// shownPathOf in Windows-1251, for a message: a letter that Windows-1251 cannot hold is
-// marked as well (text::shownNameCp1251).
-std::string shownPathOfCp1251(std::string_view pathBytes);
+// The path as a message shows it: as shownPathOf does, but a name that is no UTF-8 and has
+// no twin shows each byte that is no UTF-8 by its byte mark ("bad‹xFF›dir"), as every
+// message of the program shows such bytes, not by its reading.
+std::string messagePathOf(std::string_view pathBytes);
+
+// messagePathOf in Windows-1251, for a message built in core: a letter that Windows-1251
+// cannot hold is marked as well (text::shownNameCp1251).
+std::string messagePathOfCp1251(std::string_view pathBytes);
 
 // The file a path in UTF-8 (as the log field holds it) stands for: the path itself when
 // it names something; else the path whose parts that name nothing are replaced by the one

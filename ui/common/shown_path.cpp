@@ -42,6 +42,11 @@ QString shownPath(const QString& path) {
   return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 
+QString messagePath(const QString& path) {
+  const std::string shown = intake::messagePathOf(pathBytes(path));
+  return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+}
+
 QString markedName(const QString& name) { return qStringOf(text::shownName(utf16Of(name))); }
 
 QString pathFromShown(const QString& shown) {
@@ -68,8 +73,8 @@ QString fittedKeepingFileName(const QString& text, const QFont& font, int room) 
   return head + mark + end;
 }
 
-std::string shownPathCp(const QString& path) { return intake::shownPathOfCp1251(pathBytes(path)); }
+std::string shownPathCp(const QString& path) { return intake::messagePathOfCp1251(pathBytes(path)); }
 
-std::string shownPathCp(std::string_view pathBytes) { return intake::shownPathOfCp1251(pathBytes); }
+std::string shownPathCp(std::string_view pathBytes) { return intake::messagePathOfCp1251(pathBytes); }
 
 }  // namespace korvanta::ui

@@ -52,8 +52,12 @@ QString pathFromShown(const QString& shown);
 // all that follows whole; where not even that fits, the text's beginning and "…".
 QString fittedKeepingFileName(const QString& text, const QFont& font, int room);
 
-// The shown path in Windows-1251, for a message built in core: a letter that Windows-1251
-// cannot hold is marked as well, where toCp would make it "?".
+// The path (letters) as a message shows it (intake::messagePathOf): as shownPath, but each
+// byte that is no UTF-8 of a name by its byte mark, as every message shows such bytes.
+QString messagePath(const QString& path);
+
+// The path as a message shows it, in Windows-1251, for a message built in core: a letter
+// that Windows-1251 cannot hold is marked as well, where toCp would make it "?".
 std::string shownPathCp(const QString& path);
 
 // The same of a path's bytes, as core gives them.

@@ -62,7 +62,7 @@ void CsvExportCommand::run() {
         dialogs_.warn(window_,
                       QStringLiteral("Окно выбора файла не может открыть папку лога %1: в её имени есть "
                                      "байты не в кодировке UTF-8. Выберите папку для файла в окне.")
-                          .arg(shownPath(dir)));
+                          .arg(messagePath(dir)));
       proposed = nearest.isEmpty() ? name : QDir(nearest).filePath(name);
     }
   } else {

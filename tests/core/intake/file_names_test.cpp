@@ -111,8 +111,8 @@ TEST_F(FileNamesTest, TwinsOfOneFolderAreShownApartAndEachLeadsToItsOwnFile) {
   EXPECT_EQ(shownPathOf((dir_ / rawFolder / "log.csv").string()), rawShown);
   EXPECT_EQ(shownPathOf((dir_ / "Архив" / "log.csv").string()), utf8Shown);
   // In a message's Windows-1251 alike.
-  EXPECT_EQ(text::cp1251ToUtf8(shownPathOfCp1251((dir_ / rawFolder / "log.csv").string())), rawShown);
-  EXPECT_EQ(text::cp1251ToUtf8(shownPathOfCp1251((dir_ / "\xCE\xF2\xF7\xE5\xF2.csv").string())),
+  EXPECT_EQ(text::cp1251ToUtf8(messagePathOfCp1251((dir_ / rawFolder / "log.csv").string())), rawShown);
+  EXPECT_EQ(text::cp1251ToUtf8(messagePathOfCp1251((dir_ / "\xCE\xF2\xF7\xE5\xF2.csv").string())),
             dir_.string() + "/‹xCE›‹xF2›‹xF7›‹xE5›‹xF2›.csv");
   EXPECT_EQ(readFile(pathFromShown(rawShown)), "in the Windows-1251 folder");
   EXPECT_EQ(readFile(pathFromShown(utf8Shown)), "in the UTF-8 folder");
@@ -136,10 +136,13 @@ TEST_F(FileNamesTest, NamesWithoutTwinsShowAsTheyRead) {
             (std::vector<std::string>{"a‹U+200B›.csv", "file.csv", "pl ain.csv", "plain.csv.",
                                       "Журнал поездки 1.csv", "Проба.log"}));
   EXPECT_EQ(shownPathOf((folder / rawLog).string()), dir_.string() + "/Архив/Проба.log");
-  EXPECT_EQ(shownPathOfCp1251((folder / rawLog).string()),
-            text::utf8ToCp1251(dir_.string() + "/Архив/Проба.log"));
-  EXPECT_EQ(text::cp1251ToUtf8(shownPathOfCp1251((folder / "a\u200B\u4E2D.csv").string())),
-            dir_.string() + "/Архив/a‹U+200B›‹U+4E2D›.csv");
+  // A message shows the bytes of such a name by their marks, as every message does.
+  EXPECT_EQ(text::cp1251ToUtf8(messagePathOfCp1251((folder / rawLog).string())),
+            dir_.string() + "/‹xC0›‹xF0›‹xF5›‹xE8›‹xE2›/‹xCF›‹xF0›‹xEE›‹xE1›‹xE0›.log");
+  EXPECT_EQ(messagePathOf((folder / rawLog).string()),
+            dir_.string() + "/‹xC0›‹xF0›‹xF5›‹xE8›‹xE2›/‹xCF›‹xF0›‹xEE›‹xE1›‹xE0›.log");
+  EXPECT_EQ(text::cp1251ToUtf8(messagePathOfCp1251((folder / "a\u200B\u4E2D.csv").string())),
+            dir_.string() + "/‹xC0›‹xF0›‹xF5›‹xE8›‹xE2›/a‹U+200B›‹U+4E2D›.csv");
   EXPECT_EQ(shownPathOf((folder / "a\u200B.csv").string()), dir_.string() + "/Архив/a‹U+200B›.csv");
   EXPECT_EQ(readFile(pathFromShown(dir_.string() + "/Архив/Проба.log")), "log bytes");
   EXPECT_EQ(readFile(pathFromShown(dir_.string() + "/Архив/a‹U+200B›.csv")), "a\u200B.csv");
