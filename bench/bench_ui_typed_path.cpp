@@ -3,11 +3,13 @@
 // completes and names the path at every letter), then the load pressed, until the load
 // is over. Prints the time of each; run under
 //   valgrind --tool=callgrind --instr-atstart=no bench_ui_typed_path
-// the instructions counted are those of the typing and the load alone.
+// the instructions counted are those of the typing and the load alone. The completion list
+// of a large folder, with and without names that read alike, is counted the same way.
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
 
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
@@ -29,6 +31,7 @@
 #include "ui/intake/load_command.h"
 #include "ui/intake/log_panel.h"
 #include "ui/intake/profile_chooser_page.h"
+#include "ui/intake/readable_path_completion.h"
 #include "ui/session/log_session.h"
 
 namespace {
@@ -112,6 +115,54 @@ void BM_LoadFromTypedPath(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadFromTypedPath)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The completion list of a folder of 10,000 names, filled as the "/" after the folder is
+// typed: names of Cyrillic letters (each read through the twin rule's check), and, with the
+// argument 1, one name in ten beside its twin written with a combining mark, shown raw.
+void BM_CompletionOfALargeFolder(benchmark::State& state) {
+  const bool twins = state.range(0) == 1;
+  QTemporaryDir dir;
+  const QString folder = dir.filePath(QStringLiteral("Логи"));
+  QDir().mkpath(folder);
+  constexpr int kNames = 10'000;
+  int written = 0;
+  for (int k = 0; written < kNames; ++k) {
+    QFile(folder + QStringLiteral("/Отчёт поездки %1.csv").arg(k)).open(QIODevice::WriteOnly);
+    ++written;
+    if (twins && k % 10 == 0 && written < kNames) {
+      QFile(folder + QStringLiteral("/Отче\u0308т поездки %1.csv").arg(k)).open(QIODevice::WriteOnly);
+      ++written;
+    }
+  }
+  for (auto _ : state) {
+    QWidget window;
+    auto* col = new QVBoxLayout(&window);
+    auto* field = new QLineEdit(&window);
+    col->addWidget(field);
+    completeReadablePaths(field);
+    window.resize(900, 600);
+    window.show();
+    field->setFocus();
+    QInputMethodEvent typedFolder;
+    typedFolder.setCommitString(folder);
+    QApplication::sendEvent(field, &typedFolder);
+    QApplication::processEvents();
+
+    const auto t0 = Clock::now();
+    CALLGRIND_START_INSTRUMENTATION;
+    QInputMethodEvent slash;
+    slash.setCommitString(QStringLiteral("/"));
+    QApplication::sendEvent(field, &slash);
+    QApplication::processEvents();
+    CALLGRIND_STOP_INSTRUMENTATION;
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    const int rows = field->completer()->model()->rowCount();
+    if (rows != kNames) state.SkipWithError("the list does not hold the folder's names");
+    state.counters["listed_ms"] = ms;
+    std::printf("%s: %d rows listed in %.0f ms\n", twins ? "with twins" : "no twins", rows, ms);
+  }
+}
+BENCHMARK(BM_CompletionOfALargeFolder)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 need=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libxcb1-dev libgl-dev
-      libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation
+      libgtest-dev libgmock-dev libbenchmark-dev libicu-dev fonts-dejavu-core fonts-liberation
       qt6-translations-l10n clang-format clang libclang-rt-14-dev "$@")  # Clang and its libFuzzer run the fuzz targets
 missing=()
 for p in "${need[@]}"; do

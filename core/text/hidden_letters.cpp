@@ -71,6 +71,12 @@ constexpr LetterRange kHiddenLetters[] = {
     {0xF0000, 0x10FFFF},  // supplementary private use areas A and B, with U+FFFFE-FFFFF and U+10FFFE-10FFFF
 };
 
+// A byte 80-FF that is no part of valid UTF-8, carried in path letters as U+DC00 + byte.
+constexpr char32_t kByteLetterBase = 0xDC00;
+constexpr bool isByteLetter(char32_t cp) {
+  return cp >= kByteLetterBase + 0x80 && cp <= kByteLetterBase + 0xFF;
+}
+
 constexpr char16_t kMarkOpen = u'\u2039';
 constexpr char16_t kMarkClose = u'\u203A';
 constexpr std::string_view kMarkOpenUtf8 = "\u2039";
@@ -169,6 +175,68 @@ void appendUtf16(std::u16string& out, char32_t cp) {
   }
 }
 
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+// The value of an upper-case hexadecimal digit, -1 for any other letter: the program
+// spells its marks in upper case only, and only its own spelling reads back.
+int hexDigit(char16_t u) {
+  if (u >= u'0' && u <= u'9') return u - u'0';
+  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+  return -1;
+}
+
+// A mark the program writes, read at `i`: the letter it stands for and the units it
+// takes; `units` 0 where none begins there.
+struct ReadMark {
+  char32_t cp = 0;
+  std::size_t units = 0;
+};
+
+ReadMark markAt(std::u16string_view s, std::size_t i) {
+  if (s[i] != kMarkOpen || i + 1 >= s.size()) return {};
+  if (s[i + 1] == u'x') {
+    // "‹xHH›": a byte 80-FF, which no valid UTF-8 holds alone.
+    if (i + 4 >= s.size() || s[i + 4] != kMarkClose) return {};
+    const int high = hexDigit(s[i + 2]);
+    const int low = hexDigit(s[i + 3]);
+    if (high < 8 || low < 0) return {};
+    return {kByteLetterBase + static_cast<char32_t>(high * 16 + low), 5};
+  }
+  if (s[i + 1] != u'U' || i + 2 >= s.size() || s[i + 2] != u'+') return {};
+  const std::size_t first = i + 3;
+  std::size_t j = first;
+  char32_t cp = 0;
+  // Seven digits at most: an eighth would name no code point.
+  while (j < s.size() && j - first < 7) {
+    const int digit = hexDigit(s[j]);
+    if (digit < 0) break;
+    cp = (cp << 4) | static_cast<char32_t>(digit);
+    ++j;
+  }
+  const std::size_t digits = j - first;
+  if (digits < 4 || j >= s.size() || s[j] != kMarkClose) return {};
+  if (digits > 4 && s[first] == u'0') return {};
+  // A letter a path can hold, and one the program marks.
+  if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0x21 && cp <= 0x7E)) return {};
+  return {cp, j + 1 - i};
+}
+
 }  // namespace
 
 bool isHiddenLetter(char32_t cp) {
@@ -179,9 +247,14 @@ bool isHiddenLetter(char32_t cp) {
 
 void appendLetterMark(std::u16string& out, char32_t cp) {
   out.push_back(kMarkOpen);
-  out.push_back(u'U');
-  out.push_back(u'+');
-  appendHex(out, cp, 4);
+  if (isByteLetter(cp)) {
+    out.push_back(u'x');
+    appendHex(out, cp - kByteLetterBase, 2);
+  } else {
+    out.push_back(u'U');
+    out.push_back(u'+');
+    appendHex(out, cp, 4);
+  }
   out.push_back(kMarkClose);
 }
 
@@ -203,25 +276,64 @@ std::u16string nameFromShown(std::u16string_view shown) {
   std::u16string out;
   out.reserve(shown.size());
   for (std::size_t i = 0; i < shown.size();) {
-    if (shown[i] == kMarkOpen && i + 3 < shown.size() && shown[i + 1] == u'U' && shown[i + 2] == u'+') {
-      char32_t cp = 0;
-      std::size_t j = i + 3;
-      while (j < shown.size() && j - (i + 3) < 8) {
-        const char16_t u = shown[j];
-        const int digit = u >= u'0' && u <= u'9' ? u - u'0' : u >= u'A' && u <= u'F' ? u - u'A' + 10 : -1;
-        if (digit < 0) break;
-        cp = (cp << 4) | static_cast<char32_t>(digit);
-        ++j;
-      }
-      const std::size_t digits = j - (i + 3);
-      if (digits >= 4 && j < shown.size() && shown[j] == kMarkClose && cp <= 0x10FFFF) {
-        appendUtf16(out, cp);
-        i = j + 1;
-        continue;
-      }
+    if (const ReadMark mark = markAt(shown, i); mark.units != 0) {
+      appendUtf16(out, mark.cp);
+      i += mark.units;
+      continue;
     }
     out.push_back(shown[i]);
     ++i;
+  }
+  return out;
+}
+
+std::u16string rawShownName(std::u16string_view name) {
+  std::u16string out;
+  out.reserve(name.size());
+  forEachLetter(
+      name.size(), [name](std::size_t at) { return codePointAt(name, at); },
+      [&out, name](const NameLetter& letter, std::size_t at, bool marked) {
+        if (marked || letter.cp < 0x20 || letter.cp > 0x7E)
+          appendLetterMark(out, letter.cp);
+        else
+          out.append(name.substr(at, letter.units));
+      });
+  return out;
+}
+
+std::u16string pathLettersFromBytes(std::string_view bytes) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    const Utf8Letter letter = Utf8LetterAt(bytes, i);
+    if (letter.bytes == 0) {
+      // Only a byte 80-FF begins no valid sequence.
+      out.push_back(static_cast<char16_t>(kByteLetterBase + static_cast<unsigned char>(bytes[i])));
+      ++i;
+      continue;
+    }
+    appendUtf16(out, letter.cp);
+    i += letter.bytes;
+  }
+  return out;
+}
+
+std::string pathBytesFromLetters(std::u16string_view letters) {
+  std::string out;
+  out.reserve(letters.size());
+  std::u16string mark;
+  for (std::size_t i = 0; i < letters.size();) {
+    const NameLetter letter = codePointAt(letters, i);
+    i += letter.units;
+    if (isByteLetter(letter.cp)) {
+      out.push_back(static_cast<char>(letter.cp - kByteLetterBase));
+    } else if (letter.cp >= 0xD800 && letter.cp <= 0xDFFF) {
+      mark.clear();
+      appendLetterMark(mark, letter.cp);
+      for (const char16_t u : mark) appendUtf8(out, u);
+    } else {
+      appendUtf8(out, letter.cp);
+    }
   }
   return out;
 }

@@ -3,7 +3,9 @@
 // turns the direction of the text after it would let two different files read alike, or
 // let a name reorder the program's own text around it. Each such character is shown
 // where it stands by a visible mark: "‹U+" and its code point in at least four upper-case
-// hexadecimal digits and "›", as in "‹U+200B›" for a zero-width space. A literal "‹" is
+// hexadecimal digits and "›", as in "‹U+200B›" for a zero-width space. A byte of a path that
+// is no part of valid UTF-8 (carried as a byte letter, see pathLettersFromBytes) is shown
+// by its byte mark, "‹x", the byte in two upper-case hexadecimal digits and "›". A literal "‹" is
 // marked too ("‹U+2039›"), so that every "‹" shown begins a mark and two different names
 // never show alike. Both angle marks are Windows-1251 letters, so a mark survives every
 // conversion to Windows-1251.
@@ -36,7 +38,7 @@ namespace korvanta::text {
 // point). The blank U+0020 is not among them.
 bool isHiddenLetter(char32_t cp);
 
-// `out` followed by the mark of `cp`.
+// `out` followed by the mark of `cp` (a byte letter's byte mark).
 void appendLetterMark(std::u16string& out, char32_t cp);
 
 // The name (UTF-16) as shown: every hidden letter, every "‹" and the blanks that end a file
@@ -44,11 +46,34 @@ void appendLetterMark(std::u16string& out, char32_t cp);
 // half is marked by itself.
 std::u16string shownName(std::u16string_view name);
 
-// The name a shown name stands for, shownName's inverse: every mark, "‹U+" and four to
-// eight hexadecimal digits naming a code point up to U+10FFFF and "›", reads back as its
-// letter; every other letter, a "‹" that begins no mark among them, stands for itself.
-// nameFromShown(shownName(n)) == n for every name n.
+// The name a shown name stands for, shownName's inverse. A mark reads back only where it
+// is a mark the program writes and names a letter a path can hold: "‹U+", the code point
+// in the program's own spelling (upper-case hexadecimal, four digits, or more with no
+// leading zero) and "›", naming a letter the program ever marks (none of U+0021-U+007E)
+// other than U+0000 and the surrogate halves, at most U+10FFFF; and "‹x", a byte 80-FF in
+// two upper-case hexadecimal digits and "›", which reads back as that byte's letter in
+// path letters (pathLettersFromBytes). Every other text stands for itself, so that a
+// shown text never names a file other than the one it shows.
+// nameFromShown(shownName(n)) == n and nameFromShown(rawShownName(n)) == n for every name n
+// a path can hold (no U+0000, no lone surrogate half other than a byte's).
 std::u16string nameFromShown(std::u16string_view shown);
+
+// The raw form of a name, for a name that reads like another of its folder: every letter
+// outside printable ASCII (U+0020-U+007E) shown by its mark, a byte's letter by its byte
+// mark ("‹xCE›"), and the marks of shownName besides (the white space that ends a name).
+// Two different names never show alike in it, however alike their letters look.
+std::u16string rawShownName(std::u16string_view name);
+
+// A path's bytes as UTF-16 letters: each whole, shortest, valid UTF-8 sequence as its code
+// point, and each byte 80-FF that is no part of one as the lone low half U+DC00 + byte
+// (its "byte letter"), which no valid text holds. pathBytesFromLetters is its exact
+// inverse on every byte string.
+std::u16string pathLettersFromBytes(std::string_view bytes);
+
+// The bytes of path letters: UTF-8, each byte letter as its byte. A lone half that is no
+// byte letter, which no path's letters hold, is written as its mark's letters, so that it
+// names nothing a path can hold.
+std::string pathBytesFromLetters(std::u16string_view letters);
 
 // The shown name in Windows-1251, for a message: a letter that Windows-1251 cannot hold is
 // marked as well, where a plain conversion would make it "?".

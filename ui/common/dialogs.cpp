@@ -7,9 +7,11 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSet>
 #include <QSettings>
 #include <QStyleOption>
 #include <QStylePainter>
@@ -17,6 +19,10 @@
 #include <QTreeView>
 #include <QWidget>
 #include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/intake/file_names.h"
 
 #include "ui/common/box_text.h"
 #include "ui/common/shown_path.h"
@@ -59,9 +65,14 @@ class ColumnFitter : public QObject {
   QTreeView* list_;
 };
 
-// Draws the names of a file dialog's lists as the window shows names (shownPath): a letter
-// that shows nothing is marked where it stands, so that a planted look-alike never reads
-// as the user's own file. Only what is drawn: the dialog's choice is the name itself.
+// Draws the names of a file dialog's lists as the window shows names: a letter that shows
+// nothing is marked where it stands, and a name that reads like another of its folder is
+// shown raw (intake::shownNamesOf), so that a planted look-alike never reads as the user's
+// own file. A list of a folder's names (the dialog's file system model) is told apart among
+// the rows of each folder; a list of paths (the folder field's) shows each path as the
+// window does. What is shown is worked out once for the rows the model holds, and again
+// only when they change, never for each paint. Only what is drawn: the dialog's choice is
+// the name itself.
 class ShownNameDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -69,9 +80,78 @@ class ShownNameDelegate : public QStyledItemDelegate {
   QString displayText(const QVariant& value, const QLocale& locale) const override {
     // The name as it is: the toolkit's own text of it has its line breaks turned into
     // line separators, which would be marked as another letter.
-    if (value.typeId() == QMetaType::QString) return shownPath(value.toString());
+    if (value.typeId() == QMetaType::QString) return markedName(value.toString());
     return QStyledItemDelegate::displayText(value, locale);
   }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QVariant value = index.data(Qt::DisplayRole);
+    if (!(option->features & QStyleOptionViewItem::HasDisplay) || value.typeId() != QMetaType::QString)
+      return;
+    if (qobject_cast<const QFileSystemModel*>(index.model())) {
+      if (index.column() == 0) option->text = shownAmongSiblings(index, value.toString());
+    } else {
+      option->text = shownAsPath(index.model(), value.toString());
+    }
+  }
+
+ private:
+  // Forgets what was worked out of `model` whenever its rows change.
+  void watch(const QAbstractItemModel* model) const {
+    if (watched_.contains(model)) return;
+    watched_.insert(model);
+    const auto forget = [this] {
+      siblings_.clear();
+      paths_.clear();
+    };
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+      connect(model, signal, this, forget);
+    connect(model, &QAbstractItemModel::modelReset, this, forget);
+    connect(model, &QAbstractItemModel::layoutChanged, this, forget);
+    connect(model, &QAbstractItemModel::dataChanged, this, forget);
+    connect(model, &QObject::destroyed, this, [this, model] {
+      watched_.remove(model);
+      siblings_.clear();
+      paths_.clear();
+    });
+  }
+
+  QString shownAmongSiblings(const QModelIndex& index, const QString& name) const {
+    watch(index.model());
+    const QPersistentModelIndex parent(index.parent());
+    auto folder = siblings_.find(parent);
+    if (folder == siblings_.end()) {
+      const QAbstractItemModel* model = index.model();
+      std::vector<std::string> names;
+      QStringList letters;
+      for (int row = 0; row < model->rowCount(parent); ++row) {
+        letters << model->index(row, 0, parent).data(Qt::DisplayRole).toString();
+        names.push_back(pathBytes(letters.back()));
+      }
+      const std::vector<std::string> shown = intake::shownNamesOf(names);
+      QHash<QString, QString> byName;
+      for (qsizetype k = 0; k < letters.size(); ++k)
+        byName.insert(letters[k],
+                      QString::fromUtf8(shown[static_cast<std::size_t>(k)].data(),
+                                        static_cast<qsizetype>(shown[static_cast<std::size_t>(k)].size())));
+      folder = siblings_.insert(parent, byName);
+    }
+    const auto it = folder->constFind(name);
+    return it == folder->constEnd() ? markedName(name) : *it;
+  }
+
+  QString shownAsPath(const QAbstractItemModel* model, const QString& path) const {
+    watch(model);
+    auto it = paths_.find(path);
+    if (it == paths_.end()) it = paths_.insert(path, shownPath(path));
+    return *it;
+  }
+
+  mutable QSet<const QAbstractItemModel*> watched_;
+  mutable QHash<QPersistentModelIndex, QHash<QString, QString>> siblings_;
+  mutable QHash<QString, QString> paths_;
 };
 
 // The file dialog's «Перейти к:» field shows its folder as the window shows paths (marked),

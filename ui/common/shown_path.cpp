@@ -1,7 +1,9 @@
 #include "ui/common/shown_path.h"
 
+#include <algorithm>
 #include <string_view>
 
+#include "core/intake/file_names.h"
 #include "core/text/hidden_letters.h"
 #include "ui/common/fitted_text.h"
 #include "ui/common/text_room.h"
@@ -12,16 +14,43 @@ namespace {
 std::u16string_view utf16Of(const QString& s) {
   return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())};
 }
+QString qStringOf(const std::u16string& s) {
+  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
 }  // namespace
 
-QString shownPath(const QString& path) {
-  const std::u16string shown = text::shownName(utf16Of(path));
-  return QString::fromUtf16(shown.data(), static_cast<qsizetype>(shown.size()));
+std::string pathBytes(const QString& letters) { return text::pathBytesFromLetters(utf16Of(letters)); }
+
+QString pathLetters(std::string_view bytes) { return qStringOf(text::pathLettersFromBytes(bytes)); }
+
+bool toolkitNames(const QString& path) {
+  return std::none_of(path.begin(), path.end(),
+                      [](QChar c) { return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF; });
 }
 
+QString folderTheToolkitNames(const QString& folder) {
+  const auto byte = std::find_if(folder.begin(), folder.end(),
+                                 [](QChar c) { return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF; });
+  if (byte == folder.end()) return folder;
+  const qsizetype slash = folder.left(byte - folder.begin()).lastIndexOf(QLatin1Char('/'));
+  if (slash < 0) return {};
+  return slash == 0 ? QStringLiteral("/") : folder.left(slash);
+}
+
+QString shownPath(const QString& path) {
+  const std::string shown = intake::shownPathOf(pathBytes(path));
+  return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+}
+
+QString messagePath(const QString& path) {
+  const std::string shown = intake::messagePathOf(pathBytes(path));
+  return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+}
+
+QString markedName(const QString& name) { return qStringOf(text::shownName(utf16Of(name))); }
+
 QString pathFromShown(const QString& shown) {
-  const std::u16string path = text::nameFromShown(utf16Of(shown));
-  return QString::fromUtf16(path.data(), static_cast<qsizetype>(path.size()));
+  return pathLetters(intake::pathFromShown(pathBytes(shown)).native());
 }
 
 QString fittedKeepingFileName(const QString& text, const QFont& font, int room) {
@@ -44,6 +73,8 @@ QString fittedKeepingFileName(const QString& text, const QFont& font, int room) 
   return head + mark + end;
 }
 
-std::string shownPathCp(const QString& path) { return text::shownNameCp1251(utf16Of(path)); }
+std::string shownPathCp(const QString& path) { return intake::messagePathOfCp1251(pathBytes(path)); }
+
+std::string shownPathCp(std::string_view pathBytes) { return intake::messagePathOfCp1251(pathBytes); }
 
 }  // namespace korvanta::ui

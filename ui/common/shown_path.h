@@ -2,18 +2,47 @@
 // File names and paths as the window shows them (the window title, the log field, the
 // message boxes): every character that shows nothing or turns the direction of the text
 // after it, and every literal "‹", is shown where it stands by its mark "‹U+XXXX›"
-// (core/text/hidden_letters.h), so that two different files never read alike.
+// (core/text/hidden_letters.h), and a name that reads like another of its folder is shown
+// raw (core/intake/file_names.h), so that two different files never read alike.
 #include <QFont>
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 namespace korvanta::ui {
 
+// A path as the window carries it, and its bytes. A QString holds no byte that is no
+// UTF-8, so the window carries each such byte of a path as its byte letter, the lone half
+// U+DC00 + byte (text::pathLettersFromBytes): every conversion of a path between its bytes
+// and a QString goes through these two, which are exact inverses on every byte string.
+// A path from the toolkit (a file dialog) is letters already.
+std::string pathBytes(const QString& letters);
+QString pathLetters(std::string_view bytes);
+
+// Whether the toolkit can name the path (letters): its file dialogs name a path by UTF-8
+// alone, so a path holding a byte that is no UTF-8 is none they can open.
+bool toolkitNames(const QString& path);
+
+// The folder (letters) itself where the toolkit can name it, else the nearest folder up
+// its path that it can (empty where there is none).
+QString folderTheToolkitNames(const QString& folder);
+
+// The path (letters) as the window shows it: each of its parts as core shows it among the
+// names of its own folder (intake::shownPathOf), a name that reads like another of its
+// folder in the raw form, a byte that is no UTF-8 as its byte mark "‹xFF›". It reads the
+// folders on the path: called where a path is shown (the title, the log field, a
+// message), never for each paint.
 QString shownPath(const QString& path);
 
-// The path a shown path stands for: every mark read back as its letter
-// (text::nameFromShown), so that a path shown, then edited, names the file it shows.
+// A name or text that is no path on disk as the window shows it, marked by the one rule
+// (text::shownName), with no look at the disk.
+QString markedName(const QString& name);
+
+// The path (letters) a shown text names (intake::pathFromShown): its marks read back
+// where the program writes such marks and that names something, else the text as
+// written where that does, else the file a Windows-1251 reading leads to; so that a path
+// shown, then edited, names the file it shows.
 QString pathFromShown(const QString& shown);
 
 // A one-line text that ends in a shown path (a window title "…, лог: /home/u/a.csv.", a
@@ -23,8 +52,15 @@ QString pathFromShown(const QString& shown);
 // all that follows whole; where not even that fits, the text's beginning and "…".
 QString fittedKeepingFileName(const QString& text, const QFont& font, int room);
 
-// The shown path in Windows-1251, for a message built in core: a letter that Windows-1251
-// cannot hold is marked as well, where toCp would make it "?".
+// The path (letters) as a message shows it (intake::messagePathOf): as shownPath, but each
+// byte that is no UTF-8 of a name by its byte mark, as every message shows such bytes.
+QString messagePath(const QString& path);
+
+// The path as a message shows it, in Windows-1251, for a message built in core: a letter
+// that Windows-1251 cannot hold is marked as well, where toCp would make it "?".
 std::string shownPathCp(const QString& path);
+
+// The same of a path's bytes, as core gives them.
+std::string shownPathCp(std::string_view pathBytes);
 
 }  // namespace korvanta::ui

@@ -37,13 +37,12 @@
 namespace korvanta::ui {
 
 namespace {
-// File paths stay in the file system's own encoding (UTF-8) from the edit to the open
-// call: a name with characters outside Windows-1251 must still be found, and a name that
-// is no UTF-8 (shown by its Windows-1251 reading) leads back to its file.
-std::filesystem::path pathOf(const std::string& utf8) { return intake::pathFromReadable(utf8); }
-QString fromPath(std::string_view utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
+// File paths stay in the file system's own bytes from the edit to the open call (the window
+// carries them as path letters, pathBytes/pathLetters): a name with characters outside
+// Windows-1251 must still be found, a name that is no UTF-8 is carried byte for byte, and
+// one typed as its Windows-1251 reading leads back to its file.
+std::filesystem::path pathOf(const std::string& bytes) { return intake::pathFromReadable(bytes); }
+QString fromPath(std::string_view bytes) { return pathLetters(bytes); }
 const QString kFilter =
     QStringLiteral("файлы *.log, *.txt (*.log *.txt);;файлы *.csv, *.txt (*.csv *.txt);;все файлы (*)");
 }  // namespace
@@ -90,17 +89,21 @@ app::SettingsStore& LoadCommand::settings() {
 
 void LoadCommand::chooseLogFile() {
   if (loading_ || !dialogs_.openFile) return;
-  const std::string home = QDir::homePath().toStdString();
-  QString folder = QString::fromStdString(home);
+  const std::string home = pathBytes(QDir::homePath());
+  QString folder = fromPath(home);
   if (settings().readBool(app::SettingId::RememberLogFolder).value_or(false)) {
-    const QString stored = fromPath(settings().textOr(app::SettingId::LogFolder, home));
-    if (QFileInfo(stored).isDir()) folder = stored;
+    // The folder's bytes, as the load stored them.
+    const std::string stored = settings().textOr(app::SettingId::LogFolder, home);
+    std::error_code error;
+    if (std::filesystem::is_directory(std::filesystem::path(stored), error)) folder = fromPath(stored);
   }
   const QString current = panel_->logPathText();
   if (!current.trimmed().isEmpty()) folder = QFileInfo(current).absolutePath();
   const int filterIndex = panel_->csvKind->isChecked() ? 2 : 1;
-  const QString chosen =
-      dialogs_.openFile(parts_.window, QStringLiteral("Выбор файла лога"), folder, kFilter, filterIndex);
+  // The toolkit's dialog cannot name a folder whose name is no UTF-8: it opens in the
+  // nearest folder of the path it can name.
+  const QString chosen = dialogs_.openFile(parts_.window, QStringLiteral("Выбор файла лога"),
+                                           folderTheToolkitNames(folder), kFilter, filterIndex);
   if (chosen.isEmpty()) return;
   // The file chosen is taken as it is named: a name may end in a blank.
   panel_->setLogPath(chosen);
@@ -140,18 +143,18 @@ void LoadCommand::logPathChanged() {
 }
 
 bool LoadCommand::namesSomething(const QString& path) const {
-  const std::string utf8 = path.toStdString();
-  if (parts_.fileExists) return parts_.fileExists(utf8);
-  return intake::pathKindOf(pathOf(utf8)) != intake::PathKind::Missing;
+  const std::string bytes = pathBytes(path);
+  if (parts_.fileExists) return parts_.fileExists(bytes);
+  return intake::pathKindOf(pathOf(bytes)) != intake::PathKind::Missing;
 }
 
 QString LoadCommand::pathToLoad(const QString& given) const {
   // Blanks around a typed path are dropped only where the path as given names nothing and
   // the path without them names something: a file whose name begins or ends in a blank is
   // loaded, and shown, by its own name.
-  const std::string utf8 = given.toStdString();
-  const std::string_view trimmed = text::trim1251(utf8);
-  if (trimmed.size() == utf8.size() || trimmed.empty() || namesSomething(given)) return given;
+  const std::string bytes = pathBytes(given);
+  const std::string_view trimmed = text::trim1251(bytes);
+  if (trimmed.size() == bytes.size() || trimmed.empty() || namesSomething(given)) return given;
   const QString without = fromPath(trimmed);
   return namesSomething(without) ? without : given;
 }

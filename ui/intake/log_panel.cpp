@@ -255,19 +255,20 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
 
 void LogPanel::setLogPath(const QString& path) {
   chosenPath_ = path;
-  logPath->setText(shownPath(path));
+  // Shown once, as the folders on the path are now: the field's text is compared with it.
+  chosenShown_ = shownPath(path);
+  logPath->setText(chosenShown_);
 }
 
 QString LogPanel::logPathText() const {
   // A path whose marks make it longer than the field holds is shown cut at the field's end.
-  if (!chosenPath_.isNull() && logPath->text() == shownPath(chosenPath_).left(logPath->maxLength()))
-    return chosenPath_;
+  if (!chosenPath_.isNull() && logPath->text() == chosenShown_.left(logPath->maxLength())) return chosenPath_;
   return pathFromShown(logPath->text());
 }
 
 intake::LoadRequestFields LogPanel::requestFields(bool profileChosen, bool storeLogFolder) const {
   intake::LoadRequestFields f;
-  f.logPath = logPathText().toStdString();  // the file system's encoding, not Windows-1251
+  f.logPath = pathBytes(logPathText());  // the file system's bytes, not Windows-1251
   f.diagnosticLog = logKind->isChecked();
   f.csvFile = csvKind->isChecked();
   f.timeFromLog = timeFromLog->isChecked();

@@ -81,6 +81,7 @@ class LogPanel : public QWidget {
 
   const Dialogs* dialogs_;
   QString chosenPath_;   // the path put in the log field, until the user edits it
+  QString chosenShown_;  // that path as the field was given it
   int loadWidth_ = 156;  // the load button's width where the column has room for it
 };
 

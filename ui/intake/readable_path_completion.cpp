@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QStringListModel>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -98,8 +99,10 @@ void completeReadablePaths(QLineEdit* field) {
     if (now == *folder) return;
     *folder = now;
     QStringList paths;
-    for (const std::string& name : intake::readableNamesIn(pathFromShown(now).toStdString()))
-      paths << now + shownPath(QString::fromStdString(name));
+    // The names come shown (twins told apart, marks made): they are not marked again.
+    const std::filesystem::path listed = intake::pathFromShown(pathBytes(now));
+    for (const std::string& name : intake::readableNamesIn(listed.native()))
+      paths << now + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     names->setStringList(paths);
   });
 }

@@ -126,7 +126,7 @@ bool FrameSync::keepInPlace() {
       QStringLiteral(
           "Синхронизация кадров с другими запущенными копиями программы выключена: папка "
           "синхронизации %1 удалена, и создать её снова как личную папку пользователя не удалось.")
-          .arg(shownPath(QString::fromStdString(folder_.string())));
+          .arg(messagePath(pathLetters(folder_.native())));
   if (button_) button_->setToolTip(why);
   emit stopped(why);
   return false;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/app/file_safety.h"
+#include "core/intake/file_names.h"
 #include "core/intake/log_tables.h"
 #include "core/tables/csv_export.h"
 #include "ui/common/cp1251_text.h"
@@ -24,7 +25,7 @@ void CsvExportCommand::setLogLocation(const QString& folder, const QString& logP
   folder_ = folder;
   logPath_ = logPath;
   // Without an identity from the load, the file the name leads to now.
-  loaded_ = loaded ? loaded : logPath.isEmpty() ? std::nullopt : app::fileIdentity(logPath.toStdString());
+  loaded_ = loaded ? loaded : logPath.isEmpty() ? std::nullopt : app::fileIdentity(pathBytes(logPath));
 }
 
 void CsvExportCommand::exportLog(const QString& folder, const QString& logPath,
@@ -49,9 +50,23 @@ void CsvExportCommand::run() {
   if (!logPath_.isEmpty()) {
     const QFileInfo log(logPath_);
     const QString dir = folder_.isEmpty() ? log.path() : folder_;
-    proposed = QDir(dir).filePath(log.completeBaseName());
+    // The toolkit's dialog names a path by UTF-8 alone: a log's name that is no UTF-8 is
+    // proposed by its reading, and a folder whose name is no UTF-8 it cannot open at all.
+    // The user is told so, and the dialog opens in the nearest folder up the path it can.
+    const QString name = pathLetters(intake::readableFileName(pathBytes(log.completeBaseName())));
+    if (toolkitNames(dir)) {
+      proposed = QDir(dir).filePath(name);
+    } else {
+      const QString nearest = folderTheToolkitNames(dir);
+      if (dialogs_.warn)
+        dialogs_.warn(window_,
+                      QStringLiteral("Окно выбора файла не может открыть папку лога %1: в её имени есть "
+                                     "байты не в кодировке UTF-8. Выберите папку для файла в окне.")
+                          .arg(messagePath(dir)));
+      proposed = nearest.isEmpty() ? name : QDir(nearest).filePath(name);
+    }
   } else {
-    proposed = folder_;
+    proposed = folderTheToolkitNames(folder_);
   }
   QStringList filters;
   for (const auto& type : tables::CsvFileTypes()) filters << fromCp(type.caption);
@@ -61,15 +76,15 @@ void CsvExportCommand::run() {
   if (chosen.isEmpty()) return;
   // The target holds its folder open from here to the rename: what the question names is
   // what is written, or nothing is.
-  const tables::CsvExportTarget target = tables::CsvExportTargetFor(chosen.toStdString(), filter, loaded_);
-  const QString path = QString::fromStdString(target.path.string());
+  const tables::CsvExportTarget target = tables::CsvExportTargetFor(pathBytes(chosen), filter, loaded_);
+  const QString path = pathLetters(target.path.native());
   switch (target.verdict) {
     case tables::CsvTargetVerdict::New:
       break;
     case tables::CsvTargetVerdict::Replace: {
       // The save dialog does not ask: the question names the file that is replaced, also
       // when the name chosen is a link to it.
-      const QString replaced = QString::fromStdString(target.writePath.string());
+      const QString replaced = pathLetters(target.writePath.native());
       const std::string question =
           replaced == path ? tables::CsvExportReplaceQuestion(shownPathCp(path))
                            : tables::CsvExportReplaceQuestion(shownPathCp(replaced), shownPathCp(path));
@@ -79,9 +94,9 @@ void CsvExportCommand::run() {
     default:
       if (dialogs_.beep) dialogs_.beep();
       if (dialogs_.error)
-        dialogs_.error(window_, fromCp(tables::CsvExportRefusedMessage(
-                                    shownPathCp(path), target.verdict,
-                                    shownPathCp(QString::fromStdString(target.refusedLink.string())))));
+        dialogs_.error(window_,
+                       fromCp(tables::CsvExportRefusedMessage(shownPathCp(path), target.verdict,
+                                                              shownPathCp(target.refusedLink.native()))));
       return;
   }
   const bool existed = target.verdict == tables::CsvTargetVerdict::Replace;

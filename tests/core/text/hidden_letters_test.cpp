@@ -257,9 +257,9 @@ TEST(ShownName, MarksTheBlanksThatEndANameOrAFolder) {
   EXPECT_EQ(cp1251ToUtf8(shownNameCp1251(u"/Лог \u00A01 /t ")), "/Лог ‹U+00A0›1‹U+0020›/t‹U+0020›");
 }
 
-// A shown name reads back to the name it shows, for any name: random texts drawn from the
-// letters a mark is made of, marked letters, white space and "/", with fixed seed. The
-// Windows-1251 form reads back as well.
+// A shown name reads back to the name it shows, for any name a path can hold: random texts
+// drawn from the letters a mark is made of, marked letters, byte letters, white space and
+// "/", with fixed seed. The Windows-1251 form and the raw form read back as well.
 TEST(ShownName, ReadsBackToTheNameItShows) {
   const std::u16string pieces[] = {u"‹",
                                    u"›",
@@ -291,13 +291,16 @@ TEST(ShownName, ReadsBackToTheNameItShows) {
                                    u"\uFFFD",
                                    u"\U000E0100",
                                    u"\U0001F600",
-                                   std::u16string(1, char16_t(0xD83D)),
-                                   std::u16string(1, char16_t(0xDE00)),
-                                   std::u16string(1, u'\0'),
+                                   std::u16string(1, char16_t(0xDC80)),
+                                   std::u16string(1, char16_t(0xDCFF)),
+                                   std::u16string(1, char16_t(0xDCCE)),
                                    u"‹U+",
                                    u"‹U+200B›",
+                                   u"‹U+0041›",
+                                   u"‹U+0000›",
                                    u"‹x",
-                                   u"‹xFF›"};
+                                   u"‹xFF›",
+                                   u"‹x7F›"};
   std::mt19937 random(85);
   for (int n = 0; n < 20'000; ++n) {
     std::u16string name;
@@ -306,6 +309,111 @@ TEST(ShownName, ReadsBackToTheNameItShows) {
     const std::u16string shown = shownName(name);
     ASSERT_EQ(utf8(nameFromShown(shown)), utf8(name)) << "shown as " << utf8(shown);
     ASSERT_EQ(utf8(nameFromShown(utf16(cp1251ToUtf8(shownNameCp1251(name))))), utf8(name));
+    ASSERT_EQ(utf8(nameFromShown(rawShownName(name))), utf8(name)) << "raw " << utf8(rawShownName(name));
+  }
+}
+
+// A letter no path holds (U+0000, a lone half that is no byte's) is marked, and its mark
+// reads back as the text it is: it never names another file.
+TEST(ShownName, TheMarkOfALetterNoPathHoldsStandsForItself) {
+  const std::u16string names[] = {std::u16string(u"d.csv\0junk", 10), u"\xD800.csv" + std::u16string(),
+                                  std::u16string(1, char16_t(0xDFFF)), std::u16string(1, char16_t(0xDC7F))};
+  for (const std::u16string& name : names) {
+    const std::u16string shown = shownName(name);
+    EXPECT_NE(shown, name);
+    EXPECT_EQ(utf8(nameFromShown(shown)), utf8(shown));
+  }
+}
+
+// Only a mark in the program's own spelling, of a letter the program marks and a path can
+// hold, reads back; every other text stands for itself.
+TEST(ShownName, ReadsBackOnlyTheMarksTheProgramWrites) {
+  const std::pair<std::u16string, std::u16string> cases[] = {
+      {u"a‹U+200B›b", u"a\u200Bb"},
+      {u"a‹U+0020›", u"a "},
+      {u"‹U+007F›", u"\u007F"},
+      {u"‹U+E0100›", u"\U000E0100"},
+      {u"‹U+10FFFF›", u"\U0010FFFF"},
+      {u"‹U+041E›", u"О"},
+      {u"‹xCE›‹x80›‹xFF›", std::u16string{char16_t(0xDCCE), char16_t(0xDC80), char16_t(0xDCFF)}},
+      // Not a letter a path can hold.
+      {u"d.csv‹U+0000›junk", u"d.csv‹U+0000›junk"},
+      {u"‹U+D800›.csv", u"‹U+D800›.csv"},
+      {u"‹U+DFFF›", u"‹U+DFFF›"},
+      {u"‹U+DC80›", u"‹U+DC80›"},
+      {u"‹U+110000›", u"‹U+110000›"},
+      // Not a letter the program marks.
+      {u"solo‹U+0041›.csv", u"solo‹U+0041›.csv"},
+      {u"‹U+0021›‹U+007E›", u"‹U+0021›‹U+007E›"},
+      // Not the program's spelling.
+      {u"‹U+200b›", u"‹U+200b›"},
+      {u"‹U+0200B›", u"‹U+0200B›"},
+      {u"‹U+00200B›", u"‹U+00200B›"},
+      {u"‹U+20B›", u"‹U+20B›"},
+      {u"‹U+0000200B›", u"‹U+0000200B›"},
+      {u"‹u+200B›", u"‹u+200B›"},
+      {u"‹U+200B", u"‹U+200B"},
+      {u"‹xff›", u"‹xff›"},
+      {u"‹x7F›", u"‹x7F›"},
+      {u"‹x41›", u"‹x41›"},
+      {u"‹xF›", u"‹xF›"},
+      {u"‹xFFF›", u"‹xFFF›"},
+      {u"‹", u"‹"},
+      {u"‹x", u"‹x"},
+      {u"‹U+", u"‹U+"},
+  };
+  for (const auto& [shown, name] : cases) EXPECT_EQ(utf8(nameFromShown(shown)), utf8(name)) << utf8(shown);
+}
+
+// The raw form of a name that reads like another: every letter outside printable ASCII by
+// its mark, every byte letter by its byte mark, the marks of the usual rule besides.
+TEST(RawShownName, ShowsEveryLetterOutsidePrintableAsciiByItsMark) {
+  const ShownCase cases[] = {
+      {"printable ASCII stays", u"plain file~.csv", u"plain file~.csv"},
+      {"Cyrillic", u"Отчет.csv", u"‹U+041E›‹U+0442›‹U+0447›‹U+0435›‹U+0442›.csv"},
+      {"a ligature", u"\uFB01le.csv", u"‹U+FB01›le.csv"},
+      {"a combining mark", u"е\u0308", u"‹U+0435›‹U+0308›"},
+      {"a letter beyond the first plane", u"\U0001F600", u"‹U+1F600›"},
+      {"byte letters", std::u16string{char16_t(0xDCCE), char16_t(0xDCF2), u'.', u'c'}, u"‹xCE›‹xF2›.c"},
+      {"a blank ending the name", u"a.csv ", u"a.csv‹U+0020›"},
+      {"a control", u"a\tb", u"a‹U+0009›b"},
+      {"a literal angle mark", u"‹x", u"‹U+2039›x"},
+  };
+  for (const ShownCase& c : cases) {
+    EXPECT_EQ(utf8(rawShownName(c.name)), utf8(c.shown)) << c.what;
+    EXPECT_EQ(utf8(nameFromShown(c.shown)), utf8(c.name)) << c.what;
+  }
+}
+
+TEST(PathLetters, CarryEveryByteStringAndBackExactly) {
+  EXPECT_EQ(pathLettersFromBytes("a/Я\xFF\xCE\xF2.csv"),
+            (std::u16string{u'a', u'/', u'Я', char16_t(0xDCFF), char16_t(0xDCCE), char16_t(0xDCF2), u'.',
+                            u'c', u's', u'v'}));
+  EXPECT_EQ(pathLettersFromBytes("\xED\xA0\x80"),
+            (std::u16string{char16_t(0xDCED), char16_t(0xDCA0), char16_t(0xDC80)}));
+  EXPECT_EQ(pathLettersFromBytes("\xF0\x9F\x98\x80"), u"\U0001F600");
+  // A lone half that carries no byte is written as its mark: it names nothing a path holds.
+  EXPECT_EQ(pathBytesFromLetters(std::u16string{u'a', char16_t(0xD800), u'b', char16_t(0xDC7F)}),
+            "a‹U+D800›b‹U+DC7F›");
+  std::mt19937 random(89);
+  const std::string_view pieces[] = {"a",    "/",        "\xFF", "\x80",         "\xC3",
+                                     "\xA9", "\xED",     "\xA0", "\xF0",         "\x9F",
+                                     "\xE2", "\x80\xB9", "Я",    "\xEF\xBF\xBD", std::string_view("\0", 1)};
+  for (int n = 0; n < 20'000; ++n) {
+    std::string bytes;
+    const int length = static_cast<int>(random() % 12);
+    for (int k = 0; k < length; ++k) {
+      if (random() % 3 == 0)
+        bytes.push_back(static_cast<char>(random() % 256));
+      else
+        bytes += pieces[random() % std::size(pieces)];
+    }
+    const std::u16string letters = pathLettersFromBytes(bytes);
+    ASSERT_EQ(pathBytesFromLetters(letters), bytes);
+    // Shown, then read back, the letters are the path's again (a path holds no NUL).
+    if (bytes.find('\0') != std::string::npos) continue;
+    ASSERT_EQ(pathBytesFromLetters(nameFromShown(shownName(letters))), bytes);
+    ASSERT_EQ(pathBytesFromLetters(nameFromShown(rawShownName(letters))), bytes);
   }
 }
 

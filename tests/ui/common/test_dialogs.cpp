@@ -763,6 +763,62 @@ class DialogsTest : public QObject {
     QCOMPARE(returned, dir.filePath(name));
   }
 
+  // Two names of one folder that read the same (ё and й composed, and written with
+  // combining marks) are drawn raw in the dialog's list, apart from each other, while a
+  // name with no twin is drawn as it is.
+  void theFileDialogsListDrawsTwinsApart() {
+    QTemporaryDir dir;
+    const QString composed = QStringLiteral("Отчёт_май.log");
+    const QString combining = QStringLiteral("Отче\u0308т_ма\u0438\u0306.log");
+    const QString lone = QStringLiteral("Журнал.log");
+    for (const QString& name : {composed, combining, lone}) {
+      QFile file(dir.filePath(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString rawComposed = QStringLiteral(
+        "\u2039U+041E\u203A\u2039U+0442\u203A\u2039U+0447\u203A\u2039U+0451\u203A\u2039U+0442\u203A_"
+        "\u2039U+043C\u203A\u2039U+0430\u203A\u2039U+0439\u203A.log");
+    QWidget parent;
+    parent.show();
+    QImage drawn[2];
+    int widths[3] = {};
+    const auto onModal = [&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      QVERIFY(dialog);
+      dialog->resize(900, 400);
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      QVERIFY(list);
+      QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 3);
+      const QString names[] = {composed, combining, lone};
+      for (int n = 0; n < 3; ++n) {
+        QModelIndex at;
+        for (int row = 0; row < 3; ++row) {
+          const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
+          if (index.data().toString() == names[n]) at = index;
+        }
+        QVERIFY(at.isValid());
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        widths[n] = list->itemDelegateForIndex(at)->sizeHint(option, at).width();
+        if (n < 2) drawn[n] = list->viewport()->grab(list->visualRect(at)).toImage();
+      }
+      QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
+    };
+    driveModals(
+        [&] {
+          Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), dir.path(),
+                                       QStringLiteral("Логи (*.log)"), 1);
+        },
+        onModal);
+    QVERIFY(!drawn[0].isNull());
+    QVERIFY(drawn[0] != drawn[1]);
+    const QFontMetrics metrics(parent.font());
+    QVERIFY(widths[0] >= metrics.horizontalAdvance(rawComposed));
+    QVERIFY(widths[1] > widths[0]);
+    QVERIFY(widths[2] < metrics.horizontalAdvance(lone) +
+                            metrics.horizontalAdvance(QStringLiteral("\u2039U+0000\u203A")));
+  }
+
   // The dialog's «Перейти к:» field and its list show the folder marked: a folder with a
   // zero-width space draws apart from its look-alike, and the list names it marked.
   void theOpenDialogsFolderFieldTellsLookAlikeFoldersApart() {

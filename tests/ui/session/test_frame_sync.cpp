@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
@@ -412,6 +413,33 @@ class FrameSyncTest : public QObject {
                  why.contains(QString::fromStdString(folder().string())),
              qPrintable(why));
     QCOMPARE(a.button.toolTip(), why);
+  }
+
+  // The same with a folder whose name is no UTF-8 on the way: the message shows its byte
+  // by its byte mark, never as U+FFFD.
+  void theMessageShowsAByteThatIsNoUtf8ByItsMark() {
+    const fs::path runtime = fs::path(qgetenv("XDG_RUNTIME_DIR").toStdString()) / "run\xFF";
+    fs::create_directory(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    // The toolkit cannot name the folder to remove it: removed by its bytes.
+    const auto removed = qScopeGuard([runtime] {
+      std::error_code error;
+      fs::remove_all(runtime, error);
+    });
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.native()));
+    Copy a;
+    loadSampleLog(a.session);
+    QSignalSpy stopped(a.sync.get(), &FrameSync::stopped);
+    a.button.click();
+    QVERIFY(a.sync->isOn());
+    fs::remove_all(folder());
+    std::FILE* f = std::fopen(folder().c_str(), "w");
+    std::fclose(f);
+    a.session.setCurrentFrame(20);
+    QCOMPARE(stopped.count(), 1);
+    const QString why = stopped.at(0).at(0).toString();
+    QVERIFY2(why.contains(QString::fromUtf8("/run‹xFF›/korvanta-sync")), qPrintable(why));
+    QVERIFY(!why.contains(QChar(0xFFFD)));
   }
 
   void refusedFolderLeavesTheCopyAlone_data() {

@@ -1,15 +1,19 @@
 // The export command with its dialogs answered: the sample log exported with each
 // separator opens in the CSV import with the same values and times; no log, a cancelled
 // dialog and a folder that does not exist.
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "core/profiles/csv_import.h"
 #include "core/tables/general_table.h"
 #include "core/text/cp1251.h"
 #include "tests/ui/tables/session_fixture.h"
+#include "ui/common/shown_path.h"
 #include "ui/session/log_session.h"
 #include "ui/tables/csv_export_command.h"
 
@@ -64,6 +68,7 @@ class TestCsvExportCommand : public QObject {
   void aLinkIsFollowedOnlyWhenNobodyElseCanHaveMadeIt();
   void aFolderSwappedWhileTheQuestionIsOpenIsNeverWrittenThrough();
   void theBoxesNameAFileByItsMarkedName();
+  void nextToALogInAFolderThatIsNoUtf8();
 };
 
 void TestCsvExportCommand::sampleLogRoundTripsPerSeparator_data() {
@@ -352,4 +357,41 @@ void TestCsvExportCommand::theBoxesNameAFileByItsMarkedName() {
   }
   QCOMPARE(a.infos.size(), qsizetype(2 * std::size(files)));
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), qsizetype(std::size(files)));
+}
+
+// A log in a folder whose name is no UTF-8: the toolkit's save dialog cannot open that
+// folder, so the user is told so, by the folder's byte marks, and the dialog opens in the
+// nearest folder up the path with the log's name by its reading. A file chosen in that
+// folder all the same (its path carried byte for byte) is written there, and the boxes
+// name it by its byte marks, never by U+FFFD.
+void TestCsvExportCommand::nextToALogInAFolderThatIsNoUtf8() {
+  LogSession session;
+  testing::FillNumberedLog(session, 10, 2);
+  QTemporaryDir dir;
+  const std::string folder = pathBytes(dir.path()) +
+                             "/bad\xFF"
+                             "dir";
+  QVERIFY(std::filesystem::create_directory(folder));
+  const auto cleanup = qScopeGuard([&folder] { std::filesystem::remove_all(folder); });
+  const std::string log = folder + "/\xCF\xF0\xEE\xE1\xE0.log";  // "Проба.log"
+  Answers a;
+  CsvExportCommand cmd(session, nullptr, a.dialogs_());
+  cmd.setLogLocation(pathLetters(folder), pathLetters(log));
+  cmd.run();
+  QCOMPARE(a.dialogs, 1);
+  QCOMPARE(a.proposed, dir.path() + QString::fromUtf8("/Проба"));
+  QCOMPARE(a.warnings.size(), qsizetype(1));
+  QVERIFY2(a.warnings[0].contains(dir.path() + QString::fromUtf8("/bad‹xFF›dir")), qPrintable(a.warnings[0]));
+
+  a.path = pathLetters(folder + "/out.csv");
+  cmd.run();
+  QCOMPARE(a.errors, QStringList());
+  QVERIFY(std::filesystem::is_regular_file(folder + "/out.csv"));
+  QCOMPARE(a.infos.last(), "Готово, файл сохранён:\r\n\r\n" + dir.path() +
+                               QString::fromUtf8("/bad‹xFF›dir/out.csv") +
+                               ".\r\n\r\nРазделитель - точка с запятой.");
+  a.replace = false;
+  cmd.run();
+  QCOMPARE(a.questions.last(), "Файл уже существует:\r\n\r\n" + dir.path() +
+                                   QString::fromUtf8("/bad‹xFF›dir/out.csv") + ".\r\n\r\nЗаменить его?");
 }

@@ -1,0 +1,184 @@
+// Names of one folder that read alike, through the window as a user meets them: a name
+// with ё and й composed beside the same letters written with combining marks, a ligature
+// beside its letters, a Windows-1251 name beside the UTF-8 name of its reading, a stray
+// byte beside the letter it reads as. The completion list and the title show each of them
+// raw and apart, and each shown or typed text loads its own file.
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "tests/ui/common/controls.h"
+#include "tests/ui/common/csv_window.h"
+#include "ui/app/main_window.h"
+#include "ui/common/shown_path.h"
+#include "ui/session/log_session.h"
+
+using namespace korvanta::ui;
+using korvanta::ui::testing::child;
+using korvanta::ui::testing::csvWindowStartUp;
+
+namespace {
+
+// A CSV file of `rows` frames at the path of `bytes`, so that the frames loaded tell which
+// file was opened.
+bool writeCsv(const std::string& bytes, int rows) {
+  std::ofstream f{std::filesystem::path(bytes), std::ios::binary};
+  f << "a;b\n";
+  for (int r = 0; r < rows; ++r) f << r << ';' << 10 * r << '\n';
+  return static_cast<bool>(f);
+}
+
+// A folder of the test's own. The toolkit cannot name a file whose name is no UTF-8, so its
+// files are removed by their bytes.
+struct TwinFolder {
+  QTemporaryDir dir;
+  ~TwinFolder() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(pathBytes(dir.path()), error))
+      std::filesystem::remove_all(entry.path(), error);
+  }
+  QString path() const { return dir.path(); }
+  QString filePath(const QString& name) const { return dir.filePath(name); }
+};
+
+struct Twin {
+  const char* name;  // the bytes
+  const char* shown;
+  int rows;
+};
+
+// Each pair reads alike; "lone.csv" reads like no other name.
+const Twin kTwins[] = {
+    {"Отчёт_май.csv", "‹U+041E›‹U+0442›‹U+0447›‹U+0451›‹U+0442›_‹U+043C›‹U+0430›‹U+0439›.csv", 2},
+    {"Отче\u0308т_ма\u0438\u0306.csv",
+     "‹U+041E›‹U+0442›‹U+0447›‹U+0435›‹U+0308›‹U+0442›_‹U+043C›‹U+0430›‹U+0438›‹U+0306›.csv", 3},
+    {"\uFB01le.csv", "‹U+FB01›le.csv", 4},
+    {"file.csv", "file.csv", 5},
+    {"\xCE\xF2\xF7\xE5\xF2.csv", "‹xCE›‹xF2›‹xF7›‹xE5›‹xF2›.csv", 6},
+    {"Отчет.csv", "‹U+041E›‹U+0442›‹U+0447›‹U+0435›‹U+0442›.csv", 7},
+    {"plain\xFF.csv", "plain‹xFF›.csv", 8},
+    {"plainя.csv", "plain‹U+044F›.csv", 9},
+    {"lone.csv", "lone.csv", 10},
+};
+
+// The main window in the CSV kind, loading CSV files as a user does.
+struct CsvWindow {
+  QTemporaryDir settingsDir;
+  QStringList told;
+  std::unique_ptr<MainWindow> window;
+  QLineEdit* field = nullptr;
+  QPushButton* load = nullptr;
+
+  explicit CsvWindow(const QString& first) {
+    window = std::make_unique<MainWindow>(csvWindowStartUp(settingsDir, first, told));
+    window->show();
+    field = child<QLineEdit>(window.get(), "ELogTime1");
+    load = child<QPushButton>(window.get(), "BZagrLogTime1");
+  }
+  bool exposed() {
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window.get());
+  }
+  // Typed as a keyboard's input method gives letters beyond ASCII.
+  void type(const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QInputMethodEvent typed;
+    typed.setCommitString(text);
+    QApplication::sendEvent(field, &typed);
+    field->completer()->popup()->hide();
+  }
+  int loadedFrames() {
+    told.clear();
+    load->click();
+    return told.isEmpty() ? window->session().frameCount() : -1;
+  }
+};
+
+}  // namespace
+
+class TwinNamesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The list's rows are the names as core shows them, raw where a name has a twin; each
+  // row, taken into the field, loads its own file, and the title then shows that row's name.
+  void theCompletionListAndTheTitleShowTwinsApart() {
+    TwinFolder dir;
+    const QString folder = dir.filePath("twins");
+    QVERIFY(QDir().mkpath(folder));
+    const std::string folderBytes = pathBytes(folder);
+    for (const Twin& t : kTwins) QVERIFY(writeCsv(folderBytes + "/" + t.name, t.rows));
+    CsvWindow w(folder + "/lone.csv");
+    QVERIFY(w.exposed());
+    child<QRadioButton>(w.window.get(), "RCsv")->click();
+
+    w.field->setFocus();
+    w.field->selectAll();
+    QTest::keyClicks(w.field, folder + "/");
+    QAbstractItemView* list = w.field->completer()->popup();
+    QTRY_VERIFY(list->isVisible());
+    QStringList rows;
+    for (int r = 0; r < list->model()->rowCount(); ++r) rows << list->model()->index(r, 0).data().toString();
+    QStringList expected;
+    for (const Twin& t : kTwins) expected << folder + "/" + QString::fromUtf8(t.shown);
+    rows.sort();
+    expected.sort();
+    QCOMPARE(rows, expected);
+    list->hide();
+
+    for (const Twin& t : kTwins) {
+      const QString shown = folder + "/" + QString::fromUtf8(t.shown);
+      w.type(shown);
+      QCOMPARE(w.loadedFrames(), t.rows);
+      // The field and the title name the file loaded as the list showed it.
+      QCOMPARE(w.field->text(), shown);
+      const QString title = w.window->windowTitle();
+      QVERIFY2(title.endsWith("/" + QString::fromUtf8(t.shown) + "."), qPrintable(title));
+    }
+  }
+
+  // A text typed as a name reads, not as the list shows it, names the file of those very
+  // letters; the raw text names its twin.
+  void aTypedTextNamesExactlyOneTwin() {
+    TwinFolder dir;
+    const std::string folderBytes = pathBytes(dir.path());
+    for (const Twin& t : kTwins) QVERIFY(writeCsv(folderBytes + "/" + t.name, t.rows));
+    // A folder whose name is no UTF-8, with a file of its own.
+    QVERIFY(std::filesystem::create_directory(folderBytes + "/bad\xFF"
+                                                            "dir"));
+    QVERIFY(writeCsv(folderBytes + "/bad\xFF"
+                                   "dir/log.csv",
+                     11));
+    CsvWindow w(dir.filePath("lone.csv"));
+    QVERIFY(w.exposed());
+    child<QRadioButton>(w.window.get(), "RCsv")->click();
+    const struct {
+      const char* typed;
+      int rows;
+    } typed[] = {
+        {"plainя.csv", 9},    {"plain‹xFF›.csv", 8}, {"Отчет.csv", 7},
+        {"Отчёт_май.csv", 2}, {"\uFB01le.csv", 4},   {"bad‹xFF›dir/log.csv", 11},
+    };
+    for (const auto& t : typed) {
+      w.type(dir.path() + "/" + QString::fromUtf8(t.typed));
+      QCOMPARE(w.loadedFrames(), t.rows);
+    }
+    // The folder that is no UTF-8 and has no twin shows by its reading, never as U+FFFD.
+    QVERIFY2(w.window->windowTitle().endsWith(QString::fromUtf8("/badяdir/log.csv.")),
+             qPrintable(w.window->windowTitle()));
+  }
+};
+
+QTEST_MAIN(TwinNamesTest)
+#include "test_twin_names.moc"
