@@ -166,7 +166,7 @@ class Probe {
 
 // The fonts of the machine, each family in each of its styles. A letter that none of them
 // holds can only be drawn as the box of the window's font, for there is no font to fall back
-// on: such letters are drawn one in a sample, the rest need no drawing.
+// on: one in 61 of such letters is drawn, the rest need no drawing.
 class FontsOfTheMachine {
  public:
   FontsOfTheMachine() {
@@ -180,13 +180,19 @@ class FontsOfTheMachine {
 
   int count() const { return static_cast<int>(fonts_.size()); }
 
-  bool anyHolds(char32_t cp) const {
-    return std::any_of(fonts_.begin(), fonts_.end(),
-                       [cp](const QRawFont& f) { return f.supportsCharacter(cp); });
+  // Each font is asked once for a code point: both scans ask for every one.
+  bool anyHolds(char32_t cp) {
+    if (known_.empty()) known_.assign(0x110000, -1);
+    signed char& held = known_[cp];
+    if (held < 0)
+      held = std::any_of(fonts_.begin(), fonts_.end(),
+                         [cp](const QRawFont& f) { return f.supportsCharacter(cp); });
+    return held != 0;
   }
 
  private:
   std::vector<QRawFont> fonts_;
+  std::vector<signed char> known_;
 };
 
 QString letterText(char32_t cp) {
@@ -242,7 +248,8 @@ class DrawnBlanksTest : public QObject {
     QFETCH(QFont, font);
     Probe probe(font);
     QVERIFY(probe.valid());
-    const FontsOfTheMachine fonts;
+    if (!fonts_) fonts_.emplace();
+    FontsOfTheMachine& fonts = *fonts_;
     QVERIFY(fonts.count() > 0);
     QStringList unmarked;
     int shownAsTheyAre = 0;
@@ -299,6 +306,10 @@ class DrawnBlanksTest : public QObject {
     QVERIFY(shownAsTheyAre > 200'000);
     QVERIFY(drawnBoxed > 1'000);
   }
+
+ private:
+  // The fonts of the machine, as both fonts' scans ask them.
+  std::optional<FontsOfTheMachine> fonts_;
 };
 
 int main(int argc, char** argv) {
