@@ -214,7 +214,7 @@ void MainWindow::buildSelectionWindow() {
   // tells that cause of the spell of refusals: the refusal waits for that message.
   connect(selectionWindow_, &SelectionWindow::setNotWritten, messages_,
           [m = messages_](app::IniWriteRefusal why, const QString& place) {
-            m->waitToTell(why, place.toStdString());
+            m->waitToTell(why, pathBytes(place));
           });
   SelectionRoutes::Views views;
   views.pageAll = pageAll_;

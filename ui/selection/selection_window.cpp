@@ -18,6 +18,7 @@
 #include "core/selection/window_rules.h"
 #include "core/text/cp1251.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/shown_path.h"
 #include "ui/selection/save_set_dialog.h"
 #include "ui/selection/selection_tab_page.h"
 #include "ui/session/csv_save_question.h"
@@ -282,7 +283,7 @@ void SelectionWindow::saveSet(int tab, selection::CsvSaveQuestion asker) {
   p->refreshChoice(t.tickCount());
   if (!r.message.empty()) {
     if (r.refusal != app::IniWriteRefusal::None)
-      emit setNotWritten(r.refusal, QString::fromStdString(r.refusalPlace.string()));
+      emit setNotWritten(r.refusal, pathLetters(r.refusalPlace.native()));
     if (dialogs_.beep) dialogs_.beep();
     if (dialogs_.error) dialogs_.error(this, fromCp(r.message));
   }

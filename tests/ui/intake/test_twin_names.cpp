@@ -5,6 +5,7 @@
 // raw and apart, and each shown or typed text loads its own file.
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -177,6 +178,62 @@ class TwinNamesTest : public QObject {
     // The folder that is no UTF-8 and has no twin shows by its reading, never as U+FFFD.
     QVERIFY2(w.window->windowTitle().endsWith(QString::fromUtf8("/badяdir/log.csv.")),
              qPrintable(w.window->windowTitle()));
+  }
+
+  // «Запоминать путь» keeps a folder whose name is no UTF-8 byte for byte; after a restart
+  // the open dialog, which cannot name that folder, opens in the nearest folder up its path.
+  void aRememberedFolderKeepsItsBytes() {
+    TwinFolder dir;
+    const std::string folder = pathBytes(dir.path()) +
+                               "/bad\xFF"
+                               "dir";
+    QVERIFY(std::filesystem::create_directory(folder));
+    QVERIFY(writeCsv(folder + "/log.csv", 11));
+    QTemporaryDir settingsDir;
+    {
+      QFile ini(settingsDir.filePath("Korvanta.ini"));
+      QVERIFY(ini.open(QIODevice::WriteOnly));
+      ini.write("[Params]\r\nParam02=1\r\n");
+    }
+    QStringList told;
+    QString openedIn;
+    const auto start = [&] {
+      StartUpOptions options = csvWindowStartUp(settingsDir, QString(), told);
+      options.dialogs.openFile = [&openedIn](QWidget*, const QString&, const QString& folder, const QString&,
+                                             int) {
+        openedIn = folder;
+        return QString();
+      };
+      auto window = std::make_unique<MainWindow>(options);
+      window->show();
+      // The settings file is read as the window is first shown.
+      if (!QTest::qWaitForWindowExposed(window.get())) window.reset();
+      return window;
+    };
+    {
+      const std::unique_ptr<MainWindow> window = start();
+      QVERIFY(window);
+      child<QRadioButton>(window.get(), "RCsv")->click();
+      auto* field = child<QLineEdit>(window.get(), "ELogTime1");
+      field->setFocus();
+      QInputMethodEvent typed;
+      typed.setCommitString(dir.path() + QString::fromUtf8("/badяdir/log.csv"));
+      QApplication::sendEvent(field, &typed);
+      field->completer()->popup()->hide();
+      child<QPushButton>(window.get(), "BZagrLogTime1")->click();
+      QCOMPARE(told, QStringList());
+      QCOMPARE(window->session().frameCount(), 11);
+    }
+    QFile ini(settingsDir.filePath("Korvanta.ini"));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray kept = ini.readAll();
+    QVERIFY2(kept.contains(QByteArray::fromStdString("Param03=" + folder + "/\r\n")), kept.constData());
+    ini.close();
+    const std::unique_ptr<MainWindow> restarted = start();
+    QVERIFY(restarted);
+    openedIn.clear();
+    child<QRadioButton>(restarted.get(), "RCsv")->click();
+    QCOMPARE(openedIn, dir.path());
   }
 };
 
