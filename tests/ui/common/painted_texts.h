@@ -99,18 +99,18 @@ class TextKeepingDevice : public QPaintDevice {
 
 }  // namespace detail
 
-// The texts `w` paints now, from the top down and from the left: the pieces of one text
+// The texts `w` paints now, from the top down and from the left: the runs of one text
 // (painted one right after the other on one line) joined.
 inline std::vector<TextAsPainted> paintedTexts(QWidget& w) {
   detail::TextKeepingDevice device(w);
   w.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
-  std::vector<TextAsPainted> pieces = std::move(device.texts);
-  std::stable_sort(pieces.begin(), pieces.end(), [](const TextAsPainted& a, const TextAsPainted& b) {
+  std::vector<TextAsPainted> runs = std::move(device.texts);
+  std::stable_sort(runs.begin(), runs.end(), [](const TextAsPainted& a, const TextAsPainted& b) {
     return a.rect.bottom() != b.rect.bottom() ? a.rect.bottom() < b.rect.bottom()
                                               : a.rect.left() < b.rect.left();
   });
   std::vector<TextAsPainted> lines;
-  for (const TextAsPainted& p : pieces) {
+  for (const TextAsPainted& p : runs) {
     if (!lines.empty() && std::abs(lines.back().rect.bottom() - p.rect.bottom()) < 0.5 &&
         std::abs(lines.back().rect.right() - p.rect.left()) < 1) {
       lines.back().text += p.text;
