@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "ui/common/box_text.h"
+#include "ui/common/fitted_path.h"
 #include "ui/common/shown_path.h"
 
 namespace korvanta::ui {

@@ -3,7 +3,6 @@
 // message boxes): every character that shows nothing or turns the direction of the text
 // after it, and every literal "‹", is shown where it stands by its mark "‹U+XXXX›"
 // (core/text/hidden_letters.h), so that two different files never read alike.
-#include <QFont>
 #include <QString>
 
 #include <string>
@@ -15,13 +14,6 @@ QString shownPath(const QString& path);
 // The path a shown path stands for: every mark read back as its letter
 // (text::nameFromShown), so that a path shown, then edited, names the file it shows.
 QString pathFromShown(const QString& shown);
-
-// A one-line text that ends in a shown path (a window title "…, лог: /home/u/a.csv.", a
-// completion row) as `room` pixels of `font` show it, with the file name kept in sight:
-// the text whole where it fits; else the text before the path's last "/" cut at its end
-// with "…" (never inside a mark, which would read as another letter) and the "/" with
-// all that follows whole; where not even that fits, the text's beginning and "…".
-QString fittedKeepingFileName(const QString& text, const QFont& font, int room);
 
 // The shown path in Windows-1251, for a message built in core: a letter that Windows-1251
 // cannot hold is marked as well, where toCp would make it "?".

@@ -13,6 +13,7 @@
 
 #include "core/intake/file_names.h"
 #include "ui/common/fitted_text.h"
+#include "ui/common/fitted_path.h"
 #include "ui/common/shown_path.h"
 #include "ui/common/text_room.h"
 

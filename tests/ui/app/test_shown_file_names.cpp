@@ -465,7 +465,7 @@ class ShownFileNamesTest : public QObject {
         const QString cutFolder = title.left(title.lastIndexOf(QString::fromUtf8("…")));
         const qsizetype open = cutFolder.lastIndexOf(QString::fromUtf8("‹"));
         QVERIFY2(open < 0 || cutFolder.indexOf(QString::fromUtf8("›"), open) > open, qPrintable(title));
-        QVERIFY(QFontMetrics(w.window->font()).horizontalAdvance(title) <= width);
+        QVERIFY2(QFontMetrics(w.window->font()).horizontalAdvance(title) <= width, qPrintable(QString::number(width) + " " + title));
       }
     }
   }
