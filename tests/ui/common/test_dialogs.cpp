@@ -256,7 +256,10 @@ class FolderFieldDrawing : public QProxyStyle {
 
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                           const QWidget* widget) const override {
-    if (control == CC_ComboBox) fieldStates << option->state;
+    if (control == CC_ComboBox) {
+      fieldStates << option->state;
+      fieldActive << option->activeSubControls;
+    }
     QProxyStyle::drawComplexControl(control, option, painter, widget);
   }
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -284,6 +287,7 @@ class FolderFieldDrawing : public QProxyStyle {
   }
 
   mutable QList<State> fieldStates;
+  mutable QList<SubControls> fieldActive;
   mutable QList<Row> rows;
   bool openStateDrawn = false;
 };
@@ -860,7 +864,8 @@ class DialogsTest : public QObject {
 
   // The «Перейти к:» field keeps its style's look: its drop-down's rows are the style's
   // (a combo box list's row height, the check on the current folder, every folder marked),
-  // and the field is drawn open while its list is shown and closed after.
+  // and the field is drawn open while its list is shown and closed after, its arrow lit
+  // under the pointer.
   void theFolderFieldKeepsItsStylesLook() {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("a\u200Bb/c"));
@@ -907,6 +912,15 @@ class DialogsTest : public QObject {
       // Closed again: drawn so.
       field->grab();
       QVERIFY(!(drawing.fieldStates.last() & QStyle::State_On));
+      // The arrow under the pointer is drawn so.
+      QStyleOptionComboBox probe;
+      probe.initFrom(field);
+      probe.subControls = QStyle::SC_All;
+      const QRect arrow =
+          field->style()->subControlRect(QStyle::CC_ComboBox, &probe, QStyle::SC_ComboBoxArrow, field);
+      QTest::mouseMove(field, arrow.center());
+      QTRY_VERIFY((field->grab(), drawing.fieldActive.last() & QStyle::SC_ComboBoxArrow));
+      QVERIFY(drawing.fieldStates.last() & QStyle::State_MouseOver);
       ran = true;
       QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
     };
