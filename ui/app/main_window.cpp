@@ -37,11 +37,11 @@
 #include "ui/charts/frame_window_bar.h"
 #include "ui/charts/multi_chart_page.h"
 #include "ui/common/as_written.h"
+#include "ui/common/fitted_path.h"
 #include "ui/common/focus_wheel.h"
 #include "ui/common/mouse_buttons.h"
 #include "ui/common/scoped_flag.h"
 #include "ui/common/scroll_box.h"
-#include "ui/common/shown_path.h"
 #include "ui/common/text_room.h"
 #include "ui/common/widgets.h"
 #include "ui/intake/load_command.h"
@@ -156,8 +156,9 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
   v->addWidget(frameRow_);
   setCentralWidget(central);
   // The pages ask for the caption and the page shown; the window answers.
-  connect(session_, &LogSession::captionRequested, this, [this](const QString& caption) {
+  connect(session_, &LogSession::captionRequested, this, [this](const QString& caption, qsizetype pathFrom) {
     caption_ = caption;
+    captionPathFrom_ = pathFrom;
     showCaption();
   });
   connect(session_, &LogSession::pageRequested, this,
@@ -401,7 +402,7 @@ void MainWindow::showCaption() {
   QFont bold = font();
   bold.setBold(true);
   const int room = std::max(width() - 8 * QFontMetrics(bold).height(), 0);
-  const QString title = titleAsWritten(fittedKeepingFileName(caption_, bold, room));
+  const QString title = titleAsWritten(fittedKeepingFileName(caption_, bold, room, captionPathFrom_));
   if (title != windowTitle()) setWindowTitle(title);
 }
 

@@ -171,9 +171,10 @@ class MainWindow : public QMainWindow {
   bool fittingFrame_ = false;
   QRect lastPlace_;  // the outer place the last move or resize left the window at
   SettingsMessages* messages_ = nullptr;
-  bool closed_ = false;         // the close went through: nothing opens any more
-  bool endingSession_ = false;  // a signal ends the session: nothing opens any more
-  QString caption_;             // the caption asked for last; none before the first
+  bool closed_ = false;             // the close went through: nothing opens any more
+  bool endingSession_ = false;      // a signal ends the session: nothing opens any more
+  QString caption_;                 // the caption asked for last; none before the first
+  qsizetype captionPathFrom_ = -1;  // where its path begins; none where negative
 
   QTabWidget* pageAll_ = nullptr;
   FrameRow* frameRow_ = nullptr;

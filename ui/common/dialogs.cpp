@@ -1,5 +1,6 @@
 #include "ui/common/dialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -9,7 +10,9 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QSet>
 #include <QSettings>
@@ -25,6 +28,7 @@
 #include "core/intake/file_names.h"
 
 #include "ui/common/box_text.h"
+#include "ui/common/fitted_path.h"
 #include "ui/common/shown_path.h"
 
 namespace korvanta::ui {
@@ -154,16 +158,94 @@ class ShownNameDelegate : public QStyledItemDelegate {
   mutable QHash<QString, QString> paths_;
 };
 
+// The folders of a list as the window shows paths (marked), for the «Перейти к:» field's
+// drop-down: the rows of the field's own model, each text marked once, until the model
+// changes.
+class ShownFolderRows : public QIdentityProxyModel {
+ public:
+  explicit ShownFolderRows(QObject* parent) : QIdentityProxyModel(parent) {
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { shown_.clear(); });
+    connect(this, &QAbstractItemModel::layoutChanged, this, [this] { shown_.clear(); });
+    connect(this, &QAbstractItemModel::dataChanged, this, [this] { shown_.clear(); });
+    connect(this, &QAbstractItemModel::rowsInserted, this, [this] { shown_.clear(); });
+    connect(this, &QAbstractItemModel::rowsRemoved, this, [this] { shown_.clear(); });
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    const QVariant value = QIdentityProxyModel::data(index, role);
+    if (role != Qt::DisplayRole || value.typeId() != QMetaType::QString) return value;
+    const QString folder = value.toString();
+    auto it = shown_.constFind(folder);
+    if (it == shown_.cend()) {
+      if (shown_.size() > 256) shown_.clear();
+      it = shown_.insert(folder, shownPath(folder));
+    }
+    return *it;
+  }
+
+ private:
+  mutable QHash<QString, QString> shown_;
+};
+
+// The drop-down of the «Перейти к:» field drawn by the delegate the style gives a combo
+// box's list (its row height, its check on the current folder, its look), over the rows
+// with each folder marked: the style's delegate is kept and given the marked rows.
+class ShownFolderDelegate : public QAbstractItemDelegate {
+ public:
+  ShownFolderDelegate(QAbstractItemDelegate* styles, QObject* parent)
+      : QAbstractItemDelegate(parent), styles_(styles), rows_(new ShownFolderRows(this)) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (styles_) styles_->paint(painter, option, shown(index));
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return styles_ ? styles_->sizeHint(option, shown(index)) : QSize();
+  }
+  // A click on a row is the style's delegate's to answer, on the field's own row.
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+    return styles_ && styles_->editorEvent(event, model, option, index);
+  }
+
+ private:
+  QModelIndex shown(const QModelIndex& index) const {
+    if (!index.isValid()) return index;
+    auto* model = const_cast<QAbstractItemModel*>(index.model());
+    if (rows_->sourceModel() != model) rows_->setSourceModel(model);
+    return rows_->mapFromSource(index);
+  }
+
+  QPointer<QAbstractItemDelegate> styles_;
+  ShownFolderRows* rows_;
+};
+
+// Lets the field's own style option be read: the combo box's, with its state (the list
+// open, the arrow under the pointer or pressed), as the toolkit paints the field.
+class ComboOption : public QComboBox {
+ public:
+  static QStyleOptionComboBox of(const QComboBox* field) {
+    QStyleOptionComboBox option;
+    (field->*(&ComboOption::initStyleOption))(&option);
+    return option;
+  }
+};
+
 // The file dialog's «Перейти к:» field shows its folder as the window shows paths (marked),
 // cut before its last name where the field is too narrow, and its list shows each folder
 // marked too, so that a look-alike folder never reads as the user's own. Only what is
 // drawn: the folder gone to is the folder itself. The field is painted as the toolkit
-// paints it, with the marked text.
+// paints it (its open state, the arrow under the pointer), with the marked text, which is
+// made once each time the folder changes.
 class ShownFolderField : public QObject {
  public:
   explicit ShownFolderField(QComboBox* field) : QObject(field), field_(field) {
-    field->setItemDelegate(new ShownNameDelegate(field));
+    if (QAbstractItemDelegate* styles = field->view()->itemDelegate())
+      field->view()->setItemDelegate(new ShownFolderDelegate(styles, field));
+    // The arrow is drawn under the pointer only where the field follows the pointer.
+    field->setAttribute(Qt::WA_Hover, true);
     field->installEventFilter(this);
+    connect(field, &QComboBox::currentTextChanged, this,
+            [this](const QString& folder) { showFolder(folder); });
+    showFolder(field->currentText());
   }
 
  protected:
@@ -172,24 +254,26 @@ class ShownFolderField : public QObject {
     QStylePainter painter(field_);
     painter.setPen(field_->palette().color(QPalette::Text));
     // What the field's own paint takes of it: its state, frame, folder and icon.
-    QStyleOptionComboBox option;
-    option.initFrom(field_);
-    option.editable = field_->isEditable();
-    option.frame = field_->hasFrame();
-    option.currentText = field_->currentText();
-    option.currentIcon = field_->itemIcon(field_->currentIndex());
-    option.iconSize = field_->iconSize();
+    QStyleOptionComboBox option = ComboOption::of(field_);
+    if (option.currentText != folder_) showFolder(option.currentText);
     const QRect edit =
         field_->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, field_);
     const int room = edit.width() - option.iconSize.width() - 4;
-    option.currentText = fittedKeepingFileName(shownPath(option.currentText), field_->font(), room);
+    option.currentText = fittedKeepingFileName(shownFolder_, field_->font(), room);
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
     return true;
   }
 
  private:
+  void showFolder(const QString& folder) {
+    folder_ = folder;
+    shownFolder_ = shownPath(folder);
+  }
+
   QComboBox* field_;
+  QString folder_;       // the folder the field names
+  QString shownFolder_;  // as the window shows it
 };
 
 // A file dialog run: its names marked, its size from the one kept, or its own, within the

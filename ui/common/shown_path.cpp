@@ -5,8 +5,6 @@
 
 #include "core/intake/file_names.h"
 #include "core/text/hidden_letters.h"
-#include "ui/common/fitted_text.h"
-#include "ui/common/text_room.h"
 
 namespace korvanta::ui {
 
@@ -51,26 +49,6 @@ QString markedName(const QString& name) { return qStringOf(text::shownName(utf16
 
 QString pathFromShown(const QString& shown) {
   return pathLetters(intake::pathFromShown(pathBytes(shown)).native());
-}
-
-QString fittedKeepingFileName(const QString& text, const QFont& font, int room) {
-  const QString fitted = fittedText(font, text, room);
-  if (fitted == text) return text;
-  const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
-  if (slash < 0) return fitted;
-  const QString end = text.mid(slash);
-  const QString mark = ellipsis();
-  if (longerThanRoomShows(end, font, room)) return fitted;
-  const int endWidth = drawnWidth(font, end);
-  if (endWidth + drawnWidth(font, mark) > room) return fitted;
-  const QString folder = text.left(slash);
-  QString head = fittedText(font, folder, room - endWidth);
-  if (head == folder) return head + end;
-  head.chop(mark.size());
-  // Every "‹" shown opens a mark: one left open is dropped whole with the rest of its mark.
-  const qsizetype open = head.lastIndexOf(QChar(0x2039));
-  if (open >= 0 && head.indexOf(QChar(0x203A), open) < 0) head.truncate(open);
-  return head + mark + end;
 }
 
 std::string shownPathCp(const QString& path) { return intake::messagePathOfCp1251(pathBytes(path)); }

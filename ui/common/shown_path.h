@@ -4,7 +4,6 @@
 // after it, and every literal "‹", is shown where it stands by its mark "‹U+XXXX›"
 // (core/text/hidden_letters.h), and a name that reads like another of its folder is shown
 // raw (core/intake/file_names.h), so that two different files never read alike.
-#include <QFont>
 #include <QString>
 
 #include <string>
@@ -44,13 +43,6 @@ QString markedName(const QString& name);
 // written where that does, else the file a Windows-1251 reading leads to; so that a path
 // shown, then edited, names the file it shows.
 QString pathFromShown(const QString& shown);
-
-// A one-line text that ends in a shown path (a window title "…, лог: /home/u/a.csv.", a
-// completion row) as `room` pixels of `font` show it, with the file name kept in sight:
-// the text whole where it fits; else the text before the path's last "/" cut at its end
-// with "…" (never inside a mark, which would read as another letter) and the "/" with
-// all that follows whole; where not even that fits, the text's beginning and "…".
-QString fittedKeepingFileName(const QString& text, const QFont& font, int room);
 
 // The path (letters) as a message shows it (intake::messagePathOf): as shownPath, but each
 // byte that is no UTF-8 of a name by its byte mark, as every message shows such bytes.

@@ -43,6 +43,13 @@ namespace {
 // one typed as its Windows-1251 reading leads back to its file.
 std::filesystem::path pathOf(const std::string& bytes) { return intake::pathFromReadable(bytes); }
 QString fromPath(std::string_view bytes) { return pathLetters(bytes); }
+// The path without the blanks and control letters around it, as the load trims a path.
+QString trimmedPath(const QString& given) {
+  qsizetype from = 0, to = given.size();
+  while (from < to && given.at(from).unicode() <= 0x20) ++from;
+  while (to > from && given.at(to - 1).unicode() <= 0x20) --to;
+  return given.mid(from, to - from);
+}
 const QString kFilter =
     QStringLiteral("файлы *.log, *.txt (*.log *.txt);;файлы *.csv, *.txt (*.csv *.txt);;все файлы (*)");
 }  // namespace
@@ -136,7 +143,10 @@ void LoadCommand::logPathChanged() {
   if (csv) {
     panel_->oldProfile->clear();
     panel_->newProfile->setText(fromCp(ch.newLabel()));
-    setCaption(QStringLiteral("не выбран"), pathToLoad(panel_->logPathText()));
+    // The caption names the path as the load would read it; while the path as typed names
+    // nothing, the blanks around it are not shown (one typed blank is no log yet).
+    const QString given = panel_->logPathText();
+    setCaption(QStringLiteral("не выбран"), namesSomething(given) ? given : trimmedPath(given));
     panel_->setLoadFace(profiles::LoadButtonFace::ConfirmCsv);
   }
   applyButtonStates();
@@ -150,13 +160,17 @@ bool LoadCommand::namesSomething(const QString& path) const {
 
 QString LoadCommand::pathToLoad(const QString& given) const {
   // Blanks around a typed path are dropped only where the path as given names nothing and
-  // the path without them names something: a file whose name begins or ends in a blank is
-  // loaded, and shown, by its own name.
+  // the path without them names a file a load can open: a file whose name begins or ends
+  // in a blank is loaded, and shown, by its own name, and a typed path that trims to a
+  // folder ("./ ") is refused as it was typed, never as a folder the user did not type.
   const std::string bytes = pathBytes(given);
   const std::string_view trimmed = text::trim1251(bytes);
   if (trimmed.size() == bytes.size() || trimmed.empty() || namesSomething(given)) return given;
-  const QString without = fromPath(trimmed);
-  return namesSomething(without) ? without : given;
+  const std::string without(trimmed);
+  const bool loadable = parts_.fileExists
+                            ? parts_.fileExists(without)
+                            : intake::pathKindOf(pathOf(without)) == intake::PathKind::RegularFile;
+  return loadable ? fromPath(without) : given;
 }
 
 void LoadCommand::applyButtonStates() {
@@ -178,10 +192,12 @@ void LoadCommand::setCaption(const QString& profilePart, const QString& logPath,
   const QString logPart =
       log == LogInCaption::Named ? QStringLiteral(",   лог: ") : QStringLiteral(",   лог не загружен: ");
   // The log's path with its hidden and direction letters marked: it never reads as another
-  // file's, nor turns the caption's own letters around.
-  parts_.session->requestCaption(QString::fromUtf8(kAppTitle).trimmed() + QStringLiteral(", ") +
-                                 QString::fromStdString(shortVersion()) + QStringLiteral(". Профиль: ") +
-                                 profilePart + logPart + shownPath(logPath) + QStringLiteral("."));
+  // file's, nor turns the caption's own letters around. The title fits the caption by its
+  // parts, so it is told where the path begins.
+  const QString words = QString::fromUtf8(kAppTitle).trimmed() + QStringLiteral(", ") +
+                        QString::fromStdString(shortVersion()) + QStringLiteral(". Профиль: ") + profilePart +
+                        logPart;
+  parts_.session->requestCaption(words + shownPath(logPath) + QStringLiteral("."), words.size());
 }
 
 // --- the load ----------------------------------------------------------------------------
@@ -228,8 +244,10 @@ void LoadCommand::loadClicked() {
   notices_.clear();
   // The field names, from the press on, the path loaded, as every path the field shows:
   // with its hidden and direction letters marked, so that the file loaded never reads
-  // like another.
-  panel_->setLogPath(pathToLoad(panel_->logPathText()));
+  // like another. A path that names nothing is left as the user typed it: the refusal
+  // is about that text, and the user corrects it where it stands.
+  if (const QString toLoad = pathToLoad(panel_->logPathText()); namesSomething(toLoad))
+    panel_->setLogPath(toLoad);
   auto& ch = chooser_->chooser();
   const bool storeFolder = settings().readBool(app::SettingId::RememberLogFolder).value_or(false);
   const intake::LoadRequestFields fields =

@@ -1,6 +1,7 @@
 #include "ui/intake/readable_path_completion.h"
 
 #include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QCompleter>
 #include <QFontMetrics>
@@ -8,11 +9,13 @@
 #include <QLineEdit>
 #include <QStringListModel>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "core/intake/file_names.h"
+#include "ui/common/fitted_path.h"
 #include "ui/common/fitted_text.h"
 #include "ui/common/shown_path.h"
 #include "ui/common/text_room.h"
@@ -25,6 +28,19 @@ namespace {
 int textMargin(const QWidget* w) {
   const QStyle* style = w ? w->style() : QApplication::style();
   return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+}
+
+// The pixels a row's text is drawn in: the row's rect (`rect`, in the list's visible
+// area) up to the list's right edge, less the margins. A row the list is too narrow for
+// is cut where the list ends, before its file name, never past the edge.
+int rowTextRoom(const QAbstractItemView* view, const QRect& rect) {
+  const int right = std::min(rect.right(), view->viewport()->width() - 1);
+  return right + 1 - rect.left() - 2 * textMargin(view);
+}
+
+// What a row shows of `text` in `room`.
+QString shownRow(const QString& text, const QFont& font, int room) {
+  return fittedKeepingFileName(text, font, room);
 }
 
 // The list's rows show each path as the field does (marked), on one line of one height,
@@ -50,16 +66,16 @@ class ShownPathRows : public QItemDelegate {
  protected:
   void drawDisplay(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
                    const QString& text) const override {
-    const int room = rect.width() - 2 * textMargin(option.widget);
-    QItemDelegate::drawDisplay(painter, option, rect, fittedKeepingFileName(text, option.font, room));
+    QItemDelegate::drawDisplay(painter, option, rect, shownRow(text, option.font, rowTextRoom(view_, rect)));
   }
 
  private:
   QAbstractItemView* view_;
 };
 
-// The folder's paths as the list shows them; a row its width cuts gives its whole text as
-// its hint, so that two names cut alike can be read apart.
+// The folder's paths as the list shows them; a row drawn cut gives its whole text as its
+// hint, so that two names cut alike can be read apart, and a row drawn whole gives none,
+// which would only cover the rows below it.
 class ShownPathList : public QStringListModel {
  public:
   using QStringListModel::QStringListModel;
@@ -67,9 +83,16 @@ class ShownPathList : public QStringListModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::ToolTipRole) return QStringListModel::data(index, role);
     if (!view_ || !index.isValid()) return {};
+    // The list shows the completer's rows, which stand over these: the row drawn is the
+    // one this index stands for there.
+    QModelIndex row = index;
+    if (const auto* rows = qobject_cast<const QAbstractProxyModel*>(view_->model());
+        rows && rows->sourceModel() == this)
+      row = rows->mapFromSource(index);
+    if (!row.isValid() || row.model() != view_->model()) return {};
     const QString text = QStringListModel::data(index, Qt::DisplayRole).toString();
-    const int room = view_->visualRect(index).width() - 2 * textMargin(view_);
-    if (fittedKeepingFileName(text, view_->font(), room) == text) return {};
+    // Measured as the row is drawn: its rect, the list's edge and the list's font.
+    if (shownRow(text, view_->font(), rowTextRoom(view_, view_->visualRect(row))) == text) return {};
     return wrappedHint(text);
   }
 

@@ -128,8 +128,11 @@ class LogSession : public QObject {
   // The frame track bar takes the keyboard focus when it is enabled and shown, so the
   // arrow keys step the frames again.
   void requestFrameFocus() { emit frameFocusRequested(); }
-  // The window's caption becomes `caption`.
-  void requestCaption(const QString& caption) { emit captionRequested(caption); }
+  // The window's caption becomes `caption`, which shows a path from `pathFrom` on (none
+  // where negative): the title fits the caption to its room by the path's parts.
+  void requestCaption(const QString& caption, qsizetype pathFrom = -1) {
+    emit captionRequested(caption, pathFrom);
+  }
   // The window shows `page`.
   void requestPage(app::WindowPage page) { emit pageRequested(page); }
 
@@ -140,7 +143,7 @@ class LogSession : public QObject {
   void frameWindowChanged(int first, int width);
   void frameSyncReleased();
   void frameFocusRequested();
-  void captionRequested(const QString& caption);
+  void captionRequested(const QString& caption, qsizetype pathFrom);
   void pageRequested(korvanta::app::WindowPage page);
 
  private:

@@ -336,6 +336,51 @@ class MainWindowTest : public QObject {
     QCOMPARE(r.find<QLabel>("POProg1_zag")->text(), QString::fromUtf8("Korvanta v.1.5.4 от 19.04.2015г."));
   }
 
+  // The sample log loaded, the window narrowed step by step: the title gives up the
+  // folders first (cut to "…/" before the file name), then the middle of the file name,
+  // and only then the end of its own words; at every width the file name's beginning and
+  // its end with the extension stay in sight.
+  void theTitleCutsTheFoldersFirstThenTheNameThenItsWords() {
+    Run r;
+    MainWindow& w = r.startWithSample();
+    const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
+    const QString name = QStringLiteral("/me1797_sample.log.");
+    const QString cut = QString::fromUtf8("…");
+    const QString words = w.windowTitle().left(w.windowTitle().indexOf(QString::fromUtf8(",   лог: ")) + 9);
+    QVERIFY2(words.startsWith(QString::fromUtf8("Korvanta, v.1.5.4. Профиль: ")),
+             qPrintable(w.windowTitle()));
+    QFont bold = w.font();
+    bold.setBold(true);
+    // The title's room: the window's width less its bar's icon and buttons.
+    const int bar = 8 * QFontMetrics(bold).height();
+    const auto titleAt = [&](int width) {
+      w.resize(width, 570);
+      [&] { QTRY_COMPARE(w.width(), width); }();
+      const QString title = w.windowTitle();
+      [&] { QVERIFY2(korvanta::ui::drawnWidth(bold, title) <= width - bar, qPrintable(title)); }();
+      return title;
+    };
+    QCOMPARE(titleAt(1200), words + sample + ".");
+    // Folders cut, the words and the name whole.
+    const int foldersGone = korvanta::ui::drawnWidth(bold, words + cut + name) + bar;
+    for (const int width : {foldersGone + 40, foldersGone}) {
+      const QString title = titleAt(width);
+      QVERIFY2(title.startsWith(words) && title.endsWith(cut + name), qPrintable(title));
+      QVERIFY2(sample.startsWith(title.mid(words.size(), title.size() - words.size() - name.size() - 1)),
+               qPrintable(title));
+    }
+    // The name cut in its middle, the words whole.
+    const QString nameCut = titleAt(foldersGone - 10);
+    QVERIFY2(nameCut.startsWith(words + cut + "/me1") && nameCut.endsWith(".log.") && nameCut.count(cut) == 2,
+             qPrintable(nameCut));
+    // The smallest window: the name's beginning and end still in sight.
+    const QString least = titleAt(600);
+    QVERIFY2(least.contains(cut + "/me1") && least.endsWith(".log."), qPrintable(least));
+    QVERIFY2(words.startsWith(least.left(least.indexOf(cut + "/me1"))) ||
+                 words.startsWith(least.left(least.indexOf(cut + "/me1") - 1)),
+             qPrintable(least));
+  }
+
   // A caption naming a log by a path of any length, a path typed into the log field and a
   // box quoting one: each is given what its place can show, the caption and the field
   // beginning first, the box its beginning and its end.

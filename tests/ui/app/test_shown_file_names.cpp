@@ -437,6 +437,44 @@ class ShownFileNamesTest : public QObject {
     list->hide();
   }
 
+  // Only a row the list draws cut gives a hint: a row drawn whole gives none, which would
+  // only cover the rows below it. Two long names alike but at their end read apart in
+  // their rows, each cut before its end within the list.
+  void onlyACutCompletionRowHints() {
+    QTemporaryDir dir(QDir::tempPath() + "/XXXXXX");
+    const QString folder = dir.path() + "/f";
+    QVERIFY(QDir().mkpath(folder));
+    const QString stem(90, QChar('n'));
+    const QString names[] = {"a.csv", stem + "_01.csv", stem + "_02.csv"};
+    for (const QString& name : names) QVERIFY(writeCsv(folder + "/" + name, 2));
+    CsvWindow w(folder + "/" + names[0]);
+    QVERIFY(w.exposed());
+    w.window->resize(600, 570);
+    QTRY_COMPARE(w.window->width(), 600);
+    child<QRadioButton>(w.window.get(), "RCsv")->click();
+    QAbstractItemView* list = w.listFor(folder + "/");
+    QTRY_VERIFY(list->isVisible());
+    const QAbstractItemModel* rows = list->model();
+    QCOMPARE(rows->rowCount(), 3);
+    QImage drawn[2];
+    int cutRows = 0;
+    for (int r = 0; r < 3; ++r) {
+      const QModelIndex row = rows->index(r, 0);
+      const QString text = row.data().toString();
+      const QString hint = row.data(Qt::ToolTipRole).toString();
+      if (text.endsWith("/a.csv")) {
+        QVERIFY(QFontMetrics(list->font()).horizontalAdvance(text) < list->viewport()->width() - 20);
+        QVERIFY2(hint.isEmpty(), qPrintable(hint));
+        continue;
+      }
+      QCOMPARE(hint, wrappedHint(text));
+      drawn[cutRows++] = list->viewport()->grab(list->visualRect(row) & list->viewport()->rect()).toImage();
+    }
+    QCOMPARE(cutRows, 2);
+    QVERIFY(drawn[0] != drawn[1]);
+    list->hide();
+  }
+
   // A log in a folder 2,077 letters deep: the title shows its file name at any width of
   // the window, the folder cut before it with "…", never inside a mark.
   void aDeepPathsTitleShowsItsFileName() {
@@ -465,7 +503,8 @@ class ShownFileNamesTest : public QObject {
         const QString cutFolder = title.left(title.lastIndexOf(QString::fromUtf8("…")));
         const qsizetype open = cutFolder.lastIndexOf(QString::fromUtf8("‹"));
         QVERIFY2(open < 0 || cutFolder.indexOf(QString::fromUtf8("›"), open) > open, qPrintable(title));
-        QVERIFY(QFontMetrics(w.window->font()).horizontalAdvance(title) <= width);
+        QVERIFY2(QFontMetrics(w.window->font()).horizontalAdvance(title) <= width,
+                 qPrintable(QString::number(width) + " " + title));
       }
     }
   }

@@ -21,12 +21,15 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -238,6 +241,56 @@ BoxShown readShownBox(QMessageBox* box) {
     seen.shown = read->text(QAccessible::Name);
   return seen;
 }
+
+// The application's style, recording what it draws of a combo box: the field's state each
+// time it is drawn, and the rows of its drop-down as menu items (their text, check and
+// height) while the list is open.
+class FolderFieldDrawing : public QProxyStyle {
+ public:
+  struct Row {
+    QString text;
+    bool checked = false;
+    int height = 0;
+  };
+  FolderFieldDrawing() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget) const override {
+    if (control == CC_ComboBox) {
+      fieldStates << option->state;
+      fieldActive << option->activeSubControls;
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+  }
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == CE_MenuItem)
+      if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option))
+        rows << Row{item->text, item->checked, item->rect.height()};
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+
+  // Opens the field's list, reads the rows it draws and how the field is drawn meanwhile,
+  // and closes it.
+  QList<Row> openedRows(QComboBox* field) {
+    rows.clear();
+    field->showPopup();
+    QWidget* list = field->view()->window();
+    if (!QTest::qWaitForWindowExposed(list)) return {};
+    rows.clear();
+    field->view()->viewport()->grab();
+    field->grab();
+    openStateDrawn = !fieldStates.isEmpty() && (fieldStates.last() & State_On);
+    const QList<Row> drawn = rows;
+    field->hidePopup();
+    return drawn;
+  }
+
+  mutable QList<State> fieldStates;
+  mutable QList<SubControls> fieldActive;
+  mutable QList<Row> rows;
+  bool openStateDrawn = false;
+};
 
 }  // namespace
 
@@ -833,15 +886,18 @@ class DialogsTest : public QObject {
       QImage drawn;
       const auto onModal = [&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        QVERIFY(dialog);
+        if (!dialog) return;  // the field's own list, opened below
         dialog->resize(700, 400);
         auto* field = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
         QVERIFY(field);
         QTRY_VERIFY(field->currentText().endsWith(QFileInfo(folder).fileName()));
-        auto* delegate = qobject_cast<QStyledItemDelegate*>(field->itemDelegate());
-        QVERIFY(delegate);
-        *listed = delegate->displayText(field->currentText(), QLocale());
+        FolderFieldDrawing drawing;
+        field->setStyle(&drawing);
         drawn = field->grab().toImage();
+        const QList<FolderFieldDrawing::Row> rows = drawing.openedRows(field);
+        field->setStyle(nullptr);
+        for (const FolderFieldDrawing::Row& row : rows)
+          if (row.checked) *listed = row.text;
         QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
       };
       driveModals(
@@ -860,6 +916,77 @@ class DialogsTest : public QObject {
     QCOMPARE(listedHidden, korvanta::ui::shownPath(hidden));
     QVERIFY(listedHidden.contains(QStringLiteral("\u2039U+200B\u203A")));
     QCOMPARE(listedPlain, plain);
+  }
+
+  // The «Перейти к:» field keeps its style's look: its drop-down's rows are the style's
+  // (a combo box list's row height, the check on the current folder, every folder marked),
+  // and the field is drawn open while its list is shown and closed after, its arrow lit
+  // under the pointer.
+  void theFolderFieldKeepsItsStylesLook() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("a\u200Bb/c"));
+    QVERIFY(QDir().mkpath(folder));
+    QWidget parent;
+    parent.show();
+    bool ran = false;
+    const auto onModal = [&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (!dialog) return;
+      auto* field = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+      QVERIFY(field);
+      QTRY_VERIFY(field->currentText().endsWith(QStringLiteral("c")));
+      FolderFieldDrawing drawing;
+      field->setStyle(&drawing);
+      const auto restore = qScopeGuard([field] { field->setStyle(nullptr); });
+      // Closed: drawn so.
+      field->grab();
+      QVERIFY(!drawing.fieldStates.isEmpty());
+      QVERIFY(!(drawing.fieldStates.last() & QStyle::State_On));
+      const QList<FolderFieldDrawing::Row> rows = drawing.openedRows(field);
+      QVERIFY(drawing.openStateDrawn);
+      QCOMPARE(rows.size(), field->count());
+      // The same rows as a combo box of the style lays them out, from the same model.
+      QComboBox plain;
+      plain.setStyle(&drawing);
+      plain.setFont(field->font());
+      plain.setIconSize(field->iconSize());
+      plain.setModel(field->model());
+      QVERIFY(plain.view()->itemDelegate() != field->view()->itemDelegate());
+      int checked = 0;
+      for (int r = 0; r < rows.size(); ++r) {
+        const QString text = field->itemText(r);
+        QCOMPARE(rows[r].text, korvanta::ui::shownPath(text));
+        QCOMPARE(field->view()->sizeHintForRow(r), plain.view()->sizeHintForRow(r));
+        QCOMPARE(rows[r].height, field->view()->visualRect(field->model()->index(r, 0)).height());
+        QCOMPARE(rows[r].checked, r == field->currentIndex());
+        checked += rows[r].checked ? 1 : 0;
+      }
+      QCOMPARE(checked, 1);
+      QVERIFY(rows[field->currentIndex()].text.contains(QStringLiteral("\u2039U+200B\u203A")));
+      // The row height is a menu's, not one line of the font.
+      QVERIFY(rows[0].height > QFontMetrics(field->font()).height());
+      // Closed again: drawn so.
+      field->grab();
+      QVERIFY(!(drawing.fieldStates.last() & QStyle::State_On));
+      // The arrow under the pointer is drawn so.
+      QStyleOptionComboBox probe;
+      probe.initFrom(field);
+      probe.subControls = QStyle::SC_All;
+      const QRect arrow =
+          field->style()->subControlRect(QStyle::CC_ComboBox, &probe, QStyle::SC_ComboBoxArrow, field);
+      QTest::mouseMove(field, arrow.center());
+      QTRY_VERIFY((field->grab(), drawing.fieldActive.last() & QStyle::SC_ComboBoxArrow));
+      QVERIFY(drawing.fieldStates.last() & QStyle::State_MouseOver);
+      ran = true;
+      QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
+    };
+    driveModals(
+        [&] {
+          Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), folder,
+                                       QStringLiteral("Логи (*.log)"), 1);
+        },
+        onModal);
+    QVERIFY(ran);
   }
 
   void fileDialogsOpenWithWholeColumnsAndKeepTheUsersSize() {

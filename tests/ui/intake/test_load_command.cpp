@@ -148,7 +148,82 @@ class TestLoadCommand : public QObject {
   void decoderFailureBeeps();
   void busyCursorWhileTheViewsEmptyAndTheProfileApplies();
   void makingTheCommandPreparesNoMemory();
+  void theCsvCaptionShowsTheTypedPathTrimmed();
+  void aTypedPathThatTrimsToAFolderIsRefusedAsTyped();
 };
+
+// With the CSV kind chosen, the caption names the path typed without the blanks around it
+// while the path as typed names nothing: a blank typed alone is no log yet, and a blank
+// typed after a name half written is not shown as a mark. A name that does end in a blank
+// is shown with it, marked. A failed load leaves the field as the user typed it.
+void TestLoadCommand::theCsvCaptionShowsTheTypedPathTrimmed() {
+  QTemporaryDir dir;
+  const QString folder = dir.path();
+  {
+    QFile blankEnded(folder + "/ordi ");
+    QVERIFY(blankEnded.open(QIODevice::WriteOnly));
+  }
+  Harness h;
+  h.panel().csvKind->setChecked(true);
+  QCOMPARE(h.dialogs, 1);  // offered at once; answered with nothing
+  const QString words = QString::fromUtf8("Профиль: не выбран,   лог: ");
+  struct Typed {
+    QString text;
+    QString logPart;  // what the caption names after its words
+  };
+  const Typed typed[] = {
+      {" ", ""},
+      {"   ", ""},
+      {folder + "/ord ", folder + "/ord"},
+      {"\t" + folder + "/ordinary  ", folder + "/ordinary"},
+      // The file named with its blank is the one named, its blank marked.
+      {folder + "/ordi ", folder + QString::fromUtf8("/ordi‹U+0020›")},
+  };
+  for (const Typed& t : typed) {
+    h.panel().logPath->setText(t.text);
+    QVERIFY2(h.window.windowTitle().endsWith(words + t.logPart + "."), qPrintable(h.window.windowTitle()));
+  }
+
+  // A failed load of a path that names nothing: refused, the field as typed, unmarked.
+  h.errors.clear();
+  const QString missing = folder + "/nothere.csv ";
+  h.panel().logPath->setText(missing);
+  h.cmd->loadClicked();
+  QCOMPARE(h.errors, QStringList{QString::fromUtf8("Файл не найден.")});
+  QCOMPARE(h.panel().logPath->text(), missing);
+  QVERIFY2(h.window.windowTitle().endsWith(words + folder + "/nothere.csv."),
+           qPrintable(h.window.windowTitle()));
+}
+
+// A typed path that names nothing and trims to a folder is refused as it was typed: never
+// replaced by the folder, nor refused as the folder.
+void TestLoadCommand::aTypedPathThatTrimsToAFolderIsRefusedAsTyped() {
+  QTemporaryDir dir;
+  QVERIFY(QDir(dir.path()).mkdir("D"));
+  for (const bool csv : {true, false}) {
+    Harness h;
+    if (csv)
+      h.panel().csvKind->setChecked(true);
+    else
+      h.chooseProfile("RVazEbu_me1797v", QString());
+    for (const QString& typed :
+         {dir.path() + "/D/  ", dir.path() + "/D  ", QStringLiteral("./ "), QStringLiteral(" . ")}) {
+      h.errors.clear();
+      h.panel().logPath->setText(typed);
+      h.cmd->loadClicked();
+      QCOMPARE(h.errors, QStringList{QString::fromUtf8("Файл не найден.")});
+      QCOMPARE(h.panel().logPath->text(), typed);
+      QVERIFY(!h.session.hasFrames());
+    }
+    // Typed as the folder itself, it is refused as the folder it is.
+    h.errors.clear();
+    h.panel().logPath->setText(dir.path() + "/D/");
+    h.cmd->loadClicked();
+    QCOMPARE(h.errors.size(), 1);
+    QVERIFY2(h.errors.front().startsWith(QString::fromUtf8("Это не обычный файл")),
+             qPrintable(h.errors.front()));
+  }
+}
 
 // A command made outside the window (a test, a tool) maps nothing ahead of a load: the
 // window makes the memory ready once it is up.
