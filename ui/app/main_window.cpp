@@ -42,6 +42,7 @@
 #include "ui/common/mouse_buttons.h"
 #include "ui/common/scoped_flag.h"
 #include "ui/common/scroll_box.h"
+#include "ui/common/shown_path.h"
 #include "ui/common/text_room.h"
 #include "ui/common/widgets.h"
 #include "ui/intake/load_command.h"
