@@ -23,6 +23,9 @@ struct Utf8Letter {
 };
 Utf8Letter Utf8LetterAt(std::string_view utf8, std::size_t at);
 
+// `out` followed by the UTF-8 bytes of the code point `cp` (at most U+10FFFF).
+void appendUtf8(std::string& out, char32_t cp);
+
 // A code point outside Windows-1251, or a malformed UTF-8 sequence, becomes '?'
 // (one '?' per malformed byte). U+0098 maps back to 0x98.
 std::string utf8ToCp1251(std::string_view utf8);

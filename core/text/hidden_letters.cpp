@@ -175,24 +175,6 @@ void appendUtf16(std::u16string& out, char32_t cp) {
   }
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 // The value of an upper-case hexadecimal digit, -1 for any other letter: the program
 // spells its marks in upper case only, and only its own spelling reads back.
 int hexDigit(char16_t u) {
@@ -237,6 +219,23 @@ ReadMark markAt(std::u16string_view s, std::size_t i) {
   return {cp, j + 1 - i};
 }
 
+// The name (UTF-16) with every letter the one rule marks shown by its mark, and every
+// letter `alsoMarked` picks as well.
+template <class AlsoMarked>
+std::u16string shownMarking(std::u16string_view name, const AlsoMarked& alsoMarked) {
+  std::u16string out;
+  out.reserve(name.size());
+  forEachLetter(
+      name.size(), [name](std::size_t at) { return codePointAt(name, at); },
+      [&out, name, &alsoMarked](const NameLetter& letter, std::size_t at, bool marked) {
+        if (marked || alsoMarked(letter.cp))
+          appendLetterMark(out, letter.cp);
+        else
+          out.append(name.substr(at, letter.units));
+      });
+  return out;
+}
+
 }  // namespace
 
 bool isHiddenLetter(char32_t cp) {
@@ -259,17 +258,7 @@ void appendLetterMark(std::u16string& out, char32_t cp) {
 }
 
 std::u16string shownName(std::u16string_view name) {
-  std::u16string out;
-  out.reserve(name.size());
-  forEachLetter(
-      name.size(), [name](std::size_t at) { return codePointAt(name, at); },
-      [&out, name](const NameLetter& letter, std::size_t at, bool marked) {
-        if (marked)
-          appendLetterMark(out, letter.cp);
-        else
-          out.append(name.substr(at, letter.units));
-      });
-  return out;
+  return shownMarking(name, [](char32_t) { return false; });
 }
 
 std::u16string nameFromShown(std::u16string_view shown) {
@@ -288,17 +277,7 @@ std::u16string nameFromShown(std::u16string_view shown) {
 }
 
 std::u16string rawShownName(std::u16string_view name) {
-  std::u16string out;
-  out.reserve(name.size());
-  forEachLetter(
-      name.size(), [name](std::size_t at) { return codePointAt(name, at); },
-      [&out, name](const NameLetter& letter, std::size_t at, bool marked) {
-        if (marked || letter.cp < 0x20 || letter.cp > 0x7E)
-          appendLetterMark(out, letter.cp);
-        else
-          out.append(name.substr(at, letter.units));
-      });
-  return out;
+  return shownMarking(name, [](char32_t cp) { return cp < 0x20 || cp > 0x7E; });
 }
 
 std::u16string pathLettersFromBytes(std::string_view bytes) {
