@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QItemDelegate>
 #include <QLineEdit>
+#include <QListView>
 #include <QStringListModel>
 
 #include <algorithm>
@@ -16,7 +17,6 @@
 
 #include "core/intake/file_names.h"
 #include "ui/common/fitted_path.h"
-#include "ui/common/fitted_text.h"
 #include "ui/common/shown_path.h"
 #include "ui/common/text_room.h"
 
@@ -55,12 +55,11 @@ class ShownPathRows : public QItemDelegate {
     if (view_->currentIndex() == index) o.state |= QStyle::State_HasFocus;
     QItemDelegate::paint(painter, o, index);
   }
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    // A row as wide as what it shows of its text, and every row one line of the font high,
-    // whatever letters its name holds.
-    const QString shown = roomPart(index.data(Qt::DisplayRole).toString(), option.font, view_->width());
-    return {drawnWidth(option.font, shown) + 2 * textMargin(option.widget),
-            QFontMetrics(option.font).height()};
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    // Every row one line of the font high, whatever letters its name holds, and as wide as
+    // the list shows: a row is drawn fitted to the list's visible width, so no row is ever
+    // measured to lay the list out, however many names the folder holds.
+    return {view_->viewport()->width(), QFontMetrics(option.font).height()};
   }
 
  protected:
@@ -109,6 +108,10 @@ void completeReadablePaths(QLineEdit* field) {
   completer->setCompletionMode(QCompleter::PopupCompletion);
   field->setCompleter(completer);
   completer->popup()->setItemDelegate(new ShownPathRows(completer->popup()));
+  // Rows of one size, each fitted to the visible width: the list asks one row its size and
+  // never scrolls sideways.
+  if (auto* list = qobject_cast<QListView*>(completer->popup())) list->setUniformItemSizes(true);
+  completer->popup()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   names->setView(completer->popup());
   // The folder whose names the list holds; refilled when the text reaches another one.
   // The text is a shown path: the folder listed is the one it reads back to, and each row
