@@ -1,8 +1,10 @@
 #include "ui/common/dialogs.h"
 
 #include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
@@ -11,6 +13,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -94,8 +97,13 @@ class ShownNameDelegate : public QStyledItemDelegate {
     const QVariant value = index.data(Qt::DisplayRole);
     if (!(option->features & QStyleOptionViewItem::HasDisplay) || value.typeId() != QMetaType::QString)
       return;
-    if (qobject_cast<const QFileSystemModel*>(index.model())) {
-      if (index.column() == 0) option->text = shownAmongSiblings(index, value.toString());
+    // A row of a list over the file system model (the name field's completion list) is the
+    // model's row it stands for.
+    QModelIndex source = index;
+    while (const auto* rows = qobject_cast<const QAbstractProxyModel*>(source.model()))
+      source = rows->mapToSource(source);
+    if (qobject_cast<const QFileSystemModel*>(source.model())) {
+      if (source.column() == 0) option->text = shownAmongSiblings(source, value.toString());
     } else {
       option->text = shownAsPath(index.model(), value.toString());
     }
@@ -281,6 +289,11 @@ class ShownFolderField : public QObject {
 // itself keeps its own size, and nothing is kept for it.
 int runSized(QFileDialog& dialog, FileDialogSize& size) {
   dialog.setItemDelegate(new ShownNameDelegate(&dialog));
+  // The name field's completion list lists the folder's names too: they are drawn apart as
+  // the dialog's list draws them. What the field takes of a row is the name itself.
+  if (auto* nameField = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    if (QCompleter* names = nameField->completer())
+      names->popup()->setItemDelegate(new ShownNameDelegate(names->popup()));
   if (auto* folder = dialog.findChild<QComboBox*>(QStringLiteral("lookInCombo")))
     new ShownFolderField(folder);
   const QScreen* screen =

@@ -9,12 +9,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -870,6 +873,66 @@ class DialogsTest : public QObject {
     QVERIFY(widths[1] > widths[0]);
     QVERIFY(widths[2] < metrics.horizontalAdvance(lone) +
                             metrics.horizontalAdvance(QStringLiteral("\u2039U+0000\u203A")));
+  }
+
+  // The name field's completion list draws the folder's names as the dialog's list does:
+  // two names that read the same raw and apart, one with a letter that draws nothing
+  // marked; what the field takes of a row is the name itself.
+  void theNameFieldsCompletionListDrawsTwinsApart() {
+    QTemporaryDir dir;
+    const QString composed = QStringLiteral("Отчёт_май.log");
+    const QString combining = QStringLiteral("Отче\u0308т_ма\u0438\u0306.log");
+    const QString blank = QStringLiteral("Отчет\uFFFC.log");
+    for (const QString& name : {composed, combining, blank, QStringLiteral("Отчет.log")}) {
+      QFile file(dir.filePath(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QWidget parent;
+    parent.show();
+    QHash<QString, QImage> drawn;
+    QHash<QString, int> widths;
+    const auto onModal = [&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      QVERIFY(dialog);
+      dialog->resize(900, 400);
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      QVERIFY(list);
+      QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 4);
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QVERIFY(field && field->completer());
+      field->setFocus();
+      QInputMethodEvent typed;
+      typed.setCommitString(QStringLiteral("Отч"));
+      QApplication::sendEvent(field, &typed);
+      QAbstractItemView* popup = field->completer()->popup();
+      QTRY_VERIFY(popup->isVisible());
+      QTRY_COMPARE(popup->model()->rowCount(), 4);
+      for (int row = 0; row < 4; ++row) {
+        const QModelIndex at = popup->model()->index(row, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(popup);
+        widths.insert(at.data().toString(), popup->itemDelegateForIndex(at)->sizeHint(option, at).width());
+        drawn.insert(at.data().toString(), popup->viewport()->grab(popup->visualRect(at)).toImage());
+      }
+      popup->hide();
+      QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
+    };
+    driveModals(
+        [&] {
+          Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), dir.path(),
+                                       QStringLiteral("Логи (*.log)"), 1);
+        },
+        onModal);
+    QCOMPARE(drawn.size(), 4);
+    QVERIFY(drawn.value(composed) != drawn.value(combining));
+    const QFontMetrics metrics(parent.font());
+    const int mark = metrics.horizontalAdvance(QStringLiteral("\u2039U+0000\u203A"));
+    // Raw: every letter of the twins by its mark; the letter that draws nothing marked.
+    QVERIFY(widths.value(composed) >= 8 * mark);
+    QVERIFY(widths.value(combining) > widths.value(composed));
+    QVERIFY(widths.value(blank) >= metrics.horizontalAdvance(QStringLiteral("Отчет.log")) + mark);
+    QVERIFY(widths.value(QStringLiteral("Отчет.log")) <
+            metrics.horizontalAdvance(QStringLiteral("Отчет.log")) + mark);
   }
 
   // The dialog's «Перейти к:» field and its list show the folder marked: a folder with a
