@@ -67,6 +67,7 @@ class FolderNames {
   std::shared_ptr<const FolderJudgement> of(std::string_view folderBytes, Wait wait);
 
   // Called on the worker thread with a folder's bytes each time the worker has judged it.
+  // unlisten returns only once no call of that listener is running, and none follows.
   using Listener = std::function<void(const std::string& folderBytes)>;
   int listen(Listener listener);
   void unlisten(int id);

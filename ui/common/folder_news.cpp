@@ -1,0 +1,29 @@
+#include "ui/common/folder_news.h"
+
+#include <QCoreApplication>
+
+#include "core/intake/folder_names.h"
+#include "ui/common/shown_path.h"
+
+namespace korvanta::ui {
+
+FolderNews* FolderNews::instance() {
+  static QPointer<FolderNews> news;
+  if (!news) news = new FolderNews(QCoreApplication::instance());
+  return news;
+}
+
+FolderNews::FolderNews(QObject* parent) : QObject(parent) {
+  // Called on the worker: handed to the window's thread, where this object lives. The
+  // store calls no listener once it has been removed, and a call posted to this object
+  // goes with it.
+  listener_ = intake::FolderNames::shared().listen([this](const std::string& folderBytes) {
+    const QString folder = pathLetters(folderBytes);
+    QMetaObject::invokeMethod(
+        this, [this, folder] { emit judged(folder); }, Qt::QueuedConnection);
+  });
+}
+
+FolderNews::~FolderNews() { intake::FolderNames::shared().unlisten(listener_); }
+
+}  // namespace korvanta::ui
