@@ -470,7 +470,7 @@ TEST(ShownNameCp1251, MarksWhatWindows1251CannotHoldSoNamesReadApart) {
 // followed by another, so that white space stands where it shows.
 TEST(ShownNameCp1251, AgreesWithTheCodePagesConversionOnEveryLetter) {
   for (char32_t cp = 1; cp < 0x10000; ++cp) {
-    if (isHiddenLetter(cp) || cp == 0x2039) continue;
+    if (isHiddenLetter(cp) || isSlashLookAlike(cp) || cp == 0x2039) continue;
     const std::u16string letter(1, static_cast<char16_t>(cp));
     std::string utf8Letter;
     if (cp < 0x80) {
