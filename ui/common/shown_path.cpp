@@ -51,6 +51,28 @@ QString pathFromShown(const QString& shown) {
   return pathLetters(intake::pathFromShown(pathBytes(shown)).native());
 }
 
+ReadBackPath readBackPath(const QString& shown, intake::FolderNames::Wait wait) {
+  const std::string bytes = pathBytes(shown);
+  const intake::ReadBack back = intake::readBack(bytes, wait);
+  ReadBackPath out;
+  out.path = pathLetters(back.path.native());
+  if (!back.alike.empty()) {
+    // The name that matched several files stays as typed; the folders before it are read
+    // back as ever, so that the path names them as the title and the message do.
+    const std::size_t slash = bytes.rfind('/');
+    const std::size_t pathSlash = back.path.native().rfind('/');
+    if (slash != std::string::npos && slash > 0 && pathSlash != std::string::npos) {
+      const intake::ReadBack folder = intake::readBack(std::string_view(bytes).substr(0, slash), wait);
+      if (folder.judged && folder.alike.empty())
+        out.path = pathLetters(folder.path.native() + back.path.native().substr(pathSlash));
+    }
+  }
+  for (const std::string& alike : back.alike)
+    out.alike << QString::fromUtf8(alike.data(), static_cast<qsizetype>(alike.size()));
+  out.judged = back.judged;
+  return out;
+}
+
 std::string shownPathCp(const QString& path) { return intake::messagePathOfCp1251(pathBytes(path)); }
 
 std::string shownPathCp(std::string_view pathBytes) { return intake::messagePathOfCp1251(pathBytes); }

@@ -5,9 +5,12 @@
 // (core/text/hidden_letters.h), and a name that reads like another of its folder is shown
 // raw (core/intake/file_names.h), so that two different files never read alike.
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <string_view>
+
+#include "core/intake/folder_names.h"
 
 namespace korvanta::ui {
 
@@ -29,9 +32,9 @@ QString folderTheToolkitNames(const QString& folder);
 
 // The path (letters) as the window shows it: each of its parts as core shows it among the
 // names of its own folder (intake::shownPathOf), a name that reads like another of its
-// folder in the raw form, a byte that is no UTF-8 as its byte mark "‹xFF›". It reads the
-// folders on the path: called where a path is shown (the title, the log field, a
-// message), never for each paint.
+// folder in the raw form, a byte that is no UTF-8 as its byte mark "‹xFF›". It never
+// waits for a folder: a folder judged beside the window and not ready yet shows a name
+// holding a letter outside printable ASCII raw, and FolderNews tells when it is ready.
 QString shownPath(const QString& path);
 
 // A name or text that is no path on disk as the window shows it, marked by the one rule
@@ -44,8 +47,22 @@ QString markedName(const QString& name);
 // shown, then edited, names the file it shows.
 QString pathFromShown(const QString& shown);
 
-// The path (letters) as a message shows it (intake::messagePathOf): as shownPath, but each
-// byte that is no UTF-8 of a name by its byte mark, as every message shows such bytes.
+// A shown text (letters, as the log field holds it) read back to the path it names
+// (intake::readBack): its marks read back, and a part that names nothing replaced by the
+// one name of its folder that is the same text in Unicode's canonical sense. Where a part
+// matched several names, `alike` holds each of them as a path is shown, and the path is
+// the text as typed. With Wait::No it never waits for a folder judged beside the window:
+// where such a folder was needed and is not ready, `judged` is false and the path is the
+// text with its marks read back.
+struct ReadBackPath {
+  QString path;
+  QStringList alike;
+  bool judged = true;
+};
+ReadBackPath readBackPath(const QString& shown, intake::FolderNames::Wait wait);
+
+// The path (letters) as a message shows it (intake::messagePathOf): exactly as shownPath
+// shows it in the title and the log field, so that one name has one shown form.
 QString messagePath(const QString& path);
 
 // The path as a message shows it, in Windows-1251, for a message built in core: a letter

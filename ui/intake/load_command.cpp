@@ -27,6 +27,7 @@
 #include "core/text/cp1251.h"
 #include "ui/common/busy_cursor.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/folder_news.h"
 #include "ui/common/shown_path.h"
 #include "ui/intake/help_window.h"
 #include "ui/intake/log_panel.h"
@@ -39,9 +40,10 @@ namespace korvanta::ui {
 namespace {
 // File paths stay in the file system's own bytes from the edit to the open call (the window
 // carries them as path letters, pathBytes/pathLetters): a name with characters outside
-// Windows-1251 must still be found, a name that is no UTF-8 is carried byte for byte, and
-// one typed as its Windows-1251 reading leads back to its file.
-std::filesystem::path pathOf(const std::string& bytes) { return intake::pathFromReadable(bytes); }
+// Windows-1251 must still be found, and a name that is no UTF-8 is carried byte for byte.
+// A typed text is read back to its file by the log field (a name typed as its reading
+// leads back to its file there), so the bytes here are the file's own.
+std::filesystem::path pathOf(const std::string& bytes) { return std::filesystem::path(bytes); }
 QString fromPath(std::string_view bytes) { return pathLetters(bytes); }
 // The path without the blanks and control letters around it, as the load trims a path.
 QString trimmedPath(const QString& given) {
@@ -80,6 +82,12 @@ LoadCommand::LoadCommand(Parts parts, QWidget* chooserParent, QWidget* panelPare
   });
   connect(panel_->chooseFile, &QToolButton::clicked, this, &LoadCommand::chooseLogFile);
   connect(panel_->logPath, &QLineEdit::textChanged, this, &LoadCommand::logPathChanged);
+  // A folder on the captioned path has been judged beside the window: the caption names
+  // the path as the folder now stands, where that reads otherwise than it did.
+  connect(FolderNews::instance(), &FolderNews::judged, this, [this] {
+    if (!captionLog_.isNull() && shownPath(captionLog_) != captionShown_)
+      setCaption(captionProfile_, captionLog_, captionLogKind_);
+  });
   connect(panel_->logKind, &QRadioButton::toggled, this, [this](bool) {
     if (!loading_) logKindChanged();
   });
@@ -166,11 +174,14 @@ QString LoadCommand::pathToLoad(const QString& given) const {
   const std::string bytes = pathBytes(given);
   const std::string_view trimmed = text::trim1251(bytes);
   if (trimmed.size() == bytes.size() || trimmed.empty() || namesSomething(given)) return given;
-  const std::string without(trimmed);
+  // The trimmed text is read back as a typed one is: a load, it may wait for its folder.
+  const QString without = parts_.fileExists
+                              ? fromPath(trimmed)
+                              : readBackPath(fromPath(trimmed), intake::FolderNames::Wait::Yes).path;
   const bool loadable = parts_.fileExists
-                            ? parts_.fileExists(without)
-                            : intake::pathKindOf(pathOf(without)) == intake::PathKind::RegularFile;
-  return loadable ? fromPath(without) : given;
+                            ? parts_.fileExists(pathBytes(without))
+                            : intake::pathKindOf(pathOf(pathBytes(without))) == intake::PathKind::RegularFile;
+  return loadable ? without : given;
 }
 
 void LoadCommand::applyButtonStates() {
@@ -189,6 +200,8 @@ void LoadCommand::applyButtonStates() {
 void LoadCommand::setCaption(const QString& profilePart, const QString& logPath, LogInCaption log) {
   captionProfile_ = profilePart;
   captionLog_ = logPath;
+  captionLogKind_ = log;
+  captionShown_ = shownPath(logPath);
   const QString logPart =
       log == LogInCaption::Named ? QStringLiteral(",   лог: ") : QStringLiteral(",   лог не загружен: ");
   // The log's path with its hidden and direction letters marked: it never reads as another
@@ -197,14 +210,18 @@ void LoadCommand::setCaption(const QString& profilePart, const QString& logPath,
   const QString words = QString::fromUtf8(kAppTitle).trimmed() + QStringLiteral(", ") +
                         QString::fromStdString(shortVersion()) + QStringLiteral(". Профиль: ") + profilePart +
                         logPart;
-  parts_.session->requestCaption(words + shownPath(logPath) + QStringLiteral("."), words.size());
+  parts_.session->requestCaption(words + captionShown_ + QStringLiteral("."), words.size());
 }
 
 // --- the load ----------------------------------------------------------------------------
 
 void LoadCommand::showMessage(const std::string& cp1251Text, Sound sound) {
+  showMessage(fromCp(cp1251Text), sound);
+}
+
+void LoadCommand::showMessage(const QString& text, Sound sound) {
   if (sound == Sound::Beep && dialogs_.beep) dialogs_.beep();
-  if (dialogs_.error) dialogs_.error(parts_.window, fromCp(cp1251Text));
+  if (dialogs_.error) dialogs_.error(parts_.window, text);
 }
 
 void LoadCommand::setBusy(bool busy) {
@@ -246,12 +263,15 @@ void LoadCommand::loadClicked() {
   // with its hidden and direction letters marked, so that the file loaded never reads
   // like another. A path that names nothing is left as the user typed it: the refusal
   // is about that text, and the user corrects it where it stands.
-  if (const QString toLoad = pathToLoad(panel_->logPathText()); namesSomething(toLoad))
-    panel_->setLogPath(toLoad);
+  const ReadBackPath typed = panel_->logPathToLoad();
+  const QString toLoad = pathToLoad(typed.path);
+  const bool named = namesSomething(toLoad);
+  if (named) panel_->setLogPath(toLoad);
   auto& ch = chooser_->chooser();
   const bool storeFolder = settings().readBool(app::SettingId::RememberLogFolder).value_or(false);
-  const intake::LoadRequestFields fields =
+  intake::LoadRequestFields fields =
       panel_->requestFields(!text::trim1251(ch.ProfileCode()).empty(), storeFolder);
+  fields.logPath = pathBytes(toLoad);
   const intake::LoadRequestOutcome out = intake::checkLoadRequest(fields, [this](std::string_view p) {
     if (parts_.fileExists)
       return parts_.fileExists(p) ? intake::PathKind::RegularFile : intake::PathKind::Missing;
@@ -261,7 +281,15 @@ void LoadCommand::loadClicked() {
   if (out.logFolderToStore) settings().writeText(app::SettingId::LogFolder, *out.logFolderToStore);
   if (out.next != intake::LoadClickNext::ButtonStates)
     panel_->setFrameTexts(out.firstFrameText, out.lastFrameText);
-  if (!out.message.empty()) showMessage(out.message, out.beep ? Sound::Beep : Sound::Silent);
+  if (!out.message.empty()) {
+    // A typed name that reads as several files loads none of them: the refusal names
+    // each, as the window shows it.
+    QString message = fromCp(out.message);
+    if (!named && !typed.alike.isEmpty())
+      message +=
+          QStringLiteral("\nЭтому имени отвечают несколько файлов:\n") + typed.alike.join(QLatin1Char('\n'));
+    showMessage(message, out.beep ? Sound::Beep : Sound::Silent);
+  }
   panel_->focusField(out.focus);
 
   const intake::LoadOptions options = intake::loadOptionsFor(out, parts_.session->decimalSeparator());

@@ -92,6 +92,7 @@ class LoadCommand : public QObject {
   enum class Sound { Silent, Beep };
   enum class LoadEnd { Failed, Succeeded };
   void showMessage(const std::string& cp1251Text, Sound sound);
+  void showMessage(const QString& text, Sound sound);
   void setBusy(bool busy);
   void progress(std::int64_t done, std::int64_t total);
   // Reports the end of a load into the session with the profile's lists and the tab
@@ -137,9 +138,11 @@ class LoadCommand : public QObject {
     std::optional<app::FileIdentity> identity;
   };
   LoadedFile loadedFile_;
-  // The profile and the log the caption names now.
+  // The profile and the log the caption names now, and the log as it was shown there.
   QString captionProfile_;
   QString captionLog_;
+  LogInCaption captionLogKind_ = LogInCaption::Named;
+  QString captionShown_;
 };
 
 }  // namespace korvanta::ui

@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCompleter>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,6 +20,7 @@
 #include "core/tables/log_fields.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/elided_controls.h"
+#include "ui/common/folder_news.h"
 #include "ui/common/shown_path.h"
 #include "ui/common/widgets.h"
 #include "ui/intake/readable_path_completion.h"
@@ -117,16 +117,21 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
   // No longer path names a file the system opens; the field, and what it is laid out and
   // read out as, stays within that.
   logPath->setMaxLength(kLongestPath);
-  completeReadablePaths(logPath);
+  // A completion picked is the file its row was listed for, put in the field as every
+  // path the program puts there: the bytes the row stands for, whatever the folder holds
+  // by now, shown as the folder now stands.
+  completeReadablePaths(logPath, [this](const QString& path) { setLogPath(path); });
   connect(logPath, &QLineEdit::textEdited, this, [this] { chosenPath_.clear(); });
-  // A completion chosen (a shown path) is the path it shows, put in the field as every
-  // path the program puts there, once the field has taken the row as it is (the field
-  // hears of the choice after this panel does).
-  connect(logPath->completer(), qOverload<const QString&>(&QCompleter::activated), this,
-          [this](const QString& shown) {
-            QMetaObject::invokeMethod(
-                this, [this, shown] { setLogPath(pathFromShown(shown)); }, Qt::QueuedConnection);
-          });
+  // A folder on the path put in the field has been judged beside the window: the path is
+  // shown as the folder now stands, where the field still holds the program's own text
+  // (never over what the user is typing).
+  connect(FolderNews::instance(), &FolderNews::judged, this, [this] {
+    if (chosenPath_.isNull() || logPath->text() != chosenShown_.left(logPath->maxLength())) return;
+    const QString shown = shownPath(chosenPath_);
+    if (shown == chosenShown_) return;
+    chosenShown_ = shown;
+    logPath->setText(shown);
+  });
   chooseFile = new QToolButton(this);
   chooseFile->setObjectName("ButLogTime1");
   chooseFile->setText(QStringLiteral("..."));
@@ -260,10 +265,24 @@ void LogPanel::setLogPath(const QString& path) {
   logPath->setText(chosenShown_);
 }
 
-QString LogPanel::logPathText() const {
+QString LogPanel::logPathText() const { return logPathRead(intake::FolderNames::Wait::No).path; }
+
+ReadBackPath LogPanel::logPathToLoad() const {
+  // A path that names a file opens by its bytes at once; only a text that names nothing
+  // waits for the judgement of the folder it is looked up in.
+  ReadBackPath path = logPathRead(intake::FolderNames::Wait::No);
+  if (!path.judged) path = logPathRead(intake::FolderNames::Wait::Yes);
+  return path;
+}
+
+ReadBackPath LogPanel::logPathRead(intake::FolderNames::Wait wait) const {
   // A path whose marks make it longer than the field holds is shown cut at the field's end.
-  if (!chosenPath_.isNull() && logPath->text() == chosenShown_.left(logPath->maxLength())) return chosenPath_;
-  return pathFromShown(logPath->text());
+  if (!chosenPath_.isNull() && logPath->text() == chosenShown_.left(logPath->maxLength())) {
+    ReadBackPath chosen;
+    chosen.path = chosenPath_;
+    return chosen;
+  }
+  return readBackPath(logPath->text(), wait);
 }
 
 intake::LoadRequestFields LogPanel::requestFields(bool profileChosen, bool storeLogFolder) const {

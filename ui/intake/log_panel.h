@@ -10,6 +10,7 @@
 #include "core/profiles/profile_chooser.h"
 #include "core/tables/log_fields.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/shown_path.h"
 
 class QCheckBox;
 class QLabel;
@@ -29,11 +30,18 @@ class LogPanel : public QWidget {
   // The load request as the checks read it (texts as Windows-1251).
   intake::LoadRequestFields requestFields(bool profileChosen, bool storeLogFolder) const;
   // The log field: a path the program puts there (the file dialog's, a completion, the
-  // path loaded) is shown with its hidden and direction letters marked; the field stands
-  // for the path its text shows, whether put there, typed or edited: every mark read back
-  // as its letter (pathFromShown), so that a marked path edited names the file it shows.
+  // path loaded) is shown as the window shows paths (shownPath) and stands for its bytes
+  // while the field holds that text; a text typed or edited stands for the path it reads
+  // back to (readBackPath): every mark read back as its letter, so that a marked path
+  // edited names the file it shows, and a part that names nothing as the one name of its
+  // folder that is the same text.
   void setLogPath(const QString& path);
+  // The path as the field stands for it now, waiting for no folder (each keystroke).
   QString logPathText() const;
+  // The path a load reads: as logPathText, but a text that names nothing is read back
+  // through the judgement of its folder, waited for; `alike` names the files a part of
+  // it matched where it matched several.
+  ReadBackPath logPathToLoad() const;
   // The frame fields as the checks left them.
   void setFrameTexts(const std::string& first, const std::string& last);
   void focusField(intake::FocusField field);
@@ -78,6 +86,7 @@ class LogPanel : public QWidget {
   // Leaving a frame field: the text as the field keeps it, or a beep and a message
   // with the focus kept in the field.
   void frameFieldExit(QLineEdit* field, tables::FrameField which);
+  ReadBackPath logPathRead(intake::FolderNames::Wait wait) const;
 
   const Dialogs* dialogs_;
   QString chosenPath_;   // the path put in the log field, until the user edits it

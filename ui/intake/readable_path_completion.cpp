@@ -1,6 +1,7 @@
 #include "ui/intake/readable_path_completion.h"
 
 #include <QAbstractItemView>
+#include <QAbstractListModel>
 #include <QAbstractProxyModel>
 #include <QApplication>
 #include <QCompleter>
@@ -8,15 +9,22 @@
 #include <QItemDelegate>
 #include <QLineEdit>
 #include <QListView>
-#include <QStringListModel>
+#include <QPointer>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "core/intake/file_names.h"
+#include "core/intake/folder_names.h"
 #include "ui/common/fitted_path.h"
+#include "ui/common/folder_news.h"
 #include "ui/common/shown_path.h"
 #include "ui/common/text_room.h"
 
@@ -72,16 +80,94 @@ class ShownPathRows : public QItemDelegate {
   QAbstractItemView* view_;
 };
 
-// The folder's paths as the list shows them; a row drawn cut gives its whole text as its
-// hint, so that two names cut alike can be read apart, and a row drawn whole gives none,
-// which would only cover the rows below it.
-class ShownPathList : public QStringListModel {
+// What the completer matches a row by: the folder as typed and the letters a user types
+// for the name (its reading); and the bytes of the path the row stands for.
+constexpr int kTypedRole = Qt::UserRole + 1;
+constexpr int kBytesRole = Qt::UserRole + 2;
+
+// A folder's rows, in the order the completer halves them by: QString's case-insensitive
+// order of their readings, which is the order of the texts it matches, since every row
+// begins with the same folder.
+struct FolderRows {
+  std::shared_ptr<const intake::FolderJudgement> judgement;  // the judgement they were listed from
+  std::vector<intake::ListedName> names;
+};
+
+std::shared_ptr<const FolderRows> listedRows(std::shared_ptr<const intake::FolderJudgement> judgement) {
+  auto rows = std::make_shared<FolderRows>();
+  std::vector<intake::ListedName> names = intake::listedNamesOf(*judgement);
+  rows->judgement = std::move(judgement);
+  std::vector<QString> readings;
+  readings.reserve(names.size());
+  for (const intake::ListedName& name : names)
+    readings.push_back(QString::fromUtf8(name.reading.data(), static_cast<qsizetype>(name.reading.size())));
+  std::vector<std::size_t> order(names.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&readings](std::size_t a, std::size_t b) {
+    return QString::compare(readings[a], readings[b], Qt::CaseInsensitive) < 0;
+  });
+  rows->names.reserve(names.size());
+  for (const std::size_t k : order) rows->names.push_back(std::move(names[k]));
+  return rows;
+}
+
+QString fromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The folder's paths as the list shows them: each row the folder as typed followed by the
+// name shown, its letters as typed, and its path's bytes. The texts are made for the rows
+// asked for (the rows in view, the few the completer compares), never for every row of
+// the folder. A row drawn cut gives its whole text as its hint, so that two names cut
+// alike can be read apart, and a row drawn whole gives none, which would only cover the
+// rows below it.
+class ShownPathList : public QAbstractListModel {
  public:
-  using QStringListModel::QStringListModel;
+  using QAbstractListModel::QAbstractListModel;
   void setView(QAbstractItemView* view) { view_ = view; }
+
+  // The rows of the folder typed as `typed` (letters, up to its last "/"), whose bytes are
+  // `folderBytes`; none where `rows` is null.
+  void show(const QString& typed, const std::string& folderBytes, std::shared_ptr<const FolderRows> rows) {
+    beginResetModel();
+    typed_ = typed;
+    folderBytes_ = folderBytes;
+    if (!folderBytes_.empty() && folderBytes_.back() != '/') folderBytes_ += '/';
+    rows_ = std::move(rows);
+    endResetModel();
+  }
+  const FolderRows* rows() const { return rows_.get(); }
+  std::shared_ptr<const FolderRows> sharedRows() const { return rows_; }
+  const QString& typed() const { return typed_; }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    if (parent.isValid() || !rows_) return 0;
+    return static_cast<int>(std::min<std::size_t>(rows_->names.size(), std::numeric_limits<int>::max()));
+  }
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::ToolTipRole) return QStringListModel::data(index, role);
-    if (!view_ || !index.isValid()) return {};
+    if (!index.isValid() || !rows_ || index.row() >= rowCount()) return {};
+    const intake::ListedName& name = rows_->names[static_cast<std::size_t>(index.row())];
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::EditRole:
+        return typed_ + fromUtf8(name.shown);
+      case kTypedRole:
+        return typed_ + fromUtf8(name.reading);
+      case kBytesRole: {
+        std::string path = folderBytes_ + name.bytes;
+        if (name.folder) path += '/';
+        return QByteArray(path.data(), static_cast<qsizetype>(path.size()));
+      }
+      case Qt::ToolTipRole:
+        return hintOf(index, typed_ + fromUtf8(name.shown));
+      default:
+        return {};
+    }
+  }
+
+ private:
+  QVariant hintOf(const QModelIndex& index, const QString& text) const {
+    if (!view_) return {};
     // The list shows the completer's rows, which stand over these: the row drawn is the
     // one this index stands for there.
     QModelIndex row = index;
@@ -89,23 +175,140 @@ class ShownPathList : public QStringListModel {
         rows && rows->sourceModel() == this)
       row = rows->mapFromSource(index);
     if (!row.isValid() || row.model() != view_->model()) return {};
-    const QString text = QStringListModel::data(index, Qt::DisplayRole).toString();
     // Measured as the row is drawn: its rect, the list's edge and the list's font.
     if (shownRow(text, view_->font(), rowTextRoom(view_, view_->visualRect(row))) == text) return {};
     return wrappedHint(text);
   }
 
- private:
   QAbstractItemView* view_ = nullptr;
+  QString typed_;
+  std::string folderBytes_;
+  std::shared_ptr<const FolderRows> rows_;
+};
+
+// The completer puts in the field the text the row shows (a twin raw), though it matches
+// the row by the letters typed for it.
+class ShownPathCompleter : public QCompleter {
+ public:
+  using QCompleter::QCompleter;
+  QString pathFromIndex(const QModelIndex& index) const override {
+    return index.data(Qt::DisplayRole).toString();
+  }
+};
+
+// A folder that core judges where it is asked for (few names, few bytes) is listed where it
+// is reached; a larger one beside the window (its rows' texts are made and sorted there),
+// so that no folder holds a key.
+bool listedAtOnce(const intake::FolderJudgement& folder) {
+  const intake::FolderNames::Limits limits;
+  if (folder.size() > limits.inlineNames) return false;
+  std::size_t bytes = 0;
+  for (std::size_t k = 0; k < folder.size(); ++k) bytes += folder.name(k).size();
+  return bytes <= limits.inlineBytes;
+}
+
+// The bytes of a folder as the store is asked for it: no "/" at its end but the root's.
+std::string folderBytesOf(const std::filesystem::path& folder) {
+  std::string bytes = folder.native();
+  while (bytes.size() > 1 && bytes.back() == '/') bytes.pop_back();
+  return bytes;
+}
+
+// Keeps the list on the folder the field's text names: filled from the folder's judgement
+// when the text reaches the folder, where the judgement is held and the folder small; else
+// beside the window, where the judgement is waited for, and the list opens once its rows
+// are there. Filled again only when the folder's judgement is another (it has changed).
+class FolderFollower : public QObject {
+ public:
+  FolderFollower(QLineEdit* field, QCompleter* completer, ShownPathList* names)
+      : QObject(field), field_(field), completer_(completer), names_(names) {
+    connect(field, &QLineEdit::textEdited, this, [this](const QString& text) {
+      const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
+      if (slash < 0) return;
+      const QString now = text.left(slash + 1);
+      if (now == typed_) return;
+      typed_ = now;
+      reach();
+    });
+    // The list opens at its first row, whatever row was current when it last closed.
+    completer_->popup()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched == completer_->popup()) completer_->popup()->scrollToTop();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void reach() {
+    using Wait = intake::FolderNames::Wait;
+    const std::uint64_t generation = ++generation_;
+    const intake::ReadBack folder = intake::readBack(pathBytes(typed_), Wait::No);
+    const std::string bytes = folderBytesOf(folder.path);
+    std::shared_ptr<const intake::FolderJudgement> judgement;
+    if (folder.judged) judgement = intake::FolderNames::shared().of(bytes, Wait::No);
+    std::shared_ptr<const FolderRows> listed = names_->sharedRows();
+    if (judgement && listed && listed->judgement == judgement) {
+      // The same folder, unchanged: only the text it is typed as may be another.
+      if (names_->typed() != typed_) names_->show(typed_, bytes, std::move(listed));
+      return;
+    }
+    if (judgement && listedAtOnce(*judgement)) {
+      fill(generation, typed_, bytes, listedRows(std::move(judgement)));
+      return;
+    }
+    // Rows of another folder are no completion of this one.
+    if (names_->typed() != typed_) names_->show(typed_, bytes, nullptr);
+    // Beside the window: the folder is read back and judged there, waited for, then listed,
+    // and the rows handed to the window's thread, where this object lives and may have gone.
+    QThreadPool::globalInstance()->start(
+        [self = QPointer<FolderFollower>(this), generation, typed = typed_, listed = std::move(listed)] {
+          const intake::ReadBack folder = intake::readBack(pathBytes(typed), Wait::Yes);
+          const std::string bytes = folderBytesOf(folder.path);
+          std::shared_ptr<const intake::FolderJudgement> judgement =
+              intake::FolderNames::shared().of(bytes, Wait::Yes);
+          std::shared_ptr<const FolderRows> rows =
+              listed && listed->judgement == judgement ? listed : listedRows(std::move(judgement));
+          QMetaObject::invokeMethod(
+              QCoreApplication::instance(),
+              [self, generation, typed, bytes, rows] {
+                if (self) self->fill(generation, typed, bytes, rows);
+              },
+              Qt::QueuedConnection);
+        });
+  }
+
+  void fill(std::uint64_t generation, const QString& typed, const std::string& bytes,
+            std::shared_ptr<const FolderRows> rows) {
+    if (generation != generation_) return;
+    const bool waited = names_->typed() == typed && !names_->rows();
+    names_->show(typed, bytes, std::move(rows));
+    // Rows that came after the key that reached the folder: the list opens as that key
+    // would have opened it.
+    if (waited && field_->hasFocus() && field_->text().startsWith(typed) &&
+        !completer_->popup()->isVisible()) {
+      completer_->setCompletionPrefix(field_->text());
+      completer_->complete();
+    }
+  }
+
+  QLineEdit* field_;
+  QCompleter* completer_;
+  ShownPathList* names_;
+  QString typed_;                 // the folder the text names, as typed, up to its last "/"
+  std::uint64_t generation_ = 0;  // the filling that is current: an older one is dropped
 };
 
 }  // namespace
 
-void completeReadablePaths(QLineEdit* field) {
+void completeReadablePaths(QLineEdit* field, std::function<void(const QString& pathLetters)> picked) {
   auto* names = new ShownPathList(field);
-  auto* completer = new QCompleter(names, field);
+  auto* completer = new ShownPathCompleter(names, field);
   completer->setCaseSensitivity(Qt::CaseInsensitive);
   completer->setCompletionMode(QCompleter::PopupCompletion);
+  completer->setCompletionRole(kTypedRole);
+  completer->setModelSorting(QCompleter::CaseInsensitivelySortedModel);
   field->setCompleter(completer);
   completer->popup()->setItemDelegate(new ShownPathRows(completer->popup()));
   // Rows of one size, each fitted to the visible width: the list asks one row its size and
@@ -113,24 +316,21 @@ void completeReadablePaths(QLineEdit* field) {
   if (auto* list = qobject_cast<QListView*>(completer->popup())) list->setUniformItemSizes(true);
   completer->popup()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   names->setView(completer->popup());
-  // The folder whose names the list holds; refilled when the text reaches another one.
-  // The text is a shown path: the folder listed is the one it reads back to, and each row
-  // is the folder's text as typed followed by the name shown, so that the rows complete
-  // the text typed and each row reads back to its file.
-  auto folder = std::make_shared<QString>();
-  QObject::connect(field, &QLineEdit::textEdited, field, [names, folder](const QString& text) {
-    const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0) return;
-    const QString now = text.left(slash + 1);
-    if (now == *folder) return;
-    *folder = now;
-    QStringList paths;
-    // The names come shown (twins told apart, marks made): they are not marked again.
-    const std::filesystem::path listed = intake::pathFromShown(pathBytes(now));
-    for (const std::string& name : intake::readableNamesIn(listed.native()))
-      paths << now + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    names->setStringList(paths);
-  });
+  new FolderFollower(field, completer, names);
+  if (!picked) return;
+  // The row picked stands for the bytes it was listed with: handed on once the field has
+  // taken the row's text (the field hears of the pick after this).
+  QObject::connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), field,
+                   [completer, field, picked = std::move(picked)](const QModelIndex& index) {
+                     const auto* shown =
+                         qobject_cast<const QAbstractProxyModel*>(completer->completionModel());
+                     const QModelIndex row = shown ? shown->mapToSource(index) : index;
+                     if (!row.isValid()) return;
+                     const QByteArray bytes = row.data(kBytesRole).toByteArray();
+                     const QString path = pathLetters(std::string_view(bytes.constData(), bytes.size()));
+                     QMetaObject::invokeMethod(
+                         field, [picked, path] { picked(path); }, Qt::QueuedConnection);
+                   });
 }
 
 }  // namespace korvanta::ui

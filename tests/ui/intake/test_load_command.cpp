@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QStringListModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -29,9 +28,12 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
+#include "core/intake/folder_names.h"
 #include "core/intake/log_tables.h"
 #include "core/intake/memory/load_memory_hooks.h"
 #include "core/profiles/profile_chooser.h"
@@ -150,6 +152,7 @@ class TestLoadCommand : public QObject {
   void makingTheCommandPreparesNoMemory();
   void theCsvCaptionShowsTheTypedPathTrimmed();
   void aTypedPathThatTrimsToAFolderIsRefusedAsTyped();
+  void aKeystrokeReadsNoFolderWhoseJudgementHolds();
 };
 
 // With the CSV kind chosen, the caption names the path typed without the blanks around it
@@ -223,6 +226,54 @@ void TestLoadCommand::aTypedPathThatTrimsToAFolderIsRefusedAsTyped() {
     QVERIFY2(h.errors.front().startsWith(QString::fromUtf8("Это не обычный файл")),
              qPrintable(h.errors.front()));
   }
+}
+
+// Typing in the log field reads no folder whose judgement still holds: not the folder
+// the path names, nor one above it, whatever roads each key takes (the caption, the
+// read-back, the completion). A change of the folder is read once, at the next key.
+void TestLoadCommand::aKeystrokeReadsNoFolderWhoseJudgementHolds() {
+  // The test's own folder, not the system's temporary one, where other programs' files
+  // come and go.
+  QTemporaryDir dir(QDir::current().filePath("keystrokes-XXXXXX"));
+  QVERIFY(dir.isValid());
+  const QString folder = dir.path() + "/logs";
+  QVERIFY(QDir().mkpath(folder));
+  for (int k = 0; k < 50; ++k)
+    QVERIFY(QFile(folder + QString("/log%1.csv").arg(k)).open(QIODevice::WriteOnly));
+  // Modified well before it is judged, so that its judgement holds (a judgement made
+  // within the grain of the folder's times is made again at its next use).
+  const auto modifiedBefore = [](const QString& path, int seconds) {
+    const timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - seconds, 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+  };
+  QVERIFY(modifiedBefore(folder, 10));
+  QVERIFY(modifiedBefore(dir.path(), 10));
+  Harness h;
+  h.panel().csvKind->setChecked(true);
+  h.window.show();
+  QLineEdit* field = h.panel().logPath;
+  field->setFocus();
+  field->clear();
+  QTest::keyClicks(field, folder + "/");
+  intake::FolderNames& store = intake::FolderNames::shared();
+  const auto readsOfKey = [&store, field](Qt::Key key) {
+    const std::uint64_t before = store.readsBegun();
+    QTest::keyClick(field, key);
+    store.settle();
+    return store.readsBegun() - before;
+  };
+  // The folder that holds the test's own was changed just now, as it was made there: its
+  // judgement holds once it is older than the grain.
+  QTRY_VERIFY(readsOfKey(Qt::Key_L) + readsOfKey(Qt::Key_Backspace) == 0);
+  for (const Qt::Key key : {Qt::Key_L, Qt::Key_O, Qt::Key_G, Qt::Key_1, Qt::Key_Backspace})
+    QCOMPARE(readsOfKey(key), std::uint64_t{0});
+  QVERIFY(h.window.windowTitle().endsWith(folder + "/log."));
+  QCOMPARE(h.panel().logPath->completer()->completionCount(), 50);
+
+  QVERIFY(QFile(folder + "/log_new.csv").open(QIODevice::WriteOnly));
+  QVERIFY(modifiedBefore(folder, 20));
+  QCOMPARE(readsOfKey(Qt::Key_Underscore), std::uint64_t{1});
+  QCOMPARE(readsOfKey(Qt::Key_N), std::uint64_t{0});
 }
 
 // A command made outside the window (a test, a tool) maps nothing ahead of a load: the
@@ -599,9 +650,10 @@ void TestLoadCommand::aNameThatIsNoUtf8LoadsByItsReading() {
   h.panel().logPath->clear();
   h.panel().logPath->setFocus();
   QTest::keyClicks(h.panel().logPath, dir.path() + "/");
-  auto* names = qobject_cast<QStringListModel*>(h.panel().logPath->completer()->model());
-  QVERIFY(names);
-  QCOMPARE(names->stringList(), QStringList{readable});
+  const QAbstractItemModel* names = h.panel().logPath->completer()->model();
+  QStringList rows;
+  for (int r = 0; r < names->rowCount(); ++r) rows << names->index(r, 0).data().toString();
+  QCOMPARE(rows, QStringList{readable});
   h.panel().logPath->setText(readable);
   QSignalSpy done(h.cmd.get(), &LoadCommand::loadFinished);
   h.panel().load->click();

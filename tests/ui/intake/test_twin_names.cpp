@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/ui/common/controls.h"
 #include "tests/ui/common/csv_window.h"
@@ -106,6 +107,20 @@ struct CsvWindow {
   }
 };
 
+// The rows the completion list offers, once it is open.
+QStringList offered(QLineEdit* field) {
+  QAbstractItemView* list = field->completer()->popup();
+  QStringList rows;
+  if (!list->isVisible()) return rows;
+  for (int r = 0; r < list->model()->rowCount(); ++r) rows << list->model()->index(r, 0).data().toString();
+  return rows;
+}
+
+QStringList sorted(QStringList list) {
+  list.sort();
+  return list;
+}
+
 }  // namespace
 
 class TwinNamesTest : public QObject {
@@ -178,6 +193,153 @@ class TwinNamesTest : public QObject {
     // The folder that is no UTF-8 and has no twin shows by its reading, never as U+FFFD.
     QVERIFY2(w.window->windowTitle().endsWith(QString::fromUtf8("/badяdir/log.csv.")),
              qPrintable(w.window->windowTitle()));
+  }
+
+  // A completion row stands for the file it was listed for: a UTF-8 «Отчет.csv» planted
+  // after the list showed the user's Windows-1251 one, before the pick, is not the one
+  // loaded; the field and the title show the picked file as the folder now stands (raw,
+  // beside its new twin).
+  void aPickedRowLoadsTheFileItWasListedFor() {
+    TwinFolder dir;
+    const std::string folderBytes = pathBytes(dir.path());
+    QVERIFY(writeCsv(folderBytes + "/\xCE\xF2\xF7\xE5\xF2.csv", 6));
+    QVERIFY(writeCsv(folderBytes + "/lone.csv", 10));
+    CsvWindow w(dir.filePath("lone.csv"));
+    QVERIFY(w.exposed());
+    child<QRadioButton>(w.window.get(), "RCsv")->click();
+    w.field->setFocus();
+    w.field->selectAll();
+    QTest::keyClicks(w.field, dir.path() + "/");
+    QTRY_COMPARE(offered(w.field),
+                 (QStringList{dir.filePath("lone.csv"), dir.filePath(QString::fromUtf8("Отчет.csv"))}));
+
+    QVERIFY(writeCsv(folderBytes + "/Отчет.csv", 7));
+    QAbstractItemView* list = w.field->completer()->popup();
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    const QString picked = dir.path() + QString::fromUtf8("/‹xCE›‹xF2›‹xF7›‹xE5›‹xF2›.csv");
+    QTRY_COMPARE(w.field->text(), picked);
+    QVERIFY2(w.window->windowTitle().endsWith(picked + "."), qPrintable(w.window->windowTitle()));
+    QCOMPARE(w.loadedFrames(), 6);
+  }
+
+  // Typing the letters of a name offers every file that reads so: twins (composed and
+  // written with marks, № beside No) by their raw rows, apart, and a name of other case.
+  void typingATwinsLettersOffersItsRawRows() {
+    TwinFolder dir;
+    const char* const names[] = {
+        "Отчёт_май.csv",  "Отче\u0308т_ма\u0438\u0306.csv",
+        "отчет.csv",      "Ёлка.csv",
+        "Е\u0308лка.csv", "Лог №1.csv",
+        "Лог No1.csv",    "lone.csv",
+    };
+    const std::string folderBytes = pathBytes(dir.path());
+    for (const char* name : names) QVERIFY(writeCsv(folderBytes + "/" + name, 1));
+    CsvWindow w(dir.filePath("lone.csv"));
+    QVERIFY(w.exposed());
+    child<QRadioButton>(w.window.get(), "RCsv")->click();
+    const struct {
+      const char* typed;
+      std::vector<int> offered;  // of `names`
+      std::vector<int> raw;      // of them, the twins
+    } cases[] = {
+        {"Отч", {0, 1, 2}, {0, 1}},
+        {"Ёл", {3, 4}, {3, 4}},
+        {"Лог", {5, 6}, {5, 6}},
+        {"лог n", {6}, {6}},
+    };
+    for (const auto& c : cases) {
+      w.field->setFocus();
+      w.field->selectAll();
+      QTest::keyClicks(w.field, dir.path() + "/");
+      QInputMethodEvent typed;
+      typed.setCommitString(QString::fromUtf8(c.typed));
+      QApplication::sendEvent(w.field, &typed);
+      QStringList expected;
+      for (const int k : c.offered) expected << shownPath(dir.filePath(QString::fromUtf8(names[k])));
+      QTRY_COMPARE(sorted(offered(w.field)), sorted(expected));
+      for (const int k : c.raw) {
+        const QString row = shownPath(dir.filePath(QString::fromUtf8(names[k])));
+        QVERIFY2(row.contains(QString::fromUtf8("‹U+")), qPrintable(row));
+      }
+      w.field->completer()->popup()->hide();
+    }
+  }
+
+  // A large folder is listed beside the window and the list opens once its rows are
+  // there; each time the list opens it opens at its first row, wherever the last one
+  // left it.
+  void theListOpensAtItsFirstRow() {
+    TwinFolder dir;
+    const std::string folderBytes = pathBytes(dir.path());
+    constexpr int kNames = 3000;  // more than a folder judged where it is asked for
+    for (int k = 0; k < kNames; ++k) {
+      std::ofstream f(folderBytes + "/n" + std::to_string(10000 + k) + ".csv");
+      QVERIFY(f);
+    }
+    CsvWindow w(dir.filePath("n10000.csv"));
+    QVERIFY(w.exposed());
+    child<QRadioButton>(w.window.get(), "RCsv")->click();
+    QAbstractItemView* list = w.field->completer()->popup();
+    w.field->setFocus();
+    w.field->selectAll();
+    QTest::keyClicks(w.field, dir.path() + "/");
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->model()->rowCount(), kNames);
+    QCOMPARE(list->model()->index(0, 0).data().toString(), dir.filePath("n10000.csv"));
+    const qsizetype folderEnd = dir.path().size() + 1;
+    for (const char* typed : {"", "n1"}) {
+      // The last row highlighted (the field takes its text), the list closed, the name
+      // taken out of the field at one stroke.
+      list->setCurrentIndex(list->model()->index(kNames - 1, 0));
+      list->scrollToBottom();
+      QVERIFY(list->indexAt(QPoint(1, 1)).row() > 0);
+      QTest::keyClick(list, Qt::Key_Escape);
+      QVERIFY(!list->isVisible());
+      w.field->setSelection(folderEnd, w.field->text().size() - folderEnd);
+      QTest::keyClick(w.field, Qt::Key_Backspace);
+      QTest::keyClicks(w.field, typed);
+      QTRY_VERIFY(list->isVisible());
+      QCOMPARE(list->indexAt(QPoint(1, 1)).row(), 0);
+      QVERIFY(list->currentIndex().row() <= 0);
+    }
+  }
+
+  // A typed name that reads as several files of its folder loads none of them: the refusal
+  // names each as the window shows it, the folder whose name is no UTF-8 as the title names
+  // it. A name written with marks alone in its folder is reached by its composed letters.
+  void aTypedNameOfSeveralFilesLoadsNone() {
+    TwinFolder dir;
+    const std::string root = pathBytes(dir.path());
+    const std::string folder = root +
+                               "/bad\xFF"
+                               "dir";
+    QVERIFY(std::filesystem::create_directory(folder));
+    QVERIFY(writeCsv(folder + "/\xCE\xF2\xF7\xB8\xF2.csv", 3));  // «Отчёт.csv» in Windows-1251
+    QVERIFY(writeCsv(folder + "/Отче\u0308т.csv", 4));
+    QVERIFY(std::filesystem::create_directory(root + "/one"));
+    QVERIFY(writeCsv(root + "/one/Отче\u0308т.csv", 5));
+    CsvWindow w(dir.filePath("none.csv"));
+    QVERIFY(w.exposed());
+    child<QRadioButton>(w.window.get(), "RCsv")->click();
+
+    w.type(dir.path() + QString::fromUtf8("/one/Отчёт.csv"));
+    QCOMPARE(w.loadedFrames(), 5);
+
+    w.type(dir.path() + QString::fromUtf8("/badяdir/Отчёт.csv"));
+    const QString title = w.window->windowTitle();
+    w.told.clear();
+    w.load->click();
+    QCOMPARE(w.told.size(), 1);
+    QStringList lines = w.told.front().split('\n');
+    QCOMPARE(lines.mid(0, 2), (QStringList{QString::fromUtf8("Файл не найден."),
+                                           QString::fromUtf8("Этому имени отвечают несколько файлов:")}));
+    const QString shownFolder = dir.path() + QString::fromUtf8("/badяdir/");
+    QCOMPARE(sorted(lines.mid(2)), sorted({shownPath(pathLetters(folder + "/\xCE\xF2\xF7\xB8\xF2.csv")),
+                                           shownPath(pathLetters(folder + "/Отче\u0308т.csv"))}));
+    for (const QString& line : lines.mid(2)) QVERIFY2(line.startsWith(shownFolder), qPrintable(line));
+    QVERIFY2(title.contains(shownFolder), qPrintable(title));
+    QCOMPARE(w.window->session().frameCount(), 5);  // the load before stands
   }
 
   // «Запоминать путь» keeps a folder whose name is no UTF-8 byte for byte; after a restart
