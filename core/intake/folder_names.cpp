@@ -115,24 +115,21 @@ const std::array<std::string, 128>& asciiSkeletons() {
   return table;
 }
 
-// The three things a name is compared by, as hashes: a collision only shows a name raw.
+// The two things a name is compared by, as hashes: a collision only shows a name raw. Names
+// equal after NFC are equal after NFKC: a typed text is looked up by the second.
 struct NameKeys {
   std::uint64_t drawn = 0;
   std::uint64_t compatible = 0;
-  std::uint64_t canonical = 0;  // the reading's NFC: what a typed text is looked up by
 };
 
 NameKeys keysOf(std::string_view name) {
-  if (isAscii(name)) {
-    const std::uint64_t h = hashOf(name);
-    return {hashOf(name_rule::asciiSkeletonOf(name)), h, h};
-  }
+  if (isAscii(name)) return {hashOf(name_rule::asciiSkeletonOf(name)), hashOf(name)};
   const std::string reading = name_rule::readingOf(name);
   const std::string compatible = normalised(reading, Form::Nfkc);
   const std::string bare = withoutStoredMarks(reading);
   const std::string drawn =
       name_rule::skeletonOf(bare.size() == reading.size() ? compatible : normalised(bare, Form::Nfkc));
-  return {hashOf(drawn), hashOf(compatible), hashOf(normalised(reading, Form::Nfc))};
+  return {hashOf(drawn), hashOf(compatible)};
 }
 
 // Names sorted by one of their keys, to find those that share it.
@@ -191,16 +188,14 @@ class Judgement final : public FolderJudgement {
 
   // Works out the names' keys and their twins, once every name is read.
   void judge() {
-    std::vector<std::uint64_t> drawn(size()), compatible(size()), canonical(size());
+    std::vector<std::uint64_t> drawn(size()), compatible(size());
     for (std::size_t k = 0; k < size(); ++k) {
       const NameKeys keys = keysOf(name(k));
       drawn[k] = keys.drawn;
       compatible[k] = keys.compatible;
-      canonical[k] = keys.canonical;
     }
     drawn_.build(drawn);
     compatible_.build(compatible);
-    canonical_.build(canonical);
     // The names of a folder differ in their bytes: two sharing a key are twins.
     const auto markTwins = [this](std::span<const std::uint32_t> names) {
       for (const std::uint32_t k : names) flags_[k] |= kTwin;
@@ -236,7 +231,7 @@ class Judgement final : public FolderJudgement {
     std::vector<std::string_view> out;
     if (!isUtf8(typed)) return out;
     const std::string text = normalised(typed, Form::Nfc);
-    canonical_.forEachWith(hashOf(text), [this, &text, &out](std::uint32_t k) {
+    compatible_.forEachWith(hashOf(normalised(text, Form::Nfkc)), [this, &text, &out](std::uint32_t k) {
       if (normalised(name_rule::readingOf(name(k)), Form::Nfc) == text) out.push_back(name(k));
     });
     return out;
@@ -249,7 +244,7 @@ class Judgement final : public FolderJudgement {
   std::string bytes_;
   std::vector<std::size_t> ends_;
   std::vector<std::uint8_t> flags_;
-  KeyIndex drawn_, compatible_, canonical_;
+  KeyIndex drawn_, compatible_;
 };
 
 std::int64_t nanosecondsOf(const timespec& t) {

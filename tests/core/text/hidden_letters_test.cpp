@@ -270,7 +270,9 @@ TEST(ShownTextCp1251, MarksOnlyWhatTheCodePageLacks) {
   EXPECT_EQ(cp1251ToUtf8(shownTextCp1251("/Архив/a‹U+200B›‹U+2039›x‹xFF›.csv")),
             "/Архив/a‹U+200B›‹U+2039›x‹xFF›.csv");
   EXPECT_EQ(cp1251ToUtf8(shownTextCp1251("/日本/Отчёт.csv")), "/‹U+65E5›‹U+672C›/Отчёт.csv");
-  EXPECT_EQ(cp1251ToUtf8(shownTextCp1251("a\xFF" "b")), "a‹xFF›b");
+  EXPECT_EQ(cp1251ToUtf8(shownTextCp1251("a\xFF"
+                                         "b")),
+            "a‹xFF›b");
 }
 
 // A shown name reads back to the name it shows, for any name a path can hold: random texts
