@@ -387,6 +387,27 @@ TEST_F(FolderNamesTest, ALargeFolderIsJudgedOnceBesideTheCaller) {
   EXPECT_EQ(other.readsBegun(), 1u);
 }
 
+// A large folder whose time lies ahead of the clock: the judgement kept answers while the
+// worker makes it again at each use, and the listeners hear only of a change.
+TEST_F(FolderNamesTest, ALargeRacyFolderIsJudgedAgainBesideTheCaller) {
+  std::vector<std::string> names;
+  for (int k = 0; k < 20; ++k) names.push_back("name" + std::to_string(k) + ".csv");
+  const fs::path folder = folderOf(names);
+  setModified(folder, 60);
+  FolderNames store(FolderNames::Limits{8, 1 << 16, 4});
+  int told = 0;
+  const int id = store.listen([&told](const std::string&) { ++told; });
+  EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No), nullptr);
+  store.settle();
+  EXPECT_EQ(told, 1);
+  const auto first = store.of(folder.string(), FolderNames::Wait::No);
+  ASSERT_NE(first, nullptr);
+  store.settle();
+  EXPECT_EQ(store.readsBegun(), 2u);
+  EXPECT_EQ(told, 1);
+  store.unlisten(id);
+}
+
 // Costly names (a letter and many combining marks) judge as any other.
 TEST_F(FolderNamesTest, CostlyNamesAreJudgedAlike) {
   std::string costly = "a";
