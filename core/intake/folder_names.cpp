@@ -26,7 +26,6 @@
 #include <span>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "core/intake/file_names.h"
@@ -73,8 +72,8 @@ std::string normalised(std::string_view utf8, Form form) {
   return U_SUCCESS(error) ? out : std::string(utf8);
 }
 
-// The spoof checker, opened once and never configured again: its skeleton is then safe to
-// take from several threads at once.
+// The spoof checker, opened once and never configured again: a function taking a const
+// checker is thread safe (ICU's uspoof.h), so the skeleton is taken from any thread at once.
 const USpoofChecker* spoofChecker() {
   static const USpoofChecker* const checker = [] {
     UErrorCode error = U_ZERO_ERROR;
@@ -115,24 +114,21 @@ const std::array<std::string, 128>& asciiSkeletons() {
   return table;
 }
 
-// The three things a name is compared by, as hashes: a collision only shows a name raw.
+// The two things a name is compared by, as hashes: a collision only shows a name raw. Names
+// equal after NFC are equal after NFKC: a typed text is looked up by the second.
 struct NameKeys {
   std::uint64_t drawn = 0;
   std::uint64_t compatible = 0;
-  std::uint64_t canonical = 0;  // the reading's NFC: what a typed text is looked up by
 };
 
 NameKeys keysOf(std::string_view name) {
-  if (isAscii(name)) {
-    const std::uint64_t h = hashOf(name);
-    return {hashOf(name_rule::asciiSkeletonOf(name)), h, h};
-  }
+  if (isAscii(name)) return {hashOf(name_rule::asciiSkeletonOf(name)), hashOf(name)};
   const std::string reading = name_rule::readingOf(name);
   const std::string compatible = normalised(reading, Form::Nfkc);
   const std::string bare = withoutStoredMarks(reading);
   const std::string drawn =
       name_rule::skeletonOf(bare.size() == reading.size() ? compatible : normalised(bare, Form::Nfkc));
-  return {hashOf(drawn), hashOf(compatible), hashOf(normalised(reading, Form::Nfc))};
+  return {hashOf(drawn), hashOf(compatible)};
 }
 
 // Names sorted by one of their keys, to find those that share it.
@@ -191,16 +187,14 @@ class Judgement final : public FolderJudgement {
 
   // Works out the names' keys and their twins, once every name is read.
   void judge() {
-    std::vector<std::uint64_t> drawn(size()), compatible(size()), canonical(size());
+    std::vector<std::uint64_t> drawn(size()), compatible(size());
     for (std::size_t k = 0; k < size(); ++k) {
       const NameKeys keys = keysOf(name(k));
       drawn[k] = keys.drawn;
       compatible[k] = keys.compatible;
-      canonical[k] = keys.canonical;
     }
     drawn_.build(drawn);
     compatible_.build(compatible);
-    canonical_.build(canonical);
     // The names of a folder differ in their bytes: two sharing a key are twins.
     const auto markTwins = [this](std::span<const std::uint32_t> names) {
       for (const std::uint32_t k : names) flags_[k] |= kTwin;
@@ -210,6 +204,11 @@ class Judgement final : public FolderJudgement {
   }
 
   const FolderStamp& stamp() const { return stamp_; }
+  // The same names, in the same order, with the same flags.
+  bool sameAs(const Judgement& other) const {
+    return listing_ == other.listing_ && bytes_ == other.bytes_ && ends_ == other.ends_ &&
+           flags_ == other.flags_;
+  }
   std::int64_t beganNs() const { return beganNs_; }
 
   Listing listing() const override { return listing_; }
@@ -236,7 +235,7 @@ class Judgement final : public FolderJudgement {
     std::vector<std::string_view> out;
     if (!isUtf8(typed)) return out;
     const std::string text = normalised(typed, Form::Nfc);
-    canonical_.forEachWith(hashOf(text), [this, &text, &out](std::uint32_t k) {
+    compatible_.forEachWith(hashOf(normalised(text, Form::Nfkc)), [this, &text, &out](std::uint32_t k) {
       if (normalised(name_rule::readingOf(name(k)), Form::Nfc) == text) out.push_back(name(k));
     });
     return out;
@@ -249,7 +248,7 @@ class Judgement final : public FolderJudgement {
   std::string bytes_;
   std::vector<std::size_t> ends_;
   std::vector<std::uint8_t> flags_;
-  KeyIndex drawn_, compatible_, canonical_;
+  KeyIndex drawn_, compatible_;
 };
 
 std::int64_t nanosecondsOf(const timespec& t) {
@@ -374,7 +373,8 @@ struct FolderNames::Impl {
   std::list<std::string> recent;  // most recently used first
   std::unordered_map<std::string, Kept> kept;
   std::deque<Reading> queue;
-  std::unordered_set<std::string> pending;  // queued or being read on the worker
+  // Queued or being read on the worker, and whether a caller was answered null meanwhile.
+  std::unordered_map<std::string, bool> pending;
   bool busy = false;
   std::thread worker;
 
@@ -435,16 +435,29 @@ struct FolderNames::Impl {
     return false;
   }
 
-  // Judges what was read and keeps it; `queued` where the worker read it.
-  std::shared_ptr<const Judgement> keep(Reading& r, bool queued = false) {
+  // Judges what was read and keeps it; `queued` where the worker read it. `news` tells
+  // whether the listeners must hear of it: a caller was answered null while it was made, or
+  // it differs from the judgement it replaces (a folder judged again only because it was
+  // read too soon after its change is heard of only where the names or their twins changed,
+  // else every judgement's news would have the window ask, and judge, again).
+  std::shared_ptr<const Judgement> keep(Reading& r, bool queued = false, bool* news = nullptr) {
     r.judgement->judge();
     std::shared_ptr<const Judgement> j(std::move(r.judgement));
     std::lock_guard lock(mutex);
-    if (queued) pending.erase(r.key);
+    if (news) *news = true;
+    if (queued) {
+      if (const auto it = pending.find(r.key); it != pending.end()) {
+        if (news) *news = it->second;
+        pending.erase(it);
+      }
+    }
     if (j->stamp().known) {
       if (const auto it = kept.find(r.key); it != kept.end()) {
+        if (news && !*news) *news = !it->second.judgement->sameAs(*j);
         recent.erase(it->second.recent);
         kept.erase(it);
+      } else if (news) {
+        *news = true;
       }
       recent.push_front(r.key);
       kept.emplace(r.key, Kept{j, recent.begin()});
@@ -497,8 +510,9 @@ struct FolderNames::Impl {
         changed.notify_all();
         return;
       }
-      keep(r, true);
-      tell(r.key);
+      bool news = true;
+      keep(r, true, &news);
+      if (news) tell(r.key);
       std::lock_guard lock(mutex);
       busy = false;
       changed.notify_all();
@@ -529,6 +543,9 @@ std::shared_ptr<const FolderJudgement> FolderNames::of(std::string_view folderBy
   const std::string key = folderKey(folderBytes);
   struct stat st {};
   const FolderStamp now = ::stat(key.c_str(), &st) == 0 ? stampOf(st) : FolderStamp{};
+  // A kept judgement of the folder as it stands, made too soon after its change to be sure
+  // of: the answer of a caller that does not wait while the worker judges it again.
+  std::shared_ptr<const FolderJudgement> unsure;
   {
     std::unique_lock lock(d.mutex);
     for (;;) {
@@ -538,11 +555,17 @@ std::shared_ptr<const FolderJudgement> FolderNames::of(std::string_view folderBy
           d.recent.splice(d.recent.begin(), d.recent, it->second.recent);
           return it->second.judgement;
         }
+        if (now.known && j.stamp() == now) unsure = it->second.judgement;
       }
-      if (!d.pending.contains(key)) break;
-      if (wait == Wait::No) return nullptr;
+      const auto queued = d.pending.find(key);
+      if (queued == d.pending.end()) break;
+      if (wait == Wait::No) {
+        if (!unsure) queued->second = true;
+        return unsure;
+      }
       // The worker is reading it: its judgement is the one asked for.
       d.changed.wait(lock, [&d, &key] { return !d.pending.contains(key) || d.stopping.load(); });
+      unsure = nullptr;
       if (const auto it = d.kept.find(key); it != d.kept.end()) return it->second.judgement;
       if (d.stopping.load()) break;
     }
@@ -559,15 +582,16 @@ std::shared_ptr<const FolderJudgement> FolderNames::of(std::string_view folderBy
     return d.keep(r);
   }
   std::lock_guard lock(d.mutex);
-  if (d.pending.contains(key) || d.stopping.load()) {
+  if (const auto queued = d.pending.find(key); queued != d.pending.end() || d.stopping.load()) {
     ::closedir(r.dir);
-    return nullptr;
+    if (queued != d.pending.end() && !unsure) queued->second = true;
+    return unsure;
   }
-  d.pending.insert(key);
+  d.pending.emplace(key, !unsure);
   d.queue.push_back(std::move(r));
   if (!d.worker.joinable()) d.worker = std::thread([&d] { d.work(); });
   d.changed.notify_all();
-  return nullptr;
+  return unsure;
 }
 
 int FolderNames::listen(Listener listener) {

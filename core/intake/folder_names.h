@@ -108,12 +108,15 @@ class FolderNames {
   explicit FolderNames(const Limits& limits);
 
   // The judgement of the folder whose bytes are `folderBytes` (the current folder where
-  // empty; a "/" at its end makes no other folder): the one kept where it still holds; else made now where
-  // the folder is small; else, with Wait::Yes, made now, and with Wait::No null while the worker makes it
-  // (the listeners hear when it is ready). Never null with Wait::Yes.
+  // empty; a "/" at its end makes no other folder): the one kept where it still holds; else
+  // made now where the folder is small; else, with Wait::Yes, made now, and with Wait::No,
+  // while the worker makes it, null (the listeners hear when it is ready) or, where the
+  // folder has not changed since a judgement made too soon after its change to be sure of,
+  // that judgement. Never null with Wait::Yes.
   std::shared_ptr<const FolderJudgement> of(std::string_view folderBytes, Wait wait);
 
-  // Called on the worker thread with a folder's bytes each time the worker has judged it:
+  // Called on the worker thread with a folder's bytes each time the worker has judged it,
+  // where a caller was answered null meanwhile or the judgement differs from the one kept:
   // the bytes as the store keeps them, with no "/" at the end ("/" for the root, "." for
   // the current folder).
   // unlisten returns only once no call of that listener is running, and none follows.

@@ -380,6 +380,24 @@ std::string pathBytesFromLetters(std::u16string_view letters) {
   return out;
 }
 
+namespace {
+
+// `out` (Windows-1251) followed by the letter's byte, or by its mark where `marked` or
+// where the code page has no byte for it; `mark` is room to write the mark in.
+void appendCp1251(std::string& out, char32_t cp, bool marked, std::u16string& mark) {
+  const int byte = marked ? -1 : cp1251ByteOf(cp);
+  if (byte >= 0) {
+    out.push_back(static_cast<char>(byte));
+    return;
+  }
+  // A mark's letters are ASCII and the two angle marks.
+  mark.clear();
+  appendLetterMark(mark, cp);
+  for (const char16_t u : mark) out.push_back(static_cast<char>(cp1251ByteOf(u)));
+}
+
+}  // namespace
+
 std::string shownNameCp1251(std::u16string_view name) {
   std::string out;
   out.reserve(name.size());
@@ -387,15 +405,7 @@ std::string shownNameCp1251(std::u16string_view name) {
   forEachLetter(
       name.size(), [name](std::size_t at) { return codePointAt(name, at); },
       [&out, &mark](const NameLetter& letter, std::size_t, bool marked) {
-        const int byte = marked ? -1 : cp1251ByteOf(letter.cp);
-        if (byte >= 0) {
-          out.push_back(static_cast<char>(byte));
-          return;
-        }
-        // A mark's letters are ASCII and the two angle marks.
-        mark.clear();
-        appendLetterMark(mark, letter.cp);
-        for (const char16_t u : mark) out.push_back(static_cast<char>(cp1251ByteOf(u)));
+        appendCp1251(out, letter.cp, marked, mark);
       });
   return out;
 }
@@ -406,17 +416,10 @@ std::string shownTextCp1251(std::string_view shownUtf8) {
   std::u16string mark;
   for (std::size_t i = 0; i < shownUtf8.size();) {
     const Utf8Letter letter = Utf8LetterAt(shownUtf8, i);
-    const char32_t cp =
-        letter.bytes == 0 ? kByteLetterBase + static_cast<unsigned char>(shownUtf8[i]) : letter.cp;
-    i += letter.bytes == 0 ? 1 : letter.bytes;
-    const int byte = letter.bytes == 0 ? -1 : cp1251ByteOf(cp);
-    if (byte >= 0) {
-      out.push_back(static_cast<char>(byte));
-      continue;
-    }
-    mark.clear();
-    appendLetterMark(mark, cp);
-    for (const char16_t u : mark) out.push_back(static_cast<char>(cp1251ByteOf(u)));
+    const bool stray = letter.bytes == 0;
+    appendCp1251(out, stray ? kByteLetterBase + static_cast<unsigned char>(shownUtf8[i]) : letter.cp, stray,
+                 mark);
+    i += stray ? 1 : letter.bytes;
   }
   return out;
 }
