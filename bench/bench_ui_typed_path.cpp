@@ -18,12 +18,23 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <thread>
 
 #include "bench/support/ui_bench.h"
+#include "core/intake/folder_names.h"
 #include "core/intake/log_tables.h"
 #include "core/profiles/profile_chooser.h"
 #include "tests/ui/intake/load_window.h"
@@ -163,6 +174,173 @@ void BM_CompletionOfALargeFolder(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CompletionOfALargeFolder)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A folder of `names` names on the path to a CSV file ("<folder>/logs/run.csv"), made once
+// and kept under /tmp across runs (a million files take a while to make): ASCII names, or
+// names that are costly to normalise, each a letter and 122 combining marks in reverse
+// canonical order (251 bytes; the marks above, U+0300 or U+0301 by the name's bits, each
+// before a mark below, U+0316, which NFC puts first).
+std::string namesFixture(int names, bool costly) {
+  const std::string folder =
+      "/tmp/korvanta-bench-names/" + std::string(costly ? "costly-" : "ascii-") + std::to_string(names);
+  const std::string done = folder + "/logs/.made";
+  if (std::filesystem::exists(done)) return folder;
+  std::filesystem::create_directories(folder + "/logs");
+  for (int k = 0; k < names; ++k) {
+    std::string name;
+    if (costly) {
+      name = "a";
+      for (int m = 0; m < 61; ++m) {
+        name += (k >> (m % 20)) & 1 ? "\xCC\x81" : "\xCC\x80";
+        name += "\xCC\x96";
+      }
+      name += ".csv";
+    } else {
+      name = "log_" + std::to_string(1'000'000 + k) + ".csv";
+    }
+    const int fd = ::open((folder + "/" + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd >= 0) ::close(fd);
+  }
+  writeCsv(QString::fromStdString(folder + "/logs/run.csv"), 20'000);
+  QFile(QString::fromStdString(done)).open(QIODevice::WriteOnly);
+  // Modified well before it is judged: its judgement holds once made.
+  const timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 10, 0}};
+  ::utimensat(AT_FDCWD, folder.c_str(), times, 0);
+  return folder;
+}
+
+// The longest the window's thread is held while `ms` of wall time go by: every event that
+// came (a worker's rows, a folder judged) handled as it comes.
+double longestHoldFor(double ms) {
+  double longest = 0;
+  const auto until = Clock::now() + std::chrono::duration<double, std::milli>(ms);
+  do {
+    const auto t0 = Clock::now();
+    QApplication::processEvents();
+    longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  } while (Clock::now() < until);
+  return longest;
+}
+
+// A path typed into the log field letter by letter, as a brisk typist types (a letter every
+// 80 ms), through a folder of 10^4, 10^5 or 10^6 ASCII names or 10^5 costly ones, the CSV
+// kind chosen; then the load pressed. Reported: the longest hold of the window's thread
+// while the key into the large folder ("/") is handled and what it set going comes back,
+// the longest hold of each key after it, and the load from its press to its end.
+void BM_KeystrokesThroughALargeFolder(benchmark::State& state) {
+  const int names = static_cast<int>(state.range(0));
+  const bool costly = state.range(1) == 1;
+  const std::string folder = namesFixture(names, costly);
+  for (auto _ : state) {
+    QWidget window;
+    auto* col = new QVBoxLayout(&window);
+    FrameRowWidgets row = ui::testing::addFrameRow(&window, col);
+    auto* pages = new QTabWidget(&window);
+    col->addWidget(pages, 1);
+    const ui::testing::ProfilePage first = ui::testing::addProfilePage(pages, "profile");
+    LogSession session;
+    FrameNavigation nav(session, row);
+    Dialogs d;
+    d.error = [](QWidget*, const QString& t) { std::fprintf(stderr, "error: %s\n", qPrintable(t)); };
+    d.beep = [] {};
+    d.openFile = [](QWidget*, const QString&, const QString&, const QString&, int) { return QString(); };
+    d.help = [](const QString&, const QString&) {};
+    LoadCommand::Parts parts;
+    parts.window = &window;
+    parts.session = &session;
+    LoadCommand cmd(std::move(parts), first.chooser, first.log, d);
+    window.resize(1400, 900);
+    window.show();
+    cmd.panel()->csvKind->setChecked(true);
+    QLineEdit* field = cmd.panel()->logPath;
+    field->clear();
+    field->setFocus();
+    QApplication::processEvents();
+    const auto type = [field](QChar letter) {
+      const auto t0 = Clock::now();
+      QInputMethodEvent typed;
+      typed.setCommitString(QString(letter));
+      QApplication::sendEvent(field, &typed);
+      const double key = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      return std::max(key, longestHoldFor(80));
+    };
+    const QString into = QString::fromStdString(folder);
+    for (const QChar letter : into) type(letter);
+    const double firstKey = type(QLatin1Char('/'));
+    double afterFirst = 0;
+    for (const QChar letter : QStringLiteral("logs")) afterFirst = std::max(afterFirst, type(letter));
+    // What the first key set going has come back (the folder judged, its rows listed and
+    // the list open on them), the text still in the folder.
+    intake::FolderNames::shared().settle();
+    QThreadPool::globalInstance()->waitForDone();
+    const double settled = longestHoldFor(100);
+    const int listed = field->completer()->model()->rowCount();
+    if (listed < names) state.SkipWithError("the list does not hold the folder's names");
+    for (const QChar letter : QStringLiteral("/run.csv")) afterFirst = std::max(afterFirst, type(letter));
+    const auto t0 = Clock::now();
+    cmd.panel()->load->click();
+    const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    if (session.log().rowCount() < 100) state.SkipWithError("load failed");
+    const double longest = std::max({firstKey, afterFirst, settled});
+    state.counters["longest_hold_ms"] = longest;
+    state.counters["first_key_ms"] = firstKey;
+    state.counters["later_key_ms"] = afterFirst;
+    state.counters["load_ms"] = loadMs;
+    std::printf(
+        "%s %d names: longest hold %.1f ms (the key into the folder %.1f, each later key at most %.1f, "
+        "rows back %.1f); load %.0f ms\n",
+        costly ? "costly" : "ascii", names, longest, firstKey, afterFirst, settled, loadMs);
+  }
+}
+BENCHMARK(BM_KeystrokesThroughALargeFolder)
+    ->Args({10'000, 0})
+    ->Args({100'000, 0})
+    ->Args({1'000'000, 0})
+    ->Args({100'000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// A load pressed with the path put in the field whole (pasted), through a folder of 10^5
+// costly names or of 10^5 ASCII ones that no road has judged yet in this run: the load
+// opens the file by its bytes, waiting for no judgement. Run each alone
+// (--benchmark_filter) for a store that has judged neither.
+void BM_LoadThroughALargeFolder(benchmark::State& state) {
+  const bool costly = state.range(0) == 1;
+  const std::string folder = namesFixture(100'000, costly);
+  for (auto _ : state) {
+    QWidget window;
+    auto* col = new QVBoxLayout(&window);
+    FrameRowWidgets row = ui::testing::addFrameRow(&window, col);
+    auto* pages = new QTabWidget(&window);
+    col->addWidget(pages, 1);
+    const ui::testing::ProfilePage first = ui::testing::addProfilePage(pages, "profile");
+    LogSession session;
+    FrameNavigation nav(session, row);
+    Dialogs d;
+    d.error = [](QWidget*, const QString& t) { std::fprintf(stderr, "error: %s\n", qPrintable(t)); };
+    d.beep = [] {};
+    d.openFile = [](QWidget*, const QString&, const QString&, const QString&, int) { return QString(); };
+    d.help = [](const QString&, const QString&) {};
+    LoadCommand::Parts parts;
+    parts.window = &window;
+    parts.session = &session;
+    LoadCommand cmd(std::move(parts), first.chooser, first.log, d);
+    window.resize(1400, 900);
+    window.show();
+    cmd.panel()->csvKind->setChecked(true);
+    QApplication::processEvents();
+    const auto t0 = Clock::now();
+    cmd.panel()->logPath->setText(QString::fromStdString(folder + "/logs/run.csv"));
+    cmd.panel()->load->click();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    if (session.log().rowCount() < 100) state.SkipWithError("load failed");
+    state.counters["load_ms"] = ms;
+    std::printf("%s 100000 names: pasted and loaded in %.0f ms\n", costly ? "costly" : "ascii", ms);
+    intake::FolderNames::shared().settle();
+  }
+}
+BENCHMARK(BM_LoadThroughALargeFolder)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/intake/file_names.h"
@@ -133,8 +134,11 @@ class ShownPathList : public QAbstractListModel {
     typed_ = typed;
     folderBytes_ = folderBytes;
     if (!folderBytes_.empty() && folderBytes_.back() != '/') folderBytes_ += '/';
-    rows_ = std::move(rows);
+    std::shared_ptr<const FolderRows> left = std::exchange(rows_, std::move(rows));
     endResetModel();
+    // Letting go of a large folder's rows frees each of its names: done beside the window.
+    if (left && left != rows_ && left->names.size() > intake::FolderNames::Limits{}.inlineNames)
+      QThreadPool::globalInstance()->start([left = std::move(left)]() mutable { left.reset(); });
   }
   const FolderRows* rows() const { return rows_.get(); }
   std::shared_ptr<const FolderRows> sharedRows() const { return rows_; }
@@ -320,16 +324,28 @@ void completeReadablePaths(QLineEdit* field, std::function<void(const QString& p
   if (!picked) return;
   // The row picked stands for the bytes it was listed with: handed on once the field has
   // taken the row's text (the field hears of the pick after this).
+  // The completer tells the row picked by its index, then by its text: the index is the
+  // one taken; a text alone (no row behind it) stands for the file it reads back to.
+  auto byRow = std::make_shared<bool>(false);
   QObject::connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), field,
-                   [completer, field, picked = std::move(picked)](const QModelIndex& index) {
+                   [completer, field, picked, byRow](const QModelIndex& index) {
                      const auto* shown =
                          qobject_cast<const QAbstractProxyModel*>(completer->completionModel());
                      const QModelIndex row = shown ? shown->mapToSource(index) : index;
                      if (!row.isValid()) return;
+                     *byRow = true;
                      const QByteArray bytes = row.data(kBytesRole).toByteArray();
                      const QString path = pathLetters(std::string_view(bytes.constData(), bytes.size()));
                      QMetaObject::invokeMethod(
                          field, [picked, path] { picked(path); }, Qt::QueuedConnection);
+                   });
+  QObject::connect(completer, qOverload<const QString&>(&QCompleter::activated), field,
+                   [field, picked, byRow](const QString& text) {
+                     if (std::exchange(*byRow, false)) return;
+                     QMetaObject::invokeMethod(
+                         field,
+                         [picked, text] { picked(readBackPath(text, intake::FolderNames::Wait::Yes).path); },
+                         Qt::QueuedConnection);
                    });
 }
 
