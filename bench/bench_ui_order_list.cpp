@@ -8,9 +8,6 @@
 
 #include <QApplication>
 
-#include <time.h>
-
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,7 +21,6 @@
 namespace {
 using namespace korvanta;
 using namespace korvanta::ui;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kRows = 10'000;
 constexpr int kSteps = 200;
@@ -44,11 +40,6 @@ std::vector<profiles::TabRow> csvColumns() {
   return rows;
 }
 
-double cpuMs(const timespec& c0, const timespec& c1) {
-  return static_cast<double>(c1.tv_sec - c0.tv_sec) * 1e3 +
-         static_cast<double>(c1.tv_nsec - c0.tv_nsec) / 1e6;
-}
-
 void BM_ResizeOrderList(benchmark::State& state) {
   for (auto _ : state) {
     selection::TabSelection tab;
@@ -62,23 +53,13 @@ void BM_ResizeOrderList(benchmark::State& state) {
     view.show();
     QApplication::processEvents();
 
-    std::vector<double> steps, cpu;
-    steps.reserve(kSteps);
-    cpu.reserve(kSteps);
-    for (int s = 0; s < kSteps; ++s) {
-      timespec c0{}, c1{};
-      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
-      const auto s0 = Clock::now();
-      view.resize(300 + (s % 50) * 6, 400 + (s % 20) * 10);
-      QApplication::processEvents();  // the relayout and the repaint
-      steps.push_back(std::chrono::duration<double, std::milli>(Clock::now() - s0).count());
-      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
-      cpu.push_back(cpuMs(c0, c1));
-    }
-    const bench::StepFigures thread = bench::stepFigures(cpu);
-    std::printf("cpu of the ui thread per step: median %.2f ms, mean %.2f ms, 90th percentile %.2f ms\n",
-                thread.median, thread.mean, thread.p90);
-    const auto [median, mean, p90] = bench::stepFigures(steps);
+    bench::StepTimes steps;
+    for (int s = 0; s < kSteps; ++s)
+      steps.time([&] {
+        view.resize(300 + (s % 50) * 6, 400 + (s % 20) * 10);
+        QApplication::processEvents();  // the relayout and the repaint
+      });
+    const auto [median, mean, p90] = steps.figures();
     state.counters["rows"] = model.rowCount();
     state.counters["step_median_ms"] = median;
     state.counters["step_mean_ms"] = mean;
