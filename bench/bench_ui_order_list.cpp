@@ -59,11 +59,8 @@ void BM_ResizeOrderList(benchmark::State& state) {
         view.resize(300 + (s % 50) * 6, 400 + (s % 20) * 10);
         QApplication::processEvents();  // the relayout and the repaint
       });
-    const auto [median, mean, p90] = steps.figures();
+    const auto [median, mean, p90] = bench::countedSteps(state, steps);
     state.counters["rows"] = model.rowCount();
-    state.counters["step_median_ms"] = median;
-    state.counters["step_mean_ms"] = mean;
-    state.counters["step_p90_ms"] = p90;
     std::printf(
         "rows %d  resize step median %.2f ms, mean %.2f ms, 90th percentile %.2f ms "
         "(target: mean and 90th percentile <= %.0f ms)%s\n",

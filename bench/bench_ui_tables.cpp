@@ -78,11 +78,8 @@ void BM_FrameStepAllTables(benchmark::State& state) {
         session.setCurrentFrame(f);
         QApplication::processEvents();  // the update requests: every changed part painted
       });
-    const auto [median, mean, p90] = steps.figures();
+    const auto [median, mean, p90] = bench::countedSteps(state, steps);
     state.counters["frames"] = session.frameCount();
-    state.counters["step_median_ms"] = median;
-    state.counters["step_mean_ms"] = mean;
-    state.counters["step_p90_ms"] = p90;
     std::printf(
         "frames %d  general table columns %d  step median %.2f ms, mean %.2f ms, 90th percentile %.2f ms "
         "(target: mean and 90th percentile <= 5 ms)\n",
