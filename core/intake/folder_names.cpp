@@ -563,6 +563,8 @@ std::shared_ptr<const FolderJudgement> FolderNames::of(std::string_view folderBy
         if (!unsure) queued->second = true;
         return unsure;
       }
+      // A listener asking on the worker reads it itself: the worker cannot wait for itself.
+      if (std::this_thread::get_id() == d.worker.get_id()) break;
       // The worker is reading it: its judgement is the one asked for.
       d.changed.wait(lock, [&d, &key] { return !d.pending.contains(key) || d.stopping.load(); });
       unsure = nullptr;
