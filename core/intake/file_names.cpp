@@ -1,16 +1,9 @@
 #include "core/intake/file_names.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
-
-#include <unicode/bytestream.h>
-#include <unicode/normalizer2.h>
-#include <unicode/stringpiece.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <numeric>
-#include <optional>
 
 #include "core/text/cp1251.h"
 #include "core/text/hidden_letters.h"
@@ -23,136 +16,28 @@ namespace {
 
 fs::path rawPath(std::string_view bytes) { return fs::path(std::string(bytes)); }
 
-bool namesSomething(const fs::path& p) {
+bool namesSomething(std::string_view bytes) {
   struct stat st {};
-  return ::lstat(p.c_str(), &st) == 0;
+  return ::lstat(std::string(bytes).c_str(), &st) == 0;
 }
 
-// The one name in `folder` that is not UTF-8 and reads as `readable`.
-std::optional<std::string> unreadableNameReadingAs(const fs::path& folder, const std::string& readable) {
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return std::nullopt;
-  std::optional<std::string> found;
-  bool several = false;
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string_view name = e->d_name;
-    if (isUtf8(name) || text::cp1251ToUtf8(name) != readable) continue;
-    if (found) several = true;
-    found = std::string(name);
-  }
-  ::closedir(dir);
-  if (several) return std::nullopt;
-  return found;
+bool printableAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
-const icu::Normalizer2* nfkc() {
-  static const icu::Normalizer2* const instance = [] {
-    UErrorCode error = U_ZERO_ERROR;
-    const icu::Normalizer2* n = icu::Normalizer2::getNFKCInstance(error);
-    return U_SUCCESS(error) ? n : nullptr;
-  }();
-  return instance;
+std::string rawName(std::string_view name) {
+  return text::pathBytesFromLetters(text::rawShownName(text::pathLettersFromBytes(name)));
 }
 
-// What the twin rule compares of a name: its reading (the name, or its Windows-1251
-// reading where it is no UTF-8) after NFKC. Kept in `store` where it is not the name
-// itself: a name of ASCII, or one already in NFKC, costs no copy.
-std::string_view twinKey(std::string_view name, std::string& store) {
-  if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return name;
-  const bool utf8 = isUtf8(name);
-  if (!utf8) store = text::cp1251ToUtf8(name);
-  const std::string_view reading = utf8 ? name : std::string_view(store);
-  if (const icu::Normalizer2* n = nfkc()) {
-    const icu::StringPiece piece(reading.data(), static_cast<std::int32_t>(reading.size()));
-    UErrorCode error = U_ZERO_ERROR;
-    // The quick check answers for almost every name without a copy.
-    if (n->isNormalizedUTF8(piece, error) || U_FAILURE(error)) return reading;
-    std::string normal;
-    icu::StringByteSink<std::string> sink(&normal, static_cast<std::int32_t>(reading.size()));
-    error = U_ZERO_ERROR;
-    n->normalizeUTF8(0, piece, sink, nullptr, error);
-    if (U_SUCCESS(error)) {
-      store = std::move(normal);
-      return store;
-    }
-  }
-  return reading;
+std::string shownName(std::string_view name, bool raw) {
+  return raw ? rawName(name) : text::shownNameUtf8(readableFileName(name));
 }
 
-// Which of the names (of one folder) have a twin among them: an equal key and other bytes.
-std::vector<bool> twinsAmong(const std::vector<std::string_view>& names) {
-  const std::size_t n = names.size();
-  std::vector<std::string> stores(n);
-  std::vector<std::string_view> keys(n);
-  for (std::size_t k = 0; k < n; ++k) keys[k] = twinKey(names[k], stores[k]);
-  std::vector<std::size_t> order(n);
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-  std::vector<bool> twins(n, false);
-  for (std::size_t i = 0; i < n;) {
-    std::size_t j = i + 1;
-    while (j < n && keys[order[j]] == keys[order[i]]) ++j;
-    bool different = false;
-    for (std::size_t k = i + 1; k < j && !different; ++k) different = names[order[k]] != names[order[i]];
-    if (different)
-      for (std::size_t k = i; k < j; ++k) twins[order[k]] = true;
-    i = j;
-  }
-  return twins;
-}
-
-std::string shownName(std::string_view name, bool twin) {
-  if (twin) return text::pathBytesFromLetters(text::rawShownName(text::pathLettersFromBytes(name)));
-  return text::shownNameUtf8(readableFileName(name));
-}
-
-// The names in a folder (its bytes; the current folder where empty), "." and ".." among
-// them: they take part in the twin rule as every name does.
-struct FolderEntry {
-  std::string name;
-  unsigned char type = DT_UNKNOWN;
-};
-
-std::vector<FolderEntry> entriesOf(std::string_view folderBytes) {
-  std::vector<FolderEntry> out;
-  const std::string folder = folderBytes.empty() ? std::string(".") : std::string(folderBytes);
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return out;
-  while (const dirent* e = ::readdir(dir)) out.push_back({e->d_name, e->d_type});
-  ::closedir(dir);
-  return out;
-}
-
-// Whether `name` has a twin among the names of the folder `folderBytes`.
-bool hasTwinIn(std::string_view folderBytes, std::string_view name) {
-  std::string store;
-  const std::string key(twinKey(name, store));
-  for (const FolderEntry& e : entriesOf(folderBytes)) {
-    std::string other;
-    if (e.name != name && twinKey(e.name, other) == key) return true;
-  }
-  return false;
-}
-
-// How a path is shown: in the window (a name that is no UTF-8 by its reading), or in a
-// message, in UTF-8 or in Windows-1251 (such a name by its byte marks).
-enum class Encoding { Utf8, Utf8Message, Cp1251Message };
-
-// A part of a path as shown, in `encoding`.
-std::string shownPart(std::string_view part, bool twin, Encoding encoding) {
-  if (encoding == Encoding::Utf8 || twin) {
-    // The raw form is printable ASCII and the angle marks, all Windows-1251 letters.
-    std::string shown = shownName(part, twin);
-    return encoding == Encoding::Cp1251Message ? text::utf8ToCp1251(shown) : shown;
-  }
-  if (encoding == Encoding::Utf8Message) return text::shownNameUtf8(part);
-  return text::shownNameCp1251(text::pathLettersFromBytes(part));
-}
-
-std::string shownPathIn(std::string_view pathBytes, Encoding encoding) {
-  std::string out;
-  out.reserve(pathBytes.size());
+// The parts of a path as written, "/" between them, handed one by one with the bytes
+// before them (their folder): part(folder, name) appends what it makes of the part to the
+// result, or returns false to stop.
+template <class Part>
+void forEachPart(std::string_view pathBytes, std::string& out, const Part& part) {
   for (std::size_t i = 0; i < pathBytes.size();) {
     if (pathBytes[i] == '/') {
       out.push_back('/');
@@ -160,11 +45,39 @@ std::string shownPathIn(std::string_view pathBytes, Encoding encoding) {
       continue;
     }
     const std::size_t end = std::min(pathBytes.find('/', i), pathBytes.size());
-    const std::string_view part = pathBytes.substr(i, end - i);
-    out += shownPart(part, hasTwinIn(pathBytes.substr(0, i), part), encoding);
+    if (!part(pathBytes.substr(i, end - i))) return;
     i = end;
   }
-  return out;
+}
+
+// Each part that names nothing looked up among its folder's names by its text.
+ReadBack lookedUp(std::string_view text, FolderNames::Wait wait) {
+  ReadBack r;
+  std::string out;
+  bool lost = false;  // a part named nothing: nothing after it does
+  forEachPart(text, out, [&](std::string_view part) {
+    const std::size_t folderEnd = out.size();
+    out.append(part);
+    if (lost || namesSomething(out)) return true;
+    const auto folder = FolderNames::shared().of(std::string_view(out).substr(0, folderEnd), wait);
+    if (!folder) {
+      r.judged = false;
+      return false;
+    }
+    const std::vector<std::string_view> same = folder->sameTextAs(part);
+    if (same.size() == 1) {
+      out.replace(folderEnd, part.size(), same.front());
+    } else if (same.size() > 1) {
+      for (const std::string_view name : same)
+        r.alike.push_back(shownPathOf(out.substr(0, folderEnd) + std::string(name)));
+      return false;
+    } else {
+      lost = true;
+    }
+    return true;
+  });
+  r.path = (r.judged && r.alike.empty()) ? rawPath(out) : rawPath(text);
+  return r;
 }
 
 }  // namespace
@@ -210,72 +123,83 @@ std::string readableFileName(std::string_view rawName) {
 
 std::vector<std::string> shownNamesOf(const std::vector<std::string>& namesOfOneFolder) {
   const std::vector<std::string_view> names(namesOfOneFolder.begin(), namesOfOneFolder.end());
-  const std::vector<bool> twins = twinsAmong(names);
+  const std::vector<bool> twins = name_rule::twinsAmong(names);
   std::vector<std::string> out;
   out.reserve(names.size());
   for (std::size_t k = 0; k < names.size(); ++k) out.push_back(shownName(names[k], twins[k]));
   return out;
 }
 
-std::vector<std::string> readableNamesIn(std::string_view folderBytes) {
-  const std::vector<FolderEntry> entries = entriesOf(folderBytes);
-  const std::vector<std::string_view> names = [&entries] {
-    std::vector<std::string_view> v;
-    v.reserve(entries.size());
-    for (const FolderEntry& e : entries) v.emplace_back(e.name);
-    return v;
-  }();
-  const std::vector<bool> twins = twinsAmong(names);
-  const fs::path folder = folderBytes.empty() ? fs::path(".") : rawPath(folderBytes);
-  std::vector<std::string> out;
-  for (std::size_t k = 0; k < entries.size(); ++k) {
-    const std::string& name = entries[k].name;
+std::vector<ListedName> listedNamesOf(const FolderJudgement& folder) {
+  std::vector<ListedName> listed;
+  listed.reserve(folder.size());
+  for (std::size_t k = 0; k < folder.size(); ++k) {
+    const std::string_view name = folder.name(k);
     if (name.empty() || name.front() == '.') continue;
-    std::string shown = shownName(name, twins[k]);
-    // A folder, or a link to one.
-    bool isFolder = entries[k].type == DT_DIR;
-    if (entries[k].type == DT_LNK || entries[k].type == DT_UNKNOWN) {
-      struct stat st {};
-      isFolder = ::stat((folder / name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const std::string reading = readableFileName(name);
+    std::string canonical = name_rule::canonicalOf(reading);
+    ListedName n{std::string(name),
+                 folder.isTwin(k) ? rawName(name) : text::shownNameUtf8(reading),
+                 {},
+                 folder.isFolder(k)};
+    // A name in NFC with no twin is typed as it shows.
+    n.reading = !folder.isTwin(k) && canonical == reading ? n.shown : text::shownNameUtf8(canonical);
+    if (n.folder) {
+      n.shown += '/';
+      n.reading += '/';
     }
-    if (isFolder) shown += '/';
-    out.push_back(std::move(shown));
+    listed.push_back(std::move(n));
   }
-  std::sort(out.begin(), out.end());
+  // Sorted by moving the names once, not at each step of the sort.
+  std::vector<std::uint32_t> order(listed.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::uint32_t>(k);
+  std::sort(order.begin(), order.end(),
+            [&listed](std::uint32_t a, std::uint32_t b) { return listed[a].shown < listed[b].shown; });
+  std::vector<ListedName> out;
+  out.reserve(listed.size());
+  for (const std::uint32_t k : order) out.push_back(std::move(listed[k]));
   return out;
 }
 
-std::string shownPathOf(std::string_view pathBytes) { return shownPathIn(pathBytes, Encoding::Utf8); }
-
-std::string messagePathOf(std::string_view pathBytes) {
-  return shownPathIn(pathBytes, Encoding::Utf8Message);
+std::string shownPathOf(std::string_view pathBytes) {
+  std::string out;
+  out.reserve(pathBytes.size());
+  forEachPart(pathBytes, out, [&out, pathBytes](std::string_view part) {
+    const std::size_t folderEnd = static_cast<std::size_t>(part.data() - pathBytes.data());
+    const auto folder = FolderNames::shared().of(pathBytes.substr(0, folderEnd), FolderNames::Wait::No);
+    out += shownName(part, folder ? folder->showsRaw(part) : !printableAscii(part));
+    return true;
+  });
+  return out;
 }
 
+std::string messagePathOf(std::string_view pathBytes) { return shownPathOf(pathBytes); }
+
 std::string messagePathOfCp1251(std::string_view pathBytes) {
-  return shownPathIn(pathBytes, Encoding::Cp1251Message);
+  return text::shownTextCp1251(shownPathOf(pathBytes));
+}
+
+ReadBack readBack(std::string_view shownUtf8, FolderNames::Wait wait) {
+  if (shownUtf8.empty()) return {};
+  const std::string back =
+      text::pathBytesFromLetters(text::nameFromShown(text::pathLettersFromBytes(shownUtf8)));
+  if (namesSomething(back)) return {rawPath(back), {}, true};
+  if (back != shownUtf8 && namesSomething(shownUtf8)) return {rawPath(shownUtf8), {}, true};
+  return lookedUp(back, wait);
+}
+
+std::vector<std::string> readableNamesIn(std::string_view folderBytes) {
+  std::vector<std::string> out;
+  for (ListedName& n : listedNamesOf(*FolderNames::shared().of(folderBytes, FolderNames::Wait::Yes)))
+    out.push_back(std::move(n.shown));
+  return out;
 }
 
 fs::path pathFromReadable(std::string_view utf8Path) {
-  const fs::path given = rawPath(utf8Path);
-  if (utf8Path.empty() || namesSomething(given)) return given;
-  fs::path out = given.has_root_path() ? given.root_path() : fs::path();
-  for (const fs::path& part : given.relative_path()) {
-    fs::path next = out / part;
-    if (!namesSomething(next)) {
-      if (const auto raw = unreadableNameReadingAs(out, part.string())) next = out / *raw;
-    }
-    out = std::move(next);
-  }
-  return out;
+  if (utf8Path.empty() || namesSomething(utf8Path)) return rawPath(utf8Path);
+  return lookedUp(utf8Path, FolderNames::Wait::Yes).path;
 }
 
-fs::path pathFromShown(std::string_view shown) {
-  if (shown.empty()) return {};
-  const std::string readBack =
-      text::pathBytesFromLetters(text::nameFromShown(text::pathLettersFromBytes(shown)));
-  if (namesSomething(rawPath(readBack))) return rawPath(readBack);
-  if (readBack != shown && namesSomething(rawPath(shown))) return rawPath(shown);
-  return pathFromReadable(readBack);
-}
+fs::path pathFromShown(std::string_view shown) { return readBack(shown, FolderNames::Wait::Yes).path; }
 
 }  // namespace korvanta::intake

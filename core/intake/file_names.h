@@ -4,19 +4,24 @@
 // A log copied from an old archive or a memory card may carry a name in Windows-1251
 // bytes, which a UTF-8 system cannot show as it is. Such a name is shown as its
 // Windows-1251 reading, and a path typed or shown that way leads back to the file: each
-// part of the path that names nothing is looked up among the folder's names that are not
-// UTF-8, by their reading.
+// part of the path that names nothing is looked up among the folder's names by its text in
+// Unicode's canonical sense (NFC), a name that is no UTF-8 by its reading.
 //
-// Two different names of one folder may read the same: a name written with combining
-// marks beside its composed form, a ligature beside its letters, a Windows-1251 name
-// beside the UTF-8 name of its reading. Such names ("twins": equal readings after Unicode's
-// compatibility normalisation, NFKC) are shown in the raw form (text::rawShownName), each
-// letter outside printable ASCII by its mark and each byte that is no UTF-8 by its byte
-// mark, so that neither shows as the other would; a name with no twin shows as ever.
+// Two different names of one folder may read alike as drawn ("twins", judged once per
+// change of the folder by core/intake/folder_names.h): a name written with combining marks
+// beside its composed form, a ligature beside its letters, a Windows-1251 name beside the
+// UTF-8 name of its reading, a letter of another script drawn from the same outline. Such
+// names are shown in the raw form (text::rawShownName), each letter outside printable ASCII
+// by its mark and each byte that is no UTF-8 by its byte mark, so that neither shows as the
+// other would; a name with no twin shows as ever. Where the folder could not be listed, or
+// is not judged yet, a name holding a letter outside printable ASCII shows raw: nothing
+// says it has no twin there.
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/intake/folder_names.h"
 
 namespace korvanta::intake {
 
@@ -28,39 +33,56 @@ bool isUtf8(std::string_view bytes);
 std::string readableFileName(std::string_view rawName);
 
 // The shown forms (UTF-8) of the names of one folder, in their order: a name with a twin
-// among them in the raw form, every other name as its reading with its hidden letters
+// among them (folder_names.h's rule) in the raw form, every other name as its reading with its hidden letters
 // marked (text::shownNameUtf8).
 std::vector<std::string> shownNamesOf(const std::vector<std::string>& namesOfOneFolder);
 
-// The names in the folder whose bytes are `folderBytes` (the current folder where empty)
-// as the user reads them, shown as shownNamesOf shows them (twins among all its names
-// told apart), sorted, hidden ones (".name") left out, each folder with a "/" after its
-// name.
-std::vector<std::string> readableNamesIn(std::string_view folderBytes);
+// One name of a listed folder as the completion list offers it.
+struct ListedName {
+  std::string bytes;  // the name as the disk holds it
+  std::string
+      shown;  // as shown (UTF-8): raw for a twin, else its reading, marked; a folder with "/" after it
+  std::string reading;  // the letters a user types for it (UTF-8): its reading (Windows-1251 reading of a
+                        // non-UTF-8 name) in NFC, hidden letters marked; a folder with "/"
+  bool folder = false;
+};
+// The names of a judged folder, hidden ones (".name") left out, sorted by `shown`.
+std::vector<ListedName> listedNamesOf(const FolderJudgement& folder);
 
 // The path whose bytes are `pathBytes` as it is shown: each of its parts, a folder as much
-// as the file, shown as shownNamesOf shows it among the names of its own folder (read from
-// the disk; a part whose folder cannot be read is shown as its reading, marked).
+// as the file, shown among the names of its own folder as FolderNames::shared() has judged
+// them (never waiting for a judgement): a twin raw, every other name as its reading with
+// its hidden letters marked; a part of a folder not judged yet, or that cannot be listed,
+// raw where it holds a letter outside printable ASCII.
 std::string shownPathOf(std::string_view pathBytes);
 
-// The path as a message shows it: as shownPathOf does, but a name that is no UTF-8 and has
-// no twin shows each byte that is no UTF-8 by its byte mark ("bad‹xFF›dir"), as every
-// message of the program shows such bytes, not by its reading.
+// The path as a message shows it: exactly as shownPathOf does (one name, one shown form).
 std::string messagePathOf(std::string_view pathBytes);
 
 // messagePathOf in Windows-1251, for a message built in core: a letter that Windows-1251
-// cannot hold is marked as well (text::shownNameCp1251).
+// cannot hold is marked as well (text::shownTextCp1251).
 std::string messagePathOfCp1251(std::string_view pathBytes);
 
-// The file a path in UTF-8 (as the log field holds it) stands for: the path itself when
-// it names something; else the path whose parts that name nothing are replaced by the one
-// name of their folder that is not UTF-8 and reads the same. Parts with no such name, or
-// with several, stay as they are.
-std::filesystem::path pathFromReadable(std::string_view utf8Path);
+// A shown or typed path (UTF-8, marks and all) read back to the file it names.
+struct ReadBack {
+  std::filesystem::path
+      path;  // the file: the read-back path, the text as written, or the path whose parts naming nothing are
+             // the one name of their folder that is the same text (NFC; Windows-1251 reading)
+  std::vector<std::string> alike;  // where a part matched several names: each such path as shownPathOf shows
+                                   // it; `path` is then the text as typed (names nothing)
+  bool judged = true;  // false where a folder it needed was not judged yet (Wait::No): path as typed
+};
+// The marks read back where the program writes them (text::nameFromShown); where that
+// names nothing, the text as written where that names something; else each part that names
+// nothing looked up among its folder's names by FolderJudgement::sameTextAs. "The text as
+// typed" is the read-back text, marks read back.
+ReadBack readBack(std::string_view shownUtf8, FolderNames::Wait wait);
 
-// The file a shown text (UTF-8, as the log field holds it, marks and all) names: the path
-// its marks read back to (text::nameFromShown) where that names something; else the text
-// as written where that names something; else pathFromReadable of the read-back path.
+// The older roads, kept over the ones above, waiting for every judgement they need.
+// readableNamesIn: the shown forms of listedNamesOf, sorted. pathFromReadable: as readBack,
+// with no marks read back. pathFromShown: readBack's path.
+std::vector<std::string> readableNamesIn(std::string_view folderBytes);
+std::filesystem::path pathFromReadable(std::string_view utf8Path);
 std::filesystem::path pathFromShown(std::string_view shown);
 
 }  // namespace korvanta::intake

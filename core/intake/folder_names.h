@@ -53,20 +53,68 @@ class FolderJudgement {
   virtual std::vector<std::string_view> sameTextAs(std::string_view typed) const = 0;
 };
 
+// What tells one state of a folder from another: its identity and its times, read where
+// the folder is asked for (stat) and before its names are read (fstat of the opened folder).
+struct FolderStamp {
+  bool known = false;  // false where the folder's times could not be read
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t modifiedNs = 0;  // st_mtim, nanoseconds since the epoch
+  std::int64_t changedNs = 0;   // st_ctim
+  bool operator==(const FolderStamp&) const = default;
+};
+
+// Whether a judgement made of a folder stamped `kept`, whose reading began at the wall time
+// `keptBeganNs`, still holds for the folder stamped `now`: the same folder, unchanged, and
+// read at least two seconds after its last modification. A change within the grain of the
+// file system's times (two seconds on FAT, finer elsewhere) could leave the times as they
+// were, so a judgement begun sooner, or a folder whose time lies ahead of the clock, is
+// made again; so is one of a folder whose times cannot be read.
+bool judgementStillHolds(const FolderStamp& kept, std::int64_t keptBeganNs, const FolderStamp& now);
+
+// The parts of the twin rule, for file_names, tests and benches.
+namespace name_rule {
+// A name as the user reads it: the name when it is UTF-8, else its Windows-1251 reading.
+std::string readingOf(std::string_view nameBytes);
+// The confusable skeleton (UTS #39, ICU's spoof checker) of a UTF-8 text, and the same
+// worked out for ASCII from a table of each letter's skeleton, made once from ICU.
+std::string skeletonOf(std::string_view utf8);
+std::string asciiSkeletonOf(std::string_view ascii);
+// A UTF-8 text in Unicode's canonical form (NFC).
+std::string canonicalOf(std::string_view utf8);
+// Which of the names (of one folder) have a twin among them.
+std::vector<bool> twinsAmong(const std::vector<std::string_view>& names);
+}  // namespace name_rule
+
 // The store of judgements: one for the program, thread-safe.
 class FolderNames {
  public:
   enum class Wait { No, Yes };
 
+  // How much of a folder is read where it is asked for before the worker takes it on, and
+  // how many judgements are kept (the least recently used goes first).
+  struct Limits {
+    std::size_t inlineNames = 2048;
+    std::size_t inlineBytes = 64 * 1024;
+    std::size_t kept = 64;
+  };
+
   static FolderNames& shared();
+  // A store of its own (tests, benches); shared() uses the default limits.
+  explicit FolderNames(const Limits& limits);
 
   // The judgement of the folder whose bytes are `folderBytes` (the current folder where
-  // empty): the one kept where it still holds; else made now where the folder is small;
-  // else, with Wait::Yes, made now, and with Wait::No null while the worker makes it (the
-  // listeners hear when it is ready). Never null with Wait::Yes.
+  // empty; a "/" at its end makes no other folder): the one kept where it still holds; else
+  // made now where the folder is small; else, with Wait::Yes, made now, and with Wait::No,
+  // while the worker makes it, null (the listeners hear when it is ready) or, where the
+  // folder has not changed since a judgement made too soon after its change to be sure of,
+  // that judgement. Never null with Wait::Yes.
   std::shared_ptr<const FolderJudgement> of(std::string_view folderBytes, Wait wait);
 
-  // Called on the worker thread with a folder's bytes each time the worker has judged it.
+  // Called on the worker thread with a folder's bytes each time the worker has judged it,
+  // where a caller was answered null meanwhile or the judgement differs from the one kept:
+  // the bytes as the store keeps them, with no "/" at the end ("/" for the root, "." for
+  // the current folder).
   // unlisten returns only once no call of that listener is running, and none follows.
   using Listener = std::function<void(const std::string& folderBytes)>;
   int listen(Listener listener);
@@ -79,9 +127,10 @@ class FolderNames {
 
   struct Impl;
   ~FolderNames();
+  FolderNames(const FolderNames&) = delete;
+  FolderNames& operator=(const FolderNames&) = delete;
 
  private:
-  FolderNames();
   std::unique_ptr<Impl> impl_;
 };
 

@@ -71,6 +71,52 @@ constexpr LetterRange kHiddenLetters[] = {
     {0xF0000, 0x10FFFF},  // supplementary private use areas A and B, with U+FFFFE-FFFFF and U+10FFFE-10FFFF
 };
 
+// The letters that read as the path's separator "/": those whose confusable skeleton
+// (UTS #39, as ICU 72 computes it), of the letter or of its compatibility normal form
+// (NFKC), holds "/". Beside a folder "a" holding "b.csv", "a\u2215b.csv" would read as
+// "a/b.csv": each is marked wherever it stands. The list is data, checked against ICU by
+// the intake tests (this library does not link ICU). Printable ASCII is never marked:
+// "%" (whose skeleton holds "/") draws as itself, and its mark would not read back.
+constexpr LetterRange kSlashLookAlikes[] = {
+    {0x00BC, 0x00BE},    // vulgar fractions: NFKC writes them with the fraction slash
+    {0x0609, 0x060A},    // Arabic per mille and per ten thousand signs
+    {0x066A, 0x066A},    // Arabic percent sign
+    {0x1735, 0x1735},    // Philippine single punctuation
+    {0x2030, 0x2031},    // per mille and per ten thousand signs
+    {0x2041, 0x2041},    // caret insertion point
+    {0x2044, 0x2044},    // fraction slash
+    {0x2052, 0x2052},    // commercial minus sign
+    {0x2100, 0x2101},    // account of, addressed to the subject
+    {0x2105, 0x2106},    // care of, cada una
+    {0x2150, 0x215F},    // vulgar fractions and the fraction numerator one
+    {0x2189, 0x2189},    // vulgar fraction zero thirds
+    {0x2215, 0x2215},    // division slash
+    {0x2571, 0x2571},    // box drawings light diagonal
+    {0x27C9, 0x27C9},    // superset preceding solidus
+    {0x27CB, 0x27CB},    // mathematical rising diagonal
+    {0x29F6, 0x29F6},    // solidus with overbar
+    {0x29F8, 0x29F8},    // big solidus
+    {0x2AFB, 0x2AFB},    // triple solidus binary relation
+    {0x2AFD, 0x2AFD},    // double solidus operator
+    {0x2CC6, 0x2CC6},    // Coptic capital letter old Coptic esh
+    {0x2F03, 0x2F03},    // Kangxi radical slash
+    {0x3033, 0x3033},    // vertical kana repeat mark upper half
+    {0x30CE, 0x30CE},    // katakana letter no
+    {0x31D3, 0x31D3},    // CJK stroke sp
+    {0x32E8, 0x32E8},    // circled katakana no
+    {0x3328, 0x3329},    // squared katakana words
+    {0x33A7, 0x33A8},    // square m over s, m over s squared
+    {0x33AE, 0x33AF},    // square rad over s, rad over s squared
+    {0x33C6, 0x33C6},    // square c over kg
+    {0x33DE, 0x33DF},    // square v over m, a over m
+    {0x4E3F, 0x4E3F},    // CJK ideograph slash
+    {0xFE6A, 0xFE6A},    // small percent sign
+    {0xFF05, 0xFF05},    // fullwidth percent sign
+    {0xFF0F, 0xFF0F},    // fullwidth solidus
+    {0xFF89, 0xFF89},    // halfwidth katakana letter no
+    {0x1D23A, 0x1D23A},  // Greek instrumental notation symbol-47
+};
+
 // A byte 80-FF that is no part of valid UTF-8, carried in path letters as U+DC00 + byte.
 constexpr char32_t kByteLetterBase = 0xDC00;
 constexpr bool isByteLetter(char32_t cp) {
@@ -88,7 +134,7 @@ bool inRanges(std::span<const LetterRange> ranges, char32_t cp) {
   return it != ranges.begin() && cp <= std::prev(it)->last;
 }
 
-bool needsMark(char32_t cp) { return cp == kMarkOpen || isHiddenLetter(cp); }
+bool needsMark(char32_t cp) { return cp == kMarkOpen || isHiddenLetter(cp) || isSlashLookAlike(cp); }
 
 // The upper-case hexadecimal digits of `value`, at least `least` of them.
 template <class Text>
@@ -244,6 +290,8 @@ bool isHiddenLetter(char32_t cp) {
   return inRanges(kHiddenLetters, cp);
 }
 
+bool isSlashLookAlike(char32_t cp) { return cp >= 0x80 && inRanges(kSlashLookAlikes, cp); }
+
 void appendLetterMark(std::u16string& out, char32_t cp) {
   out.push_back(kMarkOpen);
   if (isByteLetter(cp)) {
@@ -261,11 +309,26 @@ std::u16string shownName(std::u16string_view name) {
   return shownMarking(name, [](char32_t) { return false; });
 }
 
+namespace {
+
+// Whether the mark of the blank at `i` is one the program writes: in a run of such marks
+// that ends the text or stands before a "/", where a blank ends a name.
+bool blankMarkEndsName(std::u16string_view s, std::size_t i) {
+  for (ReadMark mark = markAt(s, i); mark.units != 0 && mark.cp == u' '; mark = markAt(s, i)) {
+    i += mark.units;
+    if (i == s.size()) return true;
+  }
+  return s[i] == u'/';
+}
+
+}  // namespace
+
 std::u16string nameFromShown(std::u16string_view shown) {
   std::u16string out;
   out.reserve(shown.size());
   for (std::size_t i = 0; i < shown.size();) {
-    if (const ReadMark mark = markAt(shown, i); mark.units != 0) {
+    if (const ReadMark mark = markAt(shown, i);
+        mark.units != 0 && (mark.cp != u' ' || blankMarkEndsName(shown, i))) {
       appendUtf16(out, mark.cp);
       i += mark.units;
       continue;
@@ -317,6 +380,24 @@ std::string pathBytesFromLetters(std::u16string_view letters) {
   return out;
 }
 
+namespace {
+
+// `out` (Windows-1251) followed by the letter's byte, or by its mark where `marked` or
+// where the code page has no byte for it; `mark` is room to write the mark in.
+void appendCp1251(std::string& out, char32_t cp, bool marked, std::u16string& mark) {
+  const int byte = marked ? -1 : cp1251ByteOf(cp);
+  if (byte >= 0) {
+    out.push_back(static_cast<char>(byte));
+    return;
+  }
+  // A mark's letters are ASCII and the two angle marks.
+  mark.clear();
+  appendLetterMark(mark, cp);
+  for (const char16_t u : mark) out.push_back(static_cast<char>(cp1251ByteOf(u)));
+}
+
+}  // namespace
+
 std::string shownNameCp1251(std::u16string_view name) {
   std::string out;
   out.reserve(name.size());
@@ -324,16 +405,22 @@ std::string shownNameCp1251(std::u16string_view name) {
   forEachLetter(
       name.size(), [name](std::size_t at) { return codePointAt(name, at); },
       [&out, &mark](const NameLetter& letter, std::size_t, bool marked) {
-        const int byte = marked ? -1 : cp1251ByteOf(letter.cp);
-        if (byte >= 0) {
-          out.push_back(static_cast<char>(byte));
-          return;
-        }
-        // A mark's letters are ASCII and the two angle marks.
-        mark.clear();
-        appendLetterMark(mark, letter.cp);
-        for (const char16_t u : mark) out.push_back(static_cast<char>(cp1251ByteOf(u)));
+        appendCp1251(out, letter.cp, marked, mark);
       });
+  return out;
+}
+
+std::string shownTextCp1251(std::string_view shownUtf8) {
+  std::string out;
+  out.reserve(shownUtf8.size());
+  std::u16string mark;
+  for (std::size_t i = 0; i < shownUtf8.size();) {
+    const Utf8Letter letter = Utf8LetterAt(shownUtf8, i);
+    const bool stray = letter.bytes == 0;
+    appendCp1251(out, stray ? kByteLetterBase + static_cast<unsigned char>(shownUtf8[i]) : letter.cp, stray,
+                 mark);
+    i += stray ? 1 : letter.bytes;
+  }
   return out;
 }
 

@@ -26,8 +26,13 @@
 // has agreed on and which a font may draw blank. The blank U+0020 is marked where it ends a
 // file or folder name, each blank of a run of them that stands before a "/" or at the end of
 // the text, for nothing would show it there; between letters it shows as the gap it is.
-// Letters of other scripts that look like Latin or Cyrillic ones are letters and stay as
-// they are.
+// The letters that read as the path's separator "/" (whose confusable skeleton, UTS #39,
+// holds "/": the division slash U+2215, the fraction slash U+2044, the big solidus U+29F8,
+// the fullwidth solidus U+FF0F, the vulgar fractions and the rest) are marked wherever they
+// stand, so that "a\u2215b.csv" never reads as the file "b.csv" of a folder "a"; printable
+// ASCII ("%") draws as itself and is never marked. Other letters of other scripts that
+// look like Latin or Cyrillic ones stay as they are: names that read alike that way are
+// told apart among their folder's names (core/intake/folder_names.h).
 #include <string>
 #include <string_view>
 
@@ -37,6 +42,10 @@ namespace korvanta::text {
 // turns the direction of the text after it (a lone surrogate half counts as its own code
 // point). The blank U+0020 is not among them.
 bool isHiddenLetter(char32_t cp);
+
+// Whether a code point reads as the path's separator "/" and is marked wherever it stands.
+// No ASCII letter is among them.
+bool isSlashLookAlike(char32_t cp);
 
 // `out` followed by the mark of `cp` (a byte letter's byte mark).
 void appendLetterMark(std::u16string& out, char32_t cp);
@@ -50,7 +59,9 @@ std::u16string shownName(std::u16string_view name);
 // is a mark the program writes and names a letter a path can hold: "‹U+", the code point
 // in the program's own spelling (upper-case hexadecimal, four digits, or more with no
 // leading zero) and "›", naming a letter the program ever marks (none of U+0021-U+007E)
-// other than U+0000 and the surrogate halves, at most U+10FFFF; and "‹x", a byte 80-FF in
+// other than U+0000 and the surrogate halves, at most U+10FFFF, and "‹U+0020›" only where
+// the program writes it, at the end of a name (in a run of such marks that ends the text or
+// stands before a "/"); and "‹x", a byte 80-FF in
 // two upper-case hexadecimal digits and "›", which reads back as that byte's letter in
 // path letters (pathLettersFromBytes). Every other text stands for itself, so that a
 // shown text never names a file other than the one it shows.
@@ -78,6 +89,11 @@ std::string pathBytesFromLetters(std::u16string_view letters);
 // The shown name in Windows-1251, for a message: a letter that Windows-1251 cannot hold is
 // marked as well, where a plain conversion would make it "?".
 std::string shownNameCp1251(std::u16string_view name);
+
+// A text already shown (UTF-8, its marks written) in Windows-1251, for a message: each
+// letter Windows-1251 cannot hold by its mark, every other letter as it is (a mark's own
+// letters are Windows-1251 letters, and nothing is marked twice).
+std::string shownTextCp1251(std::string_view shownUtf8);
 
 // The shown name of a UTF-8 name (a path's bytes), in UTF-8. Each byte that is no part of
 // a whole, shortest, valid UTF-8 sequence is shown by a mark of its own, "‹x" and the

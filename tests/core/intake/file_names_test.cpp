@@ -136,13 +136,12 @@ TEST_F(FileNamesTest, NamesWithoutTwinsShowAsTheyRead) {
             (std::vector<std::string>{"a‹U+200B›.csv", "file.csv", "pl ain.csv", "plain.csv.",
                                       "Журнал поездки 1.csv", "Проба.log"}));
   EXPECT_EQ(shownPathOf((folder / rawLog).string()), dir_.string() + "/Архив/Проба.log");
-  // A message shows the bytes of such a name by their marks, as every message does.
+  // A message names a path exactly as the title does: one name, one shown form.
   EXPECT_EQ(text::cp1251ToUtf8(messagePathOfCp1251((folder / rawLog).string())),
-            dir_.string() + "/‹xC0›‹xF0›‹xF5›‹xE8›‹xE2›/‹xCF›‹xF0›‹xEE›‹xE1›‹xE0›.log");
-  EXPECT_EQ(messagePathOf((folder / rawLog).string()),
-            dir_.string() + "/‹xC0›‹xF0›‹xF5›‹xE8›‹xE2›/‹xCF›‹xF0›‹xEE›‹xE1›‹xE0›.log");
+            dir_.string() + "/Архив/Проба.log");
+  EXPECT_EQ(messagePathOf((folder / rawLog).string()), dir_.string() + "/Архив/Проба.log");
   EXPECT_EQ(text::cp1251ToUtf8(messagePathOfCp1251((folder / "a\u200B\u4E2D.csv").string())),
-            dir_.string() + "/‹xC0›‹xF0›‹xF5›‹xE8›‹xE2›/a‹U+200B›‹U+4E2D›.csv");
+            dir_.string() + "/Архив/a‹U+200B›‹U+4E2D›.csv");
   EXPECT_EQ(shownPathOf((folder / "a\u200B.csv").string()), dir_.string() + "/Архив/a‹U+200B›.csv");
   EXPECT_EQ(readFile(pathFromShown(dir_.string() + "/Архив/Проба.log")), "log bytes");
   EXPECT_EQ(readFile(pathFromShown(dir_.string() + "/Архив/a‹U+200B›.csv")), "a\u200B.csv");

@@ -248,6 +248,9 @@ TEST(ShownName, MarksTheBlanksThatEndANameOrAFolder) {
       {"a blank before a letter's mark shows", u"a /\u2039", u"a‹U+0020›/‹U+2039›"},
       {"a blank before a backslash shows", u"a \\b", u"a \\b"},
       {"a tab between letters is still marked", u"a\tb", u"a‹U+0009›b"},
+      {"letters that read as the separator", u"a\u2215b\u2044c\uFF0Fd\u29F8e\u00BD",
+       u"a‹U+2215›b‹U+2044›c‹U+FF0F›d‹U+29F8›e‹U+00BD›"},
+      {"a slash and a percent sign stay", u"a/b%c", u"a/b%c"},
   };
   for (const ShownCase& c : cases) {
     EXPECT_EQ(utf8(shownName(c.name)), utf8(c.shown)) << c.what;
@@ -255,6 +258,21 @@ TEST(ShownName, MarksTheBlanksThatEndANameOrAFolder) {
   }
   EXPECT_EQ(cp1251ToUtf8(shownNameCp1251(u"/Лог \u00A0/t.csv \u00A0")), "/Лог ‹U+00A0›/t.csv ‹U+00A0›");
   EXPECT_EQ(cp1251ToUtf8(shownNameCp1251(u"/Лог \u00A01 /t ")), "/Лог ‹U+00A0›1‹U+0020›/t‹U+0020›");
+  // U+2030 is a Windows-1251 letter, yet it reads as "/": marked on every road.
+  EXPECT_EQ(cp1251ToUtf8(shownNameCp1251(u"a\u2030b")), "a‹U+2030›b");
+  EXPECT_EQ(shownNameUtf8("a\u2215b\xFF"), "a‹U+2215›b‹xFF›");
+  EXPECT_EQ(utf8(rawShownName(u"a\u2215b")), utf8(u"a‹U+2215›b"));
+}
+
+// A shown text in Windows-1251: a letter the code page lacks by its mark, nothing marked
+// twice.
+TEST(ShownTextCp1251, MarksOnlyWhatTheCodePageLacks) {
+  EXPECT_EQ(cp1251ToUtf8(shownTextCp1251("/Архив/a‹U+200B›‹U+2039›x‹xFF›.csv")),
+            "/Архив/a‹U+200B›‹U+2039›x‹xFF›.csv");
+  EXPECT_EQ(cp1251ToUtf8(shownTextCp1251("/日本/Отчёт.csv")), "/‹U+65E5›‹U+672C›/Отчёт.csv");
+  EXPECT_EQ(cp1251ToUtf8(shownTextCp1251("a\xFF"
+                                         "b")),
+            "a‹xFF›b");
 }
 
 // A shown name reads back to the name it shows, for any name a path can hold: random texts
@@ -361,6 +379,13 @@ TEST(ShownName, ReadsBackOnlyTheMarksTheProgramWrites) {
       {u"‹", u"‹"},
       {u"‹x", u"‹x"},
       {u"‹U+", u"‹U+"},
+      // A blank's mark only where the program writes it: in a run of them ending a name.
+      {u"a‹U+0020›‹U+0020›/b‹U+0020›", u"a  /b "},
+      {u"plain‹U+0020›.csv", u"plain‹U+0020›.csv"},
+      {u"‹U+0020›x/", u"‹U+0020›x/"},
+      {u"a‹U+0020›‹U+00A0›", u"a‹U+0020›\u00A0"},
+      {u"a‹U+0020› ", u"a‹U+0020› "},
+      {u"a‹U+0020›‹U+0020›x‹U+0020›", u"a‹U+0020›‹U+0020›x "},
   };
   for (const auto& [shown, name] : cases) EXPECT_EQ(utf8(nameFromShown(shown)), utf8(name)) << utf8(shown);
 }
@@ -470,7 +495,7 @@ TEST(ShownNameCp1251, MarksWhatWindows1251CannotHoldSoNamesReadApart) {
 // followed by another, so that white space stands where it shows.
 TEST(ShownNameCp1251, AgreesWithTheCodePagesConversionOnEveryLetter) {
   for (char32_t cp = 1; cp < 0x10000; ++cp) {
-    if (isHiddenLetter(cp) || cp == 0x2039) continue;
+    if (isHiddenLetter(cp) || isSlashLookAlike(cp) || cp == 0x2039) continue;
     const std::u16string letter(1, static_cast<char16_t>(cp));
     std::string utf8Letter;
     if (cp < 0x80) {

@@ -415,8 +415,8 @@ class FrameSyncTest : public QObject {
     QCOMPARE(a.button.toolTip(), why);
   }
 
-  // The same with a folder whose name is no UTF-8 on the way: the message shows its byte
-  // by its byte mark, never as U+FFFD.
+  // The same with a folder whose name is no UTF-8 on the way: the message names it as the
+  // title does, by its Windows-1251 reading (it has no twin), never as U+FFFD.
   void theMessageShowsAByteThatIsNoUtf8ByItsMark() {
     const fs::path runtime = fs::path(qgetenv("XDG_RUNTIME_DIR").toStdString()) / "run\xFF";
     fs::create_directory(runtime);
@@ -438,7 +438,7 @@ class FrameSyncTest : public QObject {
     a.session.setCurrentFrame(20);
     QCOMPARE(stopped.count(), 1);
     const QString why = stopped.at(0).at(0).toString();
-    QVERIFY2(why.contains(QString::fromUtf8("/run‹xFF›/korvanta-sync")), qPrintable(why));
+    QVERIFY2(why.contains(QString::fromUtf8("/runя/korvanta-sync")), qPrintable(why));
     QVERIFY(!why.contains(QChar(0xFFFD)));
   }
 

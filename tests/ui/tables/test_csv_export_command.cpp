@@ -360,10 +360,11 @@ void TestCsvExportCommand::theBoxesNameAFileByItsMarkedName() {
 }
 
 // A log in a folder whose name is no UTF-8: the toolkit's save dialog cannot open that
-// folder, so the user is told so, by the folder's byte marks, and the dialog opens in the
-// nearest folder up the path with the log's name by its reading. A file chosen in that
-// folder all the same (its path carried byte for byte) is written there, and the boxes
-// name it by its byte marks, never by U+FFFD.
+// folder, so the user is told so, naming the folder as the title does (by its Windows-1251
+// reading, for it has no twin), and the dialog opens in the nearest folder up the path with
+// the log's name by its reading. A file chosen in that folder all the same (its path
+// carried byte for byte) is written there, and the boxes name it as the title does, never
+// by U+FFFD.
 void TestCsvExportCommand::nextToALogInAFolderThatIsNoUtf8() {
   LogSession session;
   testing::FillNumberedLog(session, 10, 2);
@@ -381,17 +382,17 @@ void TestCsvExportCommand::nextToALogInAFolderThatIsNoUtf8() {
   QCOMPARE(a.dialogs, 1);
   QCOMPARE(a.proposed, dir.path() + QString::fromUtf8("/Проба"));
   QCOMPARE(a.warnings.size(), qsizetype(1));
-  QVERIFY2(a.warnings[0].contains(dir.path() + QString::fromUtf8("/bad‹xFF›dir")), qPrintable(a.warnings[0]));
+  QVERIFY2(a.warnings[0].contains(dir.path() + QString::fromUtf8("/badяdir")), qPrintable(a.warnings[0]));
 
   a.path = pathLetters(folder + "/out.csv");
   cmd.run();
   QCOMPARE(a.errors, QStringList());
   QVERIFY(std::filesystem::is_regular_file(folder + "/out.csv"));
   QCOMPARE(a.infos.last(), "Готово, файл сохранён:\r\n\r\n" + dir.path() +
-                               QString::fromUtf8("/bad‹xFF›dir/out.csv") +
+                               QString::fromUtf8("/badяdir/out.csv") +
                                ".\r\n\r\nРазделитель - точка с запятой.");
   a.replace = false;
   cmd.run();
   QCOMPARE(a.questions.last(), "Файл уже существует:\r\n\r\n" + dir.path() +
-                                   QString::fromUtf8("/bad‹xFF›dir/out.csv") + ".\r\n\r\nЗаменить его?");
+                                   QString::fromUtf8("/badяdir/out.csv") + ".\r\n\r\nЗаменить его?");
 }

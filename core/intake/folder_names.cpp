@@ -1,0 +1,617 @@
+#include "core/intake/folder_names.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <unicode/bytestream.h>
+#include <unicode/normalizer2.h>
+#include <unicode/stringpiece.h>
+#include <unicode/uchar.h>
+#include <unicode/uspoof.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <ctime>
+#include <deque>
+#include <list>
+#include <map>
+#include <mutex>
+#include <numeric>
+#include <span>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+
+#include "core/intake/file_names.h"
+#include "core/text/cp1251.h"
+
+namespace korvanta::intake {
+
+namespace {
+
+bool isAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::uint64_t hashOf(std::string_view s) { return std::hash<std::string_view>{}(s); }
+
+enum class Form { Nfc, Nfkc };
+
+const icu::Normalizer2* normalizer(Form form) {
+  static const icu::Normalizer2* const nfc = [] {
+    UErrorCode error = U_ZERO_ERROR;
+    const icu::Normalizer2* n = icu::Normalizer2::getNFCInstance(error);
+    return U_SUCCESS(error) ? n : nullptr;
+  }();
+  static const icu::Normalizer2* const nfkc = [] {
+    UErrorCode error = U_ZERO_ERROR;
+    const icu::Normalizer2* n = icu::Normalizer2::getNFKCInstance(error);
+    return U_SUCCESS(error) ? n : nullptr;
+  }();
+  return form == Form::Nfc ? nfc : nfkc;
+}
+
+// `utf8` in the normal form; the text itself where it is so already (the quick check
+// answers for almost every name without a copy) or where ICU fails.
+std::string normalised(std::string_view utf8, Form form) {
+  const icu::Normalizer2* n = normalizer(form);
+  if (!n || isAscii(utf8)) return std::string(utf8);
+  const icu::StringPiece piece(utf8.data(), static_cast<std::int32_t>(utf8.size()));
+  UErrorCode error = U_ZERO_ERROR;
+  if (n->isNormalizedUTF8(piece, error) || U_FAILURE(error)) return std::string(utf8);
+  std::string out;
+  icu::StringByteSink<std::string> sink(&out, static_cast<std::int32_t>(utf8.size()));
+  error = U_ZERO_ERROR;
+  n->normalizeUTF8(0, piece, sink, nullptr, error);
+  return U_SUCCESS(error) ? out : std::string(utf8);
+}
+
+// The spoof checker, opened once and never configured again: a function taking a const
+// checker is thread safe (ICU's uspoof.h), so the skeleton is taken from any thread at once.
+const USpoofChecker* spoofChecker() {
+  static const USpoofChecker* const checker = [] {
+    UErrorCode error = U_ZERO_ERROR;
+    USpoofChecker* c = uspoof_open(&error);
+    return U_SUCCESS(error) ? c : nullptr;
+  }();
+  return checker;
+}
+
+// The reading with every combining mark (Mn, Me, Mc) it stores as a code point of its own
+// taken out: a letter stored composed keeps its mark.
+std::string withoutStoredMarks(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  const auto* s = reinterpret_cast<const std::uint8_t*>(utf8.data());
+  const auto length = static_cast<std::int32_t>(utf8.size());
+  for (std::int32_t i = 0; i < length;) {
+    const std::int32_t start = i;
+    UChar32 c = 0;
+    U8_NEXT(s, i, length, c);
+    const std::int8_t type = c < 0 ? std::int8_t{U_UNASSIGNED} : u_charType(c);
+    if (type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK) continue;
+    out.append(utf8.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+  }
+  return out;
+}
+
+// The skeleton of each ASCII letter, from ICU, once.
+const std::array<std::string, 128>& asciiSkeletons() {
+  static const std::array<std::string, 128> table = [] {
+    std::array<std::string, 128> t;
+    for (int c = 0; c < 128; ++c) {
+      const char letter = static_cast<char>(c);
+      t[static_cast<std::size_t>(c)] = name_rule::skeletonOf(std::string_view(&letter, 1));
+    }
+    return t;
+  }();
+  return table;
+}
+
+// The two things a name is compared by, as hashes: a collision only shows a name raw. Names
+// equal after NFC are equal after NFKC: a typed text is looked up by the second.
+struct NameKeys {
+  std::uint64_t drawn = 0;
+  std::uint64_t compatible = 0;
+};
+
+// A name's keys: its reading's NFKC, and the skeleton of the NFKC of its reading with the
+// combining marks it stores taken out (the same NFKC where it stores none). An ASCII name
+// is its own NFKC, and its skeleton comes from the table.
+NameKeys keysOf(std::string_view name) {
+  if (isAscii(name)) return {hashOf(name_rule::asciiSkeletonOf(name)), hashOf(name)};
+  const std::string reading = name_rule::readingOf(name);
+  const std::string compatible = normalised(reading, Form::Nfkc);
+  const std::string bare = withoutStoredMarks(reading);
+  const std::string drawn =
+      name_rule::skeletonOf(bare.size() == reading.size() ? compatible : normalised(bare, Form::Nfkc));
+  return {hashOf(drawn), hashOf(compatible)};
+}
+
+// Names sorted by one of their keys, to find those that share it.
+class KeyIndex {
+ public:
+  void build(const std::vector<std::uint64_t>& keys) {
+    std::vector<std::uint32_t> order(keys.size());
+    std::iota(order.begin(), order.end(), std::uint32_t{0});
+    std::sort(order.begin(), order.end(),
+              [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    hashes_.resize(keys.size());
+    for (std::size_t k = 0; k < order.size(); ++k) hashes_[k] = keys[order[k]];
+    names_ = std::move(order);
+  }
+  // The names whose key is `key`, as indexes into the folder's names.
+  template <class Each>
+  void forEachWith(std::uint64_t key, const Each& each) const {
+    const auto range = std::equal_range(hashes_.begin(), hashes_.end(), key);
+    for (auto it = range.first; it != range.second; ++it)
+      each(names_[static_cast<std::size_t>(it - hashes_.begin())]);
+  }
+  // Each run of two or more names sharing a key.
+  template <class Each>
+  void forEachShared(const Each& each) const {
+    for (std::size_t i = 0; i < hashes_.size();) {
+      std::size_t j = i + 1;
+      while (j < hashes_.size() && hashes_[j] == hashes_[i]) ++j;
+      if (j - i > 1) each(std::span<const std::uint32_t>(names_.data() + i, j - i));
+      i = j;
+    }
+  }
+
+ private:
+  std::vector<std::uint64_t> hashes_;
+  std::vector<std::uint32_t> names_;
+};
+
+bool printableAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+constexpr std::uint8_t kTwin = 1;
+constexpr std::uint8_t kFolder = 2;
+
+class Judgement final : public FolderJudgement {
+ public:
+  Judgement(Listing listing, const FolderStamp& stamp, std::int64_t beganNs)
+      : listing_(listing), stamp_(stamp), beganNs_(beganNs) {}
+
+  void add(std::string_view name, bool folder) {
+    bytes_.append(name);
+    ends_.push_back(bytes_.size());
+    flags_.push_back(folder ? kFolder : 0);
+  }
+  std::size_t bytesHeld() const { return bytes_.size(); }
+
+  // Works out the names' keys and their twins, once every name is read.
+  void judge() {
+    std::vector<std::uint64_t> drawn(size()), compatible(size());
+    for (std::size_t k = 0; k < size(); ++k) {
+      const NameKeys keys = keysOf(name(k));
+      drawn[k] = keys.drawn;
+      compatible[k] = keys.compatible;
+    }
+    drawn_.build(drawn);
+    compatible_.build(compatible);
+    // The names of a folder differ in their bytes: two sharing a key are twins.
+    const auto markTwins = [this](std::span<const std::uint32_t> names) {
+      for (const std::uint32_t k : names) flags_[k] |= kTwin;
+    };
+    drawn_.forEachShared(markTwins);
+    compatible_.forEachShared(markTwins);
+  }
+
+  const FolderStamp& stamp() const { return stamp_; }
+  // The same names, in the same order, with the same flags.
+  bool sameAs(const Judgement& other) const {
+    return listing_ == other.listing_ && bytes_ == other.bytes_ && ends_ == other.ends_ &&
+           flags_ == other.flags_;
+  }
+  std::int64_t beganNs() const { return beganNs_; }
+
+  Listing listing() const override { return listing_; }
+  std::size_t size() const override { return ends_.size(); }
+  std::string_view name(std::size_t k) const override {
+    const std::size_t begin = k == 0 ? 0 : ends_[k - 1];
+    return std::string_view(bytes_).substr(begin, ends_[k] - begin);
+  }
+  bool isTwin(std::size_t k) const override { return (flags_[k] & kTwin) != 0; }
+  bool isFolder(std::size_t k) const override { return (flags_[k] & kFolder) != 0; }
+
+  bool showsRaw(std::string_view n) const override {
+    if (listing_ == Listing::Unlistable) return !printableAscii(n);
+    if (listing_ == Listing::Missing || size() == 0) return false;
+    const NameKeys keys = keysOf(n);
+    bool raw = false;
+    const auto other = [this, n, &raw](std::uint32_t k) { raw = raw || name(k) != n; };
+    drawn_.forEachWith(keys.drawn, other);
+    compatible_.forEachWith(keys.compatible, other);
+    return raw;
+  }
+
+  std::vector<std::string_view> sameTextAs(std::string_view typed) const override {
+    std::vector<std::string_view> out;
+    if (!isUtf8(typed)) return out;
+    const std::string text = normalised(typed, Form::Nfc);
+    compatible_.forEachWith(hashOf(normalised(text, Form::Nfkc)), [this, &text, &out](std::uint32_t k) {
+      if (normalised(name_rule::readingOf(name(k)), Form::Nfc) == text) out.push_back(name(k));
+    });
+    return out;
+  }
+
+ private:
+  Listing listing_;
+  FolderStamp stamp_;
+  std::int64_t beganNs_;
+  std::string bytes_;
+  std::vector<std::size_t> ends_;
+  std::vector<std::uint8_t> flags_;
+  KeyIndex drawn_, compatible_;
+};
+
+std::int64_t nanosecondsOf(const timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + static_cast<std::int64_t>(t.tv_nsec);
+}
+
+std::int64_t wallClockNs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  return nanosecondsOf(t);
+}
+
+FolderStamp stampOf(const struct stat& st) {
+  return {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+          nanosecondsOf(st.st_mtim), nanosecondsOf(st.st_ctim)};
+}
+
+// The store's key of a folder: its bytes with no "/" at the end, "." for the current one.
+std::string folderKey(std::string_view bytes) {
+  while (bytes.size() > 1 && bytes.back() == '/') bytes.remove_suffix(1);
+  return bytes.empty() ? std::string(".") : std::string(bytes);
+}
+
+// A folder being read: the open folder, and the names read so far.
+struct Reading {
+  std::string key;
+  DIR* dir = nullptr;
+  std::unique_ptr<Judgement> judgement;
+};
+
+}  // namespace
+
+bool judgementStillHolds(const FolderStamp& kept, std::int64_t keptBeganNs, const FolderStamp& now) {
+  constexpr std::int64_t kGrainNs = 2'000'000'000;
+  return kept.known && now.known && kept == now && keptBeganNs - now.modifiedNs >= kGrainNs;
+}
+
+namespace name_rule {
+
+std::string readingOf(std::string_view nameBytes) {
+  return isUtf8(nameBytes) ? std::string(nameBytes) : text::cp1251ToUtf8(nameBytes);
+}
+
+std::string skeletonOf(std::string_view utf8) {
+  const USpoofChecker* checker = spoofChecker();
+  if (!checker || utf8.size() > static_cast<std::size_t>(INT32_MAX / 4)) return std::string(utf8);
+  std::string out(utf8.size() * 2 + 16, '\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UErrorCode error = U_ZERO_ERROR;
+    const std::int32_t length =
+        uspoof_getSkeletonUTF8(checker, 0, utf8.data(), static_cast<std::int32_t>(utf8.size()), out.data(),
+                               static_cast<std::int32_t>(out.size()), &error);
+    if (error == U_BUFFER_OVERFLOW_ERROR) {
+      out.assign(static_cast<std::size_t>(length) + 1, '\0');
+      continue;
+    }
+    if (U_FAILURE(error)) break;
+    out.resize(static_cast<std::size_t>(length));
+    return out;
+  }
+  return std::string(utf8);
+}
+
+std::string asciiSkeletonOf(std::string_view ascii) {
+  const std::array<std::string, 128>& table = asciiSkeletons();
+  std::string out;
+  out.reserve(ascii.size());
+  for (const char c : ascii) out += table[static_cast<unsigned char>(c) & 0x7F];
+  return out;
+}
+
+std::string canonicalOf(std::string_view utf8) { return normalised(utf8, Form::Nfc); }
+
+std::vector<bool> twinsAmong(const std::vector<std::string_view>& names) {
+  std::vector<std::uint64_t> drawn(names.size()), compatible(names.size());
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const NameKeys keys = keysOf(names[k]);
+    drawn[k] = keys.drawn;
+    compatible[k] = keys.compatible;
+  }
+  std::vector<bool> twins(names.size(), false);
+  // A run of names sharing a key makes twins where two of its names differ.
+  const auto markTwins = [&names, &twins](std::span<const std::uint32_t> run) {
+    const bool different =
+        std::any_of(run.begin(), run.end(), [&](std::uint32_t k) { return names[k] != names[run[0]]; });
+    if (different)
+      for (const std::uint32_t k : run) twins[k] = true;
+  };
+  KeyIndex index;
+  index.build(drawn);
+  index.forEachShared(markTwins);
+  index.build(compatible);
+  index.forEachShared(markTwins);
+  return twins;
+}
+
+}  // namespace name_rule
+
+struct FolderNames::Impl {
+  explicit Impl(const Limits& l) : limits(l) {}
+
+  struct Kept {
+    std::shared_ptr<const Judgement> judgement;
+    std::list<std::string>::iterator recent;
+  };
+
+  const Limits limits;
+  std::atomic<std::uint64_t> reads{0};
+  std::atomic<bool> stopping{false};
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::list<std::string> recent;  // most recently used first
+  std::unordered_map<std::string, Kept> kept;
+  std::deque<Reading> queue;
+  // Queued or being read on the worker, and whether a caller was answered null meanwhile.
+  std::unordered_map<std::string, bool> pending;
+  bool busy = false;
+  std::thread worker;
+
+  std::mutex listenerMutex;
+  std::condition_variable listenerDone;
+  std::map<int, Listener> listeners;
+  int nextListener = 1;
+  int calling = 0;
+  std::thread::id workerId;
+
+  // Opens the folder and takes its stamp: a Reading with its folder open, or with its
+  // judgement made where the folder cannot be listed.
+  Reading begin(const std::string& key, const FolderStamp& asked) {
+    ++reads;
+    Reading r;
+    r.key = key;
+    const std::int64_t began = wallClockNs();
+    const int fd = ::open(key.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+      const bool missing = errno == ENOENT || errno == ENOTDIR;
+      r.judgement = std::make_unique<Judgement>(
+          missing ? FolderJudgement::Listing::Missing : FolderJudgement::Listing::Unlistable,
+          missing ? FolderStamp{} : asked, began);
+      return r;
+    }
+    struct stat st {};
+    const FolderStamp stamp = ::fstat(fd, &st) == 0 ? stampOf(st) : FolderStamp{};
+    r.dir = ::fdopendir(fd);
+    if (!r.dir) {
+      ::close(fd);
+      r.judgement = std::make_unique<Judgement>(FolderJudgement::Listing::Unlistable, stamp, began);
+      return r;
+    }
+    r.judgement = std::make_unique<Judgement>(FolderJudgement::Listing::Listed, stamp, began);
+    return r;
+  }
+
+  // Reads names on until the folder ends (true, the folder closed) or the budget is spent
+  // or the store stops (false).
+  bool readOn(Reading& r, std::size_t names, std::size_t bytes) {
+    Judgement& j = *r.judgement;
+    while (j.size() < names && j.bytesHeld() < bytes && !stopping.load(std::memory_order_relaxed)) {
+      const dirent* e = ::readdir(r.dir);
+      if (!e) {
+        ::closedir(r.dir);
+        r.dir = nullptr;
+        return true;
+      }
+      const std::string_view name = e->d_name;
+      if (name == "." || name == "..") continue;
+      bool folder = e->d_type == DT_DIR;
+      if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+        struct stat st {};
+        folder = ::fstatat(::dirfd(r.dir), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+      }
+      j.add(name, folder);
+    }
+    return false;
+  }
+
+  // Judges what was read and keeps it; `queued` where the worker read it. `news` tells
+  // whether the listeners must hear of it: a caller was answered null while it was made, or
+  // it differs from the judgement it replaces (a folder judged again only because it was
+  // read too soon after its change is heard of only where the names or their twins changed,
+  // else every judgement's news would have the window ask, and judge, again).
+  std::shared_ptr<const Judgement> keep(Reading& r, bool queued = false, bool* news = nullptr) {
+    r.judgement->judge();
+    std::shared_ptr<const Judgement> j(std::move(r.judgement));
+    std::lock_guard lock(mutex);
+    if (news) *news = true;
+    if (queued) {
+      if (const auto it = pending.find(r.key); it != pending.end()) {
+        if (news) *news = it->second;
+        pending.erase(it);
+      }
+    }
+    if (j->stamp().known) {
+      if (const auto it = kept.find(r.key); it != kept.end()) {
+        if (news && !*news) *news = !it->second.judgement->sameAs(*j);
+        recent.erase(it->second.recent);
+        kept.erase(it);
+      } else if (news) {
+        *news = true;
+      }
+      recent.push_front(r.key);
+      kept.emplace(r.key, Kept{j, recent.begin()});
+      while (kept.size() > limits.kept) {
+        kept.erase(recent.back());
+        recent.pop_back();
+      }
+    }
+    changed.notify_all();
+    return j;
+  }
+
+  void tell(const std::string& key) {
+    std::unique_lock lock(listenerMutex);
+    std::vector<int> ids;
+    for (const auto& [id, listener] : listeners) ids.push_back(id);
+    for (const int id : ids) {
+      const auto it = listeners.find(id);
+      if (it == listeners.end()) continue;
+      Listener listener = it->second;
+      calling = id;
+      lock.unlock();
+      listener(key);
+      lock.lock();
+      calling = 0;
+      listenerDone.notify_all();
+    }
+  }
+
+  void work() {
+    {
+      std::lock_guard lock(listenerMutex);
+      workerId = std::this_thread::get_id();
+    }
+    for (;;) {
+      Reading r;
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return stopping.load() || !queue.empty(); });
+        if (stopping.load()) return;
+        r = std::move(queue.front());
+        queue.pop_front();
+        busy = true;
+      }
+      if (!readOn(r, SIZE_MAX, SIZE_MAX)) {
+        ::closedir(r.dir);
+        std::lock_guard lock(mutex);
+        pending.erase(r.key);
+        busy = false;
+        changed.notify_all();
+        return;
+      }
+      bool news = true;
+      keep(r, true, &news);
+      if (news) tell(r.key);
+      std::lock_guard lock(mutex);
+      busy = false;
+      changed.notify_all();
+    }
+  }
+};
+
+FolderNames::FolderNames(const Limits& limits) : impl_(std::make_unique<Impl>(limits)) {}
+
+FolderNames::~FolderNames() {
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->stopping = true;
+  }
+  impl_->changed.notify_all();
+  if (impl_->worker.joinable()) impl_->worker.join();
+  for (Reading& r : impl_->queue)
+    if (r.dir) ::closedir(r.dir);
+}
+
+FolderNames& FolderNames::shared() {
+  static FolderNames store{Limits{}};
+  return store;
+}
+
+std::shared_ptr<const FolderJudgement> FolderNames::of(std::string_view folderBytes, Wait wait) {
+  Impl& d = *impl_;
+  const std::string key = folderKey(folderBytes);
+  struct stat st {};
+  const FolderStamp now = ::stat(key.c_str(), &st) == 0 ? stampOf(st) : FolderStamp{};
+  // A kept judgement of the folder as it stands, made too soon after its change to be sure
+  // of: the answer of a caller that does not wait while the worker judges it again.
+  std::shared_ptr<const FolderJudgement> unsure;
+  {
+    std::unique_lock lock(d.mutex);
+    for (;;) {
+      if (const auto it = d.kept.find(key); it != d.kept.end()) {
+        const Judgement& j = *it->second.judgement;
+        if (judgementStillHolds(j.stamp(), j.beganNs(), now)) {
+          d.recent.splice(d.recent.begin(), d.recent, it->second.recent);
+          return it->second.judgement;
+        }
+        if (now.known && j.stamp() == now) unsure = it->second.judgement;
+      }
+      const auto queued = d.pending.find(key);
+      if (queued == d.pending.end()) break;
+      if (wait == Wait::No) {
+        if (!unsure) queued->second = true;
+        return unsure;
+      }
+      // A listener asking on the worker reads it itself: the worker cannot wait for itself.
+      if (std::this_thread::get_id() == d.worker.get_id()) break;
+      // The worker is reading it: its judgement is the one asked for.
+      d.changed.wait(lock, [&d, &key] { return !d.pending.contains(key) || d.stopping.load(); });
+      unsure = nullptr;
+      if (const auto it = d.kept.find(key); it != d.kept.end()) return it->second.judgement;
+      if (d.stopping.load()) break;
+    }
+  }
+  Reading r = d.begin(key, now);
+  if (!r.dir) return d.keep(r);
+  if (d.readOn(r, d.limits.inlineNames, d.limits.inlineBytes) ||
+      (wait == Wait::Yes && d.readOn(r, SIZE_MAX, SIZE_MAX)))
+    return d.keep(r);
+  if (wait == Wait::Yes) {
+    // Stopped while reading: what was read is all there is.
+    ::closedir(r.dir);
+    r.dir = nullptr;
+    return d.keep(r);
+  }
+  std::lock_guard lock(d.mutex);
+  if (const auto queued = d.pending.find(key); queued != d.pending.end() || d.stopping.load()) {
+    ::closedir(r.dir);
+    if (queued != d.pending.end() && !unsure) queued->second = true;
+    return unsure;
+  }
+  d.pending.emplace(key, !unsure);
+  d.queue.push_back(std::move(r));
+  if (!d.worker.joinable()) d.worker = std::thread([&d] { d.work(); });
+  d.changed.notify_all();
+  return unsure;
+}
+
+int FolderNames::listen(Listener listener) {
+  std::lock_guard lock(impl_->listenerMutex);
+  const int id = impl_->nextListener++;
+  impl_->listeners.emplace(id, std::move(listener));
+  return id;
+}
+
+void FolderNames::unlisten(int id) {
+  Impl& d = *impl_;
+  std::unique_lock lock(d.listenerMutex);
+  d.listeners.erase(id);
+  // A listener that removes itself while called returns at once.
+  if (std::this_thread::get_id() != d.workerId)
+    d.listenerDone.wait(lock, [&d, id] { return d.calling != id; });
+}
+
+std::uint64_t FolderNames::readsBegun() const { return impl_->reads.load(); }
+
+void FolderNames::settle() {
+  Impl& d = *impl_;
+  std::unique_lock lock(d.mutex);
+  d.changed.wait(lock, [&d] { return (d.queue.empty() && !d.busy) || d.stopping.load(); });
+}
+
+}  // namespace korvanta::intake

@@ -1,0 +1,488 @@
+// A folder's names judged once per change: which names read alike as drawn (twins), the
+// letters that read as "/", when a kept judgement still holds, and the worker that judges
+// a large folder beside the caller.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/intake/file_names.h"
+#include "core/intake/folder_names.h"
+#include "core/text/cp1251.h"
+#include "core/text/hidden_letters.h"
+#include "tests/core/support/temp_folder.h"
+
+namespace korvanta::intake {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string utf8Of(char32_t cp) {
+  std::string out;
+  icu::UnicodeString(static_cast<UChar32>(cp)).toUTF8String(out);
+  return out;
+}
+
+// ---- The rule's parts, checked against ICU ----
+
+// The letters marked as reading like "/" are those whose skeleton, or the skeleton of
+// their NFKC, holds "/" (printable ASCII aside).
+TEST(SlashLookAlikes, AreTheLettersWhoseSkeletonHoldsASlash) {
+  UErrorCode error = U_ZERO_ERROR;
+  const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(error);
+  ASSERT_TRUE(U_SUCCESS(error));
+  std::vector<char32_t> wrong;
+  for (char32_t cp = 0x80; cp <= 0x10FFFF; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    const std::string letter = utf8Of(cp);
+    std::string compatible;
+    error = U_ZERO_ERROR;
+    nfkc->normalize(icu::UnicodeString::fromUTF8(letter), error).toUTF8String(compatible);
+    const bool slash = name_rule::skeletonOf(letter).find('/') != std::string::npos ||
+                       name_rule::skeletonOf(compatible).find('/') != std::string::npos;
+    if (slash != text::isSlashLookAlike(cp)) wrong.push_back(cp);
+  }
+  EXPECT_EQ(wrong, std::vector<char32_t>{});
+  for (char32_t cp = 0; cp < 0x80; ++cp) EXPECT_FALSE(text::isSlashLookAlike(cp)) << static_cast<int>(cp);
+}
+
+// The table of ASCII skeletons gives what ICU gives, for every string of up to three
+// letters and for random longer ones.
+TEST(AsciiSkeleton, IsIcusSkeleton) {
+  std::string s;
+  const auto same = [&s] { return name_rule::asciiSkeletonOf(s) == name_rule::skeletonOf(s); };
+  for (int a = 1; a < 128; ++a) {
+    s.assign(1, static_cast<char>(a));
+    ASSERT_TRUE(same()) << s;
+    for (int b = 1; b < 128; ++b) {
+      s.assign({static_cast<char>(a), static_cast<char>(b)});
+      ASSERT_TRUE(same()) << s;
+    }
+  }
+  for (int a = 0x20; a < 0x7F; ++a)
+    for (int b = 0x20; b < 0x7F; ++b)
+      for (int c = 0x20; c < 0x7F; ++c) {
+        s.assign({static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)});
+        ASSERT_TRUE(same()) << s;
+      }
+  std::mt19937 random(93);
+  for (int k = 0; k < 20000; ++k) {
+    s.resize(4 + random() % 40);
+    for (char& c : s) c = static_cast<char>(1 + random() % 127);
+    ASSERT_TRUE(same()) << s;
+  }
+}
+
+// ---- Twins, in one folder ----
+
+class FolderNamesTest : public TempFolderTest {
+ protected:
+  FolderNamesTest() : TempFolderTest("folder-names") {}
+
+  // A folder of its own holding `names` (files), returned with its path.
+  fs::path folderOf(const std::vector<std::string>& names) {
+    const fs::path folder = dir_ / std::to_string(folders_++);
+    fs::create_directory(folder);
+    for (const std::string& n : names) writeFile(folder / n, n);
+    return folder;
+  }
+  // Sets a folder's modification time `seconds` from now (its change time becomes now).
+  static void setModified(const fs::path& folder, int seconds) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    now.tv_sec += seconds;
+    const timespec times[2] = {now, now};
+    ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+  }
+
+ private:
+  int folders_ = 0;
+};
+
+struct NamePair {
+  const char* why;
+  std::string a;
+  std::string b;
+};
+
+TEST_F(FolderNamesTest, NamesThatDrawAlikeShowRawAndApart) {
+  const NamePair pairs[] = {
+      {"a combining macron inside the stroke", "ГРУЗ.csv", "Г\u0304РУЗ.csv"},
+      {"a combining macron over a Latin E", "ENGINE.csv", "E\u0304NGINE.csv"},
+      {"a Cyrillic a among Latin letters", "plain.csv", "pl\u0430in.csv"},
+      {"Latin O and e among Cyrillic letters", "Отчет.csv", "Oтчeт.csv"},
+      {"a Latin e with diaeresis", "Отчёт.csv", "Отч\u00EBт.csv"},
+      {"a low line under the low line", "log_1.csv", "log_\u03321.csv"},
+      {"a final jamo and its compatibility letter", "\u11A8.csv", "\u3131.csv"},
+      {"the numero sign", "Лог №1.csv", "Лог No1.csv"},
+      {"confusable ASCII", "log_1.csv", "log_l.csv"},
+      {"rn and m", "modern.csv", "modem.csv"},
+      {"NFC and NFD", "\u00E9.csv", "e\u0301.csv"},
+      {"a ligature", "\uFB01le.csv", "file.csv"},
+      {"a Windows-1251 name beside its reading", "\xCE\xF2\xF7\xE5\xF2.csv", "Отчет.csv"},
+  };
+  for (const NamePair& p : pairs) {
+    SCOPED_TRACE(p.why);
+    const fs::path folder = folderOf({p.a, p.b, "other.csv"});
+    FolderNames store(FolderNames::Limits{});
+    const auto j = store.of(folder.string(), FolderNames::Wait::Yes);
+    ASSERT_EQ(j->listing(), FolderJudgement::Listing::Listed);
+    ASSERT_EQ(j->size(), 3u);
+    for (std::size_t k = 0; k < j->size(); ++k)
+      EXPECT_EQ(j->isTwin(k), j->name(k) != "other.csv") << j->name(k);
+    EXPECT_TRUE(j->showsRaw(p.a));
+    EXPECT_TRUE(j->showsRaw(p.b));
+    EXPECT_FALSE(j->showsRaw("other.csv"));
+    // The raw form: printable ASCII and marks only, and no two alike.
+    const auto raw = [](const std::string& n) {
+      return text::pathBytesFromLetters(text::rawShownName(text::pathLettersFromBytes(n)));
+    };
+    EXPECT_EQ(shownPathOf((folder / p.a).string()), folder.string() + "/" + raw(p.a));
+    EXPECT_EQ(shownPathOf((folder / p.b).string()), folder.string() + "/" + raw(p.b));
+    EXPECT_NE(raw(p.a), raw(p.b));
+    EXPECT_EQ(name_rule::twinsAmong({p.a, p.b}), (std::vector<bool>{true, true}));
+  }
+}
+
+TEST_F(FolderNamesTest, NamesThatDrawApartStayPlain) {
+  const NamePair pairs[] = {
+      {"a composed ё", "Отчёт.csv", "Отчет.csv"},
+      {"a composed й", "мой.csv", "мои.csv"},
+      {"a composed macron", "\u0112NGINE.csv", "ENGINE.csv"},
+      {"a composed acute", "café.csv", "cafe.csv"},
+      {"Cyrillic case", "Журнал.csv", "журнал.csv"},
+      {"Latin case", "file.csv", "FILE.csv"},
+      {"another letter", "plain.csv", "plajn.csv"},
+  };
+  for (const NamePair& p : pairs) {
+    SCOPED_TRACE(p.why);
+    const fs::path folder = folderOf({p.a, p.b});
+    FolderNames store(FolderNames::Limits{});
+    const auto j = store.of(folder.string(), FolderNames::Wait::Yes);
+    ASSERT_EQ(j->size(), 2u);
+    EXPECT_FALSE(j->isTwin(0));
+    EXPECT_FALSE(j->isTwin(1));
+    EXPECT_FALSE(j->showsRaw(p.a));
+    EXPECT_EQ(shownPathOf((folder / p.a).string()), folder.string() + "/" + p.a);
+    EXPECT_EQ(shownPathOf((folder / p.b).string()), folder.string() + "/" + p.b);
+  }
+}
+
+// The NFD spelling is a twin of the composed one (by NFKC) and of the one without the
+// mark (by the skeleton): a chain of pairs makes one set of three.
+TEST_F(FolderNamesTest, AChainOfPairsIsOneSet) {
+  const fs::path folder = folderOf({"Отчёт.csv", "Отче\u0308т.csv", "Отчет.csv"});
+  FolderNames store(FolderNames::Limits{});
+  const auto j = store.of(folder.string(), FolderNames::Wait::Yes);
+  for (std::size_t k = 0; k < j->size(); ++k) EXPECT_TRUE(j->isTwin(k)) << j->name(k);
+  // Without the NFD spelling the two draw apart.
+  std::filesystem::remove(folder / "Отче\u0308т.csv");
+  const auto after = store.of(folder.string(), FolderNames::Wait::Yes);
+  for (std::size_t k = 0; k < after->size(); ++k) EXPECT_FALSE(after->isTwin(k)) << after->name(k);
+}
+
+TEST_F(FolderNamesTest, SlashLookAlikesAreMarkedWherever) {
+  const fs::path folder = folderOf({"a\u2215b.csv", "a\u2044b.csv", "a\uFF0Fb.csv", "a\u29F8b.csv"});
+  fs::create_directory(folder / "a");
+  writeFile(folder / "a" / "b.csv", "b");
+  EXPECT_EQ(shownPathOf((folder / "a\u2215b.csv").string()), folder.string() + "/a‹U+2215›b.csv");
+  EXPECT_EQ(shownPathOf((folder / "a\u2044b.csv").string()), folder.string() + "/a‹U+2044›b.csv");
+  EXPECT_EQ(shownPathOf((folder / "a\uFF0Fb.csv").string()), folder.string() + "/a‹U+FF0F›b.csv");
+  EXPECT_EQ(shownPathOf((folder / "a\u29F8b.csv").string()), folder.string() + "/a‹U+29F8›b.csv");
+  EXPECT_EQ(readFile(pathFromShown(folder.string() + "/a‹U+2215›b.csv")), "a\u2215b.csv");
+  EXPECT_EQ(text::cp1251ToUtf8(messagePathOfCp1251((folder / "a\u2215b.csv").string())),
+            folder.string() + "/a‹U+2215›b.csv");
+}
+
+// ---- Reading back what is typed ----
+
+TEST_F(FolderNamesTest, ATypedTextReachesTheOneNameOfTheSameText) {
+  const fs::path nfdOnly = folderOf({"Отче\u0308т.csv"});
+  const ReadBack one = readBack((nfdOnly / "Отчёт.csv").string(), FolderNames::Wait::Yes);
+  EXPECT_EQ(one.path, nfdOnly / "Отче\u0308т.csv");
+  EXPECT_TRUE(one.alike.empty());
+  EXPECT_EQ(readFile(pathFromShown((nfdOnly / "Отчёт.csv").string())), "Отче\u0308т.csv");
+
+  // Two canonical twins, neither of them the typed spelling: nothing is picked, both named.
+  const fs::path two = folderOf({"Отче\u0308т.csv", "\xCE\xF2\xF7\xB8\xF2.csv"});
+  const ReadBack refused = readBack((two / "Отчёт.csv").string(), FolderNames::Wait::Yes);
+  EXPECT_EQ(refused.path, two / "Отчёт.csv");
+  std::vector<std::string> alike = refused.alike;
+  std::sort(alike.begin(), alike.end());
+  EXPECT_EQ(alike,
+            (std::vector<std::string>{two.string() + "/‹U+041E›‹U+0442›‹U+0447›‹U+0435›‹U+0308›‹U+0442›.csv",
+                                      two.string() + "/‹xCE›‹xF2›‹xF7›‹xB8›‹xF2›.csv"}));
+  // A name written as it is names its file whatever its twins.
+  EXPECT_EQ(readBack((two / "Отче\u0308т.csv").string(), FolderNames::Wait::Yes).path,
+            two / "Отче\u0308т.csv");
+  // A folder reached by its NFC spelling leads on to its file.
+  fs::create_directory(nfdOnly / "Е\u0308лка");
+  writeFile(nfdOnly / "Е\u0308лка" / "x.csv", "x");
+  EXPECT_EQ(readBack((nfdOnly / "Ёлка" / "x.csv").string(), FolderNames::Wait::Yes).path,
+            nfdOnly / "Е\u0308лка" / "x.csv");
+}
+
+TEST_F(FolderNamesTest, ListedNamesCarryTheirBytesShownFormAndLetters) {
+  const fs::path folder =
+      folderOf({"Ёлка.csv", "Е\u0308лка.csv", "plain.csv", ".hidden", "\xCE\xF2\xF7\xE5\xF2.csv"});
+  fs::create_directory(folder / "Отче\u0308ты");
+  const auto j = FolderNames::shared().of(folder.string(), FolderNames::Wait::Yes);
+  const std::vector<ListedName> listed = listedNamesOf(*j);
+  ASSERT_EQ(listed.size(), 5u);
+  std::vector<std::string> shown, reading;
+  for (const ListedName& n : listed) {
+    shown.push_back(n.shown);
+    reading.push_back(n.reading);
+    EXPECT_EQ(n.folder, n.bytes == "Отче\u0308ты");
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"plain.csv", "Отче\u0308ты/", "Отчет.csv",
+                                             "‹U+0401›‹U+043B›‹U+043A›‹U+0430›.csv",
+                                             "‹U+0415›‹U+0308›‹U+043B›‹U+043A›‹U+0430›.csv"}));
+  EXPECT_EQ(reading, (std::vector<std::string>{"plain.csv", "Отчёты/", "Отчет.csv", "Ёлка.csv", "Ёлка.csv"}));
+}
+
+// Where a folder cannot be listed, nothing says a name there has no twin: a name with a
+// letter outside printable ASCII shows raw. Root lists any folder: the unprivileged pass
+// runs this for real.
+TEST_F(FolderNamesTest, AFolderThatCannotBeListedShowsNamesRaw) {
+  if (::geteuid() == 0) GTEST_SKIP() << "runs in the unprivileged pass";
+  const fs::path folder = folderOf({"\u00E9.csv", "e\u0301.csv", "plain.csv"});
+  ASSERT_EQ(::chmod(folder.c_str(), 0311), 0);
+  const auto j = FolderNames::shared().of(folder.string(), FolderNames::Wait::Yes);
+  restoreOwnerRights(folder);
+  EXPECT_EQ(j->listing(), FolderJudgement::Listing::Unlistable);
+  EXPECT_EQ(j->size(), 0u);
+  EXPECT_TRUE(j->showsRaw("\u00E9.csv"));
+  EXPECT_FALSE(j->showsRaw("plain.csv"));
+  ASSERT_EQ(::chmod(folder.c_str(), 0311), 0);
+  EXPECT_EQ(shownPathOf((folder / "\u00E9.csv").string()), folder.string() + "/‹U+00E9›.csv");
+  EXPECT_EQ(shownPathOf((folder / "plain.csv").string()), folder.string() + "/plain.csv");
+  restoreOwnerRights(folder);
+}
+
+TEST_F(FolderNamesTest, AMissingFolderHoldsNoNames) {
+  FolderNames store(FolderNames::Limits{});
+  const auto j = store.of((dir_ / "none").string(), FolderNames::Wait::No);
+  ASSERT_NE(j, nullptr);
+  EXPECT_EQ(j->listing(), FolderJudgement::Listing::Missing);
+  EXPECT_FALSE(j->showsRaw("\u00E9.csv"));
+  EXPECT_EQ(shownPathOf((dir_ / "none" / "\u00E9.csv").string()), (dir_ / "none" / "\u00E9.csv").string());
+}
+
+// ---- When a kept judgement still holds ----
+
+TEST(JudgementStillHolds, OnlyForTheSameFolderUnchangedAndReadWellAfterItsChange) {
+  constexpr std::int64_t s = 1'000'000'000;
+  const FolderStamp kept{true, 1, 2, 100 * s, 100 * s};
+  FolderStamp otherInode = kept;
+  otherInode.inode = 3;
+  FolderStamp otherTime = kept;
+  otherTime.modifiedNs += 1;
+  FolderStamp otherChange = kept;
+  otherChange.changedNs += 1;
+  FolderStamp ahead = kept;
+  ahead.modifiedNs = 200 * s;
+  ahead.changedNs = 200 * s;
+  struct Case {
+    const char* why;
+    FolderStamp kept;
+    std::int64_t began;
+    FolderStamp now;
+    bool holds;
+  } cases[] = {
+      {"the same stamp, read 2 s after", kept, 102 * s, kept, true},
+      {"another folder", kept, 110 * s, otherInode, false},
+      {"modified since", kept, 110 * s, otherTime, false},
+      {"changed since", kept, 110 * s, otherChange, false},
+      {"read 1.5 s after its change", kept, 101 * s + s / 2, kept, false},
+      {"its time ahead of the clock", ahead, 110 * s, ahead, false},
+      {"its times cannot be read now", kept, 110 * s, FolderStamp{}, false},
+      {"its times could not be read then", FolderStamp{}, 110 * s, FolderStamp{}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(judgementStillHolds(c.kept, c.began, c.now), c.holds) << c.why;
+}
+
+TEST_F(FolderNamesTest, AnUnchangedFolderIsReadOnceAndAChangedOneAgain) {
+  const fs::path folder = folderOf({"a.csv", "b.csv"});
+  setModified(folder, -10);
+  FolderNames store(FolderNames::Limits{});
+  const auto first = store.of(folder.string(), FolderNames::Wait::No);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(store.readsBegun(), 1u);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(store.of(folder.string() + "/", FolderNames::Wait::No), first);
+  EXPECT_EQ(store.readsBegun(), 1u);
+  writeFile(folder / "Г\u0304.csv", "planted");
+  writeFile(folder / "Г.csv", "planted");
+  const auto changed = store.of(folder.string(), FolderNames::Wait::No);
+  EXPECT_EQ(store.readsBegun(), 2u);
+  ASSERT_EQ(changed->size(), 4u);
+  EXPECT_TRUE(changed->showsRaw("Г.csv"));
+}
+
+// A folder whose time lies ahead of the clock is read at each use: a twin planted within
+// its time's grain is seen at once.
+TEST_F(FolderNamesTest, ATwinPlantedInARacyFolderIsSeenAtTheNextUse) {
+  const fs::path folder = folderOf({"plain.csv"});
+  setModified(folder, 60);
+  FolderNames store(FolderNames::Limits{});
+  EXPECT_FALSE(store.of(folder.string(), FolderNames::Wait::No)->showsRaw("plain.csv"));
+  writeFile(folder / "pl\u0430in.csv", "planted");
+  setModified(folder, 60);
+  EXPECT_TRUE(store.of(folder.string(), FolderNames::Wait::No)->showsRaw("plain.csv"));
+  EXPECT_EQ(store.readsBegun(), 2u);
+}
+
+// A folder beyond what is read where it is asked for is read once, on the worker.
+TEST_F(FolderNamesTest, ALargeFolderIsJudgedOnceBesideTheCaller) {
+  std::vector<std::string> names;
+  for (int k = 0; k < 40; ++k) names.push_back("name" + std::to_string(k) + ".csv");
+  names.push_back("\u00E9.csv");
+  names.push_back("e\u0301.csv");
+  const fs::path folder = folderOf(names);
+  setModified(folder, -10);
+  FolderNames store(FolderNames::Limits{8, 1 << 16, 4});
+  std::mutex m;
+  std::condition_variable heard;
+  std::vector<std::string> told;
+  const int id = store.listen([&](const std::string& folderBytes) {
+    std::lock_guard lock(m);
+    told.push_back(folderBytes);
+    heard.notify_all();
+  });
+  EXPECT_EQ(store.of(folder.string() + "/", FolderNames::Wait::No), nullptr);
+  EXPECT_EQ(store.readsBegun(), 1u);
+  {
+    std::unique_lock lock(m);
+    heard.wait(lock, [&] { return !told.empty(); });
+  }
+  store.settle();
+  EXPECT_EQ(told, std::vector<std::string>{folder.string()});
+  const auto j = store.of(folder.string(), FolderNames::Wait::No);
+  ASSERT_NE(j, nullptr);
+  EXPECT_EQ(j->size(), names.size());
+  EXPECT_TRUE(j->showsRaw("\u00E9.csv"));
+  EXPECT_EQ(store.readsBegun(), 1u);
+  store.unlisten(id);
+
+  // Asked for with waiting while the worker reads it: still one read.
+  FolderNames other(FolderNames::Limits{8, 1 << 16, 4});
+  EXPECT_EQ(other.of(folder.string(), FolderNames::Wait::No), nullptr);
+  other.of(folder.string(), FolderNames::Wait::No);  // queued already, or judged
+  const auto waited = other.of(folder.string(), FolderNames::Wait::Yes);
+  ASSERT_NE(waited, nullptr);
+  EXPECT_EQ(waited->size(), names.size());
+  other.settle();
+  EXPECT_EQ(other.readsBegun(), 1u);
+}
+
+// A large folder whose time lies ahead of the clock: the judgement kept answers while the
+// worker makes it again at each use, and the listeners hear only of a change.
+TEST_F(FolderNamesTest, ALargeRacyFolderIsJudgedAgainBesideTheCaller) {
+  std::vector<std::string> names;
+  for (int k = 0; k < 20; ++k) names.push_back("name" + std::to_string(k) + ".csv");
+  const fs::path folder = folderOf(names);
+  setModified(folder, 60);
+  FolderNames store(FolderNames::Limits{8, 1 << 16, 4});
+  int told = 0;
+  const int id = store.listen([&told](const std::string&) { ++told; });
+  EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No), nullptr);
+  store.settle();
+  EXPECT_EQ(told, 1);
+  const auto first = store.of(folder.string(), FolderNames::Wait::No);
+  ASSERT_NE(first, nullptr);
+  store.settle();
+  EXPECT_EQ(store.readsBegun(), 2u);
+  EXPECT_EQ(told, 1);
+  store.unlisten(id);
+}
+
+// The least recently used judgement goes first once the store holds its number.
+TEST_F(FolderNamesTest, TheStoreKeepsItsNumberOfJudgements) {
+  const fs::path a = folderOf({"a.csv"});
+  const fs::path b = folderOf({"b.csv"});
+  setModified(a, -10);
+  setModified(b, -10);
+  FolderNames store(FolderNames::Limits{2048, 1 << 16, 1});
+  store.of(a.string(), FolderNames::Wait::No);
+  store.of(a.string(), FolderNames::Wait::No);
+  store.of(b.string(), FolderNames::Wait::No);
+  store.of(a.string(), FolderNames::Wait::No);
+  EXPECT_EQ(store.readsBegun(), 3u);
+}
+
+// unlisten returns only once the listener's running call has ended.
+TEST_F(FolderNamesTest, UnlistenWaitsForTheListenersCall) {
+  std::vector<std::string> names;
+  for (int k = 0; k < 20; ++k) names.push_back("name" + std::to_string(k) + ".csv");
+  const fs::path folder = folderOf(names);
+  FolderNames store(FolderNames::Limits{8, 1 << 16, 4});
+  std::mutex m;
+  std::condition_variable cv;
+  bool entered = false, release = false, finished = false;
+  const int id = store.listen([&](const std::string&) {
+    std::unique_lock lock(m);
+    entered = true;
+    cv.notify_all();
+    cv.wait(lock, [&] { return release; });
+    finished = true;
+  });
+  EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No), nullptr);
+  {
+    std::unique_lock lock(m);
+    cv.wait(lock, [&] { return entered; });
+  }
+  bool finishedWhenUnlistened = false;
+  std::thread unlistening([&] {
+    store.unlisten(id);
+    std::lock_guard lock(m);
+    finishedWhenUnlistened = finished;
+  });
+  {
+    std::lock_guard lock(m);
+    release = true;
+    cv.notify_all();
+  }
+  unlistening.join();
+  EXPECT_TRUE(finishedWhenUnlistened);
+}
+
+// A caller that does not wait is told a folder it needed is not judged yet.
+TEST_F(FolderNamesTest, AReadBackThatWouldWaitSaysSo) {
+  std::vector<std::string> names{"Отче\u0308т.csv"};
+  for (int k = 0; k < 2100; ++k) names.push_back(std::to_string(k));
+  const fs::path folder = folderOf(names);
+  const ReadBack notYet = readBack((folder / "Отчёт.csv").string(), FolderNames::Wait::No);
+  EXPECT_FALSE(notYet.judged);
+  EXPECT_EQ(notYet.path, folder / "Отчёт.csv");
+  FolderNames::shared().settle();
+  EXPECT_EQ(readBack((folder / "Отчёт.csv").string(), FolderNames::Wait::Yes).path,
+            folder / "Отче\u0308т.csv");
+}
+
+// Costly names (a letter and many combining marks) judge as any other.
+TEST_F(FolderNamesTest, CostlyNamesAreJudgedAlike) {
+  std::string costly = "a";
+  for (int k = 0; k < 60; ++k) costly += (k % 2) ? "\u0301" : "\u0316";
+  const fs::path folder = folderOf({costly, "a", "b"});
+  FolderNames store(FolderNames::Limits{});
+  const auto j = store.of(folder.string(), FolderNames::Wait::Yes);
+  EXPECT_TRUE(j->showsRaw("a"));
+  EXPECT_TRUE(j->showsRaw(costly));
+  EXPECT_FALSE(j->showsRaw("b"));
+}
+
+}  // namespace
+}  // namespace korvanta::intake
