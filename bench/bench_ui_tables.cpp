@@ -9,9 +9,6 @@
 #include <QGridLayout>
 #include <QWidget>
 
-#include <time.h>
-
-#include <chrono>
 #include <cstdio>
 #include <numeric>
 #include <vector>
@@ -34,7 +31,6 @@
 namespace {
 using namespace korvanta;
 using namespace korvanta::ui;
-using Clock = std::chrono::steady_clock;
 
 void BM_FrameStepAllTables(benchmark::State& state) {
   for (auto _ : state) {
@@ -75,28 +71,15 @@ void BM_FrameStepAllTables(benchmark::State& state) {
     }
     QApplication::processEvents();
 
-    std::vector<double> steps;
-    steps.reserve(1000);
-    std::vector<double> cpu;
+    bench::StepTimes steps;
     const int start = 20'000;
-    for (int f = start; f < start + 1000; ++f) {
-      timespec c0{}, c1{};
-      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
-      const auto s0 = Clock::now();
-      session.setCurrentFrame(f);
-      QApplication::processEvents();  // the update requests: every changed part painted
-      steps.push_back(std::chrono::duration<double, std::milli>(Clock::now() - s0).count());
-      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
-      cpu.push_back((c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6);
-    }
-    const bench::StepFigures thread = bench::stepFigures(cpu);
-    std::printf("cpu of the ui thread per step: median %.2f ms, mean %.2f ms, 90th percentile %.2f ms\n",
-                thread.median, thread.mean, thread.p90);
-    const auto [median, mean, p90] = bench::stepFigures(steps);
+    for (int f = start; f < start + 1000; ++f)
+      steps.time([&] {
+        session.setCurrentFrame(f);
+        QApplication::processEvents();  // the update requests: every changed part painted
+      });
+    const auto [median, mean, p90] = bench::countedSteps(state, steps);
     state.counters["frames"] = session.frameCount();
-    state.counters["step_median_ms"] = median;
-    state.counters["step_mean_ms"] = mean;
-    state.counters["step_p90_ms"] = p90;
     std::printf(
         "frames %d  general table columns %d  step median %.2f ms, mean %.2f ms, 90th percentile %.2f ms "
         "(target: mean and 90th percentile <= 5 ms)\n",

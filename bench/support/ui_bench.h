@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench/support/log_generator.h"
+#include "bench/support/step_figures.h"
 #include "core/intake/normalised_log.h"
 #include "tests/ui/common/sample_session.h"
 #include "ui/session/log_session.h"
@@ -32,6 +33,16 @@ inline QString writeGeneratedLog(const QTemporaryDir& dir, std::size_t bytes) {
 inline bool loadGeneratedLog(ui::LogSession& session, std::size_t bytes) {
   const std::string raw = generateLog(me1797Layout(), bytes);
   return ui::testing::loadMe1797(session, intake::normaliseLog(raw)).ok;
+}
+
+// The figures of `steps`: the ui thread's printed, the wall clock's given and set as the
+// benchmark's counters (step_median_ms, step_mean_ms, step_p90_ms).
+inline StepFigures countedSteps(benchmark::State& state, const StepTimes& steps) {
+  const StepFigures wall = steps.figures();
+  state.counters["step_median_ms"] = wall.median;
+  state.counters["step_mean_ms"] = wall.mean;
+  state.counters["step_p90_ms"] = wall.p90;
+  return wall;
 }
 
 inline int runUiBenchmarks(int argc, char** argv) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <utility>
@@ -423,8 +424,10 @@ void ReplacementWriter::abandon() {
 }
 
 mode_t currentUmask() {
-  // Read from /proc, which leaves it untouched; where /proc does not tell, set and set
-  // back at once (the program writes no file from another thread).
+  // Read from /proc, which leaves it untouched and races with nothing. Where /proc does
+  // not tell, it is set and set back at once, one caller at a time (two interleaved
+  // would leave the stand-in value for good), to 077: a file another thread makes in
+  // that moment gives nobody but the user any right.
   if (FILE* f = std::fopen("/proc/self/status", "re")) {
     char line[256];
     unsigned value = 0;
@@ -433,9 +436,17 @@ mode_t currentUmask() {
     std::fclose(f);
     if (found) return static_cast<mode_t>(value & 0777);
   }
-  const mode_t m = ::umask(022);
+  static std::mutex oneAtATime;
+  const std::lock_guard<std::mutex> lock(oneAtATime);
+  const mode_t m = ::umask(077);
   ::umask(m);
-  return m;
+  return m & 0777;
+}
+
+mode_t modeForNewFile(mode_t newFileMode) { return newFileMode & ~currentUmask() & 0777; }
+
+mode_t modeForReplacing(const struct stat& old, mode_t newFileMode) {
+  return old.st_uid == ::geteuid() ? (old.st_mode & 0777) : modeForNewFile(newFileMode);
 }
 
 bool isTemporaryName(std::string_view name, std::string_view prefix, std::string_view suffix) {

@@ -208,6 +208,16 @@ class ReplacementWriter {
 // The process's umask, left as it is.
 mode_t currentUmask();
 
+// The rights every writer gives a file it writes, so that another user's rights never
+// pass to the user's data and no written file is set-user-id, set-group-id or sticky.
+// A new file gets `newFileMode` less the umask. A file written in place of an existing
+// one (`old`, the stat the writer judged that file by: from its descriptor, or from the
+// folder the writer holds) keeps its permission bits only when it was the user's own
+// (owned by the effective user); another user's gives none of them and the new file
+// gets the rights of a new one.
+mode_t modeForNewFile(mode_t newFileMode = 0666);
+mode_t modeForReplacing(const struct stat& old, mode_t newFileMode = 0666);
+
 // Whether `name` is one createLockedTemporary made with `prefix` and `suffix`.
 bool isTemporaryName(std::string_view name, std::string_view prefix, std::string_view suffix);
 // Removes from `folder` the temporary files of this pattern that a writer left behind

@@ -788,10 +788,9 @@ bool IniFile::writeKept(std::chrono::milliseconds lockWait, bool tell) {
     return true;
   }
 
-  // The user's own file keeps its rights; any other (another user's, the superuser's
-  // for a user) gives none of them to the user's settings.
-  const mode_t mode =
-      existed && st.st_uid == ::geteuid() ? (st.st_mode & 07777) : (kSettingsFileMode & ~currentUmask());
+  // The user's own file keeps its rights, never a set-id bit; any other (another user's,
+  // the superuser's for a user) gives none of them to the user's settings.
+  const mode_t mode = existed ? modeForReplacing(st, kSettingsFileMode) : modeForNewFile(kSettingsFileMode);
   ReplacementWriter out;
   if (!out.open(p.folder, temporaryPrefix, "")) {
     const bool denied = errno == EACCES || errno == EPERM || errno == EROFS;

@@ -59,9 +59,10 @@
 //
 // Reads take no lock: a reader sees one whole file or the
 // other. Each read of a changed file indexes its sections and keys once, so a look-up
-// does not walk the file. The new file keeps the rights of the file it replaces when
-// that file is the user's own, and otherwise takes the rights the program gives its
-// settings file (kSettingsFileMode less the umask): never those of another user's file.
+// does not walk the file. The new file keeps the permission bits of the file it replaces
+// when that file is the user's own (never a set-id or sticky bit), and otherwise takes
+// the rights the program gives its settings file (kSettingsFileMode less the umask):
+// never those of another user's file (modeForReplacing).
 //
 // A write never reaches a file its mode makes read-only for the user (the superuser
 // included), a file with other hard links (replacing it would break them), anything

@@ -46,6 +46,15 @@ int openTrace(int bugFolderFd, int flags) {
   return fd;
 }
 
+// Gives the open trace file the rights every rewritten file gets, judged by the same
+// descriptor; false when they cannot be given.
+bool giveRewrittenRights(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  const mode_t mode = modeForReplacing(st);
+  return (st.st_mode & 07777) == mode || ::fchmod(fd, mode) == 0;
+}
+
 // The folder "Bug" in the program folder, walked as the settings folder is (the user's own
 // link in a folder nobody else may write is followed) and held, when it is the user's own
 // folder nobody else may write; otherwise none.
@@ -95,9 +104,10 @@ void TraceFile::start(const std::vector<std::string>& args, int programFolderFd,
   linesAllowed_ = args.size() > 1 && text::trim1251(args[1]) == kLinesArgument;
   path_ = traceFilePath(programFolder);
   bugFolder_ = holdBugFolder(programFolderFd, programFolder);
-  // Each run starts a new trace; no folder "Bug" means no trace.
+  // Each run starts a new trace; no folder "Bug" means no trace. The earlier run's file,
+  // the user's own, keeps its permission bits but never a set-id or sticky bit.
   const UniqueFd fd(openTrace(bugFolder_.get(), O_CREAT));
-  enabled_ = fd.valid() && ::ftruncate(fd.get(), 0) == 0;
+  enabled_ = fd.valid() && ::ftruncate(fd.get(), 0) == 0 && giveRewrittenRights(fd.get());
   if (!enabled_) bugFolder_.reset();
 }
 

@@ -8,7 +8,8 @@
 // write, and is held for the run: every line goes to the file in that folder, even when
 // the program folder is renamed or swapped for a link afterwards. The file is written
 // only when it is the user's own regular file with no other hard link, never through a
-// link; anything else there is left as it was. Every failure is silent and leaves the
+// link; anything else there is left as it was. The file keeps its permission bits,
+// never a set-id or sticky bit (modeForReplacing). Every failure is silent and leaves the
 // program running as if tracing were off.
 #include <filesystem>
 #include <functional>

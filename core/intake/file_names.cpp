@@ -131,21 +131,33 @@ std::vector<std::string> shownNamesOf(const std::vector<std::string>& namesOfOne
 }
 
 std::vector<ListedName> listedNamesOf(const FolderJudgement& folder) {
-  std::vector<ListedName> out;
+  std::vector<ListedName> listed;
+  listed.reserve(folder.size());
   for (std::size_t k = 0; k < folder.size(); ++k) {
     const std::string_view name = folder.name(k);
     if (name.empty() || name.front() == '.') continue;
-    ListedName listed{std::string(name), shownName(name, folder.isTwin(k)),
-                      text::shownNameUtf8(name_rule::canonicalOf(readableFileName(name))),
-                      folder.isFolder(k)};
-    if (listed.folder) {
-      listed.shown += '/';
-      listed.reading += '/';
+    const std::string reading = readableFileName(name);
+    std::string canonical = name_rule::canonicalOf(reading);
+    ListedName n{std::string(name),
+                 folder.isTwin(k) ? rawName(name) : text::shownNameUtf8(reading),
+                 {},
+                 folder.isFolder(k)};
+    // A name in NFC with no twin is typed as it shows.
+    n.reading = !folder.isTwin(k) && canonical == reading ? n.shown : text::shownNameUtf8(canonical);
+    if (n.folder) {
+      n.shown += '/';
+      n.reading += '/';
     }
-    out.push_back(std::move(listed));
+    listed.push_back(std::move(n));
   }
-  std::sort(out.begin(), out.end(),
-            [](const ListedName& a, const ListedName& b) { return a.shown < b.shown; });
+  // Sorted by moving the names once, not at each step of the sort.
+  std::vector<std::uint32_t> order(listed.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::uint32_t>(k);
+  std::sort(order.begin(), order.end(),
+            [&listed](std::uint32_t a, std::uint32_t b) { return listed[a].shown < listed[b].shown; });
+  std::vector<ListedName> out;
+  out.reserve(listed.size());
+  for (const std::uint32_t k : order) out.push_back(std::move(listed[k]));
   return out;
 }
 

@@ -121,6 +121,9 @@ struct NameKeys {
   std::uint64_t compatible = 0;
 };
 
+// A name's keys: its reading's NFKC, and the skeleton of the NFKC of its reading with the
+// combining marks it stores taken out (the same NFKC where it stores none). An ASCII name
+// is its own NFKC, and its skeleton comes from the table.
 NameKeys keysOf(std::string_view name) {
   if (isAscii(name)) return {hashOf(name_rule::asciiSkeletonOf(name)), hashOf(name)};
   const std::string reading = name_rule::readingOf(name);
@@ -318,15 +321,6 @@ std::string asciiSkeletonOf(std::string_view ascii) {
   out.reserve(ascii.size());
   for (const char c : ascii) out += table[static_cast<unsigned char>(c) & 0x7F];
   return out;
-}
-
-std::string drawnKeyOf(std::string_view nameBytes) {
-  if (isAscii(nameBytes)) return asciiSkeletonOf(nameBytes);
-  return skeletonOf(normalised(withoutStoredMarks(readingOf(nameBytes)), Form::Nfkc));
-}
-
-std::string compatibleKeyOf(std::string_view nameBytes) {
-  return normalised(readingOf(nameBytes), Form::Nfkc);
 }
 
 std::string canonicalOf(std::string_view utf8) { return normalised(utf8, Form::Nfc); }
@@ -563,6 +557,8 @@ std::shared_ptr<const FolderJudgement> FolderNames::of(std::string_view folderBy
         if (!unsure) queued->second = true;
         return unsure;
       }
+      // A listener asking on the worker reads it itself: the worker cannot wait for itself.
+      if (std::this_thread::get_id() == d.worker.get_id()) break;
       // The worker is reading it: its judgement is the one asked for.
       d.changed.wait(lock, [&d, &key] { return !d.pending.contains(key) || d.stopping.load(); });
       unsure = nullptr;

@@ -80,10 +80,6 @@ std::string readingOf(std::string_view nameBytes);
 // worked out for ASCII from a table of each letter's skeleton, made once from ICU.
 std::string skeletonOf(std::string_view utf8);
 std::string asciiSkeletonOf(std::string_view ascii);
-// What two twins share, one of: the skeleton of the reading's NFKC, once every combining
-// mark stored as a code point of its own is taken out ("drawn"), or the reading's NFKC.
-std::string drawnKeyOf(std::string_view nameBytes);
-std::string compatibleKeyOf(std::string_view nameBytes);
 // A UTF-8 text in Unicode's canonical form (NFC).
 std::string canonicalOf(std::string_view utf8);
 // Which of the names (of one folder) have a twin among them.

@@ -329,9 +329,7 @@ CsvExportResult ExportCsvFile(const CsvExportTarget& target, const intake::Loade
   }
   const int folder = target.folder.get();
   const char* leaf = target.leaf.c_str();
-  // The permissions of the file replaced, or the usual ones of a new file.
   const bool replacing = target.seen.has_value();
-  mode_t mode = replacing ? (target.seen->st_mode & 07777) : 0666;
   if (replacing && ::faccessat(folder, leaf, W_OK, 0) != 0) {
     result.error = errno;
     result.earlierFileKept = EarlierFileStandsAsItWas(target);
@@ -375,9 +373,11 @@ CsvExportResult ExportCsvFile(const CsvExportTarget& target, const intake::Loade
   }
   if (!file.write(buffer)) return give_up(CsvExportStatus::Failed, errno);
   // Every byte on the disk before the name changes: a crash leaves the old file or the
-  // new. The mode of the file replaced, or the usual one of a new file (0666 less the
-  // umask), comes only now that the file is whole and about to take the name.
-  if (!replacing) mode = 0666 & ~app::currentUmask();
+  // new. The rights come only now that the file is whole and about to take the name:
+  // those of the user's own file replaced, or the usual ones of a new file (0666 less the
+  // umask) in place of another user's (in a shared folder it may be anybody's) or of
+  // none; never a set-id bit.
+  const mode_t mode = replacing ? app::modeForReplacing(*target.seen) : app::modeForNewFile();
   if (!file.finish(mode)) return give_up(CsvExportStatus::Failed, errno);
   // The name is looked at once more, as late as can be: whatever took its place or the
   // place of a folder on its path while the question was open is never written over. A

@@ -9,8 +9,8 @@
 // a half-written file under the user's name and keeps an earlier file of that name.
 // The temporary name is short and of its own (".korvanta-export-XXXXXX.tmp"), so any
 // name the folder takes can be exported to; the file is private to the user from its
-// creation (it holds the new content of what may be a private file) and takes the
-// replaced file's mode just before the rename. It is locked while written, and an
+// creation (it holds the new content of what may be a private file) and takes its
+// rights just before the rename (app::modeForReplacing). It is locked while written, and an
 // export removes the unlocked ones a killed export left behind in its folder, whatever
 // their age. A symbolic link stays a link and the file it points at is replaced, but
 // only a link of the user's own in a folder nobody else may write (the rule of the
@@ -123,8 +123,10 @@ struct CsvExportResult {
 // link, the loaded file), nothing is written and the status is Changed; when that look
 // cannot be made (too many open files, an I/O error), nothing is written either and
 // the status is Failed with the error that stopped it. On failure or
-// cancel the temporary file is removed and the target is as it was. A replaced file
-// keeps its permissions; a new one gets the usual ones. Only a New or Replace target
+// cancel the temporary file is removed and the target is as it was. A replaced file of
+// the user's own keeps its permission bits (never a set-id or sticky bit); in place of
+// another user's file, or of none, the file gets the usual rights of a new one (0666
+// less the umask). Only a New or Replace target
 // is written (any other fails as the path overload below says).
 CsvExportResult ExportCsvFile(const CsvExportTarget& target, const intake::LoadedLog& log,
                               const profiles::TabDescriptors& tabs, char separator,

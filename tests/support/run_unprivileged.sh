@@ -28,6 +28,16 @@ if [ "$(id -u)" -eq 0 ]; then
   printf '[Params]\r\nPlanted=1\r\n' > "$work/foreign/planted.ini"
   for i in 1 2; do printf 'their trace\r\n' > "$work/foreign/their-trace-$i.log"; done
   chmod 0666 "$work/foreign/planted.ini" "$work/foreign"/their-trace-*.log
+  # Files of another user (root's) that anybody may write, some of them set-id: one for
+  # each writer that replaces a file and each row of tests/core/support/replaced_modes.h.
+  for writer in export settings trace; do
+    for mode in 0666 6777; do
+      for mask in 022 077; do
+        printf '[Params]\r\nPlanted=1\r\n' > "$work/foreign/their-$mode-$writer-$mask"
+        chmod "$mode" "$work/foreign/their-$mode-$writer-$mask"
+      done
+    done
+  done
   # Settings folders of the user's (0755) whose lock another user (root) holds for the
   # whole run: one on the folder itself, one on the settings file in it.
   mkdir -p "$work/locks/folder-locked" "$work/locks/file-locked"

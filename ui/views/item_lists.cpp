@@ -57,11 +57,130 @@ QSize RoomTextRows::sizeHint(const QStyleOptionViewItem& option, const QModelInd
     const QSize size = QStyledItemDelegate::sizeHint(option, index);
     return {1, height_ > 0 ? height_ : size.height()};
   }
+  if (!index.parent().isValid() && index.column() == 0 && keepsRowsOf(option, index.model())) {
+    QSize& kept = keptRows_.sizes[static_cast<std::size_t>(index.row())];
+    if (!kept.isValid()) kept = measuredSize(option, index);
+    return kept;
+  }
+  return measuredSize(option, index);
+}
+
+QSize RoomTextRows::measuredSize(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   // The name as far as the widest screen shows it, never the whole of a longer one.
   const int widest = widestScreenWidth();
   const QScopedValueRollback<int> measuring(measuredRoom_, widest);
   const QSize size = QStyledItemDelegate::sizeHint(option, index);
   return {std::min(size.width(), widest), height_ > 0 ? height_ : size.height()};
+}
+
+int RoomTextRows::widestRow(const QStyleOptionViewItem& option, const QModelIndex& parent,
+                            const std::function<bool(int row)>& shown) const {
+  const QAbstractItemModel* model = view_->model();
+  if (!model) return 0;
+  const bool kept = width_ == RowWidth::OfTheName && !parent.isValid() && keepsRowsOf(option, model);
+  int widest = 0;
+  for (int r = 0; r < model->rowCount(parent); ++r) {
+    int width = 0;
+    if (kept) {
+      QSize& size = keptRows_.sizes[static_cast<std::size_t>(r)];
+      if (!size.isValid()) size = measuredSize(option, model->index(r, 0));
+      width = size.width();
+    } else {
+      width = sizeHint(option, model->index(r, 0, parent)).width();
+    }
+    if (width > widest && shown(r)) widest = width;
+  }
+  return widest;
+}
+
+bool RoomTextRows::keepsRowsOf(const QStyleOptionViewItem& option, const QAbstractItemModel* model) const {
+  if (!model || (option.features & QStyleOptionViewItem::WrapText)) return false;
+  KeptRows& k = keptRows_;
+  if (k.model != model) follow(model);
+  const QStyle* style = (option.widget ? option.widget : view_)->style();
+  const int screenWidth = widestScreenWidth();
+  if (k.font != option.font || k.decorationSize != option.decorationSize || k.style != style ||
+      k.screenWidth != screenWidth) {
+    k.font = option.font;
+    k.decorationSize = option.decorationSize;
+    k.style = style;
+    k.screenWidth = screenWidth;
+    k.sizes.clear();
+  }
+  // Sizes that do not match the model's rows (of a model that told nothing, or asked for
+  // before the news of a change came here) are all forgotten.
+  const auto rows = static_cast<std::size_t>(std::max(0, model->rowCount()));
+  if (k.sizes.size() != rows) k.sizes.assign(rows, QSize());
+  return true;
+}
+
+void RoomTextRows::follow(const QAbstractItemModel* model) const {
+  KeptRows& k = keptRows_;
+  for (const QMetaObject::Connection& c : k.news) disconnect(c);
+  k.news.clear();
+  k.sizes.clear();
+  k.model = model;
+  using M = QAbstractItemModel;
+  const QObject* self = this;
+  const auto forgetAll = [this] { keptRows_.sizes.clear(); };
+  k.news = {
+      connect(model, &M::dataChanged, self,
+              [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                // Only what a row's size is made of: its text, image, font, tick and own size.
+                static const QList<int> sized = {Qt::DisplayRole, Qt::DecorationRole, Qt::FontRole,
+                                                 Qt::SizeHintRole, Qt::CheckStateRole};
+                const bool resized = roles.isEmpty() || std::any_of(roles.begin(), roles.end(), [](int role) {
+                                       return sized.contains(role);
+                                     });
+                if (resized && from.column() <= 0 && to.column() >= 0)
+                  forgetRows(from.parent(), from.row(), to.row());
+              }),
+      connect(model, &M::rowsInserted, self,
+              [this](const QModelIndex& parent, int first, int last) { insertRows(parent, first, last); }),
+      connect(model, &M::rowsRemoved, self,
+              [this](const QModelIndex& parent, int first, int last) { removeRows(parent, first, last); }),
+      connect(model, &M::rowsMoved, self, forgetAll),
+      connect(model, &M::modelReset, self, forgetAll),
+      connect(model, &M::layoutChanged, self, forgetAll),
+      connect(model, &M::columnsInserted, self, forgetAll),
+      connect(model, &M::columnsRemoved, self, forgetAll),
+      connect(model, &M::columnsMoved, self, forgetAll),
+  };
+}
+
+void RoomTextRows::forgetRows(const QModelIndex& parent, int first, int last) const {
+  if (parent.isValid()) return;
+  std::vector<QSize>& sizes = keptRows_.sizes;
+  const auto end = static_cast<std::size_t>(std::max(0, last) + 1);
+  for (std::size_t r = static_cast<std::size_t>(std::max(0, first)); r < std::min(end, sizes.size()); ++r)
+    sizes[r] = QSize();
+}
+
+void RoomTextRows::insertRows(const QModelIndex& parent, int first, int last) const {
+  std::vector<QSize>& sizes = keptRows_.sizes;
+  const QAbstractItemModel* model = keptRows_.model;
+  if (parent.isValid() || !model) return;
+  // Kept of as many rows as there were, or forgotten.
+  const std::size_t count = first >= 0 && last >= first ? static_cast<std::size_t>(last - first) + 1 : 0;
+  if (count == 0 || static_cast<std::size_t>(first) > sizes.size() ||
+      sizes.size() + count != static_cast<std::size_t>(model->rowCount())) {
+    sizes.clear();
+    return;
+  }
+  sizes.insert(sizes.begin() + first, count, QSize());
+}
+
+void RoomTextRows::removeRows(const QModelIndex& parent, int first, int last) const {
+  std::vector<QSize>& sizes = keptRows_.sizes;
+  const QAbstractItemModel* model = keptRows_.model;
+  if (parent.isValid() || !model) return;
+  const std::size_t count = first >= 0 && last >= first ? static_cast<std::size_t>(last - first) + 1 : 0;
+  if (count == 0 || static_cast<std::size_t>(last) >= sizes.size() ||
+      sizes.size() - count != static_cast<std::size_t>(model->rowCount())) {
+    sizes.clear();
+    return;
+  }
+  sizes.erase(sizes.begin() + first, sizes.begin() + last + 1);
 }
 
 bool RoomTextRows::showsWhole(QStyleOptionViewItem option, const QModelIndex& index,
@@ -306,13 +425,21 @@ void OrderListView::keyPressEvent(QKeyEvent* e) {
 
 void OrderListView::updateGeometries() {
   QListView::updateGeometries();
-  // The range is measured from the rows as they are now (an order holds a few), not
-  // from a layout made before the rows or the list's width changed.
+  // The range is of the rows as they are now, not of a layout made before the rows or the
+  // list's width changed: of the sizes the rows keep (RoomTextRows), so that a resize
+  // measures no row again, however many the list holds.
   int widest = 0;
-  if (model() && !geometry().isEmpty())
-    for (int r = 0; r < model()->rowCount(rootIndex()); ++r)
-      if (!isRowHidden(r))
-        widest = std::max(widest, sizeHintForIndex(model()->index(r, 0, rootIndex())).width());
+  if (model() && !geometry().isEmpty()) {
+    const auto shown = [this](int row) { return !isRowHidden(row); };
+    if (const auto* rows = dynamic_cast<const RoomTextRows*>(itemDelegate())) {
+      QStyleOptionViewItem option;
+      initViewItemOption(&option);
+      widest = rows->widestRow(option, rootIndex(), shown);
+    } else {
+      for (int r = 0; r < model()->rowCount(rootIndex()); ++r)
+        if (shown(r)) widest = std::max(widest, sizeHintForIndex(model()->index(r, 0, rootIndex())).width());
+    }
+  }
   QScrollBar* sideways = horizontalScrollBar();
   sideways->setPageStep(viewport()->width());
   // A step of the arrows (and of the Left and Right keys) is a few letters.

@@ -3,7 +3,10 @@
 // list (every parameter of the tab, ticked or not) and the order list (the
 // chosen ones in display order), also used by the set-saving dialog.
 #include <QAbstractListModel>
+#include <QFont>
 #include <QListView>
+#include <QMetaObject>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
@@ -29,13 +32,22 @@ namespace korvanta::ui {
 // - OfTheName: as wide as its name, measured only as far as the widest screen shows it and
 //   never wider than that screen: the view scrolls sideways to the widest name it holds
 //   and no further, whatever width the view had before, and its own least width is not
-//   a name's.
+//   a name's. Each row of the model's top level is measured once per change of what it
+//   shows and its size kept (keptRows_): a resize, a scroll or a paint measures nothing
+//   again, whatever the number of rows; the model's telling that a row changed or was
+//   inserted measures that row alone again, and a reset, a new layout or moved rows of
+//   the model, or another font, icon size, style or widest screen, every row once.
 // `height` > 0: every row that high, whatever the font and style would give it.
 class RoomTextRows : public QStyledItemDelegate {
  public:
   enum class RowWidth { OfTheView, OfTheName };
   explicit RoomTextRows(QAbstractItemView* view, int height = 0, RowWidth width = RowWidth::OfTheView);
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // The widest hint (sizeHint) of the rows under `parent`, laid out in `option`, among those
+  // `shown` tells are shown (asked only of a row that would be the widest so far): of kept
+  // sizes, measuring only the rows not measured since they changed.
+  int widestRow(const QStyleOptionViewItem& option, const QModelIndex& parent,
+                const std::function<bool(int row)>& shown) const;
   // Whether the cell of `index`, laid out in `option` (the view's options, the cell's rect
   // in the viewport), shows its whole text: painted whole (not cut by its room: the text it
   // is painted with is the model's), and its letters inside the `viewportWidth` pixels the
@@ -55,12 +67,36 @@ class RoomTextRows : public QStyledItemDelegate {
   // The room the style lays the letters of `option`'s text out in: its text rect less the
   // margins it keeps on both sides.
   QRect letterRoom(const QStyleOptionViewItem& option) const;
+  // An OfTheName row's size, measured now.
+  QSize measuredSize(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+  // Whether sizes of the top-level rows of `model` laid out in `option` are kept: the
+  // kept sizes are then the model's, one for each row, measured with `option`'s font,
+  // icon size and style and the widest screen of now (else forgotten). A wrapped text's
+  // size depends on the room, and is never kept.
+  bool keepsRowsOf(const QStyleOptionViewItem& option, const QAbstractItemModel* model) const;
+  // The model's news of its rows, told to the kept sizes: which rows to measure again.
+  void follow(const QAbstractItemModel* model) const;
+  void forgetRows(const QModelIndex& parent, int first, int last) const;
+  void insertRows(const QModelIndex& parent, int first, int last) const;
+  void removeRows(const QModelIndex& parent, int first, int last) const;
 
   QAbstractItemView* view_;
   int height_;
   RowWidth width_;
   // The room a row's text is cut to while the row is measured; 0: the row's own.
   mutable int measuredRoom_ = 0;
+  // What the kept sizes were measured with and of: the model followed and what its rows
+  // were laid out in. A size of the list is invalid until its row is measured.
+  struct KeptRows {
+    QPointer<const QAbstractItemModel> model;
+    std::vector<QMetaObject::Connection> news;
+    QFont font;
+    QSize decorationSize;
+    const QStyle* style = nullptr;
+    int screenWidth = 0;
+    std::vector<QSize> sizes;
+  };
+  mutable KeptRows keptRows_;
 };
 
 // Rows = the tab's items; the tick as check state. Ticks change only through

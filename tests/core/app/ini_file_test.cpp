@@ -23,6 +23,7 @@
 #include "tests/core/support/fake_accounts.h"
 #include "tests/core/support/lock_holder.h"
 #include "tests/core/support/other_user.h"
+#include "tests/core/support/replaced_modes.h"
 #include "tests/core/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -419,6 +420,63 @@ TEST_F(IniFileTest, TheNewCopyTakesTheUsersRightsNeverAnotherUsers) {
     EXPECT_EQ(st.st_uid, ::geteuid());
   }
   ::umask(umask);
+}
+
+// The same rule over the table every writer that replaces a file is tried with: the
+// user's own file keeps its permission bits, never a set-id or sticky bit; another
+// user's gives none of them.
+TEST_F(IniFileTest, AReplacedFileKeepsOnlyTheUsersOwnRights) {
+  for (const ReplacedModeCase& c : kReplacedModeCases) {
+    SCOPED_TRACE(c.what);
+    if (!PlantReplacedFile(c, path_, dir_ / "staging", "settings")) {
+      ASSERT_TRUE(c.foreign);
+      continue;  // a plain run as another user has no second user
+    }
+    {
+      const UmaskFor umask(c.umask);
+      IniFile ini(path_);
+      ASSERT_TRUE(ini.writeString("Params", "Param02", "1"));
+    }
+    EXPECT_EQ(readFile(path_), "[Params]\r\nPlanted=1\r\nParam02=1\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.final);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+  }
+}
+
+// The rule itself, for any owner this run can name: the user's own file keeps its
+// permission bits and nothing more; another user's, or a new file, takes the new file's
+// rights less the umask.
+TEST(ReplacedFileRights, OnlyTheUsersOwnFileKeepsItsBits) {
+  using korvanta::app::modeForNewFile;
+  using korvanta::app::modeForReplacing;
+  const uid_t me = ::geteuid();
+  struct Case {
+    mode_t mode;
+    uid_t owner;
+    mode_t newFileMode;
+    mode_t umask;
+    mode_t final;
+  };
+  const Case cases[] = {
+      {0640, me, 0666, 022, 0640},   {0600, me, 0666, 0, 0600},       {04755, me, 0666, 022, 0755},
+      {07777, me, 0644, 077, 0777},  {0666, me + 1, 0666, 022, 0644}, {06777, me + 1, 0666, 077, 0600},
+      {0600, me + 1, 0666, 0, 0666}, {0666, me + 1, 0644, 0, 0644},   {01777, me + 1, 07777, 0, 0777},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.mode << " of " << std::dec << c.owner << ", umask "
+                                    << std::oct << c.umask);
+    struct stat st {};
+    st.st_mode = S_IFREG | c.mode;
+    st.st_uid = c.owner;
+    const UmaskFor umask(c.umask);
+    EXPECT_EQ(modeForReplacing(st, c.newFileMode), c.final);
+    if (c.owner != me) {
+      EXPECT_EQ(modeForNewFile(c.newFileMode), c.final);
+    }
+    EXPECT_EQ(korvanta::app::currentUmask(), c.umask);
+  }
 }
 
 TEST(IniWriteRights, ModeDecidesForEveryUser) {

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "core/app/trace.h"
 #include "core/text/cp1251.h"
+#include "tests/core/support/replaced_modes.h"
 #include "tests/core/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -96,6 +98,40 @@ TEST_F(TraceTest, MissingBugFolderIsSilent) {
   later.write("a", "b", "c");
   EXPECT_TRUE(later.enabled());
   EXPECT_FALSE(fs::exists(file_));
+}
+
+// Each run rewrites the trace file of an earlier run in place: the user's own keeps its
+// permission bits, never a set-id or sticky bit. Another user's file is no trace of the
+// user's: it is left as it is, bits and bytes, and nothing is traced.
+TEST_F(TraceTest, ARewrittenTraceKeepsOnlyTheUsersOwnRights) {
+  fs::create_directories(dir_ / "Bug");
+  for (const ReplacedModeCase& c : kReplacedModeCases) {
+    SCOPED_TRACE(c.what);
+    if (!PlantReplacedFile(c, file_, dir_ / "staging", "trace")) {
+      ASSERT_TRUE(c.foreign);
+      continue;  // a plain run as another user has no second user
+    }
+    bool enabled = false;
+    {
+      const UmaskFor umask(c.umask);
+      TraceFile trace = fixedClock();
+      trace.start({"UseFileBug", "Yes"}, dir_);
+      trace.writeVersionLine("54");
+      enabled = trace.enabled();
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(file_.c_str(), &st), 0);
+    if (c.foreign) {
+      EXPECT_FALSE(enabled);
+      EXPECT_EQ(contents(), kReplacedFileBytes);
+      EXPECT_EQ(st.st_mode & 07777, c.earlier);
+      EXPECT_NE(st.st_uid, ::geteuid());
+    } else {
+      EXPECT_TRUE(enabled);
+      EXPECT_EQ(contents().find("Planted"), std::string::npos);
+      EXPECT_EQ(st.st_mode & 07777, c.final);
+    }
+  }
 }
 
 // A link planted as the trace file (or as its folder) is never followed: the file it

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/intake/file_names.h"
@@ -406,6 +407,69 @@ TEST_F(FolderNamesTest, ALargeRacyFolderIsJudgedAgainBesideTheCaller) {
   EXPECT_EQ(store.readsBegun(), 2u);
   EXPECT_EQ(told, 1);
   store.unlisten(id);
+}
+
+// The least recently used judgement goes first once the store holds its number.
+TEST_F(FolderNamesTest, TheStoreKeepsItsNumberOfJudgements) {
+  const fs::path a = folderOf({"a.csv"});
+  const fs::path b = folderOf({"b.csv"});
+  setModified(a, -10);
+  setModified(b, -10);
+  FolderNames store(FolderNames::Limits{2048, 1 << 16, 1});
+  store.of(a.string(), FolderNames::Wait::No);
+  store.of(a.string(), FolderNames::Wait::No);
+  store.of(b.string(), FolderNames::Wait::No);
+  store.of(a.string(), FolderNames::Wait::No);
+  EXPECT_EQ(store.readsBegun(), 3u);
+}
+
+// unlisten returns only once the listener's running call has ended.
+TEST_F(FolderNamesTest, UnlistenWaitsForTheListenersCall) {
+  std::vector<std::string> names;
+  for (int k = 0; k < 20; ++k) names.push_back("name" + std::to_string(k) + ".csv");
+  const fs::path folder = folderOf(names);
+  FolderNames store(FolderNames::Limits{8, 1 << 16, 4});
+  std::mutex m;
+  std::condition_variable cv;
+  bool entered = false, release = false, finished = false;
+  const int id = store.listen([&](const std::string&) {
+    std::unique_lock lock(m);
+    entered = true;
+    cv.notify_all();
+    cv.wait(lock, [&] { return release; });
+    finished = true;
+  });
+  EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No), nullptr);
+  {
+    std::unique_lock lock(m);
+    cv.wait(lock, [&] { return entered; });
+  }
+  bool finishedWhenUnlistened = false;
+  std::thread unlistening([&] {
+    store.unlisten(id);
+    std::lock_guard lock(m);
+    finishedWhenUnlistened = finished;
+  });
+  {
+    std::lock_guard lock(m);
+    release = true;
+    cv.notify_all();
+  }
+  unlistening.join();
+  EXPECT_TRUE(finishedWhenUnlistened);
+}
+
+// A caller that does not wait is told a folder it needed is not judged yet.
+TEST_F(FolderNamesTest, AReadBackThatWouldWaitSaysSo) {
+  std::vector<std::string> names{"Отче\u0308т.csv"};
+  for (int k = 0; k < 2100; ++k) names.push_back(std::to_string(k));
+  const fs::path folder = folderOf(names);
+  const ReadBack notYet = readBack((folder / "Отчёт.csv").string(), FolderNames::Wait::No);
+  EXPECT_FALSE(notYet.judged);
+  EXPECT_EQ(notYet.path, folder / "Отчёт.csv");
+  FolderNames::shared().settle();
+  EXPECT_EQ(readBack((folder / "Отчёт.csv").string(), FolderNames::Wait::Yes).path,
+            folder / "Отче\u0308т.csv");
 }
 
 // Costly names (a letter and many combining marks) judge as any other.

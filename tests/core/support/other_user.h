@@ -50,14 +50,16 @@ inline std::filesystem::path ForeignLink(const std::filesystem::path& staging, c
   return {};
 }
 
-// Another user's file `name` holding `bytes`, which anybody may write (0666).
+// Another user's file `name` holding `bytes`, with the rights `mode` (by default anybody
+// may write it: 0666).
 inline std::filesystem::path ForeignFile(const std::filesystem::path& staging, const std::string& name,
-                                         const std::string& bytes) {
+                                         const std::string& bytes, mode_t mode = 0666) {
   namespace fs = std::filesystem;
   if (::geteuid() == 0) {
     fs::create_directories(staging);
     std::ofstream(staging / name, std::ios::binary) << bytes;
-    if (::chown((staging / name).c_str(), 65534, 65534) != 0 || ::chmod((staging / name).c_str(), 0666) != 0)
+    // The rights after the owner: a change of owner takes the set-id bits away.
+    if (::chown((staging / name).c_str(), 65534, 65534) != 0 || ::chmod((staging / name).c_str(), mode) != 0)
       return {};
     return staging / name;
   }
@@ -66,7 +68,9 @@ inline std::filesystem::path ForeignFile(const std::filesystem::path& staging, c
     std::ostringstream held;
     held << std::ifstream(file, std::ios::binary).rdbuf();
     struct stat st {};
-    if (held.str() == bytes && ::lstat(file.c_str(), &st) == 0 && st.st_uid != ::geteuid()) return file;
+    if (held.str() == bytes && ::lstat(file.c_str(), &st) == 0 && st.st_uid != ::geteuid() &&
+        (st.st_mode & 07777) == mode)
+      return file;
   }
   return {};
 }

@@ -23,6 +23,7 @@
 #include "core/text/cp1251.h"
 #include "tests/core/support/fake_accounts.h"
 #include "tests/core/support/other_user.h"
+#include "tests/core/support/replaced_modes.h"
 #include "tests/core/support/temp_folder.h"
 
 namespace korvanta::tables {
@@ -381,6 +382,30 @@ TEST_F(ExportFile, TheTemporaryFileIsPrivateWhileTheExportWrites) {
     EXPECT_EQ(st.st_mode & 07777, c.final) << c.name;
   }
   ::umask(umask);
+}
+
+// The export written in place of an earlier file keeps the rights of the user's own file
+// only; another user's (in a shared folder) gives none of them, and no set-id bit passes.
+TEST_F(ExportFile, AReplacedFileKeepsOnlyTheUsersOwnRights) {
+  const auto target = dir_ / "me1797_sample.csv";
+  for (const ReplacedModeCase& c : kReplacedModeCases) {
+    SCOPED_TRACE(c.what);
+    if (!PlantReplacedFile(c, target, dir_ / "staging", "export")) {
+      ASSERT_TRUE(c.foreign);
+      continue;  // a plain run as another user has no second user
+    }
+    CsvExportResult r;
+    {
+      const UmaskFor umask(c.umask);
+      r = ExportCsvFile(target, fixture.log, fixture.tabs, ';');
+    }
+    ASSERT_EQ(r.status, CsvExportStatus::Written) << r.error;
+    EXPECT_EQ(readFile(target), CsvExportText(fixture.log, fixture.tabs, ';'));
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.final);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+  }
 }
 
 // Under a file-size limit (ulimit -f) the write fails with EFBIG and says so; the

@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QHeaderView>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyleOptionViewItem>
 #include <QtTest>
 
 #include <algorithm>
@@ -66,6 +68,54 @@ struct NarrowOrderList {
         .arg(view.visualRect(model.index(0, 0)).left())
         .arg(view.visualRect(model.index(0, 0)).right())
         .arg(widestRow());
+  }
+};
+
+// The style of a list whose rows' measurements are counted: the texts of the rows the
+// style was asked the size of.
+class MeasureCountingStyle : public QProxyStyle {
+ public:
+  mutable QStringList measured;
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    if (type == CT_ItemViewItem)
+      if (const auto* row = qstyleoption_cast<const QStyleOptionViewItem*>(option)) measured << row->text;
+    return QProxyStyle::sizeFromContents(type, option, size, widget);
+  }
+};
+
+// An order list of 10,000 rows, as a CSV of 10,000 columns fills it, whose measurements
+// are counted: short names, and a long one every thousand rows.
+struct LongOrderList {
+  static constexpr int kRows = 10'000;
+  MeasureCountingStyle style;
+  QStandardItemModel model;
+  OrderListView view;
+
+  LongOrderList() {
+    for (int r = 0; r < kRows; ++r)
+      model.appendRow(new QStandardItem(r % 1000 == 500 ? longName(r / 1000) : QString("col %1").arg(r)));
+    view.setStyle(&style);
+    view.setModel(&model);
+    view.resize(300, 200);
+  }
+  // Long names of which the later ones are the wider.
+  static QString longName(int n) { return QString("long %1 ").arg(n) + QString(40 + 2 * n, QChar('W')); }
+  // How wide the list's widest row is, measured afresh (the style counts it).
+  int widestRow() {
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.font = view.font();
+    RoomTextRows fresh(&view, 0, RoomTextRows::RowWidth::OfTheName);
+    int widest = 0;
+    for (int r = 0; r < model.rowCount(); ++r)
+      if (!model.item(r)->text().startsWith("col "))
+        widest = std::max(widest, fresh.sizeHint(option, model.index(r, 0)).width());
+    return widest;
+  }
+  // The rows the list shows at most, whole or in part.
+  int rowsInView() const {
+    return view.viewport()->height() / std::max(1, view.visualRect(model.index(0, 0)).height()) + 2;
   }
 };
 
@@ -151,6 +201,65 @@ class TestItemLists : public QObject {
     list.view.resize(widest + 100, 120);
     QTRY_VERIFY2(bar->maximum() == 0, qPrintable(list.state()));
     QVERIFY2(bar->value() == 0 && list.view.visualRect(first).left() == 0, qPrintable(list.state()));
+  }
+
+  // An order list of 10,000 rows measures each row once per change of what it shows:
+  // once shown, a resize step measures no more rows than it shows, and a row whose text
+  // changes, or that is inserted or moved, is measured again, once; a font change
+  // measures every row again, once. The sideways bar follows the widest name through
+  // every change.
+  void anOrderListMeasuresARowOncePerChange_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("measuredOnce");  // a text measured exactly once; empty: none
+    const QString wide = LongOrderList::longName(20);
+    const struct {
+      const char* tag;
+      const char* change;
+      QString measuredOnce;
+    } cases[] = {{"resized only", "", ""},
+                 {"a row out of sight made the widest", "widen", wide},
+                 {"the widest row made short", "narrow", "short"},
+                 {"the widest row inserted", "insert", wide},
+                 {"the widest row removed", "remove", ""},
+                 {"a row moved", "move", "col 100"},
+                 {"a larger font", "font", ""}};
+    for (const auto& c : cases) QTest::newRow(c.tag) << QString(c.change) << c.measuredOnce;
+  }
+  void anOrderListMeasuresARowOncePerChange() {
+    QFETCH(QString, change);
+    QFETCH(QString, measuredOnce);
+    LongOrderList list;
+    list.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list.view));
+    QScrollBar* bar = list.view.horizontalScrollBar();
+    const auto rangeFitsTheWidest = [&] {
+      return std::abs(bar->maximum() - (list.widestRow() - list.view.viewport()->width())) <= 2;
+    };
+    QTRY_VERIFY(rangeFitsTheWidest());
+    const int rowsInView = list.rowsInView();
+    const int widestRow = list.model.rowCount() - 500;  // the last long name
+    list.style.measured.clear();
+
+    if (change == "widen") list.model.item(3000)->setText(measuredOnce);
+    if (change == "narrow") list.model.item(widestRow)->setText(measuredOnce);
+    if (change == "insert") list.model.insertRow(2000, new QStandardItem(measuredOnce));
+    if (change == "remove") list.model.removeRow(widestRow);
+    if (change == "move") list.model.insertRow(9000, list.model.takeRow(100));
+    QFont font = list.view.font();
+    font.setPointSize(font.pointSize() + 4);
+    if (change == "font") list.view.setFont(font);
+    // Resized step by step (a shown list hears of its resize at once), each step laid out
+    // and painted.
+    for (int step = 1; step <= 5; ++step) {
+      list.view.resize(300 + 7 * step, 200 + 5 * step);
+      QVERIFY(!list.view.grab().isNull());
+    }
+    const QStringList measured = list.style.measured;
+    const int afterChange = change == "font" ? list.model.rowCount() : measuredOnce.isEmpty() ? 0 : 1;
+    QVERIFY2(measured.size() <= afterChange + rowsInView,
+             qPrintable(QString("%1 rows measured, %2 in view").arg(measured.size()).arg(rowsInView)));
+    if (!measuredOnce.isEmpty()) QCOMPARE(measured.count(measuredOnce), 1);
+    QTRY_VERIFY(rangeFitsTheWidest());
   }
 
   // A row's hint holds its whole name, in front of the view's own hint, exactly when the
