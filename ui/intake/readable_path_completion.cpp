@@ -327,7 +327,9 @@ void completeReadablePaths(QLineEdit* field, std::function<void(const QString& p
   // The completer tells the row picked by its index, then by its text: the index is the
   // one taken; a text alone (no row behind it) stands for the file it reads back to.
   auto byRow = std::make_shared<bool>(false);
-  QObject::connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), field,
+  // Heard by the completer itself: the field drops every connection of the completer to
+  // it each time it loses the focus.
+  QObject::connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), completer,
                    [completer, field, picked, byRow](const QModelIndex& index) {
                      const auto* shown =
                          qobject_cast<const QAbstractProxyModel*>(completer->completionModel());
@@ -339,7 +341,7 @@ void completeReadablePaths(QLineEdit* field, std::function<void(const QString& p
                      QMetaObject::invokeMethod(
                          field, [picked, path] { picked(path); }, Qt::QueuedConnection);
                    });
-  QObject::connect(completer, qOverload<const QString&>(&QCompleter::activated), field,
+  QObject::connect(completer, qOverload<const QString&>(&QCompleter::activated), completer,
                    [field, picked, byRow](const QString& text) {
                      if (std::exchange(*byRow, false)) return;
                      QMetaObject::invokeMethod(
