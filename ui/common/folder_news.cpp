@@ -1,6 +1,7 @@
 #include "ui/common/folder_news.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include "core/intake/folder_names.h"
 #include "ui/common/shown_path.h"
