@@ -346,6 +346,15 @@ QString rawCyrillic(const QString& name) {
   return raw;
 }
 
+// The row of `list` that names `name`, found now: the model sorts its rows when it will.
+QModelIndex rowNamed(const QAbstractItemView* list, const QString& name) {
+  for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+    const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
+    if (index.data().toString() == name) return index;
+  }
+  return {};
+}
+
 // Makes an empty file of `nameBytes` (a name as the disk holds it, any bytes) in `folder`.
 bool makeFile(const QString& folder, const QByteArray& nameBytes) {
   const QByteArray path = QFile::encodeName(folder) + '/' + nameBytes;
@@ -926,13 +935,7 @@ class DialogsTest : public QObject {
       CellDrawing drawing;
       list->setStyle(&drawing);
       const auto plain = qScopeGuard([list] { list->setStyle(nullptr); });
-      const auto at = [&](const QString& name) {
-        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
-          const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
-          if (index.data().toString() == name) return index;
-        }
-        return QModelIndex();
-      };
+      const auto at = [list](const QString& name) { return rowNamed(list, name); };
       QTRY_VERIFY(at(planted).isValid() && at(lone).isValid());
       QTRY_COMPARE(drawing.drawn(list, at(planted)).text, rawCyrillic(planted));
       QCOMPARE(drawing.drawn(list, at(lone)).text, lone);
@@ -944,7 +947,6 @@ class DialogsTest : public QObject {
       const QAbstractItemModel* model = list->model();
       QSignalSpy laidOut(model, &QAbstractItemModel::layoutChanged);
       QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
-      QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
       list->sortByColumn(1, Qt::DescendingOrder);
       QTRY_VERIFY(laidOut.count() > 0);
       QCOMPARE(drawing.drawn(list, at(planted)).text, rawCyrillic(planted));
@@ -953,8 +955,8 @@ class DialogsTest : public QObject {
           QFile::setPermissions(dir.filePath(lone), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
       QTRY_VERIFY(changed.count() > 0);
       QCOMPARE(drawing.drawn(list, at(planted)).text, rawCyrillic(planted));
+      // Rows shown by another filter.
       dialog->selectNameFilter(QStringLiteral("Все (*)"));
-      QTRY_VERIFY(inserted.count() > 0 || at(QStringLiteral("notes.txt")).isValid());
       QTRY_VERIFY(at(QStringLiteral("notes.txt")).isValid());
       QCOMPARE(drawing.drawn(list, at(planted)).text, rawCyrillic(planted));
       list->viewport()->repaint();
@@ -990,13 +992,7 @@ class DialogsTest : public QObject {
       auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
       QVERIFY(list);
       QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 2);
-      // Found again at each use: the model sorts its rows when it will.
-      const auto row = [&] {
-        for (int r = 0; r < 2; ++r)
-          if (list->model()->index(r, 0, list->rootIndex()).data().toString() == composed)
-            return list->model()->index(r, 0, list->rootIndex());
-        return QModelIndex();
-      };
+      const auto row = [&] { return rowNamed(list, composed); };
       QVERIFY(row().isValid());
       CellDrawing drawing;
       list->setStyle(&drawing);
