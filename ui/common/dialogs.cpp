@@ -1,17 +1,22 @@
 #include "ui/common/dialogs.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QIdentityProxyModel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -28,15 +33,29 @@
 #include <string>
 #include <vector>
 
-#include "core/intake/file_names.h"
+#include "core/intake/folder_names.h"
+#include "core/text/hidden_letters.h"
 
+#include "ui/common/as_written.h"
 #include "ui/common/box_text.h"
 #include "ui/common/fitted_path.h"
+#include "ui/common/folder_news.h"
 #include "ui/common/shown_path.h"
+#include "ui/common/text_room.h"
 
 namespace korvanta::ui {
 
 namespace {
+
+std::u16string_view lettersOf(const QString& s) {
+  return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())};
+}
+
+// A name (letters) in its raw form: every letter outside printable ASCII by its mark.
+QString rawShownName(const QString& name) {
+  const std::u16string raw = text::rawShownName(lettersOf(name));
+  return QString::fromUtf16(raw.data(), static_cast<qsizetype>(raw.size()));
+}
 
 // Fits the size, type and date columns of a file dialog's list to what they show and
 // gives the name the rest of the list's width, each time the list is resized or a folder
@@ -73,22 +92,59 @@ class ColumnFitter : public QObject {
 };
 
 // Draws the names of a file dialog's lists as the window shows names: a letter that shows
-// nothing is marked where it stands, and a name that reads like another of its folder is
-// shown raw (intake::shownNamesOf), so that a planted look-alike never reads as the user's
-// own file. A list of a folder's names (the dialog's file system model) is told apart among
-// the rows of each folder; a list of paths (the folder field's) shows each path as the
-// window does. What is shown is worked out once for the rows the model holds, and again
-// only when they change, never for each paint. Only what is drawn: the dialog's choice is
-// the name itself.
+// nothing is marked where it stands, and a name that reads like another of its folder, as
+// the disk holds the folder's names (those that are no UTF-8 among them), is shown raw, so
+// that a planted look-alike never reads as the user's own file. The judgement of the
+// folder is core's (intake::FolderNames), made once for each change of the folder and
+// never waited for: while a large folder is judged beside the window, a name of it holding
+// a letter outside printable ASCII shows raw, and the lists are drawn again once it is
+// judged. A paint reads no folder and walks no row but its own. A list of paths (not a
+// folder's names) shows each path as the window does. Only names are marked: the size,
+// type and date columns are the toolkit's words as it writes them. A name longer than its
+// cell is cut at whole letters and marks (fittedKeepingFileName), never inside a mark, and
+// the row's hint then shows it whole. Only what is drawn: the dialog's choice is the name
+// itself.
 class ShownNameDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit ShownNameDelegate(QObject* parent) : QStyledItemDelegate(parent) {
+    connect(FolderNews::instance(), &FolderNews::judged, this, [this](const QString& folder) {
+      const bool waited = waiting_.remove(folder);
+      if (!paths_.isEmpty()) {
+        paths_.clear();
+      } else if (!waited) {
+        return;
+      }
+      for (const QPointer<QAbstractItemView>& view : views_)
+        if (view) view->viewport()->update();
+    });
+  }
 
-  QString displayText(const QVariant& value, const QLocale& locale) const override {
-    // The name as it is: the toolkit's own text of it has its line breaks turned into
-    // line separators, which would be marked as another letter.
-    if (value.typeId() == QMetaType::QString) return markedName(value.toString());
-    return QStyledItemDelegate::displayText(value, locale);
+  // `view` draws its rows with this delegate: it is drawn again when a folder it shows is
+  // judged.
+  void drawsIn(QAbstractItemView* view) { views_.append(view); }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    if (isName(index)) fitName(&cell);
+    const QWidget* widget = cell.widget;
+    (widget ? widget->style() : QApplication::style())
+        ->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+  }
+
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    if (event && view && event->type() == QEvent::ToolTip && isName(index)) {
+      QStyleOptionViewItem cell = option;
+      initStyleOption(&cell, index);
+      const QString whole = cell.text;
+      fitName(&cell);
+      if (cell.text != whole) {
+        showHint(event->globalPos(), wrappedHint(whole), view->viewport(), view->visualRect(index));
+        return true;
+      }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
   }
 
  protected:
@@ -97,72 +153,71 @@ class ShownNameDelegate : public QStyledItemDelegate {
     const QVariant value = index.data(Qt::DisplayRole);
     if (!(option->features & QStyleOptionViewItem::HasDisplay) || value.typeId() != QMetaType::QString)
       return;
-    // A row of a list over the file system model (the name field's completion list) is the
-    // model's row it stands for.
-    QModelIndex source = index;
-    while (const auto* rows = qobject_cast<const QAbstractProxyModel*>(source.model()))
-      source = rows->mapToSource(source);
-    if (qobject_cast<const QFileSystemModel*>(source.model())) {
-      if (source.column() == 0) option->text = shownAmongSiblings(source, value.toString());
+    const QModelIndex source = sourceOf(index);
+    if (const auto* files = qobject_cast<const QFileSystemModel*>(source.model())) {
+      if (source.column() == 0) option->text = shownName(*files, source);
     } else {
-      option->text = shownAsPath(index.model(), value.toString());
+      option->text = shownAsPath(value.toString());
     }
   }
 
  private:
-  // Forgets what was worked out of `model` whenever its rows change.
-  void watch(const QAbstractItemModel* model) const {
-    if (watched_.contains(model)) return;
-    watched_.insert(model);
-    const auto forget = [this] {
-      siblings_.clear();
-      paths_.clear();
-    };
-    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-      connect(model, signal, this, forget);
-    connect(model, &QAbstractItemModel::modelReset, this, forget);
-    connect(model, &QAbstractItemModel::layoutChanged, this, forget);
-    connect(model, &QAbstractItemModel::dataChanged, this, forget);
-    connect(model, &QObject::destroyed, this, [this, model] {
-      watched_.remove(model);
-      siblings_.clear();
-      paths_.clear();
-    });
+  // A row of a list over the file system model (the name field's completion list) is the
+  // model's row it stands for.
+  static QModelIndex sourceOf(const QModelIndex& index) {
+    QModelIndex source = index;
+    while (const auto* rows = qobject_cast<const QAbstractProxyModel*>(source.model()))
+      source = rows->mapToSource(source);
+    return source;
   }
 
-  QString shownAmongSiblings(const QModelIndex& index, const QString& name) const {
-    watch(index.model());
-    const QPersistentModelIndex parent(index.parent());
-    auto folder = siblings_.find(parent);
-    if (folder == siblings_.end()) {
-      const QAbstractItemModel* model = index.model();
-      std::vector<std::string> names;
-      QStringList letters;
-      for (int row = 0; row < model->rowCount(parent); ++row) {
-        letters << model->index(row, 0, parent).data(Qt::DisplayRole).toString();
-        names.push_back(pathBytes(letters.back()));
-      }
-      const std::vector<std::string> shown = intake::shownNamesOf(names);
-      QHash<QString, QString> byName;
-      for (qsizetype k = 0; k < letters.size(); ++k)
-        byName.insert(letters[k],
-                      QString::fromUtf8(shown[static_cast<std::size_t>(k)].data(),
-                                        static_cast<qsizetype>(shown[static_cast<std::size_t>(k)].size())));
-      folder = siblings_.insert(parent, byName);
+  static bool isName(const QModelIndex& index) {
+    const QModelIndex source = sourceOf(index);
+    return source.column() == 0 && qobject_cast<const QFileSystemModel*>(source.model());
+  }
+
+  // The name cut to the text's room in its cell, where it is wider: the style is handed a
+  // text that fits, and cuts nothing of its own.
+  static void fitName(QStyleOptionViewItem* cell) {
+    const QWidget* widget = cell->widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    // The room the style lays the text out in: the text's rectangle within its margins.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const int room = style->subElementRect(QStyle::SE_ItemViewItemText, cell, widget).width() - 2 * margin;
+    cell->text = fittedKeepingFileName(cell->text, cell->font, room);
+    cell->textElideMode = Qt::ElideNone;
+  }
+
+  QString shownName(const QFileSystemModel& files, const QModelIndex& index) const {
+    const QString name = files.fileName(index);
+    const QString folder = files.filePath(index.parent());
+    const std::string bytes = pathBytes(name);
+    const std::shared_ptr<const intake::FolderJudgement> judgement =
+        intake::FolderNames::shared().of(pathBytes(folder), intake::FolderNames::Wait::No);
+    bool raw = false;
+    if (judgement) {
+      raw = judgement->showsRaw(bytes);
+    } else {
+      // Not judged yet: nothing says the name has no twin.
+      waiting_.insert(folder);
+      raw = std::any_of(name.begin(), name.end(),
+                        [](QChar c) { return c.unicode() < 0x20 || c.unicode() > 0x7E; });
     }
-    const auto it = folder->constFind(name);
-    return it == folder->constEnd() ? markedName(name) : *it;
+    return raw ? rawShownName(name) : markedName(name);
   }
 
-  QString shownAsPath(const QAbstractItemModel* model, const QString& path) const {
-    watch(model);
-    auto it = paths_.find(path);
-    if (it == paths_.end()) it = paths_.insert(path, shownPath(path));
+  // Each path once, until a folder is judged.
+  QString shownAsPath(const QString& path) const {
+    auto it = paths_.constFind(path);
+    if (it == paths_.cend()) {
+      if (paths_.size() > 256) paths_.clear();
+      it = paths_.insert(path, shownPath(path));
+    }
     return *it;
   }
 
-  mutable QSet<const QAbstractItemModel*> watched_;
-  mutable QHash<QPersistentModelIndex, QHash<QString, QString>> siblings_;
+  QList<QPointer<QAbstractItemView>> views_;
+  mutable QSet<QString> waiting_;  // folders a name of was drawn before they were judged
   mutable QHash<QString, QString> paths_;
 };
 
@@ -177,6 +232,8 @@ class ShownFolderRows : public QIdentityProxyModel {
     connect(this, &QAbstractItemModel::dataChanged, this, [this] { shown_.clear(); });
     connect(this, &QAbstractItemModel::rowsInserted, this, [this] { shown_.clear(); });
     connect(this, &QAbstractItemModel::rowsRemoved, this, [this] { shown_.clear(); });
+    // A folder shown before it was judged may show otherwise now.
+    connect(FolderNews::instance(), &FolderNews::judged, this, [this] { shown_.clear(); });
   }
   QVariant data(const QModelIndex& index, int role) const override {
     const QVariant value = QIdentityProxyModel::data(index, role);
@@ -251,8 +308,17 @@ class ShownFolderField : public QObject {
     // The arrow is drawn under the pointer only where the field follows the pointer.
     field->setAttribute(Qt::WA_Hover, true);
     field->installEventFilter(this);
-    connect(field, &QComboBox::currentTextChanged, this,
-            [this](const QString& folder) { showFolder(folder); });
+    // The dialog sets the field's folder again on many of its model's changes: the shown
+    // folder is made again only when the folder is another.
+    connect(field, &QComboBox::currentTextChanged, this, [this](const QString& folder) {
+      if (folder != folder_) showFolder(folder);
+    });
+    // A folder on the path judged since it was shown may show otherwise now.
+    connect(FolderNews::instance(), &FolderNews::judged, this, [this](const QString& judged) {
+      if (!liesOn(folder_, judged)) return;
+      showFolder(folder_);
+      field_->update();
+    });
     showFolder(field->currentText());
   }
 
@@ -279,21 +345,95 @@ class ShownFolderField : public QObject {
     shownFolder_ = shownPath(folder);
   }
 
+  // Whether the folder `folder` is on `path`: `path` is it, or lies under it.
+  static bool liesOn(const QString& path, const QString& folder) {
+    if (!path.startsWith(folder)) return false;
+    return path.size() == folder.size() || folder.endsWith(QLatin1Char('/')) ||
+           path.at(folder.size()) == QLatin1Char('/');
+  }
+
   QComboBox* field_;
   QString folder_;       // the folder the field names
   QString shownFolder_;  // as the window shows it
+};
+
+// A file dialog whose «Имя файла:» field takes a name as the dialog shows it: where the
+// text typed names nothing in the dialog's folder, but its marks read back (as the window
+// reads back a shown name) to a name that is there, the dialog takes that name, so that a
+// name typed as the list draws it (a twin's raw form, a marked letter) names the file it
+// shows. The open button stays enabled for such a text. A name that is no UTF-8 is none
+// the toolkit can name, and is left to it.
+class ShownNameFileDialog : public QFileDialog {
+ public:
+  ShownNameFileDialog(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
+      : QFileDialog(parent, title, folder, filter) {
+    // The toolkit's own dialog, never the desktop's: that keeps a history of its own.
+    setOption(QFileDialog::DontUseNativeDialog);
+    field_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+      for (QAbstractButton* button : buttons->buttons())
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) button->installEventFilter(this);
+  }
+
+  void accept() override {
+    if (field_) {
+      const QString named = nameReadBack(field_->text());
+      if (!named.isEmpty()) {
+        selectFile(named);
+        if (field_->text() != named) field_->setText(named);
+      }
+    }
+    QFileDialog::accept();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The toolkit disables the button for a text that names nothing as written.
+    if (event->type() == QEvent::EnabledChange) {
+      auto* button = qobject_cast<QAbstractButton*>(watched);
+      if (button && !button->isEnabled() && field_ && !nameReadBack(field_->text()).isEmpty())
+        button->setEnabled(true);
+    }
+    return QFileDialog::eventFilter(watched, event);
+  }
+
+ private:
+  // The name (letters) `typed` stands for, where it names nothing in the dialog's folder and
+  // its marks read back to a name there that the toolkit can name; else empty.
+  QString nameReadBack(const QString& typed) const {
+    if (typed.isEmpty()) return {};
+    const QDir folder = directory();
+    if (thereIs(folder.absoluteFilePath(typed))) return {};
+    const std::u16string read = text::nameFromShown(lettersOf(typed));
+    const QString name = QString::fromUtf16(read.data(), static_cast<qsizetype>(read.size()));
+    if (name == typed || !toolkitNames(name) || !thereIs(folder.absoluteFilePath(name))) return {};
+    return name;
+  }
+
+  static bool thereIs(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+  }
+
+  QLineEdit* field_ = nullptr;
 };
 
 // A file dialog run: its names marked, its size from the one kept, or its own, within the
 // screen; the user's new size is kept when the dialog closes. A dialog the platform draws
 // itself keeps its own size, and nothing is kept for it.
 int runSized(QFileDialog& dialog, FileDialogSize& size) {
-  dialog.setItemDelegate(new ShownNameDelegate(&dialog));
+  auto* names = new ShownNameDelegate(&dialog);
+  dialog.setItemDelegate(names);
   // The name field's completion list lists the folder's names too: they are drawn apart as
   // the dialog's list draws them. What the field takes of a row is the name itself.
   if (auto* nameField = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-    if (QCompleter* names = nameField->completer())
-      names->popup()->setItemDelegate(new ShownNameDelegate(names->popup()));
+    if (QCompleter* completion = nameField->completer()) {
+      auto* rows = new ShownNameDelegate(completion->popup());
+      completion->popup()->setItemDelegate(rows);
+      rows->drawsIn(completion->popup());
+    }
+  for (QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>())
+    if (view->itemDelegate() == names) names->drawsIn(view);
   if (auto* folder = dialog.findChild<QComboBox*>(QStringLiteral("lookInCombo")))
     new ShownFolderField(folder);
   const QScreen* screen =
@@ -395,9 +535,7 @@ Dialogs Dialogs::standard() {
   const std::shared_ptr<FileDialogSize> size = d.fileDialogSize;
   d.openFile = [size](QWidget* parent, const QString& title, const QString& folder, const QString& filter,
                       int filterIndex) {
-    QFileDialog dialog(parent, title, folder, filter);
-    // The toolkit's own dialog, never the desktop's: that keeps a history of its own.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    ShownNameFileDialog dialog(parent, title, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     const QStringList filters = filter.split(QStringLiteral(";;"));
@@ -407,8 +545,7 @@ Dialogs Dialogs::standard() {
   };
   d.saveFile = [size](QWidget* parent, const QString& title, const QString& proposed,
                       const QStringList& filters, int& filterIndex) {
-    QFileDialog dialog(parent, title, proposed, filters.join(QStringLiteral(";;")));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    ShownNameFileDialog dialog(parent, title, proposed, filters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The caller asks before replacing, naming the file that is replaced (a link's target).

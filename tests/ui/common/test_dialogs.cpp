@@ -42,12 +42,19 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "core/intake/folder_names.h"
 #include "tests/ui/common/offscreen_screens.h"
+#include "tests/ui/common/shown_hint.h"
 #include "ui/common/as_written.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/fitted_text.h"
@@ -294,6 +301,83 @@ class FolderFieldDrawing : public QProxyStyle {
   mutable QList<Row> rows;
   bool openStateDrawn = false;
 };
+
+// The style of a file dialog's list, recording the text and the cut of each cell it is
+// handed to draw, and the room the cell's text is laid out in.
+class CellDrawing : public QProxyStyle {
+ public:
+  struct Cell {
+    QString text;
+    Qt::TextElideMode cut = Qt::ElideRight;
+    int room = 0;
+  };
+  CellDrawing() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == CE_ItemViewItem)
+      if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
+        const int margin = pixelMetric(PM_FocusFrameHMargin, nullptr, widget) + 1;
+        cells.insert(item->index, {item->text, item->textElideMode,
+                                   subElementRect(SE_ItemViewItemText, item, widget).width() - 2 * margin});
+      }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+
+  // What `view` draws of the cell at `index`, painted now.
+  Cell drawn(QAbstractItemView* view, const QModelIndex& index) {
+    view->scrollTo(index);
+    cells.clear();
+    view->viewport()->grab();
+    return cells.value(index);
+  }
+
+  mutable QHash<QPersistentModelIndex, Cell> cells;
+};
+
+// The raw form of a name of Cyrillic letters, digits, "_" and ".": each Cyrillic letter by
+// its mark.
+QString rawCyrillic(const QString& name) {
+  QString raw;
+  for (const QChar c : name)
+    raw += c.unicode() > 0x7E ? QStringLiteral("\u2039U+%1\u203A")
+                                    .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'))
+                              : QString(c);
+  return raw;
+}
+
+// The row of `list` that names `name`, found now: the model sorts its rows when it will.
+QModelIndex rowNamed(const QAbstractItemView* list, const QString& name) {
+  for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+    const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
+    if (index.data().toString() == name) return index;
+  }
+  return {};
+}
+
+// Makes an empty file of `nameBytes` (a name as the disk holds it, any bytes) in `folder`.
+bool makeFile(const QString& folder, const QByteArray& nameBytes) {
+  const QByteArray path = QFile::encodeName(folder) + '/' + nameBytes;
+  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  return fd >= 0 && ::close(fd) == 0;
+}
+
+// Removes the file of `nameBytes` in `folder`, which the toolkit could not name to remove.
+void removeFile(const QString& folder, const QByteArray& nameBytes) {
+  ::unlink((QFile::encodeName(folder) + '/' + nameBytes).constData());
+}
+
+// Sets the modification time of `folder` `seconds` back, so that its judgement is kept.
+bool setBack(const QString& folder, int seconds) {
+  struct timespec times[2];
+  ::clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= seconds;
+  times[1] = times[0];
+  return ::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0) == 0;
+}
+
+// The user's Windows-1251 «Отчет.csv».
+const QByteArray kCp1251Report("\xCE\xF2\xF7\xE5\xF2.csv");
 
 }  // namespace
 
@@ -802,9 +886,10 @@ class DialogsTest : public QObject {
         if (index.data().toString() == name) chosen = index;
       }
       QVERIFY(chosen.isValid());
-      auto* delegate = qobject_cast<QStyledItemDelegate*>(list->itemDelegateForIndex(chosen));
-      QVERIFY(delegate);
-      drawn = delegate->displayText(chosen.data(), QLocale());
+      CellDrawing drawing;
+      list->setStyle(&drawing);
+      drawn = drawing.drawn(list, chosen).text;
+      list->setStyle(nullptr);
       list->setCurrentIndex(chosen);
       QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "accept"); });
     };
@@ -817,6 +902,180 @@ class DialogsTest : public QObject {
         onModal);
     QCOMPARE(drawn, shown);
     QCOMPARE(returned, dir.filePath(name));
+  }
+
+  // The open dialog's list judges a name among its folder's names as the disk holds them:
+  // beside the user's Windows-1251 «Отчет.csv», a planted UTF-8 «Отчет.csv» is drawn raw,
+  // and a name with no twin plain. Only names are marked: under a locale that groups digits
+  // with a no-break space, the size of a 1,030,000-byte file is drawn exactly as the model
+  // gives it. The model's changes (its layout, a file's data, rows inserted) and the paints
+  // after them read no folder: the folder's judgement is kept while the folder stands.
+  void theOpenDialogsListJudgesNamesAsTheDiskHoldsThem() {
+    QTemporaryDir dir;
+    const QString planted = QStringLiteral("Отчет.csv");
+    const QString lone = QStringLiteral("Журнал.csv");
+    QVERIFY(makeFile(dir.path(), kCp1251Report));
+    const auto gone = qScopeGuard([&] { removeFile(dir.path(), kCp1251Report); });
+    QVERIFY(makeFile(dir.path(), planted.toUtf8()));
+    QVERIFY(makeFile(dir.path(), "notes.txt"));
+    {
+      QFile big(dir.filePath(lone));
+      QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(1'030'000));
+    }
+    QVERIFY(setBack(dir.path(), 10));
+    QWidget parent;
+    parent.show();
+    bool ran = false;
+    const auto onModal = [&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      QVERIFY(dialog);
+      dialog->resize(1200, 500);
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      QVERIFY(list);
+      CellDrawing drawing;
+      list->setStyle(&drawing);
+      const auto plain = qScopeGuard([list] { list->setStyle(nullptr); });
+      const auto at = [list](const QString& name) { return rowNamed(list, name); };
+      QTRY_VERIFY(at(planted).isValid() && at(lone).isValid());
+      QTRY_COMPARE(drawing.drawn(list, at(planted)).text, rawCyrillic(planted));
+      QCOMPARE(drawing.drawn(list, at(lone)).text, lone);
+      const auto size = [&] { return at(lone).siblingAtColumn(1); };
+      QTRY_VERIFY(size().data().toString().contains(QChar(0x00A0)));
+      QCOMPARE(drawing.drawn(list, size()).text, size().data().toString());
+
+      const std::uint64_t reads = korvanta::intake::FolderNames::shared().readsBegun();
+      const QAbstractItemModel* model = list->model();
+      QSignalSpy laidOut(model, &QAbstractItemModel::layoutChanged);
+      QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+      list->sortByColumn(1, Qt::DescendingOrder);
+      QTRY_VERIFY(laidOut.count() > 0);
+      QCOMPARE(drawing.drawn(list, at(planted)).text, rawCyrillic(planted));
+      // A file's rights changed: the folder stands as it was.
+      QVERIFY(
+          QFile::setPermissions(dir.filePath(lone), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+      QTRY_VERIFY(changed.count() > 0);
+      QCOMPARE(drawing.drawn(list, at(planted)).text, rawCyrillic(planted));
+      // Rows shown by another filter.
+      dialog->selectNameFilter(QStringLiteral("Все (*)"));
+      QTRY_VERIFY(at(QStringLiteral("notes.txt")).isValid());
+      QCOMPARE(drawing.drawn(list, at(planted)).text, rawCyrillic(planted));
+      list->viewport()->repaint();
+      QCOMPARE(korvanta::intake::FolderNames::shared().readsBegun(), reads);
+      ran = true;
+      QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
+    };
+    driveModals(
+        [&] {
+          Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), dir.path(),
+                                       QStringLiteral("Таблицы (*.csv);;Все (*)"), 1);
+        },
+        onModal);
+    QVERIFY(ran);
+  }
+
+  // A name longer than its column is cut at whole letters and marks, never inside a mark,
+  // the style handed a text that fits and asked to cut nothing; the row's hint shows the
+  // name whole, for as long as every hint stays.
+  void aNameCutInTheListKeepsItsMarksWhole() {
+    QTemporaryDir dir;
+    const QString tail = QStringLiteral("м").repeated(20) + QStringLiteral(".csv");
+    const QString composed = QStringLiteral("Отчёт_") + tail;
+    const QString combining = QStringLiteral("Отче\u0308т_") + tail;
+    for (const QString& name : {composed, combining}) QVERIFY(makeFile(dir.path(), name.toUtf8()));
+    QVERIFY(setBack(dir.path(), 10));
+    QWidget parent;
+    parent.show();
+    bool ran = false;
+    const auto onModal = [&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      QVERIFY(dialog);
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      QVERIFY(list);
+      QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 2);
+      const auto row = [&] { return rowNamed(list, composed); };
+      QVERIFY(row().isValid());
+      CellDrawing drawing;
+      list->setStyle(&drawing);
+      const auto plain = qScopeGuard([list] { list->setStyle(nullptr); });
+      const QString whole = rawCyrillic(composed);
+      for (const int width : {90, 160, 237, 400}) {
+        list->header()->resizeSection(0, width);
+        const CellDrawing::Cell cell = drawing.drawn(list, row());
+        QVERIFY2(cell.text.contains(QStringLiteral("…")), qPrintable(cell.text));
+        const QString unmarked = withoutMarks(cell.text);
+        QVERIFY2(!unmarked.contains(QChar(0x2039)) && !unmarked.contains(QChar(0x203A)),
+                 qPrintable(cell.text));
+        QCOMPARE(cell.cut, Qt::ElideNone);
+        QVERIFY(QFontMetrics(list->font()).horizontalAdvance(cell.text) <= cell.room);
+        const korvanta::ui::testing::HandedHint hint =
+            korvanta::ui::testing::handedHintAt(list->viewport(), list->visualRect(row()).center());
+        QCOMPARE(korvanta::ui::testing::shownHintText(hint.text).remove(QLatin1Char('\n')), whole);
+        QCOMPARE(hint.shownMs, korvanta::ui::kHintShownMs);
+        // Put away before the next, whose time is then its own.
+        QTRY_VERIFY(!QToolTip::isVisible());
+      }
+      // Whole where it fits: no hint of its own.
+      list->header()->resizeSection(0, QFontMetrics(list->font()).horizontalAdvance(whole) + 80);
+      QCOMPARE(drawing.drawn(list, row()).text, whole);
+      QVERIFY(korvanta::ui::testing::hintAt(list->viewport(), list->visualRect(row()).center()).isEmpty());
+      ran = true;
+      QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
+    };
+    driveModals(
+        [&] {
+          Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), dir.path(),
+                                       QStringLiteral("Таблицы (*.csv)"), 1);
+        },
+        onModal);
+    QVERIFY(ran);
+  }
+
+  // A twin's raw name typed into the «Имя файла:» field exactly as the list shows it names
+  // the file it shows: Enter opens it, and in the save dialog it is the file saved to.
+  void aRawNameTypedNamesTheFileItShows_data() {
+    QTest::addColumn<bool>("save");
+    QTest::newRow("open") << false;
+    QTest::newRow("save") << true;
+  }
+
+  void aRawNameTypedNamesTheFileItShows() {
+    QFETCH(bool, save);
+    QTemporaryDir dir;
+    const QString planted = QStringLiteral("Отчет.csv");
+    QVERIFY(makeFile(dir.path(), kCp1251Report));
+    const auto gone = qScopeGuard([&] { removeFile(dir.path(), kCp1251Report); });
+    QVERIFY(makeFile(dir.path(), planted.toUtf8()));
+    QVERIFY(makeFile(dir.path(), QByteArray("Журнал.csv")));
+    QWidget parent;
+    parent.show();
+    const auto onModal = [&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      QVERIFY2(dialog, qPrintable(modal->metaObject()->className()));
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QVERIFY(list && field);
+      QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) >= 2);
+      field->setFocus();
+      field->setText(rawCyrillic(planted));
+      QTest::keyClick(field, Qt::Key_Return);
+      // A dialog that Enter left open took nothing.
+      QTimer::singleShot(0, dialog, [dialog] {
+        if (dialog->isVisible()) dialog->reject();
+      });
+    };
+    QString returned;
+    driveModals(
+        [&] {
+          const Dialogs d = Dialogs::standard();
+          int filter = 1;
+          returned =
+              save ? d.saveFile(&parent, QStringLiteral("Сохранить"), dir.filePath(QStringLiteral("экспорт")),
+                                {QStringLiteral("CSV (*.csv)")}, filter)
+                   : d.openFile(&parent, QStringLiteral("Открыть"), dir.path(),
+                                QStringLiteral("Таблицы (*.csv)"), 1);
+        },
+        onModal);
+    QCOMPARE(returned, dir.filePath(planted));
   }
 
   // Two names of one folder that read the same (ё and й composed, and written with
@@ -1176,6 +1435,9 @@ class DialogsTest : public QObject {
 };
 
 int main(int argc, char** argv) {
+  // The file dialogs' lists write sizes in the system's locale: a Russian one here, which
+  // parts a number's digit groups by a no-break space ("1 005,86 KiB").
+  qputenv("LC_ALL", "ru_RU.UTF-8");
   const korvanta::ui::testing::OffscreenScreens screens{kScreens[0], kScreens[1], kScreens[2],
                                                         kScreens[3], kScreens[4], kScreens[5]};
   QApplication app(argc, argv);
