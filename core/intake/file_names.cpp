@@ -188,18 +188,4 @@ ReadBack readBack(std::string_view shownUtf8, FolderNames::Wait wait) {
   return lookedUp(back, wait);
 }
 
-std::vector<std::string> readableNamesIn(std::string_view folderBytes) {
-  std::vector<std::string> out;
-  for (ListedName& n : listedNamesOf(*FolderNames::shared().of(folderBytes, FolderNames::Wait::Yes)))
-    out.push_back(std::move(n.shown));
-  return out;
-}
-
-fs::path pathFromReadable(std::string_view utf8Path) {
-  if (utf8Path.empty() || namesSomething(utf8Path)) return rawPath(utf8Path);
-  return lookedUp(utf8Path, FolderNames::Wait::Yes).path;
-}
-
-fs::path pathFromShown(std::string_view shown) { return readBack(shown, FolderNames::Wait::Yes).path; }
-
 }  // namespace korvanta::intake

@@ -39,11 +39,13 @@ std::vector<std::string> shownNamesOf(const std::vector<std::string>& namesOfOne
 
 // One name of a listed folder as the completion list offers it.
 struct ListedName {
-  std::string bytes;  // the name as the disk holds it
-  std::string
-      shown;  // as shown (UTF-8): raw for a twin, else its reading, marked; a folder with "/" after it
-  std::string reading;  // the letters a user types for it (UTF-8): its reading (Windows-1251 reading of a
-                        // non-UTF-8 name) in NFC, hidden letters marked; a folder with "/"
+  // The name as the disk holds it.
+  std::string bytes;
+  // As shown (UTF-8): raw for a twin, else its reading, marked; a folder with "/" after it.
+  std::string shown;
+  // The letters a user types for it (UTF-8): its reading (the Windows-1251 reading of a
+  // name that is no UTF-8) in NFC, hidden letters marked; a folder with "/" after it.
+  std::string reading;
   bool folder = false;
 };
 // The names of a judged folder, hidden ones (".name") left out, sorted by `shown`.
@@ -65,24 +67,20 @@ std::string messagePathOfCp1251(std::string_view pathBytes);
 
 // A shown or typed path (UTF-8, marks and all) read back to the file it names.
 struct ReadBack {
-  std::filesystem::path
-      path;  // the file: the read-back path, the text as written, or the path whose parts naming nothing are
-             // the one name of their folder that is the same text (NFC; Windows-1251 reading)
-  std::vector<std::string> alike;  // where a part matched several names: each such path as shownPathOf shows
-                                   // it; `path` is then the text as typed (names nothing)
-  bool judged = true;  // false where a folder it needed was not judged yet (Wait::No): path as typed
+  // The file: the read-back path, the text as written, or the path whose parts naming
+  // nothing are the one name of their folder that is the same text (NFC; a name that is no
+  // UTF-8 by its Windows-1251 reading).
+  std::filesystem::path path;
+  // Where a part matched several names: each such path as shownPathOf shows it; `path` is
+  // then the text as typed (it names nothing).
+  std::vector<std::string> alike;
+  // False where a folder it needed was not judged yet (Wait::No): `path` is as typed.
+  bool judged = true;
 };
 // The marks read back where the program writes them (text::nameFromShown); where that
 // names nothing, the text as written where that names something; else each part that names
 // nothing looked up among its folder's names by FolderJudgement::sameTextAs. "The text as
 // typed" is the read-back text, marks read back.
 ReadBack readBack(std::string_view shownUtf8, FolderNames::Wait wait);
-
-// The older roads, kept over the ones above, waiting for every judgement they need.
-// readableNamesIn: the shown forms of listedNamesOf, sorted. pathFromReadable: as readBack,
-// with no marks read back. pathFromShown: readBack's path.
-std::vector<std::string> readableNamesIn(std::string_view folderBytes);
-std::filesystem::path pathFromReadable(std::string_view utf8Path);
-std::filesystem::path pathFromShown(std::string_view shown);
 
 }  // namespace korvanta::intake

@@ -47,10 +47,6 @@ QString messagePath(const QString& path) {
 
 QString markedName(const QString& name) { return qStringOf(text::shownName(utf16Of(name))); }
 
-QString pathFromShown(const QString& shown) {
-  return pathLetters(intake::pathFromShown(pathBytes(shown)).native());
-}
-
 ReadBackPath readBackPath(const QString& shown, intake::FolderNames::Wait wait) {
   const std::string bytes = pathBytes(shown);
   const intake::ReadBack back = intake::readBack(bytes, wait);

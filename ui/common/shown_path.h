@@ -41,12 +41,6 @@ QString shownPath(const QString& path);
 // (text::shownName), with no look at the disk.
 QString markedName(const QString& name);
 
-// The path (letters) a shown text names (intake::pathFromShown): its marks read back
-// where the program writes such marks and that names something, else the text as
-// written where that does, else the file a Windows-1251 reading leads to; so that a path
-// shown, then edited, names the file it shows.
-QString pathFromShown(const QString& shown);
-
 // A shown text (letters, as the log field holds it) read back to the path it names
 // (intake::readBack): its marks read back, and a part that names nothing replaced by the
 // one name of its folder that is the same text in Unicode's canonical sense. Where a part

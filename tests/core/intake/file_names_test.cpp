@@ -10,10 +10,14 @@
 
 #include "core/intake/file_names.h"
 #include "core/text/cp1251.h"
+#include "tests/core/intake/typed_paths.h"
 #include "tests/core/support/temp_folder.h"
 
 namespace korvanta::intake {
 namespace {
+
+using testing::shownNamesIn;
+using testing::typedPath;
 
 namespace fs = std::filesystem;
 
@@ -42,18 +46,18 @@ TEST_F(FileNamesTest, APathReadAsWindows1251LeadsToTheFile) {
   writeFile(dir_ / rawFolder / rawLog, "log bytes");
   writeFile(dir_ / "plain.log", "plain");
 
-  const fs::path found = pathFromReadable((dir_ / "Архив" / "Проба.log").string());
+  const fs::path found = typedPath((dir_ / "Архив" / "Проба.log").string());
   EXPECT_EQ(found, dir_ / rawFolder / rawLog);
   EXPECT_EQ(readFile(found), "log bytes");
   // Names that exist as typed, and names that lead nowhere, stay as they are.
-  EXPECT_EQ(pathFromReadable((dir_ / "plain.log").string()), dir_ / "plain.log");
-  EXPECT_EQ(pathFromReadable((dir_ / "Архив" / "none.log").string()), dir_ / rawFolder / "none.log");
-  EXPECT_EQ(pathFromReadable("relative/none.log"), fs::path("relative/none.log"));
-  EXPECT_EQ(readableNamesIn(dir_.string()), (std::vector<std::string>{"plain.log", "Архив/"}));
-  EXPECT_EQ(readableNamesIn((dir_ / rawFolder).string()), std::vector<std::string>{"Проба.log"});
+  EXPECT_EQ(typedPath((dir_ / "plain.log").string()), dir_ / "plain.log");
+  EXPECT_EQ(typedPath((dir_ / "Архив" / "none.log").string()), dir_ / rawFolder / "none.log");
+  EXPECT_EQ(typedPath("relative/none.log"), fs::path("relative/none.log"));
+  EXPECT_EQ(shownNamesIn(dir_.string()), (std::vector<std::string>{"plain.log", "Архив/"}));
+  EXPECT_EQ(shownNamesIn((dir_ / rawFolder).string()), std::vector<std::string>{"Проба.log"});
   // A UTF-8 name that reads the same is the file itself.
   writeFile(dir_ / "Проба.log", "utf-8 named");
-  EXPECT_EQ(pathFromReadable((dir_ / "Проба.log").string()), dir_ / "Проба.log");
+  EXPECT_EQ(typedPath((dir_ / "Проба.log").string()), dir_ / "Проба.log");
 }
 
 // Names of one folder that read alike: each is shown in the raw form, every letter outside
@@ -97,13 +101,13 @@ TEST_F(FileNamesTest, TwinsOfOneFolderAreShownApartAndEachLeadsToItsOwnFile) {
     const Twin& t = twins[k];
     EXPECT_EQ(shownOfList[k], t.shown) << t.what;
     EXPECT_EQ(shownPathOf((dir_ / t.name).string()), dir_.string() + "/" + t.shown) << t.what;
-    const fs::path found = pathFromShown(dir_.string() + "/" + t.shown);
+    const fs::path found = typedPath(dir_.string() + "/" + t.shown);
     EXPECT_EQ(found, dir_ / t.name) << t.what;
     EXPECT_EQ(readFile(found), t.what);
     expected.push_back(t.shown);
   }
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(readableNamesIn(dir_.string()), expected);
+  EXPECT_EQ(shownNamesIn(dir_.string()), expected);
 
   // A folder of the path is twin-checked in its own folder, as the file is in its.
   const std::string rawShown = dir_.string() + "/‹xC0›‹xF0›‹xF5›‹xE8›‹xE2›/log.csv";
@@ -114,12 +118,12 @@ TEST_F(FileNamesTest, TwinsOfOneFolderAreShownApartAndEachLeadsToItsOwnFile) {
   EXPECT_EQ(text::cp1251ToUtf8(messagePathOfCp1251((dir_ / rawFolder / "log.csv").string())), rawShown);
   EXPECT_EQ(text::cp1251ToUtf8(messagePathOfCp1251((dir_ / "\xCE\xF2\xF7\xE5\xF2.csv").string())),
             dir_.string() + "/‹xCE›‹xF2›‹xF7›‹xE5›‹xF2›.csv");
-  EXPECT_EQ(readFile(pathFromShown(rawShown)), "in the Windows-1251 folder");
-  EXPECT_EQ(readFile(pathFromShown(utf8Shown)), "in the UTF-8 folder");
+  EXPECT_EQ(readFile(typedPath(rawShown)), "in the Windows-1251 folder");
+  EXPECT_EQ(readFile(typedPath(utf8Shown)), "in the UTF-8 folder");
   // Typed as read, each twin names its own file.
-  EXPECT_EQ(readFile(pathFromShown((dir_ / "plainя.csv").string())), "the letter it reads as");
-  EXPECT_EQ(readFile(pathFromShown((dir_ / "Отчет.csv").string())), "the UTF-8 name of its reading");
-  EXPECT_EQ(readFile(pathFromShown((dir_ / "Отчёт_май.csv").string())), "composed ё and й");
+  EXPECT_EQ(readFile(typedPath((dir_ / "plainя.csv").string())), "the letter it reads as");
+  EXPECT_EQ(readFile(typedPath((dir_ / "Отчет.csv").string())), "the UTF-8 name of its reading");
+  EXPECT_EQ(readFile(typedPath((dir_ / "Отчёт_май.csv").string())), "composed ё and й");
 }
 
 // Where no name reads like another, names show as ever: a Windows-1251 name by its reading,
@@ -132,7 +136,7 @@ TEST_F(FileNamesTest, NamesWithoutTwinsShowAsTheyRead) {
   for (const char* name : {"Журнал поездки 1.csv", "pl ain.csv", "plain.csv.", "a\u200B.csv", "file.csv"})
     writeFile(dir_ / rawFolder / name, name);
   const fs::path folder = dir_ / rawFolder;
-  EXPECT_EQ(readableNamesIn(folder.string()),
+  EXPECT_EQ(shownNamesIn(folder.string()),
             (std::vector<std::string>{"a‹U+200B›.csv", "file.csv", "pl ain.csv", "plain.csv.",
                                       "Журнал поездки 1.csv", "Проба.log"}));
   EXPECT_EQ(shownPathOf((folder / rawLog).string()), dir_.string() + "/Архив/Проба.log");
@@ -143,8 +147,8 @@ TEST_F(FileNamesTest, NamesWithoutTwinsShowAsTheyRead) {
   EXPECT_EQ(text::cp1251ToUtf8(messagePathOfCp1251((folder / "a\u200B\u4E2D.csv").string())),
             dir_.string() + "/Архив/a‹U+200B›‹U+4E2D›.csv");
   EXPECT_EQ(shownPathOf((folder / "a\u200B.csv").string()), dir_.string() + "/Архив/a‹U+200B›.csv");
-  EXPECT_EQ(readFile(pathFromShown(dir_.string() + "/Архив/Проба.log")), "log bytes");
-  EXPECT_EQ(readFile(pathFromShown(dir_.string() + "/Архив/a‹U+200B›.csv")), "a\u200B.csv");
+  EXPECT_EQ(readFile(typedPath(dir_.string() + "/Архив/Проба.log")), "log bytes");
+  EXPECT_EQ(readFile(typedPath(dir_.string() + "/Архив/a‹U+200B›.csv")), "a\u200B.csv");
   EXPECT_EQ(shownNamesOf({"plain\xFF.csv", "Отчет.csv"}),
             (std::vector<std::string>{"plainя.csv", "Отчет.csv"}));
   // A path that names nothing, and a folder that cannot be read, show by the usual rule.
@@ -192,7 +196,7 @@ TEST_F(FileNamesTest, ATypedMarkNamesOnlyTheFileItShows) {
     const fs::path folder = dir_ / std::to_string(row++);
     fs::create_directory(folder);
     for (const std::string& f : t.files) writeFile(folder / f, f);
-    const fs::path found = pathFromShown((folder / t.typed).string());
+    const fs::path found = typedPath((folder / t.typed).string());
     if (t.loads.empty()) {
       EXPECT_FALSE(fs::exists(fs::symlink_status(found))) << t.what << ": " << found;
     } else {

@@ -23,10 +23,14 @@
 #include "core/intake/folder_names.h"
 #include "core/text/cp1251.h"
 #include "core/text/hidden_letters.h"
+#include "tests/core/intake/typed_paths.h"
 #include "tests/core/support/temp_folder.h"
 
 namespace korvanta::intake {
 namespace {
+
+using testing::shownNamesIn;
+using testing::typedPath;
 
 namespace fs = std::filesystem;
 
@@ -202,7 +206,7 @@ TEST_F(FolderNamesTest, SlashLookAlikesAreMarkedWherever) {
   EXPECT_EQ(shownPathOf((folder / "a\u2044b.csv").string()), folder.string() + "/a‹U+2044›b.csv");
   EXPECT_EQ(shownPathOf((folder / "a\uFF0Fb.csv").string()), folder.string() + "/a‹U+FF0F›b.csv");
   EXPECT_EQ(shownPathOf((folder / "a\u29F8b.csv").string()), folder.string() + "/a‹U+29F8›b.csv");
-  EXPECT_EQ(readFile(pathFromShown(folder.string() + "/a‹U+2215›b.csv")), "a\u2215b.csv");
+  EXPECT_EQ(readFile(typedPath(folder.string() + "/a‹U+2215›b.csv")), "a\u2215b.csv");
   EXPECT_EQ(text::cp1251ToUtf8(messagePathOfCp1251((folder / "a\u2215b.csv").string())),
             folder.string() + "/a‹U+2215›b.csv");
 }
@@ -214,7 +218,7 @@ TEST_F(FolderNamesTest, ATypedTextReachesTheOneNameOfTheSameText) {
   const ReadBack one = readBack((nfdOnly / "Отчёт.csv").string(), FolderNames::Wait::Yes);
   EXPECT_EQ(one.path, nfdOnly / "Отче\u0308т.csv");
   EXPECT_TRUE(one.alike.empty());
-  EXPECT_EQ(readFile(pathFromShown((nfdOnly / "Отчёт.csv").string())), "Отче\u0308т.csv");
+  EXPECT_EQ(readFile(typedPath((nfdOnly / "Отчёт.csv").string())), "Отче\u0308т.csv");
 
   // Two canonical twins, neither of them the typed spelling: nothing is picked, both named.
   const fs::path two = folderOf({"Отче\u0308т.csv", "\xCE\xF2\xF7\xB8\xF2.csv"});
