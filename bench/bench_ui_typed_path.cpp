@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <fcntl.h>
@@ -39,6 +41,7 @@
 #include "core/profiles/profile_chooser.h"
 #include "tests/ui/intake/load_window.h"
 #include "ui/app/frame_navigation.h"
+#include "ui/common/shown_path.h"
 #include "ui/intake/load_command.h"
 #include "ui/intake/log_panel.h"
 #include "ui/intake/profile_chooser_page.h"
@@ -164,13 +167,37 @@ void BM_CompletionOfALargeFolder(benchmark::State& state) {
     QInputMethodEvent slash;
     slash.setCommitString(QStringLiteral("/"));
     QApplication::sendEvent(field, &slash);
-    QApplication::processEvents();
+    const double keyMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    // A folder of this size is read and listed beside the window: its rows come back later.
+    QAbstractItemModel* rowsModel = field->completer()->model();
+    if (rowsModel->rowCount() != kNames) {
+      QEventLoop listed;
+      const auto check = [&] {
+        if (rowsModel->rowCount() == kNames) listed.quit();
+      };
+      QObject::connect(rowsModel, &QAbstractItemModel::modelReset, &listed, check);
+      QObject::connect(rowsModel, &QAbstractItemModel::rowsInserted, &listed, check);
+      QObject::connect(rowsModel, &QAbstractItemModel::layoutChanged, &listed, check);
+      QTimer::singleShot(60'000, &listed, &QEventLoop::quit);
+      listed.exec();
+    }
     CALLGRIND_STOP_INSTRUMENTATION;
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    const int rows = field->completer()->model()->rowCount();
+    const int rows = rowsModel->rowCount();
     if (rows != kNames) state.SkipWithError("the list does not hold the folder's names");
+    // The title's road: a path through the folder, now judged, as the window shows it.
+    const QString onePath = folder + QStringLiteral("/Отчёт поездки 7.csv");
+    const auto t1 = Clock::now();
+    CALLGRIND_START_INSTRUMENTATION;
+    const QString shown = shownPath(onePath);
+    CALLGRIND_STOP_INSTRUMENTATION;
+    const double titleMs = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
+    if (shown.isEmpty()) state.SkipWithError("no shown path");
+    state.counters["key_ms"] = keyMs;
     state.counters["listed_ms"] = ms;
-    std::printf("%s: %d rows listed in %.0f ms\n", twins ? "with twins" : "no twins", rows, ms);
+    state.counters["title_ms"] = titleMs;
+    std::printf("%s: %d rows listed in %.0f ms (the key %.1f ms); the title's path shown in %.3f ms\n",
+                twins ? "with twins" : "no twins", rows, ms, keyMs, titleMs);
   }
 }
 BENCHMARK(BM_CompletionOfALargeFolder)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
