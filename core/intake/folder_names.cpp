@@ -189,9 +189,10 @@ class Judgement final : public FolderJudgement {
   std::size_t bytesHeld() const { return bytes_.size(); }
 
   // Works out the names' keys and their twins, once every name is read.
-  void judge() {
+  // Stops early, its names' keys left unmade, once `stopping` is set (the program ends).
+  void judge(const std::atomic<bool>& stopping) {
     std::vector<std::uint64_t> drawn(size()), compatible(size());
-    for (std::size_t k = 0; k < size(); ++k) {
+    for (std::size_t k = 0; k < size() && !stopping.load(std::memory_order_relaxed); ++k) {
       const NameKeys keys = keysOf(name(k));
       drawn[k] = keys.drawn;
       compatible[k] = keys.compatible;
@@ -435,9 +436,16 @@ struct FolderNames::Impl {
   // read too soon after its change is heard of only where the names or their twins changed,
   // else every judgement's news would have the window ask, and judge, again).
   std::shared_ptr<const Judgement> keep(Reading& r, bool queued = false, bool* news = nullptr) {
-    r.judgement->judge();
+    r.judgement->judge(stopping);
     std::shared_ptr<const Judgement> j(std::move(r.judgement));
     std::lock_guard lock(mutex);
+    // What a stopped store read or judged is partial: answered, never kept.
+    if (stopping.load()) {
+      if (queued) pending.erase(r.key);
+      if (news) *news = false;
+      changed.notify_all();
+      return j;
+    }
     if (news) *news = true;
     if (queued) {
       if (const auto it = pending.find(r.key); it != pending.end()) {
@@ -516,12 +524,16 @@ struct FolderNames::Impl {
 
 FolderNames::FolderNames(const Limits& limits) : impl_(std::make_unique<Impl>(limits)) {}
 
-FolderNames::~FolderNames() {
+void FolderNames::stop() {
   {
     std::lock_guard lock(impl_->mutex);
     impl_->stopping = true;
   }
   impl_->changed.notify_all();
+}
+
+FolderNames::~FolderNames() {
+  stop();
   if (impl_->worker.joinable()) impl_->worker.join();
   for (Reading& r : impl_->queue)
     if (r.dir) ::closedir(r.dir);

@@ -124,6 +124,11 @@ class FolderNames {
   std::uint64_t readsBegun() const;
   // Returns once the worker has nothing left to judge (tests, benches).
   void settle();
+  // For the program's end: the worker stops reading and judging, every caller waiting for
+  // it is answered at once, and from then on a folder is answered with what is read of it
+  // before the first name (nothing is read or kept any more): the program's end never waits
+  // on a large folder.
+  void stop();
 
   struct Impl;
   ~FolderNames();

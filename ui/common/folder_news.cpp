@@ -15,6 +15,10 @@ FolderNews* FolderNews::instance() {
 }
 
 FolderNews::FolderNews(QObject* parent) : QObject(parent) {
+  // The program ends with its window: a large folder still being read or judged beside it
+  // is given up, and whatever waits for it is answered at once.
+  connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+          [] { intake::FolderNames::shared().stop(); });
   // Called on the worker: handed to the window's thread, where this object lives. The
   // store calls no listener once it has been removed, and a call posted to this object
   // goes with it.

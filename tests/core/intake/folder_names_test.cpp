@@ -413,6 +413,26 @@ TEST_F(FolderNamesTest, ALargeRacyFolderIsJudgedAgainBesideTheCaller) {
   store.unlisten(id);
 }
 
+// A stopped store (the program ends) reads and judges no further: a caller that waits is
+// answered with what was read, nothing is kept, and no listener hears of it.
+TEST_F(FolderNamesTest, AStoppedStoreWaitsOnNoFolder) {
+  std::vector<std::string> names;
+  for (int k = 0; k < 40; ++k) names.push_back("name" + std::to_string(k) + ".csv");
+  const fs::path folder = folderOf(names);
+  setModified(folder, -10);
+  FolderNames store(FolderNames::Limits{8, 1 << 16, 4});
+  int told = 0;
+  const int id = store.listen([&told](const std::string&) { ++told; });
+  store.stop();
+  const auto waited = store.of(folder.string(), FolderNames::Wait::Yes);
+  ASSERT_NE(waited, nullptr);
+  EXPECT_LT(waited->size(), names.size());
+  EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No), nullptr);
+  store.settle();
+  EXPECT_EQ(told, 0);
+  store.unlisten(id);
+}
+
 // The least recently used judgement goes first once the store holds its number.
 TEST_F(FolderNamesTest, TheStoreKeepsItsNumberOfJudgements) {
   const fs::path a = folderOf({"a.csv"});
