@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -69,6 +70,36 @@ QString writeCsv(const QString& path, int rows) {
   return path;
 }
 
+// The log tab as the window composes it (its frame row, the profile page, the session and
+// the load command), shown at 1400 x 900, for a bench to type and load in. Errors go to
+// the standard error stream.
+struct LogTabWindow {
+  LogTabWindow() {
+    auto* col = new QVBoxLayout(&window);
+    row = ui::testing::addFrameRow(&window, col);
+    auto* pages = new QTabWidget(&window);
+    col->addWidget(pages, 1);
+    const ui::testing::ProfilePage first = ui::testing::addProfilePage(pages, "profile");
+    nav = std::make_unique<FrameNavigation>(session, row);
+    Dialogs d;
+    d.error = [](QWidget*, const QString& t) { std::fprintf(stderr, "error: %s\n", qPrintable(t)); };
+    d.beep = [] {};
+    d.openFile = [](QWidget*, const QString&, const QString&, const QString&, int) { return QString(); };
+    d.help = [](const QString&, const QString&) {};
+    LoadCommand::Parts parts;
+    parts.window = &window;
+    parts.session = &session;
+    cmd = std::make_unique<LoadCommand>(std::move(parts), first.chooser, first.log, d);
+    window.resize(1400, 900);
+    window.show();
+  }
+  QWidget window;
+  FrameRowWidgets row;
+  LogSession session;
+  std::unique_ptr<FrameNavigation> nav;
+  std::unique_ptr<LoadCommand> cmd;
+};
+
 void BM_LoadFromTypedPath(benchmark::State& state) {
   const Kind kind = state.range(0) == 0 ? Kind::Log : Kind::Csv;
   QTemporaryDir dir;
@@ -83,25 +114,9 @@ void BM_LoadFromTypedPath(benchmark::State& state) {
     path = writeCsv(folder + "/b1797 v2.csv", 20'000);
   }
   for (auto _ : state) {
-    QWidget window;
-    auto* col = new QVBoxLayout(&window);
-    FrameRowWidgets row = ui::testing::addFrameRow(&window, col);
-    auto* pages = new QTabWidget(&window);
-    col->addWidget(pages, 1);
-    const ui::testing::ProfilePage first = ui::testing::addProfilePage(pages, "profile");
-    LogSession session;
-    FrameNavigation nav(session, row);
-    Dialogs d;
-    d.error = [](QWidget*, const QString& t) { std::fprintf(stderr, "error: %s\n", qPrintable(t)); };
-    d.beep = [] {};
-    d.openFile = [](QWidget*, const QString&, const QString&, const QString&, int) { return QString(); };
-    d.help = [](const QString&, const QString&) {};
-    LoadCommand::Parts parts;
-    parts.window = &window;
-    parts.session = &session;
-    LoadCommand cmd(std::move(parts), first.chooser, first.log, d);
-    window.resize(1400, 900);
-    window.show();
+    LogTabWindow tab;
+    LogSession& session = tab.session;
+    LoadCommand& cmd = *tab.cmd;
     if (kind == Kind::Log)
       cmd.chooserPage()->choose(*profiles::FindProfileRadio("RVazEbu_me1797v"));
     else
@@ -260,25 +275,9 @@ void BM_KeystrokesThroughALargeFolder(benchmark::State& state) {
   const bool costly = state.range(1) == 1;
   const std::string folder = namesFixture(names, costly);
   for (auto _ : state) {
-    QWidget window;
-    auto* col = new QVBoxLayout(&window);
-    FrameRowWidgets row = ui::testing::addFrameRow(&window, col);
-    auto* pages = new QTabWidget(&window);
-    col->addWidget(pages, 1);
-    const ui::testing::ProfilePage first = ui::testing::addProfilePage(pages, "profile");
-    LogSession session;
-    FrameNavigation nav(session, row);
-    Dialogs d;
-    d.error = [](QWidget*, const QString& t) { std::fprintf(stderr, "error: %s\n", qPrintable(t)); };
-    d.beep = [] {};
-    d.openFile = [](QWidget*, const QString&, const QString&, const QString&, int) { return QString(); };
-    d.help = [](const QString&, const QString&) {};
-    LoadCommand::Parts parts;
-    parts.window = &window;
-    parts.session = &session;
-    LoadCommand cmd(std::move(parts), first.chooser, first.log, d);
-    window.resize(1400, 900);
-    window.show();
+    LogTabWindow tab;
+    LogSession& session = tab.session;
+    LoadCommand& cmd = *tab.cmd;
     cmd.panel()->csvKind->setChecked(true);
     QLineEdit* field = cmd.panel()->logPath;
     field->clear();
@@ -336,25 +335,9 @@ void BM_LoadThroughALargeFolder(benchmark::State& state) {
   const bool costly = state.range(0) == 1;
   const std::string folder = namesFixture(100'000, costly);
   for (auto _ : state) {
-    QWidget window;
-    auto* col = new QVBoxLayout(&window);
-    FrameRowWidgets row = ui::testing::addFrameRow(&window, col);
-    auto* pages = new QTabWidget(&window);
-    col->addWidget(pages, 1);
-    const ui::testing::ProfilePage first = ui::testing::addProfilePage(pages, "profile");
-    LogSession session;
-    FrameNavigation nav(session, row);
-    Dialogs d;
-    d.error = [](QWidget*, const QString& t) { std::fprintf(stderr, "error: %s\n", qPrintable(t)); };
-    d.beep = [] {};
-    d.openFile = [](QWidget*, const QString&, const QString&, const QString&, int) { return QString(); };
-    d.help = [](const QString&, const QString&) {};
-    LoadCommand::Parts parts;
-    parts.window = &window;
-    parts.session = &session;
-    LoadCommand cmd(std::move(parts), first.chooser, first.log, d);
-    window.resize(1400, 900);
-    window.show();
+    LogTabWindow tab;
+    LogSession& session = tab.session;
+    LoadCommand& cmd = *tab.cmd;
     cmd.panel()->csvKind->setChecked(true);
     QApplication::processEvents();
     const auto t0 = Clock::now();
