@@ -281,7 +281,12 @@ struct Reading {
   std::string key;
   DIR* dir = nullptr;
   std::unique_ptr<Judgement> judgement;
+  bool cut = false;  // the store stopped before the folder ended: what was read is partial
 };
+
+// Never set: what a judgement made where it is asked for (bounded by the inline budget)
+// is told to stop by, so that it is whole even once the store stops.
+const std::atomic<bool> kNeverStops{false};
 
 }  // namespace
 
@@ -409,9 +414,15 @@ struct FolderNames::Impl {
 
   // Reads names on until the folder ends (true, the folder closed) or the budget is spent
   // or the store stops (false).
-  bool readOn(Reading& r, std::size_t names, std::size_t bytes) {
+  // A read bounded by the inline budget is not `stoppable`: it ends soon anyway, and a
+  // message at the program's end still names a small folder's names as ever.
+  bool readOn(Reading& r, std::size_t names, std::size_t bytes, bool stoppable = true) {
     Judgement& j = *r.judgement;
-    while (j.size() < names && j.bytesHeld() < bytes && !stopping.load(std::memory_order_relaxed)) {
+    while (j.size() < names && j.bytesHeld() < bytes) {
+      if (stoppable && stopping.load(std::memory_order_relaxed)) {
+        r.cut = true;
+        return false;
+      }
       const dirent* e = ::readdir(r.dir);
       if (!e) {
         ::closedir(r.dir);
@@ -436,11 +447,13 @@ struct FolderNames::Impl {
   // read too soon after its change is heard of only where the names or their twins changed,
   // else every judgement's news would have the window ask, and judge, again).
   std::shared_ptr<const Judgement> keep(Reading& r, bool queued = false, bool* news = nullptr) {
-    r.judgement->judge(stopping);
+    // The worker's judgement of a large folder stops with the store; one made where it was
+    // asked for is whole.
+    r.judgement->judge(queued || r.cut ? stopping : kNeverStops);
     std::shared_ptr<const Judgement> j(std::move(r.judgement));
     std::lock_guard lock(mutex);
-    // What a stopped store read or judged is partial: answered, never kept.
-    if (stopping.load()) {
+    // What a stopped store read or judged only in part is answered, never kept.
+    if (r.cut || (queued && stopping.load())) {
       if (queued) pending.erase(r.key);
       if (news) *news = false;
       changed.notify_all();
@@ -580,7 +593,7 @@ std::shared_ptr<const FolderJudgement> FolderNames::of(std::string_view folderBy
   }
   Reading r = d.begin(key, now);
   if (!r.dir) return d.keep(r);
-  if (d.readOn(r, d.limits.inlineNames, d.limits.inlineBytes) ||
+  if (d.readOn(r, d.limits.inlineNames, d.limits.inlineBytes, false) ||
       (wait == Wait::Yes && d.readOn(r, SIZE_MAX, SIZE_MAX)))
     return d.keep(r);
   if (wait == Wait::Yes) {

@@ -413,8 +413,9 @@ TEST_F(FolderNamesTest, ALargeRacyFolderIsJudgedAgainBesideTheCaller) {
   store.unlisten(id);
 }
 
-// A stopped store (the program ends) reads and judges no further: a caller that waits is
-// answered with what was read, nothing is kept, and no listener hears of it.
+// A stopped store (the program ends) reads and judges a large folder no further: a caller
+// that waits is answered with what was read, nothing of it is kept, and no listener hears
+// of it.
 TEST_F(FolderNamesTest, AStoppedStoreWaitsOnNoFolder) {
   std::vector<std::string> names;
   for (int k = 0; k < 40; ++k) names.push_back("name" + std::to_string(k) + ".csv");
@@ -428,6 +429,12 @@ TEST_F(FolderNamesTest, AStoppedStoreWaitsOnNoFolder) {
   ASSERT_NE(waited, nullptr);
   EXPECT_LT(waited->size(), names.size());
   EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No), nullptr);
+  // A small folder is still judged whole where it is asked for: a message at the end
+  // names its twins apart as ever.
+  const fs::path small = folderOf({"\u00E9.csv", "e\u0301.csv"});
+  const auto judged = store.of(small.string(), FolderNames::Wait::No);
+  ASSERT_NE(judged, nullptr);
+  EXPECT_TRUE(judged->showsRaw("\u00E9.csv"));
   store.settle();
   EXPECT_EQ(told, 0);
   store.unlisten(id);
