@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableView>
@@ -232,9 +233,10 @@ void TestLoadCommand::aTypedPathThatTrimsToAFolderIsRefusedAsTyped() {
 // the path names, nor one above it, whatever roads each key takes (the caption, the
 // read-back, the completion). A change of the folder is read once, at the next key.
 void TestLoadCommand::aKeystrokeReadsNoFolderWhoseJudgementHolds() {
-  // The test's own folder, not the system's temporary one, where other programs' files
-  // come and go.
-  QTemporaryDir dir(QDir::current().filePath("keystrokes-XXXXXX"));
+  // Typed relative to a folder of the test's own, made the current one: every folder the
+  // path passes through is the test's, unchanged while it types (the system's temporary
+  // folder and the build's, where other programs' files come and go, are not on it).
+  QTemporaryDir dir;
   QVERIFY(dir.isValid());
   const QString folder = dir.path() + "/logs";
   QVERIFY(QDir().mkpath(folder));
@@ -248,13 +250,16 @@ void TestLoadCommand::aKeystrokeReadsNoFolderWhoseJudgementHolds() {
   };
   QVERIFY(modifiedBefore(folder, 10));
   QVERIFY(modifiedBefore(dir.path(), 10));
+  const QString wasCurrent = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(dir.path()));
+  const auto backHome = qScopeGuard([&wasCurrent] { QDir::setCurrent(wasCurrent); });
   Harness h;
   h.panel().csvKind->setChecked(true);
   h.window.show();
   QLineEdit* field = h.panel().logPath;
   field->setFocus();
   field->clear();
-  QTest::keyClicks(field, folder + "/");
+  QTest::keyClicks(field, "logs/");
   intake::FolderNames& store = intake::FolderNames::shared();
   const auto readsOfKey = [&store, field](Qt::Key key) {
     const std::uint64_t before = store.readsBegun();
@@ -262,12 +267,9 @@ void TestLoadCommand::aKeystrokeReadsNoFolderWhoseJudgementHolds() {
     store.settle();
     return store.readsBegun() - before;
   };
-  // The folder that holds the test's own was changed just now, as it was made there: its
-  // judgement holds once it is older than the grain.
-  QTRY_VERIFY(readsOfKey(Qt::Key_L) + readsOfKey(Qt::Key_Backspace) == 0);
   for (const Qt::Key key : {Qt::Key_L, Qt::Key_O, Qt::Key_G, Qt::Key_1, Qt::Key_Backspace})
     QCOMPARE(readsOfKey(key), std::uint64_t{0});
-  QVERIFY(h.window.windowTitle().endsWith(folder + "/log."));
+  QVERIFY2(h.window.windowTitle().endsWith("logs/log."), qPrintable(h.window.windowTitle()));
   QCOMPARE(h.panel().logPath->completer()->completionCount(), 50);
 
   QVERIFY(QFile(folder + "/log_new.csv").open(QIODevice::WriteOnly));
