@@ -233,6 +233,26 @@ void driveModals(const std::function<void()>& open, const std::function<void(QWi
   open();
 }
 
+// Opens the program's open dialog on `folder` with `filters` over a parent on the screen,
+// hands the dialog to `check` once it is up and closes it after; fails unless `check` ran
+// to its end.
+void checkOpenDialog(const QString& folder, const QString& filters,
+                     const std::function<void(QFileDialog*)>& check) {
+  QWidget parent;
+  parent.show();
+  bool ran = false;
+  driveModals([&] { Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), folder, filters, 1); },
+              [&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                if (!dialog) return;
+                check(dialog);
+                if (QTest::currentTestFailed()) return;
+                ran = true;
+                QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
+              });
+  QVERIFY(ran);
+}
+
 // What a box showed: its text, the format its label reads it in, and what the label
 // shows of it, as its accessible text tells.
 struct BoxShown {
@@ -923,12 +943,7 @@ class DialogsTest : public QObject {
       QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(1'030'000));
     }
     QVERIFY(setBack(dir.path(), 10));
-    QWidget parent;
-    parent.show();
-    bool ran = false;
-    const auto onModal = [&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
-      QVERIFY(dialog);
+    checkOpenDialog(dir.path(), QStringLiteral("Таблицы (*.csv);;Все (*)"), [&](QFileDialog* dialog) {
       dialog->resize(1200, 500);
       auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
       QVERIFY(list);
@@ -961,16 +976,7 @@ class DialogsTest : public QObject {
       QCOMPARE(drawing.drawn(list, at(planted)).text, rawCyrillic(planted));
       list->viewport()->repaint();
       QCOMPARE(korvanta::intake::FolderNames::shared().readsBegun(), reads);
-      ran = true;
-      QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
-    };
-    driveModals(
-        [&] {
-          Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), dir.path(),
-                                       QStringLiteral("Таблицы (*.csv);;Все (*)"), 1);
-        },
-        onModal);
-    QVERIFY(ran);
+    });
   }
 
   // A name longer than its column is cut at whole letters and marks, never inside a mark,
@@ -983,12 +989,7 @@ class DialogsTest : public QObject {
     const QString combining = QStringLiteral("Отче\u0308т_") + tail;
     for (const QString& name : {composed, combining}) QVERIFY(makeFile(dir.path(), name.toUtf8()));
     QVERIFY(setBack(dir.path(), 10));
-    QWidget parent;
-    parent.show();
-    bool ran = false;
-    const auto onModal = [&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
-      QVERIFY(dialog);
+    checkOpenDialog(dir.path(), QStringLiteral("Таблицы (*.csv)"), [&](QFileDialog* dialog) {
       auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
       QVERIFY(list);
       QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 2);
@@ -1018,16 +1019,7 @@ class DialogsTest : public QObject {
       list->header()->resizeSection(0, QFontMetrics(list->font()).horizontalAdvance(whole) + 80);
       QCOMPARE(drawing.drawn(list, row()).text, whole);
       QVERIFY(korvanta::ui::testing::hintAt(list->viewport(), list->visualRect(row()).center()).isEmpty());
-      ran = true;
-      QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
-    };
-    driveModals(
-        [&] {
-          Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), dir.path(),
-                                       QStringLiteral("Таблицы (*.csv)"), 1);
-        },
-        onModal);
-    QVERIFY(ran);
+    });
   }
 
   // A twin's raw name typed into the «Имя файла:» field exactly as the list shows it names
@@ -1248,12 +1240,7 @@ class DialogsTest : public QObject {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("a\u200Bb/c"));
     QVERIFY(QDir().mkpath(folder));
-    QWidget parent;
-    parent.show();
-    bool ran = false;
-    const auto onModal = [&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
-      if (!dialog) return;
+    checkOpenDialog(folder, QStringLiteral("Логи (*.log)"), [&](QFileDialog* dialog) {
       auto* field = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
       QVERIFY(field);
       QTRY_VERIFY(field->currentText().endsWith(QStringLiteral("c")));
@@ -1299,16 +1286,7 @@ class DialogsTest : public QObject {
       QTest::mouseMove(field, arrow.center());
       QTRY_VERIFY((field->grab(), drawing.fieldActive.last() & QStyle::SC_ComboBoxArrow));
       QVERIFY(drawing.fieldStates.last() & QStyle::State_MouseOver);
-      ran = true;
-      QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
-    };
-    driveModals(
-        [&] {
-          Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), folder,
-                                       QStringLiteral("Логи (*.log)"), 1);
-        },
-        onModal);
-    QVERIFY(ran);
+    });
   }
 
   void fileDialogsOpenWithWholeColumnsAndKeepTheUsersSize() {
