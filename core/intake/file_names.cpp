@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "core/text/cp1251.h"
 #include "core/text/hidden_letters.h"
@@ -50,16 +51,22 @@ void forEachPart(std::string_view pathBytes, std::string& out, const Part& part)
   }
 }
 
-// Each part that names nothing looked up among its folder's names by its text.
-ReadBack lookedUp(std::string_view text, FolderNames::Wait wait) {
+// Each part that names nothing looked up among its folder's names by its text; with
+// Wait::No, the folders of the path read where they are asked for within one budget.
+ReadBack lookedUp(std::string_view text, FolderNames::Wait wait, FolderNames& store) {
   ReadBack r;
   std::string out;
   bool lost = false;  // a part named nothing: nothing after it does
+  FolderNames::Budget budget = store.inlineBudget();
+  // The path's judgements, held while it is read back: none pushes another out.
+  std::vector<std::shared_ptr<const FolderJudgement>> held;
   forEachPart(text, out, [&](std::string_view part) {
     const std::size_t folderEnd = out.size();
     out.append(part);
     if (lost || namesSomething(out)) return true;
-    const auto folder = FolderNames::shared().of(std::string_view(out).substr(0, folderEnd), wait);
+    const std::string_view folderBytes = std::string_view(out).substr(0, folderEnd);
+    auto folder =
+        wait == FolderNames::Wait::Yes ? store.of(folderBytes, wait) : store.of(folderBytes, budget);
     if (!folder) {
       r.judged = false;
       return false;
@@ -69,11 +76,12 @@ ReadBack lookedUp(std::string_view text, FolderNames::Wait wait) {
       out.replace(folderEnd, part.size(), same.front());
     } else if (same.size() > 1) {
       for (const std::string_view name : same)
-        r.alike.push_back(shownPathOf(out.substr(0, folderEnd) + std::string(name)));
+        r.alike.push_back(shownPathOf(out.substr(0, folderEnd) + std::string(name), store));
       return false;
     } else {
       lost = true;
     }
+    held.push_back(std::move(folder));
     return true;
   });
   r.path = (r.judged && r.alike.empty()) ? rawPath(out) : rawPath(text);
@@ -161,13 +169,21 @@ std::vector<ListedName> listedNamesOf(const FolderJudgement& folder) {
   return out;
 }
 
-std::string shownPathOf(std::string_view pathBytes) {
+std::string shownPathOf(std::string_view pathBytes) { return shownPathOf(pathBytes, FolderNames::shared()); }
+
+std::string shownPathOf(std::string_view pathBytes, FolderNames& store) {
   std::string out;
   out.reserve(pathBytes.size());
-  forEachPart(pathBytes, out, [&out, pathBytes](std::string_view part) {
+  // One inline budget for the whole path: a path through many large folders reads no more
+  // where it is asked for than one folder would, the rest judged beside the caller.
+  FolderNames::Budget budget = store.inlineBudget();
+  // The path's judgements, held while it is shown: none pushes another out of the store.
+  std::vector<std::shared_ptr<const FolderJudgement>> held;
+  forEachPart(pathBytes, out, [&](std::string_view part) {
     const std::size_t folderEnd = static_cast<std::size_t>(part.data() - pathBytes.data());
-    const auto folder = FolderNames::shared().of(pathBytes.substr(0, folderEnd), FolderNames::Wait::No);
+    auto folder = store.of(pathBytes.substr(0, folderEnd), budget);
     out += shownName(part, folder ? folder->showsRaw(part) : !printableAscii(part));
+    if (folder) held.push_back(std::move(folder));
     return true;
   });
   return out;
@@ -180,12 +196,16 @@ std::string messagePathOfCp1251(std::string_view pathBytes) {
 }
 
 ReadBack readBack(std::string_view shownUtf8, FolderNames::Wait wait) {
+  return readBack(shownUtf8, wait, FolderNames::shared());
+}
+
+ReadBack readBack(std::string_view shownUtf8, FolderNames::Wait wait, FolderNames& store) {
   if (shownUtf8.empty()) return {};
   const std::string back =
       text::pathBytesFromLetters(text::nameFromShown(text::pathLettersFromBytes(shownUtf8)));
   if (namesSomething(back)) return {rawPath(back), {}, true};
   if (back != shownUtf8 && namesSomething(shownUtf8)) return {rawPath(shownUtf8), {}, true};
-  return lookedUp(back, wait);
+  return lookedUp(back, wait, store);
 }
 
 }  // namespace korvanta::intake

@@ -55,8 +55,11 @@ std::vector<ListedName> listedNamesOf(const FolderJudgement& folder);
 // as the file, shown among the names of its own folder as FolderNames::shared() has judged
 // them (never waiting for a judgement): a twin raw, every other name as its reading with
 // its hidden letters marked; a part of a folder not judged yet, or that cannot be listed,
-// raw where it holds a letter outside printable ASCII.
+// raw where it holds a letter outside printable ASCII. Its folders share one inline budget
+// (FolderNames::Budget): those past it are judged beside the caller.
 std::string shownPathOf(std::string_view pathBytes);
+// The same through a store of its own (tests, benches).
+std::string shownPathOf(std::string_view pathBytes, FolderNames& store);
 
 // The path as a message shows it: exactly as shownPathOf does (one name, one shown form).
 std::string messagePathOf(std::string_view pathBytes);
@@ -80,7 +83,10 @@ struct ReadBack {
 // The marks read back where the program writes them (text::nameFromShown); where that
 // names nothing, the text as written where that names something; else each part that names
 // nothing looked up among its folder's names by FolderJudgement::sameTextAs. "The text as
-// typed" is the read-back text, marks read back.
+// typed" is the read-back text, marks read back. With Wait::No, the folders of the path
+// share one inline budget, as a shown path's do.
 ReadBack readBack(std::string_view shownUtf8, FolderNames::Wait wait);
+// The same through a store of its own (tests, benches).
+ReadBack readBack(std::string_view shownUtf8, FolderNames::Wait wait, FolderNames& store);
 
 }  // namespace korvanta::intake

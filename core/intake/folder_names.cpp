@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <unicode/bytestream.h>
@@ -16,16 +18,20 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <list>
 #include <map>
 #include <mutex>
 #include <numeric>
+#include <set>
 #include <span>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "core/intake/file_names.h"
@@ -188,11 +194,15 @@ class Judgement final : public FolderJudgement {
   }
   std::size_t bytesHeld() const { return bytes_.size(); }
 
-  // Works out the names' keys and their twins, once every name is read.
-  // Stops early, its names' keys left unmade, once `stopping` is set (the program ends).
-  void judge(const std::atomic<bool>& stopping) {
+  // Works out the names' keys and their twins, once every name is read: false, nothing
+  // worked out, once `stopping` is set before the last key is made (the program ends).
+  bool judge(const std::atomic<bool>& stopping) {
+    bytes_.shrink_to_fit();
+    ends_.shrink_to_fit();
+    flags_.shrink_to_fit();
     std::vector<std::uint64_t> drawn(size()), compatible(size());
-    for (std::size_t k = 0; k < size() && !stopping.load(std::memory_order_relaxed); ++k) {
+    for (std::size_t k = 0; k < size(); ++k) {
+      if (stopping.load(std::memory_order_relaxed)) return false;
       const NameKeys keys = keysOf(name(k));
       drawn[k] = keys.drawn;
       compatible[k] = keys.compatible;
@@ -205,6 +215,13 @@ class Judgement final : public FolderJudgement {
     };
     drawn_.forEachShared(markTwins);
     compatible_.forEachShared(markTwins);
+    return true;
+  }
+  // What the judgement holds, as the store's byte limit counts it: the names, and for each
+  // its end, its flags and its two keys with their index.
+  std::size_t weight() const {
+    return sizeof(*this) + bytes_.capacity() + ends_.capacity() * sizeof(std::size_t) + flags_.capacity() +
+           2 * size() * (sizeof(std::uint64_t) + sizeof(std::uint32_t));
   }
 
   const FolderStamp& stamp() const { return stamp_; }
@@ -259,15 +276,15 @@ std::int64_t nanosecondsOf(const timespec& t) {
   return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + static_cast<std::int64_t>(t.tv_nsec);
 }
 
-std::int64_t wallClockNs() {
-  timespec t{};
-  ::clock_gettime(CLOCK_REALTIME, &t);
-  return nanosecondsOf(t);
-}
-
 FolderStamp stampOf(const struct stat& st) {
   return {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
           nanosecondsOf(st.st_mtim), nanosecondsOf(st.st_ctim)};
+}
+
+// The folder as it stands where it is asked for.
+FolderStamp stampOfPath(const std::string& key) {
+  struct stat st {};
+  return ::stat(key.c_str(), &st) == 0 ? stampOf(st) : FolderStamp{};
 }
 
 // The store's key of a folder: its bytes with no "/" at the end, "." for the current one.
@@ -276,23 +293,102 @@ std::string folderKey(std::string_view bytes) {
   return bytes.empty() ? std::string(".") : std::string(bytes);
 }
 
+// A change notice's watch a reading was begun under: the watch's descriptor, and the
+// notice count when the reading began (a notice counted since says the folder changed).
+// `trusted` where every change of the folder is sure to send a notice (a local file
+// system): no notice then says no change, even within the grain of the folder's times.
+struct Watch {
+  int wd = -1;
+  std::uint64_t since = 0;
+  bool trusted = false;
+};
+
 // A folder being read: the open folder, and the names read so far.
 struct Reading {
   std::string key;
   DIR* dir = nullptr;
   std::unique_ptr<Judgement> judgement;
-  bool cut = false;  // the store stopped before the folder ended: what was read is partial
+  Watch watch;
+  bool cut = false;    // the store stopped before the folder ended: what was read is partial
+  bool large = false;  // read past the inline budget: its judging stops with the store
+};
+
+// A folder for a worker: a reading begun where it was asked for, or (no judgement yet) a
+// folder to read afresh, not before `notBeforeNs` (changeClockNs): an unsure judgement is
+// made again once the grain of the folder's last change has passed.
+struct Job {
+  Reading reading;
+  std::int64_t notBeforeNs = 0;
 };
 
 // Never set: what a judgement made where it is asked for (bounded by the inline budget)
 // is told to stop by, so that it is whole even once the store stops.
 const std::atomic<bool> kNeverStops{false};
 
+// File systems on which every change of a folder sends its change notice: the kernel
+// itself makes each change there. A network or user-space file system (NFS, SMB, FUSE) or
+// an overlay can be changed beneath the kernel's notices.
+bool noticesEveryChange(int fd) {
+  struct statfs fs {};
+  if (::fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<std::uint64_t>(static_cast<std::uint32_t>(fs.f_type))) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // XFS
+    case 0x9123683E:  // Btrfs
+    case 0x01021994:  // tmpfs
+    case 0xF2F52010:  // F2FS
+    case 0x4D44:      // FAT
+    case 0x2011BAB0:  // exFAT
+    case 0x5346544E:  // NTFS (the kernel's)
+    case 0x3153464A:  // JFS
+    case 0x52654973:  // ReiserFS
+    case 0x9660:      // ISO 9660
+    case 0x15013346:  // UDF
+    case 0x73717368:  // SquashFS
+    case 0xE0F5E1E2:  // EROFS
+      return true;
+    default:
+      return false;
+  }
+}
+
+constexpr std::uint32_t kWatchedChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
+                                          IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+// At most this many folders are watched by one store; the rest are judged by their stamps.
+constexpr std::size_t kMostWatches = 4096;
+// An unsure judgement is made again at most this long after it is found unsure, where the
+// folder's change time lies ahead of the clock.
+constexpr std::int64_t kLongestGrainWaitNs = 2'000'000'000;
+
+// The worker thread a call runs on (the store it works for): a worker never waits for
+// another, and a listener that unlistens itself while called does not wait for itself.
+thread_local const FolderNames::Impl* workingFor = nullptr;
+thread_local int listenerCalledHere = 0;
+
 }  // namespace
 
+std::int64_t changeClockNs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &t);
+  return nanosecondsOf(t);
+}
+
+std::int64_t changeGrainNs(const FolderStamp& stamp) {
+  static const std::int64_t clockGrain = [] {
+    timespec t{};
+    if (::clock_getres(CLOCK_REALTIME_COARSE, &t) != 0) return std::int64_t{10'000'000};
+    return std::max<std::int64_t>(nanosecondsOf(t), 1);
+  }();
+  constexpr std::int64_t kSecond = 1'000'000'000;
+  const std::int64_t nanoseconds = ((stamp.changedNs % kSecond) + kSecond) % kSecond;
+  if (nanoseconds == 0) return 2 * kSecond;
+  std::int64_t grain = 1;
+  while (nanoseconds % (grain * 10) == 0) grain *= 10;
+  return std::max(grain, clockGrain);
+}
+
 bool judgementStillHolds(const FolderStamp& kept, std::int64_t keptBeganNs, const FolderStamp& now) {
-  constexpr std::int64_t kGrainNs = 2'000'000'000;
-  return kept.known && now.known && kept == now && keptBeganNs - now.modifiedNs >= kGrainNs;
+  return kept.known && now.known && kept == now && keptBeganNs - now.changedNs >= changeGrainNs(now);
 }
 
 namespace name_rule {
@@ -357,49 +453,148 @@ std::vector<bool> twinsAmong(const std::vector<std::string_view>& names) {
 }  // namespace name_rule
 
 struct FolderNames::Impl {
-  explicit Impl(const Limits& l) : limits(l) {}
+  explicit Impl(const Limits& l) : limits(l), notices(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+  ~Impl() {
+    if (notices >= 0) ::close(notices);
+  }
 
   struct Kept {
     std::shared_ptr<const Judgement> judgement;
     std::list<std::string>::iterator recent;
+    std::size_t weight = 0;
+    Watch watch;
+  };
+  // A folder queued for a worker or being read by one.
+  struct Pending {
+    bool answeredNull = false;  // a caller was answered null meanwhile: the listeners hear of it
+    bool begun = false;         // its reading has begun: `stamp` is what that reading found
+    FolderStamp stamp;
+  };
+  // A watched folder: how many readings and kept judgements use its watch, the count of
+  // the last notice that came for it, and whether the watch still stands.
+  struct Watched {
+    std::size_t uses = 0;
+    std::uint64_t lastNotice = 0;
+    bool standing = true;
   };
 
   const Limits limits;
+  const int notices;  // the store's inotify descriptor, -1 where there is none
   std::atomic<std::uint64_t> reads{0};
+  std::atomic<std::uint64_t> waits{0};
   std::atomic<bool> stopping{false};
 
   std::mutex mutex;
   std::condition_variable changed;
   std::list<std::string> recent;  // most recently used first
   std::unordered_map<std::string, Kept> kept;
-  std::deque<Reading> queue;
-  // Queued or being read on the worker, and whether a caller was answered null meanwhile.
-  std::unordered_map<std::string, bool> pending;
-  bool busy = false;
-  std::thread worker;
+  std::size_t keptBytes = 0;
+  std::deque<Job> queue;
+  std::unordered_map<std::string, Pending> pending;
+  std::size_t busy = 0;  // workers reading or judging
+  std::size_t idle = 0;  // workers waiting for a job
+  std::vector<std::thread> workers;
+  std::unordered_map<int, Watched> watched;
+  std::uint64_t noticeCount = 0;
+  std::uint64_t overflowNotice = 0;  // the kernel dropped notices: every watch may have missed one
+  // The folders of the path being shown: those asked with the latest call's budget.
+  std::uint64_t lastCall = 0;
+  std::uint64_t shownCall = 0;
+  std::unordered_set<std::string> shownFolders;
 
   std::mutex listenerMutex;
   std::condition_variable listenerDone;
   std::map<int, Listener> listeners;
   int nextListener = 1;
-  int calling = 0;
-  std::thread::id workerId;
+  std::multiset<int> calling;
 
-  // Opens the folder and takes its stamp: a Reading with its folder open, or with its
-  // judgement made where the folder cannot be listed.
+  // Takes in the change notices that came (under `mutex`).
+  void takeNotices() {
+    if (notices < 0) return;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::read(notices, buffer, sizeof buffer);
+      if (n <= 0) return;
+      for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
+        inotify_event e{};
+        std::memcpy(&e, buffer + at, sizeof e);
+        at += static_cast<ssize_t>(sizeof e + e.len);
+        if (e.mask & IN_Q_OVERFLOW) {
+          overflowNotice = ++noticeCount;
+          continue;
+        }
+        // A file's own attributes change nothing of its folder's names.
+        if (e.len > 0 && (e.mask & ~(IN_ATTRIB | IN_ISDIR)) == 0) continue;
+        const auto it = watched.find(e.wd);
+        if (it == watched.end()) continue;
+        it->second.lastNotice = ++noticeCount;
+        if (e.mask & IN_IGNORED) it->second.standing = false;
+      }
+    }
+  }
+
+  // Watches the open folder `fd` for change notices (under `mutex`), before its reading
+  // begins: a change from then on sends one.
+  Watch watch(int fd) {
+    Watch w;
+    if (notices < 0 || stopping.load() || watched.size() >= kMostWatches) return w;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const int wd = ::inotify_add_watch(notices, self.c_str(), kWatchedChanges);
+    if (wd < 0) return w;  // the user's limit of watches reached, or no /proc: the stamps decide
+    takeNotices();
+    const auto [it, added] = watched.try_emplace(wd);
+    // A descriptor the kernel gave again while a notice of its end is still awaited: unused.
+    if (!it->second.standing) return w;
+    if (added) it->second.lastNotice = ++noticeCount;
+    ++it->second.uses;
+    w.wd = wd;
+    w.since = ++noticeCount;
+    w.trusted = noticesEveryChange(fd);
+    return w;
+  }
+
+  void unwatch(Watch& w) {
+    if (w.wd < 0) return;
+    const auto it = watched.find(w.wd);
+    w.wd = -1;
+    if (it == watched.end() || --it->second.uses > 0) return;
+    if (it->second.standing) ::inotify_rm_watch(notices, it->first);
+    watched.erase(it);
+  }
+
+  bool noticed(const Watch& w) const {
+    if (w.wd < 0) return false;
+    const auto it = watched.find(w.wd);
+    return it == watched.end() || it->second.lastNotice > w.since || overflowNotice > w.since;
+  }
+
+  // Whether the kept judgement still holds for the folder stamped `now` (under `mutex`,
+  // the notices taken in).
+  bool holds(const Kept& k, const FolderStamp& now) const {
+    const Judgement& j = *k.judgement;
+    if (!j.stamp().known || !now.known || j.stamp() != now || noticed(k.watch)) return false;
+    return (k.watch.wd >= 0 && k.watch.trusted) || judgementStillHolds(j.stamp(), j.beganNs(), now);
+  }
+
+  // Opens the folder, watches it and takes its stamp: a Reading with its folder open, or
+  // with its judgement made where the folder cannot be listed.
   Reading begin(const std::string& key, const FolderStamp& asked) {
     ++reads;
     Reading r;
     r.key = key;
-    const std::int64_t began = wallClockNs();
     const int fd = ::open(key.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
       const bool missing = errno == ENOENT || errno == ENOTDIR;
       r.judgement = std::make_unique<Judgement>(
           missing ? FolderJudgement::Listing::Missing : FolderJudgement::Listing::Unlistable,
-          missing ? FolderStamp{} : asked, began);
+          missing ? FolderStamp{} : asked, changeClockNs());
       return r;
     }
+    {
+      std::lock_guard lock(mutex);
+      r.watch = watch(fd);
+    }
+    const std::int64_t began = changeClockNs();
     struct stat st {};
     const FolderStamp stamp = ::fstat(fd, &st) == 0 ? stampOf(st) : FolderStamp{};
     r.dir = ::fdopendir(fd);
@@ -410,6 +605,13 @@ struct FolderNames::Impl {
     }
     r.judgement = std::make_unique<Judgement>(FolderJudgement::Listing::Listed, stamp, began);
     return r;
+  }
+
+  void drop(Reading& r) {
+    if (r.dir) ::closedir(r.dir);
+    r.dir = nullptr;
+    std::lock_guard lock(mutex);
+    unwatch(r.watch);
   }
 
   // Reads names on until the folder ends (true, the folder closed) or the budget is spent
@@ -441,20 +643,40 @@ struct FolderNames::Impl {
     return false;
   }
 
-  // Judges what was read and keeps it; `queued` where the worker read it. `news` tells
+  // Pushes the least recently used judgements out until the kept ones hold no more than the
+  // limit's bytes (under `mutex`). One a caller holds stays (it would free nothing), and so
+  // do the folders of the path being shown, so that none of them pushes out another.
+  void trim() {
+    for (auto it = recent.end(); keptBytes > limits.keptBytes && it != recent.begin();) {
+      --it;
+      const auto k = kept.find(*it);
+      if (k->second.judgement.use_count() > 1 || shownFolders.contains(*it)) continue;
+      keptBytes -= k->second.weight;
+      unwatch(k->second.watch);
+      kept.erase(k);
+      it = recent.erase(it);
+    }
+  }
+
+  // Judges what was read and keeps it; `queued` where a worker read it. `news` tells
   // whether the listeners must hear of it: a caller was answered null while it was made, or
   // it differs from the judgement it replaces (a folder judged again only because it was
-  // read too soon after its change is heard of only where the names or their twins changed,
-  // else every judgement's news would have the window ask, and judge, again).
+  // unsure is heard of only where the names or their twins changed, else every judgement's
+  // news would have the window ask, and judge, again).
   std::shared_ptr<const Judgement> keep(Reading& r, bool queued = false, bool* news = nullptr) {
-    // The worker's judgement of a large folder stops with the store; one made where it was
-    // asked for is whole.
-    r.judgement->judge(queued || r.cut ? stopping : kNeverStops);
+    // A worker's judgement of a large folder stops with the store; one made where it was
+    // asked for is whole. One cut short claims nothing: it answers as a folder that cannot
+    // be listed.
+    if (!r.cut && !r.judgement->judge(queued || r.large ? stopping : kNeverStops)) r.cut = true;
+    if (r.cut)
+      r.judgement = std::make_unique<Judgement>(FolderJudgement::Listing::Unlistable, r.judgement->stamp(),
+                                                r.judgement->beganNs());
     std::shared_ptr<const Judgement> j(std::move(r.judgement));
     std::lock_guard lock(mutex);
     // What a stopped store read or judged only in part is answered, never kept.
     if (r.cut || (queued && stopping.load())) {
       if (queued) pending.erase(r.key);
+      unwatch(r.watch);
       if (news) *news = false;
       changed.notify_all();
       return j;
@@ -462,24 +684,28 @@ struct FolderNames::Impl {
     if (news) *news = true;
     if (queued) {
       if (const auto it = pending.find(r.key); it != pending.end()) {
-        if (news) *news = it->second;
+        if (news) *news = it->second.answeredNull;
         pending.erase(it);
       }
     }
+    if (const auto it = kept.find(r.key); it != kept.end()) {
+      if (news && !*news) *news = !it->second.judgement->sameAs(*j);
+      keptBytes -= it->second.weight;
+      unwatch(it->second.watch);
+      recent.erase(it->second.recent);
+      kept.erase(it);
+    } else if (news) {
+      *news = true;
+    }
     if (j->stamp().known) {
-      if (const auto it = kept.find(r.key); it != kept.end()) {
-        if (news && !*news) *news = !it->second.judgement->sameAs(*j);
-        recent.erase(it->second.recent);
-        kept.erase(it);
-      } else if (news) {
-        *news = true;
-      }
       recent.push_front(r.key);
-      kept.emplace(r.key, Kept{j, recent.begin()});
-      while (kept.size() > limits.kept) {
-        kept.erase(recent.back());
-        recent.pop_back();
-      }
+      const std::size_t weight = j->weight();
+      kept.emplace(r.key, Kept{j, recent.begin(), weight, r.watch});
+      r.watch = Watch{};
+      keptBytes += weight;
+      trim();
+    } else {
+      unwatch(r.watch);
     }
     changed.notify_all();
     return j;
@@ -493,46 +719,103 @@ struct FolderNames::Impl {
       const auto it = listeners.find(id);
       if (it == listeners.end()) continue;
       Listener listener = it->second;
-      calling = id;
+      calling.insert(id);
+      listenerCalledHere = id;
       lock.unlock();
       listener(key);
       lock.lock();
-      calling = 0;
+      listenerCalledHere = 0;
+      calling.erase(calling.find(id));
       listenerDone.notify_all();
     }
   }
 
-  void work() {
-    {
-      std::lock_guard lock(listenerMutex);
-      workerId = std::this_thread::get_id();
+  // Hands a job to the workers (under `mutex`), starting one where none is free.
+  void enqueue(Job job) {
+    queue.push_back(std::move(job));
+    if (idle == 0 && workers.size() < std::max<std::size_t>(limits.workers, 1))
+      workers.emplace_back([this] { work(); });
+    changed.notify_all();
+  }
+
+  // The next job whose time has come (under `mutex`); false where there is none yet, with
+  // `wakeNs` the time of the nearest.
+  bool takeJob(Job& job, std::int64_t& wakeNs) {
+    const std::int64_t now = changeClockNs();
+    wakeNs = INT64_MAX;
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
+      if (it->notBeforeNs <= now) {
+        job = std::move(*it);
+        queue.erase(it);
+        return true;
+      }
+      wakeNs = std::min(wakeNs, it->notBeforeNs);
     }
+    return false;
+  }
+
+  void work() {
+    workingFor = this;
     for (;;) {
-      Reading r;
+      Job job;
       {
         std::unique_lock lock(mutex);
-        changed.wait(lock, [this] { return stopping.load() || !queue.empty(); });
-        if (stopping.load()) return;
-        r = std::move(queue.front());
-        queue.pop_front();
-        busy = true;
+        for (;;) {
+          if (stopping.load()) return;
+          std::int64_t wakeNs = 0;
+          if (takeJob(job, wakeNs)) break;
+          ++idle;
+          if (wakeNs == INT64_MAX)
+            changed.wait(lock);
+          else
+            changed.wait_for(lock, std::chrono::nanoseconds(
+                                       std::max<std::int64_t>(wakeNs - changeClockNs(), 0) + 1'000'000));
+          --idle;
+        }
+        ++busy;
       }
-      if (!readOn(r, SIZE_MAX, SIZE_MAX)) {
-        ::closedir(r.dir);
-        std::lock_guard lock(mutex);
-        pending.erase(r.key);
-        busy = false;
-        changed.notify_all();
-        return;
-      }
-      bool news = true;
-      keep(r, true, &news);
-      if (news) tell(r.key);
+      run(job);
       std::lock_guard lock(mutex);
-      busy = false;
+      --busy;
       changed.notify_all();
     }
   }
+
+  void run(Job& job) {
+    Reading& r = job.reading;
+    if (!r.judgement) {
+      // An unsure judgement made again: unless another caller made it again meanwhile.
+      const FolderStamp now = stampOfPath(r.key);
+      {
+        std::lock_guard lock(mutex);
+        takeNotices();
+        if (const auto it = kept.find(r.key); it != kept.end() && holds(it->second, now)) {
+          pending.erase(r.key);
+          changed.notify_all();
+          return;
+        }
+      }
+      r = begin(r.key, now);
+      std::lock_guard lock(mutex);
+      if (const auto it = pending.find(r.key); it != pending.end()) {
+        it->second.begun = true;
+        it->second.stamp = r.judgement->stamp();
+      }
+    }
+    if (r.dir && !readOn(r, SIZE_MAX, SIZE_MAX)) {
+      drop(r);
+      std::lock_guard lock(mutex);
+      pending.erase(r.key);
+      changed.notify_all();
+      return;
+    }
+    bool news = true;
+    keep(r, true, &news);
+    if (news) tell(r.key);
+  }
+
+  std::shared_ptr<const FolderJudgement> of(std::string_view folderBytes, Wait wait, Budget& budget,
+                                            bool shown = false);
 };
 
 FolderNames::FolderNames(const Limits& limits) : impl_(std::make_unique<Impl>(limits)) {}
@@ -547,9 +830,8 @@ void FolderNames::stop() {
 
 FolderNames::~FolderNames() {
   stop();
-  if (impl_->worker.joinable()) impl_->worker.join();
-  for (Reading& r : impl_->queue)
-    if (r.dir) ::closedir(r.dir);
+  for (std::thread& t : impl_->workers) t.join();
+  for (Job& job : impl_->queue) impl_->drop(job.reading);
 }
 
 FolderNames& FolderNames::shared() {
@@ -557,62 +839,107 @@ FolderNames& FolderNames::shared() {
   return store;
 }
 
+FolderNames::Budget FolderNames::inlineBudget() const {
+  return {impl_->limits.inlineNames, impl_->limits.inlineBytes};
+}
+
 std::shared_ptr<const FolderJudgement> FolderNames::of(std::string_view folderBytes, Wait wait) {
-  Impl& d = *impl_;
+  Budget budget = inlineBudget();
+  return impl_->of(folderBytes, wait, budget);
+}
+
+std::shared_ptr<const FolderJudgement> FolderNames::of(std::string_view folderBytes, Budget& budget) {
+  return impl_->of(folderBytes, Wait::No, budget, true);
+}
+
+std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view folderBytes, Wait wait,
+                                                             Budget& budget, bool shown) {
   const std::string key = folderKey(folderBytes);
-  struct stat st {};
-  const FolderStamp now = ::stat(key.c_str(), &st) == 0 ? stampOf(st) : FolderStamp{};
-  // A kept judgement of the folder as it stands, made too soon after its change to be sure
-  // of: the answer of a caller that does not wait while the worker judges it again.
-  std::shared_ptr<const FolderJudgement> unsure;
+  const FolderStamp now = stampOfPath(key);
+  // The kept judgement of the same folder that no longer holds: the answer of a caller that
+  // does not wait while a worker judges it again.
+  std::shared_ptr<const FolderJudgement> meanwhile;
   {
-    std::unique_lock lock(d.mutex);
+    std::unique_lock lock(mutex);
+    if (shown) {
+      if (budget.call == 0) budget.call = ++lastCall;
+      if (budget.call > shownCall) {
+        shownCall = budget.call;
+        shownFolders.clear();
+      }
+      if (budget.call == shownCall) shownFolders.insert(key);
+    }
+    bool waited = false;
     for (;;) {
-      if (const auto it = d.kept.find(key); it != d.kept.end()) {
-        const Judgement& j = *it->second.judgement;
-        if (judgementStillHolds(j.stamp(), j.beganNs(), now)) {
-          d.recent.splice(d.recent.begin(), d.recent, it->second.recent);
-          return it->second.judgement;
+      takeNotices();
+      bool unsure = false;
+      meanwhile = nullptr;
+      if (const auto it = kept.find(key); it != kept.end()) {
+        const Kept& k = it->second;
+        if (holds(k, now)) {
+          recent.splice(recent.begin(), recent, k.recent);
+          return k.judgement;
         }
-        if (now.known && j.stamp() == now) unsure = it->second.judgement;
+        const FolderStamp& was = k.judgement->stamp();
+        if (now.known && was.device == now.device && was.inode == now.inode) meanwhile = k.judgement;
+        unsure = now.known && was == now && !noticed(k.watch);
       }
-      const auto queued = d.pending.find(key);
-      if (queued == d.pending.end()) break;
-      if (wait == Wait::No) {
-        if (!unsure) queued->second = true;
-        return unsure;
+      const auto queued = pending.find(key);
+      if (wait == Wait::No && queued != pending.end()) {
+        if (!meanwhile) queued->second.answeredNull = true;
+        return meanwhile;
       }
-      // A listener asking on the worker reads it itself: the worker cannot wait for itself.
-      if (std::this_thread::get_id() == d.worker.get_id()) break;
-      // The worker is reading it: its judgement is the one asked for.
-      d.changed.wait(lock, [&d, &key] { return !d.pending.contains(key) || d.stopping.load(); });
-      unsure = nullptr;
-      if (const auto it = d.kept.find(key); it != d.kept.end()) return it->second.judgement;
-      if (d.stopping.load()) break;
+      // Unsure: made again beside the caller once its grain has passed, the kept judgement
+      // answering meanwhile; a caller that waits reads the folder itself at once.
+      if (wait == Wait::No && unsure) {
+        if (!stopping.load()) {
+          const std::int64_t clock = changeClockNs();
+          const std::int64_t due = now.changedNs + changeGrainNs(now);
+          pending.emplace(key, Pending{});
+          Job job;
+          job.reading.key = key;
+          job.notBeforeNs = std::min(due, clock + kLongestGrainWaitNs);
+          enqueue(std::move(job));
+        }
+        return meanwhile;
+      }
+      if (queued == pending.end() || waited || stopping.load() || workingFor == this) break;
+      // A worker's reading is taken only where it saw the folder as this caller finds it
+      // (and the judgement it makes holds once it is ready): a reading begun before the
+      // folder changed is stale.
+      if (!queued->second.begun || !now.known || queued->second.stamp != now) break;
+      ++waits;
+      changed.wait(lock, [this, &key] { return !pending.contains(key) || stopping.load(); });
+      waited = true;
     }
   }
-  Reading r = d.begin(key, now);
-  if (!r.dir) return d.keep(r);
-  if (d.readOn(r, d.limits.inlineNames, d.limits.inlineBytes, false) ||
-      (wait == Wait::Yes && d.readOn(r, SIZE_MAX, SIZE_MAX)))
-    return d.keep(r);
+  Reading r = begin(key, now);
+  if (!r.dir) return keep(r);
+  const bool ended = readOn(r, budget.names, budget.bytes, false);
+  budget.names -= std::min(budget.names, r.judgement->size());
+  budget.bytes -= std::min(budget.bytes, r.judgement->bytesHeld());
+  if (ended) return keep(r);
   if (wait == Wait::Yes) {
-    // Stopped while reading: what was read is all there is.
-    ::closedir(r.dir);
+    // Stopped while reading: cut short, answered as a folder that cannot be listed.
+    r.large = true;
+    readOn(r, SIZE_MAX, SIZE_MAX);
+    if (r.dir) {
+      ::closedir(r.dir);
+      r.dir = nullptr;
+    }
+    return keep(r);
+  }
+  std::lock_guard lock(mutex);
+  if (const auto queued = pending.find(key); queued != pending.end() || stopping.load()) {
+    if (r.dir) ::closedir(r.dir);
     r.dir = nullptr;
-    return d.keep(r);
+    unwatch(r.watch);
+    if (queued != pending.end() && !meanwhile) queued->second.answeredNull = true;
+    return meanwhile;
   }
-  std::lock_guard lock(d.mutex);
-  if (const auto queued = d.pending.find(key); queued != d.pending.end() || d.stopping.load()) {
-    ::closedir(r.dir);
-    if (queued != d.pending.end() && !unsure) queued->second = true;
-    return unsure;
-  }
-  d.pending.emplace(key, !unsure);
-  d.queue.push_back(std::move(r));
-  if (!d.worker.joinable()) d.worker = std::thread([&d] { d.work(); });
-  d.changed.notify_all();
-  return unsure;
+  pending.emplace(key, Pending{!meanwhile, true, r.judgement->stamp()});
+  enqueue(Job{std::move(r), 0});
+  return meanwhile;
 }
 
 int FolderNames::listen(Listener listener) {
@@ -626,17 +953,24 @@ void FolderNames::unlisten(int id) {
   Impl& d = *impl_;
   std::unique_lock lock(d.listenerMutex);
   d.listeners.erase(id);
-  // A listener that removes itself while called returns at once.
-  if (std::this_thread::get_id() != d.workerId)
-    d.listenerDone.wait(lock, [&d, id] { return d.calling != id; });
+  // A listener that removes itself while called does not wait for its own call.
+  const std::size_t own = workingFor == &d && listenerCalledHere == id ? 1 : 0;
+  d.listenerDone.wait(lock, [&d, id, own] { return d.calling.count(id) <= own; });
 }
 
 std::uint64_t FolderNames::readsBegun() const { return impl_->reads.load(); }
 
+std::uint64_t FolderNames::waitsForWorkers() const { return impl_->waits.load(); }
+
+std::size_t FolderNames::bytesKept() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->keptBytes;
+}
+
 void FolderNames::settle() {
   Impl& d = *impl_;
   std::unique_lock lock(d.mutex);
-  d.changed.wait(lock, [&d] { return (d.queue.empty() && !d.busy) || d.stopping.load(); });
+  d.changed.wait(lock, [&d] { return (d.queue.empty() && d.busy == 0) || d.stopping.load(); });
 }
 
 }  // namespace korvanta::intake

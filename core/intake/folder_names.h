@@ -11,12 +11,19 @@
 // or, where it is no UTF-8, as its Windows-1251 reading. A letter stored composed keeps its
 // mark ("Отчёт" and "Отчет" draw apart; "Отче" U+0308 "т" draws as "Отчет" does).
 //
-// A folder is judged again only when it has changed (its identity, change time or
-// modification time differ), or when the judgement was made so soon after the folder's
-// last change that a later change could carry the same time (a file system's time has a
-// grain), or when the folder's times cannot be read. A small folder is judged where it is
-// asked for; a large one, or one of costly names, on a worker thread, and meanwhile the
-// caller that does not wait is told it is not judged yet.
+// A folder is judged again only when the kernel says it changed: its identity or its
+// change time (set by the kernel on every change of the folder, never by a user) differ,
+// or a change notice came for it (inotify, for the kept judgements of a local file system,
+// where a notice is sure to come; the stamps alone decide elsewhere, as on a network file
+// system), or the judgement's reading began in the same tick of the kernel's clock as the
+// folder's last change and no notice could be trusted (a later change in that tick may
+// carry the same times: such an "unsure" judgement answers while the folder is read again
+// beside the caller, once the tick has passed). The modification time, which a user sets,
+// plays no part beyond being one of the stamps: a folder whose time lies ahead of the clock
+// is judged once per change. A small folder is judged where it is asked for; a large one,
+// or one of costly names, on a worker thread (a few, so one costly folder holds back no
+// other), and meanwhile the caller that does not wait is told it is not judged yet, or is
+// answered by the kept judgement of the same folder as it stood before its change.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -64,12 +71,21 @@ struct FolderStamp {
   bool operator==(const FolderStamp&) const = default;
 };
 
-// Whether a judgement made of a folder stamped `kept`, whose reading began at the wall time
-// `keptBeganNs`, still holds for the folder stamped `now`: the same folder, unchanged, and
-// read at least two seconds after its last modification. A change within the grain of the
-// file system's times (two seconds on FAT, finer elsewhere) could leave the times as they
-// were, so a judgement begun sooner, or a folder whose time lies ahead of the clock, is
-// made again; so is one of a folder whose times cannot be read.
+// The clock the kernel stamps a change time with (CLOCK_REALTIME_COARSE), in nanoseconds
+// since the epoch: when a reading began.
+std::int64_t changeClockNs();
+
+// The grain of the file system's times, as far as a change time tells it: two seconds
+// where its nanoseconds are 0 (FAT, ext2 with small inodes keep whole or two seconds);
+// else the largest power of ten dividing its nanoseconds (a file system that keeps 10 ms
+// or 1 ms), at least the grain of the kernel's clock (clock_getres).
+std::int64_t changeGrainNs(const FolderStamp& stamp);
+
+// Whether a judgement made of a folder stamped `kept`, whose reading began at `keptBeganNs`
+// (changeClockNs), still holds for the folder stamped `now` where no change notice can be
+// trusted: the same folder, unchanged, and read at least one grain (changeGrainNs) after
+// its last change, so that a later change carries another change time. A folder whose
+// times cannot be read is judged again.
 bool judgementStillHolds(const FolderStamp& kept, std::int64_t keptBeganNs, const FolderStamp& now);
 
 // The parts of the twin rule, for file_names, tests and benches.
@@ -91,12 +107,25 @@ class FolderNames {
  public:
   enum class Wait { No, Yes };
 
-  // How much of a folder is read where it is asked for before the worker takes it on, and
-  // how many judgements are kept (the least recently used goes first).
+  // How much of a folder is read where it is asked for before a worker takes it on (for a
+  // shown path or a read-back, how much of all its folders together), how many bytes the
+  // kept judgements may hold (their names and 33 bytes a name for their index: 256 MiB; the
+  // least recently used goes first, but never one a caller still holds nor one of the path
+  // being shown, so that a path's folders never push out each other), and how many workers
+  // judge beside the callers.
   struct Limits {
     std::size_t inlineNames = 2048;
     std::size_t inlineBytes = 64 * 1024;
-    std::size_t kept = 64;
+    std::size_t keptBytes = std::size_t{256} << 20;
+    std::size_t workers = 4;
+  };
+  // What is left to read where it is asked for, shared by the asks of one call, and which
+  // call it is (set by the store at its first ask): the folders asked with the latest
+  // call's budget are the path being shown, which the byte limit never pushes out.
+  struct Budget {
+    std::size_t names = 0;
+    std::size_t bytes = 0;
+    std::uint64_t call = 0;
   };
 
   static FolderNames& shared();
@@ -106,28 +135,41 @@ class FolderNames {
   // The judgement of the folder whose bytes are `folderBytes` (the current folder where
   // empty; a "/" at its end makes no other folder): the one kept where it still holds; else
   // made now where the folder is small; else, with Wait::Yes, made now, and with Wait::No,
-  // while the worker makes it, null (the listeners hear when it is ready) or, where the
-  // folder has not changed since a judgement made too soon after its change to be sure of,
-  // that judgement. Never null with Wait::Yes.
+  // while a worker makes it, null (the listeners hear when it is ready) or the kept
+  // judgement of the same folder (its identity unchanged) that no longer holds. Never null
+  // with Wait::Yes; a Wait::Yes caller takes a worker's judgement only where that reading
+  // saw the folder as the caller found it, else it reads the folder itself.
   std::shared_ptr<const FolderJudgement> of(std::string_view folderBytes, Wait wait);
+  // The same with Wait::No, reading where it is asked for no more than `budget` holds, and
+  // taking what it reads from it: the asks of one shown path share one budget, and its
+  // folders are the path being shown until another call's budget asks.
+  std::shared_ptr<const FolderJudgement> of(std::string_view folderBytes, Budget& budget);
+  // The limits' inline names and bytes: the budget of one call.
+  Budget inlineBudget() const;
 
-  // Called on the worker thread with a folder's bytes each time the worker has judged it,
+  // Called on a worker thread with a folder's bytes each time a worker has judged it,
   // where a caller was answered null meanwhile or the judgement differs from the one kept:
   // the bytes as the store keeps them, with no "/" at the end ("/" for the root, "." for
   // the current folder).
-  // unlisten returns only once no call of that listener is running, and none follows.
+  // unlisten returns only once no call of that listener is running (but one that calls
+  // unlisten itself), and none follows.
   using Listener = std::function<void(const std::string& folderBytes)>;
   int listen(Listener listener);
   void unlisten(int id);
 
   // How many times a folder's names were begun to be read, on any thread (tests, benches).
   std::uint64_t readsBegun() const;
-  // Returns once the worker has nothing left to judge (tests, benches).
+  // How many times a Wait::Yes caller waited for a worker's judgement (tests).
+  std::uint64_t waitsForWorkers() const;
+  // The bytes the kept judgements hold, as the limit counts them (tests, benches).
+  std::size_t bytesKept() const;
+  // Returns once the workers have nothing left to judge (tests, benches).
   void settle();
-  // For the program's end: the worker stops reading and judging, every caller waiting for
-  // it is answered at once, and from then on a folder is answered with what is read of it
-  // before the first name (nothing is read or kept any more): the program's end never waits
-  // on a large folder.
+  // For the program's end: the workers stop reading and judging, every caller waiting for
+  // them is answered at once, and from then on a folder is read only as far as the inline
+  // budget: the program's end never waits on a large folder. A folder whose reading or
+  // judging was cut short is answered as one that cannot be listed (no names, no twins
+  // claimed, a name outside printable ASCII raw), and nothing of it is kept.
   void stop();
 
   struct Impl;

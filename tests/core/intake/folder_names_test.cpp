@@ -11,6 +11,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -288,18 +289,31 @@ TEST_F(FolderNamesTest, AMissingFolderHoldsNoNames) {
 
 // ---- When a kept judgement still holds ----
 
-TEST(JudgementStillHolds, OnlyForTheSameFolderUnchangedAndReadWellAfterItsChange) {
+// Where no change notice can be trusted, a judgement holds while the folder's stamp is
+// unchanged and its reading began at least one grain of the file system's times after the
+// folder's last change (its change time, which no user sets): its modification time plays
+// no part beyond the stamp.
+TEST(JudgementStillHolds, OnlyForTheSameFolderUnchangedAndReadAGrainAfterItsChange) {
   constexpr std::int64_t s = 1'000'000'000;
-  const FolderStamp kept{true, 1, 2, 100 * s, 100 * s};
+  const FolderStamp kept{true, 1, 2, 100 * s, 100 * s + 123'456'789};
+  const std::int64_t grain = changeGrainNs(kept);
+  ASSERT_GT(grain, 0);
+  ASSERT_LT(grain, s);
   FolderStamp otherInode = kept;
   otherInode.inode = 3;
   FolderStamp otherTime = kept;
   otherTime.modifiedNs += 1;
   FolderStamp otherChange = kept;
   otherChange.changedNs += 1;
-  FolderStamp ahead = kept;
-  ahead.modifiedNs = 200 * s;
-  ahead.changedNs = 200 * s;
+  FolderStamp aheadADay = kept;  // a card written with its clock a day ahead
+  aheadADay.modifiedNs = kept.changedNs + 86'400 * s;
+  FolderStamp putBack = kept;  // its modification time set back: only the change time says when
+  putBack.modifiedNs = 10 * s;
+  FolderStamp wholeSeconds = kept;  // FAT and ext2 with small inodes keep whole seconds or two
+  wholeSeconds.changedNs = 100 * s;
+  FolderStamp centiseconds = kept;  // a file system keeping 10 ms
+  centiseconds.changedNs = 100 * s + 120'000'000;
+  const std::int64_t changed = kept.changedNs;
   struct Case {
     const char* why;
     FolderStamp kept;
@@ -307,49 +321,122 @@ TEST(JudgementStillHolds, OnlyForTheSameFolderUnchangedAndReadWellAfterItsChange
     FolderStamp now;
     bool holds;
   } cases[] = {
-      {"the same stamp, read 2 s after", kept, 102 * s, kept, true},
-      {"another folder", kept, 110 * s, otherInode, false},
-      {"modified since", kept, 110 * s, otherTime, false},
-      {"changed since", kept, 110 * s, otherChange, false},
-      {"read 1.5 s after its change", kept, 101 * s + s / 2, kept, false},
-      {"its time ahead of the clock", ahead, 110 * s, ahead, false},
-      {"its times cannot be read now", kept, 110 * s, FolderStamp{}, false},
-      {"its times could not be read then", FolderStamp{}, 110 * s, FolderStamp{}, false},
+      {"the same stamp, read a grain after its change", kept, changed + grain, kept, true},
+      {"read long after its change", kept, changed + 10 * s, kept, true},
+      {"read in the tick of its change", kept, changed + grain - 1, kept, false},
+      {"read before its change time (a clock behind)", kept, changed - s, kept, false},
+      {"its modification time a day ahead", aheadADay, changed + grain, aheadADay, true},
+      {"its modification time put back", putBack, changed + grain, putBack, true},
+      {"whole seconds, read 1.5 s after", wholeSeconds, 101 * s + s / 2, wholeSeconds, false},
+      {"whole seconds, read 2 s after", wholeSeconds, 102 * s, wholeSeconds, true},
+      {"10 ms, read 5 ms after", centiseconds, centiseconds.changedNs + 5'000'000, centiseconds, false},
+      {"10 ms, read 10 ms after", centiseconds, centiseconds.changedNs + 10'000'000, centiseconds, true},
+      {"another folder", kept, changed + 10 * s, otherInode, false},
+      {"modified since", kept, changed + 10 * s, otherTime, false},
+      {"changed since", kept, changed + 10 * s, otherChange, false},
+      {"its times cannot be read now", kept, changed + 10 * s, FolderStamp{}, false},
+      {"its times could not be read then", FolderStamp{}, changed + 10 * s, FolderStamp{}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(judgementStillHolds(c.kept, c.began, c.now), c.holds) << c.why;
+  EXPECT_EQ(changeGrainNs(wholeSeconds), 2 * s);
+  EXPECT_GE(changeGrainNs(centiseconds), 10'000'000);
+}
+
+// The current folder made `folder` while it lives: a path shown relative to it asks for
+// that folder alone, not for the temporary folder that other programs change meanwhile.
+class InFolder {
+ public:
+  explicit InFolder(const fs::path& folder) : was_(fs::current_path()) { fs::current_path(folder); }
+  ~InFolder() { fs::current_path(was_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  fs::path was_;
+};
+
+// Over many asks and shown paths, a folder is read once per change, whatever its
+// modification time: a day ahead of the clock (a logger's card, an unpacked archive), set
+// back, or a folder that keeps changing. The reads are counted once the workers are idle,
+// so that an unsure judgement made again once its grain has passed counts with its change.
+TEST_F(FolderNamesTest, AFolderIsReadOncePerChangeWhateverItsModificationTime) {
+  for (const int seconds : {86'400, -86'400}) {
+    SCOPED_TRACE(seconds);
+    std::vector<std::string> names;
+    for (int k = 0; k < 300; ++k) names.push_back("Журнал_" + std::to_string(k) + ".csv");
+    const fs::path folder = folderOf(names);
+    setModified(folder, seconds);
+    const InFolder here(folder);
+    FolderNames store(FolderNames::Limits{});
+    ASSERT_NE(store.of(".", FolderNames::Wait::No), nullptr);
+    store.settle();
+    const std::uint64_t reads = store.readsBegun();
+    for (std::size_t k = 0; k < 100; ++k) {
+      EXPECT_NE(store.of("", FolderNames::Wait::No), nullptr);
+      EXPECT_EQ(shownPathOf(names[k], store), names[k]);
+    }
+    store.settle();
+    EXPECT_EQ(store.readsBegun() - reads, 0u);
+  }
+
+  // A busy folder: a file added between asks, each change read once.
+  const fs::path busy = folderOf({"a.csv"});
+  const InFolder here(busy);
+  FolderNames store(FolderNames::Limits{});
+  store.of(".", FolderNames::Wait::No);
+  store.settle();
+  const std::uint64_t reads = store.readsBegun();
+  constexpr int kChanges = 20;
+  for (int change = 0; change < kChanges; ++change) {
+    writeFile("log_" + std::to_string(change) + ".csv", "x");
+    for (int k = 0; k < 10; ++k) {
+      const auto j = store.of(".", FolderNames::Wait::No);
+      ASSERT_NE(j, nullptr);
+      EXPECT_EQ(j->size(), static_cast<std::size_t>(change + 2));
+      EXPECT_EQ(shownPathOf("a.csv", store), "a.csv");
+    }
+    store.settle();
+  }
+  EXPECT_EQ(store.readsBegun() - reads, static_cast<std::uint64_t>(kChanges));
 }
 
 TEST_F(FolderNamesTest, AnUnchangedFolderIsReadOnceAndAChangedOneAgain) {
   const fs::path folder = folderOf({"a.csv", "b.csv"});
-  setModified(folder, -10);
   FolderNames store(FolderNames::Limits{});
   const auto first = store.of(folder.string(), FolderNames::Wait::No);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(store.readsBegun(), 1u);
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(store.of(folder.string() + "/", FolderNames::Wait::No), first);
-  EXPECT_EQ(store.readsBegun(), 1u);
+  store.settle();
+  const std::uint64_t reads = store.readsBegun();
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(store.of(folder.string() + "/", FolderNames::Wait::No)->size(), 2u);
+  EXPECT_EQ(store.readsBegun(), reads);
   writeFile(folder / "Г\u0304.csv", "planted");
   writeFile(folder / "Г.csv", "planted");
   const auto changed = store.of(folder.string(), FolderNames::Wait::No);
-  EXPECT_EQ(store.readsBegun(), 2u);
+  EXPECT_EQ(store.readsBegun(), reads + 1);
   ASSERT_EQ(changed->size(), 4u);
   EXPECT_TRUE(changed->showsRaw("Г.csv"));
 }
 
-// A folder whose time lies ahead of the clock is read at each use: a twin planted within
-// its time's grain is seen at once.
-TEST_F(FolderNamesTest, ATwinPlantedInARacyFolderIsSeenAtTheNextUse) {
+// The owner of a folder plants a twin and puts the folder's modification time back as it
+// was: the change time (and the change notice) still tell, and the next use sees the twin,
+// the next read-back names both.
+TEST_F(FolderNamesTest, ATwinPlantedWithTheTimePutBackIsSeenAtTheNextUse) {
   const fs::path folder = folderOf({"plain.csv"});
-  setModified(folder, 60);
+  setModified(folder, -3600);
+  struct stat before {};
+  ASSERT_EQ(::stat(folder.c_str(), &before), 0);
   FolderNames store(FolderNames::Limits{});
   EXPECT_FALSE(store.of(folder.string(), FolderNames::Wait::No)->showsRaw("plain.csv"));
+  store.settle();
   writeFile(folder / "pl\u0430in.csv", "planted");
-  setModified(folder, 60);
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
   EXPECT_TRUE(store.of(folder.string(), FolderNames::Wait::No)->showsRaw("plain.csv"));
-  EXPECT_EQ(store.readsBegun(), 2u);
+  EXPECT_EQ(readBack((folder / "pl\u0430in.csv").string(), FolderNames::Wait::No, store).path,
+            folder / "pl\u0430in.csv");
 }
 
-// A folder beyond what is read where it is asked for is read once, on the worker.
+// A folder beyond what is read where it is asked for is read once, on a worker.
 TEST_F(FolderNamesTest, ALargeFolderIsJudgedOnceBesideTheCaller) {
   std::vector<std::string> names;
   for (int k = 0; k < 40; ++k) names.push_back("name" + std::to_string(k) + ".csv");
@@ -357,7 +444,7 @@ TEST_F(FolderNamesTest, ALargeFolderIsJudgedOnceBesideTheCaller) {
   names.push_back("e\u0301.csv");
   const fs::path folder = folderOf(names);
   setModified(folder, -10);
-  FolderNames store(FolderNames::Limits{8, 1 << 16, 4});
+  FolderNames store(FolderNames::Limits{8, 1 << 16});
   std::mutex m;
   std::condition_variable heard;
   std::vector<std::string> told;
@@ -381,8 +468,8 @@ TEST_F(FolderNamesTest, ALargeFolderIsJudgedOnceBesideTheCaller) {
   EXPECT_EQ(store.readsBegun(), 1u);
   store.unlisten(id);
 
-  // Asked for with waiting while the worker reads it: still one read.
-  FolderNames other(FolderNames::Limits{8, 1 << 16, 4});
+  // Asked for with waiting while a worker reads it: still one read.
+  FolderNames other(FolderNames::Limits{8, 1 << 16});
   EXPECT_EQ(other.of(folder.string(), FolderNames::Wait::No), nullptr);
   other.of(folder.string(), FolderNames::Wait::No);  // queued already, or judged
   const auto waited = other.of(folder.string(), FolderNames::Wait::Yes);
@@ -392,14 +479,13 @@ TEST_F(FolderNamesTest, ALargeFolderIsJudgedOnceBesideTheCaller) {
   EXPECT_EQ(other.readsBegun(), 1u);
 }
 
-// A large folder whose time lies ahead of the clock: the judgement kept answers while the
-// worker makes it again at each use, and the listeners hear only of a change.
-TEST_F(FolderNamesTest, ALargeRacyFolderIsJudgedAgainBesideTheCaller) {
+// A large folder found changed (its identity the same) is answered by its kept judgement
+// while a worker judges it again; the listeners hear of the new one.
+TEST_F(FolderNamesTest, AChangedLargeFolderAnswersByItsKeptJudgementMeanwhile) {
   std::vector<std::string> names;
   for (int k = 0; k < 20; ++k) names.push_back("name" + std::to_string(k) + ".csv");
   const fs::path folder = folderOf(names);
-  setModified(folder, 60);
-  FolderNames store(FolderNames::Limits{8, 1 << 16, 4});
+  FolderNames store(FolderNames::Limits{8, 1 << 16});
   int told = 0;
   const int id = store.listen([&told](const std::string&) { ++told; });
   EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No), nullptr);
@@ -407,51 +493,180 @@ TEST_F(FolderNamesTest, ALargeRacyFolderIsJudgedAgainBesideTheCaller) {
   EXPECT_EQ(told, 1);
   const auto first = store.of(folder.string(), FolderNames::Wait::No);
   ASSERT_NE(first, nullptr);
+  writeFile(folder / "more.csv", "x");
+  EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No), first);
   store.settle();
+  EXPECT_EQ(told, 2);
+  EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No)->size(), names.size() + 1);
   EXPECT_EQ(store.readsBegun(), 2u);
-  EXPECT_EQ(told, 1);
   store.unlisten(id);
 }
 
 // A stopped store (the program ends) reads and judges a large folder no further: a caller
-// that waits is answered with what was read, nothing of it is kept, and no listener hears
-// of it.
-TEST_F(FolderNamesTest, AStoppedStoreWaitsOnNoFolder) {
+// that waits is answered as for a folder that cannot be listed (no twin claimed, a name
+// outside printable ASCII raw, nothing matched), nothing of it is kept, and no listener
+// hears of it. A small folder is still judged whole where it is asked for.
+TEST_F(FolderNamesTest, AStoppedStoreWaitsOnNoFolderAndAnswersConsistently) {
   std::vector<std::string> names;
   for (int k = 0; k < 40; ++k) names.push_back("name" + std::to_string(k) + ".csv");
+  names.push_back("\u00E9.csv");
+  names.push_back("e\u0301.csv");
   const fs::path folder = folderOf(names);
-  setModified(folder, -10);
-  FolderNames store(FolderNames::Limits{8, 1 << 16, 4});
+  FolderNames store(FolderNames::Limits{8, 1 << 16});
   int told = 0;
   const int id = store.listen([&told](const std::string&) { ++told; });
   store.stop();
   const auto waited = store.of(folder.string(), FolderNames::Wait::Yes);
   ASSERT_NE(waited, nullptr);
-  EXPECT_LT(waited->size(), names.size());
+  EXPECT_EQ(waited->listing(), FolderJudgement::Listing::Unlistable);
+  EXPECT_EQ(waited->size(), 0u);
+  EXPECT_TRUE(waited->showsRaw("\u00E9.csv"));
+  EXPECT_FALSE(waited->showsRaw("name1.csv"));
+  EXPECT_TRUE(waited->sameTextAs("name1.csv").empty());
   EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No), nullptr);
-  // A small folder is still judged whole where it is asked for: a message at the end
-  // names its twins apart as ever.
+  EXPECT_EQ(readBack((folder / "\u00E9.csv").string(), FolderNames::Wait::Yes, store).path,
+            folder / "\u00E9.csv");
   const fs::path small = folderOf({"\u00E9.csv", "e\u0301.csv"});
   const auto judged = store.of(small.string(), FolderNames::Wait::No);
   ASSERT_NE(judged, nullptr);
   EXPECT_TRUE(judged->showsRaw("\u00E9.csv"));
   store.settle();
   EXPECT_EQ(told, 0);
+  EXPECT_EQ(store.waitsForWorkers(), 0u);
   store.unlisten(id);
 }
 
-// The least recently used judgement goes first once the store holds its number.
-TEST_F(FolderNamesTest, TheStoreKeepsItsNumberOfJudgements) {
-  const fs::path a = folderOf({"a.csv"});
-  const fs::path b = folderOf({"b.csv"});
-  setModified(a, -10);
-  setModified(b, -10);
-  FolderNames store(FolderNames::Limits{2048, 1 << 16, 1});
+// A Wait::Yes caller does not take a worker's reading begun before the folder changed: a
+// file made since is found. The one worker is held in a listener while the caller asks.
+TEST_F(FolderNamesTest, AWaitingCallerReadsAgainAFolderChangedSinceTheWorkerBegan) {
+  std::vector<std::string> names;
+  for (int k = 0; k < 20; ++k) names.push_back("name" + std::to_string(k) + ".csv");
+  const fs::path holder = folderOf(names);
+  const fs::path folder = folderOf(names);
+  FolderNames::Limits limits{8, 1 << 16};
+  limits.workers = 1;
+  FolderNames store(limits);
+  std::mutex m;
+  std::condition_variable cv;
+  bool entered = false, release = false;
+  const int id = store.listen([&](const std::string& key) {
+    if (key != holder.string()) return;
+    std::unique_lock lock(m);
+    entered = true;
+    cv.notify_all();
+    cv.wait(lock, [&] { return release; });
+  });
+  EXPECT_EQ(store.of(holder.string(), FolderNames::Wait::No), nullptr);
+  {
+    std::unique_lock lock(m);
+    cv.wait(lock, [&] { return entered; });
+  }
+  EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No), nullptr);  // begun, queued
+  writeFile(folder / "Отче\u0308т.csv", "made since");
+  const ReadBack back = readBack((folder / "Отчёт.csv").string(), FolderNames::Wait::Yes, store);
+  EXPECT_EQ(back.path, folder / "Отче\u0308т.csv");
+  EXPECT_EQ(store.waitsForWorkers(), 0u);
+  {
+    std::lock_guard lock(m);
+    release = true;
+    cv.notify_all();
+  }
+  store.settle();
+  store.unlisten(id);
+}
+
+// One folder being judged holds back no other: while a worker is held in the listener of
+// one folder, another folder is judged and heard of.
+TEST_F(FolderNamesTest, OneFolderBeingJudgedHoldsBackNoOther) {
+  std::vector<std::string> names;
+  for (int k = 0; k < 20; ++k) names.push_back("name" + std::to_string(k) + ".csv");
+  const fs::path costly = folderOf(names);
+  const fs::path other = folderOf(names);
+  FolderNames store(FolderNames::Limits{8, 1 << 16});
+  std::mutex m;
+  std::condition_variable cv;
+  bool otherHeard = false;
+  bool otherHeardWhileHeld = false;
+  const int id = store.listen([&](const std::string& key) {
+    std::unique_lock lock(m);
+    if (key == other.string()) {
+      otherHeard = true;
+      cv.notify_all();
+    } else {
+      // Held until the other folder is heard of; the bound only keeps a failure from hanging.
+      otherHeardWhileHeld = cv.wait_for(lock, std::chrono::seconds(60), [&] { return otherHeard; });
+    }
+  });
+  EXPECT_EQ(store.of(costly.string(), FolderNames::Wait::No), nullptr);
+  EXPECT_EQ(store.of(other.string(), FolderNames::Wait::No), nullptr);
+  store.settle();
+  EXPECT_TRUE(otherHeardWhileHeld);
+  store.unlisten(id);
+}
+
+// ---- What the kept judgements hold ----
+
+// A shown path through many folders: its folders share one inline budget, those past it are
+// judged beside the caller (shown raw meanwhile, heard of when ready); once they are, every
+// later shown path reads none of them, even where the store's bytes cannot hold them all:
+// a path's own folders push out no other of the path while it is shown.
+TEST_F(FolderNamesTest, ADeepPathIsReadOnceAndItsFoldersPushOutNoneOfEachOther) {
+  constexpr int kDepth = 30;
+  fs::path deep = dir_;
+  for (int level = 0; level < kDepth; ++level) {
+    deep /= "папка" + std::to_string(level);
+    fs::create_directory(deep);
+    for (int k = 0; k < 5; ++k) writeFile(deep / ("file" + std::to_string(k) + ".csv"), "x");
+  }
+  const std::string path = (deep / "file0.csv").string();
+  FolderNames::Limits limits{40, 1 << 16};
+  limits.keptBytes = 2048;  // far less than the path's folders hold
+  FolderNames store(limits);
+  const std::string first = shownPathOf(path, store);
+  EXPECT_NE(first.find("‹U+043F›"), std::string::npos);  // the deep folders not judged yet: raw
+  store.settle();
+  const std::string shown = shownPathOf(path, store);
+  EXPECT_EQ(shown, path);
+  store.settle();
+  const std::uint64_t reads = store.readsBegun();
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(shownPathOf(path, store), path);
+  EXPECT_EQ(store.readsBegun(), reads);
+  EXPECT_GT(store.bytesKept(), limits.keptBytes);
+
+  // Another path shown: the deep path's folders, no longer the path being shown, go.
+  const std::size_t withThePath = store.bytesKept();
+  const fs::path elsewhere = folderOf({"a.csv"});
+  shownPathOf((elsewhere / "a.csv").string(), store);
+  EXPECT_LT(store.bytesKept(), withThePath);
+}
+
+// The kept judgements hold no more bytes than the bound: the least recently used goes.
+TEST_F(FolderNamesTest, TheStoreKeepsWhatFitsItsBytes) {
+  std::vector<std::string> names;
+  for (int k = 0; k < 20; ++k) names.push_back(std::string(100, 'a') + std::to_string(k));
+  const fs::path a = folderOf(names);
+  const fs::path b = folderOf(names);
+  FolderNames probe(FolderNames::Limits{});
+  probe.of(a.string(), FolderNames::Wait::Yes);
+  const std::size_t one = probe.bytesKept();
+  ASSERT_GT(one, 20u * 100u);
+  FolderNames::Limits limits;
+  limits.keptBytes = one + one / 2;  // one folder fits, not two
+  FolderNames store(limits);
   store.of(a.string(), FolderNames::Wait::No);
+  store.settle();
+  const std::uint64_t reads = store.readsBegun();
   store.of(a.string(), FolderNames::Wait::No);
   store.of(b.string(), FolderNames::Wait::No);
+  EXPECT_LE(store.bytesKept(), limits.keptBytes);
+  store.of(b.string(), FolderNames::Wait::No);
   store.of(a.string(), FolderNames::Wait::No);
-  EXPECT_EQ(store.readsBegun(), 3u);
+  store.settle();
+  EXPECT_EQ(store.readsBegun() - reads, 2u);
+  // One a caller holds stays while it is held.
+  const auto held = store.of(a.string(), FolderNames::Wait::No);
+  store.of(b.string(), FolderNames::Wait::No);
+  EXPECT_EQ(store.of(a.string(), FolderNames::Wait::No), held);
 }
 
 // unlisten returns only once the listener's running call has ended.
@@ -459,7 +674,7 @@ TEST_F(FolderNamesTest, UnlistenWaitsForTheListenersCall) {
   std::vector<std::string> names;
   for (int k = 0; k < 20; ++k) names.push_back("name" + std::to_string(k) + ".csv");
   const fs::path folder = folderOf(names);
-  FolderNames store(FolderNames::Limits{8, 1 << 16, 4});
+  FolderNames store(FolderNames::Limits{8, 1 << 16});
   std::mutex m;
   std::condition_variable cv;
   bool entered = false, release = false, finished = false;
