@@ -2,16 +2,25 @@
 // once the folder is judged: the path shown through it and the completion list's names.
 // Folders of 10,000 names: ASCII, ASCII with one name in ten given an NFD twin, and
 // costly names (a letter and 122 combining marks in reverse canonical order).
+// When a folder is judged again: a folder whose modification time lies a day ahead, a
+// folder gaining a file every half second, a path through 100 folders of costly names, and
+// what the kept judgements of 64 folders of 100,000 long names hold. The paths of these are
+// shown relative to a folder of the bench's own, so that no other program's change of the
+// temporary folder is counted.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/intake/file_names.h"
 #include "core/intake/folder_names.h"
@@ -101,6 +110,164 @@ BENCHMARK(BM_ListedNames)
     ->Args({kTwins, 10000})
     ->ArgNames({"kind", "names"})
     ->Unit(benchmark::kMillisecond);
+
+
+// A folder of its own, made empty, removed at the bench's end.
+fs::path freshFolder(const char* what) {
+  struct Made {
+    std::vector<fs::path> paths;
+    ~Made() {
+      for (const fs::path& p : paths) {
+        std::error_code ec;
+        fs::remove_all(p, ec);
+      }
+    }
+  };
+  static Made made;
+  std::string tmpl = (fs::temp_directory_path() / (std::string("korvanta-bench-") + what + "-XXXXXX")).string();
+  if (!::mkdtemp(tmpl.data())) return {};
+  made.paths.emplace_back(tmpl);
+  return made.paths.back();
+}
+
+// The current folder made `folder` while it lives.
+class InFolder {
+ public:
+  explicit InFolder(const fs::path& folder) : was_(fs::current_path()) { fs::current_path(folder); }
+  ~InFolder() { fs::current_path(was_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  fs::path was_;
+};
+
+void setModified(const fs::path& folder, long seconds) {
+  timespec t{};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  t.tv_sec += seconds;
+  const timespec times[2] = {t, t};
+  ::utimensat(AT_FDCWD, folder.c_str(), times, 0);
+}
+
+std::string cyrillicName(int k) { return "Журнал_" + std::to_string(k) + ".csv"; }
+
+// A title shown again and again (a dialog's paint asks once per drawn name) in a folder of
+// 2,040 Cyrillic names whose modification time lies a day ahead: reads per 100 asks, and
+// the time of an ask.
+void BM_AsksInAFutureDatedFolder(benchmark::State& state) {
+  static const fs::path folder = [] {
+    const fs::path f = freshFolder("ahead");
+    for (int k = 0; k < 2040; ++k) std::ofstream(f / cyrillicName(k)) << k;
+    setModified(f, 86'400);
+    return f;
+  }();
+  const InFolder here(folder);
+  FolderNames& store = FolderNames::shared();
+  korvanta::intake::shownPathOf(cyrillicName(0));
+  store.settle();
+  const std::uint64_t reads = store.readsBegun();
+  int k = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(korvanta::intake::shownPathOf(cyrillicName(k++ % 2040)));
+  state.counters["reads_per_100_asks"] =
+      static_cast<double>(store.readsBegun() - reads) * 100.0 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_AsksInAFutureDatedFolder)->Unit(benchmark::kMillisecond);
+
+// A folder of 1,900 names gaining a file every half second (a logger writing), its title
+// shown without pause: reads per change, and the time of an ask.
+void BM_AsksInABusyFolder(benchmark::State& state) {
+  const fs::path folder = freshFolder("busy");
+  for (int k = 0; k < 1900; ++k) std::ofstream(folder / cyrillicName(k)) << k;
+  const InFolder here(folder);
+  FolderNames& store = FolderNames::shared();
+  using Clock = std::chrono::steady_clock;
+  constexpr int kChanges = 8;
+  for (auto _ : state) {
+    korvanta::intake::shownPathOf(cyrillicName(0));
+    store.settle();
+    const std::uint64_t reads = store.readsBegun();
+    std::uint64_t asks = 0;
+    Clock::duration asking{};
+    for (int change = 0; change < kChanges; ++change) {
+      std::ofstream("added_" + std::to_string(change) + ".csv") << change;
+      const Clock::time_point until = Clock::now() + std::chrono::milliseconds(500);
+      for (Clock::time_point now = Clock::now(); now < until;) {
+        benchmark::DoNotOptimize(korvanta::intake::shownPathOf(cyrillicName(static_cast<int>(asks % 1900))));
+        const Clock::time_point after = Clock::now();
+        asking += after - now;
+        now = after;
+        ++asks;
+      }
+    }
+    store.settle();
+    state.counters["reads_per_change"] = static_cast<double>(store.readsBegun() - reads) / kChanges;
+    state.counters["ms_an_ask"] =
+        std::chrono::duration<double, std::milli>(asking).count() / static_cast<double>(asks);
+  }
+}
+BENCHMARK(BM_AsksInABusyFolder)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A path through 100 folders, each of about 63 KiB of costly names: the first path's hold
+// of the caller, then a path shown again (reads per path, and its time).
+void BM_ShownPathThroughADeepPath(benchmark::State& state) {
+  const fs::path top = freshFolder("deep");
+  std::string path;
+  fs::path folder = top;
+  for (int level = 0; level < 100; ++level) {
+    const std::string part = "уровень_" + std::to_string(level);
+    folder /= part;
+    path += part + "/";
+    fs::create_directory(folder);
+    std::size_t bytes = 0;
+    for (int k = 0; bytes + 260 < 63 * 1024; ++k) {
+      const std::string name = nameOf(kCostly, k);
+      std::ofstream(folder / name) << k;
+      bytes += name.size();
+    }
+  }
+  path += nameOf(kCostly, 7);
+  const InFolder here(top);
+  FolderNames& store = FolderNames::shared();
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  benchmark::DoNotOptimize(korvanta::intake::shownPathOf(path));
+  const double firstMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  store.settle();
+  korvanta::intake::shownPathOf(path);
+  store.settle();
+  const std::uint64_t reads = store.readsBegun();
+  for (auto _ : state) benchmark::DoNotOptimize(korvanta::intake::shownPathOf(path));
+  state.counters["first_path_ms"] = firstMs;
+  state.counters["reads_per_path"] =
+      static_cast<double>(store.readsBegun() - reads) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ShownPathThroughADeepPath)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The kept judgements of 64 folders of 100,000 names of 255 bytes (one folder reached by
+// 64 links, each its own folder to the store): the bytes the store holds, and the peak of
+// the process's memory (run alone: the peak is the process's whole life).
+void BM_MemoryOfManyLargeFolders(benchmark::State& state) {
+  const fs::path top = freshFolder("memory");
+  const fs::path names = top / "names";
+  fs::create_directory(names);
+  for (int k = 0; k < 100'000; ++k) {
+    std::string name = std::to_string(k) + "_";
+    name.resize(255, 'x');
+    std::ofstream(names / name) << "";
+  }
+  for (int link = 0; link < 64; ++link) fs::create_directory_symlink(names, top / ("link" + std::to_string(link)));
+  for (auto _ : state) {
+    FolderNames store(FolderNames::Limits{});
+    for (int link = 0; link < 64; ++link)
+      benchmark::DoNotOptimize(store.of((top / ("link" + std::to_string(link))).string(), FolderNames::Wait::Yes));
+    state.counters["store_MiB"] = static_cast<double>(store.bytesKept()) / (1 << 20);  // the store's own count
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+  }
+}
+BENCHMARK(BM_MemoryOfManyLargeFolders)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
