@@ -883,6 +883,7 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
         const FolderStamp& was = k.judgement->stamp();
         if (now.known && was.device == now.device && was.inode == now.inode) meanwhile = k.judgement;
         unsure = now.known && was == now && !noticed(k.watch);
+        if (!budget.keptMeanwhile) meanwhile = nullptr;
       }
       const auto queued = pending.find(key);
       if (wait == Wait::No && queued != pending.end()) {
@@ -895,7 +896,7 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
         if (!stopping.load()) {
           const std::int64_t clock = changeClockNs();
           const std::int64_t due = now.changedNs + changeGrainNs(now);
-          pending.emplace(key, Pending{});
+          pending.emplace(key, Pending{!meanwhile, false, {}});
           Job job;
           job.reading.key = key;
           job.notBeforeNs = std::min(due, clock + kLongestGrainWaitNs);

@@ -122,10 +122,14 @@ class FolderNames {
   // What is left to read where it is asked for, shared by the asks of one call, and which
   // call it is (set by the store at its first ask): the folders asked with the latest
   // call's budget are the path being shown, which the byte limit never pushes out.
+  // `keptMeanwhile`: whether a kept judgement that no longer holds may answer while a
+  // worker makes it again (a shown name may; a read-back may not, for it would miss a file
+  // made since: it is told the folder is not judged yet).
   struct Budget {
     std::size_t names = 0;
     std::size_t bytes = 0;
     std::uint64_t call = 0;
+    bool keptMeanwhile = true;
   };
 
   static FolderNames& shared();

@@ -480,7 +480,7 @@ TEST_F(FolderNamesTest, ALargeFolderIsJudgedOnceBesideTheCaller) {
 }
 
 // A large folder found changed (its identity the same) is answered by its kept judgement
-// while a worker judges it again; the listeners hear of the new one.
+// while a worker judges it again (but for a read-back); the listeners hear of the new one.
 TEST_F(FolderNamesTest, AChangedLargeFolderAnswersByItsKeptJudgementMeanwhile) {
   std::vector<std::string> names;
   for (int k = 0; k < 20; ++k) names.push_back("name" + std::to_string(k) + ".csv");
@@ -493,8 +493,12 @@ TEST_F(FolderNamesTest, AChangedLargeFolderAnswersByItsKeptJudgementMeanwhile) {
   EXPECT_EQ(told, 1);
   const auto first = store.of(folder.string(), FolderNames::Wait::No);
   ASSERT_NE(first, nullptr);
-  writeFile(folder / "more.csv", "x");
+  writeFile(folder / "Отчёт.csv", "made since");
   EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No), first);
+  // A read-back never takes the kept judgement of the folder before its change: it would
+  // miss the file made since. It is told the folder is not judged yet, or finds the file.
+  const ReadBack back = readBack((folder / "Отчёт.csv").string(), FolderNames::Wait::No, store);
+  EXPECT_TRUE(!back.judged || back.path == folder / "Отчёт.csv");
   store.settle();
   EXPECT_EQ(told, 2);
   EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No)->size(), names.size() + 1);
