@@ -111,7 +111,6 @@ BENCHMARK(BM_ListedNames)
     ->ArgNames({"kind", "names"})
     ->Unit(benchmark::kMillisecond);
 
-
 // A folder of its own, made empty, removed at the bench's end.
 fs::path freshFolder(const char* what) {
   struct Made {
@@ -124,7 +123,8 @@ fs::path freshFolder(const char* what) {
     }
   };
   static Made made;
-  std::string tmpl = (fs::temp_directory_path() / (std::string("korvanta-bench-") + what + "-XXXXXX")).string();
+  std::string tmpl =
+      (fs::temp_directory_path() / (std::string("korvanta-bench-") + what + "-XXXXXX")).string();
   if (!::mkdtemp(tmpl.data())) return {};
   made.paths.emplace_back(tmpl);
   return made.paths.back();
@@ -256,12 +256,15 @@ void BM_MemoryOfManyLargeFolders(benchmark::State& state) {
     name.resize(255, 'x');
     std::ofstream(names / name) << "";
   }
-  for (int link = 0; link < 64; ++link) fs::create_directory_symlink(names, top / ("link" + std::to_string(link)));
+  for (int link = 0; link < 64; ++link)
+    fs::create_directory_symlink(names, top / ("link" + std::to_string(link)));
   for (auto _ : state) {
     FolderNames store(FolderNames::Limits{});
     for (int link = 0; link < 64; ++link)
-      benchmark::DoNotOptimize(store.of((top / ("link" + std::to_string(link))).string(), FolderNames::Wait::Yes));
-    state.counters["store_MiB"] = static_cast<double>(store.bytesKept()) / (1 << 20);  // the store's own count
+      benchmark::DoNotOptimize(
+          store.of((top / ("link" + std::to_string(link))).string(), FolderNames::Wait::Yes));
+    state.counters["store_MiB"] =
+        static_cast<double>(store.bytesKept()) / (1 << 20);  // the store's own count
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024;
