@@ -549,7 +549,7 @@ struct FolderNames::Impl {
     ++it->second.uses;
     w.wd = wd;
     w.since = ++noticeCount;
-    w.trusted = noticesEveryChange(fd);
+    w.trusted = limits.trustNotices && noticesEveryChange(fd);
     return w;
   }
 

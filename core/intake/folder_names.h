@@ -118,6 +118,9 @@ class FolderNames {
     std::size_t inlineBytes = 64 * 1024;
     std::size_t keptBytes = std::size_t{256} << 20;
     std::size_t workers = 4;
+    // Where false, no change notice is trusted to come: the stamps alone decide, as on a
+    // network file system (tests).
+    bool trustNotices = true;
   };
   // What is left to read where it is asked for, shared by the asks of one call, and which
   // call it is (set by the store at its first ask): the folders asked with the latest

@@ -400,6 +400,37 @@ TEST_F(FolderNamesTest, AFolderIsReadOncePerChangeWhateverItsModificationTime) {
   EXPECT_EQ(store.readsBegun() - reads, static_cast<std::uint64_t>(kChanges));
 }
 
+// Where no change notice can be trusted (a network file system), a judgement made in the
+// tick of the folder's change is unsure: it answers while the folder is read again beside
+// the caller once the tick has passed, once per change however often it is asked for.
+TEST_F(FolderNamesTest, WhereNoNoticeIsTrustedAnUnsureJudgementIsMadeAgainOncePerChange) {
+  const fs::path busy = folderOf({"a.csv"});
+  const InFolder here(busy);
+  FolderNames::Limits limits;
+  limits.trustNotices = false;
+  FolderNames store(limits);
+  store.of(".", FolderNames::Wait::No);
+  store.settle();
+  const std::uint64_t reads = store.readsBegun();
+  constexpr int kChanges = 20;
+  for (int change = 0; change < kChanges; ++change) {
+    writeFile("log_" + std::to_string(change) + ".csv", "x");
+    for (int k = 0; k < 10; ++k) {
+      const auto j = store.of(".", FolderNames::Wait::No);
+      ASSERT_NE(j, nullptr);
+      EXPECT_EQ(j->size(), static_cast<std::size_t>(change + 2));
+    }
+    store.settle();
+    // Once the workers are idle the judgement holds: no ask reads it again.
+    const std::uint64_t settled = store.readsBegun();
+    for (int k = 0; k < 10; ++k) store.of(".", FolderNames::Wait::No);
+    EXPECT_EQ(store.readsBegun(), settled);
+  }
+  const std::uint64_t perChange = store.readsBegun() - reads;
+  EXPECT_GE(perChange, static_cast<std::uint64_t>(kChanges));
+  EXPECT_LE(perChange, static_cast<std::uint64_t>(2 * kChanges));
+}
+
 TEST_F(FolderNamesTest, AnUnchangedFolderIsReadOnceAndAChangedOneAgain) {
   const fs::path folder = folderOf({"a.csv", "b.csv"});
   FolderNames store(FolderNames::Limits{});
