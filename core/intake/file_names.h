@@ -44,7 +44,8 @@ struct ListedName {
   // As shown (UTF-8): raw for a twin, else its reading, marked; a folder with "/" after it.
   std::string shown;
   // The letters a user types for it (UTF-8): its reading (the Windows-1251 reading of a
-  // name that is no UTF-8) in NFC, hidden letters marked; a folder with "/" after it.
+  // name that is no UTF-8) in NFC, hidden letters marked; a folder with "/" after it. A
+  // twin shown raw is typed by its reading with the combining marks it stores taken out.
   std::string reading;
   bool folder = false;
 };

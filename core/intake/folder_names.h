@@ -9,7 +9,13 @@
 // combining mark the name stores as a code point of its own is taken out; or equal after
 // NFKC alone. A chain of such pairs makes one set of twins. A name is read as its letters,
 // or, where it is no UTF-8, as its Windows-1251 reading. A letter stored composed keeps its
-// mark ("Отчёт" and "Отчет" draw apart; "Отче" U+0308 "т" draws as "Отчет" does).
+// mark ("Отчёт" and "Отчет" draw apart; "Отче" U+0308 "т" draws as "Отчет" does). Letters
+// that the window's fonts draw as another letter where Unicode's table maps them elsewhere
+// are folded into that letter before the skeleton is taken (core/intake/drawn_alike.h).
+// A set of twins shows raw, unless its names' readings differ only where each of them holds
+// a printable ASCII letter (as many letters each, every two different): "Глава_II" and
+// "Глава_11" show as themselves, as names wholly in ASCII do, for the raw form shows those
+// letters as themselves and would tell them apart no better.
 //
 // A folder is judged again only when it has changed (its identity, change time or
 // modification time differ), or when the judgement was made so soon after the folder's
@@ -41,12 +47,14 @@ class FolderJudgement {
   // The names as the disk holds them, "." and ".." left out, in the order read.
   virtual std::size_t size() const = 0;
   virtual std::string_view name(std::size_t k) const = 0;
+  // Whether the name is in a set of twins that shows raw.
   virtual bool isTwin(std::size_t k) const = 0;
   // A folder, or a link to one.
   virtual bool isFolder(std::size_t k) const = 0;
   // Whether `name` (one of the folder's names or not) must show raw in this folder: it
-  // reads alike as another name of the folder; or the folder could not be listed and the
-  // name holds a letter outside printable ASCII (nothing can say it has no twin there).
+  // reads alike as another name of the folder, and the set of twins it is in (or would
+  // join, with the name) shows raw; or the folder could not be listed and the name holds a
+  // letter outside printable ASCII (nothing can say it has no twin there).
   virtual bool showsRaw(std::string_view name) const = 0;
   // The names of the folder that are `typed` (UTF-8) in Unicode's canonical sense: equal
   // after NFC, a name that is no UTF-8 by its Windows-1251 reading.
@@ -80,9 +88,12 @@ std::string readingOf(std::string_view nameBytes);
 // worked out for ASCII from a table of each letter's skeleton, made once from ICU.
 std::string skeletonOf(std::string_view utf8);
 std::string asciiSkeletonOf(std::string_view ascii);
+// The text with every combining mark (Mn, Me, Mc) it stores as a code point of its own
+// taken out: a letter stored composed keeps its mark.
+std::string withoutStoredMarks(std::string_view utf8);
 // A UTF-8 text in Unicode's canonical form (NFC).
 std::string canonicalOf(std::string_view utf8);
-// Which of the names (of one folder) have a twin among them.
+// Which of the names (of one folder) show raw: those in a set of twins that shows raw.
 std::vector<bool> twinsAmong(const std::vector<std::string_view>& names);
 }  // namespace name_rule
 

@@ -285,9 +285,7 @@ void LoadCommand::loadClicked() {
     // A typed name that reads as several files loads none of them: the refusal names
     // each, as the window shows it.
     QString message = fromCp(out.message);
-    if (!named && !typed.alike.isEmpty())
-      message +=
-          QStringLiteral("\nЭтому имени отвечают несколько файлов:\n") + typed.alike.join(QLatin1Char('\n'));
+    if (!named && !typed.alike.isEmpty()) message += QStringLiteral("\n\n") + severalNamesParagraph(typed.alike);
     showMessage(message, out.beep ? Sound::Beep : Sound::Silent);
   }
   panel_->focusField(out.focus);
