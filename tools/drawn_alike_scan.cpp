@@ -1,10 +1,10 @@
 // drawn_alike_scan: draws the letters of the scripts a file name may be written in, one by
 // one, in the fonts the window draws names in (Liberation Sans, DejaVu Sans) at 12 and 16
 // pixels, and lists the pairs of letters that draw alike (every pixel within the threshold
-// of grey, or no more than two pixels different) while their confusable skeletons (UTS #39, of their NFKC) differ, with the twin
-// rule's fold of drawn-alike letters (core/intake/drawn_alike.h) taken or not taken.
-// It is how the fold's rows were found; built with the tests and never installed. Run it
-// offscreen: QT_QPA_PLATFORM=offscreen drawn_alike_scan [threshold] (default 8 of 255).
+// of grey, or no more than two pixels different) while their confusable skeletons (UTS #39, of their NFKC)
+// differ, with the twin rule's fold of drawn-alike letters (core/intake/drawn_alike.h) taken or not taken. It
+// is how the fold's rows were found; built with the tests and never installed. Run it offscreen:
+// QT_QPA_PLATFORM=offscreen drawn_alike_scan [threshold] (default 8 of 255).
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -42,11 +42,11 @@ struct Range {
 // Armenian, the phonetic extensions, the letterlike symbols and number forms, Tifinagh,
 // Lisu, and the mathematical letters.
 constexpr Range kRanges[] = {
-    {0x21, 0x7E},        {0xA1, 0x24F},       {0x250, 0x2FF},     {0x370, 0x3FF},     {0x400, 0x52F},
-    {0x530, 0x58F},      {0x660, 0x66D},      {0x10A0, 0x10FF},   {0x1C80, 0x1C8F},   {0x1D00, 0x1DBF},
-    {0x1E00, 0x1EFF},    {0x1F00, 0x1FFF},    {0x2010, 0x205E},   {0x2070, 0x209F},   {0x20A0, 0x20C0},
-    {0x2100, 0x218F},    {0x2C60, 0x2C7F},    {0x2D30, 0x2D7F},   {0x2DE0, 0x2DFF},   {0xA4D0, 0xA4FF},
-    {0xA640, 0xA69F},    {0xA720, 0xA7FF},    {0xAB30, 0xAB6F},   {0xFB00, 0xFB06},   {0x1D400, 0x1D7FF},
+    {0x21, 0x7E},     {0xA1, 0x24F},    {0x250, 0x2FF},   {0x370, 0x3FF},   {0x400, 0x52F},
+    {0x530, 0x58F},   {0x660, 0x66D},   {0x10A0, 0x10FF}, {0x1C80, 0x1C8F}, {0x1D00, 0x1DBF},
+    {0x1E00, 0x1EFF}, {0x1F00, 0x1FFF}, {0x2010, 0x205E}, {0x2070, 0x209F}, {0x20A0, 0x20C0},
+    {0x2100, 0x218F}, {0x2C60, 0x2C7F}, {0x2D30, 0x2D7F}, {0x2DE0, 0x2DFF}, {0xA4D0, 0xA4FF},
+    {0xA640, 0xA69F}, {0xA720, 0xA7FF}, {0xAB30, 0xAB6F}, {0xFB00, 0xFB06}, {0x1D400, 0x1D7FF},
 };
 
 std::string utf8Of(char32_t cp) {
@@ -146,7 +146,8 @@ int main(int argc, char** argv) {
   // drawn_alike_scan pair A B: how the two letters (code points in hexadecimal) differ in
   // each font and size.
   if (argc > 3 && std::string(argv[1]) == "pair") {
-    const char32_t a = char32_t(std::strtoul(argv[2], nullptr, 16)), b = char32_t(std::strtoul(argv[3], nullptr, 16));
+    const char32_t a = char32_t(std::strtoul(argv[2], nullptr, 16)),
+                   b = char32_t(std::strtoul(argv[3], nullptr, 16));
     for (const bool fallback : {false, true})
       for (const char* family : {"Liberation Sans", "DejaVu Sans"})
         for (const int px : {12, 16}) {
@@ -154,8 +155,8 @@ int main(int argc, char** argv) {
           font.setPixelSize(px);
           if (!fallback) font.setStyleStrategy(QFont::NoFontMerging);
           const auto [most, pixels] = differenceOf(draw(font, px, a), draw(font, px, b));
-          std::printf("%s%s %d px: largest difference %d, %d pixels\n", family, fallback ? " with fallback" : "", px,
-                      most, pixels);
+          std::printf("%s%s %d px: largest difference %d, %d pixels\n", family,
+                      fallback ? " with fallback" : "", px, most, pixels);
         }
     return 0;
   }
@@ -166,7 +167,8 @@ int main(int argc, char** argv) {
     bool fallback;
     const char* label;
   };
-  const Face faces[] = {{"Liberation Sans", false, "L"}, {"DejaVu Sans", false, "D"}, {"Liberation Sans", true, "Lf"}};
+  const Face faces[] = {
+      {"Liberation Sans", false, "L"}, {"DejaVu Sans", false, "D"}, {"Liberation Sans", true, "Lf"}};
   const int sizes[] = {12, 16};
   // (a, b) -> the fonts and sizes they draw alike in, and the largest difference seen.
   std::map<std::pair<char32_t, char32_t>, std::pair<std::string, int>> alike;
@@ -187,7 +189,8 @@ int main(int argc, char** argv) {
           const auto ink = inkOf(image);
           if (std::get<2>(ink) < 0) continue;  // draws nothing dark
           // Grouped by the box of their ink but its top, which a letter a pixel shorter moves.
-          byInk[{std::get<0>(ink), 0, std::get<2>(ink), std::get<3>(ink)}].push_back({cp, std::move(image), ink});
+          byInk[{std::get<0>(ink), 0, std::get<2>(ink), std::get<3>(ink)}].push_back(
+              {cp, std::move(image), ink});
         }
       const std::string where = face.label + std::to_string(px);
       for (const auto& [ink, letters] : byInk)

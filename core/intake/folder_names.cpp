@@ -346,7 +346,8 @@ class Judgement final : public FolderJudgement {
     const auto joined = [this, n, &sets, &other](std::uint32_t k) {
       other = other || name(k) != n;
       const std::uint32_t set = sets_.setOf(k);
-      if (set != TwinSets::kNone && std::find(sets.begin(), sets.end(), set) == sets.end()) sets.push_back(set);
+      if (set != TwinSets::kNone && std::find(sets.begin(), sets.end(), set) == sets.end())
+        sets.push_back(set);
     };
     drawn_.forEachWith(keys.drawn, joined);
     compatible_.forEachWith(keys.compatible, joined);

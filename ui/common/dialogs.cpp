@@ -511,7 +511,8 @@ class PlacedBox : public QMessageBox {
 // never read as markup, in what the box's room shows of it (boxText). The button the
 // user ends it with, or NoButton.
 QMessageBox::StandardButton showBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                    QMessageBox::StandardButton byDefault, QMessageBox::StandardButtons buttons) {
+                                    QMessageBox::StandardButton byDefault,
+                                    QMessageBox::StandardButtons buttons) {
   PlacedBox box(icon, QApplication::applicationName(), buttons, parent);
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(byDefault);

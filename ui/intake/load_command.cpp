@@ -285,7 +285,8 @@ void LoadCommand::loadClicked() {
     // A typed name that reads as several files loads none of them: the refusal names
     // each, as the window shows it.
     QString message = fromCp(out.message);
-    if (!named && !typed.alike.isEmpty()) message += QStringLiteral("\n\n") + severalNamesParagraph(typed.alike);
+    if (!named && !typed.alike.isEmpty())
+      message += QStringLiteral("\n\n") + severalNamesParagraph(typed.alike);
     showMessage(message, out.beep ? Sound::Beep : Sound::Silent);
   }
   panel_->focusField(out.focus);

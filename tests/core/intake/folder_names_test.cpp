@@ -44,7 +44,9 @@ std::string utf8Of(char32_t cp) {
 std::string nfkcOf(const std::string& s) {
   UErrorCode error = U_ZERO_ERROR;
   std::string out;
-  icu::Normalizer2::getNFKCInstance(error)->normalize(icu::UnicodeString::fromUTF8(s), error).toUTF8String(out);
+  icu::Normalizer2::getNFKCInstance(error)
+      ->normalize(icu::UnicodeString::fromUTF8(s), error)
+      .toUTF8String(out);
   return out;
 }
 
@@ -213,7 +215,8 @@ TEST(DrawnAlike, EachRowJoinsWhatIcuKeepsApart) {
     EXPECT_GE(row.letter, 0x80u);
     EXPECT_NE(name_rule::skeletonOf(nfkcOf(utf8Of(row.letter))), name_rule::skeletonOf(nfkcOf(row.drawsAs)));
     EXPECT_EQ(name_rule::drawnAlikeFolded(row.drawsAs), row.drawsAs);
-    EXPECT_EQ(name_rule::drawnAlikeFolded("a" + utf8Of(row.letter) + "я"), "a" + std::string(row.drawsAs) + "я");
+    EXPECT_EQ(name_rule::drawnAlikeFolded("a" + utf8Of(row.letter) + "я"),
+              "a" + std::string(row.drawsAs) + "я");
     EXPECT_NE(row.fonts, 0u);
   }
 }
@@ -253,12 +256,13 @@ TEST_F(FolderNamesTest, TwinsDifferingOnlyInPrintableAsciiShowAsThemselves) {
     EXPECT_EQ(name_rule::twinsAmong(names), std::vector<bool>(names.size(), set.raw));
     const std::vector<std::string> shown = shownNamesOf(set.names);
     for (std::size_t k = 0; k < shown.size(); ++k)
-      EXPECT_EQ(shown[k], set.raw ? text::pathBytesFromLetters(text::rawShownName(
-                                        text::pathLettersFromBytes(set.names[k])))
+      EXPECT_EQ(shown[k], set.raw ? text::pathBytesFromLetters(
+                                        text::rawShownName(text::pathLettersFromBytes(set.names[k])))
                                   : readableFileName(set.names[k]));
     // Asked about with all but the last in the folder: judged as the set it would join.
     const std::vector<std::string> before(set.names.begin(), set.names.end() - 1);
-    EXPECT_EQ(store.of(folderOf(before).string(), FolderNames::Wait::Yes)->showsRaw(set.names.back()), set.raw);
+    EXPECT_EQ(store.of(folderOf(before).string(), FolderNames::Wait::Yes)->showsRaw(set.names.back()),
+              set.raw);
   }
   // A name that would join a set showing as itself by a letter outside ASCII shows raw,
   // and the set stays as it is.
@@ -274,11 +278,18 @@ TEST_F(FolderNamesTest, TwinsDifferingOnlyInPrintableAsciiShowAsThemselves) {
 // its file, and Russian words that differ by a letter.
 TEST(FileNamesOfEveryDay, HaveNoTwin) {
   std::vector<std::string> names = {
-      "Отчёт.csv", "Отчёт (копия).csv", "Отчет (копия 2).csv", "2026-12-16.csv", "16.12.2026.csv",
-      "16.12.26.csv", "v1.0.csv", "v1.0.1.csv", "v1.1.csv", "v1.10.csv", "версия 2.3.csv", "версия 2.4.csv",
-      "мой.csv", "мои.csv", "мол.csv", "мел.csv", "мёл.csv", "лес.csv", "лёс.csv", "село.csv", "сено.csv",
-      "ил.csv", "иль.csv", "Ил.csv", "IL.csv", "Скорость.csv", "скорость.csv", "Старт.csv", "Стоп.csv",
-      "Приора.csv", "Приора 2.csv", "Калина.csv", "Нива.csv", "Нива 4x4.csv", "Газель.csv", "ЗМЗ-406.csv",
+      "Отчёт.csv",      "Отчёт (копия).csv", "Отчет (копия 2).csv",
+      "2026-12-16.csv", "16.12.2026.csv",    "16.12.26.csv",
+      "v1.0.csv",       "v1.0.1.csv",        "v1.1.csv",
+      "v1.10.csv",      "версия 2.3.csv",    "версия 2.4.csv",
+      "мой.csv",        "мои.csv",           "мол.csv",
+      "мел.csv",        "мёл.csv",           "лес.csv",
+      "лёс.csv",        "село.csv",          "сено.csv",
+      "ил.csv",         "иль.csv",           "Ил.csv",
+      "IL.csv",         "Скорость.csv",      "скорость.csv",
+      "Старт.csv",      "Стоп.csv",          "Приора.csv",
+      "Приора 2.csv",   "Калина.csv",        "Нива.csv",
+      "Нива 4x4.csv",   "Газель.csv",        "ЗМЗ-406.csv",
   };
   for (int k = 1; k < 100; ++k) names.push_back((k < 10 ? "лог_0" : "лог_") + std::to_string(k) + ".csv");
   const std::vector<std::string_view> views(names.begin(), names.end());

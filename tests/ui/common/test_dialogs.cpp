@@ -1133,12 +1133,15 @@ class DialogsTest : public QObject {
     QStringList alike{folder + QString::fromUtf8("‹xCE›‹xF2›‹xF7›‹xB8›‹xF2›.csv"),
                       folder + QString::fromUtf8("‹U+041E›‹U+0442›‹U+0447›‹U+0435›‹U+0308›‹U+0442›.csv")};
     const QString text = boxes.front().text;
-    QVERIFY2(text.startsWith(QString::fromUtf8("Файл не найден.\n\nЭтому имени отвечают несколько файлов:\n\n")),
-             qPrintable(text));
-    QVERIFY2(text == QString::fromUtf8("Файл не найден.\n\n") + severalNamesParagraph(alike) ||
-                 text == QString::fromUtf8("Файл не найден.\n\n") + severalNamesParagraph({alike[1], alike[0]}),
-             qPrintable(text));
-    QVERIFY(text.endsWith(QString::fromUtf8("‹U+0442›.csv.")) || text.endsWith(QString::fromUtf8("‹xF2›.csv.")));
+    QVERIFY2(
+        text.startsWith(QString::fromUtf8("Файл не найден.\n\nЭтому имени отвечают несколько файлов:\n\n")),
+        qPrintable(text));
+    QVERIFY2(
+        text == QString::fromUtf8("Файл не найден.\n\n") + severalNamesParagraph(alike) ||
+            text == QString::fromUtf8("Файл не найден.\n\n") + severalNamesParagraph({alike[1], alike[0]}),
+        qPrintable(text));
+    QVERIFY(text.endsWith(QString::fromUtf8("‹U+0442›.csv.")) ||
+            text.endsWith(QString::fromUtf8("‹xF2›.csv.")));
   }
 
   // Two names of one folder that read the same (ё and й composed, and written with

@@ -246,12 +246,8 @@ class TwinNamesTest : public QObject {
       std::vector<int> offered;  // of `names`
       std::vector<int> raw;      // of them, the twins
     } cases[] = {
-        {"Отч", {0, 1, 2}, {0, 1}},
-        {"Ёл", {3}, {3}},
-        {"Ел", {4}, {4}},
-        {"Лог", {5, 6}, {5, 6}},
-        {"лог n", {6}, {6}},
-        {"ГР", {8, 9}, {8, 9}},
+        {"Отч", {0, 1, 2}, {0, 1}}, {"Ёл", {3}, {3}},    {"Ел", {4}, {4}},
+        {"Лог", {5, 6}, {5, 6}},    {"лог n", {6}, {6}}, {"ГР", {8, 9}, {8, 9}},
         {"E", {10, 11}, {10, 11}},
     };
     for (const auto& c : cases) {
@@ -340,8 +336,9 @@ class TwinNamesTest : public QObject {
     // Paragraphs apart, each path on a line of its own, a full stop after the last.
     QVERIFY(w.told.front().endsWith(QLatin1Char('.')));
     QStringList lines = w.told.front().chopped(1).split('\n');
-    QCOMPARE(lines.mid(0, 4), (QStringList{QString::fromUtf8("Файл не найден."), QString(),
-                                           QString::fromUtf8("Этому имени отвечают несколько файлов:"), QString()}));
+    QCOMPARE(lines.mid(0, 4),
+             (QStringList{QString::fromUtf8("Файл не найден."), QString(),
+                          QString::fromUtf8("Этому имени отвечают несколько файлов:"), QString()}));
     const QString shownFolder = dir.path() + QString::fromUtf8("/badяdir/");
     QCOMPARE(sorted(lines.mid(4)), sorted({shownPath(pathLetters(folder + "/\xCE\xF2\xF7\xB8\xF2.csv")),
                                            shownPath(pathLetters(folder + "/Отче\u0308т.csv"))}));
