@@ -13,7 +13,8 @@
 // UTF-8 name of its reading, a letter of another script drawn from the same outline. Such
 // names are shown in the raw form (text::rawShownName), each letter outside printable ASCII
 // by its mark and each byte that is no UTF-8 by its byte mark, so that neither shows as the
-// other would; a name with no twin shows as ever. Where the folder could not be listed, or
+// other would; a name with no twin shows as ever, and so does a set of twins that differ
+// only where each holds printable ASCII (the raw form would show those letters as they are). Where the folder could not be listed, or
 // is not judged yet, a name holding a letter outside printable ASCII shows raw: nothing
 // says it has no twin there.
 #include <filesystem>

@@ -266,11 +266,11 @@ class TwinSets {
       i = j;
     }
   }
-  // Whether the name is in a set of twins that shows raw.
-  bool raw(std::size_t k) const { return setOf_[k] != kNone && raw_[setOf_[k]]; }
+  // Whether the name is in a set of twins that shows raw (none before build).
+  bool raw(std::size_t k) const { return setOf(k) != kNone && raw_[setOf_[k]]; }
   bool setRaw(std::uint32_t set) const { return raw_[set]; }
   // The set the name is in, or kNone, and the names of a set.
-  std::uint32_t setOf(std::size_t k) const { return setOf_[k]; }
+  std::uint32_t setOf(std::size_t k) const { return k < setOf_.size() ? setOf_[k] : kNone; }
   template <class Each>
   void forEachIn(std::uint32_t set, const Each& each) const {
     const auto [begin, size] = ranges_[set];
@@ -304,13 +304,24 @@ class Judgement final : public FolderJudgement {
   // Stops early, its names' keys left unmade, once `stopping` is set (the program ends).
   void judge(const std::atomic<bool>& stopping) {
     std::vector<std::uint64_t> drawn(size()), compatible(size());
-    for (std::size_t k = 0; k < size() && !stopping.load(std::memory_order_relaxed); ++k) {
-      const NameKeys keys = keysOf(name(k));
-      drawn[k] = keys.drawn;
-      compatible[k] = keys.compatible;
+    std::size_t made = 0;
+    for (; made < size() && !stopping.load(std::memory_order_relaxed); ++made) {
+      const NameKeys keys = keysOf(name(made));
+      drawn[made] = keys.drawn;
+      compatible[made] = keys.compatible;
     }
     drawn_.build(drawn);
     compatible_.build(compatible);
+    if (made < size()) {
+      // Stopped: the names whose keys are unmade share one, and show raw with every name
+      // sharing a key; no set is weighed at the program's end.
+      const auto markTwins = [this](std::span<const std::uint32_t> names) {
+        for (const std::uint32_t k : names) flags_[k] |= kTwin;
+      };
+      drawn_.forEachShared(markTwins);
+      compatible_.forEachShared(markTwins);
+      return;
+    }
     // The names of a folder differ in their bytes: two sharing a key are twins, shown raw
     // unless their set shows as itself.
     sets_.build(size(), drawn_, compatible_, [this](std::uint32_t k) { return name(k); });
