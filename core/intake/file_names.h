@@ -14,9 +14,9 @@
 // names are shown in the raw form (text::rawShownName), each letter outside printable ASCII
 // by its mark and each byte that is no UTF-8 by its byte mark, so that neither shows as the
 // other would; a name with no twin shows as ever, and so does a set of twins that differ
-// only where each holds printable ASCII (the raw form would show those letters as they are). Where the folder could not be listed, or
-// is not judged yet, a name holding a letter outside printable ASCII shows raw: nothing
-// says it has no twin there.
+// only where each holds printable ASCII (the raw form would show those letters as they are). Where the folder
+// could not be listed, or is not judged yet, a name holding a letter outside printable ASCII shows raw:
+// nothing says it has no twin there.
 #include <filesystem>
 #include <string>
 #include <string_view>

@@ -1129,17 +1129,17 @@ class DialogsTest : public QObject {
     }
     QVERIFY(returned.isEmpty());
     QCOMPARE(boxes.size(), std::size_t{1});
-    const QString folder = shownPath(dir.path()) + QLatin1Char('/');
+    const QString folder = korvanta::ui::shownPath(dir.path()) + QLatin1Char('/');
     QStringList alike{folder + QString::fromUtf8("‹xCE›‹xF2›‹xF7›‹xB8›‹xF2›.csv"),
                       folder + QString::fromUtf8("‹U+041E›‹U+0442›‹U+0447›‹U+0435›‹U+0308›‹U+0442›.csv")};
     const QString text = boxes.front().text;
     QVERIFY2(
         text.startsWith(QString::fromUtf8("Файл не найден.\n\nЭтому имени отвечают несколько файлов:\n\n")),
         qPrintable(text));
-    QVERIFY2(
-        text == QString::fromUtf8("Файл не найден.\n\n") + severalNamesParagraph(alike) ||
-            text == QString::fromUtf8("Файл не найден.\n\n") + severalNamesParagraph({alike[1], alike[0]}),
-        qPrintable(text));
+    QVERIFY2(text == QString::fromUtf8("Файл не найден.\n\n") + korvanta::ui::severalNamesParagraph(alike) ||
+                 text == QString::fromUtf8("Файл не найден.\n\n") +
+                             korvanta::ui::severalNamesParagraph({alike[1], alike[0]}),
+             qPrintable(text));
     QVERIFY(text.endsWith(QString::fromUtf8("‹U+0442›.csv.")) ||
             text.endsWith(QString::fromUtf8("‹xF2›.csv.")));
   }
