@@ -378,7 +378,13 @@ class ShownNameFileDialog : public QFileDialog {
     field_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
       for (QAbstractButton* button : buttons->buttons())
-        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) button->installEventFilter(this);
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+          button->installEventFilter(this);
+          open_ = button;
+        }
+    // A button the toolkit left disabled for an empty field changes no state as the text
+    // is typed: each text is weighed after the toolkit's own look at it.
+    if (field_) connect(field_, &QLineEdit::textChanged, this, [this] { enableForReadBack(open_); });
   }
 
   void accept() override {
@@ -403,13 +409,7 @@ class ShownNameFileDialog : public QFileDialog {
   bool eventFilter(QObject* watched, QEvent* event) override {
     // The toolkit disables the button for a text that names nothing as written. A text
     // whose folder is not judged yet is let through: the press judges it.
-    if (event->type() == QEvent::EnabledChange) {
-      auto* button = qobject_cast<QAbstractButton*>(watched);
-      if (button && !button->isEnabled() && field_) {
-        const Named named = nameReadBack(field_->text(), intake::FolderNames::Wait::No);
-        if (!named.path.isEmpty() || !named.alike.isEmpty() || !named.judged) button->setEnabled(true);
-      }
-    }
+    if (event->type() == QEvent::EnabledChange) enableForReadBack(qobject_cast<QAbstractButton*>(watched));
     return QFileDialog::eventFilter(watched, event);
   }
 
@@ -438,7 +438,14 @@ class ShownNameFileDialog : public QFileDialog {
     return info.exists() || info.isSymLink();
   }
 
+  void enableForReadBack(QAbstractButton* button) const {
+    if (!button || button->isEnabled() || !field_) return;
+    const Named named = nameReadBack(field_->text(), intake::FolderNames::Wait::No);
+    if (!named.path.isEmpty() || !named.alike.isEmpty() || !named.judged) button->setEnabled(true);
+  }
+
   QLineEdit* field_ = nullptr;
+  QPointer<QAbstractButton> open_;
 };
 
 // A file dialog run: its names marked, its size from the one kept, or its own, within the

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -1113,6 +1114,10 @@ class DialogsTest : public QObject {
       QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) >= 1);
       field->setFocus();
       field->setText(QString::fromUtf8("Отчёт.csv"));
+      // The open button takes the text, though it names nothing as written.
+      auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      QVERIFY(buttons && buttons->button(QDialogButtonBox::Open));
+      QVERIFY(buttons->button(QDialogButtonBox::Open)->isEnabled());
       QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Return); });
     };
     QString returned;
