@@ -151,7 +151,10 @@ std::vector<ListedName> listedNamesOf(const FolderJudgement& folder) {
                  folder.isTwin(k) ? rawName(name) : text::shownNameUtf8(reading),
                  {},
                  folder.isFolder(k)};
-    // A name in NFC with no twin is typed as it shows.
+    // A name in NFC with no twin is typed as it shows. A twin shown raw is typed by the
+    // letters it draws: its reading with the combining marks it stores taken out, so that
+    // "ГР" offers "Г" U+0304 "РУЗ" and "E" offers "E" U+0304 "NGINE".
+    if (folder.isTwin(k)) canonical = name_rule::canonicalOf(name_rule::withoutStoredMarks(reading));
     n.reading = !folder.isTwin(k) && canonical == reading ? n.shown : text::shownNameUtf8(canonical);
     if (n.folder) {
       n.shown += '/';

@@ -13,9 +13,10 @@
 // UTF-8 name of its reading, a letter of another script drawn from the same outline. Such
 // names are shown in the raw form (text::rawShownName), each letter outside printable ASCII
 // by its mark and each byte that is no UTF-8 by its byte mark, so that neither shows as the
-// other would; a name with no twin shows as ever. Where the folder could not be listed, or
-// is not judged yet, a name holding a letter outside printable ASCII shows raw: nothing
-// says it has no twin there.
+// other would; a name with no twin shows as ever, and so does a set of twins that differ
+// only where each holds printable ASCII (the raw form would show those letters as they are). Where the folder
+// could not be listed, or is not judged yet, a name holding a letter outside printable ASCII shows raw:
+// nothing says it has no twin there.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -44,7 +45,8 @@ struct ListedName {
   // As shown (UTF-8): raw for a twin, else its reading, marked; a folder with "/" after it.
   std::string shown;
   // The letters a user types for it (UTF-8): its reading (the Windows-1251 reading of a
-  // name that is no UTF-8) in NFC, hidden letters marked; a folder with "/" after it.
+  // name that is no UTF-8) in NFC, hidden letters marked; a folder with "/" after it. A
+  // twin shown raw is typed by its reading with the combining marks it stores taken out.
   std::string reading;
   bool folder = false;
 };

@@ -34,6 +34,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/intake/drawn_alike.h"
 #include "core/intake/file_names.h"
 #include "core/text/cp1251.h"
 
@@ -89,9 +90,11 @@ const USpoofChecker* spoofChecker() {
   return checker;
 }
 
+}  // namespace
+
 // The reading with every combining mark (Mn, Me, Mc) it stores as a code point of its own
 // taken out: a letter stored composed keeps its mark.
-std::string withoutStoredMarks(std::string_view utf8) {
+std::string name_rule::withoutStoredMarks(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   const auto* s = reinterpret_cast<const std::uint8_t*>(utf8.data());
@@ -106,6 +109,10 @@ std::string withoutStoredMarks(std::string_view utf8) {
   }
   return out;
 }
+
+namespace {
+
+using name_rule::withoutStoredMarks;
 
 // The skeleton of each ASCII letter, from ICU, once.
 const std::array<std::string, 128>& asciiSkeletons() {
@@ -128,15 +135,17 @@ struct NameKeys {
 };
 
 // A name's keys: its reading's NFKC, and the skeleton of the NFKC of its reading with the
-// combining marks it stores taken out (the same NFKC where it stores none). An ASCII name
-// is its own NFKC, and its skeleton comes from the table.
+// combining marks it stores taken out and the letters the fonts draw as others folded into
+// those (drawn_alike.h); the same NFKC where it holds neither. An ASCII name is its own
+// NFKC, holds no folded letter, and its skeleton comes from the table.
 NameKeys keysOf(std::string_view name) {
   if (isAscii(name)) return {hashOf(name_rule::asciiSkeletonOf(name)), hashOf(name)};
   const std::string reading = name_rule::readingOf(name);
   const std::string compatible = normalised(reading, Form::Nfkc);
-  const std::string bare = withoutStoredMarks(reading);
+  // Folded before NFKC, which maps some of those letters on to others ("ϲ" to "ς").
+  const std::string bare = name_rule::drawnAlikeFolded(withoutStoredMarks(reading));
   const std::string drawn =
-      name_rule::skeletonOf(bare.size() == reading.size() ? compatible : normalised(bare, Form::Nfkc));
+      name_rule::skeletonOf(bare == reading ? compatible : normalised(bare, Form::Nfkc));
   return {hashOf(drawn), hashOf(compatible)};
 }
 
@@ -179,6 +188,114 @@ bool printableAscii(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
+// The code points of a name's reading.
+std::u32string lettersOfReading(std::string_view name) {
+  const std::string reading = name_rule::readingOf(name);
+  std::u32string out;
+  out.reserve(reading.size());
+  const auto* s = reinterpret_cast<const std::uint8_t*>(reading.data());
+  const auto length = static_cast<std::int32_t>(reading.size());
+  for (std::int32_t i = 0; i < length;) {
+    UChar32 c = 0;
+    U8_NEXT(s, i, length, c);
+    out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
+  }
+  return out;
+}
+
+// Whether a set of twins (two or more different names) shows as itself: its names' readings
+// hold as many letters each, every two differ in a letter, and wherever any two differ each
+// of them holds a printable ASCII letter there (the blank among them: between letters it
+// shows as the gap it is, and where it ends a name it is marked either way). The raw form
+// shows printable ASCII as itself, so it would tell such names apart no better; where a
+// letter outside printable ASCII makes a difference, or the readings are alike, the set
+// shows raw.
+bool showsAsItself(const std::vector<std::string_view>& names) {
+  std::vector<std::u32string> readings;
+  readings.reserve(names.size());
+  for (const std::string_view n : names) {
+    readings.push_back(lettersOfReading(n));
+    if (readings.back().size() != readings.front().size()) return false;
+  }
+  for (std::size_t at = 0; at < readings.front().size(); ++at) {
+    const char32_t first = readings.front()[at];
+    const bool differs = std::any_of(readings.begin(), readings.end(),
+                                     [at, first](const std::u32string& r) { return r[at] != first; });
+    if (differs && !std::all_of(readings.begin(), readings.end(),
+                                [at](const std::u32string& r) { return r[at] >= 0x20 && r[at] <= 0x7E; }))
+      return false;
+  }
+  std::sort(readings.begin(), readings.end());
+  return std::adjacent_find(readings.begin(), readings.end()) == readings.end();
+}
+
+// The sets of twins among names: names joined by sharing a key, chained; each set of two or
+// more different names, and whether it shows raw.
+class TwinSets {
+ public:
+  template <class NameOf>
+  void build(std::size_t count, const KeyIndex& drawn, const KeyIndex& compatible, const NameOf& nameOf) {
+    std::vector<std::uint32_t> parent(count);
+    std::iota(parent.begin(), parent.end(), std::uint32_t{0});
+    const auto root = [&parent](std::uint32_t k) {
+      while (parent[k] != k) k = parent[k] = parent[parent[k]];
+      return k;
+    };
+    const auto join = [&root, &parent](std::span<const std::uint32_t> run) {
+      for (const std::uint32_t k : run) parent[root(k)] = root(run[0]);
+    };
+    drawn.forEachShared(join);
+    compatible.forEachShared(join);
+    std::vector<std::uint32_t> order(count);
+    std::iota(order.begin(), order.end(), std::uint32_t{0});
+    std::vector<std::uint32_t> roots(count);
+    for (std::uint32_t k = 0; k < count; ++k) roots[k] = root(k);
+    std::stable_sort(order.begin(), order.end(),
+                     [&roots](std::uint32_t a, std::uint32_t b) { return roots[a] < roots[b]; });
+    setOf_.assign(count, kNone);
+    for (std::size_t i = 0; i < count;) {
+      std::size_t j = i + 1;
+      while (j < count && roots[order[j]] == roots[order[i]]) ++j;
+      std::vector<std::string_view> names;
+      for (std::size_t m = i; m < j; ++m) names.push_back(nameOf(order[m]));
+      std::sort(names.begin(), names.end());
+      names.erase(std::unique(names.begin(), names.end()), names.end());
+      if (names.size() > 1) {
+        const auto set = static_cast<std::uint32_t>(ranges_.size());
+        ranges_.push_back({static_cast<std::uint32_t>(members_.size()), static_cast<std::uint32_t>(j - i)});
+        raw_.push_back(!showsAsItself(names));
+        for (std::size_t m = i; m < j; ++m) {
+          members_.push_back(order[m]);
+          setOf_[order[m]] = set;
+        }
+      }
+      i = j;
+    }
+  }
+  // Whether the name is in a set of twins that shows raw (none before build).
+  bool raw(std::size_t k) const { return setOf(k) != kNone && raw_[setOf_[k]]; }
+  bool setRaw(std::uint32_t set) const { return raw_[set]; }
+  // The set the name is in, or kNone, and the names of a set.
+  std::uint32_t setOf(std::size_t k) const { return k < setOf_.size() ? setOf_[k] : kNone; }
+  template <class Each>
+  void forEachIn(std::uint32_t set, const Each& each) const {
+    const auto [begin, size] = ranges_[set];
+    for (std::uint32_t m = begin; m < begin + size; ++m) each(members_[m]);
+  }
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+  // The bytes the sets hold.
+  std::size_t weight() const {
+    return (setOf_.capacity() + members_.capacity()) * sizeof(std::uint32_t) +
+           ranges_.capacity() * sizeof(ranges_[0]) + raw_.capacity() / 8;
+  }
+
+ private:
+  std::vector<std::uint32_t> setOf_;
+  std::vector<std::uint32_t> members_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges_;  // first member, how many
+  std::vector<bool> raw_;
+};
+
 constexpr std::uint8_t kTwin = 1;
 constexpr std::uint8_t kFolder = 2;
 
@@ -209,19 +326,18 @@ class Judgement final : public FolderJudgement {
     }
     drawn_.build(drawn);
     compatible_.build(compatible);
-    // The names of a folder differ in their bytes: two sharing a key are twins.
-    const auto markTwins = [this](std::span<const std::uint32_t> names) {
-      for (const std::uint32_t k : names) flags_[k] |= kTwin;
-    };
-    drawn_.forEachShared(markTwins);
-    compatible_.forEachShared(markTwins);
+    // The names of a folder differ in their bytes: two sharing a key are twins, shown raw
+    // unless their set shows as itself.
+    sets_.build(size(), drawn_, compatible_, [this](std::uint32_t k) { return name(k); });
+    for (std::size_t k = 0; k < size(); ++k)
+      if (sets_.raw(k)) flags_[k] |= kTwin;
     return true;
   }
   // What the judgement holds, as the store's byte limit counts it: the names, and for each
-  // its end, its flags and its two keys with their index.
+  // its end, its flags, its two keys with their index and its set.
   std::size_t weight() const {
     return sizeof(*this) + bytes_.capacity() + ends_.capacity() * sizeof(std::size_t) + flags_.capacity() +
-           2 * size() * (sizeof(std::uint64_t) + sizeof(std::uint32_t));
+           2 * size() * (sizeof(std::uint64_t) + sizeof(std::uint32_t)) + sets_.weight();
   }
 
   const FolderStamp& stamp() const { return stamp_; }
@@ -245,11 +361,33 @@ class Judgement final : public FolderJudgement {
     if (listing_ == Listing::Unlistable) return !printableAscii(n);
     if (listing_ == Listing::Missing || size() == 0) return false;
     const NameKeys keys = keysOf(n);
-    bool raw = false;
-    const auto other = [this, n, &raw](std::uint32_t k) { raw = raw || name(k) != n; };
-    drawn_.forEachWith(keys.drawn, other);
-    compatible_.forEachWith(keys.compatible, other);
-    return raw;
+    // The set the name is in, or would join: every set holding a name that shares a key
+    // with it, and the name.
+    std::vector<std::uint32_t> sets;
+    bool other = false;
+    const auto joined = [this, n, &sets, &other](std::uint32_t k) {
+      other = other || name(k) != n;
+      const std::uint32_t set = sets_.setOf(k);
+      if (set != TwinSets::kNone && std::find(sets.begin(), sets.end(), set) == sets.end())
+        sets.push_back(set);
+    };
+    drawn_.forEachWith(keys.drawn, joined);
+    compatible_.forEachWith(keys.compatible, joined);
+    if (!other) return false;
+    // The name is one of a set already judged.
+    if (sets.size() == 1) {
+      bool in = false;
+      sets_.forEachIn(sets[0], [this, n, &in](std::uint32_t k) { in = in || name(k) == n; });
+      if (in) return sets_.setRaw(sets[0]);
+    }
+    std::vector<std::string_view> names{n};
+    const auto add = [this, &names](std::uint32_t k) {
+      if (std::find(names.begin(), names.end(), name(k)) == names.end()) names.push_back(name(k));
+    };
+    for (const std::uint32_t set : sets) sets_.forEachIn(set, add);
+    drawn_.forEachWith(keys.drawn, add);
+    compatible_.forEachWith(keys.compatible, add);
+    return names.size() > 1 && !showsAsItself(names);
   }
 
   std::vector<std::string_view> sameTextAs(std::string_view typed) const override {
@@ -270,6 +408,7 @@ class Judgement final : public FolderJudgement {
   std::vector<std::size_t> ends_;
   std::vector<std::uint8_t> flags_;
   KeyIndex drawn_, compatible_;
+  TwinSets sets_;
 };
 
 std::int64_t nanosecondsOf(const timespec& t) {
@@ -434,19 +573,13 @@ std::vector<bool> twinsAmong(const std::vector<std::string_view>& names) {
     drawn[k] = keys.drawn;
     compatible[k] = keys.compatible;
   }
+  KeyIndex drawnIndex, compatibleIndex;
+  drawnIndex.build(drawn);
+  compatibleIndex.build(compatible);
+  TwinSets sets;
+  sets.build(names.size(), drawnIndex, compatibleIndex, [&names](std::uint32_t k) { return names[k]; });
   std::vector<bool> twins(names.size(), false);
-  // A run of names sharing a key makes twins where two of its names differ.
-  const auto markTwins = [&names, &twins](std::span<const std::uint32_t> run) {
-    const bool different =
-        std::any_of(run.begin(), run.end(), [&](std::uint32_t k) { return names[k] != names[run[0]]; });
-    if (different)
-      for (const std::uint32_t k : run) twins[k] = true;
-  };
-  KeyIndex index;
-  index.build(drawn);
-  index.forEachShared(markTwins);
-  index.build(compatible);
-  index.forEachShared(markTwins);
+  for (std::size_t k = 0; k < names.size(); ++k) twins[k] = sets.raw(k);
   return twins;
 }
 

@@ -9,7 +9,13 @@
 // combining mark the name stores as a code point of its own is taken out; or equal after
 // NFKC alone. A chain of such pairs makes one set of twins. A name is read as its letters,
 // or, where it is no UTF-8, as its Windows-1251 reading. A letter stored composed keeps its
-// mark ("Отчёт" and "Отчет" draw apart; "Отче" U+0308 "т" draws as "Отчет" does).
+// mark ("Отчёт" and "Отчет" draw apart; "Отче" U+0308 "т" draws as "Отчет" does). Letters
+// that the window's fonts draw as another letter where Unicode's table maps them elsewhere
+// are folded into that letter before the skeleton is taken (core/intake/drawn_alike.h).
+// A set of twins shows raw, unless its names' readings differ only where each of them holds
+// a printable ASCII letter (as many letters each, every two different): "Глава_II" and
+// "Глава_11" show as themselves, as names wholly in ASCII do, for the raw form shows those
+// letters as themselves and would tell them apart no better.
 //
 // A folder is judged again only when the kernel says it changed: its identity or its
 // change time (set by the kernel on every change of the folder, never by a user) differ,
@@ -48,12 +54,14 @@ class FolderJudgement {
   // The names as the disk holds them, "." and ".." left out, in the order read.
   virtual std::size_t size() const = 0;
   virtual std::string_view name(std::size_t k) const = 0;
+  // Whether the name is in a set of twins that shows raw.
   virtual bool isTwin(std::size_t k) const = 0;
   // A folder, or a link to one.
   virtual bool isFolder(std::size_t k) const = 0;
   // Whether `name` (one of the folder's names or not) must show raw in this folder: it
-  // reads alike as another name of the folder; or the folder could not be listed and the
-  // name holds a letter outside printable ASCII (nothing can say it has no twin there).
+  // reads alike as another name of the folder, and the set of twins it is in (or would
+  // join, with the name) shows raw; or the folder could not be listed and the name holds a
+  // letter outside printable ASCII (nothing can say it has no twin there).
   virtual bool showsRaw(std::string_view name) const = 0;
   // The names of the folder that are `typed` (UTF-8) in Unicode's canonical sense: equal
   // after NFC, a name that is no UTF-8 by its Windows-1251 reading.
@@ -96,9 +104,12 @@ std::string readingOf(std::string_view nameBytes);
 // worked out for ASCII from a table of each letter's skeleton, made once from ICU.
 std::string skeletonOf(std::string_view utf8);
 std::string asciiSkeletonOf(std::string_view ascii);
+// The text with every combining mark (Mn, Me, Mc) it stores as a code point of its own
+// taken out: a letter stored composed keeps its mark.
+std::string withoutStoredMarks(std::string_view utf8);
 // A UTF-8 text in Unicode's canonical form (NFC).
 std::string canonicalOf(std::string_view utf8);
-// Which of the names (of one folder) have a twin among them.
+// Which of the names (of one folder) show raw: those in a set of twins that shows raw.
 std::vector<bool> twinsAmong(const std::vector<std::string_view>& names);
 }  // namespace name_rule
 
@@ -109,7 +120,7 @@ class FolderNames {
 
   // How much of a folder is read where it is asked for before a worker takes it on (for a
   // shown path or a read-back, how much of all its folders together), how many bytes the
-  // kept judgements may hold (their names and 33 bytes a name for their index: 256 MiB; the
+  // kept judgements may hold (their names and 37 bytes a name for their index and sets: 256 MiB; the
   // least recently used goes first, but never one a caller still holds nor one of the path
   // being shown, so that a path's folders never push out each other), and how many workers
   // judge beside the callers.

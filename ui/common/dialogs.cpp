@@ -357,12 +357,18 @@ class ShownFolderField : public QObject {
   QString shownFolder_;  // as the window shows it
 };
 
-// A file dialog whose «Имя файла:» field takes a name as the dialog shows it: where the
-// text typed names nothing in the dialog's folder, but its marks read back (as the window
-// reads back a shown name) to a name that is there, the dialog takes that name, so that a
-// name typed as the list draws it (a twin's raw form, a marked letter) names the file it
-// shows. The open button stays enabled for such a text. A name that is no UTF-8 is none
-// the toolkit can name, and is left to it.
+QMessageBox::StandardButton showBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                    QMessageBox::StandardButton byDefault,
+                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+// A file dialog whose «Имя файла:» field takes a name as the dialog shows it, as the log
+// field does (intake::readBack): where the text typed names nothing in the dialog's folder,
+// but its marks read back (as the window reads back a shown name) to a name that is there,
+// or it is the same text (NFC) as one name of the folder, the dialog takes that name, so
+// that a name typed as the list draws it (a twin's raw form, a marked letter) or as a
+// keyboard types it names the file it shows. The open button stays enabled for such a
+// text. Where the text is that of several names, none is taken: a box names each of them.
+// A name that is no UTF-8 is none the toolkit can name, and is left to it.
 class ShownNameFileDialog : public QFileDialog {
  public:
   ShownNameFileDialog(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
@@ -372,15 +378,28 @@ class ShownNameFileDialog : public QFileDialog {
     field_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
       for (QAbstractButton* button : buttons->buttons())
-        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) button->installEventFilter(this);
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+          button->installEventFilter(this);
+          open_ = button;
+        }
+    // A button the toolkit left disabled for an empty field changes no state as the text
+    // is typed: each text is weighed after the toolkit's own look at it.
+    if (field_) connect(field_, &QLineEdit::textChanged, this, [this] { enableForReadBack(open_); });
   }
 
   void accept() override {
     if (field_) {
-      const QString named = nameReadBack(field_->text());
-      if (!named.isEmpty()) {
-        selectFile(named);
-        if (field_->text() != named) field_->setText(named);
+      const Named named = nameReadBack(field_->text(), intake::FolderNames::Wait::Yes);
+      if (!named.alike.isEmpty()) {
+        showBox(this, QMessageBox::Warning,
+                QString::fromUtf8("Файл не найден.\n\n") + severalNamesParagraph(named.alike),
+                QMessageBox::Ok);
+        return;
+      }
+      if (!named.path.isEmpty()) {
+        selectFile(named.path);
+        const QString name = directory().relativeFilePath(named.path);
+        if (field_->text() != name) field_->setText(name);
       }
     }
     QFileDialog::accept();
@@ -388,26 +407,30 @@ class ShownNameFileDialog : public QFileDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // The toolkit disables the button for a text that names nothing as written.
-    if (event->type() == QEvent::EnabledChange) {
-      auto* button = qobject_cast<QAbstractButton*>(watched);
-      if (button && !button->isEnabled() && field_ && !nameReadBack(field_->text()).isEmpty())
-        button->setEnabled(true);
-    }
+    // The toolkit disables the button for a text that names nothing as written. A text
+    // whose folder is not judged yet is let through: the press judges it.
+    if (event->type() == QEvent::EnabledChange) enableForReadBack(qobject_cast<QAbstractButton*>(watched));
     return QFileDialog::eventFilter(watched, event);
   }
 
  private:
-  // The name (letters) `typed` stands for, where it names nothing in the dialog's folder and
-  // its marks read back to a name there that the toolkit can name; else empty.
-  QString nameReadBack(const QString& typed) const {
+  struct Named {
+    QString path;       // the file `typed` stands for, where it is not `typed` itself
+    QStringList alike;  // the names (as paths are shown) it reads as, where several are
+    bool judged = true;
+  };
+  // What `typed` (letters) stands for, where it names nothing in the dialog's folder: the
+  // file its marks read back to, or the one name of its folder that is the same text, where
+  // the toolkit can name it; or the several names it reads as.
+  Named nameReadBack(const QString& typed, intake::FolderNames::Wait wait) const {
     if (typed.isEmpty()) return {};
-    const QDir folder = directory();
-    if (thereIs(folder.absoluteFilePath(typed))) return {};
-    const std::u16string read = text::nameFromShown(lettersOf(typed));
-    const QString name = QString::fromUtf16(read.data(), static_cast<qsizetype>(read.size()));
-    if (name == typed || !toolkitNames(name) || !thereIs(folder.absoluteFilePath(name))) return {};
-    return name;
+    const QString asTyped = directory().absoluteFilePath(typed);
+    if (thereIs(asTyped)) return {};
+    const ReadBackPath back = readBackPath(asTyped, wait);
+    if (!back.judged) return {{}, {}, false};
+    if (!back.alike.isEmpty()) return {{}, back.alike, true};
+    if (back.path == asTyped || !toolkitNames(back.path) || !thereIs(back.path)) return {};
+    return {back.path, {}, true};
   }
 
   static bool thereIs(const QString& path) {
@@ -415,7 +438,14 @@ class ShownNameFileDialog : public QFileDialog {
     return info.exists() || info.isSymLink();
   }
 
+  void enableForReadBack(QAbstractButton* button) const {
+    if (!button || button->isEnabled() || !field_) return;
+    const Named named = nameReadBack(field_->text(), intake::FolderNames::Wait::No);
+    if (!named.path.isEmpty() || !named.alike.isEmpty() || !named.judged) button->setEnabled(true);
+  }
+
   QLineEdit* field_ = nullptr;
+  QPointer<QAbstractButton> open_;
 };
 
 // A file dialog run: its names marked, its size from the one kept, or its own, within the
@@ -489,7 +519,7 @@ class PlacedBox : public QMessageBox {
 // user ends it with, or NoButton.
 QMessageBox::StandardButton showBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                     QMessageBox::StandardButton byDefault,
-                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok) {
+                                    QMessageBox::StandardButtons buttons) {
   PlacedBox box(icon, QApplication::applicationName(), buttons, parent);
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(byDefault);
@@ -515,6 +545,11 @@ QSize builtInFileDialogSize(const QWidget* parent) {
   const int height = std::max(560, m.height() * 30);
   const QScreen* screen = parent ? parent->screen() : QApplication::primaryScreen();
   return screen ? QSize(width, height).boundedTo(screen->availableSize()) : QSize(width, height);
+}
+
+QString severalNamesParagraph(const QStringList& alike) {
+  return QString::fromUtf8("Этому имени отвечают несколько файлов:\n\n") + alike.join(QLatin1Char('\n')) +
+         QLatin1Char('.');
 }
 
 Dialogs Dialogs::standard() {

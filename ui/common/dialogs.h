@@ -97,4 +97,9 @@ void keepNoFileDialogState();
 // and date columns whole, within the screen of `parent`.
 QSize builtInFileDialogSize(const QWidget* parent);
 
+// The paragraph a refusal adds where a typed name reads as several files: the words and
+// each of them (as the window shows a path) on a line of its own, after a blank line, the
+// last with a full stop, as every message ends a path.
+QString severalNamesParagraph(const QStringList& alike);
+
 }  // namespace korvanta::ui

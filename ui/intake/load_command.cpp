@@ -286,8 +286,7 @@ void LoadCommand::loadClicked() {
     // each, as the window shows it.
     QString message = fromCp(out.message);
     if (!named && !typed.alike.isEmpty())
-      message +=
-          QStringLiteral("\nЭтому имени отвечают несколько файлов:\n") + typed.alike.join(QLatin1Char('\n'));
+      message += QStringLiteral("\n\n") + severalNamesParagraph(typed.alike);
     showMessage(message, out.beep ? Sound::Beep : Sound::Silent);
   }
   panel_->focusField(out.focus);

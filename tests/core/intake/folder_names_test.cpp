@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/intake/drawn_alike.h"
 #include "core/intake/file_names.h"
 #include "core/intake/folder_names.h"
 #include "core/text/cp1251.h"
@@ -38,6 +39,15 @@ namespace fs = std::filesystem;
 std::string utf8Of(char32_t cp) {
   std::string out;
   icu::UnicodeString(static_cast<UChar32>(cp)).toUTF8String(out);
+  return out;
+}
+
+std::string nfkcOf(const std::string& s) {
+  UErrorCode error = U_ZERO_ERROR;
+  std::string out;
+  icu::Normalizer2::getNFKCInstance(error)
+      ->normalize(icu::UnicodeString::fromUTF8(s), error)
+      .toUTF8String(out);
   return out;
 }
 
@@ -133,7 +143,6 @@ TEST_F(FolderNamesTest, NamesThatDrawAlikeShowRawAndApart) {
       {"a low line under the low line", "log_1.csv", "log_\u03321.csv"},
       {"a final jamo and its compatibility letter", "\u11A8.csv", "\u3131.csv"},
       {"the numero sign", "Лог №1.csv", "Лог No1.csv"},
-      {"confusable ASCII", "log_1.csv", "log_l.csv"},
       {"rn and m", "modern.csv", "modem.csv"},
       {"NFC and NFD", "\u00E9.csv", "e\u0301.csv"},
       {"a ligature", "\uFB01le.csv", "file.csv"},
@@ -160,6 +169,133 @@ TEST_F(FolderNamesTest, NamesThatDrawAlikeShowRawAndApart) {
     EXPECT_NE(raw(p.a), raw(p.b));
     EXPECT_EQ(name_rule::twinsAmong({p.a, p.b}), (std::vector<bool>{true, true}));
   }
+}
+
+// A name planted beside the user's, with a letter the window's fonts draw as the user's
+// letter though Unicode's table maps it elsewhere: twins, both shown raw.
+TEST_F(FolderNamesTest, LettersDrawnAlikeMakeTwins) {
+  const NamePair pairs[] = {
+      {"a palochka for I", "KIA.csv", "K\u04CFA.csv"},
+      {"a palochka for a leading I", "ISUZU.csv", "\u04CFSUZU.csv"},
+      {"a palochka for I among Cyrillic letters", "Приора II.csv", "Приора I\u04CF.csv"},
+      {"palochkas for every I", "MITSUBISHI.csv", "M\u04CFTSUB\u04CFSH\u04CF.csv"},
+      {"a lunate sigma for С", "СТАРТ.csv", "\u03F9ТАРТ.csv"},
+      {"a lunate sigma for с", "Скорость.csv", "Скоро\u03F2ть.csv"},
+      {"a lunate sigma for C", "CAN.csv", "\u03F9AN.csv"},
+      {"a lunate sigma for c", "clean.csv", "\u03F2lean.csv"},
+      {"a Cyrillic Q", "Quality.csv", "\u051Auality.csv"},
+      {"a turned H for Ч", "ЧЕК.csv", "\uA78DЕК.csv"},
+      {"a yal for И", "ИМПУЛЬС.csv", "\u2D4DМПУЛЬС.csv"},
+      {"a spacing acute for the apostrophe", "O'Brien.csv", "O\u00B4Brien.csv"},
+  };
+  for (const NamePair& p : pairs) {
+    SCOPED_TRACE(p.why);
+    const fs::path folder = folderOf({p.a, p.b, "other.csv"});
+    FolderNames store(FolderNames::Limits{});
+    const auto j = store.of(folder.string(), FolderNames::Wait::Yes);
+    for (std::size_t k = 0; k < j->size(); ++k)
+      EXPECT_EQ(j->isTwin(k), j->name(k) != "other.csv") << j->name(k);
+    const auto raw = [](const std::string& n) {
+      return text::pathBytesFromLetters(text::rawShownName(text::pathLettersFromBytes(n)));
+    };
+    EXPECT_EQ(shownPathOf((folder / p.a).string()), folder.string() + "/" + raw(p.a));
+    EXPECT_EQ(shownPathOf((folder / p.b).string()), folder.string() + "/" + raw(p.b));
+    EXPECT_NE(raw(p.a), raw(p.b));
+    EXPECT_EQ(name_rule::twinsAmong({p.a, p.b}), (std::vector<bool>{true, true}));
+    // The planted name, about to be saved beside the user's, would show raw.
+    EXPECT_TRUE(store.of(folderOf({p.a}).string(), FolderNames::Wait::Yes)->showsRaw(p.b));
+  }
+}
+
+// The table's rows are letters outside ASCII (a name wholly in ASCII keeps the table of
+// ASCII skeletons), each one ICU maps apart from the letters it draws as, and none of them
+// is drawn as another folded letter.
+TEST(DrawnAlike, EachRowJoinsWhatIcuKeepsApart) {
+  for (const DrawnAlike& row : drawnAlikeLetters()) {
+    SCOPED_TRACE(static_cast<unsigned>(row.letter));
+    EXPECT_GE(row.letter, 0x80u);
+    EXPECT_NE(name_rule::skeletonOf(nfkcOf(utf8Of(row.letter))), name_rule::skeletonOf(nfkcOf(row.drawsAs)));
+    EXPECT_EQ(name_rule::drawnAlikeFolded(row.drawsAs), row.drawsAs);
+    EXPECT_EQ(name_rule::drawnAlikeFolded("a" + utf8Of(row.letter) + "я"),
+              "a" + std::string(row.drawsAs) + "я");
+    EXPECT_NE(row.fonts, 0u);
+  }
+}
+
+// Twins whose readings differ only where each holds printable ASCII show as themselves, as
+// names wholly in ASCII do; any other set shows raw. A name asked about that is not in the
+// folder is judged with the set it would join.
+TEST_F(FolderNamesTest, TwinsDifferingOnlyInPrintableAsciiShowAsThemselves) {
+  struct Set {
+    const char* why;
+    std::vector<std::string> names;
+    bool raw;
+  };
+  const Set sets[] = {
+      {"I and 1", {"Глава_II.csv", "Глава_11.csv"}, false},
+      {"1 and I after a blank", {"Заезд 1.csv", "Заезд I.csv"}, false},
+      {"O and 0", {"Датчик O2.csv", "Датчик 02.csv"}, false},
+      {"three of them", {"Глава_II.csv", "Глава_11.csv", "Глава_1l.csv"}, false},
+      {"wholly ASCII", {"log_1.csv", "log_l.csv"}, false},
+      {"a Windows-1251 name differing in ASCII", {"\xC3\xEB\xE0\xE2\xE0_II.csv", "Глава_11.csv"}, false},
+      {"a Windows-1251 name of the same reading", {"\xCE\xF2\xF7\xE5\xF2.csv", "Отчет.csv"}, true},
+      {"NFC and NFD", {"\u00E9.csv", "e\u0301.csv"}, true},
+      {"a Cyrillic letter where they differ", {"plain.csv", "pl\u0430in.csv"}, true},
+      {"a palochka joins the set", {"Глава_II.csv", "Глава_11.csv", "Глава_I\u04CF.csv"}, true},
+      {"rn and m", {"modern.csv", "modem.csv"}, true},
+  };
+  for (const Set& set : sets) {
+    SCOPED_TRACE(set.why);
+    const fs::path folder = folderOf(set.names);
+    FolderNames store(FolderNames::Limits{});
+    const auto j = store.of(folder.string(), FolderNames::Wait::Yes);
+    for (std::size_t k = 0; k < j->size(); ++k) {
+      EXPECT_EQ(j->isTwin(k), set.raw) << j->name(k);
+      EXPECT_EQ(j->showsRaw(j->name(k)), set.raw) << j->name(k);
+    }
+    const std::vector<std::string_view> names(set.names.begin(), set.names.end());
+    EXPECT_EQ(name_rule::twinsAmong(names), std::vector<bool>(names.size(), set.raw));
+    const std::vector<std::string> shown = shownNamesOf(set.names);
+    for (std::size_t k = 0; k < shown.size(); ++k)
+      EXPECT_EQ(shown[k], set.raw ? text::pathBytesFromLetters(
+                                        text::rawShownName(text::pathLettersFromBytes(set.names[k])))
+                                  : readableFileName(set.names[k]));
+    // Asked about with all but the last in the folder: judged as the set it would join.
+    const std::vector<std::string> before(set.names.begin(), set.names.end() - 1);
+    EXPECT_EQ(store.of(folderOf(before).string(), FolderNames::Wait::Yes)->showsRaw(set.names.back()),
+              set.raw);
+  }
+  // A name that would join a set showing as itself by a letter outside ASCII shows raw,
+  // and the set stays as it is.
+  const fs::path folder = folderOf({"Глава_II.csv", "Глава_11.csv"});
+  const auto j = FolderNames::shared().of(folder.string(), FolderNames::Wait::Yes);
+  EXPECT_TRUE(j->showsRaw("Глава_I\u04CF.csv"));
+  EXPECT_FALSE(j->showsRaw("Глава_Il.csv"));
+  EXPECT_FALSE(j->showsRaw("Глава_II.csv"));
+  EXPECT_EQ(shownPathOf((folder / "Глава_11.csv").string()), folder.string() + "/Глава_11.csv");
+}
+
+// Names a user makes every day gain no twin: dates, versions, numbered logs, a copy beside
+// its file, and Russian words that differ by a letter.
+TEST(FileNamesOfEveryDay, HaveNoTwin) {
+  std::vector<std::string> names = {
+      "Отчёт.csv",      "Отчёт (копия).csv", "Отчет (копия 2).csv",
+      "2026-12-16.csv", "16.12.2026.csv",    "16.12.26.csv",
+      "v1.0.csv",       "v1.0.1.csv",        "v1.1.csv",
+      "v1.10.csv",      "версия 2.3.csv",    "версия 2.4.csv",
+      "мой.csv",        "мои.csv",           "мол.csv",
+      "мел.csv",        "мёл.csv",           "лес.csv",
+      "лёс.csv",        "село.csv",          "сено.csv",
+      "ил.csv",         "иль.csv",           "Ил.csv",
+      "IL.csv",         "Скорость.csv",      "скорость.csv",
+      "Старт.csv",      "Стоп.csv",          "Приора.csv",
+      "Приора 2.csv",   "Калина.csv",        "Нива.csv",
+      "Нива 4x4.csv",   "Газель.csv",        "ЗМЗ-406.csv",
+  };
+  for (int k = 1; k < 100; ++k) names.push_back((k < 10 ? "лог_0" : "лог_") + std::to_string(k) + ".csv");
+  const std::vector<std::string_view> views(names.begin(), names.end());
+  const std::vector<bool> twins = name_rule::twinsAmong(views);
+  for (std::size_t k = 0; k < names.size(); ++k) EXPECT_FALSE(twins[k]) << names[k];
 }
 
 TEST_F(FolderNamesTest, NamesThatDrawApartStayPlain) {
@@ -256,7 +392,18 @@ TEST_F(FolderNamesTest, ListedNamesCarryTheirBytesShownFormAndLetters) {
   EXPECT_EQ(shown, (std::vector<std::string>{"plain.csv", "Отче\u0308ты/", "Отчет.csv",
                                              "‹U+0401›‹U+043B›‹U+043A›‹U+0430›.csv",
                                              "‹U+0415›‹U+0308›‹U+043B›‹U+043A›‹U+0430›.csv"}));
-  EXPECT_EQ(reading, (std::vector<std::string>{"plain.csv", "Отчёты/", "Отчет.csv", "Ёлка.csv", "Ёлка.csv"}));
+  // A twin is typed by its letters without the marks it stores.
+  EXPECT_EQ(reading, (std::vector<std::string>{"plain.csv", "Отчёты/", "Отчет.csv", "Ёлка.csv", "Елка.csv"}));
+}
+
+// Typing the letters a twin draws offers it: "ГР" offers "Г" with a combining macron.
+TEST_F(FolderNamesTest, ATwinIsListedByItsLettersWithoutItsMarks) {
+  const fs::path folder = folderOf({"ГРУЗ.csv", "Г\u0304РУЗ.csv", "ENGINE.csv", "E\u0304NGINE.csv"});
+  const auto j = FolderNames::shared().of(folder.string(), FolderNames::Wait::Yes);
+  std::vector<std::string> reading;
+  for (const ListedName& n : listedNamesOf(*j)) reading.push_back(n.reading);
+  std::sort(reading.begin(), reading.end());
+  EXPECT_EQ(reading, (std::vector<std::string>{"ENGINE.csv", "ENGINE.csv", "ГРУЗ.csv", "ГРУЗ.csv"}));
 }
 
 // Where a folder cannot be listed, nothing says a name there has no twin: a name with a

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -1068,6 +1069,84 @@ class DialogsTest : public QObject {
         },
         onModal);
     QCOMPARE(returned, dir.filePath(planted));
+  }
+
+  // «Имя файла:» reaches a folder's only name that is the typed text in Unicode's canonical
+  // sense, as the log field does: "Отчёт.csv" typed as a keyboard types it opens the one
+  // "Отче" U+0308 "т.csv". Where several names are that text, none is taken: a box names
+  // each, and the dialog stays open.
+  void theNameFieldReachesTheOneNameOfTheSameText_data() {
+    QTest::addColumn<bool>("several");
+    QTest::newRow("one") << false;
+    QTest::newRow("several") << true;
+  }
+
+  void theNameFieldReachesTheOneNameOfTheSameText() {
+    QFETCH(bool, several);
+    QTemporaryDir dir;
+    const QByteArray cp1251("\xCE\xF2\xF7\xB8\xF2.csv");  // «Отчёт.csv» in Windows-1251
+    const QString decomposed = QString::fromUtf8("Отче\u0308т.csv");
+    QVERIFY(makeFile(dir.path(), decomposed.toUtf8()));
+    if (several) QVERIFY(makeFile(dir.path(), cp1251));
+    const auto gone = qScopeGuard([&] { removeFile(dir.path(), cp1251); });
+    QWidget parent;
+    parent.show();
+    std::vector<BoxShown> boxes;
+    bool typed = false;
+    const auto onModal = [&](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        boxes.push_back(readShownBox(box));
+        QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Escape); });
+        return;
+      }
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      QVERIFY(dialog);
+      if (typed) {
+        // Back after the box: the dialog took nothing.
+        QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+        return;
+      }
+      typed = true;
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QVERIFY(list && field);
+      QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) >= 1);
+      field->setFocus();
+      field->setText(QString::fromUtf8("Отчёт.csv"));
+      // The open button takes the text, though it names nothing as written.
+      auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      QVERIFY(buttons && buttons->button(QDialogButtonBox::Open));
+      QVERIFY(buttons->button(QDialogButtonBox::Open)->isEnabled());
+      QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Return); });
+    };
+    QString returned;
+    driveModals(
+        [&] {
+          returned = Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), dir.path(),
+                                                  QStringLiteral("Таблицы (*.csv)"), 1);
+        },
+        onModal);
+    if (!several) {
+      QCOMPARE(returned, dir.filePath(decomposed));
+      QVERIFY(boxes.empty());
+      return;
+    }
+    QVERIFY(returned.isEmpty());
+    QCOMPARE(boxes.size(), std::size_t{1});
+    const QString folder = korvanta::ui::shownPath(dir.path()) + QLatin1Char('/');
+    QStringList alike{folder + QString::fromUtf8("‹xCE›‹xF2›‹xF7›‹xB8›‹xF2›.csv"),
+                      folder + QString::fromUtf8("‹U+041E›‹U+0442›‹U+0447›‹U+0435›‹U+0308›‹U+0442›.csv")};
+    const QString text = boxes.front().text;
+    QVERIFY2(
+        text.startsWith(QString::fromUtf8("Файл не найден.\n\nЭтому имени отвечают несколько файлов:\n\n")),
+        qPrintable(text));
+    QVERIFY2(text == QString::fromUtf8("Файл не найден.\n\n") + korvanta::ui::severalNamesParagraph(alike) ||
+                 text == QString::fromUtf8("Файл не найден.\n\n") +
+                             korvanta::ui::severalNamesParagraph({alike[1], alike[0]}),
+             qPrintable(text));
+    QVERIFY(text.endsWith(QString::fromUtf8("‹U+0442›.csv.")) ||
+            text.endsWith(QString::fromUtf8("‹xF2›.csv.")));
   }
 
   // Two names of one folder that read the same (ё and й composed, and written with

@@ -224,7 +224,8 @@ class TwinNamesTest : public QObject {
   }
 
   // Typing the letters of a name offers every file that reads so: twins (composed and
-  // written with marks, № beside No) by their raw rows, apart, and a name of other case.
+  // written with marks, № beside No) by their raw rows, apart, and a name of other case; a
+  // twin written with marks by the letters it draws without them.
   void typingATwinsLettersOffersItsRawRows() {
     TwinFolder dir;
     const char* const names[] = {
@@ -232,6 +233,8 @@ class TwinNamesTest : public QObject {
         "отчет.csv",      "Ёлка.csv",
         "Е\u0308лка.csv", "Лог №1.csv",
         "Лог No1.csv",    "lone.csv",
+        "ГРУЗ.csv",       "Г\u0304РУЗ.csv",
+        "ENGINE.csv",     "E\u0304NGINE.csv",
     };
     const std::string folderBytes = pathBytes(dir.path());
     for (const char* name : names) QVERIFY(writeCsv(folderBytes + "/" + name, 1));
@@ -243,10 +246,8 @@ class TwinNamesTest : public QObject {
       std::vector<int> offered;  // of `names`
       std::vector<int> raw;      // of them, the twins
     } cases[] = {
-        {"Отч", {0, 1, 2}, {0, 1}},
-        {"Ёл", {3, 4}, {3, 4}},
-        {"Лог", {5, 6}, {5, 6}},
-        {"лог n", {6}, {6}},
+        {"Отч", {0, 1, 2}, {0, 1}}, {"Ёл", {3}, {3}},       {"Ел", {4}, {4}},      {"Лог", {5, 6}, {5, 6}},
+        {"лог n", {6}, {6}},        {"ГР", {8, 9}, {8, 9}}, {"E", {10, 11}, {11}},
     };
     for (const auto& c : cases) {
       w.field->setFocus();
@@ -331,13 +332,16 @@ class TwinNamesTest : public QObject {
     w.told.clear();
     w.load->click();
     QCOMPARE(w.told.size(), 1);
-    QStringList lines = w.told.front().split('\n');
-    QCOMPARE(lines.mid(0, 2), (QStringList{QString::fromUtf8("Файл не найден."),
-                                           QString::fromUtf8("Этому имени отвечают несколько файлов:")}));
+    // Paragraphs apart, each path on a line of its own, a full stop after the last.
+    QVERIFY(w.told.front().endsWith(QLatin1Char('.')));
+    QStringList lines = w.told.front().chopped(1).split('\n');
+    QCOMPARE(lines.mid(0, 4),
+             (QStringList{QString::fromUtf8("Файл не найден."), QString(),
+                          QString::fromUtf8("Этому имени отвечают несколько файлов:"), QString()}));
     const QString shownFolder = dir.path() + QString::fromUtf8("/badяdir/");
-    QCOMPARE(sorted(lines.mid(2)), sorted({shownPath(pathLetters(folder + "/\xCE\xF2\xF7\xB8\xF2.csv")),
+    QCOMPARE(sorted(lines.mid(4)), sorted({shownPath(pathLetters(folder + "/\xCE\xF2\xF7\xB8\xF2.csv")),
                                            shownPath(pathLetters(folder + "/Отче\u0308т.csv"))}));
-    for (const QString& line : lines.mid(2)) QVERIFY2(line.startsWith(shownFolder), qPrintable(line));
+    for (const QString& line : lines.mid(4)) QVERIFY2(line.startsWith(shownFolder), qPrintable(line));
     QVERIFY2(title.contains(shownFolder), qPrintable(title));
     QCOMPARE(w.window->session().frameCount(), 5);  // the load before stands
   }
