@@ -42,6 +42,7 @@
 #include "core/profiles/profile_chooser.h"
 #include "tests/ui/intake/load_window.h"
 #include "ui/app/frame_navigation.h"
+#include "ui/common/folder_news.h"
 #include "ui/common/shown_path.h"
 #include "ui/intake/load_command.h"
 #include "ui/intake/log_panel.h"
@@ -56,6 +57,9 @@ using namespace korvanta::ui;
 using Clock = std::chrono::steady_clock;
 
 enum class Kind { Log, Csv };
+
+// What the application's aboutToQuit does for the folders' work beside the window.
+void endTheProgram() { FolderNews::programEnds(); }
 
 QString writeCsv(const QString& path, int rows) {
   QFile f(path);
@@ -351,6 +355,82 @@ void BM_LoadThroughALargeFolder(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadThroughALargeFolder)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A load pressed with a text that names nothing ("Отчет2.csv") in a folder of 10^5 costly
+// names or 10^6 ASCII ones that no road has judged yet in this run: the text is looked up
+// among the folder's names by its canonical form, which needs the folder judged. Reported:
+// the longest hold of the window's thread from the press until the load's message has
+// been shown (the press itself counted), and the time to that message. Run each alone
+// (--benchmark_filter) for a store that has judged neither.
+void BM_TypedMissInALargeFolder(benchmark::State& state) {
+  const int names = static_cast<int>(state.range(0));
+  const bool costly = state.range(1) == 1;
+  const std::string folder = namesFixture(names, costly);
+  for (auto _ : state) {
+    LogTabWindow tab;
+    LoadCommand& cmd = *tab.cmd;
+    cmd.panel()->csvKind->setChecked(true);
+    QApplication::processEvents();
+    cmd.panel()->logPath->setText(QString::fromStdString(folder) + QString::fromUtf8("/Отчет2.csv"));
+    const auto t0 = Clock::now();
+    cmd.panel()->load->click();
+    const double press = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    double longest = press;
+    // The message goes to the standard error stream; the load is over once the command is
+    // idle again.
+    while (cmd.loading() && Clock::now() - t0 < std::chrono::minutes(5))
+      longest = std::max(longest, longestHoldFor(5));
+    const double toMessage = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    state.counters["longest_hold_ms"] = longest;
+    state.counters["press_ms"] = press;
+    state.counters["message_ms"] = toMessage;
+    std::printf(
+        "%s %d names, a typed miss: longest hold of the window's thread %.1f ms (the press %.1f); "
+        "message after %.0f ms\n",
+        costly ? "costly" : "ascii", names, longest, press, toMessage);
+    intake::FolderNames::shared().settle();
+  }
+}
+BENCHMARK(BM_TypedMissInALargeFolder)
+    ->Args({100'000, 1})
+    ->Args({1'000'000, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The program's end while the completion list of a folder of 10^6 ASCII names is being
+// listed beside the window: the folder's judgement waited for, the listing let run 300 ms,
+// then what the application's end does: the store stopped (aboutToQuit) and the global
+// pool waited for (the application object's end). Reported: from the stop to the pool's
+// end. Run alone, last: the store stays stopped.
+void BM_ProgramEndDuringAListing(benchmark::State& state) {
+  const std::string folder = namesFixture(1'000'000, false);
+  for (auto _ : state) {
+    QWidget window;
+    auto* col = new QVBoxLayout(&window);
+    auto* field = new QLineEdit(&window);
+    col->addWidget(field);
+    completeReadablePaths(field);
+    window.resize(900, 600);
+    window.show();
+    field->setFocus();
+    QInputMethodEvent typedFolder;
+    typedFolder.setCommitString(QString::fromStdString(folder));
+    QApplication::sendEvent(field, &typedFolder);
+    QInputMethodEvent slash;
+    slash.setCommitString(QStringLiteral("/"));
+    QApplication::sendEvent(field, &slash);
+    intake::FolderNames::shared().settle();
+    longestHoldFor(300);
+    const auto t0 = Clock::now();
+    endTheProgram();
+    QThreadPool::globalInstance()->waitForDone();
+    QApplication::processEvents();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    state.counters["end_ms"] = ms;
+    std::printf("the program's end during a listing of 10^6 names: %.0f ms\n", ms);
+  }
+}
+BENCHMARK(BM_ProgramEndDuringAListing)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 // could not be listed, or is not judged yet, a name holding a letter outside printable ASCII shows raw:
 // nothing says it has no twin there.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,8 +51,12 @@ struct ListedName {
   std::string reading;
   bool folder = false;
 };
-// The names of a judged folder, hidden ones (".name") left out, sorted by `shown`.
-std::vector<ListedName> listedNamesOf(const FolderJudgement& folder);
+// The names of a judged folder, hidden ones (".name") left out, sorted by `shown`. Where
+// `stopped` is given and answers true (it is asked every few hundred names and during the
+// sort, from the calling thread), the listing is given up and nothing is returned: a
+// listing beside the window never holds the program's end.
+std::vector<ListedName> listedNamesOf(const FolderJudgement& folder,
+                                      const std::function<bool()>& stopped = nullptr);
 
 // The path whose bytes are `pathBytes` as it is shown: each of its parts, a folder as much
 // as the file, shown among the names of its own folder as FolderNames::shared() has judged

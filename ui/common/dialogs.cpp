@@ -107,11 +107,13 @@ class ColumnFitter : public QObject {
 class ShownNameDelegate : public QStyledItemDelegate {
  public:
   explicit ShownNameDelegate(QObject* parent) : QStyledItemDelegate(parent) {
+    // Every folder a name was drawn of, judged then or not: the store may have answered
+    // with a judgement it was making again, and the one it tells of may show otherwise.
     connect(FolderNews::instance(), &FolderNews::judged, this, [this](const QString& folder) {
-      const bool waited = waiting_.remove(folder);
+      const bool drawn = drawnFolders_.contains(folder);
       if (!paths_.isEmpty()) {
         paths_.clear();
-      } else if (!waited) {
+      } else if (!drawn) {
         return;
       }
       for (const QPointer<QAbstractItemView>& view : views_)
@@ -194,12 +196,13 @@ class ShownNameDelegate : public QStyledItemDelegate {
     const std::string bytes = pathBytes(name);
     const std::shared_ptr<const intake::FolderJudgement> judgement =
         intake::FolderNames::shared().of(pathBytes(folder), intake::FolderNames::Wait::No);
+    if (drawnFolders_.size() > 256) drawnFolders_.clear();
+    drawnFolders_.insert(folder);
     bool raw = false;
     if (judgement) {
       raw = judgement->showsRaw(bytes);
     } else {
       // Not judged yet: nothing says the name has no twin.
-      waiting_.insert(folder);
       raw = std::any_of(name.begin(), name.end(),
                         [](QChar c) { return c.unicode() < 0x20 || c.unicode() > 0x7E; });
     }
@@ -217,7 +220,7 @@ class ShownNameDelegate : public QStyledItemDelegate {
   }
 
   QList<QPointer<QAbstractItemView>> views_;
-  mutable QSet<QString> waiting_;  // folders a name of was drawn before they were judged
+  mutable QSet<QString> drawnFolders_;  // the folders names were drawn of
   mutable QHash<QString, QString> paths_;
 };
 

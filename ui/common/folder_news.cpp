@@ -3,10 +3,23 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <atomic>
+
 #include "core/intake/folder_names.h"
 #include "ui/common/shown_path.h"
 
 namespace korvanta::ui {
+
+namespace {
+std::atomic<bool> ending{false};
+}  // namespace
+
+void FolderNews::programEnds() {
+  ending.store(true);
+  intake::FolderNames::shared().stop();
+}
+
+bool FolderNews::programEnding() { return ending.load(); }
 
 FolderNews* FolderNews::instance() {
   static QPointer<FolderNews> news;
@@ -17,8 +30,7 @@ FolderNews* FolderNews::instance() {
 FolderNews::FolderNews(QObject* parent) : QObject(parent) {
   // The program ends with its window: a large folder still being read or judged beside it
   // is given up, and whatever waits for it is answered at once.
-  connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
-          [] { intake::FolderNames::shared().stop(); });
+  connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &FolderNews::programEnds);
   // Called on the worker: handed to the window's thread, where this object lives. The
   // store calls no listener once it has been removed, and a call posted to this object
   // goes with it.

@@ -14,6 +14,13 @@ class FolderNews : public QObject {
   // the application object goes.
   static FolderNews* instance();
 
+  // The program's end (the application's aboutToQuit; tests call it themselves): the store
+  // stops reading and judging, every wait for it is answered at once, and from then on
+  // programEnding() answers true, on any thread, so that a listing or a lookup beside the
+  // window gives up and hands nothing back. Nothing beside the window holds the end.
+  static void programEnds();
+  static bool programEnding();
+
  signals:
   // A folder (its path letters, pathLetters of its bytes) has been judged.
   void judged(const QString& folder);

@@ -6,10 +6,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QThreadPool>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -166,18 +169,34 @@ bool LoadCommand::namesSomething(const QString& path) const {
   return intake::pathKindOf(pathOf(bytes)) != intake::PathKind::Missing;
 }
 
-QString LoadCommand::pathToLoad(const QString& given) const {
+// The path without the blanks around it, or a null text where it has none to drop or
+// nothing is left.
+static QString trimmedText(const QString& given) {
+  const std::string bytes = pathBytes(given);
+  const std::string_view trimmed = text::trim1251(bytes);
+  if (trimmed.size() == bytes.size() || trimmed.empty()) return {};
+  return fromPath(trimmed);
+}
+
+ReadBackPath LoadCommand::trimmedReadBack(const QString& given, intake::FolderNames::Wait wait) const {
+  const QString trimmed = trimmedText(given);
+  if (trimmed.isNull() || namesSomething(given)) return {};
+  if (parts_.fileExists) {
+    ReadBackPath asGiven;
+    asGiven.path = trimmed;
+    return asGiven;
+  }
+  // The trimmed text is read back as a typed one is.
+  return readBackPath(trimmed, wait);
+}
+
+QString LoadCommand::pathToLoad(const QString& given, const ReadBackPath& trimmed) const {
   // Blanks around a typed path are dropped only where the path as given names nothing and
   // the path without them names a file a load can open: a file whose name begins or ends
   // in a blank is loaded, and shown, by its own name, and a typed path that trims to a
   // folder ("./ ") is refused as it was typed, never as a folder the user did not type.
-  const std::string bytes = pathBytes(given);
-  const std::string_view trimmed = text::trim1251(bytes);
-  if (trimmed.size() == bytes.size() || trimmed.empty() || namesSomething(given)) return given;
-  // The trimmed text is read back as a typed one is: a load, it may wait for its folder.
-  const QString without = parts_.fileExists
-                              ? fromPath(trimmed)
-                              : readBackPath(fromPath(trimmed), intake::FolderNames::Wait::Yes).path;
+  if (trimmed.path.isEmpty() || trimmedText(given).isNull() || namesSomething(given)) return given;
+  const QString& without = trimmed.path;
   const bool loadable = parts_.fileExists
                             ? parts_.fileExists(pathBytes(without))
                             : intake::pathKindOf(pathOf(pathBytes(without))) == intake::PathKind::RegularFile;
@@ -258,13 +277,90 @@ void LoadCommand::finishLoad(LoadEnd end, const std::array<std::string, profiles
 
 void LoadCommand::loadClicked() {
   if (loading_) return;
+  using Wait = intake::FolderNames::Wait;
+  // A path that names a file opens by its bytes at once; a text that names nothing in a
+  // folder not judged yet is looked up beside the window, never waited for here.
+  TypedPath path;
+  path.typed = panel_->logPathToLoad();
+  if (path.typed.judged) path.trimmed = trimmedReadBack(path.typed.path, Wait::No);
+  if (!path.typed.judged || !path.trimmed.judged) {
+    lookUpBeside(std::move(path));
+    return;
+  }
+  loadTyped(path);
+}
+
+void LoadCommand::lookUpBeside(TypedPath known) {
+  const std::uint64_t id = ++lookUps_;
+  awaited_ = {id, panel_->logPath->text(), panel_->csvKind->isChecked()};
+  // The inputs wait as during a load: a second press, an edit or a switch of the log kind
+  // cannot come before the answer.
+  setBusy(true);
+  std::function<ReadBackPath(const QString&)> lookUp =
+      parts_.lookUp ? parts_.lookUp : std::function<ReadBackPath(const QString&)>(&LogPanel::lookUpLogPath);
+  const bool readsTrimmed = !parts_.fileExists;
+  // Beside the window; the answer is handed to the window's thread, where this object
+  // lives and may have gone. The store answers every wait at once after its stop, so the
+  // task never holds the program's end.
+  QThreadPool::globalInstance()->start([self = QPointer<LoadCommand>(this), id, path = std::move(known),
+                                        text = awaited_.text, lookUp = std::move(lookUp),
+                                        readsTrimmed]() mutable {
+    if (FolderNews::programEnding()) return;
+    if (!path.typed.judged) {
+      path.typed = lookUp(text);
+      path.trimmed = {};
+      const QString trimmed = trimmedText(path.typed.path);
+      if (!trimmed.isNull() &&
+          intake::pathKindOf(pathOf(pathBytes(path.typed.path))) == intake::PathKind::Missing) {
+        if (readsTrimmed) {
+          path.trimmed = lookUp(trimmed);
+        } else {
+          path.trimmed.path = trimmed;
+        }
+      }
+    } else if (!path.trimmed.judged) {
+      path.trimmed = lookUp(trimmedText(path.typed.path));
+    }
+    if (FolderNews::programEnding()) return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self, id, path] {
+          if (self) self->lookedUp(id, path);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+bool LoadCommand::windowGone() const {
+  // Shown once and hidden since: closed.
+  const QWidget* top = parts_.window ? parts_.window->window() : nullptr;
+  return top && top->testAttribute(Qt::WA_WState_ExplicitShowHide) && top->isHidden();
+}
+
+void LoadCommand::lookedUp(std::uint64_t id, const TypedPath& path) {
+  if (id != awaited_.id) return;
+  // A box opened meanwhile (the close's question, another window's) is answered first: the
+  // load and its messages come after it.
+  if (QApplication::activeModalWidget()) {
+    QTimer::singleShot(100, this, [this, id, path] { lookedUp(id, path); });
+    return;
+  }
+  awaited_.id = 0;
+  setBusy(false);
+  // Nothing loads, and no box opens, once the window has gone.
+  if (windowGone() || FolderNews::programEnding()) return;
+  if (panel_->logPath->text() != awaited_.text || panel_->csvKind->isChecked() != awaited_.csv) return;
+  loadTyped(path);
+}
+
+void LoadCommand::loadTyped(const TypedPath& path) {
   notices_.clear();
   // The field names, from the press on, the path loaded, as every path the field shows:
   // with its hidden and direction letters marked, so that the file loaded never reads
   // like another. A path that names nothing is left as the user typed it: the refusal
   // is about that text, and the user corrects it where it stands.
-  const ReadBackPath typed = panel_->logPathToLoad();
-  const QString toLoad = pathToLoad(typed.path);
+  const ReadBackPath& typed = path.typed;
+  const QString toLoad = pathToLoad(typed.path, path.trimmed);
   const bool named = namesSomething(toLoad);
   if (named) panel_->setLogPath(toLoad);
   auto& ch = chooser_->chooser();

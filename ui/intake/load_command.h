@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "core/intake/load_context.h"
 #include "core/profiles/profile_application.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/shown_path.h"
 
 class QSplitter;
 class QWidget;
@@ -51,6 +53,9 @@ class LoadCommand : public QObject {
     SettingsBinding* settings = nullptr;  // null: no settings file
     // Whether the log path names a file (Windows-1251); default: a regular file exists.
     std::function<bool(std::string_view)> fileExists;
+    // How a text of the log field is read back beside the window, waiting for the
+    // judgements of its folders; called on a pool thread. Default: LogPanel::lookUpLogPath.
+    std::function<ReadBackPath(const QString& text)> lookUp;
   };
 
   // Builds the two halves inside the given parents.
@@ -60,8 +65,13 @@ class LoadCommand : public QObject {
   ProfileChooserPage* chooserPage() const { return chooser_; }
   LogPanel* panel() const { return panel_; }
 
-  // A press of the load button: checks the request, then loads or imports.
+  // A press of the load button: checks the request, then loads or imports. A text that
+  // names nothing in a folder not judged yet is first looked up beside the window: the
+  // window answers meanwhile, with the load's inputs disabled as during a load (a second
+  // press starts nothing), and the load goes on when the answer comes. The answer is
+  // dropped where the window has gone or the program is ending by then.
   void loadClicked();
+  // A load, or the lookup before it, is under way.
   bool loading() const { return loading_; }
 
   // Log panel handlers that involve the profile.
@@ -109,9 +119,22 @@ class LoadCommand : public QObject {
   // says that the log was not loaded, so that a failure never reads as a load.
   enum class LogInCaption { Named, NotLoaded };
   void setCaption(const QString& profilePart, const QString& logPath, LogInCaption log = LogInCaption::Named);
+  // What a load of the log field's text reads: the text read back, and the path it reads
+  // back to without the blanks around it, read back too (a null path where there are no
+  // blanks to drop or the path as given names something).
+  struct TypedPath {
+    ReadBackPath typed;
+    ReadBackPath trimmed;
+  };
+  ReadBackPath trimmedReadBack(const QString& given, intake::FolderNames::Wait wait) const;
+  void lookUpBeside(TypedPath known);
+  void lookedUp(std::uint64_t lookUp, const TypedPath& path);
+  bool windowGone() const;
+  // The load itself, from the path read back.
+  void loadTyped(const TypedPath& path);
   // The path a load of the log field's path reads: the path as given where it names
   // something, else the path without the blanks around it where that does.
-  QString pathToLoad(const QString& given) const;
+  QString pathToLoad(const QString& given, const ReadBackPath& trimmed) const;
   bool namesSomething(const QString& path) const;
   void showTabAfterLoading();
   void reportShownPage();
@@ -123,6 +146,15 @@ class LoadCommand : public QObject {
   LogPanel* panel_ = nullptr;
   HelpWindow* help_ = nullptr;
   bool loading_ = false;
+  // The lookup beside the window whose answer is awaited (0: none), and the field's text
+  // and log kind it was begun for: an answer for another is dropped.
+  struct AwaitedLookUp {
+    std::uint64_t id = 0;
+    QString text;
+    bool csv = false;
+  };
+  AwaitedLookUp awaited_;
+  std::uint64_t lookUps_ = 0;
   // What the profile applied last gave (or the CSV file imported last): whether it can
   // load a log, and its six tab lists. A later load under the same profile applies
   // nothing and reads them here; a switch of the log kind forgets the lists.

@@ -269,10 +269,12 @@ QString LogPanel::logPathText() const { return logPathRead(intake::FolderNames::
 
 ReadBackPath LogPanel::logPathToLoad() const {
   // A path that names a file opens by its bytes at once; only a text that names nothing
-  // waits for the judgement of the folder it is looked up in.
-  ReadBackPath path = logPathRead(intake::FolderNames::Wait::No);
-  if (!path.judged) path = logPathRead(intake::FolderNames::Wait::Yes);
-  return path;
+  // needs the judgement of the folder it is looked up in, which is never waited for here.
+  return logPathRead(intake::FolderNames::Wait::No);
+}
+
+ReadBackPath LogPanel::lookUpLogPath(const QString& text) {
+  return readBackPath(text, intake::FolderNames::Wait::Yes);
 }
 
 ReadBackPath LogPanel::logPathRead(intake::FolderNames::Wait wait) const {

@@ -38,10 +38,14 @@ class LogPanel : public QWidget {
   void setLogPath(const QString& path);
   // The path as the field stands for it now, waiting for no folder (each keystroke).
   QString logPathText() const;
-  // The path a load reads: as logPathText, but a text that names nothing is read back
-  // through the judgement of its folder, waited for; `alike` names the files a part of
-  // it matched where it matched several.
+  // The path a load reads, waiting for no folder: as logPathText, with `alike` naming the
+  // files a part of it matched where it matched several; `judged` is false where the text
+  // names nothing and a folder it is looked up in is not judged yet: the load then looks
+  // the text up beside the window (lookUpLogPath) and goes on when the answer comes.
   ReadBackPath logPathToLoad() const;
+  // The text the field holds (logPath's) read back through the judgements of its folders,
+  // waited for: called beside the window, on any thread but the window's.
+  static ReadBackPath lookUpLogPath(const QString& text);
   // The frame fields as the checks left them.
   void setFrameTexts(const std::string& first, const std::string& last);
   void focusField(intake::FocusField field);

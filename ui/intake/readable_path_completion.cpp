@@ -94,19 +94,34 @@ struct FolderRows {
   std::vector<intake::ListedName> names;
 };
 
+// Null where the program's end came meanwhile (FolderNews::programEnding): a listing
+// beside the window gives up then, so that the end never waits for it.
 std::shared_ptr<const FolderRows> listedRows(std::shared_ptr<const intake::FolderJudgement> judgement) {
+  const auto ending = [] { return FolderNews::programEnding(); };
+  constexpr std::size_t kAskEvery = 256;
+  struct Stopped {};
   auto rows = std::make_shared<FolderRows>();
-  std::vector<intake::ListedName> names = intake::listedNamesOf(*judgement);
+  std::vector<intake::ListedName> names = intake::listedNamesOf(*judgement, ending);
+  if (ending()) return nullptr;
   rows->judgement = std::move(judgement);
   std::vector<QString> readings;
   readings.reserve(names.size());
-  for (const intake::ListedName& name : names)
+  for (const intake::ListedName& name : names) {
+    if (readings.size() % kAskEvery == 0 && ending()) return nullptr;
     readings.push_back(QString::fromUtf8(name.reading.data(), static_cast<qsizetype>(name.reading.size())));
+  }
   std::vector<std::size_t> order(names.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&readings](std::size_t a, std::size_t b) {
-    return QString::compare(readings[a], readings[b], Qt::CaseInsensitive) < 0;
-  });
+  std::size_t compared = 0;
+  try {
+    // A sort is left by an exception alone; the order is then dropped whole.
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      if (++compared % kAskEvery == 0 && ending()) throw Stopped{};
+      return QString::compare(readings[a], readings[b], Qt::CaseInsensitive) < 0;
+    });
+  } catch (const Stopped&) {
+    return nullptr;
+  }
   rows->names.reserve(names.size());
   for (const std::size_t k : order) rows->names.push_back(std::move(names[k]));
   return rows;
@@ -268,12 +283,15 @@ class FolderFollower : public QObject {
     // and the rows handed to the window's thread, where this object lives and may have gone.
     QThreadPool::globalInstance()->start(
         [self = QPointer<FolderFollower>(this), generation, typed = typed_, listed = std::move(listed)] {
+          if (FolderNews::programEnding()) return;
           const intake::ReadBack folder = intake::readBack(pathBytes(typed), Wait::Yes);
           const std::string bytes = folderBytesOf(folder.path);
           std::shared_ptr<const intake::FolderJudgement> judgement =
               intake::FolderNames::shared().of(bytes, Wait::Yes);
           std::shared_ptr<const FolderRows> rows =
               listed && listed->judgement == judgement ? listed : listedRows(std::move(judgement));
+          // The program ends: nothing is handed back.
+          if (!rows) return;
           QMetaObject::invokeMethod(
               QCoreApplication::instance(),
               [self, generation, typed, bytes, rows] {
@@ -303,6 +321,30 @@ class FolderFollower : public QObject {
   QString typed_;                 // the folder the text names, as typed, up to its last "/"
   std::uint64_t generation_ = 0;  // the filling that is current: an older one is dropped
 };
+
+// A text picked with no row behind it stands for the file it reads back to. Where that
+// needs a folder not judged yet, the text is read back beside the window, which answers
+// meanwhile, and handed on when the answer comes, unless the field holds another text by
+// then (the user went on typing) or the program is ending.
+void pickText(QLineEdit* field, const std::function<void(const QString&)>& picked, const QString& text) {
+  using Wait = intake::FolderNames::Wait;
+  if (field->text() != text) return;
+  const ReadBackPath now = readBackPath(text, Wait::No);
+  if (now.judged) {
+    picked(now.path);
+    return;
+  }
+  QThreadPool::globalInstance()->start([field = QPointer<QLineEdit>(field), picked, text] {
+    if (FolderNews::programEnding()) return;
+    const QString path = readBackPath(text, Wait::Yes).path;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [field, picked, text, path] {
+          if (field && field->text() == text && !FolderNews::programEnding()) picked(path);
+        },
+        Qt::QueuedConnection);
+  });
+}
 
 }  // namespace
 
@@ -345,8 +387,7 @@ void completeReadablePaths(QLineEdit* field, std::function<void(const QString& p
                    [field, picked, byRow](const QString& text) {
                      if (std::exchange(*byRow, false)) return;
                      QMetaObject::invokeMethod(
-                         field,
-                         [picked, text] { picked(readBackPath(text, intake::FolderNames::Wait::Yes).path); },
+                         field, [field, picked, text] { pickText(field, picked, text); },
                          Qt::QueuedConnection);
                    });
 }

@@ -219,5 +219,50 @@ TEST(FileNames, TwinsAreFoundAmongManyNames) {
   EXPECT_EQ(shown.back(), "log 2 ‹U+041E›‹U+0442›‹U+0447›‹U+0435›‹U+0308›‹U+0442›.csv");
 }
 
+// A folder's names held in memory, none a twin: a listing's input with no disk behind it.
+class NamesInMemory : public FolderJudgement {
+ public:
+  explicit NamesInMemory(std::vector<std::string> names) : names_(std::move(names)) {}
+  Listing listing() const override { return Listing::Listed; }
+  std::size_t size() const override { return names_.size(); }
+  std::string_view name(std::size_t k) const override { return names_[k]; }
+  bool isTwin(std::size_t) const override { return false; }
+  bool isFolder(std::size_t) const override { return false; }
+  bool showsRaw(std::string_view) const override { return false; }
+  std::vector<std::string_view> sameTextAs(std::string_view) const override { return {}; }
+
+ private:
+  std::vector<std::string> names_;
+};
+
+// A listing asked to stop gives up within a few hundred names, whether it is reading the
+// names or sorting them, and hands back nothing; one never asked to stop lists every name.
+TEST(FileNames, AListingStopsWhenAsked) {
+  std::vector<std::string> names;
+  for (int k = 0; k < 10'000; ++k) names.push_back("Отчёт " + std::to_string((k * 7919) % 10'000) + ".csv");
+  const NamesInMemory folder(names);
+  const std::vector<ListedName> whole = listedNamesOf(folder);
+  ASSERT_EQ(whole.size(), names.size());
+  // The names are asked about once every 256; the sort every 256 comparisons after them.
+  const int namesAsks = (10'000 + 255) / 256;
+  const struct {
+    int stopAtAsk;  // 0: never
+    bool listed;
+  } cases[] = {{1, false}, {2, false}, {namesAsks + 1, false}, {namesAsks + 20, false}, {0, true}};
+  for (const auto& c : cases) {
+    int asked = 0;
+    const std::vector<ListedName> listed =
+        listedNamesOf(folder, [&] { return ++asked == c.stopAtAsk || (c.stopAtAsk && asked > c.stopAtAsk); });
+    if (c.listed) {
+      ASSERT_EQ(listed.size(), whole.size());
+      for (std::size_t k = 0; k < whole.size(); ++k) EXPECT_EQ(listed[k].shown, whole[k].shown);
+    } else {
+      EXPECT_TRUE(listed.empty()) << c.stopAtAsk;
+      // Given up at the ask that said stop: nothing more was read or compared.
+      EXPECT_EQ(asked, c.stopAtAsk);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvanta::intake

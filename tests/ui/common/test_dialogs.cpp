@@ -1265,6 +1265,60 @@ class DialogsTest : public QObject {
             metrics.horizontalAdvance(QStringLiteral("Отчет.log")) + mark);
   }
 
+  // The name field's completion list of a large folder, judged beside the window, shows a
+  // name with no twin plain once the folder is judged, as the dialog's list does: painted
+  // again by itself when the judgement comes, with nothing else done to it.
+  void theNameFieldsCompletionListShowsANamePlainOnceJudged() {
+    QTemporaryDir dir;
+    // Names costly to judge (a ligature that spells a whole phrase, many times over): the
+    // folder is judged well after the list and the field have drawn it.
+    QByteArray costly;
+    for (int k = 0; k < 60; ++k) costly += "\xEF\xB7\xBA";
+    for (int k = 0; k < 3000; ++k)
+      QVERIFY(makeFile(dir.path(), "n" + QByteArray::number(10000 + k) + costly + ".log"));
+    const QString lone = QStringLiteral("Журнал.log");
+    QVERIFY(makeFile(dir.path(), lone.toUtf8()));
+    QWidget parent;
+    parent.show();
+    bool ran = false;
+    const auto onModal = [&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (!dialog) return;
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QVERIFY(field && field->completer());
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      QVERIFY(list);
+      QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(list->rootIndex()), 3001, 60000);
+      QAbstractItemView* popup = field->completer()->popup();
+      CellDrawing drawing;
+      popup->setStyle(&drawing);
+      const auto restore = qScopeGuard([popup] { popup->setStyle(nullptr); });
+      field->setFocus();
+      QInputMethodEvent typed;
+      typed.setCommitString(QStringLiteral("Жур"));
+      QApplication::sendEvent(field, &typed);
+      QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 30000);
+      QTRY_COMPARE_WITH_TIMEOUT(popup->model()->rowCount(), 1, 30000);
+      // What the list's own paints draw of its one row, the last of them.
+      const auto drawnRow = [&] {
+        for (auto it = drawing.cells.cbegin(); it != drawing.cells.cend(); ++it)
+          if (it.key().data().toString() == lone) return it.value().text;
+        return QString();
+      };
+      QTRY_COMPARE_WITH_TIMEOUT(drawnRow(), lone, 30000);
+      popup->hide();
+      ran = true;
+      QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
+    };
+    driveModals(
+        [&] {
+          Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), dir.path(),
+                                       QStringLiteral("Логи (*.log)"), 1);
+        },
+        onModal);
+    QVERIFY(ran);
+  }
+
   // The dialog's «Перейти к:» field and its list show the folder marked: a folder with a
   // zero-width space draws apart from its look-alike, and the list names it marked.
   void theOpenDialogsFolderFieldTellsLookAlikeFoldersApart() {

@@ -1,0 +1,298 @@
+// A typed load whose text names nothing, in a large folder not judged yet: the text is
+// looked up beside the window, which answers meanwhile; the load goes on once, when the
+// answer comes, and its message names the files as the judged folder shows them. The
+// close and the program's end during the lookup load nothing and open no box. A text
+// picked from the completion list with no row behind it is looked up the same way.
+#include <QCompleter>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "tests/ui/intake/load_window.h"
+#include "ui/app/frame_navigation.h"
+#include "ui/common/folder_news.h"
+#include "ui/common/shown_path.h"
+#include "ui/intake/load_command.h"
+#include "ui/intake/log_panel.h"
+#include "ui/session/log_session.h"
+
+using namespace korvanta;
+using namespace korvanta::ui;
+
+namespace {
+
+// More names than a folder the store judges where it is asked for: judged beside the
+// window, and not judged yet when first asked.
+constexpr int kNames = 3000;
+
+bool writeCsv(const std::string& bytes, int rows) {
+  std::ofstream f{std::filesystem::path(bytes), std::ios::binary};
+  f << "a;b\n";
+  for (int r = 0; r < rows; ++r) f << r << ';' << 10 * r << '\n';
+  return static_cast<bool>(f);
+}
+
+// A large folder of the test's own, with the given CSV files (bytes of their names, frames).
+struct LargeFolder {
+  QTemporaryDir dir;
+  std::string bytes;
+  explicit LargeFolder(std::initializer_list<std::pair<const char*, int>> files) {
+    bytes = pathBytes(dir.path());
+    for (int k = 0; k < kNames; ++k) {
+      const int fd = ::open((bytes + "/n" + std::to_string(10000 + k) + ".csv").c_str(),
+                            O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+      if (fd >= 0) ::close(fd);
+    }
+    for (const auto& [name, rows] : files) writeCsv(bytes + "/" + name, rows);
+  }
+  // The toolkit cannot name a file whose name is no UTF-8: the files go by their bytes.
+  ~LargeFolder() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(bytes, error))
+      std::filesystem::remove(entry.path(), error);
+  }
+  QString path(const char* name) const { return pathLetters(bytes + "/" + name); }
+};
+
+// Holds each lookup until it is opened, counting the lookups and the ones made on the
+// window's thread; then looks the text up as the load does.
+struct LookUpGate {
+  std::mutex mutex;
+  std::condition_variable opened;
+  bool open = false;
+  std::atomic<int> entered{0};
+  std::atomic<int> onWindowThread{0};
+
+  ReadBackPath pass(const QString& text) {
+    ++entered;
+    if (QThread::currentThread() == QCoreApplication::instance()->thread()) ++onWindowThread;
+    std::unique_lock<std::mutex> lock(mutex);
+    opened.wait(lock, [this] { return open; });
+    lock.unlock();
+    return LogPanel::lookUpLogPath(text);
+  }
+  void release() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex);
+      open = true;
+    }
+    opened.notify_all();
+  }
+};
+
+// The log tab in the CSV kind, shown, its boxes kept and its lookups held at the gate.
+struct LookUpWindow {
+  LookUpGate gate;
+  QWidget window;
+  FrameRowWidgets row;
+  LogSession session;
+  std::unique_ptr<FrameNavigation> nav;
+  std::unique_ptr<LoadCommand> cmd;
+  QStringList told;
+  int loads = 0;
+
+  LookUpWindow() {
+    auto* col = new QVBoxLayout(&window);
+    row = ui::testing::addFrameRow(&window, col);
+    auto* pages = new QTabWidget(&window);
+    col->addWidget(pages, 1);
+    const ui::testing::ProfilePage first = ui::testing::addProfilePage(pages, "profile");
+    nav = std::make_unique<FrameNavigation>(session, row);
+    Dialogs d;
+    d.error = d.warn = [this](QWidget*, const QString& t) { told << t; };
+    d.beep = [] {};
+    d.openFile = [](QWidget*, const QString&, const QString&, const QString&, int) { return QString(); };
+    d.help = [](const QString&, const QString&) {};
+    LoadCommand::Parts parts;
+    parts.window = &window;
+    parts.session = &session;
+    parts.lookUp = [this](const QString& text) { return gate.pass(text); };
+    cmd = std::make_unique<LoadCommand>(std::move(parts), first.chooser, first.log, d);
+    QObject::connect(cmd.get(), &LoadCommand::loadFinished, [this] { ++loads; });
+    cmd->panel()->csvKind->setChecked(true);
+    window.resize(1000, 700);
+    window.show();
+  }
+  ~LookUpWindow() {
+    // No lookup is left waiting at the gate.
+    gate.release();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+  }
+  QLineEdit* field() const { return cmd->panel()->logPath; }
+  QPushButton* load() const { return cmd->panel()->load; }
+  // The text put in the field as typed (it stands for what it reads back to), and the
+  // load pressed. The field's own handlers do not hear of the text, which would ask the
+  // store for its folder before the press: the press is the first to ask.
+  void typeAndLoad(const QString& text) {
+    putUnheard(text);
+    cmd->loadClicked();
+  }
+  void putUnheard(const QString& text) {
+    field()->blockSignals(true);
+    field()->setText(text);
+    field()->blockSignals(false);
+  }
+};
+
+// True once the window's thread has run an event posted now.
+bool windowAnswers() {
+  bool ran = false;
+  QTimer::singleShot(0, [&ran] { ran = true; });
+  for (int round = 0; round < 1000 && !ran; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return ran;
+}
+
+}  // namespace
+
+class TypedLookUpTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // While the text is looked up the window answers, its load inputs wait as during a load
+  // and a second press starts nothing; the answer loads the file once, or refuses the
+  // text with its message, the files it reads as named as the judged folder shows them.
+  void aTypedLoadIsLookedUpBesideTheWindow_data() {
+    QTest::addColumn<QByteArray>("typed");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("alike");
+    // «Отчёт.csv» typed composed reaches the one name of its folder written with marks.
+    QTest::newRow("one name") << QByteArray("Отчёт.csv") << 5 << 0;
+    QTest::newRow("blanks around") << QByteArray("  Отчёт.csv ") << 5 << 0;
+    QTest::newRow("no name") << QByteArray("Отчет2.csv") << 0 << 0;
+    // The Windows-1251 «Отчёт.csv» is the same text too: two names, none loaded.
+    QTest::newRow("two names") << QByteArray("Отчёт.csv") << 0 << 2;
+  }
+  void aTypedLoadIsLookedUpBesideTheWindow() {
+    QFETCH(QByteArray, typed);
+    QFETCH(int, frames);
+    QFETCH(int, alike);
+    LargeFolder folder = alike ? LargeFolder{{"Отче\u0308т.csv", 5}, {"\xCE\xF2\xF7\xB8\xF2.csv", 6}}
+                               : LargeFolder{{"Отче\u0308т.csv", 5}};
+    LookUpWindow w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    // Blanks around the text stand around the whole path.
+    const QString path = folder.path(typed.trimmed().constData());
+    w.typeAndLoad(typed.startsWith(' ') ? QStringLiteral("  ") + path + QStringLiteral(" ") : path);
+    QTRY_COMPARE(w.gate.entered.load(), 1);
+    QVERIFY(w.cmd->loading());
+    QVERIFY(!w.load()->isEnabled());
+    QVERIFY(!w.field()->isEnabled());
+    QVERIFY(!w.cmd->panel()->logKind->isEnabled());
+    QVERIFY(windowAnswers());
+    // A second press starts nothing.
+    w.cmd->loadClicked();
+    w.load()->click();
+    QVERIFY(windowAnswers());
+    QCOMPARE(w.gate.entered.load(), 1);
+    QCOMPARE(w.loads, 0);
+
+    w.gate.release();
+    QTRY_VERIFY(!w.cmd->loading());
+    QVERIFY(windowAnswers());
+    QCOMPARE(w.gate.onWindowThread.load(), 0);
+    QCOMPARE(w.session.frameCount(), frames);
+    if (frames) {
+      QCOMPARE(w.loads, 1);
+      QCOMPARE(w.told, QStringList());
+      QCOMPARE(w.field()->text(), shownPath(folder.path("Отче\u0308т.csv")));
+      return;
+    }
+    QCOMPARE(w.loads, 0);
+    QCOMPARE(w.told.size(), 1);
+    const QStringList lines = w.told.front().split('\n');
+    QCOMPARE(lines.front(), QString::fromUtf8("Файл не найден."));
+    if (!alike) {
+      QCOMPARE(lines.size(), 1);
+      return;
+    }
+    // Named as the judged folder shows them (twins of each other, raw).
+    QCOMPARE(lines.size(), 2 + alike);
+    QStringList names = lines.mid(2);
+    names.sort();
+    QStringList expected{shownPath(folder.path("Отче\u0308т.csv")),
+                         shownPath(folder.path("\xCE\xF2\xF7\xB8\xF2.csv"))};
+    expected.sort();
+    QCOMPARE(names, expected);
+  }
+
+  // The window closed during the lookup: the answer loads nothing and opens no box.
+  void theCloseDuringTheLookupLoadsNothing() {
+    const LargeFolder folder{{"Отче\u0308т.csv", 5}};
+    LookUpWindow w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    w.typeAndLoad(folder.path("Отчёт.csv"));
+    QTRY_COMPARE(w.gate.entered.load(), 1);
+    w.window.close();
+    w.gate.release();
+    QTRY_VERIFY(!w.cmd->loading());
+    QVERIFY(windowAnswers());
+    QCOMPARE(w.session.frameCount(), 0);
+    QCOMPARE(w.loads, 0);
+    QCOMPARE(w.told, QStringList());
+  }
+
+  // A text the completion list hands on with no row behind it names the file it reads
+  // back to, once its folder is judged beside the window; a text edited meanwhile is
+  // left as it is.
+  void aTextPickedWithNoRowIsLookedUpBesideTheWindow() {
+    const LargeFolder folder{{"Отче\u0308т.csv", 5}};
+    LookUpWindow w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    QLineEdit* field = w.field();
+    const QString typed = folder.path("Отчёт.csv");
+    w.putUnheard(typed);
+    emit field->completer()->activated(typed);
+    QTRY_COMPARE(field->text(), shownPath(folder.path("Отче\u0308т.csv")));
+    QCOMPARE(w.cmd->panel()->logPathText(), folder.path("Отче\u0308т.csv"));
+    QCOMPARE(w.session.frameCount(), 0);
+
+    // Typed on before the pick was handed on: the text typed stands.
+    const LargeFolder other{{"Отче\u0308т.csv", 6}};
+    const QString otherTyped = other.path("Отчёт.csv");
+    field->setText(otherTyped);
+    emit field->completer()->activated(otherTyped);
+    field->setText(otherTyped + QStringLiteral("x"));
+    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY(windowAnswers());
+    QCOMPARE(field->text(), otherTyped + QStringLiteral("x"));
+  }
+
+  // The program ends during the lookup (last: the store stays stopped): the lookup returns
+  // at once once the store has stopped, hands nothing back, and nothing loads.
+  void theProgramsEndDuringTheLookupLoadsNothing() {
+    const LargeFolder folder{{"Отче\u0308т.csv", 5}};
+    LookUpWindow w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    w.typeAndLoad(folder.path("Отчёт.csv"));
+    QTRY_COMPARE(w.gate.entered.load(), 1);
+    FolderNews::programEnds();
+    w.gate.release();
+    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY(windowAnswers());
+    QCOMPARE(w.session.frameCount(), 0);
+    QCOMPARE(w.loads, 0);
+    QCOMPARE(w.told, QStringList());
+  }
+};
+
+QTEST_MAIN(TypedLookUpTest)
+#include "test_typed_lookup.moc"
