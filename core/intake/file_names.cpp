@@ -34,6 +34,11 @@ std::string shownName(std::string_view name, bool raw) {
   return raw ? rawName(name) : text::shownNameUtf8(readableFileName(name));
 }
 
+// One part of a path among the names of its folder's judgement (null: not judged yet).
+std::string shownPartIn(const FolderJudgement* folder, std::string_view part) {
+  return shownName(part, folder ? folder->showsRaw(part) : !printableAscii(part));
+}
+
 // The parts of a path as written, "/" between them, handed one by one with the bytes
 // before them (their folder): part(folder, name) appends what it makes of the part to the
 // result, or returns false to stop.
@@ -200,8 +205,30 @@ std::string shownPathOf(std::string_view pathBytes, FolderNames& store) {
   forEachPart(pathBytes, out, [&](std::string_view part) {
     const std::size_t folderEnd = static_cast<std::size_t>(part.data() - pathBytes.data());
     auto folder = store.of(pathBytes.substr(0, folderEnd), budget);
-    out += shownName(part, folder ? folder->showsRaw(part) : !printableAscii(part));
+    out += shownPartIn(folder.get(), part);
     if (folder) held.push_back(std::move(folder));
+    return true;
+  });
+  return out;
+}
+
+std::vector<std::string> foldersAlong(std::string_view pathBytes) {
+  std::vector<std::string> folders;
+  std::string out;
+  forEachPart(pathBytes, out, [&folders, pathBytes](std::string_view part) {
+    folders.emplace_back(pathBytes.substr(0, static_cast<std::size_t>(part.data() - pathBytes.data())));
+    return true;
+  });
+  return folders;
+}
+
+std::string shownPathWith(std::string_view pathBytes, const PathJudgements& judgements) {
+  std::string out;
+  out.reserve(pathBytes.size());
+  forEachPart(pathBytes, out, [&out, &judgements, pathBytes](std::string_view part) {
+    const auto folder =
+        judgements.find(pathBytes.substr(0, static_cast<std::size_t>(part.data() - pathBytes.data())));
+    out += shownPartIn(folder == judgements.end() ? nullptr : folder->second.get(), part);
     return true;
   });
   return out;

@@ -19,6 +19,8 @@
 // nothing says it has no twin there.
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +69,20 @@ std::vector<ListedName> listedNamesOf(const FolderJudgement& folder,
 std::string shownPathOf(std::string_view pathBytes);
 // The same through a store of its own (tests, benches).
 std::string shownPathOf(std::string_view pathBytes, FolderNames& store);
+
+// The folders whose judgements show the path whose bytes are `pathBytes`: the bytes before
+// each of its parts as written ("" before the first part of a relative path), in order.
+std::vector<std::string> foldersAlong(std::string_view pathBytes);
+
+// Judgements held for a message, by the folders foldersAlong names.
+using PathJudgements = std::map<std::string, std::shared_ptr<const FolderJudgement>, std::less<>>;
+
+// The path as shownPathOf shows it, each part among the names of the judgement held for its
+// folder, with no look at the store: a message built once its folders are judged names the
+// path as the judged folders show it, even where the store has dropped a judgement or the
+// folder has changed since (a file just written is judged against the names the folder
+// held). A part whose folder has no judgement held shows as one not judged yet.
+std::string shownPathWith(std::string_view pathBytes, const PathJudgements& judgements);
 
 // The path as a message shows it: exactly as shownPathOf does (one name, one shown form).
 std::string messagePathOf(std::string_view pathBytes);

@@ -296,6 +296,16 @@ Look LastLook(const CsvExportTarget& t) {
   return LookAlongThePath(t);
 }
 
+// Whether a refused replace is the sticky bit's doing: the earlier file is another user's
+// in a folder, not the user's own, that lets only a file's owner replace or remove it.
+bool StickyFolderKeepsTheFile(const CsvExportTarget& t, int error) {
+  if ((error != EACCES && error != EPERM) || !t.seen) return false;
+  struct stat folder {};
+  if (::fstat(t.folder.get(), &folder) != 0) return false;
+  const uid_t me = ::geteuid();
+  return (folder.st_mode & S_ISVTX) != 0 && folder.st_uid != me && t.seen->st_uid != me;
+}
+
 // The error a target the check refused fails the write with.
 int RefusalError(CsvTargetVerdict verdict) {
   switch (verdict) {
@@ -332,6 +342,7 @@ CsvExportResult ExportCsvFile(const CsvExportTarget& target, const intake::Loade
   const bool replacing = target.seen.has_value();
   if (replacing && ::faccessat(folder, leaf, W_OK, 0) != 0) {
     result.error = errno;
+    result.anotherUsersFile = StickyFolderKeepsTheFile(target, result.error);
     result.earlierFileKept = EarlierFileStandsAsItWas(target);
     return result;
   }
@@ -387,7 +398,14 @@ CsvExportResult ExportCsvFile(const CsvExportTarget& target, const intake::Loade
   if (look.error != 0) return give_up(CsvExportStatus::Failed, look.error);
   if (look.changed) return give_up(CsvExportStatus::Changed, 0);
   if (!file.replace(target.leaf)) {
-    if (!file.replaced()) return give_up(CsvExportStatus::Failed, errno);
+    if (!file.replaced()) {
+      // Another user's file that anybody may write, in a sticky folder: the rename is
+      // refused, and the message says whose file it is.
+      const int error = errno;
+      give_up(CsvExportStatus::Failed, error);
+      result.anotherUsersFile = StickyFolderKeepsTheFile(target, error);
+      return result;
+    }
     result.error = errno;
     return result;
   }
@@ -408,6 +426,73 @@ const char* UnsafeLinkReason() {
   return "Это символическая ссылка другого пользователя или ссылка в папке, в которую могут писать "
          "другие пользователи: сохранение через неё могло бы заменить любой ваш файл. Выберите другое имя.";
 }
+
+// Why a write failed, by the system's error number.
+std::string FailureReason(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return "Недостаточно места на диске.";
+    case EACCES:
+    case EPERM:
+      return "Нет прав на запись файла в эту папку.";
+    case EROFS:
+      return "Диск доступен только для чтения.";
+    case ENOENT:
+    case ENOTDIR:
+      return "Папка не найдена.";
+    case EISDIR:
+      return "С этим именем уже есть папка.";
+    case ENAMETOOLONG:
+      return "Слишком длинное имя файла.";
+    case EMLINK:
+      return "У файла есть другие жёсткие ссылки, или это не обычный файл.";
+    case ELOOP:
+      return UnsafeLinkReason();
+    case EFBIG:
+      return "Файл больше, чем разрешено записывать этой программе (ограничение размера файла).";
+    case EMFILE:
+    case ENFILE:
+      return "Слишком много открытых файлов.";
+    case EIO:
+      return "Ошибка ввода-вывода: диск не смог записать данные.";
+    case ENOMEM:
+      return "Недостаточно памяти.";
+    case EBUSY:
+    case ETXTBSY:
+      return "Файл или папка заняты другой программой.";
+    case ESTALE:
+    case ENOTCONN:
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case EREMOTEIO:
+      return "Нет связи с сетевым диском, на котором лежит папка.";
+    case EEXIST:
+    case ENOTEMPTY:
+      return "Файл с этим именем появился во время сохранения.";
+    case EXDEV:
+      return "Временный файл и выбранный файл оказались на разных дисках.";
+    case EINVAL:
+    case EOPNOTSUPP:
+    case ENODEV:
+    case ENXIO:
+      return "Файловая система этой папки не позволяет так записать файл.";
+    case EOVERFLOW:
+      return "Файл слишком велик для этой файловой системы.";
+    case EINTR:
+    case EAGAIN:
+      return "Запись прервана.";
+    default: {
+      // A cause no case above names: the system's own name for it, which a support
+      // request can quote.
+      const char* name = ::strerrorname_np(error);
+      return "Системная ошибка " + std::string(name ? name : "без названия") + " (код " +
+             std::to_string(error) + ").";
+    }
+  }
+}
+
 }  // namespace
 
 std::string CsvExportDoneMessage(std::string_view fileName, int filterIndex) {
@@ -418,90 +503,13 @@ std::string CsvExportDoneMessage(std::string_view fileName, int filterIndex) {
   return m;
 }
 
-std::string CsvExportFailedMessage(std::string_view fileName, int error, bool earlierFileKept) {
-  std::string reason;
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-      reason = "Недостаточно места на диске.";
-      break;
-    case EACCES:
-    case EPERM:
-      reason = "Нет прав на запись файла в эту папку.";
-      break;
-    case EROFS:
-      reason = "Диск доступен только для чтения.";
-      break;
-    case ENOENT:
-    case ENOTDIR:
-      reason = "Папка не найдена.";
-      break;
-    case EISDIR:
-      reason = "С этим именем уже есть папка.";
-      break;
-    case ENAMETOOLONG:
-      reason = "Слишком длинное имя файла.";
-      break;
-    case EMLINK:
-      reason = "У файла есть другие жёсткие ссылки, или это не обычный файл.";
-      break;
-    case ELOOP:
-      reason = UnsafeLinkReason();
-      break;
-    case EFBIG:
-      reason = "Файл больше, чем разрешено записывать этой программе (ограничение размера файла).";
-      break;
-    case EMFILE:
-    case ENFILE:
-      reason = "Слишком много открытых файлов.";
-      break;
-    case EIO:
-      reason = "Ошибка ввода-вывода: диск не смог записать данные.";
-      break;
-    case ENOMEM:
-      reason = "Недостаточно памяти.";
-      break;
-    case EBUSY:
-    case ETXTBSY:
-      reason = "Файл или папка заняты другой программой.";
-      break;
-    case ESTALE:
-    case ENOTCONN:
-    case ETIMEDOUT:
-    case EHOSTDOWN:
-    case EHOSTUNREACH:
-    case EREMOTEIO:
-      reason = "Нет связи с сетевым диском, на котором лежит папка.";
-      break;
-    case EEXIST:
-    case ENOTEMPTY:
-      reason = "Файл с этим именем появился во время сохранения.";
-      break;
-    case EXDEV:
-      reason = "Временный файл и выбранный файл оказались на разных дисках.";
-      break;
-    case EINVAL:
-    case EOPNOTSUPP:
-    case ENODEV:
-    case ENXIO:
-      reason = "Файловая система этой папки не позволяет так записать файл.";
-      break;
-    case EOVERFLOW:
-      reason = "Файл слишком велик для этой файловой системы.";
-      break;
-    case EINTR:
-    case EAGAIN:
-      reason = "Запись прервана.";
-      break;
-    default: {
-      // A cause no case above names: the system's own name for it, which a support
-      // request can quote.
-      const char* name = ::strerrorname_np(error);
-      reason = "Системная ошибка " + std::string(name ? name : "без названия") + " (код " +
-               std::to_string(error) + ").";
-      break;
-    }
-  }
+std::string CsvExportFailedMessage(std::string_view fileName, int error, bool earlierFileKept,
+                                   bool anotherUsersFile) {
+  const std::string reason = anotherUsersFile
+                                 ? std::string(
+                                       "Файл принадлежит другому пользователю, и в этой общей папке заменить "
+                                       "его нельзя. Выберите другое имя.")
+                                 : FailureReason(error);
   std::string m = Cp("Не удалось сохранить файл:\r\n\r\n");
   m += text::trim1251(fileName);
   m += ".\r\n\r\n";

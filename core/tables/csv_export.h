@@ -114,6 +114,10 @@ struct CsvExportResult {
   std::int64_t rows = 0;         // frame lines written
   int error = 0;                 // the system's error number of a failure
   bool earlierFileKept = false;  // an earlier file of that name still stands as it was
+  // The replace was refused because the earlier file is another user's in a folder whose
+  // sticky bit (a shared folder such as /tmp) lets only its owner replace or remove it:
+  // the folder takes new files, but not in place of that one.
+  bool anotherUsersFile = false;
 };
 
 // Writes the file through a temporary file in the held folder, then renames it over
@@ -149,8 +153,11 @@ int removeAbandonedCsvExports(int folderFd);
 // Messages (Windows-1251). `fileName` is the chosen name as the user sees it.
 // "Готово, файл сохранён:\r\n\r\n<name>.\r\n\r\n<closing line>".
 std::string CsvExportDoneMessage(std::string_view fileName, int filterIndex);
-// Why the file could not be written, and that an earlier file of that name is kept.
-std::string CsvExportFailedMessage(std::string_view fileName, int error, bool earlierFileKept);
+// Why the file could not be written, and that an earlier file of that name is kept. A
+// replace refused for another user's file in a sticky folder (`anotherUsersFile`) says
+// that, whatever the error.
+std::string CsvExportFailedMessage(std::string_view fileName, int error, bool earlierFileKept,
+                                   bool anotherUsersFile = false);
 // Why the file is not written when CsvExportTargetFor refuses it: "Файл не сохранён:",
 // the name, and the reason (the loaded file, hard links, a folder, no regular file, an
 // unsafe link). A link refused on the way to the name (`refusedLink`, when it is not

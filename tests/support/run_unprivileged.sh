@@ -50,10 +50,19 @@ if [ "$(id -u)" -eq 0 ]; then
   holders+=($!)
   ( exec 9<"$work/locks/file-locked/Korvanta.ini"; flock 9; exec sleep 3600 ) &
   holders+=($!)
+  # A shared folder of another user's (root's), sticky like /tmp, that anybody may write
+  # into, with files of that user's: one only they may write, one anybody may.
+  mkdir "$work/sticky"
+  printf 'their export\r\n' > "$work/sticky/their-0644.csv"
+  printf 'their export\r\n' > "$work/sticky/their-0666.csv"
+  chmod 0644 "$work/sticky/their-0644.csv"
+  chmod 0666 "$work/sticky/their-0666.csv"
+  chmod 1777 "$work/sticky"
   chown 65534:65534 "$work/foreign"
   chown 65534:65534 "$work"
   export TMPDIR="$work" HOME="$work" KORVANTA_UNPRIVILEGED_PASS=1 KORVANTA_FOREIGN_LINK="$work/planted/foreign.csv" \
-    KORVANTA_FOREIGN_LINKS="$work/foreign" KORVANTA_FOREIGN_LOCKS="$work/locks"
+    KORVANTA_FOREIGN_LINKS="$work/foreign" KORVANTA_FOREIGN_LOCKS="$work/locks" \
+    KORVANTA_STICKY_FOLDER="$work/sticky"
   setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"
 else
   export TMPDIR="$work" HOME="$work" KORVANTA_UNPRIVILEGED_PASS=1

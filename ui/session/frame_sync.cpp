@@ -13,6 +13,7 @@
 #include "core/app/frame_sync_channel.h"
 #include "core/app/frame_sync_message.h"
 #include "core/app/sync_folder.h"
+#include "ui/common/judged_paths.h"
 #include "ui/common/shown_path.h"
 
 namespace korvanta::ui {
@@ -122,13 +123,18 @@ bool FrameSync::keepInPlace() {
   if (channel_) return true;
   setOn(false);
   if (button_) button_->setEnabled(false);
-  const QString why =
-      QStringLiteral(
-          "Синхронизация кадров с другими запущенными копиями программы выключена: папка "
-          "синхронизации %1 удалена, и создать её снова как личную папку пользователя не удалось.")
-          .arg(messagePath(pathLetters(folder_.native())));
-  if (button_) button_->setToolTip(why);
-  emit stopped(why);
+  // The word names the folder as its judged parent shows it: where that folder is judged
+  // beside the window, once it is.
+  const QString folder = pathLetters(folder_.native());
+  whenJudged(this, {folder}, [this, folder](const HeldJudgements& judged) {
+    const QString why =
+        QStringLiteral(
+            "Синхронизация кадров с другими запущенными копиями программы выключена: папка "
+            "синхронизации %1 удалена, и создать её снова как личную папку пользователя не удалось.")
+            .arg(judged.shown(folder));
+    if (button_) button_->setToolTip(why);
+    emit stopped(why);
+  });
   return false;
 }
 

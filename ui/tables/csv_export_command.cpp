@@ -4,21 +4,46 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 
+#include <QPointer>
+
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "core/app/file_safety.h"
 #include "core/intake/file_names.h"
 #include "core/intake/log_tables.h"
 #include "core/tables/csv_export.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/judged_paths.h"
 #include "ui/common/shown_path.h"
 #include "ui/session/log_session.h"
 
 namespace korvanta::ui {
 
+// One export from its start to its last box: what it was started with and what it holds.
+struct CsvExportCommand::Action {
+  explicit Action(CsvExportCommand* command) : command(command) {}
+  Action(const Action&) = delete;
+  Action& operator=(const Action&) = delete;
+  ~Action() {
+    if (command) command->running_ = false;
+  }
+  QPointer<CsvExportCommand> command;
+  // From the file dialog to the last box, a message of something else waits: the size the
+  // dialog keeps may be refused by the settings file, and that is told after the export.
+  std::unique_ptr<RunningAction> running;
+  std::optional<app::FileIdentity> loaded;
+  int logsSeen = 0;
+  int filter = 1;
+  tables::CsvExportTarget target;
+};
+
 CsvExportCommand::CsvExportCommand(LogSession& session, QWidget* window, Dialogs dialogs, QObject* parent)
-    : QObject(parent), session_(session), window_(window), dialogs_(std::move(dialogs)) {}
+    : QObject(parent), session_(session), window_(window), dialogs_(std::move(dialogs)) {
+  connect(&session_, &LogSession::cleared, this, [this] { ++logsSeen_; });
+  connect(&session_, &LogSession::loaded, this, [this] { ++logsSeen_; });
+}
 
 void CsvExportCommand::setLogLocation(const QString& folder, const QString& logPath,
                                       std::optional<app::FileIdentity> loaded) {
@@ -30,11 +55,26 @@ void CsvExportCommand::setLogLocation(const QString& folder, const QString& logP
 
 void CsvExportCommand::exportLog(const QString& folder, const QString& logPath,
                                  const std::optional<app::FileIdentity>& loaded) {
+  // An export on its way keeps the file it was started for.
+  if (running_) return;
   setLogLocation(folder, logPath, loaded);
   run();
 }
 
 bool CsvExportCommand::available() const { return session_.logLoaded(); }
+
+void CsvExportCommand::afterJudged(const std::shared_ptr<Action>& action, const QStringList& paths,
+                                   std::function<void(const HeldJudgements&)> next) {
+  whenJudged(
+      this, paths,
+      [this, action, next = std::move(next)](const HeldJudgements& judged) {
+        // Another log loaded while the folder was judged: the export it was started for
+        // has nothing left to write.
+        if (action->logsSeen != logsSeen_ || !session_.logLoaded()) return;
+        next(judged);
+      },
+      judge_);
+}
 
 void CsvExportCommand::run() {
   if (!session_.logLoaded()) {
@@ -42,9 +82,13 @@ void CsvExportCommand::run() {
     if (dialogs_.warn) dialogs_.warn(window_, fromCp(tables::CsvExportNoLogMessage()));
     return;
   }
-  // From the file dialog to the last box, a message of something else waits: the size the
-  // dialog keeps may be refused by the settings file, and that is told after the export.
-  const std::unique_ptr<RunningAction> running = dialogs_.runningAction ? dialogs_.runningAction() : nullptr;
+  // An export waiting for a folder's judgement keeps its file, its type and its log.
+  if (running_) return;
+  running_ = true;
+  const auto action = std::make_shared<Action>(this);
+  action->running = dialogs_.runningAction ? dialogs_.runningAction() : nullptr;
+  action->loaded = loaded_;
+  action->logsSeen = logsSeen_;
   // The dialog proposes the log's name without its extension in the log dialog's folder.
   QString proposed;
   if (!logPath_.isEmpty()) {
@@ -58,26 +102,48 @@ void CsvExportCommand::run() {
       proposed = QDir(dir).filePath(name);
     } else {
       const QString nearest = folderTheToolkitNames(dir);
-      if (dialogs_.warn)
-        dialogs_.warn(window_,
-                      QStringLiteral("Окно выбора файла не может открыть папку лога %1: в её имени есть "
-                                     "байты не в кодировке UTF-8. Выберите папку для файла в окне.")
-                          .arg(messagePath(dir)));
       proposed = nearest.isEmpty() ? name : QDir(nearest).filePath(name);
+      afterJudged(action, {dir}, [this, action, dir, proposed](const HeldJudgements& judged) {
+        if (dialogs_.warn)
+          dialogs_.warn(window_,
+                        QStringLiteral("Окно выбора файла не может открыть папку лога %1: в её имени есть "
+                                       "байты не в кодировке UTF-8. Выберите папку для файла в окне.")
+                            .arg(judged.shown(dir)));
+        chooseFile(action, proposed);
+      });
+      return;
     }
   } else {
     proposed = folderTheToolkitNames(folder_);
   }
+  chooseFile(action, proposed);
+}
+
+void CsvExportCommand::chooseFile(const std::shared_ptr<Action>& action, const QString& proposed) {
   QStringList filters;
   for (const auto& type : tables::CsvFileTypes()) filters << fromCp(type.caption);
   int filter = 1;
   const QString chosen =
       dialogs_.saveFile(window_, fromCp(tables::CsvExportDialogTitle()), proposed, filters, filter);
   if (chosen.isEmpty()) return;
+  action->filter = filter;
   // The target holds its folder open from here to the rename: what the question names is
   // what is written, or nothing is.
-  const tables::CsvExportTarget target = tables::CsvExportTargetFor(pathBytes(chosen), filter, loaded_);
+  action->target = tables::CsvExportTargetFor(pathBytes(chosen), filter, action->loaded);
+  // Every box from here names the file as its folder is judged now, before the question:
+  // the box after the write too, the name written judged among the names the folder held.
+  QStringList named{pathLetters(action->target.path.native())};
+  if (action->target.writePath != action->target.path)
+    named << pathLetters(action->target.writePath.native());
+  if (!action->target.refusedLink.empty()) named << pathLetters(action->target.refusedLink.native());
+  afterJudged(action, named, [this, action](const HeldJudgements& judged) { exportTo(action, judged); });
+}
+
+void CsvExportCommand::exportTo(const std::shared_ptr<Action>& action, const HeldJudgements& judged) {
+  const tables::CsvExportTarget& target = action->target;
+  const int filter = action->filter;
   const QString path = pathLetters(target.path.native());
+  const std::string shown = judged.shownCp(path);
   switch (target.verdict) {
     case tables::CsvTargetVerdict::New:
       break;
@@ -85,9 +151,9 @@ void CsvExportCommand::run() {
       // The save dialog does not ask: the question names the file that is replaced, also
       // when the name chosen is a link to it.
       const QString replaced = pathLetters(target.writePath.native());
-      const std::string question =
-          replaced == path ? tables::CsvExportReplaceQuestion(shownPathCp(path))
-                           : tables::CsvExportReplaceQuestion(shownPathCp(replaced), shownPathCp(path));
+      const std::string question = replaced == path
+                                       ? tables::CsvExportReplaceQuestion(shown)
+                                       : tables::CsvExportReplaceQuestion(judged.shownCp(replaced), shown);
       if (!(dialogs_.ask && dialogs_.ask(window_, fromCp(question)))) return;
       break;
     }
@@ -95,8 +161,8 @@ void CsvExportCommand::run() {
       if (dialogs_.beep) dialogs_.beep();
       if (dialogs_.error)
         dialogs_.error(window_,
-                       fromCp(tables::CsvExportRefusedMessage(shownPathCp(path), target.verdict,
-                                                              shownPathCp(target.refusedLink.native()))));
+                       fromCp(tables::CsvExportRefusedMessage(
+                           shown, target.verdict, judged.shownCpOfBytes(target.refusedLink.native()))));
       return;
   }
   const bool existed = target.verdict == tables::CsvTargetVerdict::Replace;
@@ -122,22 +188,20 @@ void CsvExportCommand::run() {
   switch (result.status) {
     case tables::CsvExportStatus::Written:
       if (dialogs_.beep) dialogs_.beep();
-      if (dialogs_.info)
-        dialogs_.info(window_, fromCp(tables::CsvExportDoneMessage(shownPathCp(path), filter)));
+      if (dialogs_.info) dialogs_.info(window_, fromCp(tables::CsvExportDoneMessage(shown, filter)));
       emit exported(path);
       break;
     case tables::CsvExportStatus::Cancelled:
       break;
     case tables::CsvExportStatus::Changed:
       if (dialogs_.beep) dialogs_.beep();
-      if (dialogs_.error)
-        dialogs_.error(window_, fromCp(tables::CsvExportChangedMessage(shownPathCp(path), existed)));
+      if (dialogs_.error) dialogs_.error(window_, fromCp(tables::CsvExportChangedMessage(shown, existed)));
       break;
     case tables::CsvExportStatus::Failed:
       if (dialogs_.beep) dialogs_.beep();
       if (dialogs_.error)
-        dialogs_.error(window_, fromCp(tables::CsvExportFailedMessage(shownPathCp(path), result.error,
-                                                                      result.earlierFileKept)));
+        dialogs_.error(window_, fromCp(tables::CsvExportFailedMessage(
+                                    shown, result.error, result.earlierFileKept, result.anotherUsersFile)));
       break;
   }
 }

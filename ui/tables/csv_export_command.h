@@ -1,14 +1,23 @@
 #pragma once
 // "Сохранить загруженный лог в другом формате" (BSaveCsv): the save dialog with its
 // three separators, the export with progress on a long log, and its messages, all
-// through the dialogs it is handed.
+// through the dialogs it is handed. A box that names a path names it as the judged
+// folder shows it: where a folder is judged beside the window (a large one), the export
+// waits for it there, the window answering, right after the save dialog (and before the
+// word about a folder the dialog cannot open); the box after the write is built from that
+// same judgement, never waiting. An export waiting so keeps what it was started with: a
+// second start meanwhile does nothing, and a load meanwhile ends it without a word.
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "core/app/file_safety.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/judged_paths.h"
 
 class QWidget;
 
@@ -30,6 +39,10 @@ class CsvExportCommand : public QObject {
                       std::optional<app::FileIdentity> loaded = std::nullopt);
   // Whether there is something to export (a profile and a loaded log with frames).
   bool available() const;
+  // Judges a folder in full beside the window (on a worker thread) for a box that waits for
+  // it; empty, as by default: the store's own judgement, waited for there. Tests replace it
+  // to see where and how often it is called, and to hold it back.
+  void setFolderJudge(FolderJudge judge) { judge_ = std::move(judge); }
 
  public slots:
   // The button's click.
@@ -43,12 +56,23 @@ class CsvExportCommand : public QObject {
   void exported(const QString& path);
 
  private:
+  struct Action;
+  // Goes on with `next` once the folders along `paths` are judged, unless the window has
+  // gone or another log was loaded meanwhile.
+  void afterJudged(const std::shared_ptr<Action>& action, const QStringList& paths,
+                   std::function<void(const HeldJudgements&)> next);
+  void chooseFile(const std::shared_ptr<Action>& action, const QString& proposed);
+  void exportTo(const std::shared_ptr<Action>& action, const HeldJudgements& judged);
+
   LogSession& session_;
   QWidget* window_;
   Dialogs dialogs_;
   QString folder_;
   QString logPath_;
   std::optional<app::FileIdentity> loaded_;
+  FolderJudge judge_;
+  bool running_ = false;  // an export is between its start and its last box
+  int logsSeen_ = 0;      // the session's loads and clears so far
 };
 
 }  // namespace korvanta::ui

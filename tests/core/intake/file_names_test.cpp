@@ -206,6 +206,36 @@ TEST_F(FileNamesTest, ATypedMarkNamesOnlyTheFileItShows) {
   }
 }
 
+// A path shown with the judgements held for a message is shown as those folders were
+// judged, with no look at the store: as the store shows it while they stand, and, after the
+// folder changed, a name written since as its judgement answers for it (raw where it reads
+// like a name judged, plain where it reads like none); a folder with no judgement held
+// shows a name holding a letter outside printable ASCII raw.
+TEST_F(FileNamesTest, APathShownWithHeldJudgementsIsShownAsThoseFoldersWereJudged) {
+  EXPECT_EQ(foldersAlong("a/b.csv"), (std::vector<std::string>{"", "a/"}));
+  EXPECT_EQ(foldersAlong("/a//b.csv"), (std::vector<std::string>{"/", "/a//"}));
+  fs::create_directory(dir_ / "Отчёты");
+  writeFile(dir_ / "Отчёты" / "Отче\u0308т.csv", "decomposed");
+  writeFile(dir_ / "Отчёты" / "plain.csv", "plain");
+  const std::string folder = (dir_ / "Отчёты").string();
+  const std::string report = folder + "/Отчёт.csv";
+  FolderNames store(FolderNames::Limits{});
+  PathJudgements held;
+  for (const std::string& f : foldersAlong(report)) held[f] = store.of(f, FolderNames::Wait::Yes);
+  EXPECT_EQ(shownPathWith(folder + "/plain.csv", held), shownPathOf(folder + "/plain.csv"));
+  EXPECT_EQ(shownPathWith(folder + "/plain.csv", held), folder + "/plain.csv");
+
+  writeFile(dir_ / "Отчёты" / "Отчёт.csv", "composed");
+  const std::string raw = dir_.string() + "/Отчёты/‹U+041E›‹U+0442›‹U+0447›‹U+0451›‹U+0442›.csv";
+  EXPECT_EQ(shownPathWith(report, held), raw);
+  EXPECT_EQ(shownPathOf(report), raw);
+  EXPECT_EQ(shownPathWith(folder + "/Новый.csv", held), folder + "/Новый.csv");
+  EXPECT_EQ(
+      shownPathWith(folder + "/Новый.csv", {}),
+      dir_.string() +
+          "/‹U+041E›‹U+0442›‹U+0447›‹U+0451›‹U+0442›‹U+044B›/‹U+041D›‹U+043E›‹U+0432›‹U+044B›‹U+0439›.csv");
+}
+
 // Among many names, only the pair that reads alike is shown raw.
 TEST(FileNames, TwinsAreFoundAmongManyNames) {
   std::vector<std::string> names;

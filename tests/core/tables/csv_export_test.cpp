@@ -668,6 +668,52 @@ TEST_F(ExportFile, AnOwnLinkedFolderOnThePathIsWrittenThrough) {
   ASSERT_EQ(::chmod(dir_.c_str(), 0700), 0);
 }
 
+// A shared sticky folder (the rights of /tmp) takes new files from anybody, but there only
+// a file's owner may replace it: the replace of another user's file, writable by anybody or
+// not, is refused with a word of whose the file is, and the file is kept; a new name and a
+// file of the user's own in the same folder are written. A file the user may not write in a
+// folder of the user's own keeps the usual word.
+TEST_F(ExportFile, AnotherUsersFileInAStickyFolderIsKeptAndSaidToBeTheirs) {
+  const char* sticky = std::getenv("KORVANTA_STICKY_FOLDER");
+  if (::geteuid() == 0 || sticky == nullptr) GTEST_SKIP() << "needs the unprivileged pass's shared folder";
+  const std::filesystem::path folder(sticky);
+  const std::string theirs =
+      "Файл принадлежит другому пользователю, и в этой общей папке заменить его нельзя. Выберите другое "
+      "имя.\r\nПрежний файл с этим именем не изменён.";
+  for (const std::string name : {"their-0644.csv", "their-0666.csv"}) {
+    SCOPED_TRACE(name);
+    const CsvExportTarget t = CsvExportTargetFor(folder / name, 1, std::nullopt);
+    ASSERT_EQ(t.verdict, CsvTargetVerdict::Replace);
+    const CsvExportResult r = ExportCsvFile(t, fixture.log, fixture.tabs, ';');
+    EXPECT_EQ(r.status, CsvExportStatus::Failed);
+    EXPECT_TRUE(r.anotherUsersFile);
+    EXPECT_TRUE(r.earlierFileKept);
+    EXPECT_EQ(readFile(folder / name), "their export\r\n");
+    EXPECT_EQ(
+        text::cp1251ToUtf8(CsvExportFailedMessage(cp(name), r.error, r.earlierFileKept, r.anotherUsersFile)),
+        "Не удалось сохранить файл:\r\n\r\n" + name + ".\r\n\r\n" + theirs);
+  }
+  const std::filesystem::path mine = folder / ("mine-" + std::to_string(::getpid()) + ".csv");
+  EXPECT_EQ(ExportCsvFile(mine, fixture.log, fixture.tabs, ';').status, CsvExportStatus::Written);
+  const CsvExportResult again = ExportCsvFile(mine, fixture.log, fixture.tabs, ';');
+  EXPECT_EQ(again.status, CsvExportStatus::Written);
+  EXPECT_FALSE(again.anotherUsersFile);
+  std::filesystem::remove(mine);
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    EXPECT_EQ(e.path().filename().string().rfind(".korvanta-export-", 0), std::string::npos) << e.path();
+
+  const auto readOnly = dir_ / "read-only.csv";
+  writeFile(readOnly, "mine");
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+  const CsvExportResult own = ExportCsvFile(readOnly, fixture.log, fixture.tabs, ';');
+  EXPECT_EQ(own.status, CsvExportStatus::Failed);
+  EXPECT_FALSE(own.anotherUsersFile);
+  EXPECT_NE(text::cp1251ToUtf8(
+                CsvExportFailedMessage("x.csv", own.error, own.earlierFileKept, own.anotherUsersFile))
+                .find("Нет прав на запись файла в эту папку."),
+            std::string::npos);
+}
+
 TEST(CsvExportMessages, DoneMessageNamesFileAndSeparator) {
   EXPECT_EQ(text::cp1251ToUtf8(CsvExportDoneMessage(" /tmp/a.txt ", 2)),
             "Готово, файл сохранён:\r\n\r\n/tmp/a.txt.\r\n\r\nРазделитель - знак табуляции.");

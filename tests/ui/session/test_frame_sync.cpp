@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -440,6 +441,36 @@ class FrameSyncTest : public QObject {
     const QString why = stopped.at(0).at(0).toString();
     QVERIFY2(why.contains(QString::fromUtf8("/runя/korvanta-sync")), qPrintable(why));
     QVERIFY(!why.contains(QChar(0xFFFD)));
+  }
+
+  // The runtime folder's name stands among more names than are judged where they are
+  // asked for: the word waits for that folder's judgement beside the window and then names
+  // the folder plain, as the judged folder shows it, once.
+  void theWordWaitsForALargeFolderAndNamesItPlain() {
+    const fs::path parent = runtime_->path().toStdString();
+    for (int k = 0; k < 3000; ++k) std::ofstream((parent / ("n" + std::to_string(k))).c_str());
+    const fs::path runtime = parent / "Ряд";
+    fs::create_directory(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.native()));
+    Copy a;
+    loadSampleLog(a.session);
+    QSignalSpy stopped(a.sync.get(), &FrameSync::stopped);
+    a.button.click();
+    QVERIFY(a.sync->isOn());
+    fs::remove_all(folder());
+    std::FILE* f = std::fopen(folder().c_str(), "w");
+    std::fclose(f);
+    a.session.setCurrentFrame(20);
+    QVERIFY(!a.sync->isOn());
+    QVERIFY(!a.button.isEnabled());
+    QCOMPARE(stopped.count(), 0);
+    QTRY_COMPARE(stopped.count(), 1);
+    const QString why = stopped.at(0).at(0).toString();
+    QVERIFY2(why.contains(QString::fromStdString(runtime.string()) + "/korvanta-sync"), qPrintable(why));
+    QCOMPARE(a.button.toolTip(), why);
+    a.session.setCurrentFrame(30);
+    QCOMPARE(stopped.count(), 1);
   }
 
   void refusedFolderLeavesTheCopyAlone_data() {

@@ -3,11 +3,18 @@
 // dialog and a folder that does not exist.
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
 
 #include "core/profiles/csv_import.h"
 #include "core/tables/general_table.h"
@@ -31,6 +38,8 @@ struct Answers {
   bool replace = false;  // the answer to the replace question
   int beeps = 0;
 
+  int actionsEnded = 0;  // long actions (runningAction) over
+
   Dialogs dialogs_() {
     Dialogs d;
     d.saveFile = [this](QWidget*, const QString& title, const QString& prop, const QStringList& filters,
@@ -50,9 +59,49 @@ struct Answers {
     d.error = [this](QWidget*, const QString& t) { errors << t; };
     d.beep = [this] { ++beeps; };
     d.progress = [](qint64, qint64) { return true; };
+    d.runningAction = [this] { return std::make_unique<RunningAction>([this] { ++actionsEnded; }); };
     return d;
   }
 };
+
+// Judges folders for the boxes as the store would, counting the calls and the ones made on
+// the window's thread, and holding each back until let go.
+struct HeldJudge {
+  std::mutex mutex;
+  std::condition_variable opened;
+  bool open = false;
+  std::atomic<int> calls{0};
+  std::atomic<int> onWindowThread{0};
+  Qt::HANDLE window = QThread::currentThreadId();
+
+  void letGo() {
+    {
+      const std::lock_guard lock(mutex);
+      open = true;
+    }
+    opened.notify_all();
+  }
+  static FolderJudge judgeOf(const std::shared_ptr<HeldJudge>& held) {
+    return [held](const std::string& folder) {
+      ++held->calls;
+      if (QThread::currentThreadId() == held->window) ++held->onWindowThread;
+      {
+        std::unique_lock lock(held->mutex);
+        held->opened.wait(lock, [&held] { return held->open; });
+      }
+      return intake::FolderNames::shared().of(folder, intake::FolderNames::Wait::Yes);
+    };
+  }
+};
+
+// A folder of more names than are judged where they are asked for: judged beside the
+// window, its names raw meanwhile.
+QString largeFolderIn(const QTemporaryDir& dir) {
+  const QString big = dir.filePath("big");
+  QDir(dir.path()).mkdir("big");
+  for (int k = 0; k < 3000; ++k) std::ofstream((pathBytes(big) + "/n" + std::to_string(k) + ".csv").c_str());
+  return big;
+}
 
 }  // namespace
 
@@ -69,6 +118,8 @@ class TestCsvExportCommand : public QObject {
   void aFolderSwappedWhileTheQuestionIsOpenIsNeverWrittenThrough();
   void theBoxesNameAFileByItsMarkedName();
   void nextToALogInAFolderThatIsNoUtf8();
+  void theBoxesOfAnExportIntoALargeFolderNameTheFilePlain();
+  void aCloseWhileTheFolderIsJudgedShowsNoBox();
 };
 
 void TestCsvExportCommand::sampleLogRoundTripsPerSeparator_data() {
@@ -317,6 +368,74 @@ void TestCsvExportCommand::aFolderSwappedWhileTheQuestionIsOpenIsNeverWrittenThr
   QCOMPARE(QDir(dir.filePath("docs")).entryList(QDir::Files | QDir::Hidden), QStringList{"notes.txt"});
   QCOMPARE(QDir(dir.filePath("team/proj.old")).entryList(QDir::Files | QDir::Hidden),
            QStringList{"notes.txt"});
+}
+
+// In a folder judged beside the window, the boxes wait for its judgement there, the window
+// answering meanwhile, and name the file as the judged folder shows it (plain, for nothing
+// reads like it): the box after the write too, though the write has just changed the folder,
+// and the question of a second export at once. A second start while the folder is judged
+// opens nothing; each export shows its box once; the window's thread never waits.
+void TestCsvExportCommand::theBoxesOfAnExportIntoALargeFolderNameTheFilePlain() {
+  LogSession session;
+  testing::FillNumberedLog(session, 10, 2);
+  QTemporaryDir dir;
+  const QString big = largeFolderIn(dir);
+  const auto held = std::make_shared<HeldJudge>();
+  Answers a;
+  a.path = big + QString::fromUtf8("/Отчёт.csv");
+  a.replace = true;
+  CsvExportCommand cmd(session, nullptr, a.dialogs_());
+  cmd.setFolderJudge(HeldJudge::judgeOf(held));
+  const auto letGo = qScopeGuard([&held] { held->letGo(); });
+  cmd.run();
+  QCOMPARE(a.dialogs, 1);
+  QTRY_VERIFY(held->calls > 0);
+  bool answered = false;
+  QTimer::singleShot(0, [&answered] { answered = true; });
+  QTRY_VERIFY(answered);
+  cmd.run();
+  QCOMPARE(a.dialogs, 1);
+  QVERIFY(a.infos.isEmpty() && a.questions.isEmpty() && a.errors.isEmpty());
+  QCOMPARE(a.actionsEnded, 0);
+
+  held->letGo();
+  const QString done = "Готово, файл сохранён:\r\n\r\n" + a.path + ".\r\n\r\nРазделитель - точка с запятой.";
+  QTRY_COMPARE(a.infos, QStringList{done});
+  QCOMPARE(a.actionsEnded, 1);
+  QVERIFY(QFile::exists(a.path));
+
+  // At once again: the folder the export changed is judged again beside the window.
+  cmd.run();
+  QTRY_COMPARE(a.infos.size(), qsizetype(2));
+  QCOMPARE(a.questions, QStringList{"Файл уже существует:\r\n\r\n" + a.path + ".\r\n\r\nЗаменить его?"});
+  QCOMPARE(a.infos.last(), done);
+  QCOMPARE(a.errors, QStringList());
+  QCOMPARE(a.dialogs, 2);
+  QCOMPARE(a.actionsEnded, 2);
+  QCOMPARE(held->onWindowThread.load(), 0);
+}
+
+// The window goes while the folder is judged: no box opens, nothing is written, and the
+// action ends.
+void TestCsvExportCommand::aCloseWhileTheFolderIsJudgedShowsNoBox() {
+  LogSession session;
+  testing::FillNumberedLog(session, 10, 2);
+  QTemporaryDir dir;
+  const QString big = largeFolderIn(dir);
+  const auto held = std::make_shared<HeldJudge>();
+  Answers a;
+  a.path = big + QString::fromUtf8("/Отчёт.csv");
+  auto cmd = std::make_unique<CsvExportCommand>(session, nullptr, a.dialogs_());
+  cmd->setFolderJudge(HeldJudge::judgeOf(held));
+  const auto letGo = qScopeGuard([&held] { held->letGo(); });
+  cmd->run();
+  QTRY_VERIFY(held->calls > 0);
+  cmd.reset();
+  held->letGo();
+  QTRY_COMPARE(a.actionsEnded, 1);
+  QVERIFY(a.infos.isEmpty() && a.questions.isEmpty() && a.errors.isEmpty() && a.warnings.isEmpty());
+  QVERIFY(!QFile::exists(a.path));
+  QCOMPARE(a.beeps, 0);
 }
 
 QTEST_GUILESS_MAIN(TestCsvExportCommand)

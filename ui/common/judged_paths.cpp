@@ -1,0 +1,96 @@
+#include "ui/common/judged_paths.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <utility>
+#include <vector>
+
+#include "core/text/hidden_letters.h"
+#include "ui/common/folder_news.h"
+#include "ui/common/shown_path.h"
+
+namespace korvanta::ui {
+
+namespace {
+
+// The threads the messages' folders are judged on, for as long as the application lives.
+class JudgingBeside : public QObject {
+ public:
+  static JudgingBeside* instance() {
+    static QPointer<JudgingBeside> judging;
+    if (!judging) judging = new JudgingBeside(QCoreApplication::instance());
+    return judging;
+  }
+  QThreadPool pool;
+
+ private:
+  explicit JudgingBeside(QObject* parent) : QObject(parent) {
+    // The program's end stops the store (FolderNews), and every judgement waited for here
+    // is answered at once: the application's end waits for no folder.
+    FolderNews::instance();
+    pool.setMaxThreadCount(2);
+  }
+  ~JudgingBeside() override { pool.waitForDone(); }
+};
+
+// One message waiting for its folders.
+struct Waiting {
+  QPointer<QObject> context;
+  intake::PathJudgements held;
+  std::vector<std::string> missing;
+  std::function<void(const HeldJudgements&)> then;
+  FolderJudge judge;
+};
+
+}  // namespace
+
+QString HeldJudgements::shown(const QString& path) const {
+  const std::string shown = intake::shownPathWith(pathBytes(path), judgements_);
+  return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+}
+
+std::string HeldJudgements::shownCp(const QString& path) const { return shownCpOfBytes(pathBytes(path)); }
+
+std::string HeldJudgements::shownCpOfBytes(std::string_view pathBytes) const {
+  return text::shownTextCp1251(intake::shownPathWith(pathBytes, judgements_));
+}
+
+bool whenJudged(QObject* context, const QStringList& paths, std::function<void(const HeldJudgements&)> then,
+                const FolderJudge& judge) {
+  auto waiting = std::make_shared<Waiting>();
+  for (const QString& path : paths) {
+    for (std::string& folder : intake::foldersAlong(pathBytes(path))) {
+      if (waiting->held.contains(folder)) continue;
+      auto judgement = intake::FolderNames::shared().of(folder, intake::FolderNames::Wait::No);
+      if (!judgement) waiting->missing.push_back(folder);
+      waiting->held.emplace(std::move(folder), std::move(judgement));
+    }
+  }
+  if (waiting->missing.empty()) {
+    then(HeldJudgements(std::move(waiting->held)));
+    return true;
+  }
+  waiting->context = context;
+  waiting->then = std::move(then);
+  waiting->judge = judge;
+  JudgingBeside* judging = JudgingBeside::instance();
+  judging->pool.start([judging, waiting = std::move(waiting)]() mutable {
+    for (const std::string& folder : waiting->missing)
+      waiting->held[folder] = waiting->judge
+                                  ? waiting->judge(folder)
+                                  : intake::FolderNames::shared().of(folder, intake::FolderNames::Wait::Yes);
+    // Handed over whole: the worker keeps nothing of it, so that it is let go on the
+    // window's thread, where what `then` holds (a running action) belongs.
+    QMetaObject::invokeMethod(
+        judging,
+        [waiting = std::move(waiting)] {
+          if (waiting->context) waiting->then(HeldJudgements(std::move(waiting->held)));
+        },
+        Qt::QueuedConnection);
+  });
+  return false;
+}
+
+}  // namespace korvanta::ui

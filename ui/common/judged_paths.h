@@ -1,0 +1,53 @@
+#pragma once
+// A message that names a path names it as the judged folders along it show it, never as a
+// folder not judged yet would (every name outside printable ASCII raw), which a title
+// drops once the folder is judged but a modal box would keep. A large folder is judged
+// beside the window: the message waits for it there, with the window answering meanwhile,
+// and is built on the window's thread from the judgements it holds, so that a folder
+// changed since (the export's own file written in it) or a judgement the store has let go
+// of names the path as it was judged.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/intake/file_names.h"
+
+namespace korvanta::ui {
+
+// Judges a folder (its bytes) in full; called beside the window, never on its thread.
+using FolderJudge =
+    std::function<std::shared_ptr<const intake::FolderJudgement>(const std::string& folderBytes)>;
+
+// The judgements held for a message, and the paths shown with them.
+class HeldJudgements {
+ public:
+  HeldJudgements() = default;
+  explicit HeldJudgements(intake::PathJudgements judgements) : judgements_(std::move(judgements)) {}
+
+  // The path (letters) as the held judgements show it (intake::shownPathWith), in UTF-8
+  // and, for a message built in core, in Windows-1251 (a letter it cannot hold marked).
+  QString shown(const QString& path) const;
+  std::string shownCp(const QString& path) const;
+  std::string shownCpOfBytes(std::string_view pathBytes) const;
+
+  const intake::PathJudgements& judgements() const { return judgements_; }
+
+ private:
+  intake::PathJudgements judgements_;
+};
+
+// Calls `then` on the window's thread with the judgements of every folder along `paths`
+// (letters): at once where the store holds them all now, else once the missing ones are
+// judged beside the window, by `judge` on a worker thread (empty: the store's judgement,
+// waited for there), while the window answers. `then` is never called once `context` has
+// gone (the box it would show has nothing to stand on), and is let go on the window's
+// thread either way. Returns whether `then` was called at once.
+bool whenJudged(QObject* context, const QStringList& paths, std::function<void(const HeldJudgements&)> then,
+                const FolderJudge& judge = {});
+
+}  // namespace korvanta::ui
