@@ -2,7 +2,16 @@
 # Runs a test program as an unprivileged user, so that the tests of file and folder
 # rights (which root ignores) run for real: as nobody when started by root, as the
 # user itself otherwise. The program's temporary folders go to a folder that user owns.
+#
+# Started by root, the program runs from a folder of its own that nobody can reach
+# wherever the build lies (a checkout in root's home folder or under any folder of mode
+# 0700): a copy of the program (same name, its libraries are the system's), a copy of
+# the folder KORVANTA_TEST_DATA names, and a working folder of nobody's, which the death
+# tests' children change to before they start the program again.
+#   run_unprivileged.sh PROGRAM [ARGUMENT...]
 set -euo pipefail
+program=$1
+shift
 work=$(mktemp -d)
 holders=()
 trap 'for p in "${holders[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
@@ -59,12 +68,29 @@ if [ "$(id -u)" -eq 0 ]; then
   chmod 0666 "$work/sticky/their-0666.csv"
   chmod 1777 "$work/sticky"
   chown 65534:65534 "$work/foreign"
-  chown 65534:65534 "$work"
+  # What the program needs, copied where nobody can read it but not change it (root's,
+  # 0755), and a working folder of nobody's.
+  mkdir "$work/bin" "$work/run"
+  cp "$program" "$work/bin/"
+  program="$work/bin/$(basename -- "$program")"
+  chmod 0755 "$work/bin" "$program"
+  if [ -n "${KORVANTA_TEST_DATA:-}" ]; then
+    cp -R -- "$KORVANTA_TEST_DATA" "$work/data"
+    chmod -R a+rX,go-w "$work/data"
+    export KORVANTA_TEST_DATA="$work/data"
+  fi
+  chown 65534:65534 "$work/run" "$work"
   export TMPDIR="$work" HOME="$work" KORVANTA_UNPRIVILEGED_PASS=1 KORVANTA_FOREIGN_LINK="$work/planted/foreign.csv" \
     KORVANTA_FOREIGN_LINKS="$work/foreign" KORVANTA_FOREIGN_LOCKS="$work/locks" \
     KORVANTA_STICKY_FOLDER="$work/sticky"
-  setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"
+  cd "$work/run"
+  # The folder above the work folder (TMPDIR as root saw it) must let nobody through.
+  if ! setpriv --reuid=65534 --regid=65534 --clear-groups -- test -x "$program"; then
+    echo "run_unprivileged.sh: nobody cannot reach $work (make TMPDIR a folder others may enter)" >&2
+    exit 1
+  fi
+  setpriv --reuid=65534 --regid=65534 --clear-groups -- "$program" "$@"
 else
   export TMPDIR="$work" HOME="$work" KORVANTA_UNPRIVILEGED_PASS=1
-  "$@"
+  "$program" "$@"
 fi
