@@ -8,7 +8,9 @@
 //
 // Each row was measured by drawing both letters in Liberation Sans (the window's font) and
 // DejaVu Sans (a common font of window titles) at 12 and 16 pixels: they draw with every
-// pixel within 8 of 255 grey of each other in the fonts the row names. None of the folded
+// pixel within 8 of 255 grey of each other, or with no more than two pixels different (the
+// palochka is an l a pixel shorter), in the fonts the row names (tools/drawn_alike_scan.cpp
+// found them; tests/ui/intake/test_drawn_alike.cpp keeps them so). None of the folded
 // letters is written in Russian or English words, so no ordinary name gains a twin by them.
 #include <span>
 #include <string>

@@ -379,15 +379,9 @@ class ShownNameFileDialog : public QFileDialog {
     // The toolkit's own dialog, never the desktop's: that keeps a history of its own.
     setOption(QFileDialog::DontUseNativeDialog);
     field_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
-      for (QAbstractButton* button : buttons->buttons())
-        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
-          button->installEventFilter(this);
-          open_ = button;
-        }
     // A button the toolkit left disabled for an empty field changes no state as the text
     // is typed: each text is weighed after the toolkit's own look at it.
-    if (field_) connect(field_, &QLineEdit::textChanged, this, [this] { enableForReadBack(open_); });
+    if (field_) connect(field_, &QLineEdit::textChanged, this, [this] { enableForReadBack(acceptButton()); });
   }
 
   void accept() override {
@@ -412,8 +406,17 @@ class ShownNameFileDialog : public QFileDialog {
   bool eventFilter(QObject* watched, QEvent* event) override {
     // The toolkit disables the button for a text that names nothing as written. A text
     // whose folder is not judged yet is let through: the press judges it.
-    if (event->type() == QEvent::EnabledChange) enableForReadBack(qobject_cast<QAbstractButton*>(watched));
+    if (event->type() == QEvent::EnabledChange && watched == acceptButton())
+      enableForReadBack(qobject_cast<QAbstractButton*>(watched));
     return QFileDialog::eventFilter(watched, event);
+  }
+
+  // The toolkit makes its buttons anew when the dialog's mode is set: the accept button is
+  // watched as the dialog shows.
+  void showEvent(QShowEvent* event) override {
+    if (QAbstractButton* button = acceptButton()) button->installEventFilter(this);
+    QFileDialog::showEvent(event);
+    if (field_) enableForReadBack(acceptButton());
   }
 
  private:
@@ -441,6 +444,13 @@ class ShownNameFileDialog : public QFileDialog {
     return info.exists() || info.isSymLink();
   }
 
+  QAbstractButton* acceptButton() const {
+    if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+      for (QAbstractButton* button : buttons->buttons())
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) return button;
+    return nullptr;
+  }
+
   void enableForReadBack(QAbstractButton* button) const {
     if (!button || button->isEnabled() || !field_) return;
     const Named named = nameReadBack(field_->text(), intake::FolderNames::Wait::No);
@@ -448,7 +458,6 @@ class ShownNameFileDialog : public QFileDialog {
   }
 
   QLineEdit* field_ = nullptr;
-  QPointer<QAbstractButton> open_;
 };
 
 // A file dialog run: its names marked, its size from the one kept, or its own, within the
