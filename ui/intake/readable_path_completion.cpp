@@ -324,26 +324,26 @@ class FolderFollower : public QObject {
 
 // A text picked with no row behind it stands for the file it reads back to. Where that
 // needs a folder not judged yet, the text is read back beside the window, which answers
-// meanwhile, and handed on when the answer comes, unless the field holds another text by
+// meanwhile, and handed on when the answer comes, unless the field's text has changed by
 // then (the user went on typing) or the program is ending.
 void pickText(QLineEdit* field, const std::function<void(const QString&)>& picked, const QString& text) {
   using Wait = intake::FolderNames::Wait;
-  if (field->text() != text) return;
   const ReadBackPath now = readBackPath(text, Wait::No);
   if (now.judged) {
     picked(now.path);
     return;
   }
-  QThreadPool::globalInstance()->start([field = QPointer<QLineEdit>(field), picked, text] {
-    if (FolderNews::programEnding()) return;
-    const QString path = readBackPath(text, Wait::Yes).path;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [field, picked, text, path] {
-          if (field && field->text() == text && !FolderNews::programEnding()) picked(path);
-        },
-        Qt::QueuedConnection);
-  });
+  QThreadPool::globalInstance()->start(
+      [field = QPointer<QLineEdit>(field), picked, text, held = field->text()] {
+        if (FolderNews::programEnding()) return;
+        const QString path = readBackPath(text, Wait::Yes).path;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [field, picked, held, path] {
+              if (field && field->text() == held && !FolderNews::programEnding()) picked(path);
+            },
+            Qt::QueuedConnection);
+      });
 }
 
 }  // namespace

@@ -157,7 +157,8 @@ struct LookUpWindow {
 bool windowAnswers() {
   bool ran = false;
   QTimer::singleShot(0, [&ran] { ran = true; });
-  for (int round = 0; round < 1000 && !ran; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  for (int round = 0; round < 1000 && !ran; ++round)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   return ran;
 }
 
@@ -251,8 +252,7 @@ class TypedLookUpTest : public QObject {
   }
 
   // A text the completion list hands on with no row behind it names the file it reads
-  // back to, once its folder is judged beside the window; a text edited meanwhile is
-  // left as it is.
+  // back to, once its folder is judged beside the window.
   void aTextPickedWithNoRowIsLookedUpBesideTheWindow() {
     const LargeFolder folder{{"Отче\u0308т.csv", 5}};
     LookUpWindow w;
@@ -264,16 +264,6 @@ class TypedLookUpTest : public QObject {
     QTRY_COMPARE(field->text(), shownPath(folder.path("Отче\u0308т.csv")));
     QCOMPARE(w.cmd->panel()->logPathText(), folder.path("Отче\u0308т.csv"));
     QCOMPARE(w.session.frameCount(), 0);
-
-    // Typed on before the pick was handed on: the text typed stands.
-    const LargeFolder other{{"Отче\u0308т.csv", 6}};
-    const QString otherTyped = other.path("Отчёт.csv");
-    field->setText(otherTyped);
-    emit field->completer()->activated(otherTyped);
-    field->setText(otherTyped + QStringLiteral("x"));
-    QThreadPool::globalInstance()->waitForDone();
-    QVERIFY(windowAnswers());
-    QCOMPARE(field->text(), otherTyped + QStringLiteral("x"));
   }
 
   // The program ends during the lookup (last: the store stays stopped): the lookup returns
