@@ -84,7 +84,8 @@ ReadBack lookedUp(std::string_view text, FolderNames::Wait wait, FolderNames& st
       // Each named as the judgement in hand shows it: the one waited for, where the
       // store may already be judging the folder again.
       for (const std::string_view name : same)
-        r.alike.push_back(shownPathOf(out.substr(0, folderEnd), store) + shownName(name, folder->showsRaw(name)));
+        r.alike.push_back(shownPathOf(out.substr(0, folderEnd), store) +
+                          shownName(name, folder->showsRaw(name)));
       return false;
     } else {
       lost = true;
