@@ -199,9 +199,9 @@ std::string shownPathOf(std::string_view pathBytes, FolderNames& store) {
   std::string out;
   out.reserve(pathBytes.size());
   // One inline budget for the whole path: a path through many large folders reads no more
-  // where it is asked for than one folder would, the rest judged beside the caller.
-  FolderNames::Budget budget = store.inlineBudget();
-  // The path's judgements, held while it is shown: none pushes another out of the store.
+  // where it is asked for than one folder would, the rest judged beside the caller. Its
+  // folders are the path being shown, and none pushes another out of the store.
+  FolderNames::Budget budget = store.pathBudget(foldersAlong(pathBytes));
   std::vector<std::shared_ptr<const FolderJudgement>> held;
   forEachPart(pathBytes, out, [&](std::string_view part) {
     const std::size_t folderEnd = static_cast<std::size_t>(part.data() - pathBytes.data());

@@ -976,6 +976,17 @@ FolderNames::Budget FolderNames::inlineBudget() const {
   return {impl_->limits.inlineNames, impl_->limits.inlineBytes};
 }
 
+FolderNames::Budget FolderNames::pathBudget(const std::vector<std::string>& folders) {
+  Budget budget = inlineBudget();
+  Impl& d = *impl_;
+  std::lock_guard lock(d.mutex);
+  budget.call = ++d.lastCall;
+  d.shownCall = budget.call;
+  d.shownFolders.clear();
+  for (const std::string& folder : folders) d.shownFolders.insert(folderKey(folder));
+  return budget;
+}
+
 std::shared_ptr<const FolderJudgement> FolderNames::of(std::string_view folderBytes, Wait wait) {
   Budget budget = inlineBudget();
   return impl_->of(folderBytes, wait, budget);

@@ -164,6 +164,10 @@ class FolderNames {
   std::shared_ptr<const FolderJudgement> of(std::string_view folderBytes, Budget& budget);
   // The limits' inline names and bytes: the budget of one call.
   Budget inlineBudget() const;
+  // The budget of one call that shows a path through `folders` (their bytes, as `of` takes
+  // them): from now on they are the path being shown, all of them at once, so that none is
+  // pushed out for another of the same path before the call has come to it.
+  Budget pathBudget(const std::vector<std::string>& folders);
 
   // Called on a worker thread with a folder's bytes each time a worker has judged it,
   // where a caller was answered null meanwhile or the judgement differs from the one kept:

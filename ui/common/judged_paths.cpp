@@ -60,18 +60,19 @@ std::string HeldJudgements::shownCpOfBytes(std::string_view pathBytes) const {
 bool whenJudged(QObject* context, const QStringList& paths, std::function<void(const HeldJudgements&)> then,
                 const FolderJudge& judge) {
   auto waiting = std::make_shared<Waiting>();
+  std::vector<std::string> folders;
+  for (const QString& path : paths)
+    for (std::string& folder : intake::foldersAlong(pathBytes(path))) folders.push_back(std::move(folder));
   // One inline budget for the message's folders, and only judgements that hold now: a kept
   // one of a folder changed since, which a title may show meanwhile, could miss a name
   // planted since.
-  intake::FolderNames::Budget budget = intake::FolderNames::shared().inlineBudget();
+  intake::FolderNames::Budget budget = intake::FolderNames::shared().pathBudget(folders);
   budget.keptMeanwhile = false;
-  for (const QString& path : paths) {
-    for (std::string& folder : intake::foldersAlong(pathBytes(path))) {
-      if (waiting->held.contains(folder)) continue;
-      auto judgement = intake::FolderNames::shared().of(folder, budget);
-      if (!judgement) waiting->missing.push_back(folder);
-      waiting->held.emplace(std::move(folder), std::move(judgement));
-    }
+  for (std::string& folder : folders) {
+    if (waiting->held.contains(folder)) continue;
+    auto judgement = intake::FolderNames::shared().of(folder, budget);
+    if (!judgement) waiting->missing.push_back(folder);
+    waiting->held.emplace(std::move(folder), std::move(judgement));
   }
   if (waiting->missing.empty()) {
     then(HeldJudgements(std::move(waiting->held)));

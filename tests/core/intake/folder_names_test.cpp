@@ -794,7 +794,10 @@ TEST_F(FolderNamesTest, OneFolderBeingJudgedHoldsBackNoOther) {
 // a path's own folders push out no other of the path while it is shown.
 TEST_F(FolderNamesTest, ADeepPathIsReadOnceAndItsFoldersPushOutNoneOfEachOther) {
   constexpr int kDepth = 30;
-  fs::path deep = dir_;
+  // A path relative to the test's own folder: the shared temporary folder above it changes
+  // whenever another program makes a file there, and is read again each time.
+  const InFolder here(dir_);
+  fs::path deep;
   for (int level = 0; level < kDepth; ++level) {
     deep /= "папка" + std::to_string(level);
     fs::create_directory(deep);
@@ -818,7 +821,7 @@ TEST_F(FolderNamesTest, ADeepPathIsReadOnceAndItsFoldersPushOutNoneOfEachOther) 
   // Another path shown: the deep path's folders, no longer the path being shown, go.
   const std::size_t withThePath = store.bytesKept();
   const fs::path elsewhere = folderOf({"a.csv"});
-  shownPathOf((elsewhere / "a.csv").string(), store);
+  shownPathOf((elsewhere.filename() / "a.csv").string(), store);
   EXPECT_LT(store.bytesKept(), withThePath);
 }
 

@@ -226,8 +226,12 @@ class TypedLookUpTest : public QObject {
       return;
     }
     // Named as the judged folder shows them (twins of each other, raw).
-    QCOMPARE(lines.size(), 2 + alike);
-    QStringList names = lines.mid(2);
+    // "Файл не найден.", a blank line, the paragraph's first line, a blank line, then the
+    // names, the last ending the sentence.
+    QCOMPARE(lines.size(), 4 + alike);
+    QStringList names = lines.mid(4);
+    QVERIFY(names.back().endsWith('.'));
+    names.back().chop(1);
     names.sort();
     QStringList expected{shownPath(folder.path("Отче\u0308т.csv")),
                          shownPath(folder.path("\xCE\xF2\xF7\xB8\xF2.csv"))};
