@@ -64,21 +64,13 @@ std::span<const DrawnAlike> drawnAlikeLetters() { return kRows; }
 namespace name_rule {
 
 std::string drawnAlikeFolded(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  const auto* s = reinterpret_cast<const std::uint8_t*>(utf8.data());
-  const auto length = static_cast<std::int32_t>(utf8.size());
-  for (std::int32_t i = 0; i < length;) {
-    const std::int32_t start = i;
-    UChar32 c = 0;
-    U8_NEXT(s, i, length, c);
+  return rewrittenByLetter(utf8, [](UChar32 c, std::string_view bytes, std::string& out) {
     const DrawnAlike* row = c < 0x80 ? nullptr : rowOf(static_cast<char32_t>(c));
     if (row)
       out += row->drawsAs;
     else
-      out.append(utf8.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
-  }
-  return out;
+      out.append(bytes);
+  });
 }
 
 }  // namespace name_rule

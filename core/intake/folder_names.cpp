@@ -95,19 +95,11 @@ const USpoofChecker* spoofChecker() {
 // The reading with every combining mark (Mn, Me, Mc) it stores as a code point of its own
 // taken out: a letter stored composed keeps its mark.
 std::string name_rule::withoutStoredMarks(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  const auto* s = reinterpret_cast<const std::uint8_t*>(utf8.data());
-  const auto length = static_cast<std::int32_t>(utf8.size());
-  for (std::int32_t i = 0; i < length;) {
-    const std::int32_t start = i;
-    UChar32 c = 0;
-    U8_NEXT(s, i, length, c);
+  return rewrittenByLetter(utf8, [](UChar32 c, std::string_view bytes, std::string& out) {
     const std::int8_t type = c < 0 ? std::int8_t{U_UNASSIGNED} : u_charType(c);
-    if (type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK) continue;
-    out.append(utf8.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
-  }
-  return out;
+    if (type != U_NON_SPACING_MARK && type != U_ENCLOSING_MARK && type != U_COMBINING_SPACING_MARK)
+      out.append(bytes);
+  });
 }
 
 namespace {
