@@ -17,6 +17,11 @@
 
 namespace korvanta::app {
 
+// How a message names a path (its bytes), in UTF-8. The window names it as the judged
+// folders along it show it (a name that has a twin in its folder raw), so that a box
+// never shows a name as a title later would not.
+using PathInMessage = std::function<std::string(std::string_view pathBytes)>;
+
 // Whether the permission bits give `uid` (member of `groups`) the right to write: the
 // owner's bits for the owner, the group's for a member, the others' for anyone else.
 // The superuser gets no exception: a file its user made read-only stays unwritten.

@@ -221,17 +221,20 @@ namespace {
 // holding a letter that shows nothing or turns the text around it, or a byte that is no
 // UTF-8, is written in the shell's ANSI-C quotes with each byte of such a letter as "\xHH":
 // the command then shows every letter it names, and still names the folder when copied.
-std::string shellWord(const std::string& text) {
+// With `bytesOutsideAscii`, every letter outside ASCII is written so: the message shows
+// the path marked (a name with a twin), and the command must not read as the twin's.
+std::string shellWord(const std::string& text, bool bytesOutsideAscii) {
   const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
            std::string_view("/._-+,:@%=").find(c) != std::string_view::npos;
   });
   if (plain) return text;
   // The bytes of the letter at `i`, and whether they are written as escapes.
-  const auto letterAt = [&text](std::size_t i) {
+  const auto letterAt = [&text, bytesOutsideAscii](std::size_t i) {
     const text::Utf8Letter letter = text::Utf8LetterAt(text, i);
-    return std::pair{letter.bytes == 0 ? std::size_t{1} : letter.bytes,
-                     letter.bytes == 0 || text::isHiddenLetter(letter.cp)};
+    return std::pair{
+        letter.bytes == 0 ? std::size_t{1} : letter.bytes,
+        letter.bytes == 0 || text::isHiddenLetter(letter.cp) || (bytesOutsideAscii && letter.cp > 0x7F)};
   };
   bool escaped = false;
   for (std::size_t i = 0; i < text.size() && !escaped;) {
@@ -270,11 +273,15 @@ constexpr std::string_view kOwnConfigFolderHint =
 
 // Why the per-user folder is not used, the folder or link concerned, and what the user can
 // do about it.
-std::string refusedPerUserFolderMessage(const fs::path& folder, const SettingsFolderState& state) {
+std::string refusedPerUserFolderMessage(const fs::path& folder, const SettingsFolderState& state,
+                                        const PathInMessage& named) {
   const std::string at = state.faultAt.string();
+  const std::string atNamed = named(at);
+  // Every "‹" a shown path holds begins a mark.
+  const std::string atWord = shellWord(at, atNamed.find("‹") != std::string::npos);
   std::string cause, remedy;
   const auto closeToOthers = [&] {
-    return "Запретите запись в неё другим пользователям, например командой:\r\nchmod go-w " + shellWord(at);
+    return "Запретите запись в неё другим пользователям, например командой:\r\nchmod go-w " + atWord;
   };
   switch (state.fault) {
     case SettingsFolderFault::OwnedByAnother:
@@ -322,7 +329,7 @@ std::string refusedPerUserFolderMessage(const fs::path& folder, const SettingsFo
       break;
     case SettingsFolderFault::NotWritable:
       cause = "Нет прав на запись в папку:";
-      remedy = "Разрешите себе запись в неё, например командой:\r\nchmod u+w " + shellWord(at);
+      remedy = "Разрешите себе запись в неё, например командой:\r\nchmod u+w " + atWord;
       break;
     case SettingsFolderFault::NotAFolder:
       cause = "На её месте или на пути к ней находится файл, а не папка:";
@@ -335,11 +342,11 @@ std::string refusedPerUserFolderMessage(const fs::path& folder, const SettingsFo
       break;
   }
   std::string m = "Настройки не сохраняются: папка настроек не используется:\r\n";
-  m += text::shownNameUtf8(folder.string());
+  m += named(folder.string());
   m += "\r\n\r\n";
   m += cause;
   m += "\r\n";
-  m += text::shownNameUtf8(at);
+  m += atNamed;
   if (state.throughLink) m += "\r\n(путь к папке настроек проходит через ссылку)";
   m += "\r\n\r\n";
   m += remedy;
@@ -349,22 +356,22 @@ std::string refusedPerUserFolderMessage(const fs::path& folder, const SettingsFo
 }  // namespace
 
 std::string startSettingsMessage(const fs::path& settingsFolder, const SettingsFolderState& state,
-                                 const fs::path& setAside, bool fileOpened) {
+                                 const fs::path& setAside, bool fileOpened, const PathInMessage& named) {
   const std::string link = setAside.string();
   if (fileOpened)
     return link.empty() ? std::string()
-                        : settingsLinkSetAsideMessage(link, settingsFilePath(settingsFolder).string());
+                        : settingsLinkSetAsideMessage(link, settingsFilePath(settingsFolder).string(), named);
   std::string m;
   if (state.fault != SettingsFolderFault::None) {
-    m = refusedPerUserFolderMessage(settingsFolder, state);
+    m = refusedPerUserFolderMessage(settingsFolder, state, named);
   } else if (state.perUser) {
     m = "Убедитесь в наличии прав для создания и изменения файлов в папке настроек:\r\n";
-    m += text::shownNameUtf8(settingsFolder.string());
+    m += named(settingsFolder.string());
   } else {
     // The settings file beside the program: no link was set aside there.
-    return settingsFileWarning(settingsFolder.string());
+    return settingsFileWarning(settingsFolder.string(), named);
   }
-  if (!link.empty()) m += "\r\n\r\n" + settingsLinkSetAsideNotice(link);
+  if (!link.empty()) m += "\r\n\r\n" + settingsLinkSetAsideNotice(link, named);
   m += "\r\n\r\nПрограмма работает без файла настроек: изменения действуют до закрытия программы.";
   return m;
 }

@@ -100,10 +100,13 @@ ProgramFolder holdProgramFolder(const std::filesystem::path& executable);
 // can do; a settings file in the per-user folder that could not be made asks for the rights
 // in that folder; one in the executable's folder, in the program's folder. A settings link
 // beside the program that was set aside (`setAside`, empty when none) is named in the same
-// message, whether or not the settings file is in use.
+// message, whether or not the settings file is in use. Each path is named as `named`
+// shows it; a shell command that names a path shown raw there (a name with a twin in its
+// folder) writes each of its letters outside ASCII as bytes ("\xHH"), so that the
+// command never reads as another folder's name and still names this one when copied.
 std::string startSettingsMessage(const std::filesystem::path& settingsFolder,
                                  const SettingsFolderState& state, const std::filesystem::path& setAside,
-                                 bool fileOpened);
+                                 bool fileOpened, const PathInMessage& named);
 
 // The program folder for the given executable, from the environment.
 std::filesystem::path programFolder(const std::filesystem::path& executable);

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "core/app/dialog_size.h"
-#include "core/text/hidden_letters.h"
 #include "core/text/numbers.h"
 
 namespace korvanta::app {
@@ -275,9 +274,10 @@ std::string refusalCause(IniWriteRefusal why) {
 }
 }  // namespace
 
-std::string settingsNotSavedMessage(IniWriteRefusal why, std::string_view placeUtf8) {
+std::string settingsNotSavedMessage(IniWriteRefusal why, std::string_view placeBytes,
+                                    const PathInMessage& named) {
   std::string m = "Настройки не сохраняются: " + refusalCause(why) + ":\r\n";
-  m += text::shownNameUtf8(placeUtf8);
+  m += named(placeBytes);
   // A held file lets a later write through: the changes wait for it, not for the close.
   if (why == IniWriteRefusal::Busy)
     m += "\r\n\r\nИзменения действуют и будут записаны, когда файл освободится, "
@@ -289,9 +289,10 @@ std::string settingsNotSavedMessage(IniWriteRefusal why, std::string_view placeU
   return m;
 }
 
-std::string settingsNotSavedAtCloseMessage(IniWriteRefusal why, std::string_view placeUtf8) {
+std::string settingsNotSavedAtCloseMessage(IniWriteRefusal why, std::string_view placeBytes,
+                                           const PathInMessage& named) {
   std::string m = "Изменения настроек не сохранены: " + refusalCause(why) + ":\r\n";
-  m += text::shownNameUtf8(placeUtf8);
+  m += named(placeBytes);
   return m;
 }
 
@@ -316,24 +317,25 @@ std::string keptChangesYieldedMessage(const std::vector<std::string>& what, bool
   return m;
 }
 
-std::string settingsLinkSetAsideNotice(std::string_view linkUtf8) {
+std::string settingsLinkSetAsideNotice(std::string_view linkBytes, const PathInMessage& named) {
   std::string m =
       "Файл настроек не используется: это ссылка в папку, в которую могут писать "
       "другие пользователи, или в папку другого пользователя:\r\n";
-  m += text::shownNameUtf8(linkUtf8);
+  m += named(linkBytes);
   return m;
 }
 
-std::string settingsLinkSetAsideMessage(std::string_view linkUtf8, std::string_view usedUtf8) {
-  std::string m = settingsLinkSetAsideNotice(linkUtf8);
+std::string settingsLinkSetAsideMessage(std::string_view linkBytes, std::string_view usedBytes,
+                                        const PathInMessage& named) {
+  std::string m = settingsLinkSetAsideNotice(linkBytes, named);
   m += "\r\n\r\nНастройки хранятся в файле:\r\n";
-  m += text::shownNameUtf8(usedUtf8);
+  m += named(usedBytes);
   return m;
 }
 
-std::string settingsFileWarning(std::string_view programFolderUtf8) {
+std::string settingsFileWarning(std::string_view programFolderBytes, const PathInMessage& named) {
   std::string m = "Убедитесь в наличии прав для создания и изменения файлов в папке программы:\r\n";
-  m += text::shownNameUtf8(programFolderUtf8);
+  m += named(programFolderBytes);
   m += "\r\n\r\n";
   m += "Отсутствие таких прав может в дальнейшем привести к неприятным последствиям.";
   return m;

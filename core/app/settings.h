@@ -257,16 +257,20 @@ std::unique_ptr<IniFile> openSettingsFile(UniqueFd folder, const std::filesystem
 // The same with the folder of `path` walked and held now.
 std::unique_ptr<IniFile> openSettingsFile(const std::filesystem::path& path);
 
+// The messages below name each path (its bytes) as `named` shows it.
+//
 // The warning shown once when a write of the settings file does not reach it (UTF-8,
 // for the message box): "Настройки не сохраняются: " and why, the file or folder
 // concerned, and that changes last until the program closes (for a file held by
 // another program, that they are written once it is free, at the latest at the close,
 // unless another running copy writes the same settings first, which is then told).
-std::string settingsNotSavedMessage(IniWriteRefusal why, std::string_view placeUtf8);
+std::string settingsNotSavedMessage(IniWriteRefusal why, std::string_view placeBytes,
+                                    const PathInMessage& named);
 
 // The warning shown at the close when kept changes still cannot be written (UTF-8): that
 // they were not saved, why (the same causes as above), and the file or folder concerned.
-std::string settingsNotSavedAtCloseMessage(IniWriteRefusal why, std::string_view placeUtf8);
+std::string settingsNotSavedAtCloseMessage(IniWriteRefusal why, std::string_view placeBytes,
+                                           const PathInMessage& named);
 
 // What the user knows a key of the settings file by (UTF-8), for a message that names it:
 // "настройка «caption»" for a setting of "Params", the file dialogs' size for the section
@@ -282,14 +286,15 @@ std::string keptChangesYieldedMessage(const std::vector<std::string>& what, bool
 // The warning shown once at start when the settings file beside the program is a link
 // that was not followed (UTF-8): which file was not used and which file keeps the
 // settings instead.
-std::string settingsLinkSetAsideMessage(std::string_view linkUtf8, std::string_view usedUtf8);
+std::string settingsLinkSetAsideMessage(std::string_view linkBytes, std::string_view usedBytes,
+                                        const PathInMessage& named);
 // Its first part alone, which file was not used and why, for a start that has no
 // settings file to name in its place.
-std::string settingsLinkSetAsideNotice(std::string_view linkUtf8);
+std::string settingsLinkSetAsideNotice(std::string_view linkBytes, const PathInMessage& named);
 
 // The warning shown when the settings file could not be created (UTF-8, for
 // the message box): the rights hint, the program folder, two line breaks and
 // the consequence.
-std::string settingsFileWarning(std::string_view programFolderUtf8);
+std::string settingsFileWarning(std::string_view programFolderBytes, const PathInMessage& named);
 
 }  // namespace korvanta::app

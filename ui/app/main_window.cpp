@@ -332,10 +332,12 @@ void MainWindow::openSettingsFile() {
   // One message at most: a file that could not be opened, with why its folder was refused,
   // and a settings link beside the program that was not followed, with the file that keeps
   // the settings instead or with the rest.
-  const std::string start = app::startSettingsMessage(options_.programFolder, options_.settingsFolderState,
-                                                      options_.setAsideSettings, settingsFile_ != nullptr);
   messages_->watch(settingsFile_.get());
-  if (!start.empty()) messages_->warn(utf8(start));
+  messages_->warnNaming([folder = options_.programFolder, state = options_.settingsFolderState,
+                         setAside = options_.setAsideSettings,
+                         opened = settingsFile_ != nullptr](const app::PathInMessage& named) {
+    return app::startSettingsMessage(folder, state, setAside, opened, named);
+  });
   settingsStore_ = app::SettingsStore(settingsFile_.get());
 }
 

@@ -11,7 +11,9 @@
 
 #include "core/app/settings.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/judged_paths.h"
 #include "ui/common/mouse_buttons.h"
+#include "ui/common/shown_path.h"
 #include "ui/common/widgets.h"
 
 namespace korvanta::ui {
@@ -85,6 +87,10 @@ void SettingsMessages::makeBoxesTakeTurns(Dialogs& d) {
 void SettingsMessages::watch(app::IniFile* file) {
   file_ = file;
   if (!file_) return;
+  // The folders along the settings file, judged now, name it at the close too, where
+  // nothing is waited for.
+  whenJudged(this, {pathLetters(file_->path().native())},
+             [this](const HeldJudgements& judged) { hold(judged.judgements()); });
   // The first write of each spell of refusals says so, once the action that met it is
   // over, and never inside a load.
   file_->setRefusalHandler(
@@ -108,15 +114,67 @@ bool SettingsMessages::eventFilter(QObject* watched, QEvent* e) {
   return QObject::eventFilter(watched, e);
 }
 
+void SettingsMessages::warnNaming(const Build& build) {
+  // Told at once where the folders are judged now; else it waits for them, and is then
+  // told as what waits is.
+  auto later = std::make_shared<bool>(false);
+  whenNamed(build, [this, later](const QString& text) {
+    if (!*later) return warn(text);
+    notes_.push_back({app::IniWriteRefusal::None, text});
+    tellLater();
+  });
+  *later = true;
+}
+
+bool SettingsMessages::whenNamed(const Build& build, std::function<void(const QString&)> then) {
+  // The paths the message names, and nothing where it says nothing.
+  QStringList paths;
+  const std::string said = build([&paths](std::string_view bytes) {
+    paths << pathLetters(bytes);
+    return std::string(bytes);
+  });
+  if (said.empty()) return true;
+  return whenJudged(this, paths, [this, build, then = std::move(then)](const HeldJudgements& judged) {
+    hold(judged.judgements());
+    then(utf8(build(
+        [&judged](std::string_view bytes) { return intake::shownPathWith(bytes, judged.judgements()); })));
+  });
+}
+
+void SettingsMessages::hold(const intake::PathJudgements& judgements) {
+  for (const auto& [folder, judgement] : judgements)
+    if (judgement) held_.insert_or_assign(folder, judgement);
+}
+
+std::string SettingsMessages::namedAtClose(std::string_view pathBytes) const {
+  intake::PathJudgements now = judgementsHoldingNow({pathLetters(pathBytes)});
+  for (const std::string& folder : intake::foldersAlong(pathBytes))
+    if (!now.contains(folder))
+      if (const auto it = held_.find(folder); it != held_.end()) now.emplace(folder, it->second);
+  return intake::shownPathWith(pathBytes, now);
+}
+
 void SettingsMessages::refused(app::IniWriteRefusal why, const std::filesystem::path& place) {
   waitToTell(why, place.string());
   tellLater();
 }
 
 void SettingsMessages::waitToTell(app::IniWriteRefusal why, const std::string& place) {
-  for (const Refusal& r : refusals_)
-    if (r.why == why) return;
-  refusals_.push_back({why, place});
+  for (const Note& n : notes_)
+    if (n.why == why) return;
+  notes_.push_back({why, QString()});
+  whenNamed([why, place](
+                const app::PathInMessage& named) { return app::settingsNotSavedMessage(why, place, named); },
+            [this, why](const QString& text) {
+              for (Note& n : notes_)
+                if (n.why == why && n.text.isEmpty()) n.text = text;
+              tellLater();
+            });
+}
+
+bool SettingsMessages::newsWaiting() const {
+  return !yields_.empty() ||
+         std::any_of(notes_.begin(), notes_.end(), [](const Note& n) { return !n.text.isEmpty(); });
 }
 
 bool SettingsMessages::actionGoesOn() const {
@@ -135,11 +193,18 @@ void SettingsMessages::tellWhatWaits() {
 }
 
 QString SettingsMessages::withWhatWaits(const QString& text) {
+  // Each message whose folders are judged, in the order met; the others wait for theirs.
   QString told = text;
-  for (const Refusal& r : std::exchange(refusals_, {})) {
+  std::vector<Note> notYet;
+  for (Note& n : std::exchange(notes_, {})) {
+    if (n.text.isEmpty()) {
+      notYet.push_back(std::move(n));
+      continue;
+    }
     if (!told.isEmpty()) told += QStringLiteral("\r\n\r\n");
-    told += utf8(app::settingsNotSavedMessage(r.why, r.place));
+    told += n.text;
   }
+  notes_ = std::move(notYet);
   return withYields(told, false);
 }
 
@@ -170,7 +235,9 @@ QString SettingsMessages::withYields(const QString& text, bool windowGoing) {
 void SettingsMessages::writeKeptChanges(bool lockWaitedFor) {
   // Refusals not told yet belong to the close now: they are told in the close's outcome,
   // or not at all when what they refused reaches the file.
-  const bool untold = !std::exchange(refusals_, {}).empty();
+  const std::vector<Note> notes = std::exchange(notes_, {});
+  const bool untold = std::any_of(notes.begin(), notes.end(),
+                                  [](const Note& n) { return n.why != app::IniWriteRefusal::None; });
   if (!file_) return;
   // The user heard in this spell that the kept changes would be written once the file was
   // free, at the latest now.
@@ -185,9 +252,10 @@ void SettingsMessages::writeKeptChanges(bool lockWaitedFor) {
   // Other refusals were told as lasting until the close. A promise the close cannot keep,
   // whatever stops it now (the lock still held, the file made read-only meanwhile, a write
   // error), and a refusal the user has not heard yet are told with why.
-  warn(withYields(
-      utf8(app::settingsNotSavedAtCloseMessage(file_->lastRefusal(), file_->lastRefusalPlace().string())),
-      true));
+  warn(withYields(utf8(app::settingsNotSavedAtCloseMessage(
+                      file_->lastRefusal(), file_->lastRefusalPlace().string(),
+                      [this](std::string_view bytes) { return namedAtClose(bytes); })),
+                  true));
 }
 
 }  // namespace korvanta::ui

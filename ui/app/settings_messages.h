@@ -14,9 +14,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/app/ini_file.h"
+#include "core/intake/file_names.h"
 #include "core/selection/yielded_changes.h"
 
 class QWidget;
@@ -54,8 +56,16 @@ class SettingsMessages : public QObject {
 
   // A warning of the program's own, with the beep, unless the window has gone.
   void warn(const QString& text);
+  // A message built in core that names paths (`build` names each through the namer it is
+  // given), as warn() tells it, once the folders along its paths are judged: at once where
+  // they are, else when judged beside the window, and then as what waits is told. Nothing
+  // where `build` says nothing.
+  using Build = std::function<std::string(const app::PathInMessage& named)>;
+  void warnNaming(const Build& build);
   // A refusal that an action tells in a message of its own (a parameter set that could
   // not be written): it waits for that message, unless one of its cause waits already.
+  // Its place (bytes) is named as the folders along it are judged: where they are judged
+  // beside the window, it is told once they are.
   void waitToTell(app::IniWriteRefusal why, const std::string& place);
   // Tells what waits, unless an action goes on (the end of a load asks, for one).
   void tellWhatWaits();
@@ -81,7 +91,15 @@ class SettingsMessages : public QObject {
   // Tells what waits once the window's events come round again: a box the action opens
   // meanwhile tells it, and the close takes it over.
   void tellLater();
-  bool newsWaiting() const { return !refusals_.empty() || !yields_.empty(); }
+  bool newsWaiting() const;
+  // Calls `then` with the text `build` makes, each path named as the folders along it are
+  // judged now, or once they are judged beside the window; `then` is never called after
+  // this object has gone. Returns whether it was called at once.
+  bool whenNamed(const Build& build, std::function<void(const QString&)> then);
+  // The namer of a message built now, at the close: the judgements holding now, else those
+  // held from the messages before (the settings file's path from the start).
+  std::string namedAtClose(std::string_view pathBytes) const;
+  void hold(const intake::PathJudgements& judgements);
   bool gone() const { return sources_.windowGone && sources_.windowGone(); }
   // `text` followed by the refusals and the yields waiting, which are told so.
   QString withWhatWaits(const QString& text);
@@ -93,11 +111,15 @@ class SettingsMessages : public QObject {
   std::function<void()> beep_;
   std::function<void(QWidget*, const QString&)> warnBox_;  // the warning box, taking its turn
   app::IniFile* file_ = nullptr;
-  struct Refusal {
+  // A message not told yet: a refusal (one per cause, in the order met) or a notice of the
+  // start (no cause), its text empty until the folders along its paths are judged.
+  struct Note {
     app::IniWriteRefusal why = app::IniWriteRefusal::None;
-    std::string place;
+    QString text;
   };
-  std::vector<Refusal> refusals_;            // not told yet, one per cause, in the order met
+  std::vector<Note> notes_;
+  // The latest judgements of the folders the settings messages named, for the close.
+  intake::PathJudgements held_;
   std::vector<app::IniFile::Yield> yields_;  // kept changes that gave way, not told yet
   int boxesOpen_ = 0;                        // message boxes and questions open now
   int actionsRunning_ = 0;                   // long actions (exports) running now

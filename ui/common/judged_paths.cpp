@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -57,9 +58,15 @@ std::string HeldJudgements::shownCpOfBytes(std::string_view pathBytes) const {
   return text::shownTextCp1251(intake::shownPathWith(pathBytes, judgements_));
 }
 
-bool whenJudged(QObject* context, const QStringList& paths, std::function<void(const HeldJudgements&)> then,
-                const FolderJudge& judge) {
-  auto waiting = std::make_shared<Waiting>();
+namespace {
+
+// The folders along `paths`, each once, and those of them whose judgement holds now.
+struct HoldingNow {
+  intake::PathJudgements held;
+  std::vector<std::string> missing;
+};
+HoldingNow holdingNow(const QStringList& paths) {
+  HoldingNow now;
   std::vector<std::string> folders;
   for (const QString& path : paths)
     for (std::string& folder : intake::foldersAlong(pathBytes(path))) folders.push_back(std::move(folder));
@@ -69,11 +76,27 @@ bool whenJudged(QObject* context, const QStringList& paths, std::function<void(c
   intake::FolderNames::Budget budget = intake::FolderNames::shared().pathBudget(folders);
   budget.keptMeanwhile = false;
   for (std::string& folder : folders) {
-    if (waiting->held.contains(folder)) continue;
-    auto judgement = intake::FolderNames::shared().of(folder, budget);
-    if (!judgement) waiting->missing.push_back(folder);
-    waiting->held.emplace(std::move(folder), std::move(judgement));
+    if (now.held.contains(folder) ||
+        std::find(now.missing.begin(), now.missing.end(), folder) != now.missing.end())
+      continue;
+    if (auto judgement = intake::FolderNames::shared().of(folder, budget))
+      now.held.emplace(std::move(folder), std::move(judgement));
+    else
+      now.missing.push_back(std::move(folder));
   }
+  return now;
+}
+
+}  // namespace
+
+intake::PathJudgements judgementsHoldingNow(const QStringList& paths) { return holdingNow(paths).held; }
+
+bool whenJudged(QObject* context, const QStringList& paths, std::function<void(const HeldJudgements&)> then,
+                const FolderJudge& judge) {
+  auto waiting = std::make_shared<Waiting>();
+  HoldingNow now = holdingNow(paths);
+  waiting->held = std::move(now.held);
+  waiting->missing = std::move(now.missing);
   if (waiting->missing.empty()) {
     then(HeldJudgements(std::move(waiting->held)));
     return true;

@@ -41,6 +41,11 @@ class HeldJudgements {
   intake::PathJudgements judgements_;
 };
 
+// The judgements of the folders along `paths` (letters) that hold now, a small folder
+// judged where asked (one inline budget for them all); a folder that would be judged beside
+// the window is left out, and is judged there meanwhile for a later ask. Never waits.
+intake::PathJudgements judgementsHoldingNow(const QStringList& paths);
+
 // Calls `then` on the window's thread with the judgements of every folder along `paths`
 // (letters): at once where the store holds them all now, else once the missing ones are
 // judged beside the window, by `judge` on a worker thread (empty: the store's judgement,

@@ -40,11 +40,6 @@ QString shownPath(const QString& path) {
   return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 
-QString messagePath(const QString& path) {
-  const std::string shown = intake::messagePathOf(pathBytes(path));
-  return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
-}
-
 QString markedName(const QString& name) { return qStringOf(text::shownName(utf16Of(name))); }
 
 ReadBackPath readBackPath(const QString& shown, intake::FolderNames::Wait wait) {
@@ -68,9 +63,5 @@ ReadBackPath readBackPath(const QString& shown, intake::FolderNames::Wait wait) 
   out.judged = back.judged;
   return out;
 }
-
-std::string shownPathCp(const QString& path) { return intake::messagePathOfCp1251(pathBytes(path)); }
-
-std::string shownPathCp(std::string_view pathBytes) { return intake::messagePathOfCp1251(pathBytes); }
 
 }  // namespace korvanta::ui

@@ -55,15 +55,4 @@ struct ReadBackPath {
 };
 ReadBackPath readBackPath(const QString& shown, intake::FolderNames::Wait wait);
 
-// The path (letters) as a message shows it (intake::messagePathOf): exactly as shownPath
-// shows it in the title and the log field, so that one name has one shown form.
-QString messagePath(const QString& path);
-
-// The path as a message shows it, in Windows-1251, for a message built in core: a letter
-// that Windows-1251 cannot hold is marked as well, where toCp would make it "?".
-std::string shownPathCp(const QString& path);
-
-// The same of a path's bytes, as core gives them.
-std::string shownPathCp(std::string_view pathBytes);
-
 }  // namespace korvanta::ui

@@ -12,6 +12,7 @@
 #include "core/app/paths.h"
 #include "core/app/settings.h"
 #include "core/app/trace.h"
+#include "core/text/hidden_letters.h"
 #include "tests/core/support/access_acl.h"
 #include "tests/core/support/fake_accounts.h"
 #include "tests/core/support/other_user.h"
@@ -21,6 +22,10 @@ namespace fs = std::filesystem;
 using namespace korvanta::app;
 
 namespace {
+
+// The messages name each path as a folder not judged shows it: hidden letters and bytes
+// that are no UTF-8 marked.
+const PathInMessage marked = [](std::string_view bytes) { return korvanta::text::shownNameUtf8(bytes); };
 
 class PathsTest : public TempFolderTest {
  protected:
@@ -527,7 +532,8 @@ TEST_F(PathsTest, ARefusedPerUserFolderIsToldWithItsCause) {
     if (c.faultAt == dir_) {
       EXPECT_FALSE(fs::exists(xdg));
     }
-    const std::string m = startSettingsMessage(start.path, start.state, start.setAsideSettings, false);
+    const std::string m =
+        startSettingsMessage(start.path, start.state, start.setAsideSettings, false, marked);
     EXPECT_EQ(m.rfind("Настройки не сохраняются: папка настроек не используется:\r\n" + perUser.string() +
                           "\r\n\r\n",
                       0),
@@ -557,11 +563,13 @@ TEST_F(PathsTest, ASetAsideSettingsLinkIsNamedWithTheRefusedPerUserFolder) {
   EXPECT_EQ(start.setAsideSettings, program / "Korvanta.ini");
   EXPECT_FALSE(start.folder.valid());
   EXPECT_EQ(start.state.fault, SettingsFolderFault::OpenToOthers);
-  const std::string m = startSettingsMessage(start.path, start.state, start.setAsideSettings, false);
+  const std::string m = startSettingsMessage(start.path, start.state, start.setAsideSettings, false, marked);
   EXPECT_NE(m.find("В папку могут писать другие пользователи:\r\n" + (xdg / "korvanta").string()),
             std::string::npos)
       << m;
-  EXPECT_NE(m.find(settingsLinkSetAsideNotice((program / "Korvanta.ini").string())), std::string::npos) << m;
+  EXPECT_NE(m.find(settingsLinkSetAsideNotice((program / "Korvanta.ini").string(), marked)),
+            std::string::npos)
+      << m;
 }
 
 // What the start says of the settings file, once: nothing when the file is in use; the
@@ -597,16 +605,16 @@ TEST(StartSettingsMessage, SaysWhatHappened) {
   const Case cases[] = {
       {"in use", folder, perUser, "", true, ""},
       {"in use, a link set aside", folder, perUser, link, true,
-       settingsLinkSetAsideMessage(link, folder + "/Korvanta.ini")},
+       settingsLinkSetAsideMessage(link, folder + "/Korvanta.ini", marked)},
       {"not made in the program's folder",
        "/opt/korvanta",
        {},
        "",
        false,
-       settingsFileWarning("/opt/korvanta")},
+       settingsFileWarning("/opt/korvanta", marked)},
       {"not made in the per-user folder, a link set aside", folder, perUser, link, false,
        "Убедитесь в наличии прав для создания и изменения файлов в папке настроек:\r\n" + folder +
-           "\r\n\r\n" + settingsLinkSetAsideNotice(link) + noFile},
+           "\r\n\r\n" + settingsLinkSetAsideNotice(link, marked) + noFile},
       {"in a folder others may write, not the user's", "/tmp/korvanta", sharedAbove, "", false,
        "Настройки не сохраняются: папка настроек не используется:\r\n/tmp/korvanta\r\n\r\n"
        "В папку над ней могут писать другие пользователи:\r\n/tmp\r\n\r\n"
@@ -619,7 +627,7 @@ TEST(StartSettingsMessage, SaysWhatHappened) {
            "(путь к папке настроек проходит через ссылку)\r\n\r\n"
            "Запретите запись в неё другим пользователям, например командой:\r\n"
            "chmod go-w '/home/u/it'\\''s mine/korvanta'\r\n\r\n" +
-           settingsLinkSetAsideNotice(link) + noFile},
+           settingsLinkSetAsideNotice(link, marked) + noFile},
       // The folders are named marked, and the command names the folder byte for byte with
       // every byte it would not show written out.
       {"a folder holding a direction override, a stray byte and a trailing blank",
@@ -632,7 +640,31 @@ TEST(StartSettingsMessage, SaysWhatHappened) {
            noFile},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(startSettingsMessage(c.folder, c.state, c.setAside, c.opened), c.expected) << c.what;
+    EXPECT_EQ(startSettingsMessage(c.folder, c.state, c.setAside, c.opened, marked), c.expected) << c.what;
+}
+
+// A folder the window shows raw (its name has a twin beside it) is written in the command
+// byte for byte: the command never reads as the twin's, and still names this folder.
+TEST(StartSettingsMessage, AFolderShownRawIsWrittenInTheCommandByteForByte) {
+  SettingsFolderState state;
+  state.perUser = true;
+  state.fault = SettingsFolderFault::OpenToOthers;
+  state.faultAt = "/tmp/Кот";
+  state.faultAtIsUsers = true;
+  const std::string raw = "/tmp/‹U+041A›‹U+043E›‹U+0442›";
+  const PathInMessage twinShownRaw = [&](std::string_view bytes) {
+    std::string shown(bytes);
+    if (shown.rfind(state.faultAt.string(), 0) == 0) shown.replace(0, state.faultAt.string().size(), raw);
+    return shown;
+  };
+  const std::string m = startSettingsMessage("/tmp/Кот/korvanta", state, "", false, twinShownRaw);
+  EXPECT_NE(m.find(":\r\n" + raw + "/korvanta\r\n"), std::string::npos) << m;
+  EXPECT_NE(m.find(":\r\n" + raw + "\r\n"), std::string::npos) << m;
+  EXPECT_NE(m.find("chmod go-w $'/tmp/\\xD0\\x9A\\xD0\\xBE\\xD1\\x82'\r\n"), std::string::npos) << m;
+  EXPECT_EQ(m.find("Кот"), std::string::npos) << m;
+  // Shown as itself, the folder is named so in the command too.
+  EXPECT_NE(startSettingsMessage("/tmp/Кот/korvanta", state, "", false, marked).find("chmod go-w '/tmp/Кот'"),
+            std::string::npos);
 }
 
 TEST(Paths, ExecutableAndHome) {

@@ -9,6 +9,7 @@
 #include "core/app/file_safety.h"
 #include "core/app/paths.h"
 #include "core/app/trace.h"
+#include "core/text/hidden_letters.h"
 #include "tests/core/support/other_user.h"
 #include "tests/core/support/temp_folder.h"
 
@@ -16,6 +17,10 @@ namespace fs = std::filesystem;
 using namespace korvanta::app;
 
 namespace {
+
+// The messages name each path as a folder not judged shows it: hidden letters and bytes
+// that are no UTF-8 marked.
+const PathInMessage marked = [](std::string_view bytes) { return korvanta::text::shownNameUtf8(bytes); };
 
 class PlantedPathsTest : public TempFolderTest {
  protected:
@@ -43,7 +48,7 @@ constexpr const char* kLine = "9:05:03,007\ta\tb\tc\r\n";
 // says `cause` and names `at`.
 bool toldAs(const ProgramFolder& start, SettingsFolderFault fault, const fs::path& at,
             const std::string& cause) {
-  const std::string m = startSettingsMessage(start.path, start.state, start.setAsideSettings, false);
+  const std::string m = startSettingsMessage(start.path, start.state, start.setAsideSettings, false, marked);
   EXPECT_EQ(start.state.fault, fault);
   EXPECT_EQ(start.state.faultAt, at);
   EXPECT_NE(m.find(cause + "\r\n" + at.string()), std::string::npos) << m;

@@ -303,14 +303,18 @@ TEST_F(SettingsTest, DanglingLinkIsNotFollowedToMakeItsTarget) {
   EXPECT_TRUE(fs::is_symlink(path_));
 }
 
+// The plain messages below name a path by its bytes.
+const PathInMessage asIs = [](std::string_view bytes) { return std::string(bytes); };
+
 TEST(SettingsWarning, NotSavedSaysWhyAndWhere) {
-  EXPECT_EQ(settingsNotSavedMessage(IniWriteRefusal::ReadOnlyFile, "/home/u/.config/korvanta/Korvanta.ini"),
-            "Настройки не сохраняются: файл настроек доступен только для чтения:\r\n"
-            "/home/u/.config/korvanta/Korvanta.ini\r\n\r\nИзменения действуют до закрытия программы.");
+  EXPECT_EQ(
+      settingsNotSavedMessage(IniWriteRefusal::ReadOnlyFile, "/home/u/.config/korvanta/Korvanta.ini", asIs),
+      "Настройки не сохраняются: файл настроек доступен только для чтения:\r\n"
+      "/home/u/.config/korvanta/Korvanta.ini\r\n\r\nИзменения действуют до закрытия программы.");
   for (const auto why :
        {IniWriteRefusal::ReadOnlyFolder, IniWriteRefusal::HardLinked, IniWriteRefusal::NotAFile,
         IniWriteRefusal::TooLarge, IniWriteRefusal::ForeignLink, IniWriteRefusal::Failed}) {
-    const std::string m = settingsNotSavedMessage(why, "/x");
+    const std::string m = settingsNotSavedMessage(why, "/x", asIs);
     EXPECT_EQ(m.rfind("Настройки не сохраняются: ", 0), 0u);
     EXPECT_NE(m.find("\r\n/x\r\n"), std::string::npos);
   }
@@ -319,23 +323,23 @@ TEST(SettingsWarning, NotSavedSaysWhyAndWhere) {
 // The close names what stops it, whatever that is, as the message of a refused change
 // names it.
 TEST(SettingsWarning, NotSavedAtTheCloseSaysWhyAndWhere) {
-  EXPECT_EQ(settingsNotSavedAtCloseMessage(IniWriteRefusal::ReadOnlyFile, "/u/Korvanta.ini"),
+  EXPECT_EQ(settingsNotSavedAtCloseMessage(IniWriteRefusal::ReadOnlyFile, "/u/Korvanta.ini", asIs),
             "Изменения настроек не сохранены: файл настроек доступен только для чтения:\r\n/u/Korvanta.ini");
   const std::string_view during = "Настройки не сохраняются: ";
   const std::string_view atClose = "Изменения настроек не сохранены: ";
   for (const auto why : {IniWriteRefusal::ReadOnlyFile, IniWriteRefusal::ReadOnlyFolder,
                          IniWriteRefusal::HardLinked, IniWriteRefusal::NotAFile, IniWriteRefusal::TooLarge,
                          IniWriteRefusal::ForeignLink, IniWriteRefusal::Busy, IniWriteRefusal::Failed}) {
-    const std::string m = settingsNotSavedMessage(why, "/x");
+    const std::string m = settingsNotSavedMessage(why, "/x", asIs);
     const std::string cause = m.substr(during.size(), m.find(":\r\n/x") - during.size());
-    EXPECT_EQ(settingsNotSavedAtCloseMessage(why, "/x"), std::string(atClose) + cause + ":\r\n/x");
+    EXPECT_EQ(settingsNotSavedAtCloseMessage(why, "/x", asIs), std::string(atClose) + cause + ":\r\n/x");
   }
 }
 
 // A file held by another program: the changes are written once it is free, unless another
 // running copy writes the same settings first.
 TEST(SettingsWarning, AHeldFileSaysWhatBecomesOfTheChanges) {
-  EXPECT_EQ(settingsNotSavedMessage(IniWriteRefusal::Busy, "/x"),
+  EXPECT_EQ(settingsNotSavedMessage(IniWriteRefusal::Busy, "/x", asIs),
             "Настройки не сохраняются: файл настроек занят другой программой или другим пользователем:\r\n/x"
             "\r\n\r\nИзменения действуют и будут записаны, когда файл освободится, но не позже закрытия "
             "программы. Если другая запущенная копия программы раньше запишет в файл свои значения тех же "
@@ -343,51 +347,42 @@ TEST(SettingsWarning, AHeldFileSaysWhatBecomesOfTheChanges) {
 }
 
 TEST(SettingsWarning, ATooLargeFileIsCalledSo) {
-  EXPECT_EQ(settingsNotSavedMessage(IniWriteRefusal::TooLarge, "/x"),
+  EXPECT_EQ(settingsNotSavedMessage(IniWriteRefusal::TooLarge, "/x", asIs),
             "Настройки не сохраняются: файл настроек слишком велик (больше 64 МБ):\r\n/x\r\n\r\n"
             "Изменения действуют до закрытия программы.");
 }
 
 TEST(SettingsWarning, Text) {
   EXPECT_EQ(
-      settingsFileWarning("/opt/korvanta/"),
+      settingsFileWarning("/opt/korvanta/", asIs),
       "Убедитесь в наличии прав для создания и изменения файлов в папке программы:\r\n/opt/korvanta/\r\n\r\n"
       "Отсутствие таких прав может в дальнейшем привести к неприятным последствиям.");
 }
 
-// A file or folder these messages name is shown with its hidden and direction letters
-// marked, so that it never reads as another one.
-TEST(SettingsWarning, APlaceWithHiddenLettersIsNamedWithThemMarked) {
-  const std::string place = "/home/u/\xE2\x80\x8B.config/Korvanta\xE2\x80\xAE.ini";
-  const std::string shown = "/home/u/‹U+200B›.config/Korvanta‹U+202E›.ini";
-  for (const std::string& m :
-       {settingsNotSavedMessage(IniWriteRefusal::ReadOnlyFile, place),
-        settingsNotSavedAtCloseMessage(IniWriteRefusal::Busy, place), settingsLinkSetAsideNotice(place),
-        settingsLinkSetAsideMessage("/l", place), settingsFileWarning(place)}) {
-    EXPECT_NE(m.find(shown), std::string::npos) << m;
-    EXPECT_EQ(m.find("\xE2\x80\x8B"), std::string::npos) << m;
+// Every path these messages name is named as the window shows it, never by its bytes: a
+// name with a twin in its folder, or one holding a letter that shows nothing, reads apart.
+TEST(SettingsWarning, EveryPathIsNamedAsTheWindowShowsIt) {
+  const PathInMessage named = [](std::string_view bytes) { return "[" + std::string(bytes) + "]"; };
+  const std::string place = "/home/u/\xE2\x80\x8B.config/Korvanta.ini";
+  const std::string link = "/opt/k/\xFF/Korvanta.ini";
+  const struct {
+    std::string message;
+    std::vector<std::string> paths;
+  } cases[] = {
+      {settingsNotSavedMessage(IniWriteRefusal::ReadOnlyFile, place, named), {place}},
+      {settingsNotSavedAtCloseMessage(IniWriteRefusal::Busy, place, named), {place}},
+      {settingsLinkSetAsideNotice(link, named), {link}},
+      {settingsLinkSetAsideMessage(link, place, named), {link, place}},
+      {settingsFileWarning(place, named), {place}},
+  };
+  for (const auto& c : cases) {
+    std::size_t from = 0;
+    for (const std::string& path : c.paths) {
+      from = c.message.find("\r\n[" + path + "]", from);
+      EXPECT_NE(from, std::string::npos) << c.message;
+      // No path is named otherwise.
+      for (std::size_t at = c.message.find(path); at != std::string::npos; at = c.message.find(path, at + 1))
+        EXPECT_EQ(c.message.substr(at - 1, 1), "[") << c.message;
+    }
   }
-}
-
-// Bytes of a name that are no UTF-8 are named each by its own mark, and white space that ends
-// a name by its mark: folders that differ there never read alike, nor like a real U+FFFD.
-TEST(SettingsWarning, APlaceWithBytesThatAreNoUtf8IsNamedByEachByte) {
-  const std::string places[] = {
-      "/home/u/\xFF/Korvanta.ini", "/home/u/\xFE/Korvanta.ini", "/home/u/\xEF\xBF\xBD/Korvanta.ini",
-      "/home/u/\xC3/Korvanta.ini", "/home/u/ /Korvanta.ini",    "/home/u/\xC2\xA0/Korvanta.ini"};
-  const std::string shown[] = {"/home/u/‹xFF›/Korvanta.ini",    "/home/u/‹xFE›/Korvanta.ini",
-                               "/home/u/\uFFFD/Korvanta.ini",   "/home/u/‹xC3›/Korvanta.ini",
-                               "/home/u/‹U+0020›/Korvanta.ini", "/home/u/‹U+00A0›/Korvanta.ini"};
-  for (std::size_t i = 0; i < std::size(places); ++i) {
-    for (const std::string& m :
-         {settingsNotSavedMessage(IniWriteRefusal::ReadOnlyFolder, places[i]),
-          settingsNotSavedAtCloseMessage(IniWriteRefusal::Failed, places[i]),
-          settingsLinkSetAsideNotice(places[i]), settingsLinkSetAsideMessage("/l", places[i]),
-          settingsFileWarning(places[i])})
-      EXPECT_NE(m.find("\r\n" + shown[i]), std::string::npos) << m;
-  }
-  EXPECT_EQ(
-      settingsFileWarning("/opt/\xFF/"),
-      "Убедитесь в наличии прав для создания и изменения файлов в папке программы:\r\n/opt/‹xFF›/\r\n\r\n"
-      "Отсутствие таких прав может в дальнейшем привести к неприятным последствиям.");
 }

@@ -2,6 +2,7 @@
 // file in a folder of the test's own, the boxes recorded, and what goes on (a mouse button
 // held, a load, the window gone) stood for by the test.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +23,7 @@
 #include "ui/app/settings_messages.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/mouse_buttons.h"
+#include "ui/common/shown_path.h"
 
 using korvanta::app::IniFile;
 using korvanta::ui::Dialogs;
@@ -50,7 +53,11 @@ struct Harness {
   SettingsMessages* messages = nullptr;  // owned by the window
   std::unique_ptr<IniFile> file;
 
-  Harness() {
+  // A settings file in the folder `within` of the test's folder ("" for the folder itself),
+  // made with the folders on the way.
+  explicit Harness(const QString& within = QString()) {
+    QDir(dir.path()).mkpath(within.isEmpty() ? QStringLiteral(".") : within);
+    folder = within.isEmpty() ? dir.path() : dir.filePath(within);
     dialogs.beep = [this] { ++beeps; };
     dialogs.warn = [this](QWidget*, const QString& text) { told << text; };
     dialogs.error = dialogs.warn;
@@ -66,11 +73,12 @@ struct Harness {
     sources.showStored = [this](const Yield& y) { shown.push_back(y); };
     messages = new SettingsMessages(dialogs, &window, std::move(sources));
     writeIni("[Params]\r\nParam02=0\r\n");
-    file = std::make_unique<IniFile>(iniPath().toStdString());
+    file = std::make_unique<IniFile>(korvanta::ui::pathBytes(iniPath()));
     messages->watch(file.get());
   }
 
-  QString iniPath() const { return dir.path() + "/Korvanta.ini"; }
+  QString folder;
+  QString iniPath() const { return folder + "/Korvanta.ini"; }
   void writeIni(const QByteArray& text) {
     QFile f(iniPath());
     if (f.open(QIODevice::WriteOnly)) f.write(text);
@@ -95,6 +103,50 @@ struct Harness {
 class SettingsMessagesTest : public QObject {
   Q_OBJECT
  private slots:
+  // A message names a settings path as the judged folders along it show it: a folder whose
+  // name has a twin beside it (a Latin "H" for the Cyrillic "Н") raw, at once where the
+  // folder is small, and once judged beside the window where it is large, the window
+  // answering meanwhile. The start's notice, a refusal and the close's word alike.
+  void aMessageNamesAPathAsItsJudgedFolderShowsIt() {
+    const QString name = QString::fromUtf8("Настройки"), twin = QString::fromUtf8("Hастройки");
+    const QString raw =
+        QString::fromUtf8("/‹U+041D›‹U+0430›‹U+0441›‹U+0442›‹U+0440›‹U+043E›‹U+0439›‹U+043A›‹U+0438›/");
+    for (const bool large : {false, true}) {
+      const QString parent = large ? QStringLiteral("big/") : QString();
+      Harness h(parent + name);
+      QDir(h.dir.path()).mkpath(parent + twin);
+      // Past the names a folder is judged with where it is asked for.
+      if (large)
+        for (int k = 0; k < 3000; ++k)
+          std::ofstream((korvanta::ui::pathBytes(h.dir.filePath("big")) + "/n" + std::to_string(k)).c_str());
+      const QString shown = h.dir.path() + "/" + parent + raw.mid(1) + "Korvanta.ini";
+      const auto isShownRaw = [&](const QString& told) {
+        return told.contains(shown) && !told.contains(name) && !told.contains(twin);
+      };
+      h.messages->warnNaming(
+          [path = korvanta::ui::pathBytes(h.iniPath())](const korvanta::app::PathInMessage& named) {
+            return "Начало: " + named(path);
+          });
+      // A large folder is judged beside the window: nothing is told before it is.
+      QCOMPARE(h.told.size(), qsizetype(large ? 0 : 1));
+      QTRY_COMPARE(h.told.size(), qsizetype(1));
+      QVERIFY2(isShownRaw(h.told[0]), qPrintable(h.told[0]));
+      // A refusal not told yet (a load goes on) is told at the close, where nothing is
+      // waited for: named as the folders were judged.
+      h.loading = true;
+      h.makeReadOnly(true);
+      QVERIFY(!h.change("Param05", 1));
+      QCoreApplication::processEvents();
+      QCOMPARE(h.told.size(), qsizetype(1));
+      h.messages->writeKeptChanges(false);
+      QCOMPARE(h.told.size(), qsizetype(2));
+      QVERIFY2(h.told[1].contains(QString::fromUtf8("Изменения настроек не сохранены")),
+               qPrintable(h.told[1]));
+      QVERIFY2(isShownRaw(h.told[1]), qPrintable(h.told[1]));
+      h.makeReadOnly(false);
+    }
+  }
+
   // A refusal met while an action goes on (a box or a question open, a long action such as
   // an export running, a mouse button held on a control, a load) waits, and is told once,
   // with its cause, as soon as the action is over.
