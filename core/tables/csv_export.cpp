@@ -567,6 +567,16 @@ std::string CsvExportChangedMessage(std::string_view fileName, bool asked) {
   return m;
 }
 
+std::string CsvExportLogChangedMessage(std::string_view fileName) {
+  std::string m = Cp("Файл не сохранён:\r\n\r\n");
+  m += text::trim1251(fileName);
+  m += ".\r\n\r\n";
+  m +=
+      Cp("Пока проверялась папка файла, загруженный лог сменился: ничего не записано. "
+         "Сохраните файл ещё раз.");
+  return m;
+}
+
 std::string CsvExportReplaceQuestion(std::string_view fileName, std::string_view linkName) {
   std::string m = Cp("Файл уже существует:\r\n\r\n");
   m += text::trim1251(fileName);

@@ -167,6 +167,9 @@ std::string CsvExportRefusedMessage(std::string_view fileName, CsvTargetVerdict 
 // Why nothing was written when the export found the file or its folder changed since
 // the check: while the replace question was open (`asked`), or while the file was written.
 std::string CsvExportChangedMessage(std::string_view fileName, bool asked);
+// Why nothing was written when the log the export was started for was closed, or another
+// loaded, while the chosen file's folder was judged.
+std::string CsvExportLogChangedMessage(std::string_view fileName);
 // "Файл уже существует:\r\n\r\n<name>.\r\n\r\nЗаменить его?", where <name> is the file that
 // will be replaced. When the chosen name is a link (`linkName` not empty), the question
 // says which link leads there.

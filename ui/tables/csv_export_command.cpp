@@ -68,9 +68,16 @@ void CsvExportCommand::afterJudged(const std::shared_ptr<Action>& action, const 
   whenJudged(
       this, paths,
       [this, action, next = std::move(next)](const HeldJudgements& judged) {
-        // Another log loaded while the folder was judged: the export it was started for
-        // has nothing left to write.
-        if (action->logsSeen != logsSeen_ || !session_.logLoaded()) return;
+        // The log closed, or another loaded, while the folder was judged: the export it
+        // was started for has nothing left to write. A file already chosen is told of.
+        if (action->logsSeen != logsSeen_ || !session_.logLoaded()) {
+          if (action->target.path.empty()) return;
+          if (dialogs_.beep) dialogs_.beep();
+          if (dialogs_.error)
+            dialogs_.error(window_, fromCp(tables::CsvExportLogChangedMessage(
+                                        judged.shownCp(pathLetters(action->target.path.native())))));
+          return;
+        }
         next(judged);
       },
       judge_);

@@ -58,7 +58,8 @@ class CsvExportCommand : public QObject {
  private:
   struct Action;
   // Goes on with `next` once the folders along `paths` are judged, unless the window has
-  // gone or another log was loaded meanwhile.
+  // gone or the log closed or another loaded meanwhile (a file already chosen is then told
+  // it was not written).
   void afterJudged(const std::shared_ptr<Action>& action, const QStringList& paths,
                    std::function<void(const HeldJudgements&)> next);
   void chooseFile(const std::shared_ptr<Action>& action, const QString& proposed);

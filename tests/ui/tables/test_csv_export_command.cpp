@@ -120,6 +120,7 @@ class TestCsvExportCommand : public QObject {
   void nextToALogInAFolderThatIsNoUtf8();
   void theBoxesOfAnExportIntoALargeFolderNameTheFilePlain();
   void aCloseWhileTheFolderIsJudgedShowsNoBox();
+  void aLogChangedWhileTheFolderIsJudgedIsToldAndNothingWritten();
 };
 
 void TestCsvExportCommand::sampleLogRoundTripsPerSeparator_data() {
@@ -436,6 +437,38 @@ void TestCsvExportCommand::aCloseWhileTheFolderIsJudgedShowsNoBox() {
   QVERIFY(a.infos.isEmpty() && a.questions.isEmpty() && a.errors.isEmpty() && a.warnings.isEmpty());
   QVERIFY(!QFile::exists(a.path));
   QCOMPARE(a.beeps, 0);
+}
+
+// The log closes, or another loads, while the chosen file's folder is judged: nothing is
+// written, and the user is told so once, naming the file as its judged folder shows it.
+void TestCsvExportCommand::aLogChangedWhileTheFolderIsJudgedIsToldAndNothingWritten() {
+  for (const bool reload : {false, true}) {
+    LogSession session;
+    testing::FillNumberedLog(session, 10, 2);
+    QTemporaryDir dir;
+    const QString big = largeFolderIn(dir);
+    const auto held = std::make_shared<HeldJudge>();
+    Answers a;
+    a.path = big + QString::fromUtf8("/Отчёт.csv");
+    CsvExportCommand cmd(session, nullptr, a.dialogs_());
+    cmd.setFolderJudge(HeldJudge::judgeOf(held));
+    const auto letGo = qScopeGuard([&held] { held->letGo(); });
+    cmd.run();
+    QTRY_VERIFY(held->calls > 0);
+    if (reload)
+      testing::FillNumberedLog(session, 12, 3);
+    else
+      session.clearViews();
+    held->letGo();
+    QTRY_COMPARE(a.actionsEnded, 1);
+    QCOMPARE(a.errors,
+             QStringList{"Файл не сохранён:\r\n\r\n" + a.path +
+                         ".\r\n\r\nПока проверялась папка файла, загруженный лог сменился: ничего не "
+                         "записано. Сохраните файл ещё раз."});
+    QVERIFY(a.infos.isEmpty() && a.questions.isEmpty() && a.warnings.isEmpty());
+    QCOMPARE(a.beeps, 1);
+    QVERIFY(!QFile::exists(a.path));
+  }
 }
 
 QTEST_GUILESS_MAIN(TestCsvExportCommand)
