@@ -27,6 +27,7 @@
 #include <QStyleOption>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
+#include <QThreadPool>
 #include <QTreeView>
 #include <QWidget>
 #include <algorithm>
@@ -385,21 +386,12 @@ class ShownNameFileDialog : public QFileDialog {
   }
 
   void accept() override {
-    if (field_) {
-      const Named named = nameReadBack(field_->text(), intake::FolderNames::Wait::Yes);
-      if (!named.alike.isEmpty()) {
-        showBox(this, QMessageBox::Warning,
-                QString::fromUtf8("Файл не найден.\n\n") + severalNamesParagraph(named.alike),
-                QMessageBox::Ok);
-        return;
-      }
-      if (!named.path.isEmpty()) {
-        selectFile(named.path);
-        const QString name = directory().relativeFilePath(named.path);
-        if (field_->text() != name) field_->setText(name);
-      }
-    }
-    QFileDialog::accept();
+    if (!field_) return QFileDialog::accept();
+    // A press while the name is looked up starts nothing: the lookup answers it.
+    if (lookingUp_) return;
+    const Named named = nameReadBack(field_->text(), intake::FolderNames::Wait::No);
+    if (!named.judged) return lookUpBeside(field_->text());
+    takeOrTell(named);
   }
 
  protected:
@@ -432,11 +424,52 @@ class ShownNameFileDialog : public QFileDialog {
     if (typed.isEmpty()) return {};
     const QString asTyped = directory().absoluteFilePath(typed);
     if (thereIs(asTyped)) return {};
-    const ReadBackPath back = readBackPath(asTyped, wait);
+    return namedBy(asTyped, readBackPath(asTyped, wait));
+  }
+  static Named namedBy(const QString& asTyped, const ReadBackPath& back) {
     if (!back.judged) return {{}, {}, false};
     if (!back.alike.isEmpty()) return {{}, back.alike, true};
     if (back.path == asTyped || !toolkitNames(back.path) || !thereIs(back.path)) return {};
     return {back.path, {}, true};
+  }
+
+  // The press taken: the name `named` stands for selected, or a box naming the several
+  // names the text reads as, the dialog kept open.
+  void takeOrTell(const Named& named) {
+    if (!named.alike.isEmpty()) {
+      showBox(this, QMessageBox::Warning,
+              QString::fromUtf8("Файл не найден.\n\n") + severalNamesParagraph(named.alike), QMessageBox::Ok);
+      return;
+    }
+    if (!named.path.isEmpty()) {
+      selectFile(named.path);
+      const QString name = directory().relativeFilePath(named.path);
+      if (field_->text() != name) field_->setText(name);
+    }
+    QFileDialog::accept();
+  }
+
+  // A typed name whose folder is not judged yet is looked up beside the window, which
+  // answers meanwhile; the press is taken once the answer comes, unless the dialog has
+  // closed, its folder or the text has changed, or the program ends.
+  void lookUpBeside(const QString& typed) {
+    const QString asTyped = directory().absoluteFilePath(typed);
+    lookingUp_ = true;
+    QThreadPool::globalInstance()->start([self = QPointer<ShownNameFileDialog>(this), asTyped] {
+      if (FolderNews::programEnding()) return;
+      const ReadBackPath back = readBackPath(asTyped, intake::FolderNames::Wait::Yes);
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(),
+          [self, asTyped, back] {
+            if (!self) return;
+            self->lookingUp_ = false;
+            if (!self->isVisible() || FolderNews::programEnding() ||
+                self->directory().absoluteFilePath(self->field_->text()) != asTyped)
+              return;
+            self->takeOrTell(namedBy(asTyped, back));
+          },
+          Qt::QueuedConnection);
+    });
   }
 
   static bool thereIs(const QString& path) {
@@ -458,6 +491,7 @@ class ShownNameFileDialog : public QFileDialog {
   }
 
   QLineEdit* field_ = nullptr;
+  bool lookingUp_ = false;  // a typed name is looked up beside the window
 };
 
 // A file dialog run: its names marked, its size from the one kept, or its own, within the

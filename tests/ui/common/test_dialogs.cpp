@@ -1422,6 +1422,47 @@ class DialogsTest : public QObject {
     });
   }
 
+  // A name typed into «Имя файла:» in a folder not judged yet is looked up beside the
+  // window: the press returns at once with the dialog still open, a second press starts
+  // nothing, and the dialog then takes the one name of the same text.
+  void aTypedNameInAFolderNotJudgedYetIsLookedUpBesideTheWindow() {
+    QTemporaryDir dir;
+    // A folder the dialog does not show, so that nothing judges it before the text is typed,
+    // past the names a folder is judged with where it is asked for.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("big")));
+    const QString big = dir.filePath(QStringLiteral("big"));
+    const QString decomposed = QString::fromUtf8("Отче\u0308т.csv");
+    QVERIFY(makeFile(big, decomposed.toUtf8()));
+    for (int k = 0; k < 3000; ++k)
+      QVERIFY(makeFile(big, QString::fromUtf8("Журнал ёмкости %1.log").arg(k).toUtf8()));
+    QWidget parent;
+    parent.show();
+    bool pressed = false;
+    bool openAfterPress = false;
+    const auto onModal = [&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      QVERIFY(dialog);
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QVERIFY(field);
+      field->setFocus();
+      field->setText(QString::fromUtf8("big/Отчёт.csv"));
+      QTest::keyClick(field, Qt::Key_Return);
+      QTest::keyClick(field, Qt::Key_Return);
+      pressed = true;
+      openAfterPress = dialog->isVisible();
+    };
+    QString returned;
+    driveModals(
+        [&] {
+          returned = Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), dir.path(),
+                                                  QStringLiteral("Таблицы (*.csv)"), 1);
+        },
+        onModal);
+    QVERIFY(pressed);
+    QVERIFY(openAfterPress);
+    QCOMPARE(returned, big + QLatin1Char('/') + decomposed);
+  }
+
   void fileDialogsOpenWithWholeColumnsAndKeepTheUsersSize() {
     QTemporaryDir dir;
     for (const QString& name : {QStringLiteral("журнал диагностики с длинным именем.log"),
