@@ -148,13 +148,10 @@ std::vector<std::string> shownNamesOf(const std::vector<std::string>& namesOfOne
 }
 
 std::vector<ListedName> listedNamesOf(const FolderJudgement& folder, const std::function<bool()>& stopped) {
-  // Asked once every so many names or comparisons: cheap beside the work between.
-  constexpr std::size_t kAskEvery = 256;
-  struct Stopped {};
   std::vector<ListedName> listed;
   listed.reserve(folder.size());
   for (std::size_t k = 0; k < folder.size(); ++k) {
-    if (stopped && k % kAskEvery == 0 && stopped()) return {};
+    if (stopped && k % kNamesBetweenStopAsks == 0 && stopped()) return {};
     const std::string_view name = folder.name(k);
     if (name.empty() || name.front() == '.') continue;
     const std::string reading = readableFileName(name);
@@ -177,16 +174,11 @@ std::vector<ListedName> listedNamesOf(const FolderJudgement& folder, const std::
   // Sorted by moving the names once, not at each step of the sort.
   std::vector<std::uint32_t> order(listed.size());
   for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::uint32_t>(k);
-  std::size_t compared = 0;
-  try {
-    // A sort is left by an exception alone; the order is then dropped whole.
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-      if (stopped && ++compared % kAskEvery == 0 && stopped()) throw Stopped{};
-      return listed[a].shown < listed[b].shown;
-    });
-  } catch (const Stopped&) {
+  // A listing stopped meanwhile is dropped whole.
+  if (!sortUnlessStopped(
+          order.begin(), order.end(),
+          [&listed](std::uint32_t a, std::uint32_t b) { return listed[a].shown < listed[b].shown; }, stopped))
     return {};
-  }
   std::vector<ListedName> out;
   out.reserve(listed.size());
   for (const std::uint32_t k : order) out.push_back(std::move(listed[k]));

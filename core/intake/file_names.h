@@ -17,6 +17,8 @@
 // only where each holds printable ASCII (the raw form would show those letters as they are). Where the folder
 // could not be listed, or is not judged yet, a name holding a letter outside printable ASCII shows raw:
 // nothing says it has no twin there.
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -59,6 +61,34 @@ struct ListedName {
 // listing beside the window never holds the program's end.
 std::vector<ListedName> listedNamesOf(const FolderJudgement& folder,
                                       const std::function<bool()>& stopped = nullptr);
+
+// How many names or comparisons a listing beside the window goes through between two
+// asks whether to stop: the ask is cheap beside the work between.
+constexpr std::size_t kNamesBetweenStopAsks = 256;
+
+// Sorts [first, last) by `less`, stably where `stable` says so, asking `stopped` (where
+// given) every kNamesBetweenStopAsks comparisons: false, the order left unspecified,
+// where it answered true.
+template <class It, class Less>
+bool sortUnlessStopped(It first, It last, const Less& less, const std::function<bool()>& stopped,
+                       bool stable = false) {
+  // A sort is left by an exception alone.
+  struct Stopped {};
+  std::size_t compared = 0;
+  const auto asking = [&](const auto& a, const auto& b) {
+    if (stopped && ++compared % kNamesBetweenStopAsks == 0 && stopped()) throw Stopped{};
+    return less(a, b);
+  };
+  try {
+    if (stable)
+      std::stable_sort(first, last, asking);
+    else
+      std::sort(first, last, asking);
+  } catch (const Stopped&) {
+    return false;
+  }
+  return true;
+}
 
 // The path whose bytes are `pathBytes` as it is shown: each of its parts, a folder as much
 // as the file, shown among the names of its own folder as FolderNames::shared() has judged

@@ -98,8 +98,6 @@ struct FolderRows {
 // beside the window gives up then, so that the end never waits for it.
 std::shared_ptr<const FolderRows> listedRows(std::shared_ptr<const intake::FolderJudgement> judgement) {
   const auto ending = [] { return FolderNews::programEnding(); };
-  constexpr std::size_t kAskEvery = 256;
-  struct Stopped {};
   auto rows = std::make_shared<FolderRows>();
   std::vector<intake::ListedName> names = intake::listedNamesOf(*judgement, ending);
   if (ending()) return nullptr;
@@ -107,21 +105,16 @@ std::shared_ptr<const FolderRows> listedRows(std::shared_ptr<const intake::Folde
   std::vector<QString> readings;
   readings.reserve(names.size());
   for (const intake::ListedName& name : names) {
-    if (readings.size() % kAskEvery == 0 && ending()) return nullptr;
+    if (readings.size() % intake::kNamesBetweenStopAsks == 0 && ending()) return nullptr;
     readings.push_back(QString::fromUtf8(name.reading.data(), static_cast<qsizetype>(name.reading.size())));
   }
   std::vector<std::size_t> order(names.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::size_t compared = 0;
-  try {
-    // A sort is left by an exception alone; the order is then dropped whole.
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-      if (++compared % kAskEvery == 0 && ending()) throw Stopped{};
-      return QString::compare(readings[a], readings[b], Qt::CaseInsensitive) < 0;
-    });
-  } catch (const Stopped&) {
-    return nullptr;
-  }
+  // The order is dropped whole where the program ends meanwhile.
+  const auto byReading = [&readings](std::size_t a, std::size_t b) {
+    return QString::compare(readings[a], readings[b], Qt::CaseInsensitive) < 0;
+  };
+  if (!intake::sortUnlessStopped(order.begin(), order.end(), byReading, ending, true)) return nullptr;
   rows->names.reserve(names.size());
   for (const std::size_t k : order) rows->names.push_back(std::move(names[k]));
   return rows;
