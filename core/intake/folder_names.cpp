@@ -1057,7 +1057,8 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
   budget.bytes -= std::min(budget.bytes, r.judgement->bytesHeld());
   if (ended) return keep(r);
   if (wait == Wait::Yes) {
-    // Stopped while reading: cut short, answered as a folder that cannot be listed.
+    // Read to its end here, past the budget; where the store stops meanwhile, the reading
+    // and its judging are cut short and answered as a folder that cannot be listed.
     r.large = true;
     readOn(r, SIZE_MAX, SIZE_MAX);
     if (r.dir) {
