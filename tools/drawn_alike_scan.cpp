@@ -12,9 +12,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 
-#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +27,7 @@
 #include "core/intake/drawn_alike.h"
 #include "core/intake/folder_names.h"
 #include "core/text/hidden_letters.h"
+#include "tests/core/support/unicode_forms.h"
 
 namespace {
 
@@ -48,20 +47,6 @@ constexpr Range kRanges[] = {
     {0x2100, 0x218F}, {0x2C60, 0x2C7F}, {0x2D30, 0x2D7F}, {0x2DE0, 0x2DFF}, {0xA4D0, 0xA4FF},
     {0xA640, 0xA69F}, {0xA720, 0xA7FF}, {0xAB30, 0xAB6F}, {0xFB00, 0xFB06}, {0x1D400, 0x1D7FF},
 };
-
-std::string utf8Of(char32_t cp) {
-  std::string out;
-  icu::UnicodeString(static_cast<UChar32>(cp)).toUTF8String(out);
-  return out;
-}
-
-std::string nfkcOf(const std::string& s) {
-  UErrorCode error = U_ZERO_ERROR;
-  const icu::Normalizer2* n = icu::Normalizer2::getNFKCInstance(error);
-  std::string out;
-  n->normalize(icu::UnicodeString::fromUTF8(s), error).toUTF8String(out);
-  return out;
-}
 
 bool drawable(char32_t cp) {
   if (korvanta::text::isHiddenLetter(cp)) return false;

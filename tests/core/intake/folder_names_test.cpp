@@ -27,6 +27,7 @@
 #include "core/text/hidden_letters.h"
 #include "tests/core/intake/typed_paths.h"
 #include "tests/core/support/temp_folder.h"
+#include "tests/core/support/unicode_forms.h"
 
 namespace korvanta::intake {
 namespace {
@@ -35,21 +36,6 @@ using testing::shownNamesIn;
 using testing::typedPath;
 
 namespace fs = std::filesystem;
-
-std::string utf8Of(char32_t cp) {
-  std::string out;
-  icu::UnicodeString(static_cast<UChar32>(cp)).toUTF8String(out);
-  return out;
-}
-
-std::string nfkcOf(const std::string& s) {
-  UErrorCode error = U_ZERO_ERROR;
-  std::string out;
-  icu::Normalizer2::getNFKCInstance(error)
-      ->normalize(icu::UnicodeString::fromUTF8(s), error)
-      .toUTF8String(out);
-  return out;
-}
 
 // ---- The rule's parts, checked against ICU ----
 
