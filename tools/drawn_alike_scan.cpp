@@ -8,9 +8,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QRawFont>
-#include <QTextLayout>
 
 #include <unicode/uchar.h>
 
@@ -28,6 +26,7 @@
 #include "core/intake/folder_names.h"
 #include "core/text/hidden_letters.h"
 #include "tests/core/support/unicode_forms.h"
+#include "tests/ui/common/drawn_letters.h"
 
 namespace {
 
@@ -74,20 +73,8 @@ struct Drawn {
   std::tuple<int, int, int, int> ink;  // the box of pixels darker than half grey
 };
 
-// One letter drawn black on white through a text layout, at a fixed origin.
-QImage draw(const QFont& font, int px, char32_t cp) {
-  QImage image(px * 3, px * 2, QImage::Format_Grayscale8);
-  image.fill(Qt::white);
-  const QString text = QString::fromUcs4(&cp, 1);
-  QTextLayout layout(text, font);
-  layout.beginLayout();
-  layout.createLine();
-  layout.endLayout();
-  QPainter p(&image);
-  p.setPen(Qt::black);
-  layout.draw(&p, QPointF(px / 2.0, px / 4.0));
-  return image;
-}
+// One letter drawn as the window draws names.
+QImage draw(const QFont& font, int px, char32_t cp) { return drawnText(font, px, QString::fromUcs4(&cp, 1)); }
 
 std::tuple<int, int, int, int> inkOf(const QImage& image) {
   int left = image.width(), top = image.height(), right = -1, bottom = -1;
@@ -102,21 +89,6 @@ std::tuple<int, int, int, int> inkOf(const QImage& image) {
       }
   }
   return {left, top, right, bottom};
-}
-
-// The largest difference of grey between the two pictures, and how many pixels differ.
-std::pair<int, int> differenceOf(const QImage& a, const QImage& b) {
-  int most = 0, pixels = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    const uchar* ra = a.constScanLine(y);
-    const uchar* rb = b.constScanLine(y);
-    for (int x = 0; x < a.width(); ++x) {
-      const int d = std::abs(int(ra[x]) - int(rb[x]));
-      most = std::max(most, d);
-      pixels += d != 0;
-    }
-  }
-  return {most, pixels};
 }
 
 // Two letters whose pictures differ in no more pixels than this draw alike, however much
