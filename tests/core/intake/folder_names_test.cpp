@@ -26,6 +26,7 @@
 #include "core/text/cp1251.h"
 #include "core/text/hidden_letters.h"
 #include "tests/core/intake/typed_paths.h"
+#include "tests/core/support/in_folder.h"
 #include "tests/core/support/temp_folder.h"
 #include "tests/core/support/unicode_forms.h"
 
@@ -474,19 +475,6 @@ TEST(JudgementStillHolds, OnlyForTheSameFolderUnchangedAndReadAGrainAfterItsChan
   EXPECT_EQ(changeGrainNs(wholeSeconds), 2 * s);
   EXPECT_GE(changeGrainNs(centiseconds), 10'000'000);
 }
-
-// The current folder made `folder` while it lives: a path shown relative to it asks for
-// that folder alone, not for the temporary folder that other programs change meanwhile.
-class InFolder {
- public:
-  explicit InFolder(const fs::path& folder) : was_(fs::current_path()) { fs::current_path(folder); }
-  ~InFolder() { fs::current_path(was_); }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  fs::path was_;
-};
 
 // Over many asks and shown paths, a folder is read once per change, whatever its
 // modification time: a day ahead of the clock (a logger's card, an unpacked archive), set
