@@ -24,6 +24,7 @@
 
 #include "core/intake/file_names.h"
 #include "core/intake/folder_names.h"
+#include "tests/core/support/in_folder.h"
 
 namespace {
 
@@ -129,18 +130,6 @@ fs::path freshFolder(const char* what) {
   made.paths.emplace_back(tmpl);
   return made.paths.back();
 }
-
-// The current folder made `folder` while it lives.
-class InFolder {
- public:
-  explicit InFolder(const fs::path& folder) : was_(fs::current_path()) { fs::current_path(folder); }
-  ~InFolder() { fs::current_path(was_); }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  fs::path was_;
-};
 
 void setModified(const fs::path& folder, long seconds) {
   timespec t{};

@@ -74,34 +74,36 @@ QString writeCsv(const QString& path, int rows) {
   return path;
 }
 
-// The log tab as the window composes it (its frame row, the profile page, the session and
-// the load command), shown at 1400 x 900, for a bench to type and load in. Errors go to
-// the standard error stream.
-struct LogTabWindow {
-  LogTabWindow() {
+// What a keyboard's input method hands the focused `field`: `text`, committed at once.
+void commitText(QWidget* field, const QString& text) {
+  QInputMethodEvent typed;
+  typed.setCommitString(text);
+  QApplication::sendEvent(field, &typed);
+}
+
+// A window of one path field completing readable paths, shown at 900 x 600, the field
+// focused and `folder` typed into it.
+struct FolderTypedInAField {
+  explicit FolderTypedInAField(const QString& folder) {
     auto* col = new QVBoxLayout(&window);
-    row = ui::testing::addFrameRow(&window, col);
-    auto* pages = new QTabWidget(&window);
-    col->addWidget(pages, 1);
-    const ui::testing::ProfilePage first = ui::testing::addProfilePage(pages, "profile");
-    nav = std::make_unique<FrameNavigation>(session, row);
-    Dialogs d;
-    d.error = [](QWidget*, const QString& t) { std::fprintf(stderr, "error: %s\n", qPrintable(t)); };
-    d.beep = [] {};
-    d.openFile = [](QWidget*, const QString&, const QString&, const QString&, int) { return QString(); };
-    d.help = [](const QString&, const QString&) {};
-    LoadCommand::Parts parts;
-    parts.window = &window;
-    parts.session = &session;
-    cmd = std::make_unique<LoadCommand>(std::move(parts), first.chooser, first.log, d);
-    window.resize(1400, 900);
+    field = new QLineEdit(&window);
+    col->addWidget(field);
+    completeReadablePaths(field);
+    window.resize(900, 600);
     window.show();
+    field->setFocus();
+    commitText(field, folder);
   }
   QWidget window;
-  FrameRowWidgets row;
-  LogSession session;
-  std::unique_ptr<FrameNavigation> nav;
-  std::unique_ptr<LoadCommand> cmd;
+  QLineEdit* field = nullptr;
+};
+
+// The log tab as the window composes it, shown at 1400 x 900, for a bench to type and load
+// in. Errors go to the standard error stream.
+struct LogTab : ui::testing::LogTabWindow {
+  LogTab()
+      : ui::testing::LogTabWindow(
+            QSize(1400, 900), [](const QString& t) { std::fprintf(stderr, "error: %s\n", qPrintable(t)); }) {}
 };
 
 void BM_LoadFromTypedPath(benchmark::State& state) {
@@ -118,7 +120,7 @@ void BM_LoadFromTypedPath(benchmark::State& state) {
     path = writeCsv(folder + "/b1797 v2.csv", 20'000);
   }
   for (auto _ : state) {
-    LogTabWindow tab;
+    LogTab tab;
     LogSession& session = tab.session;
     LoadCommand& cmd = *tab.cmd;
     if (kind == Kind::Log)
@@ -132,9 +134,7 @@ void BM_LoadFromTypedPath(benchmark::State& state) {
     const auto t0 = Clock::now();
     CALLGRIND_START_INSTRUMENTATION;
     for (const QChar letter : path) {
-      QInputMethodEvent typed;
-      typed.setCommitString(QString(letter));
-      QApplication::sendEvent(field, &typed);
+      commitText(field, QString(letter));
     }
     QApplication::processEvents();
     cmd.panel()->load->click();
@@ -168,24 +168,13 @@ void BM_CompletionOfALargeFolder(benchmark::State& state) {
     }
   }
   for (auto _ : state) {
-    QWidget window;
-    auto* col = new QVBoxLayout(&window);
-    auto* field = new QLineEdit(&window);
-    col->addWidget(field);
-    completeReadablePaths(field);
-    window.resize(900, 600);
-    window.show();
-    field->setFocus();
-    QInputMethodEvent typedFolder;
-    typedFolder.setCommitString(folder);
-    QApplication::sendEvent(field, &typedFolder);
+    const FolderTypedInAField typed(folder);
+    QLineEdit* field = typed.field;
     QApplication::processEvents();
 
     const auto t0 = Clock::now();
     CALLGRIND_START_INSTRUMENTATION;
-    QInputMethodEvent slash;
-    slash.setCommitString(QStringLiteral("/"));
-    QApplication::sendEvent(field, &slash);
+    commitText(field, QStringLiteral("/"));
     const double keyMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     // A folder of this size is read and listed beside the window: its rows come back later.
     QAbstractItemModel* rowsModel = field->completer()->model();
@@ -279,7 +268,7 @@ void BM_KeystrokesThroughALargeFolder(benchmark::State& state) {
   const bool costly = state.range(1) == 1;
   const std::string folder = namesFixture(names, costly);
   for (auto _ : state) {
-    LogTabWindow tab;
+    LogTab tab;
     LogSession& session = tab.session;
     LoadCommand& cmd = *tab.cmd;
     cmd.panel()->csvKind->setChecked(true);
@@ -289,9 +278,7 @@ void BM_KeystrokesThroughALargeFolder(benchmark::State& state) {
     QApplication::processEvents();
     const auto type = [field](QChar letter) {
       const auto t0 = Clock::now();
-      QInputMethodEvent typed;
-      typed.setCommitString(QString(letter));
-      QApplication::sendEvent(field, &typed);
+      commitText(field, QString(letter));
       const double key = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
       return std::max(key, longestHoldFor(80));
     };
@@ -339,7 +326,7 @@ void BM_LoadThroughALargeFolder(benchmark::State& state) {
   const bool costly = state.range(0) == 1;
   const std::string folder = namesFixture(100'000, costly);
   for (auto _ : state) {
-    LogTabWindow tab;
+    LogTab tab;
     LogSession& session = tab.session;
     LoadCommand& cmd = *tab.cmd;
     cmd.panel()->csvKind->setChecked(true);
@@ -367,7 +354,7 @@ void BM_TypedMissInALargeFolder(benchmark::State& state) {
   const bool costly = state.range(1) == 1;
   const std::string folder = namesFixture(names, costly);
   for (auto _ : state) {
-    LogTabWindow tab;
+    LogTab tab;
     LoadCommand& cmd = *tab.cmd;
     cmd.panel()->csvKind->setChecked(true);
     QApplication::processEvents();
@@ -405,20 +392,8 @@ BENCHMARK(BM_TypedMissInALargeFolder)
 void BM_ProgramEndDuringAListing(benchmark::State& state) {
   const std::string folder = namesFixture(1'000'000, false);
   for (auto _ : state) {
-    QWidget window;
-    auto* col = new QVBoxLayout(&window);
-    auto* field = new QLineEdit(&window);
-    col->addWidget(field);
-    completeReadablePaths(field);
-    window.resize(900, 600);
-    window.show();
-    field->setFocus();
-    QInputMethodEvent typedFolder;
-    typedFolder.setCommitString(QString::fromStdString(folder));
-    QApplication::sendEvent(field, &typedFolder);
-    QInputMethodEvent slash;
-    slash.setCommitString(QStringLiteral("/"));
-    QApplication::sendEvent(field, &slash);
+    const FolderTypedInAField typed(QString::fromStdString(folder));
+    commitText(typed.field, QStringLiteral("/"));
     intake::FolderNames::shared().settle();
     longestHoldFor(300);
     const auto t0 = Clock::now();

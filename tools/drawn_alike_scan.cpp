@@ -8,13 +8,9 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QRawFont>
-#include <QTextLayout>
 
-#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +25,8 @@
 #include "core/intake/drawn_alike.h"
 #include "core/intake/folder_names.h"
 #include "core/text/hidden_letters.h"
+#include "tests/core/support/unicode_forms.h"
+#include "tests/ui/common/drawn_letters.h"
 
 namespace {
 
@@ -48,20 +46,6 @@ constexpr Range kRanges[] = {
     {0x2100, 0x218F}, {0x2C60, 0x2C7F}, {0x2D30, 0x2D7F}, {0x2DE0, 0x2DFF}, {0xA4D0, 0xA4FF},
     {0xA640, 0xA69F}, {0xA720, 0xA7FF}, {0xAB30, 0xAB6F}, {0xFB00, 0xFB06}, {0x1D400, 0x1D7FF},
 };
-
-std::string utf8Of(char32_t cp) {
-  std::string out;
-  icu::UnicodeString(static_cast<UChar32>(cp)).toUTF8String(out);
-  return out;
-}
-
-std::string nfkcOf(const std::string& s) {
-  UErrorCode error = U_ZERO_ERROR;
-  const icu::Normalizer2* n = icu::Normalizer2::getNFKCInstance(error);
-  std::string out;
-  n->normalize(icu::UnicodeString::fromUTF8(s), error).toUTF8String(out);
-  return out;
-}
 
 bool drawable(char32_t cp) {
   if (korvanta::text::isHiddenLetter(cp)) return false;
@@ -89,20 +73,8 @@ struct Drawn {
   std::tuple<int, int, int, int> ink;  // the box of pixels darker than half grey
 };
 
-// One letter drawn black on white through a text layout, at a fixed origin.
-QImage draw(const QFont& font, int px, char32_t cp) {
-  QImage image(px * 3, px * 2, QImage::Format_Grayscale8);
-  image.fill(Qt::white);
-  const QString text = QString::fromUcs4(&cp, 1);
-  QTextLayout layout(text, font);
-  layout.beginLayout();
-  layout.createLine();
-  layout.endLayout();
-  QPainter p(&image);
-  p.setPen(Qt::black);
-  layout.draw(&p, QPointF(px / 2.0, px / 4.0));
-  return image;
-}
+// One letter drawn as the window draws names.
+QImage draw(const QFont& font, int px, char32_t cp) { return drawnText(font, px, QString::fromUcs4(&cp, 1)); }
 
 std::tuple<int, int, int, int> inkOf(const QImage& image) {
   int left = image.width(), top = image.height(), right = -1, bottom = -1;
@@ -117,21 +89,6 @@ std::tuple<int, int, int, int> inkOf(const QImage& image) {
       }
   }
   return {left, top, right, bottom};
-}
-
-// The largest difference of grey between the two pictures, and how many pixels differ.
-std::pair<int, int> differenceOf(const QImage& a, const QImage& b) {
-  int most = 0, pixels = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    const uchar* ra = a.constScanLine(y);
-    const uchar* rb = b.constScanLine(y);
-    for (int x = 0; x < a.width(); ++x) {
-      const int d = std::abs(int(ra[x]) - int(rb[x]));
-      most = std::max(most, d);
-      pixels += d != 0;
-    }
-  }
-  return {most, pixels};
 }
 
 // Two letters whose pictures differ in no more pixels than this draw alike, however much

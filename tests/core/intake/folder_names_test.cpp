@@ -26,7 +26,9 @@
 #include "core/text/cp1251.h"
 #include "core/text/hidden_letters.h"
 #include "tests/core/intake/typed_paths.h"
+#include "tests/core/support/in_folder.h"
 #include "tests/core/support/temp_folder.h"
+#include "tests/core/support/unicode_forms.h"
 
 namespace korvanta::intake {
 namespace {
@@ -35,21 +37,6 @@ using testing::shownNamesIn;
 using testing::typedPath;
 
 namespace fs = std::filesystem;
-
-std::string utf8Of(char32_t cp) {
-  std::string out;
-  icu::UnicodeString(static_cast<UChar32>(cp)).toUTF8String(out);
-  return out;
-}
-
-std::string nfkcOf(const std::string& s) {
-  UErrorCode error = U_ZERO_ERROR;
-  std::string out;
-  icu::Normalizer2::getNFKCInstance(error)
-      ->normalize(icu::UnicodeString::fromUTF8(s), error)
-      .toUTF8String(out);
-  return out;
-}
 
 // ---- The rule's parts, checked against ICU ----
 
@@ -103,6 +90,12 @@ TEST(AsciiSkeleton, IsIcusSkeleton) {
 
 // ---- Twins, in one folder ----
 
+struct NamePair {
+  const char* why;
+  std::string a;
+  std::string b;
+};
+
 class FolderNamesTest : public TempFolderTest {
  protected:
   FolderNamesTest() : TempFolderTest("folder-names") {}
@@ -123,14 +116,30 @@ class FolderNamesTest : public TempFolderTest {
     ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
   }
 
+  // A folder holding the pair and "other.csv", judged by `store`: the pair are twins and
+  // show raw (printable ASCII and marks only), each apart from the other; "other.csv" is
+  // neither.
+  void expectTwinsShownRawAndApart(FolderNames& store, const NamePair& p) {
+    const fs::path folder = folderOf({p.a, p.b, "other.csv"});
+    const auto j = store.of(folder.string(), FolderNames::Wait::Yes);
+    ASSERT_EQ(j->listing(), FolderJudgement::Listing::Listed);
+    ASSERT_EQ(j->size(), 3u);
+    for (std::size_t k = 0; k < j->size(); ++k)
+      EXPECT_EQ(j->isTwin(k), j->name(k) != "other.csv") << j->name(k);
+    EXPECT_TRUE(j->showsRaw(p.a));
+    EXPECT_TRUE(j->showsRaw(p.b));
+    EXPECT_FALSE(j->showsRaw("other.csv"));
+    const auto raw = [](const std::string& n) {
+      return text::pathBytesFromLetters(text::rawShownName(text::pathLettersFromBytes(n)));
+    };
+    EXPECT_EQ(shownPathOf((folder / p.a).string()), folder.string() + "/" + raw(p.a));
+    EXPECT_EQ(shownPathOf((folder / p.b).string()), folder.string() + "/" + raw(p.b));
+    EXPECT_NE(raw(p.a), raw(p.b));
+    EXPECT_EQ(name_rule::twinsAmong({p.a, p.b}), (std::vector<bool>{true, true}));
+  }
+
  private:
   int folders_ = 0;
-};
-
-struct NamePair {
-  const char* why;
-  std::string a;
-  std::string b;
 };
 
 TEST_F(FolderNamesTest, NamesThatDrawAlikeShowRawAndApart) {
@@ -150,24 +159,8 @@ TEST_F(FolderNamesTest, NamesThatDrawAlikeShowRawAndApart) {
   };
   for (const NamePair& p : pairs) {
     SCOPED_TRACE(p.why);
-    const fs::path folder = folderOf({p.a, p.b, "other.csv"});
     FolderNames store(FolderNames::Limits{});
-    const auto j = store.of(folder.string(), FolderNames::Wait::Yes);
-    ASSERT_EQ(j->listing(), FolderJudgement::Listing::Listed);
-    ASSERT_EQ(j->size(), 3u);
-    for (std::size_t k = 0; k < j->size(); ++k)
-      EXPECT_EQ(j->isTwin(k), j->name(k) != "other.csv") << j->name(k);
-    EXPECT_TRUE(j->showsRaw(p.a));
-    EXPECT_TRUE(j->showsRaw(p.b));
-    EXPECT_FALSE(j->showsRaw("other.csv"));
-    // The raw form: printable ASCII and marks only, and no two alike.
-    const auto raw = [](const std::string& n) {
-      return text::pathBytesFromLetters(text::rawShownName(text::pathLettersFromBytes(n)));
-    };
-    EXPECT_EQ(shownPathOf((folder / p.a).string()), folder.string() + "/" + raw(p.a));
-    EXPECT_EQ(shownPathOf((folder / p.b).string()), folder.string() + "/" + raw(p.b));
-    EXPECT_NE(raw(p.a), raw(p.b));
-    EXPECT_EQ(name_rule::twinsAmong({p.a, p.b}), (std::vector<bool>{true, true}));
+    expectTwinsShownRawAndApart(store, p);
   }
 }
 
@@ -190,18 +183,8 @@ TEST_F(FolderNamesTest, LettersDrawnAlikeMakeTwins) {
   };
   for (const NamePair& p : pairs) {
     SCOPED_TRACE(p.why);
-    const fs::path folder = folderOf({p.a, p.b, "other.csv"});
     FolderNames store(FolderNames::Limits{});
-    const auto j = store.of(folder.string(), FolderNames::Wait::Yes);
-    for (std::size_t k = 0; k < j->size(); ++k)
-      EXPECT_EQ(j->isTwin(k), j->name(k) != "other.csv") << j->name(k);
-    const auto raw = [](const std::string& n) {
-      return text::pathBytesFromLetters(text::rawShownName(text::pathLettersFromBytes(n)));
-    };
-    EXPECT_EQ(shownPathOf((folder / p.a).string()), folder.string() + "/" + raw(p.a));
-    EXPECT_EQ(shownPathOf((folder / p.b).string()), folder.string() + "/" + raw(p.b));
-    EXPECT_NE(raw(p.a), raw(p.b));
-    EXPECT_EQ(name_rule::twinsAmong({p.a, p.b}), (std::vector<bool>{true, true}));
+    expectTwinsShownRawAndApart(store, p);
     // The planted name, about to be saved beside the user's, would show raw.
     EXPECT_TRUE(store.of(folderOf({p.a}).string(), FolderNames::Wait::Yes)->showsRaw(p.b));
   }
@@ -488,19 +471,6 @@ TEST(JudgementStillHolds, OnlyForTheSameFolderUnchangedAndReadAGrainAfterItsChan
   EXPECT_EQ(changeGrainNs(wholeSeconds), 2 * s);
   EXPECT_GE(changeGrainNs(centiseconds), 10'000'000);
 }
-
-// The current folder made `folder` while it lives: a path shown relative to it asks for
-// that folder alone, not for the temporary folder that other programs change meanwhile.
-class InFolder {
- public:
-  explicit InFolder(const fs::path& folder) : was_(fs::current_path()) { fs::current_path(folder); }
-  ~InFolder() { fs::current_path(was_); }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  fs::path was_;
-};
 
 // Over many asks and shown paths, a folder is read once per change, whatever its
 // modification time: a day ahead of the clock (a logger's card, an unpacked archive), set

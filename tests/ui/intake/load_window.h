@@ -8,15 +8,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSize>
 #include <QSlider>
 #include <QString>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <functional>
 #include <initializer_list>
+#include <memory>
+#include <utility>
 
 #include "ui/app/frame_navigation.h"
+#include "ui/common/dialogs.h"
+#include "ui/intake/load_command.h"
+#include "ui/session/log_session.h"
 
 namespace korvanta::ui::testing {
 
@@ -53,5 +60,41 @@ inline ProfilePage addProfilePage(QTabWidget* pages, const QString& title) {
   pages->addTab(first, title);
   return page;
 }
+
+// The log tab as the window composes it (its frame row, the profile page, the session and
+// the load command), shown at `size`, to type and load in. The command's error and warning
+// boxes go to `tell`; it opens no file dialog and no help. `lookUp`, where given, looks a
+// typed text up in place of the panel's own lookup.
+struct LogTabWindow {
+  LogTabWindow(const QSize& size, const std::function<void(const QString&)>& tell,
+               std::function<ReadBackPath(const QString&)> lookUp = {}) {
+    auto* col = new QVBoxLayout(&window);
+    row = addFrameRow(&window, col);
+    auto* pages = new QTabWidget(&window);
+    col->addWidget(pages, 1);
+    const ProfilePage first = addProfilePage(pages, "profile");
+    nav = std::make_unique<FrameNavigation>(session, row);
+    Dialogs d;
+    d.error = d.warn = [tell](QWidget*, const QString& t) { tell(t); };
+    d.beep = [] {};
+    d.openFile = [](QWidget*, const QString&, const QString&, const QString&, int) { return QString(); };
+    d.help = [](const QString&, const QString&) {};
+    LoadCommand::Parts parts;
+    parts.window = &window;
+    parts.session = &session;
+    parts.lookUp = std::move(lookUp);
+    cmd = std::make_unique<LoadCommand>(std::move(parts), first.chooser, first.log, d);
+    window.resize(size);
+    window.show();
+  }
+  LogTabWindow(const LogTabWindow&) = delete;
+  LogTabWindow& operator=(const LogTabWindow&) = delete;
+
+  QWidget window;
+  FrameRowWidgets row;
+  LogSession session;
+  std::unique_ptr<FrameNavigation> nav;
+  std::unique_ptr<LoadCommand> cmd;
+};
 
 }  // namespace korvanta::ui::testing

@@ -4,47 +4,23 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
-#include <QTextLayout>
 #include <QtTest>
 
-#include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 #include "core/intake/drawn_alike.h"
+#include "tests/ui/common/drawn_letters.h"
 
 using namespace korvanta::intake;
 
 namespace {
 
-// A text drawn black on white through a text layout at a fixed origin, in `family` with
-// the system's fallback for letters it lacks, as the window draws names.
+// A text drawn in `family` with the system's fallback for letters it lacks, as the window
+// draws names.
 QImage drawn(const QString& family, int px, const QString& text) {
   QFont font(family);
   font.setPixelSize(px);
-  QImage image(px * 3, px * 2, QImage::Format_Grayscale8);
-  image.fill(Qt::white);
-  QTextLayout layout(text, font);
-  layout.beginLayout();
-  layout.createLine();
-  layout.endLayout();
-  QPainter p(&image);
-  p.setPen(Qt::black);
-  layout.draw(&p, QPointF(px / 2.0, px / 4.0));
-  return image;
-}
-
-// The largest difference of grey between two pictures, and how many pixels differ.
-std::pair<int, int> differenceOf(const QImage& a, const QImage& b) {
-  int most = 0, pixels = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const int d = std::abs(int(a.constScanLine(y)[x]) - int(b.constScanLine(y)[x]));
-      most = std::max(most, d);
-      pixels += d != 0;
-    }
-  return {most, pixels};
+  return drawnText(font, px, text);
 }
 
 }  // namespace

@@ -99,37 +99,17 @@ struct LookUpGate {
 };
 
 // The log tab in the CSV kind, shown, its boxes kept and its lookups held at the gate.
-struct LookUpWindow {
+struct LookUpWindow : ui::testing::LogTabWindow {
   LookUpGate gate;
-  QWidget window;
-  FrameRowWidgets row;
-  LogSession session;
-  std::unique_ptr<FrameNavigation> nav;
-  std::unique_ptr<LoadCommand> cmd;
   QStringList told;
   int loads = 0;
 
-  LookUpWindow() {
-    auto* col = new QVBoxLayout(&window);
-    row = ui::testing::addFrameRow(&window, col);
-    auto* pages = new QTabWidget(&window);
-    col->addWidget(pages, 1);
-    const ui::testing::ProfilePage first = ui::testing::addProfilePage(pages, "profile");
-    nav = std::make_unique<FrameNavigation>(session, row);
-    Dialogs d;
-    d.error = d.warn = [this](QWidget*, const QString& t) { told << t; };
-    d.beep = [] {};
-    d.openFile = [](QWidget*, const QString&, const QString&, const QString&, int) { return QString(); };
-    d.help = [](const QString&, const QString&) {};
-    LoadCommand::Parts parts;
-    parts.window = &window;
-    parts.session = &session;
-    parts.lookUp = [this](const QString& text) { return gate.pass(text); };
-    cmd = std::make_unique<LoadCommand>(std::move(parts), first.chooser, first.log, d);
+  LookUpWindow()
+      : LogTabWindow(
+            QSize(1000, 700), [this](const QString& t) { told << t; },
+            [this](const QString& text) { return gate.pass(text); }) {
     QObject::connect(cmd.get(), &LoadCommand::loadFinished, [this] { ++loads; });
     cmd->panel()->csvKind->setChecked(true);
-    window.resize(1000, 700);
-    window.show();
   }
   ~LookUpWindow() {
     // No lookup is left waiting at the gate.

@@ -178,6 +178,18 @@ class FrameSyncTest : public QObject {
     if (!ch) qWarning() << error.c_str();
     return ch;
   }
+  // Turns frame sync on in `a`, then takes its folder away, puts a file in the folder's
+  // name, and moves a frame: the copy cannot make the folder again. False where the sync
+  // did not turn on.
+  bool onThenTheFolderTakenByAFile(Copy& a) const {
+    a.button.click();
+    if (!a.sync->isOn()) return false;
+    fs::remove_all(folder());
+    std::FILE* f = std::fopen(folder().c_str(), "w");
+    std::fclose(f);
+    a.session.setCurrentFrame(20);
+    return true;
+  }
 
  private slots:
   void init() {
@@ -399,12 +411,7 @@ class FrameSyncTest : public QObject {
     Copy a;
     loadSampleLog(a.session);
     QSignalSpy stopped(a.sync.get(), &FrameSync::stopped);
-    a.button.click();
-    QVERIFY(a.sync->isOn());
-    fs::remove_all(folder());
-    std::FILE* f = std::fopen(folder().c_str(), "w");
-    std::fclose(f);
-    a.session.setCurrentFrame(20);
+    QVERIFY(onThenTheFolderTakenByAFile(a));
     QVERIFY(!a.sync->isOn());
     QVERIFY(!a.button.isChecked());
     QVERIFY(!a.button.isEnabled());
@@ -431,12 +438,7 @@ class FrameSyncTest : public QObject {
     Copy a;
     loadSampleLog(a.session);
     QSignalSpy stopped(a.sync.get(), &FrameSync::stopped);
-    a.button.click();
-    QVERIFY(a.sync->isOn());
-    fs::remove_all(folder());
-    std::FILE* f = std::fopen(folder().c_str(), "w");
-    std::fclose(f);
-    a.session.setCurrentFrame(20);
+    QVERIFY(onThenTheFolderTakenByAFile(a));
     QCOMPARE(stopped.count(), 1);
     const QString why = stopped.at(0).at(0).toString();
     QVERIFY2(why.contains(QString::fromUtf8("/runя/korvanta-sync")), qPrintable(why));
@@ -456,12 +458,7 @@ class FrameSyncTest : public QObject {
     Copy a;
     loadSampleLog(a.session);
     QSignalSpy stopped(a.sync.get(), &FrameSync::stopped);
-    a.button.click();
-    QVERIFY(a.sync->isOn());
-    fs::remove_all(folder());
-    std::FILE* f = std::fopen(folder().c_str(), "w");
-    std::fclose(f);
-    a.session.setCurrentFrame(20);
+    QVERIFY(onThenTheFolderTakenByAFile(a));
     QVERIFY(!a.sync->isOn());
     QVERIFY(!a.button.isEnabled());
     QCOMPARE(stopped.count(), 0);

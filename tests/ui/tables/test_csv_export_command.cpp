@@ -103,6 +103,26 @@ QString largeFolderIn(const QTemporaryDir& dir) {
   return big;
 }
 
+// An export of a numbered log to "Отчёт.csv" in a large folder, whose judgement beside the
+// window waits until `held` lets it go: at the latest when this goes.
+struct ExportIntoAHeldFolder {
+  LogSession session;
+  QTemporaryDir dir;
+  const std::shared_ptr<HeldJudge> held = std::make_shared<HeldJudge>();
+  Answers a;
+  std::unique_ptr<CsvExportCommand> cmd;
+
+  ExportIntoAHeldFolder() {
+    testing::FillNumberedLog(session, 10, 2);
+    a.path = largeFolderIn(dir) + QString::fromUtf8("/Отчёт.csv");
+    cmd = std::make_unique<CsvExportCommand>(session, nullptr, a.dialogs_());
+    cmd->setFolderJudge(HeldJudge::judgeOf(held));
+  }
+  ~ExportIntoAHeldFolder() { held->letGo(); }
+  ExportIntoAHeldFolder(const ExportIntoAHeldFolder&) = delete;
+  ExportIntoAHeldFolder& operator=(const ExportIntoAHeldFolder&) = delete;
+};
+
 }  // namespace
 
 class TestCsvExportCommand : public QObject {
@@ -377,17 +397,11 @@ void TestCsvExportCommand::aFolderSwappedWhileTheQuestionIsOpenIsNeverWrittenThr
 // and the question of a second export at once. A second start while the folder is judged
 // opens nothing; each export shows its box once; the window's thread never waits.
 void TestCsvExportCommand::theBoxesOfAnExportIntoALargeFolderNameTheFilePlain() {
-  LogSession session;
-  testing::FillNumberedLog(session, 10, 2);
-  QTemporaryDir dir;
-  const QString big = largeFolderIn(dir);
-  const auto held = std::make_shared<HeldJudge>();
-  Answers a;
-  a.path = big + QString::fromUtf8("/Отчёт.csv");
+  ExportIntoAHeldFolder e;
+  const auto& held = e.held;
+  Answers& a = e.a;
+  CsvExportCommand& cmd = *e.cmd;
   a.replace = true;
-  CsvExportCommand cmd(session, nullptr, a.dialogs_());
-  cmd.setFolderJudge(HeldJudge::judgeOf(held));
-  const auto letGo = qScopeGuard([&held] { held->letGo(); });
   cmd.run();
   QCOMPARE(a.dialogs, 1);
   QTRY_VERIFY(held->calls > 0);
@@ -419,19 +433,12 @@ void TestCsvExportCommand::theBoxesOfAnExportIntoALargeFolderNameTheFilePlain() 
 // The window goes while the folder is judged: no box opens, nothing is written, and the
 // action ends.
 void TestCsvExportCommand::aCloseWhileTheFolderIsJudgedShowsNoBox() {
-  LogSession session;
-  testing::FillNumberedLog(session, 10, 2);
-  QTemporaryDir dir;
-  const QString big = largeFolderIn(dir);
-  const auto held = std::make_shared<HeldJudge>();
-  Answers a;
-  a.path = big + QString::fromUtf8("/Отчёт.csv");
-  auto cmd = std::make_unique<CsvExportCommand>(session, nullptr, a.dialogs_());
-  cmd->setFolderJudge(HeldJudge::judgeOf(held));
-  const auto letGo = qScopeGuard([&held] { held->letGo(); });
-  cmd->run();
+  ExportIntoAHeldFolder e;
+  const auto& held = e.held;
+  Answers& a = e.a;
+  e.cmd->run();
   QTRY_VERIFY(held->calls > 0);
-  cmd.reset();
+  e.cmd.reset();
   held->letGo();
   QTRY_COMPARE(a.actionsEnded, 1);
   QVERIFY(a.infos.isEmpty() && a.questions.isEmpty() && a.errors.isEmpty() && a.warnings.isEmpty());
@@ -443,16 +450,11 @@ void TestCsvExportCommand::aCloseWhileTheFolderIsJudgedShowsNoBox() {
 // written, and the user is told so once, naming the file as its judged folder shows it.
 void TestCsvExportCommand::aLogChangedWhileTheFolderIsJudgedIsToldAndNothingWritten() {
   for (const bool reload : {false, true}) {
-    LogSession session;
-    testing::FillNumberedLog(session, 10, 2);
-    QTemporaryDir dir;
-    const QString big = largeFolderIn(dir);
-    const auto held = std::make_shared<HeldJudge>();
-    Answers a;
-    a.path = big + QString::fromUtf8("/Отчёт.csv");
-    CsvExportCommand cmd(session, nullptr, a.dialogs_());
-    cmd.setFolderJudge(HeldJudge::judgeOf(held));
-    const auto letGo = qScopeGuard([&held] { held->letGo(); });
+    ExportIntoAHeldFolder e;
+    LogSession& session = e.session;
+    const auto& held = e.held;
+    Answers& a = e.a;
+    CsvExportCommand& cmd = *e.cmd;
     cmd.run();
     QTRY_VERIFY(held->calls > 0);
     if (reload)
