@@ -16,6 +16,7 @@
 #include "bench/support/step_figures.h"
 #include "core/intake/normalised_log.h"
 #include "tests/ui/common/sample_session.h"
+#include "ui/common/dialogs.h"
 #include "ui/session/log_session.h"
 
 namespace korvanta::bench {
@@ -48,6 +49,8 @@ inline StepFigures countedSteps(benchmark::State& state, const StepTimes& steps)
 inline int runUiBenchmarks(int argc, char** argv) {
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // As the program does: the toolkit's file dialogs keep nothing in the user's settings.
+  ui::keepNoFileDialogState();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1593,6 +1593,9 @@ int main(int argc, char** argv) {
   const korvanta::ui::testing::OffscreenScreens screens{kScreens[0], kScreens[1], kScreens[2],
                                                         kScreens[3], kScreens[4], kScreens[5]};
   QApplication app(argc, argv);
+  // As the program does: the toolkit's file dialogs keep nothing in the user's settings,
+  // so that no run starts from a state another run left there (a list sorted by size).
+  korvanta::ui::keepNoFileDialogState();
   DialogsTest test;
   return QTest::qExec(&test, argc, argv);
 }
