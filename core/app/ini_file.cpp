@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <ctime>
 
 #include "core/app/file_safety.h"
 #include "core/text/cp1251.h"
@@ -145,8 +146,36 @@ bool validKey(std::string_view k) {
          t.front() != ';';
 }
 
-long long mtimeNs(const struct stat& st) {
-  return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+IniFile::Stamp stampOf(const struct stat& st) {
+  return {st.st_dev,
+          st.st_ino,
+          st.st_size,
+          static_cast<long long>(st.st_mtim.tv_sec),
+          static_cast<long>(st.st_mtim.tv_nsec),
+          static_cast<long long>(st.st_ctim.tv_sec),
+          static_cast<long>(st.st_ctim.tv_nsec)};
+}
+
+// Whether a reading that began at `began` (the clock the kernel stamps change times with)
+// came at least one grain of the file's times after its last change, so that a later write
+// carries another change time: two seconds where the change time holds whole seconds (FAT,
+// ext2 with small inodes), else ten milliseconds. A file read within that grain is read
+// again at its next use: another program's write of the same size in the same tick would
+// carry the same stamp.
+bool readAfterItsChange(const timespec& began, const IniFile::Stamp& stamp) {
+  const long long grainNs = stamp.changedNsec == 0 ? 2'000'000'000LL : 10'000'000LL;
+  long long seconds = 0;
+  if (__builtin_sub_overflow(static_cast<long long>(began.tv_sec), stamp.changedSec, &seconds))
+    return seconds < 0;  // wrapped: the change lies past the clock's end or before its start
+  if (seconds > grainNs / 1'000'000'000LL + 1) return true;
+  if (seconds < -1) return false;
+  return seconds * 1'000'000'000LL + (static_cast<long long>(began.tv_nsec) - stamp.changedNsec) >= grainNs;
+}
+
+timespec changeClock() {
+  timespec t{};
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &t);
+  return t;
 }
 
 enum class ReadResult { Read, Missing, NotAFile, TooLarge, Failed };
@@ -293,17 +322,19 @@ const std::vector<IniFile::Line>& IniFile::lines() const {
     cacheStamp_.reset();
     return cache_;
   }
-  const Stamp now{p.st.st_dev, p.st.st_ino, p.st.st_size, mtimeNs(p.st)};
+  const Stamp now = stampOf(p.st);
   if (cacheStamp_ && *cacheStamp_ == now && cacheKeptVersion_ == keptVersion_) return cache_;
   std::string content;
   struct stat rst {};
+  const timespec began = changeClock();
   if (readWhole(p.folder, p.leaf, content, rst) != ReadResult::Read) {
     withKept({});
     cacheStamp_.reset();
     return cache_;
   }
   withKept(splitLines(content));
-  cacheStamp_ = Stamp{rst.st_dev, rst.st_ino, rst.st_size, mtimeNs(rst)};
+  cacheStamp_.reset();
+  if (const Stamp read = stampOf(rst); readAfterItsChange(began, read)) cacheStamp_ = read;
   return cache_;
 }
 
@@ -810,8 +841,10 @@ bool IniFile::writeKept(std::chrono::milliseconds lockWait, bool tell) {
   cacheKeptVersion_ = keptVersion_;
   cacheStamp_.reset();
   struct stat nst {};
-  if (::fstatat(p.folder, p.leaf.c_str(), &nst, AT_SYMLINK_NOFOLLOW) == 0)
-    cacheStamp_ = Stamp{nst.st_dev, nst.st_ino, nst.st_size, mtimeNs(nst)};
+  const timespec written = changeClock();
+  if (::fstatat(p.folder, p.leaf.c_str(), &nst, AT_SYMLINK_NOFOLLOW) == 0 &&
+      readAfterItsChange(written, stampOf(nst)))
+    cacheStamp_ = stampOf(nst);
   tellYields(yields);
   return true;
 }

@@ -234,15 +234,23 @@ class IniFile {
   };
   using Lines = std::vector<Line>;
 
- private:
+  // What tells one state of the file from another: its identity, size and times. The
+  // times are kept as the kernel gives them (seconds and nanoseconds apart), never turned
+  // into one number, so that any time a file system accepts compares without overflow. The
+  // change time, which the kernel sets on every write (a program restoring the file's
+  // modification time cannot restore it), is part of the stamp.
   struct Stamp {
     dev_t dev = 0;
     ino_t ino = 0;
     off_t size = -1;
-    long long mtimeNs = 0;
+    long long modifiedSec = 0;
+    long modifiedNsec = 0;
+    long long changedSec = 0;
+    long changedNsec = 0;
     bool operator==(const Stamp&) const = default;
   };
 
+ private:
   // Lowered names ("section" and "section\nkey") of the first copy of each section
   // and of each key in it, to their line.
   struct Index {

@@ -1247,3 +1247,29 @@ TEST_F(IniFileTest, ADroppedChangeIsNeitherKeptNorTold) {
     EXPECT_EQ(get(), "[Params]\r\nParam13=1\r\nParam05=1\r\nParam14=100\r\n");
   }
 }
+
+// Another program's edit that keeps the file's size and puts its modification time back
+// (here a time past 2262, which a signed count of nanoseconds cannot hold) is read all the
+// same: the kernel moves the change time on every write, and no time is turned into one
+// number.
+TEST_F(IniFileTest, AnEditThatKeepsTheSizeAndPutsTheTimeBackIsRead) {
+  const auto dateTo2400 = [this] {
+    const timespec times[2] = {{13569465600, 0}, {13569465600, 0}};  // 2400-01-01
+    ASSERT_EQ(::utimensat(AT_FDCWD, path_.c_str(), times, 0), 0);
+  };
+  put("[Params]\r\nParam02=1\r\n");
+  dateTo2400();
+  IniFile ini(path_);
+  EXPECT_EQ(ini.readString("Params", "Param02", "none"), "1");
+  // Read again once the change time's grain has passed, so that the reading is kept.
+  struct stat st {};
+  ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+  const auto nanoseconds = [](const timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; };
+  const long long kept = nanoseconds(st.st_ctim) + (st.st_ctim.tv_nsec == 0 ? 2'000'000'000LL : 10'000'000LL);
+  for (timespec now{}; ::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 && nanoseconds(now) <= kept;)
+    std::this_thread::yield();
+  EXPECT_EQ(ini.readString("Params", "Param02", "none"), "1");
+  put("[Params]\r\nParam02=7\r\n");
+  dateTo2400();
+  EXPECT_EQ(ini.readString("Params", "Param02", "none"), "7");
+}
