@@ -84,9 +84,14 @@ if [ "$(id -u)" -eq 0 ]; then
     KORVANTA_FOREIGN_LINKS="$work/foreign" KORVANTA_FOREIGN_LOCKS="$work/locks" \
     KORVANTA_STICKY_FOLDER="$work/sticky"
   cd "$work/run"
-  # The folder above the work folder (TMPDIR as root saw it) must let nobody through.
-  if ! setpriv --reuid=65534 --regid=65534 --clear-groups -- test -x "$program"; then
+  # The folder above the work folder (TMPDIR as root saw it) must let nobody through, and
+  # its file system must let programs run (a file system mounted noexec refuses them).
+  if ! setpriv --reuid=65534 --regid=65534 --clear-groups -- test -r "$program"; then
     echo "run_unprivileged.sh: nobody cannot reach $work (make TMPDIR a folder others may enter)" >&2
+    exit 1
+  fi
+  if ! setpriv --reuid=65534 --regid=65534 --clear-groups -- test -x "$program"; then
+    echo "run_unprivileged.sh: programs cannot run from $work: its file system is mounted noexec (make TMPDIR a folder on a file system that lets programs run)" >&2
     exit 1
   fi
   setpriv --reuid=65534 --regid=65534 --clear-groups -- "$program" "$@"
