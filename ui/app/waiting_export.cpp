@@ -29,23 +29,18 @@ WaitingExport::WaitingExport(Parts parts, Dialogs dialogs, QObject* parent)
 
 bool WaitingExport::closeMayGo(bool confirm) {
   const auto ending = [this] { return parts_.sessionEnding && parts_.sessionEnding(); };
-  // The session's end asks nothing and opens nothing: the export waiting is dropped.
+  // The close goes: an export still waiting is dropped, nothing written or opened for it.
   const auto goes = [this] {
     parts_.exporter->abandonWait();
     closeHeld_ = false;
     return true;
   };
+  // The session's end asks nothing.
   if (ending()) return goes();
   CsvExportCommand& exporter = *parts_.exporter;
-  if (closeHeld_) {
-    // The export is over: the close answered before goes now, asking nothing again.
-    if (!exporter.running()) return goes();
-    // Closed again while it waits: the user may end now, without the file; No waits on.
-    const QString text = QString::fromUtf8(kExportWaits) + QStringLiteral("\r\n\r\n") + QString::fromUtf8(kEndWithoutFile);
-    const bool now = dialogs_.ask && dialogs_.ask(parts_.window, text);
-    return now || ending() ? goes() : false;
-  }
-  if (confirm) {
+  // The export held for is over: the close answered before goes now, asking nothing again.
+  if (closeHeld_ && !exporter.running()) return goes();
+  if (!closeHeld_ && confirm) {
     // A refusal of the settings waiting to be told waits past the question: told after it
     // when the window stays, by the close's outcome when it goes.
     QString text = QString::fromUtf8(kCloseQuestion);
@@ -54,6 +49,12 @@ bool WaitingExport::closeMayGo(bool confirm) {
     // The session may end while the question is open: it is then left as answered Yes.
     if (ending()) return goes();
     if (!yes) return false;
+  } else if (exporter.waiting()) {
+    // Closed again while the export waits, or closed with no question asked: the user may
+    // end now, without the file; No waits for the export, and the window closes after it.
+    const QString text =
+        QString::fromUtf8(kExportWaits) + QStringLiteral("\r\n\r\n") + QString::fromUtf8(kEndWithoutFile);
+    if ((dialogs_.ask && dialogs_.ask(parts_.window, text)) || ending()) return goes();
   }
   // The window stays open while the export goes on, and closes once it is over.
   if (exporter.waiting()) {

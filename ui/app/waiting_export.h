@@ -7,9 +7,10 @@
 //
 // A close while it waits asks the close's question saying so, and is then held, the window
 // staying open: the export goes on (its question, its write, its box), and the window
-// closes once it is over. A second close while it still waits asks whether to end at once
-// without the file. A signal that ends the session asks nothing and opens nothing: the
-// export is dropped unwritten.
+// closes once it is over. A close with no question asked (the user asked for none), and a
+// second close while the export still waits, ask whether to end at once without the file;
+// No holds the close as Yes to the close's question does. A signal that ends the session
+// asks nothing and opens nothing: the export is dropped unwritten.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -42,7 +43,7 @@ class WaitingExport : public QObject {
 
   // The close asks whether it may go, `confirm` when the user asked to be asked: the close's
   // question ("Действительно закончить работу с программой?", with a word of the export
-  // waiting), or the question of a close held already; false keeps the window.
+  // waiting), or whether to end without the file; false keeps the window.
   bool closeMayGo(bool confirm);
   bool closeHeld() const { return closeHeld_; }
 

@@ -34,14 +34,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -49,7 +46,6 @@
 #include "core/app/ini_file.h"
 #include "core/app/paths.h"
 #include "core/app/window_pages.h"
-#include "core/intake/folder_names.h"
 #include "core/intake/memory/load_memory_hooks.h"
 #include "core/profiles/profile_chooser.h"
 #include "core/selection/param_sets.h"
@@ -57,6 +53,7 @@
 #include "core/text/cp1251.h"
 #include "tests/core/support/fake_accounts.h"
 #include "tests/core/support/lock_holder.h"
+#include "tests/ui/common/held_judge.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_column.h"
@@ -186,37 +183,6 @@ struct Run {
 
 QString two(int n) { return QString::asprintf("%02d", n); }
 
-// Judges the folders of an export's boxes as the store would, each held back until let go;
-// counts the judgements begun and those done.
-struct HeldJudge {
-  std::mutex mutex;
-  std::condition_variable opened;
-  bool open = false;
-  std::atomic<int> begun{0};
-  std::atomic<int> done{0};
-
-  void letGo() {
-    {
-      const std::lock_guard lock(mutex);
-      open = true;
-    }
-    opened.notify_all();
-  }
-  korvanta::ui::FolderJudge judge() {
-    return [this](const std::string& folder) {
-      ++begun;
-      {
-        std::unique_lock lock(mutex);
-        opened.wait(lock, [this] { return open; });
-      }
-      auto judged =
-          korvanta::intake::FolderNames::shared().of(folder, korvanta::intake::FolderNames::Wait::Yes);
-      ++done;
-      return judged;
-    };
-  }
-};
-
 // The window with the sample loaded and its export pointed at "Отчёт.csv" in a folder of more
 // names than are judged where asked (judged beside the window), whose judgement is held
 // back until let go (at the latest when this goes). The boxes are recorded; every question
@@ -225,7 +191,7 @@ struct HeldExport {
   Run r;
   QTemporaryDir out;
   QString target;
-  HeldJudge held;
+  korvanta::ui::testing::HeldJudge held;
   int dialogs = 0;
   QStringList infos, errors;
   QList<bool> infoOverWindow;  // for each "Готово": whether the window was still shown
@@ -926,22 +892,26 @@ class MainWindowTest : public QObject {
   // question says the export waits, and the window stays open while it goes on. The
   // export's own question waits for the close's question to be answered (it never opens
   // over it), then the file is written and "Готово" told with the window still shown, and
-  // the window closes after. Without the close's question alike.
+  // the window closes after. Without the close's question, the close asks whether to end
+  // at once without the file: No waits for the export alike.
   void aCloseWhileAnExportWaitsFinishesTheExportFirst() {
     const QString closing = QString::fromUtf8("Действительно закончить работу с программой?");
     const QString waits = QString::fromUtf8(
         "Экспорт файла ещё не закончен: проверяется папка файла, файл ещё не сохранён. Программа "
         "закончит работу, когда экспорт закончится.");
+    const QString endNow = QString::fromUtf8("Закончить работу сейчас, не сохранив файл?");
     for (const bool confirm : {true, false}) {
       HeldExport e(confirm ? "[Params]\r\nParam04=1\r\n" : "[Params]\r\nParam04=0\r\n", "old\n");
       MainWindow& w = *e.r.window;
+      const QString replace = QString::fromUtf8("Файл уже существует:\r\n\r\n") + e.target +
+                              QString::fromUtf8(".\r\n\r\nЗаменить его?");
       e.start();
       e.verifyWaitShown();
       // The close's question is a real modal box here, open while the judgement ends: the
       // export's question waits behind it, however many times the window looks again.
       int askedWhileOpen = -1;
       e.answer = [&](const QString& question) {
-        if (question != closing + "\r\n\r\n" + waits) return true;
+        if (question == replace) return true;
         QMessageBox box(QMessageBox::Question, "Korvanta", question, QMessageBox::Yes | QMessageBox::No, &w);
         box.setWindowModality(Qt::ApplicationModal);
         int looks = 0;
@@ -953,21 +923,15 @@ class MainWindowTest : public QObject {
         e.held.letGo();
         box.exec();
         askedWhileOpen = int(e.r.questions.size());
-        return true;
+        // Yes to the close's question; No to ending without the file.
+        return confirm;
       };
       QVERIFY(!w.close());
       QVERIFY(w.isVisible());
-      if (confirm) {
-        QCOMPARE(askedWhileOpen, 1);
-      } else {
-        QVERIFY(e.r.questions.isEmpty());
-        e.held.letGo();
-      }
-      const QString replace = QString::fromUtf8("Файл уже существует:\r\n\r\n") + e.target +
-                              QString::fromUtf8(".\r\n\r\nЗаменить его?");
+      QCOMPARE(askedWhileOpen, 1);
+      QCOMPARE(e.r.questions[0], confirm ? closing + "\r\n\r\n" + waits : waits + "\r\n\r\n" + endNow);
       QTRY_VERIFY(!w.isVisible());
-      QCOMPARE(e.r.questions.last(), replace);
-      QCOMPARE(e.r.questions.size(), qsizetype(confirm ? 2 : 1));
+      QCOMPARE(e.r.questions, (QStringList{e.r.questions[0], replace}));
       QCOMPARE(e.infos.size(), qsizetype(1));
       QVERIFY(e.infos[0].startsWith(QString::fromUtf8("Готово, файл сохранён:")));
       QCOMPARE(e.infoOverWindow, QList<bool>{true});
@@ -979,42 +943,33 @@ class MainWindowTest : public QObject {
 
   // Closed again while the export still waits: the user is asked whether to end at once
   // without the file. No keeps the window waiting; Yes ends it, and nothing is written or
-  // opens when the judgement comes. A signal that ends the session asks nothing, opens
-  // nothing and writes nothing.
+  // opens when the judgement comes. (A signal that ends the session: test_waiting_export.)
   void aCloseWhileAnExportStillWaitsMayEndWithoutTheFile() {
     const QString endNow = QString::fromUtf8("Закончить работу сейчас, не сохранив файл?");
-    for (const bool signal : {false, true}) {
-      HeldExport e("[Params]\r\nParam04=1\r\n");
-      MainWindow& w = *e.r.window;
-      e.start();
-      if (signal) {
-        w.endSession();
-        QVERIFY(w.close());
-        QVERIFY(e.r.questions.isEmpty());
-      } else {
-        QVERIFY(!w.close());
-        QCOMPARE(e.r.questions.size(), qsizetype(1));
-        e.answer = [](const QString&) { return false; };
-        QVERIFY(!w.close());
-        QVERIFY(w.isVisible());
-        QCOMPARE(e.r.questions.size(), qsizetype(2));
-        QVERIFY2(e.r.questions[1].endsWith(endNow), qPrintable(e.r.questions[1]));
-        e.verifyWaitShown();
-        e.answer = [](const QString&) { return true; };
-        QVERIFY(w.close());
-        QCOMPARE(e.r.questions.size(), qsizetype(3));
-        QVERIFY(e.r.questions[2].endsWith(endNow));
-      }
-      QVERIFY(!w.isVisible());
-      QVERIFY(!e.exporter->waiting());
-      QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
-      e.held.letGo();
-      QTRY_VERIFY(e.held.done == e.held.begun);
-      QTRY_VERIFY(!e.exporter->running());
-      QCOMPARE(e.written(), QByteArray("(missing)"));
-      QVERIFY(e.infos.isEmpty() && e.errors.isEmpty());
-      QCOMPARE(e.r.questions.size(), qsizetype(signal ? 0 : 3));
-    }
+    HeldExport e("[Params]\r\nParam04=1\r\n");
+    MainWindow& w = *e.r.window;
+    e.start();
+    QVERIFY(!w.close());
+    QCOMPARE(e.r.questions.size(), qsizetype(1));
+    e.answer = [](const QString&) { return false; };
+    QVERIFY(!w.close());
+    QVERIFY(w.isVisible());
+    QCOMPARE(e.r.questions.size(), qsizetype(2));
+    QVERIFY2(e.r.questions[1].endsWith(endNow), qPrintable(e.r.questions[1]));
+    e.verifyWaitShown();
+    e.answer = [](const QString&) { return true; };
+    QVERIFY(w.close());
+    QCOMPARE(e.r.questions.size(), qsizetype(3));
+    QVERIFY(e.r.questions[2].endsWith(endNow));
+    QVERIFY(!w.isVisible());
+    QVERIFY(!e.exporter->waiting());
+    QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+    e.held.letGo();
+    QTRY_VERIFY(e.held.done == e.held.begun);
+    QTRY_VERIFY(!e.exporter->running());
+    QCOMPARE(e.written(), QByteArray("(missing)"));
+    QVERIFY(e.infos.isEmpty() && e.errors.isEmpty());
+    QCOMPARE(e.r.questions.size(), qsizetype(3));
   }
 
   // The wait shows from the moment the export waits, and is gone on every road it ends by:
