@@ -6,8 +6,9 @@
 // waits for it there, the window answering, right after the save dialog (and before the
 // word about a folder the dialog cannot open); the box after the write is built from that
 // same judgement, never waiting. An export waiting so keeps what it was started with: a
-// second start meanwhile does nothing, a load meanwhile ends it with a word, and the window
-// is told when it waits (to show it) and when it is over (a close held for it goes then).
+// second start meanwhile does nothing, a load meanwhile ends it (a file already chosen is
+// told it was not written), and the window is told when it waits (to show it) and when it is
+// over (a close held for it goes then).
 #include <QObject>
 #include <QString>
 
