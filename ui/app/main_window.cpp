@@ -32,6 +32,7 @@
 #include "ui/app/selection_routes.h"
 #include "ui/app/settings_messages.h"
 #include "ui/app/table_routes.h"
+#include "ui/app/waiting_export.h"
 #include "ui/charts/chart_group_link.h"
 #include "ui/charts/chart_row_page.h"
 #include "ui/charts/frame_window_bar.h"
@@ -47,6 +48,7 @@
 #include "ui/common/widgets.h"
 #include "ui/intake/load_command.h"
 #include "ui/intake/load_page.h"
+#include "ui/intake/log_panel.h"
 #include "ui/intake/profile_chooser_page.h"
 #include "ui/sectors/parameters_page.h"
 #include "ui/sectors/sector_panels_view.h"
@@ -197,6 +199,10 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
 
   csvExport_ = new CsvExportCommand(*session_, this, options_.dialogs, this);
   connect(loadPage_, &LoadPage::csvExportRequested, csvExport_, &CsvExportCommand::exportLog);
+  waitingExport_ =
+      new WaitingExport({csvExport_, this, loadCommand()->panel()->saveCsv,
+                         [this] { loadCommand()->applyButtonStates(); }, [this] { return endingSession_; }},
+                        options_.dialogs, this);
 
   composeFocusFamilies();
   // A page out of sight is not resized: the page shown is laid out for its size, which
@@ -552,17 +558,11 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   const bool heldBefore = settingsFile_ && settingsFile_->lockFoundHeld();
   storeWindowGeometry();
   const bool lockWaitedFor = !heldBefore && settingsFile_ && settingsFile_->lockFoundHeld();
-  // The session's end asks nothing: it closes as if the user answered Yes.
-  if (binding_->flag(SettingId::ConfirmExit) && !endingSession_) {
-    // A refusal waiting to be told waits past the question: told after it when the
-    // window stays, by the close's outcome when it goes.
-    const QString text = utf8("Действительно закончить работу с программой?");
-    const bool yes = !options_.dialogs.ask || options_.dialogs.ask(this, text);
-    // The session may end while the question is open: it is then left as answered Yes.
-    if (!yes && !endingSession_) {
-      e->ignore();
-      return;
-    }
+  // The question, when the user asked for it (the session's end asks nothing: it closes as
+  // if the user answered Yes), and an export waiting, which the close waits for.
+  if (!waitingExport_->closeMayGo(binding_->flag(SettingId::ConfirmExit))) {
+    e->ignore();
+    return;
   }
   // The last word is said while the window is still shown; nothing opens after it, so the
   // program ends with its window.

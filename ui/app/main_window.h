@@ -49,6 +49,7 @@ class SettingsBinding;
 class SettingsMessages;
 class SettingsPage;
 class TableRoutes;
+class WaitingExport;
 
 // Where the run's settings live and how it talks to the user; tests replace
 // the dialogs' members and point the settings at a folder of their own.
@@ -194,6 +195,7 @@ class MainWindow : public QMainWindow {
   SelectionRoutes* selectionRoutes_ = nullptr;
   TableRoutes* tableRoutes_ = nullptr;
   CsvExportCommand* csvExport_ = nullptr;
+  WaitingExport* waitingExport_ = nullptr;  // shows the export's wait, holds the close for it
   FrameSync* frameSync_ = nullptr;
   GeneralTablePage* generalTablePage_ = nullptr;
   SettingsPage* settingsPage_ = nullptr;

@@ -116,14 +116,18 @@ bool SettingsMessages::eventFilter(QObject* watched, QEvent* e) {
 
 void SettingsMessages::warnNaming(const Build& build) {
   // Told at once where the folders are judged now; else it waits for them, and is then
-  // told as what waits is.
+  // told as what waits is: at the close at the latest, which names the paths as the latest
+  // judgements show them.
   auto later = std::make_shared<bool>(false);
-  whenNamed(build, [this, later](const QString& text) {
+  const int id = ++notesMade_;
+  const bool atOnce = whenNamed(build, [this, later, id](const QString& text) {
     if (!*later) return warn(text);
-    notes_.push_back({app::IniWriteRefusal::None, text});
+    for (Note& n : notes_)
+      if (n.id == id) n.text = text;
     tellLater();
   });
   *later = true;
+  if (!atOnce) notes_.push_back({app::IniWriteRefusal::None, QString(), id, build});
 }
 
 bool SettingsMessages::whenNamed(const Build& build, std::function<void(const QString&)> then) {
@@ -162,7 +166,7 @@ void SettingsMessages::refused(app::IniWriteRefusal why, const std::filesystem::
 void SettingsMessages::waitToTell(app::IniWriteRefusal why, const std::string& place) {
   for (const Note& n : notes_)
     if (n.why == why) return;
-  notes_.push_back({why, QString()});
+  notes_.push_back({why, QString(), 0, {}});
   whenNamed([why, place](
                 const app::PathInMessage& named) { return app::settingsNotSavedMessage(why, place, named); },
             [this, why](const QString& text) {
@@ -238,7 +242,25 @@ void SettingsMessages::writeKeptChanges(bool lockWaitedFor) {
   const std::vector<Note> notes = std::exchange(notes_, {});
   const bool untold = std::any_of(notes.begin(), notes.end(),
                                   [](const Note& n) { return n.why != app::IniWriteRefusal::None; });
-  if (!file_) return;
+  // The start's notices not told yet (an action went on, or their folders were not judged
+  // yet) are told now, in the close's last word.
+  QString notices;
+  for (const Note& n : notes) {
+    if (n.why != app::IniWriteRefusal::None) continue;
+    QString text = n.text;
+    if (text.isEmpty() && n.build)
+      text = utf8(n.build([this](std::string_view bytes) { return namedAtClose(bytes); }));
+    if (text.isEmpty()) continue;
+    if (!notices.isEmpty()) notices += QStringLiteral("\r\n\r\n");
+    notices += text;
+  }
+  const auto withNotices = [&notices](const QString& text) {
+    return notices.isEmpty() ? text : text.isEmpty() ? notices : notices + QStringLiteral("\r\n\r\n") + text;
+  };
+  if (!file_) {
+    if (!notices.isEmpty()) warn(notices);
+    return;
+  }
   // The user heard in this spell that the kept changes would be written once the file was
   // free, at the latest now.
   const bool promised = file_->refusalTold(app::IniWriteRefusal::Busy);
@@ -246,16 +268,16 @@ void SettingsMessages::writeKeptChanges(bool lockWaitedFor) {
   // and not told yet, are said in the close's last word, while the window is shown.
   if (file_->writePending(lockWaitedFor ? std::chrono::milliseconds(0) : app::kIniLockWait) ||
       (!untold && !promised)) {
-    if (!yields_.empty()) warn(withYields(QString(), true));
+    if (!yields_.empty() || !notices.isEmpty()) warn(withNotices(withYields(QString(), true)));
     return;
   }
   // Other refusals were told as lasting until the close. A promise the close cannot keep,
   // whatever stops it now (the lock still held, the file made read-only meanwhile, a write
   // error), and a refusal the user has not heard yet are told with why.
-  warn(withYields(utf8(app::settingsNotSavedAtCloseMessage(
-                      file_->lastRefusal(), file_->lastRefusalPlace().string(),
-                      [this](std::string_view bytes) { return namedAtClose(bytes); })),
-                  true));
+  warn(withNotices(withYields(utf8(app::settingsNotSavedAtCloseMessage(
+                                  file_->lastRefusal(), file_->lastRefusalPlace().string(),
+                                  [this](std::string_view bytes) { return namedAtClose(bytes); })),
+                              true)));
 }
 
 }  // namespace korvanta::ui

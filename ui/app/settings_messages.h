@@ -77,7 +77,8 @@ class SettingsMessages : public QObject {
   // At the close: writes the kept changes (without waiting for the lock when the close
   // has waited for it already), then says the close's last word while the window is still
   // shown: that the changes were not saved, and why, when the user has not heard of their
-  // refusal yet or was told they would be written; and the kept changes that gave way and
+  // refusal yet or was told they would be written; the start's notices not told yet (their
+  // folders not judged yet, or an action going on); and the kept changes that gave way and
   // were not told yet.
   void writeKeptChanges(bool lockWaitedFor);
 
@@ -116,8 +117,11 @@ class SettingsMessages : public QObject {
   struct Note {
     app::IniWriteRefusal why = app::IniWriteRefusal::None;
     QString text;
+    int id = 0;   // a notice's own number
+    Build build;  // a notice's text, built again at the close while it is not judged
   };
   std::vector<Note> notes_;
+  int notesMade_ = 0;
   // The latest judgements of the folders the settings messages named, for the close.
   intake::PathJudgements held_;
   std::vector<app::IniFile::Yield> yields_;  // kept changes that gave way, not told yet

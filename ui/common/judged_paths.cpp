@@ -10,6 +10,7 @@
 
 #include "core/text/hidden_letters.h"
 #include "ui/common/folder_news.h"
+#include "ui/common/modal_turn.h"
 #include "ui/common/shown_path.h"
 
 namespace korvanta::ui {
@@ -112,10 +113,16 @@ bool whenJudged(QObject* context, const QStringList& paths, std::function<void(c
                                   : intake::FolderNames::shared().of(folder, intake::FolderNames::Wait::Yes);
     // Handed over whole: the worker keeps nothing of it, so that it is let go on the
     // window's thread, where what `then` holds (a running action) belongs.
+    // A box open on the window by then (the close's question, another box) is answered
+    // first: what `then` shows comes after it.
     QMetaObject::invokeMethod(
         judging,
-        [waiting = std::move(waiting)] {
-          if (waiting->context) waiting->then(HeldJudgements(std::move(waiting->held)));
+        [waiting = std::move(waiting)]() mutable {
+          QObject* context = waiting->context;
+          if (!context) return;
+          whenNoModalBox(context, [waiting = std::move(waiting)] {
+            if (waiting->context) waiting->then(HeldJudgements(std::move(waiting->held)));
+          });
         },
         Qt::QueuedConnection);
   });

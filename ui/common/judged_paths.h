@@ -49,9 +49,10 @@ intake::PathJudgements judgementsHoldingNow(const QStringList& paths);
 // Calls `then` on the window's thread with the judgements of every folder along `paths`
 // (letters): at once where the store holds them all now, else once the missing ones are
 // judged beside the window, by `judge` on a worker thread (empty: the store's judgement,
-// waited for there), while the window answers. `then` is never called once `context` has
-// gone (the box it would show has nothing to stand on), and is let go on the window's
-// thread either way. Returns whether `then` was called at once.
+// waited for there), while the window answers, and then once no modal box is open (a box
+// it shows never opens over another: whenNoModalBox). `then` is never called once
+// `context` has gone (the box it would show has nothing to stand on), and is let go on the
+// window's thread either way. Returns whether `then` was called at once.
 bool whenJudged(QObject* context, const QStringList& paths, std::function<void(const HeldJudgements&)> then,
                 const FolderJudge& judge = {});
 

@@ -27,7 +27,10 @@ struct CsvExportCommand::Action {
   Action(const Action&) = delete;
   Action& operator=(const Action&) = delete;
   ~Action() {
-    if (command) command->running_ = false;
+    if (!command) return;
+    command->running_ = false;
+    command->setWaiting(false);
+    emit command->finished();
   }
   QPointer<CsvExportCommand> command;
   // From the file dialog to the last box, a message of something else waits: the size the
@@ -35,6 +38,7 @@ struct CsvExportCommand::Action {
   std::unique_ptr<RunningAction> running;
   std::optional<app::FileIdentity> loaded;
   int logsSeen = 0;
+  bool dropped = false;  // abandoned while it waited: it writes nothing and says nothing
   int filter = 1;
   tables::CsvExportTarget target;
 };
@@ -63,11 +67,28 @@ void CsvExportCommand::exportLog(const QString& folder, const QString& logPath,
 
 bool CsvExportCommand::available() const { return session_.logLoaded(); }
 
+void CsvExportCommand::setWaiting(bool waiting) {
+  if (waiting_ == waiting) return;
+  waiting_ = waiting;
+  emit waitingChanged(waiting);
+}
+
+void CsvExportCommand::abandonWait() {
+  const std::shared_ptr<Action> action = current_.lock();
+  if (!action || !waiting_) return;
+  action->dropped = true;
+  // Nothing of it is told any more: what waited for its end is told now.
+  action->running.reset();
+  setWaiting(false);
+}
+
 void CsvExportCommand::afterJudged(const std::shared_ptr<Action>& action, const QStringList& paths,
                                    std::function<void(const HeldJudgements&)> next) {
-  whenJudged(
+  const bool atOnce = whenJudged(
       this, paths,
       [this, action, next = std::move(next)](const HeldJudgements& judged) {
+        setWaiting(false);
+        if (action->dropped) return;
         // The log closed, or another loaded, while the folder was judged: the export it
         // was started for has nothing left to write. A file already chosen is told of.
         if (action->logsSeen != logsSeen_ || !session_.logLoaded()) {
@@ -81,6 +102,7 @@ void CsvExportCommand::afterJudged(const std::shared_ptr<Action>& action, const 
         next(judged);
       },
       judge_);
+  if (!atOnce) setWaiting(true);
 }
 
 void CsvExportCommand::run() {
@@ -93,6 +115,7 @@ void CsvExportCommand::run() {
   if (running_) return;
   running_ = true;
   const auto action = std::make_shared<Action>(this);
+  current_ = action;
   action->running = dialogs_.runningAction ? dialogs_.runningAction() : nullptr;
   action->loaded = loaded_;
   action->logsSeen = logsSeen_;

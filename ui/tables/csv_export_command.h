@@ -6,7 +6,9 @@
 // waits for it there, the window answering, right after the save dialog (and before the
 // word about a folder the dialog cannot open); the box after the write is built from that
 // same judgement, never waiting. An export waiting so keeps what it was started with: a
-// second start meanwhile does nothing, and a load meanwhile ends it without a word.
+// second start meanwhile does nothing, a load meanwhile ends it (a file already chosen is
+// told it was not written), and the window is told when it waits (to show it) and when it is
+// over (a close held for it goes then).
 #include <QObject>
 #include <QString>
 
@@ -44,6 +46,14 @@ class CsvExportCommand : public QObject {
   // to see where and how often it is called, and to hold it back.
   void setFolderJudge(FolderJudge judge) { judge_ = std::move(judge); }
 
+  // Whether an export waits beside the window for a folder's judgement (or for a modal box
+  // open then to close), and whether one runs at all, from its start to its last box.
+  bool waiting() const { return waiting_; }
+  bool running() const { return running_; }
+  // The export waiting is dropped: nothing is written and no box opens for it (the program
+  // ends by a signal, or the user chose to end it without the file).
+  void abandonWait();
+
  public slots:
   // The button's click.
   void run();
@@ -54,6 +64,11 @@ class CsvExportCommand : public QObject {
  signals:
   // The file was written.
   void exported(const QString& path);
+  // An export began, or ended, a wait beside the window.
+  void waitingChanged(bool waiting);
+  // An export is over, its last box answered (emitted as its last hold is let go: a receiver
+  // that opens or closes a window does so later, by a queued call).
+  void finished();
 
  private:
   struct Action;
@@ -64,6 +79,7 @@ class CsvExportCommand : public QObject {
                    std::function<void(const HeldJudgements&)> next);
   void chooseFile(const std::shared_ptr<Action>& action, const QString& proposed);
   void exportTo(const std::shared_ptr<Action>& action, const HeldJudgements& judged);
+  void setWaiting(bool waiting);
 
   LogSession& session_;
   QWidget* window_;
@@ -72,8 +88,10 @@ class CsvExportCommand : public QObject {
   QString logPath_;
   std::optional<app::FileIdentity> loaded_;
   FolderJudge judge_;
-  bool running_ = false;  // an export is between its start and its last box
-  int logsSeen_ = 0;      // the session's loads and clears so far
+  bool running_ = false;           // an export is between its start and its last box
+  bool waiting_ = false;           // it waits beside the window
+  std::weak_ptr<Action> current_;  // the export running, while it does
+  int logsSeen_ = 0;               // the session's loads and clears so far
 };
 
 }  // namespace korvanta::ui

@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,6 +53,7 @@
 #include "core/text/cp1251.h"
 #include "tests/core/support/fake_accounts.h"
 #include "tests/core/support/lock_holder.h"
+#include "tests/ui/common/held_judge.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_column.h"
@@ -71,6 +73,7 @@
 #include "ui/session/log_session.h"
 #include "ui/session/sector_assignment.h"
 #include "ui/session/settings_binding.h"
+#include "ui/tables/csv_export_command.h"
 #include "ui/views/chart_view.h"
 
 using korvanta::app::IniFile;
@@ -179,6 +182,98 @@ struct Run {
 };
 
 QString two(int n) { return QString::asprintf("%02d", n); }
+
+// The window with the sample loaded and its export pointed at "Отчёт.csv" in a folder of more
+// names than are judged where asked (judged beside the window), whose judgement is held
+// back until let go (at the latest when this goes). The boxes are recorded; every question
+// is answered by `answer`.
+struct HeldExport {
+  Run r;
+  QTemporaryDir out;
+  QString target;
+  korvanta::ui::testing::HeldJudge held;
+  int dialogs = 0;
+  QStringList infos, errors;
+  QList<bool> infoOverWindow;  // for each "Готово": whether the window was still shown
+  std::function<bool(const QString& question)> answer = [](const QString&) { return true; };
+  korvanta::ui::CsvExportCommand* exporter = nullptr;
+  QPushButton* button = nullptr;
+
+  explicit HeldExport(const QByteArray& ini, const QByteArray& oldContent = QByteArray()) {
+    QVERIFY(QDir(out.path()).mkdir("big"));
+    for (int k = 0; k < 3000; ++k)
+      std::ofstream((out.path() + "/big/n" + QString::number(k) + ".csv").toStdString().c_str());
+    target = out.path() + QString::fromUtf8("/big/Отчёт.csv");
+    if (!oldContent.isNull()) {
+      QFile f(target);
+      QVERIFY(f.open(QIODevice::WriteOnly) && f.write(oldContent) == oldContent.size());
+    }
+    r.writeIni(ini);
+    StartUpOptions o = r.options();
+    const QString sample = QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log");
+    o.dialogs.beep = [] {};
+    o.dialogs.openFile = [sample](QWidget*, const QString&, const QString&, const QString&, int) {
+      return sample;
+    };
+    o.dialogs.help = [](const QString&, const QString&) {};
+    o.dialogs.saveFile = [this](QWidget*, const QString&, const QString&, const QStringList&, int& filter) {
+      ++dialogs;
+      filter = 1;
+      return target;
+    };
+    o.dialogs.progress = [](qint64, qint64) { return true; };
+    o.dialogs.ask = [this](QWidget*, const QString& text) {
+      r.questions << text;
+      return answer(text);
+    };
+    o.dialogs.info = [this](QWidget*, const QString& text) {
+      infos << text;
+      infoOverWindow << r.window->isVisible();
+    };
+    o.dialogs.error = [this](QWidget*, const QString& text) { errors << text; };
+    r.startWith(o);
+    r.window->loadCommand()->chooserPage()->choose(*korvanta::profiles::FindProfileRadio("RVazEbu_me1797v"));
+    r.loadSample();
+    exporter = r.window->findChild<korvanta::ui::CsvExportCommand*>();
+    exporter->setFolderJudge(held.judge());
+    button = r.find<QPushButton>("BSaveCsv");
+  }
+  ~HeldExport() {
+    held.letGo();
+    // The judgement under way ends before the folder goes.
+    QTRY_VERIFY(held.done == held.begun);
+  }
+  // The button pressed: the save dialog answers, and the export waits beside the window.
+  void start() {
+    r.window->pageAll()->setCurrentIndex(korvanta::app::pageIndex(korvanta::app::WindowPage::LoadLog));
+    QVERIFY(button->isEnabled());
+    button->setFocus();
+    button->click();
+    QCOMPARE(dialogs, 1);
+    QTRY_VERIFY(held.begun > 0);
+  }
+  QByteArray written() const {
+    QFile f(target);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+  }
+  // The wait shows: the button greyed (whatever the load's button states say), the busy
+  // cursor over the window, and a second press opens nothing.
+  void verifyWaitShown() {
+    QVERIFY(exporter->waiting());
+    QVERIFY(!button->isEnabled());
+    r.window->loadCommand()->applyButtonStates();
+    QVERIFY(!button->isEnabled());
+    QCOMPARE(r.window->cursor().shape(), Qt::BusyCursor);
+    button->click();
+    QCOMPARE(dialogs, 1);
+  }
+  // The wait is over: the button and the cursor are back.
+  void verifyWaitGone() {
+    QVERIFY(!exporter->waiting());
+    QCOMPARE(r.window->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(button->isEnabled());
+  }
+};
 
 // Options whose set-saving dialog saves the set it is given as "Прогрев" in slot 1, and
 // whose error boxes are recorded.
@@ -791,6 +886,114 @@ class MainWindowTest : public QObject {
     r.answer = true;
     QVERIFY(w.close());
     QVERIFY(!w.isVisible());
+  }
+
+  // The close answered Yes while the export's folder is judged beside the window: the
+  // question says the export waits, and the window stays open while it goes on. The
+  // export's own question waits for the close's question to be answered (it never opens
+  // over it), then the file is written and "Готово" told with the window still shown, and
+  // the window closes after. Without the close's question, the close asks whether to end
+  // at once without the file: No waits for the export alike.
+  void aCloseWhileAnExportWaitsFinishesTheExportFirst() {
+    const QString closing = QString::fromUtf8("Действительно закончить работу с программой?");
+    const QString waits = QString::fromUtf8(
+        "Экспорт файла ещё не закончен: проверяется папка файла, файл ещё не сохранён. Программа "
+        "закончит работу, когда экспорт закончится.");
+    const QString endNow = QString::fromUtf8("Закончить работу сейчас, не сохранив файл?");
+    for (const bool confirm : {true, false}) {
+      HeldExport e(confirm ? "[Params]\r\nParam04=1\r\n" : "[Params]\r\nParam04=0\r\n", "old\n");
+      MainWindow& w = *e.r.window;
+      const QString replace = QString::fromUtf8("Файл уже существует:\r\n\r\n") + e.target +
+                              QString::fromUtf8(".\r\n\r\nЗаменить его?");
+      e.start();
+      e.verifyWaitShown();
+      // The close's question is a real modal box here, open while the judgement ends: the
+      // export's question waits behind it, however many times the window looks again.
+      int askedWhileOpen = -1;
+      e.answer = [&](const QString& question) {
+        if (question == replace) return true;
+        QMessageBox box(QMessageBox::Question, "Korvanta", question, QMessageBox::Yes | QMessageBox::No, &w);
+        box.setWindowModality(Qt::ApplicationModal);
+        int looks = 0;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, &box, [&] {
+          if (e.held.done > 0 && ++looks > 5) box.done(QMessageBox::Yes);
+        });
+        look.start(100);
+        e.held.letGo();
+        box.exec();
+        askedWhileOpen = int(e.r.questions.size());
+        // Yes to the close's question; No to ending without the file.
+        return confirm;
+      };
+      QVERIFY(!w.close());
+      QVERIFY(w.isVisible());
+      QCOMPARE(askedWhileOpen, 1);
+      QCOMPARE(e.r.questions[0], confirm ? closing + "\r\n\r\n" + waits : waits + "\r\n\r\n" + endNow);
+      QTRY_VERIFY(!w.isVisible());
+      QCOMPARE(e.r.questions, (QStringList{e.r.questions[0], replace}));
+      QCOMPARE(e.infos.size(), qsizetype(1));
+      QVERIFY(e.infos[0].startsWith(QString::fromUtf8("Готово, файл сохранён:")));
+      QCOMPARE(e.infoOverWindow, QList<bool>{true});
+      QVERIFY(e.errors.isEmpty());
+      QVERIFY(e.written() != "old\n" && e.written().contains(';'));
+      e.verifyWaitGone();
+    }
+  }
+
+  // Closed again while the export still waits: the user is asked whether to end at once
+  // without the file. No keeps the window waiting; Yes ends it, and nothing is written or
+  // opens when the judgement comes. (A signal that ends the session: test_waiting_export.)
+  void aCloseWhileAnExportStillWaitsMayEndWithoutTheFile() {
+    const QString endNow = QString::fromUtf8("Закончить работу сейчас, не сохранив файл?");
+    HeldExport e("[Params]\r\nParam04=1\r\n");
+    MainWindow& w = *e.r.window;
+    e.start();
+    QVERIFY(!w.close());
+    QCOMPARE(e.r.questions.size(), qsizetype(1));
+    e.answer = [](const QString&) { return false; };
+    QVERIFY(!w.close());
+    QVERIFY(w.isVisible());
+    QCOMPARE(e.r.questions.size(), qsizetype(2));
+    QVERIFY2(e.r.questions[1].endsWith(endNow), qPrintable(e.r.questions[1]));
+    e.verifyWaitShown();
+    e.answer = [](const QString&) { return true; };
+    QVERIFY(w.close());
+    QCOMPARE(e.r.questions.size(), qsizetype(3));
+    QVERIFY(e.r.questions[2].endsWith(endNow));
+    QVERIFY(!w.isVisible());
+    QVERIFY(!e.exporter->waiting());
+    QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+    e.held.letGo();
+    QTRY_VERIFY(e.held.done == e.held.begun);
+    QTRY_VERIFY(!e.exporter->running());
+    QCOMPARE(e.written(), QByteArray("(missing)"));
+    QVERIFY(e.infos.isEmpty() && e.errors.isEmpty());
+    QCOMPARE(e.r.questions.size(), qsizetype(3));
+  }
+
+  // The wait shows from the moment the export waits, and is gone on every road it ends by:
+  // the answer, a log loaded meanwhile (told). The focus the greyed button lost goes back
+  // to it.
+  void theExportsWaitShowsUntilItEnds() {
+    for (const bool reload : {false, true}) {
+      HeldExport e("[Params]\r\nParam04=1\r\n");
+      MainWindow& w = *e.r.window;
+      w.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&w));
+      e.start();
+      e.verifyWaitShown();
+      QVERIFY(w.focusWidget() != e.button);
+      if (reload) e.r.loadSample();
+      e.held.letGo();
+      QTRY_VERIFY(!e.exporter->running());
+      e.verifyWaitGone();
+      // A load meanwhile hands the focus to the frames, where it stays.
+      if (!reload) QCOMPARE(w.focusWidget(), e.button);
+      QCOMPARE(e.errors.size(), qsizetype(reload ? 1 : 0));
+      QCOMPARE(e.infos.size(), qsizetype(reload ? 0 : 1));
+      QVERIFY(w.isVisible());
+    }
   }
 
   void closingWithoutConfirmationAsksNothing() {

@@ -147,6 +147,40 @@ class SettingsMessagesTest : public QObject {
     }
   }
 
+  // The start's notice naming a path in a large folder, whose judgement beside the window
+  // has not come when the window closes: told in the close's last word, with the settings
+  // file open or without one (it could not be made), and with the close's own word alike.
+  void theStartsNoticeIsToldAtTheCloseAtTheLatest() {
+    for (const bool fileOpen : {true, false}) {
+      for (const bool refused : {false, true}) {
+        if (refused && !fileOpen) continue;
+        Harness h(QStringLiteral("big/conf"));
+        for (int k = 0; k < 3000; ++k)
+          std::ofstream((korvanta::ui::pathBytes(h.dir.filePath("big")) + "/n" + std::to_string(k)).c_str());
+        if (!fileOpen) h.messages->watch(nullptr);
+        h.messages->warnNaming(
+            [path = korvanta::ui::pathBytes(h.iniPath())](const korvanta::app::PathInMessage& named) {
+              return "Начало: " + named(path);
+            });
+        QVERIFY(h.told.isEmpty());
+        if (refused) {
+          h.loading = true;
+          h.makeReadOnly(true);
+          QVERIFY(!h.change("Param05", 1));
+        }
+        h.messages->writeKeptChanges(false);
+        QCOMPARE(h.told.size(), qsizetype(1));
+        const QString notice = QString::fromUtf8("Начало: ") + h.iniPath();
+        QVERIFY2(h.told[0].startsWith(notice), qPrintable(h.told[0]));
+        QCOMPARE(h.told[0] == notice, !refused);
+        if (refused)
+          QVERIFY2(h.told[0].contains(QString::fromUtf8("Изменения настроек не сохранены")),
+                   qPrintable(h.told[0]));
+        h.makeReadOnly(false);
+      }
+    }
+  }
+
   // A refusal met while an action goes on (a box or a question open, a long action such as
   // an export running, a mouse button held on a control, a load) waits, and is told once,
   // with its cause, as soon as the action is over.

@@ -430,8 +430,9 @@ void TestCsvExportCommand::theBoxesOfAnExportIntoALargeFolderNameTheFilePlain() 
   QCOMPARE(held->onWindowThread.load(), 0);
 }
 
-// The window goes while the folder is judged: no box opens, nothing is written, and the
-// action ends.
+// The command goes while the folder is judged (the window destroyed after a signal ended
+// the session; a close the user asks for waits for the export): no box opens, nothing is
+// written, and the action ends.
 void TestCsvExportCommand::aCloseWhileTheFolderIsJudgedShowsNoBox() {
   ExportIntoAHeldFolder e;
   const auto& held = e.held;

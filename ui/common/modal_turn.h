@@ -1,0 +1,17 @@
+#pragma once
+// One modal box at a time: a box or a question an action brings after a wait beside the
+// window (a folder's judgement) waits for a modal box open then (the close's question,
+// another box of the program) to close first, so that its answer is never taken for the
+// other box's.
+#include <QObject>
+
+#include <functional>
+
+namespace korvanta::ui {
+
+// Calls `then` on the window's thread once no modal box is open: at once where none is,
+// else once the last one has closed. `then` is never called once `context` has gone, and
+// is let go either way. Returns whether `then` was called at once.
+bool whenNoModalBox(QObject* context, std::function<void()> then);
+
+}  // namespace korvanta::ui
