@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QIdentityProxyModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -31,6 +32,7 @@
 #include <QTreeView>
 #include <QWidget>
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -371,24 +373,36 @@ QMessageBox::StandardButton showBox(QWidget* parent, QMessageBox::Icon icon, con
 // or it is the same text (NFC) as one name of the folder, the dialog takes that name, so
 // that a name typed as the list draws it (a twin's raw form, a marked letter) or as a
 // keyboard types it names the file it shows. The open button stays enabled for such a
-// text. Where the text is that of several names, none is taken: a box names each of them.
-// A name that is no UTF-8 is none the toolkit can name, and is left to it.
+// text. Where the text is that of several names, none is taken: an error box with a beep
+// names each of them, as the load's refusal of such a name does, in an open's words or a
+// save's. A name that is no UTF-8 is none the toolkit can name, and is left to it.
+//
+// A name whose folder is not judged yet is looked up beside the window: meanwhile the
+// accept button is disabled, the wait cursor over the dialog, and a second press starts
+// nothing; an edit of the name, another folder or Esc leaves the wait (a folder that never
+// answers, a hung mount, holds nothing), and the answer, when it comes, does nothing then.
 class ShownNameFileDialog : public QFileDialog {
  public:
-  ShownNameFileDialog(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
-      : QFileDialog(parent, title, folder, filter) {
+  ShownNameFileDialog(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+                      std::shared_ptr<const FileNameField> names)
+      : QFileDialog(parent, title, folder, filter), names_(std::move(names)) {
     // The toolkit's own dialog, never the desktop's: that keeps a history of its own.
     setOption(QFileDialog::DontUseNativeDialog);
     field_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     // A button the toolkit left disabled for an empty field changes no state as the text
     // is typed: each text is weighed after the toolkit's own look at it.
-    if (field_) connect(field_, &QLineEdit::textChanged, this, [this] { enableForReadBack(acceptButton()); });
+    if (field_)
+      connect(field_, &QLineEdit::textChanged, this, [this] {
+        if (lookUp_ && directory().absoluteFilePath(field_->text()) != lookingUpFor_) leaveLookUp();
+        enableForReadBack(acceptButton());
+      });
+    connect(this, &QFileDialog::directoryEntered, this, [this] { leaveLookUp(); });
   }
 
   void accept() override {
     if (!field_) return QFileDialog::accept();
     // A press while the name is looked up starts nothing: the lookup answers it.
-    if (lookingUp_) return;
+    if (lookUp_) return;
     const Named named = nameReadBack(field_->text(), intake::FolderNames::Wait::No);
     if (!named.judged) return lookUpBeside(field_->text());
     takeOrTell(named);
@@ -396,11 +410,29 @@ class ShownNameFileDialog : public QFileDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // The toolkit disables the button for a text that names nothing as written. A text
-    // whose folder is not judged yet is let through: the press judges it.
-    if (event->type() == QEvent::EnabledChange && watched == acceptButton())
-      enableForReadBack(qobject_cast<QAbstractButton*>(watched));
+    if (event->type() == QEvent::EnabledChange && watched == acceptButton()) {
+      auto* button = qobject_cast<QAbstractButton*>(watched);
+      // During a lookup the button stays disabled, whatever the toolkit makes of the
+      // text; the toolkit weighs it again when the wait ends.
+      if (lookUp_) {
+        if (button->isEnabled()) button->setEnabled(false);
+        return QFileDialog::eventFilter(watched, event);
+      }
+      // The toolkit disables the button for a text that names nothing as written. A text
+      // whose folder is not judged yet is let through: the press judges it.
+      enableForReadBack(button);
+    }
     return QFileDialog::eventFilter(watched, event);
+  }
+
+  void keyPressEvent(QKeyEvent* event) override {
+    // Esc leaves a lookup, the dialog kept with its name; a second Esc closes it.
+    if (lookUp_ && event->matches(QKeySequence::Cancel)) {
+      leaveLookUp();
+      event->accept();
+      return;
+    }
+    QFileDialog::keyPressEvent(event);
   }
 
   // The toolkit makes its buttons anew when the dialog's mode is set: the accept button is
@@ -437,8 +469,12 @@ class ShownNameFileDialog : public QFileDialog {
   // names the text reads as, the dialog kept open.
   void takeOrTell(const Named& named) {
     if (!named.alike.isEmpty()) {
-      showBox(this, QMessageBox::Warning,
-              QString::fromUtf8("Файл не найден.\n\n") + severalNamesParagraph(named.alike), QMessageBox::Ok);
+      // The save dialog writes no file; the open dialog finds none.
+      const QString refusal = acceptMode() == QFileDialog::AcceptSave ? QString::fromUtf8("Файл не сохранён.")
+                                                                      : QString::fromUtf8("Файл не найден.");
+      if (names_ && names_->beep) names_->beep();
+      showBox(this, QMessageBox::Critical,
+              refusal + QStringLiteral("\n\n") + severalNamesParagraph(named.alike), QMessageBox::Ok);
       return;
     }
     if (!named.path.isEmpty()) {
@@ -450,26 +486,59 @@ class ShownNameFileDialog : public QFileDialog {
   }
 
   // A typed name whose folder is not judged yet is looked up beside the window, which
-  // answers meanwhile; the press is taken once the answer comes, unless the dialog has
-  // closed, its folder or the text has changed, or the program ends.
+  // answers meanwhile; the press is taken once the answer comes, unless the wait was left,
+  // the dialog has closed, its folder or the text has changed, or the program ends.
   void lookUpBeside(const QString& typed) {
     const QString asTyped = directory().absoluteFilePath(typed);
-    lookingUp_ = true;
-    QThreadPool::globalInstance()->start([self = QPointer<ShownNameFileDialog>(this), asTyped] {
-      if (FolderNews::programEnding()) return;
-      const ReadBackPath back = readBackPath(asTyped, intake::FolderNames::Wait::Yes);
-      QMetaObject::invokeMethod(
-          QCoreApplication::instance(),
-          [self, asTyped, back] {
-            if (!self) return;
-            self->lookingUp_ = false;
-            if (!self->isVisible() || FolderNews::programEnding() ||
-                self->directory().absoluteFilePath(self->field_->text()) != asTyped)
-              return;
-            self->takeOrTell(namedBy(asTyped, back));
-          },
-          Qt::QueuedConnection);
-    });
+    const std::uint64_t id = ++lookUps_;
+    showWaiting(id, asTyped);
+    std::function<ReadBackPath(const QString&)> lookUp = names_ ? names_->lookUp : nullptr;
+    QThreadPool::globalInstance()->start(
+        [self = QPointer<ShownNameFileDialog>(this), asTyped, id, lookUp = std::move(lookUp)] {
+          if (FolderNews::programEnding()) return;
+          const ReadBackPath back =
+              lookUp ? lookUp(asTyped) : readBackPath(asTyped, intake::FolderNames::Wait::Yes);
+          QMetaObject::invokeMethod(
+              QCoreApplication::instance(),
+              [self, asTyped, id, back] {
+                if (!self || self->lookUp_ != id) return;
+                self->leaveLookUp();
+                if (!self->isVisible() || FolderNews::programEnding() ||
+                    self->directory().absoluteFilePath(self->field_->text()) != asTyped)
+                  return;
+                self->takeOrTell(namedBy(asTyped, back));
+              },
+              Qt::QueuedConnection);
+        });
+  }
+
+  // The wait shown: the accept button disabled (the focus it held kept in the name field,
+  // never handed to «Отмена», where the next Enter would close the dialog) and the wait
+  // cursor over the dialog.
+  void showWaiting(std::uint64_t id, const QString& asTyped) {
+    lookUp_ = id;
+    lookingUpFor_ = asTyped;
+    setCursor(Qt::BusyCursor);
+    QAbstractButton* button = acceptButton();
+    if (!button) return;
+    focusBack_ = button->hasFocus() ? button : nullptr;
+    if (focusBack_) field_->setFocus(Qt::OtherFocusReason);
+    button->setEnabled(false);
+  }
+
+  // The wait left or answered: the button as the toolkit and the read-back make it of the
+  // text now (the text announced to them again: the toolkit weighs its button as the text
+  // changes), the focus back on it where it was taken from it, and the cursor back.
+  void leaveLookUp() {
+    if (!lookUp_) return;
+    lookUp_ = 0;
+    unsetCursor();
+    QAbstractButton* button = acceptButton();
+    if (!button) return;
+    emit field_->textChanged(field_->text());
+    if (const QPointer<QAbstractButton> back = std::exchange(focusBack_, nullptr);
+        back && back->isEnabled() && field_->hasFocus())
+      back->setFocus(Qt::OtherFocusReason);
   }
 
   static bool thereIs(const QString& path) {
@@ -485,13 +554,17 @@ class ShownNameFileDialog : public QFileDialog {
   }
 
   void enableForReadBack(QAbstractButton* button) const {
-    if (!button || button->isEnabled() || !field_) return;
+    if (!button || button->isEnabled() || !field_ || lookUp_) return;
     const Named named = nameReadBack(field_->text(), intake::FolderNames::Wait::No);
     if (!named.path.isEmpty() || !named.alike.isEmpty() || !named.judged) button->setEnabled(true);
   }
 
+  std::shared_ptr<const FileNameField> names_;
   QLineEdit* field_ = nullptr;
-  bool lookingUp_ = false;  // a typed name is looked up beside the window
+  std::uint64_t lookUps_ = 0;
+  std::uint64_t lookUp_ = 0;  // the lookup beside the window awaited, 0: none
+  QString lookingUpFor_;      // the path it reads back
+  QPointer<QAbstractButton> focusBack_;
 };
 
 // A file dialog run: its names marked, its size from the one kept, or its own, within the
@@ -614,9 +687,11 @@ Dialogs Dialogs::standard() {
   };
   d.exec = [](QDialog& dialog) { return dialog.exec(); };
   const std::shared_ptr<FileDialogSize> size = d.fileDialogSize;
-  d.openFile = [size](QWidget* parent, const QString& title, const QString& folder, const QString& filter,
-                      int filterIndex) {
-    ShownNameFileDialog dialog(parent, title, folder, filter);
+  d.fileNameField->beep = [] { QApplication::beep(); };
+  const std::shared_ptr<const FileNameField> names = d.fileNameField;
+  d.openFile = [size, names](QWidget* parent, const QString& title, const QString& folder,
+                             const QString& filter, int filterIndex) {
+    ShownNameFileDialog dialog(parent, title, folder, filter, names);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     const QStringList filters = filter.split(QStringLiteral(";;"));
@@ -624,9 +699,9 @@ Dialogs Dialogs::standard() {
     if (runSized(dialog, *size) != QDialog::Accepted) return QString();
     return dialog.selectedFiles().value(0);
   };
-  d.saveFile = [size](QWidget* parent, const QString& title, const QString& proposed,
-                      const QStringList& filters, int& filterIndex) {
-    ShownNameFileDialog dialog(parent, title, proposed, filters.join(QStringLiteral(";;")));
+  d.saveFile = [size, names](QWidget* parent, const QString& title, const QString& proposed,
+                             const QStringList& filters, int& filterIndex) {
+    ShownNameFileDialog dialog(parent, title, proposed, filters.join(QStringLiteral(";;")), names);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The caller asks before replacing, naming the file that is replaced (a link's target).
