@@ -159,15 +159,22 @@ std::vector<ListedName> listedNamesOf(const FolderJudgement& folder, const std::
     ListedName n{std::string(name),
                  folder.isTwin(k) ? rawName(name) : text::shownNameUtf8(reading),
                  {},
+                 {},
                  folder.isFolder(k)};
     // A name in NFC with no twin is typed as it shows. A twin shown raw is typed by the
     // letters it draws: its reading with the combining marks it stores taken out, so that
-    // "ГР" offers "Г" U+0304 "РУЗ" and "E" offers "E" U+0304 "NGINE".
-    if (folder.isTwin(k)) canonical = name_rule::canonicalOf(name_rule::withoutStoredMarks(reading));
+    // "ГР" offers "Г" U+0304 "РУЗ" and "E" offers "E" U+0304 "NGINE", and its reading with
+    // them, so that "Ёл" offers "Е" U+0308 "лка" as "Ел" does.
+    if (folder.isTwin(k)) {
+      std::string bare = name_rule::canonicalOf(name_rule::withoutStoredMarks(reading));
+      if (bare != canonical) n.markedReading = text::shownNameUtf8(canonical);
+      canonical = std::move(bare);
+    }
     n.reading = !folder.isTwin(k) && canonical == reading ? n.shown : text::shownNameUtf8(canonical);
     if (n.folder) {
       n.shown += '/';
       n.reading += '/';
+      if (!n.markedReading.empty()) n.markedReading += '/';
     }
     listed.push_back(std::move(n));
   }

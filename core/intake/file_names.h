@@ -53,6 +53,10 @@ struct ListedName {
   // name that is no UTF-8) in NFC, hidden letters marked; a folder with "/" after it. A
   // twin shown raw is typed by its reading with the combining marks it stores taken out.
   std::string reading;
+  // A twin that stores combining marks is typed by the letters it draws with them too: its
+  // reading in NFC, hidden letters marked (a folder with "/" after it); empty where that is
+  // `reading`.
+  std::string markedReading;
   bool folder = false;
 };
 // The names of a judged folder, hidden ones (".name") left out, sorted by `shown`. Where
