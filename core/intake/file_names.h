@@ -59,6 +59,14 @@ struct ListedName {
   std::string markedReading;
   bool folder = false;
 };
+// The letters a user types for a name whose bytes are `nameBytes` (ListedName::reading and
+// markedReading), a twin's where `twin` says its folder judged it one.
+struct TypedReadings {
+  std::string reading;
+  std::string markedReading;
+};
+TypedReadings typedReadingsOf(std::string_view nameBytes, bool twin);
+
 // The names of a judged folder, hidden ones (".name") left out, sorted by `shown`. Where
 // `stopped` is given and answers true (it is asked every few hundred names and during the
 // sort, from the calling thread), the listing is given up and nothing is returned: a

@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "core/intake/file_names.h"
 #include "core/intake/folder_names.h"
 #include "core/text/hidden_letters.h"
 
@@ -567,6 +568,89 @@ class ShownNameFileDialog : public QFileDialog {
   QPointer<QAbstractButton> focusBack_;
 };
 
+// The rows the name field's completion matches the name typed with (the text after its last
+// "/"): the names of the folder it is typed in, each by the letters a user types for it
+// (intake::typedReadingsOf), as the log field's list offers them: a name by its reading in
+// NFC, a twin by its letters without the combining marks it stores and, where the typed name
+// begins only that, with them, so that «ГР» offers a planted "Г" U+0304 "РУЗ.csv" beside
+// "ГРУЗ.csv" and «Ёл» the "Е" U+0308 "лка.csv" «Ел» offers. The folders of the path before it
+// are matched by their names, as the toolkit matches them. A folder not judged yet says
+// nothing of twins: its names are matched by their readings alone until it is judged.
+class TypedNameRows : public QIdentityProxyModel {
+ public:
+  static constexpr int kTypedRole = Qt::UserRole + 0x4B0;
+
+  TypedNameRows(QFileDialog* dialog, QLineEdit* field, QCompleter* completion)
+      : QIdentityProxyModel(completion), dialog_(dialog), field_(field), completion_(completion) {
+    setSourceModel(completion->model());
+    connect(dialog, &QFileDialog::directoryEntered, this, [this] { prefix_.reset(); });
+    connect(FolderNews::instance(), &FolderNews::judged, this, [this] { readings_.clear(); });
+    // The toolkit's completion opens its list again once a folder typed into is read; over
+    // these rows it is told so here.
+    if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel()))
+      connect(files, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (field_->hasFocus() && !completion_->popup()->isVisible() && !field_->text().isEmpty()) {
+          completion_->setCompletionPrefix(field_->text());
+          if (completion_->completionCount() > 0) completion_->complete();
+        }
+      });
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != kTypedRole) return QIdentityProxyModel::data(index, role);
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    const QModelIndex source = mapToSource(index);
+    // The rows are matched with the completion's text, set before they are: the toolkit
+    // sets it on its own as the field's text changes, before anything else hears of it.
+    if (const QString prefix = completion_->completionPrefix(); prefix != prefix_) follow(prefix);
+    if (!files || index.column() != 0 || files->filePath(source.parent()) != folder_)
+      return QIdentityProxyModel::data(index, Qt::EditRole);
+    const QString name = files->fileName(source);
+    auto it = readings_.constFind(name);
+    if (it == readings_.cend()) {
+      const std::string bytes = pathBytes(name);
+      const std::shared_ptr<const intake::FolderJudgement> judgement =
+          intake::FolderNames::shared().of(pathBytes(folder_), intake::FolderNames::Wait::No);
+      const intake::TypedReadings typed =
+          intake::typedReadingsOf(bytes, judgement && judgement->showsRaw(bytes));
+      if (readings_.size() > 100000) readings_.clear();
+      it = readings_.insert(
+          name, {QString::fromUtf8(typed.reading.data(), static_cast<qsizetype>(typed.reading.size())),
+                 QString::fromUtf8(typed.markedReading.data(),
+                                   static_cast<qsizetype>(typed.markedReading.size()))});
+    }
+    const Qt::CaseSensitivity cs = completion_->caseSensitivity();
+    if (!it->marked.isEmpty() && it->marked.startsWith(typedName_, cs) &&
+        !it->reading.startsWith(typedName_, cs))
+      return it->marked;
+    return it->reading;
+  }
+
+ private:
+  // The folder the completion's text names a name in, and the name typed there.
+  void follow(const QString& text) const {
+    prefix_ = text;
+    const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
+    typedName_ = text.mid(slash + 1);
+    QString folder = slash < 0 ? dialog_->directory().absolutePath()
+                               : QDir::cleanPath(dialog_->directory().absoluteFilePath(text.left(slash + 1)));
+    if (folder != folder_) readings_.clear();
+    folder_ = std::move(folder);
+  }
+
+  struct Readings {
+    QString reading;
+    QString marked;
+  };
+  QFileDialog* dialog_;
+  QLineEdit* field_;
+  QCompleter* completion_;
+  mutable std::optional<QString> prefix_;  // the completion's text they follow
+  mutable QString folder_;
+  mutable QString typedName_;
+  mutable QHash<QString, Readings> readings_;  // of the names of `folder_`, until it is judged
+};
+
 // A file dialog run: its names marked, its size from the one kept, or its own, within the
 // screen; the user's new size is kept when the dialog closes. A dialog the platform draws
 // itself keeps its own size, and nothing is kept for it.
@@ -577,6 +661,10 @@ int runSized(QFileDialog& dialog, FileDialogSize& size) {
   // the dialog's list draws them. What the field takes of a row is the name itself.
   if (auto* nameField = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
     if (QCompleter* completion = nameField->completer()) {
+      // Matched by the letters a user types for a name, as the log field's list is (first:
+      // the completion's list takes its model, and its delegate, anew with it).
+      completion->setModel(new TypedNameRows(&dialog, nameField, completion));
+      completion->setCompletionRole(TypedNameRows::kTypedRole);
       auto* rows = new ShownNameDelegate(completion->popup());
       completion->popup()->setItemDelegate(rows);
       rows->drawsIn(completion->popup());

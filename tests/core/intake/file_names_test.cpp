@@ -305,7 +305,14 @@ TEST(FileNames, ATwinIsListedByItsLettersWithAndWithoutItsMarks) {
   };
   const Twins folder({"Ёлка.csv", "Е\u0308лка.csv", "E\u0304NGINE.csv", "Е\u0308ж.csv"});
   std::vector<std::pair<std::string, std::string>> readings;
-  for (const ListedName& n : listedNamesOf(folder)) readings.emplace_back(n.reading, n.markedReading);
+  for (const ListedName& n : listedNamesOf(folder)) {
+    readings.emplace_back(n.reading, n.markedReading);
+    // One name alone reads as the listing reads it.
+    const bool twin = n.bytes != "Е\u0308ж.csv";
+    const TypedReadings alone = typedReadingsOf(n.bytes, twin);
+    EXPECT_EQ(alone.reading, n.reading);
+    EXPECT_EQ(alone.markedReading, n.markedReading);
+  }
   std::sort(readings.begin(), readings.end());
   EXPECT_EQ(
       readings,

@@ -1309,6 +1309,61 @@ class DialogsTest : public QObject {
             metrics.horizontalAdvance(QStringLiteral("Отчет.log")) + mark);
   }
 
+  // The name field's completion offers a name by the letters a user types for it, as the
+  // log field's list does: a planted twin beside the user's file, a twin that stores
+  // combining marks by its letters without them and with them, each file once.
+  void theNameFieldOffersTwinsByTheirLetters() {
+    QTemporaryDir dir;
+    const QStringList names{QStringLiteral("ГРУЗ.csv"),      QStringLiteral("Г\u0304РУЗ.csv"),
+                            QStringLiteral("Ёлка.csv"),      QStringLiteral("Е\u0308лка.csv"),
+                            QStringLiteral("Отчёт_май.csv"), QStringLiteral("Отче\u0308т_ма\u0438\u0306.csv"),
+                            QStringLiteral("отчет.csv")};
+    for (const QString& name : names) QVERIFY(makeFile(dir.path(), name.toUtf8()));
+    const struct {
+      const char* typed;
+      std::vector<int> offered;  // of `names`
+    } cases[] = {{"ГР", {0, 1}}, {"Ёл", {2, 3}},  {"Ел", {3}}, {"Отчё", {4, 5}},
+                 {"Отче", {5}},  {"Отч", {4, 5}}, {"от", {6}}};
+    QWidget parent;
+    parent.show();
+    QHash<QString, QStringList> seen;
+    const auto onModal = [&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      QVERIFY(dialog);
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QVERIFY(list && field && field->completer());
+      QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), static_cast<int>(names.size()));
+      for (const auto& c : cases) {
+        field->setFocus();
+        field->clear();
+        QInputMethodEvent typed;
+        typed.setCommitString(QString::fromUtf8(c.typed));
+        QApplication::sendEvent(field, &typed);
+        QAbstractItemView* popup = field->completer()->popup();
+        QStringList expected;
+        for (const int k : c.offered) expected << names[k];
+        std::sort(expected.begin(), expected.end());
+        QTRY_VERIFY2(popup->isVisible(), c.typed);
+        QStringList rows;
+        for (int row = 0; row < popup->model()->rowCount(); ++row)
+          rows << popup->model()->index(row, 0).data().toString();
+        std::sort(rows.begin(), rows.end());
+        seen.insert(QString::fromUtf8(c.typed), rows);
+        QCOMPARE(rows, expected);
+        popup->hide();
+      }
+      QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
+    };
+    driveModals(
+        [&] {
+          Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), dir.path(),
+                                       QStringLiteral("Таблицы (*.csv)"), 1);
+        },
+        onModal);
+    QCOMPARE(seen.size(), static_cast<qsizetype>(std::size(cases)));
+  }
+
   // The name field's completion list of a large folder, judged beside the window, shows a
   // name with no twin plain once the folder is judged, as the dialog's list does: painted
   // again by itself when the judgement comes, with nothing else done to it.
