@@ -569,13 +569,14 @@ class ShownNameFileDialog : public QFileDialog {
 };
 
 // The rows the name field's completion matches the name typed with (the text after its last
-// "/"): the names of the folder it is typed in, each by the letters a user types for it
-// (intake::typedReadingsOf), as the log field's list offers them: a name by its reading in
-// NFC, a twin by its letters without the combining marks it stores and, where the typed name
-// begins only that, with them, so that «ГР» offers a planted "Г" U+0304 "РУЗ.csv" beside
-// "ГРУЗ.csv" and «Ёл» the "Е" U+0308 "лка.csv" «Ел» offers. The folders of the path before it
-// are matched by their names, as the toolkit matches them. A folder not judged yet says
-// nothing of twins: its names are matched by their readings alone until it is judged.
+// "/"): the names of the folder it is typed in, each by the letters a user types for it, as
+// the log field's list offers them (intake::listedNamesOf): a name by its reading in NFC, a
+// twin by its letters without the combining marks it stores and, where the typed name begins
+// only that, with them, so that «ГР» offers a planted "Г" U+0304 "РУЗ.csv" beside "ГРУЗ.csv"
+// and «Ёл» the "Е" U+0308 "лка.csv" «Ел» offers. The folder's letters are listed once per
+// judgement of it, a large folder beside the window, and a row is matched by a look-up of its
+// name: until they are there, and in the folders of the path before it, a name is matched by
+// itself, as the toolkit matches it.
 class TypedNameRows : public QIdentityProxyModel {
  public:
   static constexpr int kTypedRole = Qt::UserRole + 0x4B0;
@@ -584,41 +585,27 @@ class TypedNameRows : public QIdentityProxyModel {
       : QIdentityProxyModel(completion), dialog_(dialog), field_(field), completion_(completion) {
     setSourceModel(completion->model());
     connect(dialog, &QFileDialog::directoryEntered, this, [this] { prefix_.reset(); });
-    connect(FolderNews::instance(), &FolderNews::judged, this, [this] { readings_.clear(); });
+    // The folder changed: its letters are listed again from its new judgement.
+    connect(FolderNews::instance(), &FolderNews::judged, this, [this](const QString& folder) {
+      if (folder == folder_) list();
+    });
     // The toolkit's completion opens its list again once a folder typed into is read; over
     // these rows it is told so here.
     if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel()))
-      connect(files, &QFileSystemModel::directoryLoaded, this, [this] {
-        if (field_->hasFocus() && !completion_->popup()->isVisible() && !field_->text().isEmpty()) {
-          completion_->setCompletionPrefix(field_->text());
-          if (completion_->completionCount() > 0) completion_->complete();
-        }
-      });
+      connect(files, &QFileSystemModel::directoryLoaded, this, [this] { completeAgain(); });
   }
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != kTypedRole) return QIdentityProxyModel::data(index, role);
-    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-    const QModelIndex source = mapToSource(index);
     // The rows are matched with the completion's text, set before they are: the toolkit
     // sets it on its own as the field's text changes, before anything else hears of it.
     if (const QString prefix = completion_->completionPrefix(); prefix != prefix_) follow(prefix);
-    if (!files || index.column() != 0 || files->filePath(source.parent()) != folder_)
+    const QModelIndex source = mapToSource(index);
+    if (!letters_ || index.column() != 0 || source.parent() != folderIndex_)
       return QIdentityProxyModel::data(index, Qt::EditRole);
-    const QString name = files->fileName(source);
-    auto it = readings_.constFind(name);
-    if (it == readings_.cend()) {
-      const std::string bytes = pathBytes(name);
-      const std::shared_ptr<const intake::FolderJudgement> judgement =
-          intake::FolderNames::shared().of(pathBytes(folder_), intake::FolderNames::Wait::No);
-      const intake::TypedReadings typed =
-          intake::typedReadingsOf(bytes, judgement && judgement->showsRaw(bytes));
-      if (readings_.size() > 100000) readings_.clear();
-      it = readings_.insert(
-          name, {QString::fromUtf8(typed.reading.data(), static_cast<qsizetype>(typed.reading.size())),
-                 QString::fromUtf8(typed.markedReading.data(),
-                                   static_cast<qsizetype>(typed.markedReading.size()))});
-    }
+    const auto* files = static_cast<const QFileSystemModel*>(sourceModel());
+    const auto it = letters_->constFind(files->fileName(source));
+    if (it == letters_->cend()) return QIdentityProxyModel::data(index, Qt::EditRole);
     const Qt::CaseSensitivity cs = completion_->caseSensitivity();
     if (!it->marked.isEmpty() && it->marked.startsWith(typedName_, cs) &&
         !it->reading.startsWith(typedName_, cs))
@@ -627,6 +614,12 @@ class TypedNameRows : public QIdentityProxyModel {
   }
 
  private:
+  struct Letters {
+    QString reading;
+    QString marked;
+  };
+  using FolderLetters = QHash<QString, Letters>;
+
   // The folder the completion's text names a name in, and the name typed there.
   void follow(const QString& text) const {
     prefix_ = text;
@@ -634,21 +627,99 @@ class TypedNameRows : public QIdentityProxyModel {
     typedName_ = text.mid(slash + 1);
     QString folder = slash < 0 ? dialog_->directory().absolutePath()
                                : QDir::cleanPath(dialog_->directory().absoluteFilePath(text.left(slash + 1)));
-    if (folder != folder_) readings_.clear();
+    if (folder == folder_) return;
     folder_ = std::move(folder);
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    folderIndex_ = files ? QPersistentModelIndex(files->index(folder_)) : QPersistentModelIndex();
+    // Listed once the rows are matched no more (never from within a match).
+    QMetaObject::invokeMethod(
+        const_cast<TypedNameRows*>(this),
+        [self = QPointer<const TypedNameRows>(this)] {
+          if (self) const_cast<TypedNameRows*>(self.data())->list();
+        },
+        Qt::QueuedConnection);
   }
 
-  struct Readings {
-    QString reading;
-    QString marked;
-  };
+  // The letters of the names of `folder_`, from its judgement: at once where it is held and
+  // small, else beside the window, where it is waited for.
+  void list() {
+    if (letters_) {
+      emit layoutAboutToBeChanged();
+      letters_.reset();
+      emit layoutChanged();
+    }
+    const QString folder = folder_;
+    const std::uint64_t listing = ++listings_;
+    const std::string bytes = pathBytes(folder);
+    std::shared_ptr<const intake::FolderJudgement> judgement =
+        intake::FolderNames::shared().of(bytes, intake::FolderNames::Wait::No);
+    if (judgement && judgement->size() <= intake::FolderNames::Limits{}.inlineNames) {
+      take(listing, lettersOf(*judgement));
+      return;
+    }
+    QThreadPool::globalInstance()->start([self = QPointer<TypedNameRows>(this), listing, bytes] {
+      if (FolderNews::programEnding()) return;
+      const std::shared_ptr<const intake::FolderJudgement> judged =
+          intake::FolderNames::shared().of(bytes, intake::FolderNames::Wait::Yes);
+      if (!judged || FolderNews::programEnding()) return;
+      std::shared_ptr<const FolderLetters> letters = lettersOf(*judged);
+      if (!letters) return;
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(),
+          [self, listing, letters = std::move(letters)]() mutable {
+            if (self) self->take(listing, std::move(letters));
+          },
+          Qt::QueuedConnection);
+    });
+  }
+
+  // Null where the program's end came meanwhile.
+  static std::shared_ptr<const FolderLetters> lettersOf(const intake::FolderJudgement& judgement) {
+    const auto ending = [] { return FolderNews::programEnding(); };
+    auto letters = std::make_shared<FolderLetters>();
+    const std::vector<intake::ListedName> names = intake::listedNamesOf(judgement, ending);
+    if (ending()) return nullptr;
+    letters->reserve(static_cast<qsizetype>(names.size()));
+    for (const intake::ListedName& name : names) {
+      // As the toolkit names a folder's row: no "/" after it.
+      QString reading = QString::fromUtf8(name.reading.data(), static_cast<qsizetype>(name.reading.size()));
+      QString marked =
+          QString::fromUtf8(name.markedReading.data(), static_cast<qsizetype>(name.markedReading.size()));
+      if (name.folder) {
+        reading.chop(1);
+        if (!marked.isEmpty()) marked.chop(1);
+      }
+      letters->insert(pathLetters(name.bytes), {std::move(reading), std::move(marked)});
+    }
+    return letters;
+  }
+
+  void take(std::uint64_t listing, std::shared_ptr<const FolderLetters> letters) {
+    if (listing != listings_) return;
+    // The completion keeps what it matched: it matches again once told the rows read anew.
+    emit layoutAboutToBeChanged();
+    letters_ = std::move(letters);
+    emit layoutChanged();
+    completeAgain();
+  }
+
+  // The rows matched again with the field's text, and the list opened where they offer some.
+  void completeAgain() {
+    if (!field_->hasFocus() || field_->text().isEmpty()) return;
+    const bool shown = completion_->popup()->isVisible();
+    completion_->setCompletionPrefix(field_->text());
+    if (shown || completion_->completionCount() > 0) completion_->complete();
+  }
+
   QFileDialog* dialog_;
   QLineEdit* field_;
   QCompleter* completion_;
   mutable std::optional<QString> prefix_;  // the completion's text they follow
   mutable QString folder_;
+  mutable QPersistentModelIndex folderIndex_;
   mutable QString typedName_;
-  mutable QHash<QString, Readings> readings_;  // of the names of `folder_`, until it is judged
+  std::shared_ptr<const FolderLetters> letters_;  // of the names of `folder_`, once listed
+  std::uint64_t listings_ = 0;                    // the listing that is current: an older one is dropped
 };
 
 // A file dialog run: its names marked, its size from the one kept, or its own, within the
