@@ -601,7 +601,7 @@ class TypedNameRows : public QIdentityProxyModel {
     // sets it on its own as the field's text changes, before anything else hears of it.
     if (const QString prefix = completion_->completionPrefix(); prefix != prefix_) follow(prefix);
     const QModelIndex source = mapToSource(index);
-    if (!letters_ || index.column() != 0 || source.parent() != folderIndex_)
+    if (!letters_ || listedFolder_ != folder_ || index.column() != 0 || source.parent() != folderIndex_)
       return QIdentityProxyModel::data(index, Qt::EditRole);
     const auto* files = static_cast<const QFileSystemModel*>(sourceModel());
     const auto it = letters_->constFind(files->fileName(source));
@@ -648,9 +648,9 @@ class TypedNameRows : public QIdentityProxyModel {
       letters_.reset();
       emit layoutChanged();
     }
-    const QString folder = folder_;
+    listedFolder_ = folder_;
     const std::uint64_t listing = ++listings_;
-    const std::string bytes = pathBytes(folder);
+    const std::string bytes = pathBytes(folder_);
     std::shared_ptr<const intake::FolderJudgement> judgement =
         intake::FolderNames::shared().of(bytes, intake::FolderNames::Wait::No);
     if (judgement && judgement->size() <= intake::FolderNames::Limits{}.inlineNames) {
@@ -718,8 +718,9 @@ class TypedNameRows : public QIdentityProxyModel {
   mutable QString folder_;
   mutable QPersistentModelIndex folderIndex_;
   mutable QString typedName_;
-  std::shared_ptr<const FolderLetters> letters_;  // of the names of `folder_`, once listed
-  std::uint64_t listings_ = 0;                    // the listing that is current: an older one is dropped
+  std::shared_ptr<const FolderLetters> letters_;  // of the names of `listedFolder_`, once listed
+  QString listedFolder_;
+  std::uint64_t listings_ = 0;  // the listing that is current: an older one is dropped
 };
 
 // A file dialog run: its names marked, its size from the one kept, or its own, within the
