@@ -147,6 +147,33 @@ std::vector<std::string> shownNamesOf(const std::vector<std::string>& namesOfOne
   return out;
 }
 
+namespace {
+
+// The letters typed for a name whose reading (UTF-8) is `reading`; `shownReading`, where the
+// caller has it, is its shown form (text::shownNameUtf8(reading)), the reading of a name in
+// NFC with no twin. A name in NFC with no twin is typed as it shows. A twin shown raw is
+// typed by the letters it draws: its reading with the combining marks it stores taken out,
+// so that "ГР" offers "Г" U+0304 "РУЗ" and "E" offers "E" U+0304 "NGINE", and its reading
+// with them, so that "Ёл" offers "Е" U+0308 "лка" as "Ел" does.
+TypedReadings readingsOf(const std::string& reading, bool twin, const std::string* shownReading) {
+  TypedReadings typed;
+  std::string canonical = name_rule::canonicalOf(reading);
+  if (twin) {
+    std::string bare = name_rule::canonicalOf(name_rule::withoutStoredMarks(reading));
+    if (bare != canonical) typed.markedReading = text::shownNameUtf8(canonical);
+    canonical = std::move(bare);
+  }
+  typed.reading =
+      !twin && canonical == reading && shownReading ? *shownReading : text::shownNameUtf8(canonical);
+  return typed;
+}
+
+}  // namespace
+
+TypedReadings typedReadingsOf(std::string_view nameBytes, bool twin) {
+  return readingsOf(readableFileName(nameBytes), twin, nullptr);
+}
+
 std::vector<ListedName> listedNamesOf(const FolderJudgement& folder, const std::function<bool()>& stopped) {
   std::vector<ListedName> listed;
   listed.reserve(folder.size());
@@ -155,19 +182,16 @@ std::vector<ListedName> listedNamesOf(const FolderJudgement& folder, const std::
     const std::string_view name = folder.name(k);
     if (name.empty() || name.front() == '.') continue;
     const std::string reading = readableFileName(name);
-    std::string canonical = name_rule::canonicalOf(reading);
-    ListedName n{std::string(name),
-                 folder.isTwin(k) ? rawName(name) : text::shownNameUtf8(reading),
-                 {},
-                 folder.isFolder(k)};
-    // A name in NFC with no twin is typed as it shows. A twin shown raw is typed by the
-    // letters it draws: its reading with the combining marks it stores taken out, so that
-    // "ГР" offers "Г" U+0304 "РУЗ" and "E" offers "E" U+0304 "NGINE".
-    if (folder.isTwin(k)) canonical = name_rule::canonicalOf(name_rule::withoutStoredMarks(reading));
-    n.reading = !folder.isTwin(k) && canonical == reading ? n.shown : text::shownNameUtf8(canonical);
+    const bool twin = folder.isTwin(k);
+    ListedName n{
+        std::string(name), twin ? rawName(name) : text::shownNameUtf8(reading), {}, {}, folder.isFolder(k)};
+    TypedReadings typed = readingsOf(reading, twin, &n.shown);
+    n.reading = std::move(typed.reading);
+    n.markedReading = std::move(typed.markedReading);
     if (n.folder) {
       n.shown += '/';
       n.reading += '/';
+      if (!n.markedReading.empty()) n.markedReading += '/';
     }
     listed.push_back(std::move(n));
   }

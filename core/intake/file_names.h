@@ -53,8 +53,20 @@ struct ListedName {
   // name that is no UTF-8) in NFC, hidden letters marked; a folder with "/" after it. A
   // twin shown raw is typed by its reading with the combining marks it stores taken out.
   std::string reading;
+  // A twin that stores combining marks is typed by the letters it draws with them too: its
+  // reading in NFC, hidden letters marked (a folder with "/" after it); empty where that is
+  // `reading`.
+  std::string markedReading;
   bool folder = false;
 };
+// The letters a user types for a name whose bytes are `nameBytes` (ListedName::reading and
+// markedReading), a twin's where `twin` says its folder judged it one.
+struct TypedReadings {
+  std::string reading;
+  std::string markedReading;
+};
+TypedReadings typedReadingsOf(std::string_view nameBytes, bool twin);
+
 // The names of a judged folder, hidden ones (".name") left out, sorted by `shown`. Where
 // `stopped` is given and answers true (it is asked every few hundred names and during the
 // sort, from the calling thread), the listing is given up and nothing is returned: a

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QIdentityProxyModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -31,9 +32,11 @@
 #include <QTreeView>
 #include <QWidget>
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/intake/file_names.h"
 #include "core/intake/folder_names.h"
 #include "core/text/hidden_letters.h"
 
@@ -371,24 +374,36 @@ QMessageBox::StandardButton showBox(QWidget* parent, QMessageBox::Icon icon, con
 // or it is the same text (NFC) as one name of the folder, the dialog takes that name, so
 // that a name typed as the list draws it (a twin's raw form, a marked letter) or as a
 // keyboard types it names the file it shows. The open button stays enabled for such a
-// text. Where the text is that of several names, none is taken: a box names each of them.
-// A name that is no UTF-8 is none the toolkit can name, and is left to it.
+// text. Where the text is that of several names, none is taken: an error box with a beep
+// names each of them, as the load's refusal of such a name does, in an open's words or a
+// save's. A name that is no UTF-8 is none the toolkit can name, and is left to it.
+//
+// A name whose folder is not judged yet is looked up beside the window: meanwhile the
+// accept button is disabled, the wait cursor over the dialog, and a second press starts
+// nothing; an edit of the name, another folder or Esc leaves the wait (a folder that never
+// answers, a hung mount, holds nothing), and the answer, when it comes, does nothing then.
 class ShownNameFileDialog : public QFileDialog {
  public:
-  ShownNameFileDialog(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
-      : QFileDialog(parent, title, folder, filter) {
+  ShownNameFileDialog(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+                      std::shared_ptr<const FileNameField> names)
+      : QFileDialog(parent, title, folder, filter), names_(std::move(names)) {
     // The toolkit's own dialog, never the desktop's: that keeps a history of its own.
     setOption(QFileDialog::DontUseNativeDialog);
     field_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     // A button the toolkit left disabled for an empty field changes no state as the text
     // is typed: each text is weighed after the toolkit's own look at it.
-    if (field_) connect(field_, &QLineEdit::textChanged, this, [this] { enableForReadBack(acceptButton()); });
+    if (field_)
+      connect(field_, &QLineEdit::textChanged, this, [this] {
+        if (lookUp_ && directory().absoluteFilePath(field_->text()) != lookingUpFor_) leaveLookUp();
+        enableForReadBack(acceptButton());
+      });
+    connect(this, &QFileDialog::directoryEntered, this, [this] { leaveLookUp(); });
   }
 
   void accept() override {
     if (!field_) return QFileDialog::accept();
     // A press while the name is looked up starts nothing: the lookup answers it.
-    if (lookingUp_) return;
+    if (lookUp_) return;
     const Named named = nameReadBack(field_->text(), intake::FolderNames::Wait::No);
     if (!named.judged) return lookUpBeside(field_->text());
     takeOrTell(named);
@@ -396,11 +411,29 @@ class ShownNameFileDialog : public QFileDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // The toolkit disables the button for a text that names nothing as written. A text
-    // whose folder is not judged yet is let through: the press judges it.
-    if (event->type() == QEvent::EnabledChange && watched == acceptButton())
-      enableForReadBack(qobject_cast<QAbstractButton*>(watched));
+    if (event->type() == QEvent::EnabledChange && watched == acceptButton()) {
+      auto* button = qobject_cast<QAbstractButton*>(watched);
+      // During a lookup the button stays disabled, whatever the toolkit makes of the
+      // text; the toolkit weighs it again when the wait ends.
+      if (lookUp_) {
+        if (button->isEnabled()) button->setEnabled(false);
+        return QFileDialog::eventFilter(watched, event);
+      }
+      // The toolkit disables the button for a text that names nothing as written. A text
+      // whose folder is not judged yet is let through: the press judges it.
+      enableForReadBack(button);
+    }
     return QFileDialog::eventFilter(watched, event);
+  }
+
+  void keyPressEvent(QKeyEvent* event) override {
+    // Esc leaves a lookup, the dialog kept with its name; a second Esc closes it.
+    if (lookUp_ && event->matches(QKeySequence::Cancel)) {
+      leaveLookUp();
+      event->accept();
+      return;
+    }
+    QFileDialog::keyPressEvent(event);
   }
 
   // The toolkit makes its buttons anew when the dialog's mode is set: the accept button is
@@ -437,8 +470,12 @@ class ShownNameFileDialog : public QFileDialog {
   // names the text reads as, the dialog kept open.
   void takeOrTell(const Named& named) {
     if (!named.alike.isEmpty()) {
-      showBox(this, QMessageBox::Warning,
-              QString::fromUtf8("Файл не найден.\n\n") + severalNamesParagraph(named.alike), QMessageBox::Ok);
+      // The save dialog writes no file; the open dialog finds none.
+      const QString refusal = acceptMode() == QFileDialog::AcceptSave ? QString::fromUtf8("Файл не сохранён.")
+                                                                      : QString::fromUtf8("Файл не найден.");
+      if (names_ && names_->beep) names_->beep();
+      showBox(this, QMessageBox::Critical,
+              refusal + QStringLiteral("\n\n") + severalNamesParagraph(named.alike), QMessageBox::Ok);
       return;
     }
     if (!named.path.isEmpty()) {
@@ -450,26 +487,59 @@ class ShownNameFileDialog : public QFileDialog {
   }
 
   // A typed name whose folder is not judged yet is looked up beside the window, which
-  // answers meanwhile; the press is taken once the answer comes, unless the dialog has
-  // closed, its folder or the text has changed, or the program ends.
+  // answers meanwhile; the press is taken once the answer comes, unless the wait was left,
+  // the dialog has closed, its folder or the text has changed, or the program ends.
   void lookUpBeside(const QString& typed) {
     const QString asTyped = directory().absoluteFilePath(typed);
-    lookingUp_ = true;
-    QThreadPool::globalInstance()->start([self = QPointer<ShownNameFileDialog>(this), asTyped] {
-      if (FolderNews::programEnding()) return;
-      const ReadBackPath back = readBackPath(asTyped, intake::FolderNames::Wait::Yes);
-      QMetaObject::invokeMethod(
-          QCoreApplication::instance(),
-          [self, asTyped, back] {
-            if (!self) return;
-            self->lookingUp_ = false;
-            if (!self->isVisible() || FolderNews::programEnding() ||
-                self->directory().absoluteFilePath(self->field_->text()) != asTyped)
-              return;
-            self->takeOrTell(namedBy(asTyped, back));
-          },
-          Qt::QueuedConnection);
-    });
+    const std::uint64_t id = ++lookUps_;
+    showWaiting(id, asTyped);
+    std::function<ReadBackPath(const QString&)> lookUp = names_ ? names_->lookUp : nullptr;
+    QThreadPool::globalInstance()->start(
+        [self = QPointer<ShownNameFileDialog>(this), asTyped, id, lookUp = std::move(lookUp)] {
+          if (FolderNews::programEnding()) return;
+          const ReadBackPath back =
+              lookUp ? lookUp(asTyped) : readBackPath(asTyped, intake::FolderNames::Wait::Yes);
+          QMetaObject::invokeMethod(
+              QCoreApplication::instance(),
+              [self, asTyped, id, back] {
+                if (!self || self->lookUp_ != id) return;
+                self->leaveLookUp();
+                if (!self->isVisible() || FolderNews::programEnding() ||
+                    self->directory().absoluteFilePath(self->field_->text()) != asTyped)
+                  return;
+                self->takeOrTell(namedBy(asTyped, back));
+              },
+              Qt::QueuedConnection);
+        });
+  }
+
+  // The wait shown: the accept button disabled (the focus it held kept in the name field,
+  // never handed to «Отмена», where the next Enter would close the dialog) and the wait
+  // cursor over the dialog.
+  void showWaiting(std::uint64_t id, const QString& asTyped) {
+    lookUp_ = id;
+    lookingUpFor_ = asTyped;
+    setCursor(Qt::BusyCursor);
+    QAbstractButton* button = acceptButton();
+    if (!button) return;
+    focusBack_ = button->hasFocus() ? button : nullptr;
+    if (focusBack_) field_->setFocus(Qt::OtherFocusReason);
+    button->setEnabled(false);
+  }
+
+  // The wait left or answered: the button as the toolkit and the read-back make it of the
+  // text now (the text announced to them again: the toolkit weighs its button as the text
+  // changes), the focus back on it where it was taken from it, and the cursor back.
+  void leaveLookUp() {
+    if (!lookUp_) return;
+    lookUp_ = 0;
+    unsetCursor();
+    QAbstractButton* button = acceptButton();
+    if (!button) return;
+    emit field_->textChanged(field_->text());
+    if (const QPointer<QAbstractButton> back = std::exchange(focusBack_, nullptr);
+        back && back->isEnabled() && field_->hasFocus())
+      back->setFocus(Qt::OtherFocusReason);
   }
 
   static bool thereIs(const QString& path) {
@@ -485,13 +555,172 @@ class ShownNameFileDialog : public QFileDialog {
   }
 
   void enableForReadBack(QAbstractButton* button) const {
-    if (!button || button->isEnabled() || !field_) return;
+    if (!button || button->isEnabled() || !field_ || lookUp_) return;
     const Named named = nameReadBack(field_->text(), intake::FolderNames::Wait::No);
     if (!named.path.isEmpty() || !named.alike.isEmpty() || !named.judged) button->setEnabled(true);
   }
 
+  std::shared_ptr<const FileNameField> names_;
   QLineEdit* field_ = nullptr;
-  bool lookingUp_ = false;  // a typed name is looked up beside the window
+  std::uint64_t lookUps_ = 0;
+  std::uint64_t lookUp_ = 0;  // the lookup beside the window awaited, 0: none
+  QString lookingUpFor_;      // the path it reads back
+  QPointer<QAbstractButton> focusBack_;
+};
+
+// The rows the name field's completion matches the name typed with (the text after its last
+// "/"): the names of the folder it is typed in, each by the letters a user types for it, as
+// the log field's list offers them (intake::listedNamesOf): a name by its reading in NFC, a
+// twin by its letters without the combining marks it stores and, where the typed name begins
+// only that, with them, so that «ГР» offers a planted "Г" U+0304 "РУЗ.csv" beside "ГРУЗ.csv"
+// and «Ёл» the "Е" U+0308 "лка.csv" «Ел» offers. The folder's letters are listed once per
+// judgement of it, a large folder beside the window, and a row is matched by a look-up of its
+// name: until they are there, and in the folders of the path before it, a name is matched by
+// itself, as the toolkit matches it.
+class TypedNameRows : public QIdentityProxyModel {
+ public:
+  static constexpr int kTypedRole = Qt::UserRole + 0x4B0;
+
+  TypedNameRows(QFileDialog* dialog, QLineEdit* field, QCompleter* completion)
+      : QIdentityProxyModel(completion), dialog_(dialog), field_(field), completion_(completion) {
+    setSourceModel(completion->model());
+    connect(dialog, &QFileDialog::directoryEntered, this, [this] { prefix_.reset(); });
+    // The folder changed: its letters are listed again from its new judgement.
+    connect(FolderNews::instance(), &FolderNews::judged, this, [this](const QString& folder) {
+      if (folder == folder_) list();
+    });
+    // The toolkit's completion opens its list again once a folder typed into is read; over
+    // these rows it is told so here.
+    if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel()))
+      connect(files, &QFileSystemModel::directoryLoaded, this, [this] { completeAgain(); });
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != kTypedRole) return QIdentityProxyModel::data(index, role);
+    // The rows are matched with the completion's text, set before they are: the toolkit
+    // sets it on its own as the field's text changes, before anything else hears of it.
+    if (const QString prefix = completion_->completionPrefix(); prefix != prefix_) follow(prefix);
+    const QModelIndex source = mapToSource(index);
+    if (!letters_ || listedFolder_ != folder_ || index.column() != 0 || source.parent() != folderIndex_)
+      return QIdentityProxyModel::data(index, Qt::EditRole);
+    const auto* files = static_cast<const QFileSystemModel*>(sourceModel());
+    const auto it = letters_->constFind(files->fileName(source));
+    if (it == letters_->cend()) return QIdentityProxyModel::data(index, Qt::EditRole);
+    const Qt::CaseSensitivity cs = completion_->caseSensitivity();
+    if (!it->marked.isEmpty() && it->marked.startsWith(typedName_, cs) &&
+        !it->reading.startsWith(typedName_, cs))
+      return it->marked;
+    return it->reading;
+  }
+
+ private:
+  struct Letters {
+    QString reading;
+    QString marked;
+  };
+  using FolderLetters = QHash<QString, Letters>;
+
+  // The folder the completion's text names a name in, and the name typed there.
+  void follow(const QString& text) const {
+    prefix_ = text;
+    const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
+    typedName_ = text.mid(slash + 1);
+    QString folder = slash < 0 ? dialog_->directory().absolutePath()
+                               : QDir::cleanPath(dialog_->directory().absoluteFilePath(text.left(slash + 1)));
+    if (folder == folder_) return;
+    folder_ = std::move(folder);
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    folderIndex_ = files ? QPersistentModelIndex(files->index(folder_)) : QPersistentModelIndex();
+    // Listed once the rows are matched no more (never from within a match).
+    QMetaObject::invokeMethod(
+        const_cast<TypedNameRows*>(this),
+        [self = QPointer<const TypedNameRows>(this)] {
+          if (self) const_cast<TypedNameRows*>(self.data())->list();
+        },
+        Qt::QueuedConnection);
+  }
+
+  // The letters of the names of `folder_`, from its judgement: at once where it is held and
+  // small, else beside the window, where it is waited for.
+  void list() {
+    if (letters_) {
+      emit layoutAboutToBeChanged();
+      letters_.reset();
+      emit layoutChanged();
+    }
+    listedFolder_ = folder_;
+    const std::uint64_t listing = ++listings_;
+    const std::string bytes = pathBytes(folder_);
+    std::shared_ptr<const intake::FolderJudgement> judgement =
+        intake::FolderNames::shared().of(bytes, intake::FolderNames::Wait::No);
+    if (judgement && judgement->size() <= intake::FolderNames::Limits{}.inlineNames) {
+      take(listing, lettersOf(*judgement));
+      return;
+    }
+    QThreadPool::globalInstance()->start([self = QPointer<TypedNameRows>(this), listing, bytes] {
+      if (FolderNews::programEnding()) return;
+      const std::shared_ptr<const intake::FolderJudgement> judged =
+          intake::FolderNames::shared().of(bytes, intake::FolderNames::Wait::Yes);
+      if (!judged || FolderNews::programEnding()) return;
+      std::shared_ptr<const FolderLetters> letters = lettersOf(*judged);
+      if (!letters) return;
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(),
+          [self, listing, letters = std::move(letters)]() mutable {
+            if (self) self->take(listing, std::move(letters));
+          },
+          Qt::QueuedConnection);
+    });
+  }
+
+  // Null where the program's end came meanwhile.
+  static std::shared_ptr<const FolderLetters> lettersOf(const intake::FolderJudgement& judgement) {
+    const auto ending = [] { return FolderNews::programEnding(); };
+    auto letters = std::make_shared<FolderLetters>();
+    const std::vector<intake::ListedName> names = intake::listedNamesOf(judgement, ending);
+    if (ending()) return nullptr;
+    letters->reserve(static_cast<qsizetype>(names.size()));
+    for (const intake::ListedName& name : names) {
+      // As the toolkit names a folder's row: no "/" after it.
+      QString reading = QString::fromUtf8(name.reading.data(), static_cast<qsizetype>(name.reading.size()));
+      QString marked =
+          QString::fromUtf8(name.markedReading.data(), static_cast<qsizetype>(name.markedReading.size()));
+      if (name.folder) {
+        reading.chop(1);
+        if (!marked.isEmpty()) marked.chop(1);
+      }
+      letters->insert(pathLetters(name.bytes), {std::move(reading), std::move(marked)});
+    }
+    return letters;
+  }
+
+  void take(std::uint64_t listing, std::shared_ptr<const FolderLetters> letters) {
+    if (listing != listings_) return;
+    // The completion keeps what it matched: it matches again once told the rows read anew.
+    emit layoutAboutToBeChanged();
+    letters_ = std::move(letters);
+    emit layoutChanged();
+    completeAgain();
+  }
+
+  // The rows matched again with the field's text, and the list opened where they offer some.
+  void completeAgain() {
+    if (!field_->hasFocus() || field_->text().isEmpty()) return;
+    const bool shown = completion_->popup()->isVisible();
+    completion_->setCompletionPrefix(field_->text());
+    if (shown || completion_->completionCount() > 0) completion_->complete();
+  }
+
+  QFileDialog* dialog_;
+  QLineEdit* field_;
+  QCompleter* completion_;
+  mutable std::optional<QString> prefix_;  // the completion's text they follow
+  mutable QString folder_;
+  mutable QPersistentModelIndex folderIndex_;
+  mutable QString typedName_;
+  std::shared_ptr<const FolderLetters> letters_;  // of the names of `listedFolder_`, once listed
+  QString listedFolder_;
+  std::uint64_t listings_ = 0;  // the listing that is current: an older one is dropped
 };
 
 // A file dialog run: its names marked, its size from the one kept, or its own, within the
@@ -504,6 +733,10 @@ int runSized(QFileDialog& dialog, FileDialogSize& size) {
   // the dialog's list draws them. What the field takes of a row is the name itself.
   if (auto* nameField = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
     if (QCompleter* completion = nameField->completer()) {
+      // Matched by the letters a user types for a name, as the log field's list is (first:
+      // the completion's list takes its model, and its delegate, anew with it).
+      completion->setModel(new TypedNameRows(&dialog, nameField, completion));
+      completion->setCompletionRole(TypedNameRows::kTypedRole);
       auto* rows = new ShownNameDelegate(completion->popup());
       completion->popup()->setItemDelegate(rows);
       rows->drawsIn(completion->popup());
@@ -614,9 +847,11 @@ Dialogs Dialogs::standard() {
   };
   d.exec = [](QDialog& dialog) { return dialog.exec(); };
   const std::shared_ptr<FileDialogSize> size = d.fileDialogSize;
-  d.openFile = [size](QWidget* parent, const QString& title, const QString& folder, const QString& filter,
-                      int filterIndex) {
-    ShownNameFileDialog dialog(parent, title, folder, filter);
+  d.fileNameField->beep = [] { QApplication::beep(); };
+  const std::shared_ptr<const FileNameField> names = d.fileNameField;
+  d.openFile = [size, names](QWidget* parent, const QString& title, const QString& folder,
+                             const QString& filter, int filterIndex) {
+    ShownNameFileDialog dialog(parent, title, folder, filter, names);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     const QStringList filters = filter.split(QStringLiteral(";;"));
@@ -624,9 +859,9 @@ Dialogs Dialogs::standard() {
     if (runSized(dialog, *size) != QDialog::Accepted) return QString();
     return dialog.selectedFiles().value(0);
   };
-  d.saveFile = [size](QWidget* parent, const QString& title, const QString& proposed,
-                      const QStringList& filters, int& filterIndex) {
-    ShownNameFileDialog dialog(parent, title, proposed, filters.join(QStringLiteral(";;")));
+  d.saveFile = [size, names](QWidget* parent, const QString& title, const QString& proposed,
+                             const QStringList& filters, int& filterIndex) {
+    ShownNameFileDialog dialog(parent, title, proposed, filters.join(QStringLiteral(";;")), names);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The caller asks before replacing, naming the file that is replaced (a link's target).

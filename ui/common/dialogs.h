@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "ui/common/box_text.h"
+#include "ui/common/shown_path.h"
 
 class QDialog;
 class QMessageBox;
@@ -28,6 +29,16 @@ namespace korvanta::ui {
 struct FileDialogSize {
   std::function<std::optional<QSize>()> kept;  // empty, or nothing kept: the built-in size
   std::function<void(QSize)> keep;             // a size the user gave a dialog
+};
+
+// How the file dialogs' «Имя файла:» field reaches a typed name in a folder not judged yet,
+// and the sound of its refusal of a name that reads as several files.
+struct FileNameField {
+  // Reads a typed path back beside the window, on a pool thread; empty: readBackPath,
+  // waited for there.
+  std::function<ReadBackPath(const QString& path)> lookUp;
+  // The beep the refusal's box comes with, as the load's refusal of such a name does.
+  std::function<void()> beep;
 };
 
 // A long action running for as long as it lives (Dialogs::runningAction).
@@ -82,6 +93,8 @@ struct Dialogs {
   // The size the standard file dialogs open at and keep, shared by every copy, so that
   // the window can point it at its settings once they are open.
   std::shared_ptr<FileDialogSize> fileDialogSize = std::make_shared<FileDialogSize>();
+  // How the file dialogs' name field reaches a typed name, shared by every copy.
+  std::shared_ptr<FileNameField> fileNameField = std::make_shared<FileNameField>();
 
   // Real boxes and dialogs; `help` and `progress` are left to their owners.
   static Dialogs standard();

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QThreadPool>
 #include <QTimer>
@@ -78,6 +79,11 @@ LoadCommand::LoadCommand(Parts parts, QWidget* chooserParent, QWidget* panelPare
     if (offer) chooseLogFile();
   });
   connect(panel_->load, &QPushButton::clicked, this, &LoadCommand::loadClicked);
+  // Esc leaves a lookup awaited, and only then: anywhere in the window, while no box is open.
+  leaveWait_ = new QShortcut(QKeySequence(Qt::Key_Escape), parts_.window ? parts_.window : panel_);
+  leaveWait_->setContext(Qt::WindowShortcut);
+  leaveWait_->setEnabled(false);
+  connect(leaveWait_, &QShortcut::activated, this, &LoadCommand::leaveLookUp);
   connect(panel_->saveCsv, &QPushButton::clicked, this, [this] {
     // The file loaded, not the one the log field names now.
     emit csvExportRequested(QFileInfo(loadedFile_.path).absolutePath(), loadedFile_.path,
@@ -146,6 +152,8 @@ void LoadCommand::logKindChanged() {
 }
 
 void LoadCommand::logPathChanged() {
+  // An edit during the lookup leaves it: the text looked up is no longer the one to load.
+  if (awaited_.id && panel_->logPath->text() != awaited_.text) leaveLookUp();
   auto& ch = chooser_->chooser();
   const bool csv = panel_->csvKind->isChecked();
   chooser_->setVisible(!csv);
@@ -243,16 +251,45 @@ void LoadCommand::showMessage(const QString& text, Sound sound) {
   if (dialogs_.error) dialogs_.error(parts_.window, text);
 }
 
-void LoadCommand::setBusy(bool busy) {
-  loading_ = busy;
-  // Everything that could start or disturb another load waits for this one.
+void LoadCommand::setBusy(Busy busy) {
+  loading_ = busy != Busy::Idle;
+  QWidget* top = panel_->window();
+  QWidget* had = top->focusWidget();
+  // Everything that could start or disturb another load waits for this one; a lookup
+  // leaves the log field open, whose edit leaves the wait.
   for (QWidget* w : std::initializer_list<QWidget*>{
-           static_cast<QWidget*>(chooser_), panel_->logKind, panel_->csvKind, panel_->logPath,
-           panel_->chooseFile, panel_->timeFromLog, panel_->timeGiven, panel_->startTime, panel_->endTime,
-           panel_->firstFrame, panel_->lastFrame, panel_->allFrames, panel_->skipBad, panel_->load,
-           panel_->saveCsv})
-    w->setEnabled(!busy);
-  if (!busy) applyButtonStates();
+           static_cast<QWidget*>(chooser_), panel_->logKind, panel_->csvKind, panel_->chooseFile,
+           panel_->timeFromLog, panel_->timeGiven, panel_->startTime, panel_->endTime, panel_->firstFrame,
+           panel_->lastFrame, panel_->allFrames, panel_->skipBad, panel_->load, panel_->saveCsv})
+    w->setEnabled(!loading_);
+  panel_->logPath->setEnabled(busy != Busy::Loading);
+  leaveWait_->setEnabled(busy == Busy::LookingUp);
+  // The wait shows over the panel; the window answers meanwhile.
+  if (busy == Busy::LookingUp) {
+    panel_->setCursor(Qt::BusyCursor);
+  } else {
+    panel_->unsetCursor();
+  }
+  if (loading_) {
+    // A control disabled while it had the focus hands it to the next one of the window,
+    // where a key would act on a control the user never chose (Space would switch the
+    // frame sync on): the panel holds the focus meanwhile, and acts on no key.
+    if (had && !had->isEnabled()) {
+      focusBack_ = had;
+      panel_->setFocus(Qt::OtherFocusReason);
+    }
+    return;
+  }
+  applyButtonStates();
+  const QPointer<QWidget> back = std::exchange(focusBack_, nullptr);
+  if (back && back->isEnabled() && back->isVisible() && top->focusWidget() == panel_)
+    back->setFocus(Qt::OtherFocusReason);
+}
+
+void LoadCommand::leaveLookUp() {
+  if (!awaited_.id) return;
+  awaited_.id = 0;
+  setBusy(Busy::Idle);
 }
 
 void LoadCommand::progress(std::int64_t done, std::int64_t total) {
@@ -293,9 +330,10 @@ void LoadCommand::loadClicked() {
 void LoadCommand::lookUpBeside(TypedPath known) {
   const std::uint64_t id = ++lookUps_;
   awaited_ = {id, panel_->logPath->text(), panel_->csvKind->isChecked()};
-  // The inputs wait as during a load: a second press, an edit or a switch of the log kind
-  // cannot come before the answer.
-  setBusy(true);
+  // The inputs wait as during a load: a second press or a switch of the log kind cannot
+  // come before the answer. The log field stays open: an edit of it, or Esc, leaves the
+  // wait, whose answer then does nothing.
+  setBusy(Busy::LookingUp);
   std::function<ReadBackPath(const QString&)> lookUp =
       parts_.lookUp ? parts_.lookUp : std::function<ReadBackPath(const QString&)>(&LogPanel::lookUpLogPath);
   const bool readsTrimmed = !parts_.fileExists;
@@ -346,7 +384,7 @@ void LoadCommand::lookedUp(std::uint64_t id, const TypedPath& path) {
     return;
   }
   awaited_.id = 0;
-  setBusy(false);
+  setBusy(Busy::Idle);
   // Nothing loads, and no box opens, once the window has gone.
   if (windowGone() || FolderNews::programEnding()) return;
   if (panel_->logPath->text() != awaited_.text || panel_->csvKind->isChecked() != awaited_.csv) return;
@@ -404,7 +442,7 @@ void LoadCommand::loadTyped(const TypedPath& path) {
     case intake::LoadClickNext::LoadLog:
       break;
   }
-  setBusy(true);
+  setBusy(Busy::Loading);
   bool ok = false;
   // The file as the load finds it: an export later refuses it under any name.
   const std::optional<app::FileIdentity> identity = app::fileIdentity(pathOf(fields.logPath));
@@ -424,7 +462,7 @@ void LoadCommand::loadTyped(const TypedPath& path) {
   }
   loadedFile_ = ok ? LoadedFile{fromPath(fields.logPath), identity} : LoadedFile{};
   ending(ok ? PageAfterLoad::Show : PageAfterLoad::Stay);
-  setBusy(false);
+  setBusy(Busy::Idle);
   // What the load has to tell comes once it is over: it never holds the load up.
   for (const std::string& notice : std::exchange(notices_, {}))
     if (dialogs_.warn) dialogs_.warn(parts_.window, fromCp(notice));

@@ -12,6 +12,7 @@
 // the window repaints between stages and the gauge is painted at most every 50 ms.
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -29,6 +30,7 @@
 #include "ui/common/dialogs.h"
 #include "ui/common/shown_path.h"
 
+class QShortcut;
 class QSplitter;
 class QWidget;
 
@@ -68,8 +70,13 @@ class LoadCommand : public QObject {
   // A press of the load button: checks the request, then loads or imports. A text that
   // names nothing in a folder not judged yet is first looked up beside the window: the
   // window answers meanwhile, with the load's inputs disabled as during a load (a second
-  // press starts nothing), and the load goes on when the answer comes. The answer is
-  // dropped where the window has gone or the program is ending by then.
+  // press starts nothing) but for the log field, and the wait cursor over the panel; the
+  // load goes on when the answer comes. An edit of the log field, or Esc, leaves the wait
+  // (a folder that never answers, a hung mount, holds nothing): the inputs come back and
+  // the answer, when it comes, does nothing. The answer is dropped where the window has
+  // gone or the program is ending by then. The focus after a wait or a load is where it
+  // was before it: the load button keeps it, and a refusal that names no field leaves it
+  // there.
   void loadClicked();
   // A load, or the lookup before it, is under way.
   bool loading() const { return loading_; }
@@ -103,7 +110,12 @@ class LoadCommand : public QObject {
   enum class LoadEnd { Failed, Succeeded };
   void showMessage(const std::string& cp1251Text, Sound sound);
   void showMessage(const QString& text, Sound sound);
-  void setBusy(bool busy);
+  // What the load's inputs wait for: nothing, the lookup of the typed text beside the
+  // window (the log field stays open to leave it), or the load itself.
+  enum class Busy { Idle, LookingUp, Loading };
+  void setBusy(Busy busy);
+  // The lookup awaited is left (an edit of the log field, Esc): its answer is dropped.
+  void leaveLookUp();
   void progress(std::int64_t done, std::int64_t total);
   // Reports the end of a load into the session with the profile's lists and the tab
   // captions; a failure leaves no data behind.
@@ -154,6 +166,11 @@ class LoadCommand : public QObject {
     bool csv = false;
   };
   AwaitedLookUp awaited_;
+  // Esc while a lookup is awaited leaves it.
+  QShortcut* leaveWait_ = nullptr;
+  // The control that had the focus when the inputs began to wait, where their waiting took
+  // it away: it takes it back when they come back, unless the user has put it elsewhere.
+  QPointer<QWidget> focusBack_;
   std::uint64_t lookUps_ = 0;
   // What the profile applied last gave (or the CSV file imported last): whether it can
   // load a log, and its six tab lists. A later load under the same profile applies

@@ -92,7 +92,21 @@ constexpr int kBytesRole = Qt::UserRole + 2;
 struct FolderRows {
   std::shared_ptr<const intake::FolderJudgement> judgement;  // the judgement they were listed from
   std::vector<intake::ListedName> names;
+  // A twin that stores combining marks is offered under its reading with them as well
+  // (ListedName::markedReading): each such reading, in the rows' order, with its name and
+  // the row of `names` it sorts before.
+  struct Marked {
+    QString reading;
+    std::size_t name = 0;
+    std::size_t before = 0;
+  };
+  std::vector<Marked> marked;
 };
+
+// QString's case-insensitive order, which the completer halves the rows by.
+bool readsBefore(const QString& a, const QString& b) {
+  return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
 
 // Null where the program's end came meanwhile (FolderNews::programEnding): a listing
 // beside the window gives up then, so that the end never waits for it.
@@ -112,11 +126,30 @@ std::shared_ptr<const FolderRows> listedRows(std::shared_ptr<const intake::Folde
   std::iota(order.begin(), order.end(), std::size_t{0});
   // The order is dropped whole where the program ends meanwhile.
   const auto byReading = [&readings](std::size_t a, std::size_t b) {
-    return QString::compare(readings[a], readings[b], Qt::CaseInsensitive) < 0;
+    return readsBefore(readings[a], readings[b]);
   };
   if (!intake::sortUnlessStopped(order.begin(), order.end(), byReading, ending, true)) return nullptr;
   rows->names.reserve(names.size());
-  for (const std::size_t k : order) rows->names.push_back(std::move(names[k]));
+  std::vector<QString> sorted;
+  sorted.reserve(names.size());
+  for (const std::size_t k : order) {
+    rows->names.push_back(std::move(names[k]));
+    sorted.push_back(std::move(readings[k]));
+  }
+  for (std::size_t k = 0; k < rows->names.size(); ++k) {
+    if (k % intake::kNamesBetweenStopAsks == 0 && ending()) return nullptr;
+    const std::string& marked = rows->names[k].markedReading;
+    if (marked.empty()) continue;
+    FolderRows::Marked m{QString::fromUtf8(marked.data(), static_cast<qsizetype>(marked.size())), k, 0};
+    m.before = static_cast<std::size_t>(
+        std::lower_bound(sorted.begin(), sorted.end(), m.reading, readsBefore) - sorted.begin());
+    rows->marked.push_back(std::move(m));
+  }
+  const auto byMarked = [](const FolderRows::Marked& a, const FolderRows::Marked& b) {
+    return readsBefore(a.reading, b.reading);
+  };
+  if (!intake::sortUnlessStopped(rows->marked.begin(), rows->marked.end(), byMarked, ending, true))
+    return nullptr;
   return rows;
 }
 
@@ -143,6 +176,8 @@ class ShownPathList : public QAbstractListModel {
     folderBytes_ = folderBytes;
     if (!folderBytes_.empty() && folderBytes_.back() != '/') folderBytes_ += '/';
     std::shared_ptr<const FolderRows> left = std::exchange(rows_, std::move(rows));
+    offered_.clear();
+    offeredFor_.clear();
     endResetModel();
     // Letting go of a large folder's rows frees each of its names: done beside the window.
     if (left && left != rows_ && left->names.size() > intake::FolderNames::Limits{}.inlineNames)
@@ -152,19 +187,45 @@ class ShownPathList : public QAbstractListModel {
   std::shared_ptr<const FolderRows> sharedRows() const { return rows_; }
   const QString& typed() const { return typed_; }
 
+  // The text the completer is to match (the field's text): a twin whose reading with its
+  // marks begins the typed name while its reading without them does not is offered under
+  // the former by a row of its own, placed in the rows' order; a twin both readings offer
+  // has one row. Only the marked readings the text begins are looked at.
+  void offerFor(const QString& text) {
+    if (!rows_ || rows_->marked.empty() || text == offeredFor_) return;
+    offeredFor_ = text;
+    std::vector<std::size_t> offered;
+    if (text.startsWith(typed_)) {
+      const QString name = text.mid(typed_.size());
+      const std::vector<FolderRows::Marked>& marked = rows_->marked;
+      auto it = std::lower_bound(
+          marked.begin(), marked.end(), name,
+          [](const FolderRows::Marked& m, const QString& n) { return readsBefore(m.reading, n); });
+      for (; it != marked.end() && it->reading.startsWith(name, Qt::CaseInsensitive); ++it)
+        if (!fromUtf8(rows_->names[it->name].reading).startsWith(name, Qt::CaseInsensitive))
+          offered.push_back(static_cast<std::size_t>(it - marked.begin()));
+    }
+    if (offered == offered_) return;
+    beginResetModel();
+    offered_ = std::move(offered);
+    endResetModel();
+  }
+
   int rowCount(const QModelIndex& parent = {}) const override {
     if (parent.isValid() || !rows_) return 0;
-    return static_cast<int>(std::min<std::size_t>(rows_->names.size(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::min<std::size_t>(rows_->names.size() + offered_.size(), std::numeric_limits<int>::max()));
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || !rows_ || index.row() >= rowCount()) return {};
-    const intake::ListedName& name = rows_->names[static_cast<std::size_t>(index.row())];
+    const Row row = rowAt(static_cast<std::size_t>(index.row()));
+    const intake::ListedName& name = rows_->names[row.name];
     switch (role) {
       case Qt::DisplayRole:
       case Qt::EditRole:
         return typed_ + fromUtf8(name.shown);
       case kTypedRole:
-        return typed_ + fromUtf8(name.reading);
+        return typed_ + (row.marked ? row.marked->reading : fromUtf8(name.reading));
       case kBytesRole: {
         std::string path = folderBytes_ + name.bytes;
         if (name.folder) path += '/';
@@ -178,6 +239,30 @@ class ShownPathList : public QAbstractListModel {
   }
 
  private:
+  // What a row of the model stands for: a name under its reading, or under its marked one.
+  struct Row {
+    std::size_t name = 0;
+    const FolderRows::Marked* marked = nullptr;
+  };
+  // The rows offered under a marked reading stand each before the name row it sorts before
+  // (the k-th of them at its `before` + k); every other row is the next name's.
+  Row rowAt(std::size_t row) const {
+    std::size_t ahead = 0;  // the marked rows before `row`
+    std::size_t lo = 0, hi = offered_.size();
+    while (lo < hi) {
+      const std::size_t mid = (lo + hi) / 2;
+      const std::size_t at = rows_->marked[offered_[mid]].before + mid;
+      if (at == row) return {rows_->marked[offered_[mid]].name, &rows_->marked[offered_[mid]]};
+      if (at < row) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    ahead = lo;
+    return {row - ahead, nullptr};
+  }
+
   QVariant hintOf(const QModelIndex& index, const QString& text) const {
     if (!view_) return {};
     // The list shows the completer's rows, which stand over these: the row drawn is the
@@ -196,16 +281,27 @@ class ShownPathList : public QAbstractListModel {
   QString typed_;
   std::string folderBytes_;
   std::shared_ptr<const FolderRows> rows_;
+  std::vector<std::size_t> offered_;  // the marked readings offered by rows of their own, in order
+  QString offeredFor_;                // the text they were chosen for
 };
 
 // The completer puts in the field the text the row shows (a twin raw), though it matches
 // the row by the letters typed for it.
 class ShownPathCompleter : public QCompleter {
  public:
-  using QCompleter::QCompleter;
+  ShownPathCompleter(ShownPathList* names, QObject* parent) : QCompleter(names, parent), names_(names) {}
   QString pathFromIndex(const QModelIndex& index) const override {
     return index.data(Qt::DisplayRole).toString();
   }
+  // Asked for each text before the rows are matched with it: the rows offered under a
+  // twin's marked reading are chosen for it first.
+  QStringList splitPath(const QString& path) const override {
+    names_->offerFor(path);
+    return QCompleter::splitPath(path);
+  }
+
+ private:
+  ShownPathList* names_;
 };
 
 // A folder that core judges where it is asked for (few names, few bytes) is listed where it

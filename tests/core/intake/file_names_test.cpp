@@ -294,5 +294,31 @@ TEST(FileNames, AListingStopsWhenAsked) {
   }
 }
 
+// A twin that stores combining marks is typed by its letters without them and with them:
+// "Ел" and "Ёл" both reach "Е" U+0308 "лка"; a twin with no marks of its own, and a name
+// with no twin, by its reading alone.
+TEST(FileNames, ATwinIsListedByItsLettersWithAndWithoutItsMarks) {
+  class Twins : public NamesInMemory {
+   public:
+    using NamesInMemory::NamesInMemory;
+    bool isTwin(std::size_t k) const override { return k < 3; }
+  };
+  const Twins folder({"Ёлка.csv", "Е\u0308лка.csv", "E\u0304NGINE.csv", "Е\u0308ж.csv"});
+  std::vector<std::pair<std::string, std::string>> readings;
+  for (const ListedName& n : listedNamesOf(folder)) {
+    readings.emplace_back(n.reading, n.markedReading);
+    // One name alone reads as the listing reads it.
+    const bool twin = n.bytes != "Е\u0308ж.csv";
+    const TypedReadings alone = typedReadingsOf(n.bytes, twin);
+    EXPECT_EQ(alone.reading, n.reading);
+    EXPECT_EQ(alone.markedReading, n.markedReading);
+  }
+  std::sort(readings.begin(), readings.end());
+  EXPECT_EQ(
+      readings,
+      (std::vector<std::pair<std::string, std::string>>{
+          {"ENGINE.csv", "\u0112NGINE.csv"}, {"Ёж.csv", ""}, {"Ёлка.csv", ""}, {"Елка.csv", "Ёлка.csv"}}));
+}
+
 }  // namespace
 }  // namespace korvanta::intake

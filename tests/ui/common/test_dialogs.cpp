@@ -39,6 +39,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
@@ -48,7 +49,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -401,6 +405,46 @@ bool setBack(const QString& folder, int seconds) {
 const QByteArray kCp1251Report("\xCE\xF2\xF7\xE5\xF2.csv");
 
 }  // namespace
+
+// Holds each lookup of a typed name until it is opened, counting them; then reads the
+// name back as the dialog does. A lookup held for good stands for a folder on a mount that
+// never answers.
+struct HeldLookUp {
+  std::mutex mutex;
+  std::condition_variable opened;
+  bool open = false;
+  std::atomic<int> entered{0};
+
+  korvanta::ui::ReadBackPath pass(const QString& path) {
+    ++entered;
+    std::unique_lock<std::mutex> lock(mutex);
+    opened.wait(lock, [this] { return open; });
+    return korvanta::ui::readBackPath(path, korvanta::intake::FolderNames::Wait::Yes);
+  }
+  void release() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex);
+      open = true;
+    }
+    opened.notify_all();
+  }
+  ~HeldLookUp() {
+    release();
+    QThreadPool::globalInstance()->waitForDone();
+  }
+};
+
+// A folder of its own in `dir` past the names a folder is judged with where it is asked
+// for, with `names` in it besides: not judged until something asks for it.
+QString largeFolderIn(const QTemporaryDir& dir, std::initializer_list<QByteArray> names) {
+  if (!QDir(dir.path()).mkdir(QStringLiteral("big"))) return {};
+  const QString big = dir.filePath(QStringLiteral("big"));
+  for (int k = 0; k < 3000; ++k)
+    if (!makeFile(big, QString::fromUtf8("Журнал ёмкости %1.log").arg(k).toUtf8())) return {};
+  for (const QByteArray& name : names)
+    if (!makeFile(big, name)) return {};
+  return big;
+}
 
 class DialogsTest : public QObject {
   Q_OBJECT
@@ -1265,6 +1309,61 @@ class DialogsTest : public QObject {
             metrics.horizontalAdvance(QStringLiteral("Отчет.log")) + mark);
   }
 
+  // The name field's completion offers a name by the letters a user types for it, as the
+  // log field's list does: a planted twin beside the user's file, a twin that stores
+  // combining marks by its letters without them and with them, each file once.
+  void theNameFieldOffersTwinsByTheirLetters() {
+    QTemporaryDir dir;
+    const QStringList names{QStringLiteral("ГРУЗ.csv"),      QStringLiteral("Г\u0304РУЗ.csv"),
+                            QStringLiteral("Ёлка.csv"),      QStringLiteral("Е\u0308лка.csv"),
+                            QStringLiteral("Отчёт_май.csv"), QStringLiteral("Отче\u0308т_ма\u0438\u0306.csv"),
+                            QStringLiteral("отчет.csv")};
+    for (const QString& name : names) QVERIFY(makeFile(dir.path(), name.toUtf8()));
+    const struct {
+      const char* typed;
+      std::vector<int> offered;  // of `names`
+    } cases[] = {{"ГР", {0, 1}}, {"Ёл", {2, 3}},  {"Ел", {3}}, {"Отчё", {4, 5}},
+                 {"Отче", {5}},  {"Отч", {4, 5}}, {"от", {6}}};
+    QWidget parent;
+    parent.show();
+    QHash<QString, QStringList> seen;
+    const auto onModal = [&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      QVERIFY(dialog);
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QVERIFY(list && field && field->completer());
+      QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), static_cast<int>(names.size()));
+      for (const auto& c : cases) {
+        field->setFocus();
+        field->clear();
+        QInputMethodEvent typed;
+        typed.setCommitString(QString::fromUtf8(c.typed));
+        QApplication::sendEvent(field, &typed);
+        QAbstractItemView* popup = field->completer()->popup();
+        QStringList expected;
+        for (const int k : c.offered) expected << names[k];
+        std::sort(expected.begin(), expected.end());
+        QTRY_VERIFY2(popup->isVisible(), c.typed);
+        QStringList rows;
+        for (int row = 0; row < popup->model()->rowCount(); ++row)
+          rows << popup->model()->index(row, 0).data().toString();
+        std::sort(rows.begin(), rows.end());
+        seen.insert(QString::fromUtf8(c.typed), rows);
+        QCOMPARE(rows, expected);
+        popup->hide();
+      }
+      QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
+    };
+    driveModals(
+        [&] {
+          Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), dir.path(),
+                                       QStringLiteral("Таблицы (*.csv)"), 1);
+        },
+        onModal);
+    QCOMPARE(seen.size(), static_cast<qsizetype>(std::size(cases)));
+  }
+
   // The name field's completion list of a large folder, judged beside the window, shows a
   // name with no twin plain once the folder is judged, as the dialog's list does: painted
   // again by itself when the judgement comes, with nothing else done to it.
@@ -1461,6 +1560,143 @@ class DialogsTest : public QObject {
     QVERIFY(pressed);
     QVERIFY(openAfterPress);
     QCOMPARE(returned, big + QLatin1Char('/') + decomposed);
+  }
+
+  // While a typed name is looked up beside the window the dialog shows the wait (its accept
+  // button disabled, the wait cursor over it) and a second Enter starts nothing; where the
+  // folder never answers, Esc or an edit of the name leaves the wait with the dialog open,
+  // and the answer, when it comes, does nothing.
+  void aNameLookupThatNeverAnswersIsLeft_data() {
+    QTest::addColumn<bool>("byEsc");
+    QTest::newRow("Esc") << true;
+    QTest::newRow("an edit") << false;
+  }
+  void aNameLookupThatNeverAnswersIsLeft() {
+    QFETCH(bool, byEsc);
+    QTemporaryDir dir;
+    const QString big = largeFolderIn(dir, {QString::fromUtf8("Отче\u0308т.csv").toUtf8()});
+    QVERIFY(!big.isEmpty());
+    HeldLookUp held;
+    Dialogs dialogs = Dialogs::standard();
+    dialogs.fileNameField->lookUp = [&held](const QString& path) { return held.pass(path); };
+    QWidget parent;
+    parent.show();
+    bool checked = false;
+    const auto onModal = [&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      QVERIFY2(dialog, modal->metaObject()->className());
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      QVERIFY(field && buttons);
+      QPushButton* open = buttons->button(QDialogButtonBox::Open);
+      QVERIFY(open);
+      field->setFocus();
+      field->setText(QString::fromUtf8("big/Отчёт.csv"));
+      QVERIFY(open->isEnabled());
+      QTest::keyClick(field, Qt::Key_Return);
+      QTRY_COMPARE(held.entered.load(), 1);
+      QVERIFY(dialog->isVisible());
+      QVERIFY(!open->isEnabled());
+      QCOMPARE(dialog->cursor().shape(), Qt::BusyCursor);
+      // A second Enter starts nothing.
+      QTest::keyClick(field, Qt::Key_Return);
+      QCoreApplication::processEvents();
+      QCOMPARE(held.entered.load(), 1);
+      QVERIFY(dialog->isVisible());
+      if (byEsc) {
+        QTest::keyClick(field, Qt::Key_Escape);
+        QCOMPARE(field->text(), QString::fromUtf8("big/Отчёт.csv"));
+        QVERIFY(open->isEnabled());
+      } else {
+        QTest::keyClick(field, Qt::Key_Backspace);
+      }
+      QVERIFY(dialog->isVisible());
+      QCOMPARE(dialog->cursor().shape(), Qt::ArrowCursor);
+      QCOMPARE(QApplication::focusWidget(), field);
+      // The answer at last: the dialog takes nothing, and opens no box.
+      held.release();
+      QThreadPool::globalInstance()->waitForDone();
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+      QVERIFY(dialog->isVisible());
+      QCOMPARE(QApplication::activeModalWidget(), dialog);
+      checked = true;
+      QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+    };
+    QString returned;
+    driveModals(
+        [&] {
+          returned = dialogs.openFile(&parent, QStringLiteral("Открыть"), dir.path(),
+                                      QStringLiteral("Таблицы (*.csv)"), 1);
+        },
+        onModal);
+    QVERIFY(checked);
+    QVERIFY(returned.isEmpty());
+  }
+
+  // A name that reads as several files is refused in the words of the dialog's action, in
+  // an error box with a beep, as the load refuses such a name: the open dialog finds no
+  // file, the save dialog writes none.
+  void aNameOfSeveralFilesIsRefusedInTheDialogsWords_data() {
+    QTest::addColumn<bool>("save");
+    QTest::newRow("open") << false;
+    QTest::newRow("save") << true;
+  }
+  void aNameOfSeveralFilesIsRefusedInTheDialogsWords() {
+    QFETCH(bool, save);
+    QTemporaryDir dir;
+    const QByteArray cp1251("\xCE\xF2\xF7\xB8\xF2.csv");  // «Отчёт.csv» in Windows-1251
+    QVERIFY(makeFile(dir.path(), QString::fromUtf8("Отче\u0308т.csv").toUtf8()));
+    QVERIFY(makeFile(dir.path(), cp1251));
+    const auto gone = qScopeGuard([&] { removeFile(dir.path(), cp1251); });
+    Dialogs dialogs = Dialogs::standard();
+    int beeps = 0;
+    dialogs.fileNameField->beep = [&beeps] { ++beeps; };
+    QWidget parent;
+    parent.show();
+    std::vector<std::pair<QString, QMessageBox::Icon>> boxes;
+    bool typed = false;
+    const auto onModal = [&](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        boxes.emplace_back(readShownBox(box).text, box->icon());
+        QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Escape); });
+        return;
+      }
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      QVERIFY(dialog);
+      if (typed) {
+        QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+        return;
+      }
+      typed = true;
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QVERIFY(field);
+      field->setFocus();
+      field->setText(QString::fromUtf8("Отчёт.csv"));
+      QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Return); });
+    };
+    QString returned;
+    driveModals(
+        [&] {
+          if (save) {
+            int filter = 1;
+            returned =
+                dialogs.saveFile(&parent, QStringLiteral("Сохранить"), dir.filePath(QStringLiteral("x")),
+                                 {QStringLiteral("Таблицы (*.csv)")}, filter);
+          } else {
+            returned = dialogs.openFile(&parent, QStringLiteral("Открыть"), dir.path(),
+                                        QStringLiteral("Таблицы (*.csv)"), 1);
+          }
+        },
+        onModal);
+    QVERIFY(returned.isEmpty());
+    QCOMPARE(boxes.size(), std::size_t{1});
+    const QString words =
+        QString::fromUtf8(save ? "Файл не сохранён.\n\nЭтому имени отвечают несколько файлов:\n\n"
+                               : "Файл не найден.\n\nЭтому имени отвечают несколько файлов:\n\n");
+    QVERIFY2(boxes.front().first.startsWith(words), qPrintable(boxes.front().first));
+    QCOMPARE(boxes.front().second, QMessageBox::Critical);
+    QCOMPARE(beeps, 1);
   }
 
   void fileDialogsOpenWithWholeColumnsAndKeepTheUsersSize() {

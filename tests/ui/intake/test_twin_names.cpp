@@ -225,7 +225,8 @@ class TwinNamesTest : public QObject {
 
   // Typing the letters of a name offers every file that reads so: twins (composed and
   // written with marks, № beside No) by their raw rows, apart, and a name of other case; a
-  // twin written with marks by the letters it draws without them.
+  // twin written with marks by the letters it draws without them and with them, each file
+  // on one row whichever of its readings the letters begin.
   void typingATwinsLettersOffersItsRawRows() {
     TwinFolder dir;
     const char* const names[] = {
@@ -246,8 +247,13 @@ class TwinNamesTest : public QObject {
       std::vector<int> offered;  // of `names`
       std::vector<int> raw;      // of them, the twins
     } cases[] = {
-        {"Отч", {0, 1, 2}, {0, 1}}, {"Ёл", {3}, {3}},       {"Ел", {4}, {4}},      {"Лог", {5, 6}, {5, 6}},
-        {"лог n", {6}, {6}},        {"ГР", {8, 9}, {8, 9}}, {"E", {10, 11}, {11}},
+        {"Отч", {0, 1, 2}, {0, 1}}, {"Отчё", {0, 1}, {0, 1}},
+        {"Отче", {1, 2}, {1}},      {"отчёт_МАЙ", {0, 1}, {0, 1}},
+        {"Ёл", {3, 4}, {3, 4}},     {"ёлк", {3, 4}, {3, 4}},
+        {"Ел", {4}, {4}},           {"Лог", {5, 6}, {5, 6}},
+        {"лог n", {6}, {6}},        {"ГР", {8, 9}, {8, 9}},
+        {"Г\u0304Р", {9}, {9}},     {"E", {10, 11}, {11}},
+        {"\u0112N", {11}, {11}},
     };
     for (const auto& c : cases) {
       w.field->setFocus();

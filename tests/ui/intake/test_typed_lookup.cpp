@@ -1,8 +1,10 @@
 // A typed load whose text names nothing, in a large folder not judged yet: the text is
 // looked up beside the window, which answers meanwhile; the load goes on once, when the
 // answer comes, and its message names the files as the judged folder shows them. The
-// close and the program's end during the lookup load nothing and open no box. A text
-// picked from the completion list with no row behind it is looked up the same way.
+// wait shows, keeps the focus where it was, and can be left by an edit or by Esc where the
+// folder never answers. The close and the program's end during the lookup load nothing and
+// open no box. A text picked from the completion list with no row behind it is looked up
+// the same way.
 #include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
@@ -176,8 +178,10 @@ class TypedLookUpTest : public QObject {
     QTRY_COMPARE(w.gate.entered.load(), 1);
     QVERIFY(w.cmd->loading());
     QVERIFY(!w.load()->isEnabled());
-    QVERIFY(!w.field()->isEnabled());
     QVERIFY(!w.cmd->panel()->logKind->isEnabled());
+    // The wait shows; the field stays open, to leave it.
+    QCOMPARE(w.cmd->panel()->cursor().shape(), Qt::BusyCursor);
+    QVERIFY(w.field()->isEnabled());
     QVERIFY(windowAnswers());
     // A second press starts nothing.
     w.cmd->loadClicked();
@@ -189,6 +193,7 @@ class TypedLookUpTest : public QObject {
     w.gate.release();
     QTRY_VERIFY(!w.cmd->loading());
     QVERIFY(windowAnswers());
+    QCOMPARE(w.cmd->panel()->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(w.gate.onWindowThread.load(), 0);
     QCOMPARE(w.session.frameCount(), frames);
     if (frames) {
@@ -217,6 +222,76 @@ class TypedLookUpTest : public QObject {
                          shownPath(folder.path("\xCE\xF2\xF7\xB8\xF2.csv"))};
     expected.sort();
     QCOMPARE(names, expected);
+  }
+
+  // The load button pressed keeps the focus through the lookup: meanwhile no control a key
+  // acts on holds it (the frame sync beside it would take a Space), and after the answer it
+  // is the button's again, «Файл не найден.» naming no field to go to.
+  void theFocusAfterTheLookupIsWhereItWas() {
+    const LargeFolder folder{{"Отче\u0308т.csv", 5}};
+    LookUpWindow w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    w.putUnheard(folder.path("Отчет2.csv"));
+    w.cmd->applyButtonStates();
+    QVERIFY(w.load()->isEnabled());
+    w.load()->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(w.window.focusWidget(), w.load());
+    w.load()->click();
+    QTRY_COMPARE(w.gate.entered.load(), 1);
+    QWidget* meanwhile = w.window.focusWidget();
+    QVERIFY2(!meanwhile || meanwhile->focusPolicy() == Qt::NoFocus,
+             qPrintable(meanwhile ? meanwhile->objectName() + QLatin1Char(' ') +
+                                        meanwhile->metaObject()->className()
+                                  : QString()));
+    w.gate.release();
+    QTRY_VERIFY(!w.cmd->loading());
+    QCOMPARE(w.told, QStringList{QString::fromUtf8("Файл не найден.")});
+    QCOMPARE(w.window.focusWidget(), w.load());
+  }
+
+  // A lookup that never answers (a folder on a hung mount) is left by an edit of the field
+  // or by Esc: the inputs come back at once, the focus where it was, and the answer, when
+  // it comes at last, loads nothing and says nothing. A press after that starts anew.
+  void aLookupThatNeverAnswersIsLeft_data() {
+    QTest::addColumn<bool>("byEsc");
+    QTest::newRow("an edit") << false;
+    QTest::newRow("Esc") << true;
+  }
+  void aLookupThatNeverAnswersIsLeft() {
+    QFETCH(bool, byEsc);
+    const LargeFolder folder{{"Отче\u0308т.csv", 5}};
+    LookUpWindow w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.putUnheard(folder.path("Отчёт.csv"));
+    w.cmd->applyButtonStates();
+    w.load()->setFocus(Qt::OtherFocusReason);
+    w.load()->click();
+    QTRY_COMPARE(w.gate.entered.load(), 1);
+    QVERIFY(!w.load()->isEnabled());
+    if (byEsc) {
+      QTest::keyClick(w.window.focusWidget() ? w.window.focusWidget() : &w.window, Qt::Key_Escape);
+    } else {
+      w.field()->setFocus(Qt::MouseFocusReason);
+      QTest::keyClick(w.field(), Qt::Key_Backspace);
+    }
+    QVERIFY(!w.cmd->loading());
+    QVERIFY(w.load()->isEnabled());
+    QVERIFY(w.cmd->panel()->logKind->isEnabled());
+    QVERIFY(w.cmd->panel()->firstFrame->isEnabled());
+    QCOMPARE(w.cmd->panel()->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(w.window.focusWidget(), byEsc ? static_cast<QWidget*>(w.load()) : w.field());
+    // The answer at last: nothing.
+    w.gate.release();
+    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY(windowAnswers());
+    QCOMPARE(w.loads, 0);
+    QCOMPARE(w.told, QStringList());
+    QVERIFY(w.load()->isEnabled());
+    // A press now starts anew, and loads what the field names.
+    if (!byEsc) w.putUnheard(folder.path("Отчёт.csv"));
+    w.load()->click();
+    QTRY_COMPARE(w.loads, 1);
+    QCOMPARE(w.session.frameCount(), 5);
   }
 
   // The window closed during the lookup: the answer loads nothing and opens no box.
