@@ -5,11 +5,13 @@
 // apart, as drawn or after the best shift of less than a pixel) while their confusable
 // skeletons (UTS #39, of their NFKC) differ, with the twin rule's fold
 // (core/intake/drawn_alike.h) taken or not taken. It is how the fold's rows were found; built
-// with the tests and never installed. Run it offscreen:
+// with the tests and never installed. Each pair it keeps it draws again in a program of its own
+// that has drawn nothing else, as the window has not. Run it offscreen:
 //   QT_QPA_PLATFORM=offscreen drawn_alike_scan            the letters
 //   QT_QPA_PLATFORM=offscreen drawn_alike_scan marks      the marks composed letters carry
 //   QT_QPA_PLATFORM=offscreen drawn_alike_scan pair A B   two texts (or code points U+XXXX),
 //                                                         and PICTURE.png enlarged seven times
+#include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -124,6 +126,29 @@ std::string labelOf(unsigned measured) {
 
 std::string skeletonOfText(const std::string& utf8) { return skeletonOf(nfkcOf(utf8)); }
 
+// The fonts and sizes two letters draw alike in, alone and in a name.
+unsigned alikeIn(char32_t a, char32_t b) {
+  unsigned where = 0;
+  for (const MeasuredIn& m : kMeasuredIn)
+    if (drawnAlikeInNames(fontOf(m), m.px, textOf(a), textOf(b))) where |= m.flag;
+  return where;
+}
+
+// alikeIn() as a program that has drawn nothing else finds it: which font the fallback takes
+// a letter from depends on what the process drew before, and the window has drawn only its
+// own texts. The scan asks itself, run anew, for each pair it keeps.
+unsigned alikeInAFreshProgram(char32_t a, char32_t b) {
+  char command[512];
+  std::snprintf(command, sizeof command, "'%s' flags %X %X",
+                qPrintable(QCoreApplication::applicationFilePath()), unsigned(a), unsigned(b));
+  FILE* child = ::popen(command, "r");
+  if (!child) return 0;
+  unsigned where = 0;
+  if (std::fscanf(child, "%u", &where) != 1) where = 0;
+  ::pclose(child);
+  return where;
+}
+
 // The pairs of letters that draw alike in any of the fonts and sizes, with where they do.
 void scanLetters() {
   std::map<std::pair<char32_t, char32_t>, unsigned> alike;
@@ -177,12 +202,7 @@ void scanLetters() {
     const std::string ka = skeletonOfText(a), kb = skeletonOfText(b);
     if (ka == kb) continue;
     const bool folded = skeletonOfText(drawnAlikeFolded(a)) == skeletonOfText(drawnAlikeFolded(b));
-    unsigned inName = 0;
-    if (countsForTheRule(measured))
-      for (const MeasuredIn& m : kMeasuredIn)
-        if ((measured & m.flag) &&
-            drawnAlikeInNames(fontOf(m), m.px, textOf(pair.first), textOf(pair.second)))
-          inName |= m.flag;
+    const unsigned inName = countsForTheRule(measured) ? alikeInAFreshProgram(pair.first, pair.second) : 0;
     std::printf("U+%04X U+%04X\t%s %s\t%s\tin a name %s\t%s%s\t%s\n", unsigned(pair.first),
                 unsigned(pair.second), a.c_str(), b.c_str(), labelOf(measured).c_str(),
                 labelOf(inName).c_str(), countsForTheRule(inName) ? "counts" : "-", folded ? " folded" : "",
@@ -228,9 +248,8 @@ void scanMarks() {
           u_getCombiningClass(static_cast<UChar32>(x.mark)) !=
               u_getCombiningClass(static_cast<UChar32>(y.mark)))
         continue;
-      unsigned where = 0;
-      for (const MeasuredIn& m : kMeasuredIn)
-        if (drawnAlikeInNames(fontOf(m), m.px, textOf(x.letter), textOf(y.letter))) where |= m.flag;
+      if (!(alikeIn(x.letter, y.letter) & korvanta::intake::kLiberationSans12)) continue;
+      const unsigned where = alikeInAFreshProgram(x.letter, y.letter);
       if (!(where & korvanta::intake::kLiberationSans12)) continue;
       std::fprintf(stderr, "%s %s alike in %s\n", utf8Of(x.letter).c_str(), utf8Of(y.letter).c_str(),
                    labelOf(where).c_str());
@@ -301,7 +320,10 @@ void comparePair(const QString& a, const QString& b, const char* picture) {
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "pair" && argc > 3)
+  if (mode == "flags" && argc > 3)
+    std::printf("%u\n", alikeIn(char32_t(std::strtoul(argv[2], nullptr, 16)),
+                                char32_t(std::strtoul(argv[3], nullptr, 16))));
+  else if (mode == "pair" && argc > 3)
     comparePair(argumentText(argv[2]), argumentText(argv[3]), argc > 4 ? argv[4] : nullptr);
   else if (mode == "marks")
     scanMarks();

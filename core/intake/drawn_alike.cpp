@@ -25,6 +25,9 @@ constexpr unsigned kBoth = kLiberationSans12 | kLiberationSans16 | kDejaVuSans;
 // the window's font draws them apart, and ICU's table would join them further to "'", "’"
 // and "`", which no font draws alike, so they have no row.
 constexpr DrawnAlike kRows[] = {
+    // The Latin small g with a dot above, drawn as the g with a cedilla, whose cedilla
+    // stands above it (the window's).
+    {0x0121, "\u0123", kLiberationSans12},
     // The Greek lunate sigmas, drawn as C and c, С and с, Ⅽ and ⅽ (DejaVu Sans; Liberation
     // Sans has neither and draws a C of another cut that reads the same side by side).
     {0x03F2, "c", kDejaVuSans},
@@ -43,6 +46,9 @@ constexpr DrawnAlike kRows[] = {
     {0x053C, "L", kLiberationSans12 | kDejaVuSans},
     // The superscript Cyrillic en, drawn as the superscript H (both).
     {0x1D78, "\u1D34", kBoth},
+    // The Latin capital U with a macron and a diaeresis, drawn as the U with a diaeresis and
+    // a macron (the window's, and DejaVu Sans at 12).
+    {0x1E7A, "\u01D5", kLiberationSans12 | kDejaVuSans12},
     // The Greek oxia, drawn as the modifier acute (both).
     {0x1FFD, "\u02CA", kBoth},
     // The Latin small half h, drawn as the Greek small heta (both).
@@ -94,9 +100,6 @@ constexpr DrawnAlikeMarks kMarks[] = {
     {"\u00CF\u0128\u012A\u012C\u01CF\u0208\u03AA\u0407\u1FD8\u1FD9", 0x0308},  // Ï Ĩ Ī Ĭ Ǐ Ȉ Ϊ Ї Ῐ Ῑ
     {"\u00EE\u00EF\u0129\u012B\u012D\u0457", 0x0308},                          // î ï ĩ ī ĭ ї
     {"\u04C1\u04DC", 0x0308},                                                  // Ӂ Ӝ
-    {"\u04E2\u04E4", 0x0308},                                                  // Ӣ Ӥ
-    {"\u04EE\u04F0", 0x0308},                                                  // Ӯ Ӱ
-    {"\u04EF\u04F1", 0x0308},                                                  // ӯ ӱ
     {"\u01F8\u1E44", 0x0300},                                                  // Ǹ Ṅ
     {"\u022C\u1E4E", 0x0308},                                                  // Ȭ Ṏ
     {"\u022D\u1E4F", 0x0308},                                                  // ȭ ṏ
