@@ -10,7 +10,9 @@
 // the system's fallback for the letters it lacks) and DejaVu Sans (a common font of window
 // titles) at 12 and 16 pixels: they draw alike where no pixel of the two is more than a
 // quarter of black (64 of 255 grey) from the other, as drawn or after the best shift of one
-// by less than a pixel, in the fonts and sizes the row names. A row counts where it draws
+// by less than a pixel (a pixel that fills a one-pixel gap in a line of the other, as
+// between the dots of "ё" against the bar of "ē", does not count), in the fonts and sizes
+// the row names. A row counts where it draws
 // alike at the window's own 12 pixels, or in DejaVu Sans at 12 and at 16
 // (tools/drawn_alike_scan.cpp found them; tests/ui/intake/test_drawn_alike.cpp keeps them
 // so), each alone and between two letters x. Of the folded letters only "п" is written in

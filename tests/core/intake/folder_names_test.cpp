@@ -182,6 +182,7 @@ TEST_F(FolderNamesTest, LettersDrawnAlikeMakeTwins) {
       {"a turned H for Ч", "ЧЕК.csv", "\uA78DЕК.csv"},
       {"a yal for И", "ИМПУЛЬС.csv", "\u2D4DМПУЛЬС.csv"},
       {"an Armenian yiwn for L", "LADA.csv", "\u053CADA.csv"},
+      {"a Cyrillic pe for n", "Lanos.csv", "La\u043Fos.csv"},
       {"a macron for the dots of ё", "Отчёт.csv", "Отч\u0113т.csv"},
       {"a breve for the dots of ё", "Отчёт.csv", "Отч\u0115т.csv"},
       {"a breve for a macron", "Отч\u0113т.csv", "Отч\u0115т.csv"},
