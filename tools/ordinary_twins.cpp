@@ -13,29 +13,18 @@
 #include <utility>
 #include <vector>
 
-#include <unicode/normalizer2.h>
-#include <unicode/unistr.h>
-
 #include "core/intake/drawn_alike.h"
 #include "core/intake/folder_names.h"
+#include "tests/core/support/unicode_forms.h"
 
 namespace {
 
 using namespace korvanta::intake;
 
-std::string nfkc(const std::string& utf8) {
-  UErrorCode error = U_ZERO_ERROR;
-  std::string out;
-  icu::Normalizer2::getNFKCInstance(error)
-      ->normalize(icu::UnicodeString::fromUTF8(utf8), error)
-      .toUTF8String(out);
-  return out;
-}
-
 // The twin rule's drawn key of a name, with the fold or without it.
 std::string drawnKey(const std::string& name, bool folded) {
   const std::string bare = name_rule::withoutStoredMarks(name_rule::readingOf(name));
-  return name_rule::skeletonOf(nfkc(folded ? name_rule::drawnAlikeFolded(bare) : bare));
+  return name_rule::skeletonOf(nfkcOf(folded ? name_rule::drawnAlikeFolded(bare) : bare));
 }
 
 struct Name {
@@ -116,7 +105,7 @@ int main(int argc, char** argv) {
       for (auto b = std::next(a); b != parts.end(); ++b)
         for (const std::size_t i : a->second)
           for (const std::size_t j : b->second) {
-            if (nfkc(names[i].text) == nfkc(names[j].text)) continue;  // twins anyway
+            if (nfkcOf(names[i].text) == nfkcOf(names[j].text)) continue;  // twins anyway
             const auto lists = std::minmax(names[i].list, names[j].list);
             ++gained[lists];
             if (examples[lists].size() < 12) examples[lists].push_back(names[i].text + " / " + names[j].text);
