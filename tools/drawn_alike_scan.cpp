@@ -1,21 +1,34 @@
 // drawn_alike_scan: draws the letters of the scripts a file name may be written in, one by
-// one, in the fonts the window draws names in (Liberation Sans, DejaVu Sans) at 12 and 16
-// pixels, and lists the pairs of letters that draw alike (every pixel within the threshold
-// of grey, or no more than two pixels different) while their confusable skeletons (UTS #39, of their NFKC)
-// differ, with the twin rule's fold of drawn-alike letters (core/intake/drawn_alike.h) taken or not taken. It
-// is how the fold's rows were found; built with the tests and never installed. Run it offscreen:
-// QT_QPA_PLATFORM=offscreen drawn_alike_scan [threshold] (default 8 of 255).
+// one, as the window draws names (Liberation Sans with the system's fallback, and DejaVu
+// Sans, at 12 and 16 pixels), and lists the pairs of letters that draw alike by the twin
+// rule's criterion (tests/ui/common/drawn_letters.h: no pixel more than a quarter of black
+// apart, as drawn or after the best shift of less than a pixel) while their confusable
+// skeletons (UTS #39, of their NFKC) differ, with the twin rule's fold
+// (core/intake/drawn_alike.h) taken or not taken. It is how the fold's rows were found; built
+// with the tests and never installed. Each pair it keeps it draws again in a program of its own
+// that has drawn nothing else, as the window has not. Run it offscreen:
+//   QT_QPA_PLATFORM=offscreen drawn_alike_scan            the letters
+//   QT_QPA_PLATFORM=offscreen drawn_alike_scan marks      the marks composed letters carry
+//   QT_QPA_PLATFORM=offscreen drawn_alike_scan pair A B   two texts (or code points U+XXXX),
+//                                                         and PICTURE.png enlarged seven times
+#include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QRawFont>
 
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <numeric>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -30,6 +43,7 @@
 
 namespace {
 
+using korvanta::intake::name_rule::drawnAlikeFolded;
 using korvanta::intake::name_rule::skeletonOf;
 
 struct Range {
@@ -45,6 +59,11 @@ constexpr Range kRanges[] = {
     {0x1E00, 0x1EFF}, {0x1F00, 0x1FFF}, {0x2010, 0x205E}, {0x2070, 0x209F}, {0x20A0, 0x20C0},
     {0x2100, 0x218F}, {0x2C60, 0x2C7F}, {0x2D30, 0x2D7F}, {0x2DE0, 0x2DFF}, {0xA4D0, 0xA4FF},
     {0xA640, 0xA69F}, {0xA720, 0xA7FF}, {0xAB30, 0xAB6F}, {0xFB00, 0xFB06}, {0x1D400, 0x1D7FF},
+};
+
+// The letters of Latin, Greek and Cyrillic that are composed of a letter and a mark.
+constexpr Range kComposedRanges[] = {
+    {0xC0, 0x24F}, {0x370, 0x3FF}, {0x400, 0x52F}, {0x1E00, 0x1EFF}, {0x1F00, 0x1FFF},
 };
 
 bool drawable(char32_t cp) {
@@ -67,109 +86,248 @@ bool drawable(char32_t cp) {
   }
 }
 
-struct Drawn {
-  char32_t cp;
-  QImage image;
-  std::tuple<int, int, int, int> ink;  // the box of pixels darker than half grey
-};
+QString textOf(char32_t cp) { return QString::fromUcs4(&cp, 1); }
 
-// One letter drawn as the window draws names.
-QImage draw(const QFont& font, int px, char32_t cp) { return drawnText(font, px, QString::fromUcs4(&cp, 1)); }
+using Box = std::array<int, 4>;  // left, top, right, bottom of the pixels darker than half grey
 
-std::tuple<int, int, int, int> inkOf(const QImage& image) {
-  int left = image.width(), top = image.height(), right = -1, bottom = -1;
+Box inkOf(const QImage& image) {
+  Box box = {image.width(), image.height(), -1, -1};
   for (int y = 0; y < image.height(); ++y) {
     const uchar* row = image.constScanLine(y);
     for (int x = 0; x < image.width(); ++x)
-      if (row[x] < 128) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
+      if (row[x] < 128)
+        box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
   }
-  return {left, top, right, bottom};
+  return box;
 }
 
-// Two letters whose pictures differ in no more pixels than this draw alike, however much
-// those pixels differ (the Cyrillic palochka is the Latin l a pixel shorter).
-constexpr int kFewPixels = 2;
+// A letter drawn in one font and size, with its pictures shifted across drawn when first
+// asked for.
+struct Drawn {
+  char32_t cp;
+  QString text;
+  QImage image;
+  Box ink;
+  std::array<std::optional<QImage>, 7> across;
+};
+
+const QImage& shiftedAcross(Drawn& d, const QFont& font, int px, int quarters) {
+  std::optional<QImage>& slot = d.across[static_cast<std::size_t>(quarters + 3)];
+  if (!slot) slot = quarters == 0 ? d.image : drawnText(font, px, d.text, quarters / 4.0);
+  return *slot;
+}
+
+std::string labelOf(unsigned measured) {
+  std::string out;
+  for (const MeasuredIn& m : kMeasuredIn)
+    if (measured & m.flag) out += std::string(m.family[0] == 'L' ? "L" : "D") + std::to_string(m.px) + " ";
+  return out;
+}
+
+std::string skeletonOfText(const std::string& utf8) { return skeletonOf(nfkcOf(utf8)); }
+
+// The fonts and sizes two letters draw alike in, alone and in a name.
+unsigned alikeIn(char32_t a, char32_t b) {
+  unsigned where = 0;
+  for (const MeasuredIn& m : kMeasuredIn)
+    if (drawnAlikeInNames(fontOf(m), m.px, textOf(a), textOf(b))) where |= m.flag;
+  return where;
+}
+
+// alikeIn() as a program that has drawn nothing else finds it: which font the fallback takes
+// a letter from depends on what the process drew before, and the window has drawn only its
+// own texts. The scan asks itself, run anew, for each pair it keeps.
+unsigned alikeInAFreshProgram(char32_t a, char32_t b) {
+  char command[512];
+  std::snprintf(command, sizeof command, "'%s' flags %X %X",
+                qPrintable(QCoreApplication::applicationFilePath()), unsigned(a), unsigned(b));
+  FILE* child = ::popen(command, "r");
+  if (!child) return 0;
+  unsigned where = 0;
+  if (std::fscanf(child, "%u", &where) != 1) where = 0;
+  ::pclose(child);
+  return where;
+}
+
+// The pairs of letters that draw alike in any of the fonts and sizes, with where they do.
+void scanLetters() {
+  std::map<std::pair<char32_t, char32_t>, unsigned> alike;
+  for (const MeasuredIn& m : kMeasuredIn) {
+    const QFont font = fontOf(m);
+    // What a letter no font has draws as: such letters are left out.
+    const QImage missing = drawnText(font, m.px, textOf(0xE000));
+    std::vector<Drawn> letters;
+    for (const Range& r : kRanges)
+      for (char32_t cp = r.first; cp <= r.last; ++cp) {
+        if (!drawable(cp)) continue;
+        QImage image = drawnText(font, m.px, textOf(cp));
+        if (image == missing) continue;
+        const Box ink = inkOf(image);
+        if (ink[2] < 0) continue;  // draws nothing dark
+        letters.push_back({cp, textOf(cp), std::move(image), ink, {}});
+      }
+    // Letters whose ink boxes lie a pixel apart at most on every side are compared.
+    std::map<std::tuple<int, int, int>, std::vector<std::size_t>> byInk;
+    for (std::size_t i = 0; i < letters.size(); ++i)
+      byInk[{letters[i].ink[0], letters[i].ink[2], letters[i].ink[3]}].push_back(i);
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+      const Box& a = letters[i].ink;
+      for (int l = -1; l <= 1; ++l)
+        for (int r = -1; r <= 1; ++r)
+          for (int b = -1; b <= 1; ++b) {
+            const auto it = byInk.find({a[0] + l, a[2] + r, a[3] + b});
+            if (it == byInk.end()) continue;
+            for (const std::size_t j : it->second) {
+              if (j <= i || std::abs(letters[j].ink[1] - a[1]) > 1) continue;
+              // Each shifted against the other, as drawnAlike() does.
+              const auto shifted = [&](std::size_t a, std::size_t b) {
+                return drawnAlikeAs(letters[a].image, [&](int quarters) -> const QImage& {
+                  return shiftedAcross(letters[b], font, m.px, quarters);
+                });
+              };
+              if (!shifted(i, j).alike && !shifted(j, i).alike) continue;
+              alike[{letters[i].cp, letters[j].cp}] |= m.flag;
+              ++found;
+            }
+          }
+    }
+    std::fprintf(stderr, "%s %d px: %zu letters, %zu pairs alike\n", m.family, m.px, letters.size(), found);
+  }
+  // The pairs the twin rule does not join without the fold; "folded" where it does with it,
+  // "counts" where the pair is the rule's (the window's 12 pixels, or DejaVu at 12 and 16)
+  // alone and in a name, between two letters x (a letter of another width moves the rest).
+  for (const auto& [pair, measured] : alike) {
+    const std::string a = utf8Of(pair.first), b = utf8Of(pair.second);
+    const std::string ka = skeletonOfText(a), kb = skeletonOfText(b);
+    if (ka == kb) continue;
+    const bool folded = skeletonOfText(drawnAlikeFolded(a)) == skeletonOfText(drawnAlikeFolded(b));
+    const unsigned inName = countsForTheRule(measured) ? alikeInAFreshProgram(pair.first, pair.second) : 0;
+    std::printf("U+%04X U+%04X\t%s %s\t%s\tin a name %s\t%s%s\t%s\n", unsigned(pair.first),
+                unsigned(pair.second), a.c_str(), b.c_str(), labelOf(measured).c_str(),
+                labelOf(inName).c_str(), countsForTheRule(inName) ? "counts" : "-", folded ? " folded" : "",
+                (ka + " | " + kb).c_str());
+  }
+}
+
+// The composed letters of Latin, Greek and Cyrillic made of a letter and one mark, compared
+// where their marks stand in one place (the same combining class) on bases of one skeleton
+// ("e" and "е", "i" and "і"): the letters that draw alike, alone and in a name, join, a chain
+// of them one class,
+// and each letter of a class is listed with the mark it is read as (the mark most of its
+// class carry, that of "ё" first), measured at the window's 12 pixels.
+void scanMarks() {
+  UErrorCode error = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(error);
+  struct Composed {
+    char32_t letter, mark;
+    std::string base;  // the skeleton of the letter without its last mark
+  };
+  std::vector<Composed> composed;
+  for (const Range& r : kComposedRanges)
+    for (char32_t cp = r.first; cp <= r.last; ++cp) {
+      icu::UnicodeString raw;
+      if (!nfd->getRawDecomposition(static_cast<UChar32>(cp), raw) || raw.countChar32() != 2) continue;
+      const UChar32 base = raw.char32At(0), mark = raw.char32At(raw.moveIndex32(0, 1));
+      if (u_charType(mark) != U_NON_SPACING_MARK) continue;
+      composed.push_back(
+          {cp, static_cast<char32_t>(mark), skeletonOfText(utf8Of(static_cast<char32_t>(base)))});
+    }
+  std::fprintf(stderr, "%zu composed letters\n", composed.size());
+  std::vector<std::size_t> parent(composed.size());
+  std::iota(parent.begin(), parent.end(), std::size_t{0});
+  const auto root = [&](std::size_t k) {
+    while (parent[k] != k) k = parent[k] = parent[parent[k]];
+    return k;
+  };
+  std::vector<unsigned> measured(composed.size(), 0);
+  for (std::size_t i = 0; i < composed.size(); ++i)
+    for (std::size_t j = i + 1; j < composed.size(); ++j) {
+      const Composed &x = composed[i], &y = composed[j];
+      if (x.mark == y.mark || x.base != y.base ||
+          u_getCombiningClass(static_cast<UChar32>(x.mark)) !=
+              u_getCombiningClass(static_cast<UChar32>(y.mark)))
+        continue;
+      if (!(alikeIn(x.letter, y.letter) & korvanta::intake::kLiberationSans12)) continue;
+      const unsigned where = alikeInAFreshProgram(x.letter, y.letter);
+      if (!(where & korvanta::intake::kLiberationSans12)) continue;
+      std::fprintf(stderr, "%s %s alike in %s\n", utf8Of(x.letter).c_str(), utf8Of(y.letter).c_str(),
+                   labelOf(where).c_str());
+      parent[root(i)] = root(j);
+      measured[i] |= where;
+      measured[j] |= where;
+    }
+  std::map<std::size_t, std::vector<std::size_t>> classes;
+  for (std::size_t k = 0; k < composed.size(); ++k)
+    if (measured[k]) classes[root(k)].push_back(k);
+  for (const auto& [r, members] : classes) {
+    std::map<char32_t, int> marks;
+    for (const std::size_t k : members) ++marks[composed[k].mark];
+    char32_t readAs = 0;
+    int most = 0;
+    for (const auto& [mark, count] : marks)
+      if (count + (mark == 0x0308) > most) {
+        most = count + (mark == 0x0308);
+        readAs = mark;
+      }
+    std::string names;
+    std::set<std::string> skeletons;
+    for (const std::size_t k : members) {
+      names += utf8Of(composed[k].letter);
+      skeletons.insert(skeletonOfText(utf8Of(composed[k].letter)));
+    }
+    if (skeletons.size() < 2) continue;  // ICU's table joins them already
+    std::printf("class %s read with U+%04X\n", names.c_str(), unsigned(readAs));
+    for (const std::size_t k : members)
+      if (composed[k].mark != readAs)
+        std::printf("    {0x%04X, 0x%04X, %s},  // %s\n", unsigned(composed[k].letter), unsigned(readAs),
+                    labelOf(measured[k]).c_str(), utf8Of(composed[k].letter).c_str());
+  }
+}
+
+QString argumentText(const char* arg) {
+  const std::string s(arg);
+  if (s.rfind("U+", 0) == 0) return textOf(char32_t(std::strtoul(s.c_str() + 2, nullptr, 16)));
+  return QString::fromUtf8(arg);
+}
+
+// How two texts draw in each font and size, and a picture of both in the window's font at 12
+// pixels, enlarged seven times, one above the other.
+void comparePair(const QString& a, const QString& b, const char* picture) {
+  for (const MeasuredIn& m : kMeasuredIn) {
+    const QFont font = fontOf(m);
+    const auto [most, pixels] = differenceOf(drawnText(font, m.px, a), drawnText(font, m.px, b));
+    const DrawnAlikeAs as = drawnAlike(font, m.px, a, b);
+    std::printf("%s %d px: largest difference %d, %d pixels; %s", m.family, m.px, most, pixels,
+                as.alike ? "alike" : "apart");
+    if (as.alike) std::printf(" shifted %d/4 across, %d/4 down", as.right, as.down);
+    std::printf("\n");
+  }
+  if (!picture) return;
+  const QFont font = fontOf(kMeasuredIn[0]);
+  const QImage ia = drawnText(font, 12, a), ib = drawnText(font, 12, b);
+  QImage out(ia.width() * 7, ia.height() * 14 + 7, QImage::Format_Grayscale8);
+  out.fill(Qt::gray);
+  QPainter p(&out);
+  p.drawImage(QRect(0, 0, ia.width() * 7, ia.height() * 7), ia);
+  p.drawImage(QRect(0, ia.height() * 7 + 7, ib.width() * 7, ib.height() * 7), ib);
+  p.end();
+  out.save(QString::fromLocal8Bit(picture));
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  const int threshold = argc > 1 ? std::atoi(argv[1]) : 8;
-  // drawn_alike_scan pair A B: how the two letters (code points in hexadecimal) differ in
-  // each font and size.
-  if (argc > 3 && std::string(argv[1]) == "pair") {
-    const char32_t a = char32_t(std::strtoul(argv[2], nullptr, 16)),
-                   b = char32_t(std::strtoul(argv[3], nullptr, 16));
-    for (const bool fallback : {false, true})
-      for (const char* family : {"Liberation Sans", "DejaVu Sans"})
-        for (const int px : {12, 16}) {
-          QFont font(QString::fromLatin1(family));
-          font.setPixelSize(px);
-          if (!fallback) font.setStyleStrategy(QFont::NoFontMerging);
-          const auto [most, pixels] = differenceOf(draw(font, px, a), draw(font, px, b));
-          std::printf("%s%s %d px: largest difference %d, %d pixels\n", family,
-                      fallback ? " with fallback" : "", px, most, pixels);
-        }
-    return 0;
-  }
-  // Each font alone, and the window's font with the letters it lacks drawn by the fonts
-  // the system falls back to ("Lf"), as the window draws them.
-  struct Face {
-    const char* family;
-    bool fallback;
-    const char* label;
-  };
-  const Face faces[] = {
-      {"Liberation Sans", false, "L"}, {"DejaVu Sans", false, "D"}, {"Liberation Sans", true, "Lf"}};
-  const int sizes[] = {12, 16};
-  // (a, b) -> the fonts and sizes they draw alike in, and the largest difference seen.
-  std::map<std::pair<char32_t, char32_t>, std::pair<std::string, int>> alike;
-  for (const Face& face : faces)
-    for (const int px : sizes) {
-      QFont font(QString::fromLatin1(face.family));
-      font.setPixelSize(px);
-      if (!face.fallback) font.setStyleStrategy(QFont::NoFontMerging);
-      const QRawFont raw = QRawFont::fromFont(font);
-      // What a letter no font has draws as: such letters are left out.
-      const QImage missing = draw(font, px, 0xE000);
-      std::map<std::tuple<int, int, int, int>, std::vector<Drawn>> byInk;
-      for (const Range& r : kRanges)
-        for (char32_t cp = r.first; cp <= r.last; ++cp) {
-          if (!drawable(cp) || (!face.fallback && !raw.supportsCharacter(cp))) continue;
-          QImage image = draw(font, px, cp);
-          if (image == missing) continue;
-          const auto ink = inkOf(image);
-          if (std::get<2>(ink) < 0) continue;  // draws nothing dark
-          // Grouped by the box of their ink but its top, which a letter a pixel shorter moves.
-          byInk[{std::get<0>(ink), 0, std::get<2>(ink), std::get<3>(ink)}].push_back(
-              {cp, std::move(image), ink});
-        }
-      const std::string where = face.label + std::to_string(px);
-      for (const auto& [ink, letters] : byInk)
-        for (std::size_t i = 0; i < letters.size(); ++i)
-          for (std::size_t j = i + 1; j < letters.size(); ++j) {
-            const auto [most, pixels] = differenceOf(letters[i].image, letters[j].image);
-            if (most > threshold && pixels > kFewPixels) continue;
-            auto& entry = alike[{letters[i].cp, letters[j].cp}];
-            entry.first += where + " ";
-            entry.second = std::max(entry.second, most);
-          }
-    }
-  // The pairs the twin rule does not join, with and without the fold.
-  for (const auto& [pair, where] : alike) {
-    const std::string a = utf8Of(pair.first), b = utf8Of(pair.second);
-    const std::string ka = skeletonOf(nfkcOf(a)), kb = skeletonOf(nfkcOf(b));
-    if (ka == kb) continue;
-    const bool folded = skeletonOf(nfkcOf(korvanta::intake::name_rule::drawnAlikeFolded(a))) ==
-                        skeletonOf(nfkcOf(korvanta::intake::name_rule::drawnAlikeFolded(b)));
-    std::printf("U+%04X U+%04X\t%s %s\t%s%s\tmax %d\t%s\n", unsigned(pair.first), unsigned(pair.second),
-                a.c_str(), b.c_str(), where.first.c_str(), folded ? "\tfolded" : "", where.second,
-                (ka + " | " + kb).c_str());
-  }
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "flags" && argc > 3)
+    std::printf("%u\n", alikeIn(char32_t(std::strtoul(argv[2], nullptr, 16)),
+                                char32_t(std::strtoul(argv[3], nullptr, 16))));
+  else if (mode == "pair" && argc > 3)
+    comparePair(argumentText(argv[2]), argumentText(argv[3]), argc > 4 ? argv[4] : nullptr);
+  else if (mode == "marks")
+    scanMarks();
+  else
+    scanLetters();
   return 0;
 }

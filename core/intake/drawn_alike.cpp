@@ -1,37 +1,54 @@
 #include "core/intake/drawn_alike.h"
 
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace korvanta::intake {
 
 namespace {
 
-constexpr unsigned kBoth = kLiberationSans | kDejaVuSans;
+constexpr unsigned kDejaVuSans = kDejaVuSans12 | kDejaVuSans16;
+constexpr unsigned kBoth = kLiberationSans12 | kLiberationSans16 | kDejaVuSans;
 
-// Sorted by the letter. Each comment names the fonts the pair was measured in: "both" is
-// DejaVu Sans and Liberation Sans as the window draws it, the letters it lacks drawn by the
-// system's fallback font.
+// Sorted by the letter. Each comment names the fonts the pair was measured in, each letter
+// alone and between two letters x (a letter of another width moves the rest of a name):
+// "both" is DejaVu Sans and Liberation Sans as the window draws it, the letters it lacks
+// drawn by the system's fallback font, at 12 and 16 pixels; "DejaVu Sans" is that font at
+// 12 and 16; "the window's" is Liberation Sans at 12.
+// A spacing acute, macron or tonos draws as the modifier acute or macron in DejaVu Sans only:
+// the window's font draws them apart, and ICU's table would join them further to "'", "’"
+// and "`", which no font draws alike, so they have no row.
 constexpr DrawnAlike kRows[] = {
-    // The spacing macron, drawn as the modifier macron (DejaVu Sans).
-    {0x00AF, "\u02C9", kDejaVuSans},
-    // The spacing acute accent, drawn as the modifier acute (DejaVu Sans), as ICU's "'".
-    {0x00B4, "\u02CA", kDejaVuSans},
-    // The Greek tonos, drawn as the modifier acute (DejaVu Sans).
-    {0x0384, "\u02CA", kDejaVuSans},
+    // The Latin small g with a dot above, drawn as the g with a cedilla, whose cedilla
+    // stands above it (the window's).
+    {0x0121, "\u0123", kLiberationSans12},
     // The Greek lunate sigmas, drawn as C and c, С and с, Ⅽ and ⅽ (DejaVu Sans; Liberation
     // Sans has neither and draws a C of another cut that reads the same side by side).
     {0x03F2, "c", kDejaVuSans},
     {0x03F9, "C", kDejaVuSans},
+    // The Cyrillic small pe, drawn as the Latin n, its shoulder a shade squarer (the
+    // window's).
+    {0x043F, "n", kLiberationSans12},
     // The Cyrillic small palochka, drawn as l a pixel shorter (DejaVu Sans; Liberation Sans
-    // falls back to a palochka drawn as the capital Ӏ, itself a look-alike of l and I).
+    // falls back to a palochka drawn as the capital Ӏ, itself a look-alike of l and I, but
+    // of another width).
     {0x04CF, "l", kDejaVuSans},
     // The Cyrillic Q, drawn as Q (DejaVu Sans).
     {0x051A, "Q", kDejaVuSans},
+    // The Armenian capital yiwn, drawn by the fallback with the outline of an L, a fraction
+    // of a pixel over (the window's, and DejaVu Sans).
+    {0x053C, "L", kLiberationSans12 | kDejaVuSans},
     // The superscript Cyrillic en, drawn as the superscript H (both).
     {0x1D78, "\u1D34", kBoth},
+    // The Latin capital U with a macron and a diaeresis, drawn as the U with a diaeresis and
+    // a macron (the window's, and DejaVu Sans at 12).
+    {0x1E7A, "\u01D5", kLiberationSans12 | kDejaVuSans12},
     // The Greek oxia, drawn as the modifier acute (both).
     {0x1FFD, "\u02CA", kBoth},
     // The Latin small half h, drawn as the Greek small heta (both).
@@ -46,6 +63,8 @@ constexpr DrawnAlike kRows[] = {
     {0xA72A, "\u0190", kBoth},
     // The Latin capital turned H, drawn as Ч (DejaVu Sans).
     {0xA78D, "\u0427", kDejaVuSans},
+    // The Latin small capital turned M, drawn as ш (DejaVu Sans).
+    {0xA7FA, "\u0448", kDejaVuSans},
 };
 
 static_assert(std::is_sorted(std::begin(kRows), std::end(kRows),
@@ -57,9 +76,96 @@ const DrawnAlike* rowOf(char32_t letter) {
   return it != std::end(kRows) && it->letter == letter ? it : nullptr;
 }
 
+// The composed letters whose marks stand where the other letters' marks stand (one combining
+// class) on bases of one skeleton ("e" and "е", "I" and "І"), and draw alike in Liberation
+// Sans with its fallback at the window's 12 pixels, alone and between two letters x, by the
+// criterion of the rows above; a chain of such pairs is one class (ê and ë are a pixel apart,
+// each is alike with ē). The scan (drawn_alike_scan marks) drew every composed letter of
+// Latin, Greek and Cyrillic made of a letter and one mark, 781 of them, against each other
+// letter of a base of the same skeleton whose mark stands in the same place. Each class is
+// read with the mark most of it carries, that of ё first. A mark against no mark is never
+// folded: "ё" and "е", "й" and "и" stay apart; so do the marks of ё and й, and Cyrillic
+// breves against Latin ones, which draw apart.
+constexpr DrawnAlikeMarks kMarks[] = {
+    {"\u00C3\u0100\u0102", 0x0303},                                            // Ã Ā Ă
+    {"\u00E2\u00E3\u00E4\u0101\u0103", 0x0308},                                // â ã ä ā ă
+    {"\u00C9\u0116", 0x0301},                                                  // É Ė
+    {"\u00EA\u00EB\u0113\u0115\u011B\u0451", 0x0308},                          // ê ë ē ĕ ě ё
+    {"\u00F1\u0148", 0x0303},                                                  // ñ ň
+    {"\u00D6\u014C\u014E", 0x0308},                                            // Ö Ō Ŏ
+    {"\u00F4\u00F5\u00F6\u014D\u014F", 0x0308},                                // ô õ ö ō ŏ
+    {"\u00DC\u016A\u016C", 0x0308},                                            // Ü Ū Ŭ
+    {"\u00FB\u00FC\u0169\u016B\u016D", 0x0308},                                // û ü ũ ū ŭ
+    {"\u01D6\u01DA", 0x0304},                                                  // ǖ ǚ
+    {"\u00CF\u0128\u012A\u012C\u01CF\u0208\u03AA\u0407\u1FD8\u1FD9", 0x0308},  // Ï Ĩ Ī Ĭ Ǐ Ȉ Ϊ Ї Ῐ Ῑ
+    {"\u00EE\u00EF\u0129\u012B\u012D\u0457", 0x0308},                          // î ï ĩ ī ĭ ї
+    {"\u04C1\u04DC", 0x0308},                                                  // Ӂ Ӝ
+    {"\u01F8\u1E44", 0x0300},                                                  // Ǹ Ṅ
+    {"\u022C\u1E4E", 0x0308},                                                  // Ȭ Ṏ
+    {"\u022D\u1E4F", 0x0308},                                                  // ȭ ṏ
+    {"\u1F10\u1F11", 0x0313},                                                  // ἐ ἑ
+    {"\u1F30\u1F31", 0x0313},                                                  // ἰ ἱ
+    {"\u01CD\u0202\u1FB8\u1FB9", 0x0304},                                      // Ǎ Ȃ Ᾰ Ᾱ
+    {"\u0232\u1FE8\u1FE9", 0x0304},                                            // Ȳ Ῠ Ῡ
+};
+
+// Each letter of kMarks with the mark it is read as, sorted by the letter.
+const std::vector<std::pair<char32_t, char32_t>>& markOfLetter() {
+  static const std::vector<std::pair<char32_t, char32_t>> table = [] {
+    std::vector<std::pair<char32_t, char32_t>> t;
+    for (const DrawnAlikeMarks& c : kMarks) {
+      const std::string_view letters(c.letters);
+      const auto* s = reinterpret_cast<const std::uint8_t*>(letters.data());
+      const auto length = static_cast<std::int32_t>(letters.size());
+      for (std::int32_t i = 0; i < length;) {
+        UChar32 letter = 0;
+        U8_NEXT(s, i, length, letter);
+        t.emplace_back(static_cast<char32_t>(letter), c.readAs);
+      }
+    }
+    std::sort(t.begin(), t.end());
+    return t;
+  }();
+  return table;
+}
+
+// The mark the composed letter `letter` is read with: 0 where it is in no class.
+char32_t markReadAs(char32_t letter) {
+  const auto& table = markOfLetter();
+  const auto it = std::lower_bound(table.begin(), table.end(), std::pair{letter, char32_t{0}});
+  return it != table.end() && it->first == letter ? it->second : 0;
+}
+
+const icu::Normalizer2* nfd() {
+  static const icu::Normalizer2* const n = [] {
+    UErrorCode error = U_ZERO_ERROR;
+    const icu::Normalizer2* d = icu::Normalizer2::getNFDInstance(error);
+    return U_SUCCESS(error) ? d : nullptr;
+  }();
+  return n;
+}
+
+// Appends the letter `c` of a class of kMarks as its base letter (its canonical decomposition
+// but the last mark) and the mark of its class; false, appending nothing, for other letters
+// and for a letter that carries that mark already.
+bool appendWithMarkFolded(UChar32 c, std::string& out) {
+  const char32_t mark = markReadAs(static_cast<char32_t>(c));
+  const icu::Normalizer2* n = mark ? nfd() : nullptr;
+  icu::UnicodeString parts;
+  if (!n || !n->getRawDecomposition(c, parts) || parts.isEmpty()) return false;
+  const std::int32_t last = parts.moveIndex32(parts.length(), -1);
+  if (parts.char32At(last) == static_cast<UChar32>(mark)) return false;  // read as it is
+  parts.truncate(last);
+  parts.append(static_cast<UChar32>(mark));
+  parts.toUTF8String(out);
+  return true;
+}
+
 }  // namespace
 
 std::span<const DrawnAlike> drawnAlikeLetters() { return kRows; }
+
+std::span<const DrawnAlikeMarks> drawnAlikeMarks() { return kMarks; }
 
 namespace name_rule {
 
@@ -68,7 +174,7 @@ std::string drawnAlikeFolded(std::string_view utf8) {
     const DrawnAlike* row = c < 0x80 ? nullptr : rowOf(static_cast<char32_t>(c));
     if (row)
       out += row->drawsAs;
-    else
+    else if (c < 0xC0 || !appendWithMarkFolded(c, out))
       out.append(bytes);
   });
 }

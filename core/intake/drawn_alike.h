@@ -6,12 +6,23 @@
 // letter into the letter it draws as before it takes the skeleton, so that names differing
 // by them are twins as names differing by any other look-alike are.
 //
-// Each row was measured by drawing both letters in Liberation Sans (the window's font) and
-// DejaVu Sans (a common font of window titles) at 12 and 16 pixels: they draw with every
-// pixel within 8 of 255 grey of each other, or with no more than two pixels different (the
-// palochka is an l a pixel shorter), in the fonts the row names (tools/drawn_alike_scan.cpp
-// found them; tests/ui/intake/test_drawn_alike.cpp keeps them so). None of the folded
-// letters is written in Russian or English words, so no ordinary name gains a twin by them.
+// Each row was measured by drawing both letters in Liberation Sans (the window's font, with
+// the system's fallback for the letters it lacks) and DejaVu Sans (a common font of window
+// titles) at 12 and 16 pixels: they draw alike where no pixel of the two is more than a
+// quarter of black (64 of 255 grey) from the other, as drawn or after the best shift of one
+// by less than a pixel (a pixel that fills a one-pixel gap in a line of the other, as
+// between the dots of "ё" against the bar of "ē", does not count), in the fonts and sizes
+// the row names. A row counts where it draws
+// alike at the window's own 12 pixels, or in DejaVu Sans at 12 and at 16
+// (tools/drawn_alike_scan.cpp found them; tests/ui/intake/test_drawn_alike.cpp keeps them
+// so), each alone and between two letters x. Of the folded letters only "п" is written in
+// Russian words, and it is read as a letter no Russian word holds, so no two Russian or
+// English words become twins by them (tools/ordinary_twins.cpp counts it).
+//
+// Marks are folded alike: a composed letter whose mark stands where another mark stands and
+// draws as it at the window's size (the two dots of "ё", the macron of "ē", the breve of
+// "ĕ") is read as its base letter with the other mark, so that "Отчēт" and "Отчёт" are
+// twins, while a mark against no mark ("Отчёт" and "Отчет") stays apart.
 #include <unicode/utf8.h>
 
 #include <cstdint>
@@ -21,10 +32,12 @@
 
 namespace korvanta::intake {
 
-// The fonts a row draws alike in (at 12 and 16 pixels).
+// The fonts and sizes a row draws alike in.
 enum DrawnIn : unsigned {
-  kLiberationSans = 1,
-  kDejaVuSans = 2,
+  kLiberationSans12 = 1,
+  kLiberationSans16 = 2,
+  kDejaVuSans12 = 4,
+  kDejaVuSans16 = 8,
 };
 
 struct DrawnAlike {
@@ -36,8 +49,18 @@ struct DrawnAlike {
 // The rows, sorted by `letter`.
 std::span<const DrawnAlike> drawnAlikeLetters();
 
+// Composed letters whose marks stand in one place and draw alike at the window's 12 pixels,
+// each class read as its base letters carrying the one mark `readAs`.
+struct DrawnAlikeMarks {
+  const char* letters;  // UTF-8, composed letters of one class
+  char32_t readAs;
+};
+
+std::span<const DrawnAlikeMarks> drawnAlikeMarks();
+
 namespace name_rule {
-// `utf8` with each letter of drawnAlikeLetters() replaced by the letter(s) it draws as.
+// `utf8` with each letter of drawnAlikeLetters() replaced by the letter(s) it draws as, and
+// each letter of drawnAlikeMarks() by its base letter and the mark of its class.
 std::string drawnAlikeFolded(std::string_view utf8);
 
 // `utf8` rewritten letter by letter, for the rules that fold or drop letters of a name:

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <mutex>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -165,7 +166,8 @@ TEST_F(FolderNamesTest, NamesThatDrawAlikeShowRawAndApart) {
 }
 
 // A name planted beside the user's, with a letter the window's fonts draw as the user's
-// letter though Unicode's table maps it elsewhere: twins, both shown raw.
+// letter though Unicode's table maps it elsewhere, or with a mark where the user's letter
+// carries another that draws alike: twins, both shown raw.
 TEST_F(FolderNamesTest, LettersDrawnAlikeMakeTwins) {
   const NamePair pairs[] = {
       {"a palochka for I", "KIA.csv", "K\u04CFA.csv"},
@@ -179,7 +181,13 @@ TEST_F(FolderNamesTest, LettersDrawnAlikeMakeTwins) {
       {"a Cyrillic Q", "Quality.csv", "\u051Auality.csv"},
       {"a turned H for Ч", "ЧЕК.csv", "\uA78DЕК.csv"},
       {"a yal for И", "ИМПУЛЬС.csv", "\u2D4DМПУЛЬС.csv"},
-      {"a spacing acute for the apostrophe", "O'Brien.csv", "O\u00B4Brien.csv"},
+      {"an Armenian yiwn for L", "LADA.csv", "\u053CADA.csv"},
+      {"a Cyrillic pe for n", "Lanos.csv", "La\u043Fos.csv"},
+      {"a macron for the dots of ё", "Отчёт.csv", "Отч\u0113т.csv"},
+      {"a breve for the dots of ё", "Отчёт.csv", "Отч\u0115т.csv"},
+      {"a breve for a macron", "Отч\u0113т.csv", "Отч\u0115т.csv"},
+      {"a macron for the dots of ї", "їжак.csv", "\u012Bжак.csv"},
+      {"a breve for the dots of Ї", "ЇЖАК.csv", "\u012CЖАК.csv"},
   };
   for (const NamePair& p : pairs) {
     SCOPED_TRACE(p.why);
@@ -192,7 +200,8 @@ TEST_F(FolderNamesTest, LettersDrawnAlikeMakeTwins) {
 
 // The table's rows are letters outside ASCII (a name wholly in ASCII keeps the table of
 // ASCII skeletons), each one ICU maps apart from the letters it draws as, and none of them
-// is drawn as another folded letter.
+// is drawn as another folded letter. The letters of a class of marks are composed letters
+// of no other class, read alike and each as its own base.
 TEST(DrawnAlike, EachRowJoinsWhatIcuKeepsApart) {
   for (const DrawnAlike& row : drawnAlikeLetters()) {
     SCOPED_TRACE(static_cast<unsigned>(row.letter));
@@ -202,6 +211,28 @@ TEST(DrawnAlike, EachRowJoinsWhatIcuKeepsApart) {
     EXPECT_EQ(name_rule::drawnAlikeFolded("a" + utf8Of(row.letter) + "я"),
               "a" + std::string(row.drawsAs) + "я");
     EXPECT_NE(row.fonts, 0u);
+  }
+  std::set<char32_t> seen;
+  for (const DrawnAlikeMarks& marks : drawnAlikeMarks()) {
+    SCOPED_TRACE(marks.letters);
+    const icu::UnicodeString letters = icu::UnicodeString::fromUTF8(marks.letters);
+    std::set<std::string> skeletons, folded;
+    for (std::int32_t k = 0; k < letters.length(); k = letters.moveIndex32(k, 1)) {
+      const UChar32 c = letters.char32At(k);
+      EXPECT_TRUE(seen.insert(static_cast<char32_t>(c)).second) << c;
+      const std::string letter = utf8Of(static_cast<char32_t>(c));
+      const std::string read = name_rule::drawnAlikeFolded(letter);
+      // The letter's base, and the class's mark in place of its own.
+      icu::UnicodeString base = icu::UnicodeString::fromUTF8(nfdOf(letter));
+      base.truncate(base.moveIndex32(base.length(), -1));
+      std::string expected;
+      base.append(static_cast<UChar32>(marks.readAs)).toUTF8String(expected);
+      EXPECT_EQ(nfdOf(read), nfdOf(expected)) << letter;
+      skeletons.insert(name_rule::skeletonOf(nfkcOf(letter)));
+      folded.insert(name_rule::skeletonOf(nfkcOf(read)));
+    }
+    EXPECT_GE(skeletons.size(), 2u);
+    EXPECT_EQ(folded.size(), 1u);
   }
 }
 
@@ -287,6 +318,11 @@ TEST_F(FolderNamesTest, NamesThatDrawApartStayPlain) {
       {"a composed й", "мой.csv", "мои.csv"},
       {"a composed macron", "\u0112NGINE.csv", "ENGINE.csv"},
       {"a composed acute", "café.csv", "cafe.csv"},
+      {"a composed macron against no mark", "Отчет.csv", "Отч\u0113т.csv"},
+      {"a spacing acute for the apostrophe", "Макс'.csv", "Макс\u00B4.csv"},
+      {"a spacing acute for the right quotation mark", "Макс\u2019.csv", "Макс\u00B4.csv"},
+      {"a spacing acute for the grave accent", "Макс`.csv", "Макс\u00B4.csv"},
+      {"a spacing macron for the modifier macron", "Макс\u02C9.csv", "Макс\u00AF.csv"},
       {"Cyrillic case", "Журнал.csv", "журнал.csv"},
       {"Latin case", "file.csv", "FILE.csv"},
       {"another letter", "plain.csv", "plajn.csv"},

@@ -1,6 +1,6 @@
 #pragma once
-// A letter as UTF-8, and a text in its compatibility composed form (NFKC), as ICU gives
-// them: what the checks of the name rule compare its tables with.
+// A letter as UTF-8, and a text in its compatibility composed form (NFKC) or its canonical
+// decomposition (NFD), as ICU gives them: what the checks of the name rule compare its tables with.
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
@@ -16,6 +16,15 @@ inline std::string nfkcOf(const std::string& s) {
   UErrorCode error = U_ZERO_ERROR;
   std::string out;
   icu::Normalizer2::getNFKCInstance(error)
+      ->normalize(icu::UnicodeString::fromUTF8(s), error)
+      .toUTF8String(out);
+  return out;
+}
+
+inline std::string nfdOf(const std::string& s) {
+  UErrorCode error = U_ZERO_ERROR;
+  std::string out;
+  icu::Normalizer2::getNFDInstance(error)
       ->normalize(icu::UnicodeString::fromUTF8(s), error)
       .toUTF8String(out);
   return out;
