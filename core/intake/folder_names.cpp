@@ -354,7 +354,8 @@ class Judgement final : public FolderJudgement {
     if (listing_ == Listing::Missing || size() == 0) return false;
     const NameKeys keys = keysOf(n);
     // The set the name is in, or would join: every set holding a name that shares a key
-    // with it, and the name.
+    // with it, and the name. The names sharing a key are of one set at most (they are
+    // joined), so there are two sets at most.
     std::vector<std::uint32_t> sets;
     bool other = false;
     const auto joined = [this, n, &sets, &other](std::uint32_t k) {
@@ -372,9 +373,11 @@ class Judgement final : public FolderJudgement {
       sets_.forEachIn(sets[0], [this, n, &in](std::uint32_t k) { in = in || name(k) == n; });
       if (in) return sets_.setRaw(sets[0]);
     }
+    // Each name once, found in a hash set: linear in the set, however large it grew.
     std::vector<std::string_view> names{n};
-    const auto add = [this, &names](std::uint32_t k) {
-      if (std::find(names.begin(), names.end(), name(k)) == names.end()) names.push_back(name(k));
+    std::unordered_set<std::string_view> seen{n};
+    const auto add = [this, &names, &seen](std::uint32_t k) {
+      if (seen.insert(name(k)).second) names.push_back(name(k));
     };
     for (const std::uint32_t set : sets) sets_.forEachIn(set, add);
     drawn_.forEachWith(keys.drawn, add);
@@ -403,8 +406,26 @@ class Judgement final : public FolderJudgement {
   TwinSets sets_;
 };
 
+// A time as one number of nanoseconds since the epoch, saturating: a time past 2262 (or
+// before 1677), which a user may give a folder (`touch -d 2400-01-01`), is the largest (or
+// least) number, never an overflow.
 std::int64_t nanosecondsOf(const timespec& t) {
-  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + static_cast<std::int64_t>(t.tv_nsec);
+  std::int64_t out = 0;
+  if (__builtin_mul_overflow(static_cast<std::int64_t>(t.tv_sec), std::int64_t{1'000'000'000}, &out))
+    return t.tv_sec < 0 ? INT64_MIN : INT64_MAX;
+  if (__builtin_add_overflow(out, static_cast<std::int64_t>(t.tv_nsec), &out))
+    return t.tv_nsec < 0 ? INT64_MIN : INT64_MAX;
+  return out;
+}
+
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
+  std::int64_t out = 0;
+  return __builtin_add_overflow(a, b, &out) ? (b < 0 ? INT64_MIN : INT64_MAX) : out;
+}
+
+std::int64_t saturatingSub(std::int64_t a, std::int64_t b) {
+  std::int64_t out = 0;
+  return __builtin_sub_overflow(a, b, &out) ? (b > 0 ? INT64_MIN : INT64_MAX) : out;
 }
 
 FolderStamp stampOf(const struct stat& st) {
@@ -519,7 +540,8 @@ std::int64_t changeGrainNs(const FolderStamp& stamp) {
 }
 
 bool judgementStillHolds(const FolderStamp& kept, std::int64_t keptBeganNs, const FolderStamp& now) {
-  return kept.known && now.known && kept == now && keptBeganNs - now.changedNs >= changeGrainNs(now);
+  return kept.known && now.known && kept == now &&
+         saturatingSub(keptBeganNs, now.changedNs) >= changeGrainNs(now);
 }
 
 namespace name_rule {
@@ -1031,7 +1053,7 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
       if (wait == Wait::No && unsure) {
         if (!stopping.load()) {
           const std::int64_t clock = changeClockNs();
-          const std::int64_t due = now.changedNs + changeGrainNs(now);
+          const std::int64_t due = saturatingAdd(now.changedNs, changeGrainNs(now));
           pending.emplace(key, Pending{!meanwhile, false, {}});
           Job job;
           job.reading.key = key;

@@ -885,5 +885,48 @@ TEST_F(FolderNamesTest, CostlyNamesAreJudgedAlike) {
   EXPECT_FALSE(j->showsRaw("b"));
 }
 
+// A folder dated past 2262 (`touch -d 2400-01-01`, which ext4, XFS and Btrfs keep) is
+// stamped with the largest time, never an overflow, and judged as any other.
+TEST_F(FolderNamesTest, AFolderDatedPast2262IsJudged) {
+  const fs::path folder = folderOf({"\u00E9.csv", "e\u0301.csv"});
+  const timespec times[2] = {{13'569'465'600, 0}, {13'569'465'600, 0}};  // 2400-01-01
+  if (::utimensat(AT_FDCWD, folder.c_str(), times, 0) != 0) GTEST_SKIP() << "no such time here";
+  struct stat st {};
+  ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+  if (st.st_mtim.tv_sec != times[1].tv_sec) GTEST_SKIP() << "the file system cuts the time";
+  FolderNames store(FolderNames::Limits{});
+  const auto j = store.of(folder.string(), FolderNames::Wait::No);
+  ASSERT_NE(j, nullptr);
+  EXPECT_TRUE(j->showsRaw("\u00E9.csv"));
+  store.settle();
+  // The extremes of the rule's arithmetic.
+  const FolderStamp late{true, 1, 2, INT64_MAX, INT64_MAX};
+  const FolderStamp early{true, 1, 2, INT64_MIN, INT64_MIN};
+  EXPECT_FALSE(judgementStillHolds(late, INT64_MIN, late));
+  EXPECT_TRUE(judgementStillHolds(early, INT64_MAX, early));
+  EXPECT_GT(changeGrainNs(late), 0);
+  EXPECT_GT(changeGrainNs(early), 0);
+}
+
+// A name not in the folder joining a set of 10^4 twins is judged against the set once
+// over (a hash of the names seen), not once for each name already gathered.
+TEST_F(FolderNamesTest, ANewNameIsJudgedAgainstALargeTwinSet) {
+  const std::string marks[4] = {"\u0300", "\u0301", "\u0302", "\u0303"};
+  std::vector<std::string> names;
+  for (int k = 0; k < 10'000; ++k) {
+    std::string name = "Журнал";
+    for (int digit = 0, rest = k; digit < 7; ++digit, rest /= 4) name += marks[rest % 4];
+    names.push_back(name + ".csv");
+  }
+  const fs::path folder = folderOf(names);
+  FolderNames store(FolderNames::Limits{});
+  const auto j = store.of(folder.string(), FolderNames::Wait::Yes);
+  ASSERT_EQ(j->size(), names.size());
+  EXPECT_TRUE(j->isTwin(0));
+  EXPECT_TRUE(j->showsRaw("Журнал\u0304.csv"));
+  EXPECT_TRUE(j->showsRaw("Журнал.csv"));
+  EXPECT_TRUE(j->showsRaw(names[9'999]));
+}
+
 }  // namespace
 }  // namespace korvanta::intake
