@@ -293,8 +293,10 @@ constexpr std::uint8_t kFolder = 2;
 
 class Judgement final : public FolderJudgement {
  public:
-  Judgement(Listing listing, const FolderStamp& stamp, std::int64_t beganNs)
-      : listing_(listing), stamp_(stamp), beganNs_(beganNs) {}
+  // `changeTimeKept`: whether the folder's file system keeps its change time, so that an
+  // unchanged one says the folder did not change (FolderNames::Impl::holds).
+  Judgement(Listing listing, const FolderStamp& stamp, std::int64_t beganNs, bool changeTimeKept = true)
+      : listing_(listing), stamp_(stamp), beganNs_(beganNs), changeTimeKept_(changeTimeKept) {}
 
   void add(std::string_view name, bool folder) {
     bytes_.append(name);
@@ -339,6 +341,7 @@ class Judgement final : public FolderJudgement {
            flags_ == other.flags_;
   }
   std::int64_t beganNs() const { return beganNs_; }
+  bool changeTimeKept() const { return changeTimeKept_; }
 
   Listing listing() const override { return listing_; }
   std::size_t size() const override { return ends_.size(); }
@@ -399,6 +402,7 @@ class Judgement final : public FolderJudgement {
   Listing listing_;
   FolderStamp stamp_;
   std::int64_t beganNs_;
+  bool changeTimeKept_;
   std::string bytes_;
   std::vector<std::size_t> ends_;
   std::vector<std::uint8_t> flags_;
@@ -433,16 +437,50 @@ FolderStamp stampOf(const struct stat& st) {
           nanosecondsOf(st.st_mtim), nanosecondsOf(st.st_ctim)};
 }
 
-// The folder as it stands where it is asked for.
-FolderStamp stampOfPath(const std::string& key) {
-  struct stat st {};
-  return ::stat(key.c_str(), &st) == 0 ? stampOf(st) : FolderStamp{};
-}
-
 // The store's key of a folder: its bytes with no "/" at the end, "." for the current one.
 std::string folderKey(std::string_view bytes) {
   while (bytes.size() > 1 && bytes.back() == '/') bytes.remove_suffix(1);
   return bytes.empty() ? std::string(".") : std::string(bytes);
+}
+
+// What a folder's file system lets the store trust: that every change of the folder sends
+// its change notice (the kernel itself makes each change there), and that the change time
+// is the kernel's, set on every change and by no user. A network file system keeps the
+// change time on its server, beyond the kernel's notices; FUSE and SMB report what their
+// server says, which whoever writes there may set (an sftp mount's is its modification
+// time). An overlay keeps the change time of the layer a folder's own changes go to; a
+// change made beneath it in its lower layer is a limit the README states.
+struct FileSystemTrust {
+  bool notices = false;
+  bool changeTime = false;
+};
+
+FileSystemTrust trustOf(std::uint64_t type) {
+  switch (type) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // XFS
+    case 0x9123683E:  // Btrfs
+    case 0x01021994:  // tmpfs
+    case 0xF2F52010:  // F2FS
+    case 0x4D44:      // FAT
+    case 0x2011BAB0:  // exFAT
+    case 0x5346544E:  // NTFS (the kernel's)
+    case 0x3153464A:  // JFS
+    case 0x52654973:  // ReiserFS
+    case 0x9660:      // ISO 9660
+    case 0x15013346:  // UDF
+    case 0x73717368:  // SquashFS
+    case 0xE0F5E1E2:  // EROFS
+      return {true, true};
+    case 0x65735546:  // FUSE
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2
+    case 0x517B:      // SMB
+    case 0:           // not known: the file system could not be asked
+      return {false, false};
+    default:  // NFS, an overlay, and the rest: the change time is a kernel's
+      return {false, true};
+  }
 }
 
 // A change notice's watch a reading was begun under: the watch's descriptor, and the
@@ -461,48 +499,24 @@ struct Reading {
   DIR* dir = nullptr;
   std::unique_ptr<Judgement> judgement;
   Watch watch;
-  bool cut = false;    // the store stopped before the folder ended: what was read is partial
-  bool large = false;  // read past the inline budget: its judging stops with the store
+  FileSystemTrust trust;
+  bool cut = false;     // the store stopped before the folder ended: what was read is partial
+  bool large = false;   // read past the inline budget: its judging stops with the store
+  bool failed = false;  // opening or reading failed for a passing cause: answered, never kept
 };
 
-// A folder for a worker: a reading begun where it was asked for, or (no judgement yet) a
-// folder to read afresh, not before `notBeforeNs` (changeClockNs): an unsure judgement is
-// made again once the grain of the folder's last change has passed.
+// A folder for a worker to read afresh, not before `notBeforeNs` (changeClockNs): one
+// found past the inline budget where it was asked for (`continued`: the same reading,
+// counted once), or an unsure one, made again once the grain of its last change has passed.
 struct Job {
-  Reading reading;
+  std::string key;
   std::int64_t notBeforeNs = 0;
+  bool continued = false;
 };
 
 // Never set: what a judgement made where it is asked for (bounded by the inline budget)
 // is told to stop by, so that it is whole even once the store stops.
 const std::atomic<bool> kNeverStops{false};
-
-// File systems on which every change of a folder sends its change notice: the kernel
-// itself makes each change there. A network or user-space file system (NFS, SMB, FUSE) or
-// an overlay can be changed beneath the kernel's notices.
-bool noticesEveryChange(int fd) {
-  struct statfs fs {};
-  if (::fstatfs(fd, &fs) != 0) return false;
-  switch (static_cast<std::uint64_t>(static_cast<std::uint32_t>(fs.f_type))) {
-    case 0xEF53:      // ext2, ext3, ext4
-    case 0x58465342:  // XFS
-    case 0x9123683E:  // Btrfs
-    case 0x01021994:  // tmpfs
-    case 0xF2F52010:  // F2FS
-    case 0x4D44:      // FAT
-    case 0x2011BAB0:  // exFAT
-    case 0x5346544E:  // NTFS (the kernel's)
-    case 0x3153464A:  // JFS
-    case 0x52654973:  // ReiserFS
-    case 0x9660:      // ISO 9660
-    case 0x15013346:  // UDF
-    case 0x73717368:  // SquashFS
-    case 0xE0F5E1E2:  // EROFS
-      return true;
-    default:
-      return false;
-  }
-}
 
 constexpr std::uint32_t kWatchedChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
                                           IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
@@ -511,6 +525,9 @@ constexpr std::size_t kMostWatches = 4096;
 // An unsure judgement is made again at most this long after it is found unsure, where the
 // folder's change time lies ahead of the clock.
 constexpr std::int64_t kLongestGrainWaitNs = 2'000'000'000;
+// What a kept judgement holds beside its own bytes, as the byte limit counts it: its key
+// twice (the map's and the list's) and their nodes.
+constexpr std::size_t kKeptNodeBytes = 128;
 
 // The worker thread a call runs on (the store it works for): a worker never waits for
 // another, and a listener that unlistens itself while called does not wait for itself.
@@ -518,6 +535,31 @@ thread_local const FolderNames::Impl* workingFor = nullptr;
 thread_local int listenerCalledHere = 0;
 
 }  // namespace
+
+int FolderSystem::open(const std::string& path) {
+  return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+FolderStamp FolderSystem::stamp(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? stampOf(st) : FolderStamp{};
+}
+
+FolderStamp FolderSystem::stamp(const std::string&, int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 ? stampOf(st) : FolderStamp{};
+}
+
+std::uint64_t FolderSystem::fileSystemType(const std::string&, int fd) {
+  struct statfs fs {};
+  if (::fstatfs(fd, &fs) != 0) return 0;
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(fs.f_type));
+}
+
+int FolderSystem::watch(int notices, const std::string&, int fd, std::uint32_t changes) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return ::inotify_add_watch(notices, self.c_str(), changes);
+}
 
 std::int64_t changeClockNs() {
   timespec t{};
@@ -599,8 +641,16 @@ std::vector<bool> twinsAmong(const std::vector<std::string_view>& names) {
 
 }  // namespace name_rule
 
+// The store. Its one lock (`mutex`) guards what the store keeps: the kept judgements, the
+// queue and the readings under way, the watches' bookkeeping and the notices taken in; no
+// call that may block on a file system (open, statfs, placing a watch, reading names,
+// removing a watch) is made under it, so that a kept folder answers at once while another
+// folder's server sleeps. Reading the notices that came is a read that never blocks.
 struct FolderNames::Impl {
-  explicit Impl(const Limits& l) : limits(l), notices(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+  explicit Impl(const Limits& l)
+      : limits(l),
+        system(l.system ? l.system : std::make_shared<FolderSystem>()),
+        notices(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
   ~Impl() {
     if (notices >= 0) ::close(notices);
   }
@@ -626,6 +676,7 @@ struct FolderNames::Impl {
   };
 
   const Limits limits;
+  const std::shared_ptr<FolderSystem> system;
   const int notices;  // the store's inotify descriptor, -1 where there is none
   std::atomic<std::uint64_t> reads{0};
   std::atomic<std::uint64_t> waits{0};
@@ -644,6 +695,14 @@ struct FolderNames::Impl {
   std::unordered_map<int, Watched> watched;
   std::uint64_t noticeCount = 0;
   std::uint64_t overflowNotice = 0;  // the kernel dropped notices: every watch may have missed one
+  // Watches given up, for a worker to remove beside every caller (removing a watch walks
+  // the folder's cached names, as placing one does).
+  std::vector<int> unwatched;
+  // Watches being placed without the lock, and the watches given up meanwhile (by the count
+  // of removals): a watch placed then may be one on its way out.
+  std::size_t watchesPlacing = 0;
+  std::uint64_t removals = 0;
+  std::unordered_map<int, std::uint64_t> removedWhilePlacing;
   // The folders of the path being shown: those asked with the latest call's budget.
   std::uint64_t lastCall = 0;
   std::uint64_t shownCall = 0;
@@ -655,7 +714,7 @@ struct FolderNames::Impl {
   int nextListener = 1;
   std::multiset<int> calling;
 
-  // Takes in the change notices that came (under `mutex`).
+  // Takes in the change notices that came (under `mutex`; the read never blocks).
   void takeNotices() {
     if (notices < 0) return;
     alignas(inotify_event) char buffer[4096];
@@ -680,14 +739,27 @@ struct FolderNames::Impl {
     }
   }
 
-  // Watches the open folder `fd` for change notices (under `mutex`), before its reading
-  // begins: a change from then on sends one.
-  Watch watch(int fd) {
+  // Watches the open folder `fd` for change notices, before the reading it serves begins:
+  // a change from then on sends one. Called without the lock: placing a watch walks the
+  // folder's cached names.
+  Watch watch(const std::string& key, int fd, bool trusted) {
     Watch w;
-    if (notices < 0 || stopping.load() || watched.size() >= kMostWatches) return w;
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    const int wd = ::inotify_add_watch(notices, self.c_str(), kWatchedChanges);
-    if (wd < 0) return w;  // the user's limit of watches reached, or no /proc: the stamps decide
+    std::uint64_t removalsBefore = 0;
+    {
+      std::lock_guard lock(mutex);
+      if (notices < 0 || stopping.load() || watched.size() + watchesPlacing >= kMostWatches) return w;
+      ++watchesPlacing;
+      removalsBefore = removals;
+    }
+    // The user's limit of watches reached, or no /proc: the stamps decide.
+    const int wd = system->watch(notices, key, fd, kWatchedChanges);
+    std::lock_guard lock(mutex);
+    const auto removed = removedWhilePlacing.find(wd);
+    // The kernel gave the watch of another reading of the folder that was given up since:
+    // it is on its way out.
+    const bool leaving = removed != removedWhilePlacing.end() && removed->second > removalsBefore;
+    if (--watchesPlacing == 0) removedWhilePlacing.clear();
+    if (wd < 0 || leaving) return w;
     takeNotices();
     const auto [it, added] = watched.try_emplace(wd);
     // A descriptor the kernel gave again while a notice of its end is still awaited: unused.
@@ -696,16 +768,23 @@ struct FolderNames::Impl {
     ++it->second.uses;
     w.wd = wd;
     w.since = ++noticeCount;
-    w.trusted = limits.trustNotices && noticesEveryChange(fd);
+    w.trusted = trusted;
     return w;
   }
 
+  // Gives up a reading's or a kept judgement's use of its watch (under `mutex`); the last
+  // use gone, a worker removes the watch.
   void unwatch(Watch& w) {
     if (w.wd < 0) return;
     const auto it = watched.find(w.wd);
     w.wd = -1;
     if (it == watched.end() || --it->second.uses > 0) return;
-    if (it->second.standing) ::inotify_rm_watch(notices, it->first);
+    if (it->second.standing) {
+      if (watchesPlacing > 0) removedWhilePlacing[it->first] = ++removals;
+      unwatched.push_back(it->first);
+      startWorkerIfNone();
+      changed.notify_all();
+    }
     watched.erase(it);
   }
 
@@ -716,53 +795,111 @@ struct FolderNames::Impl {
   }
 
   // Whether the kept judgement still holds for the folder stamped `now` (under `mutex`,
-  // the notices taken in).
+  // the notices taken in). The rule, stated once:
+  //
+  //   stamps (identity, times)  notice since  watch trusted  change time kept  holds
+  //   ------------------------  ------------  -------------  ----------------  -----------------
+  //   unknown, or differ        any           any            any               no: read again
+  //   equal                     yes           any            any               no: read again
+  //   equal                     none          yes            any               yes
+  //   equal                     none          no (or none)   yes               yes, if read a
+  //                                                                            grain after the
+  //                                                                            change; else
+  //                                                                            unsure
+  //   equal                     none          no (or none)   no (FUSE, SMB)    never
+  //
+  // A notice is trusted on a local file system, where the kernel makes every change. The
+  // change time is the kernel's wherever the file system keeps it (not FUSE, not SMB, whose
+  // servers report what a user may set). An unsure judgement is made again beside the caller
+  // once the grain has passed; one that never holds is answered to no caller that does not
+  // wait, and read again for each one that waits.
   bool holds(const Kept& k, const FolderStamp& now) const {
     const Judgement& j = *k.judgement;
     if (!j.stamp().known || !now.known || j.stamp() != now || noticed(k.watch)) return false;
-    return (k.watch.wd >= 0 && k.watch.trusted) || judgementStillHolds(j.stamp(), j.beganNs(), now);
+    if (k.watch.wd >= 0 && k.watch.trusted) return true;
+    return j.changeTimeKept() && judgementStillHolds(j.stamp(), j.beganNs(), now);
   }
 
-  // Opens the folder, watches it and takes its stamp: a Reading with its folder open, or
-  // with its judgement made where the folder cannot be listed.
-  Reading begin(const std::string& key, const FolderStamp& asked) {
-    ++reads;
+  // A judgement begun now of the open folder: the clock read before its stamp, so that a
+  // change from then on carries a later change time.
+  std::unique_ptr<Judgement> judgementBegun(Reading& r) {
+    const std::int64_t began = changeClockNs();
+    const FolderStamp stamp = system->stamp(r.key, ::dirfd(r.dir));
+    return std::make_unique<Judgement>(FolderJudgement::Listing::Listed, stamp, began, r.trust.changeTime);
+  }
+
+  // Opens the folder and takes its stamp: a Reading with its folder open, or with its
+  // judgement made where the folder cannot be listed. `watchFirst`: the watch is placed
+  // before the reading begins (a worker, or a caller that waits); else the caller places it
+  // once the reading has ended within its budget (watchAfter). `continued`: a reading a
+  // caller began and a worker takes on, counted once.
+  Reading begin(const std::string& key, const FolderStamp& asked, bool watchFirst, bool continued = false) {
+    if (!continued) ++reads;
     Reading r;
     r.key = key;
-    const int fd = ::open(key.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = system->open(key);
     if (fd < 0) {
-      const bool missing = errno == ENOENT || errno == ENOTDIR;
+      const int error = errno;
+      const bool missing = error == ENOENT || error == ENOTDIR;
+      // Gone, or no right to read it: the folder's lasting state, judged again once its
+      // stamps change. Any other cause (too many open files, an I/O error) passes.
+      r.failed = !missing && error != EACCES && error != EPERM;
       r.judgement = std::make_unique<Judgement>(
           missing ? FolderJudgement::Listing::Missing : FolderJudgement::Listing::Unlistable,
-          missing ? FolderStamp{} : asked, changeClockNs());
+          missing || r.failed ? FolderStamp{} : asked, changeClockNs());
       return r;
     }
-    {
-      std::lock_guard lock(mutex);
-      r.watch = watch(fd);
-    }
-    const std::int64_t began = changeClockNs();
-    struct stat st {};
-    const FolderStamp stamp = ::fstat(fd, &st) == 0 ? stampOf(st) : FolderStamp{};
+    r.trust = trustOf(system->fileSystemType(key, fd));
+    r.trust.notices = r.trust.notices && limits.trustNotices;
+    if (watchFirst) r.watch = watch(key, fd, r.trust.notices);
     r.dir = ::fdopendir(fd);
     if (!r.dir) {
       ::close(fd);
-      r.judgement = std::make_unique<Judgement>(FolderJudgement::Listing::Unlistable, stamp, began);
+      r.failed = true;
+      r.judgement =
+          std::make_unique<Judgement>(FolderJudgement::Listing::Unlistable, FolderStamp{}, changeClockNs());
       return r;
     }
-    r.judgement = std::make_unique<Judgement>(FolderJudgement::Listing::Listed, stamp, began);
+    r.judgement = judgementBegun(r);
     return r;
   }
 
-  void drop(Reading& r) {
+  // Reads the open folder again from its start, with its watch placed first where it has
+  // none.
+  void restart(Reading& r) {
+    if (r.watch.wd < 0) r.watch = watch(r.key, ::dirfd(r.dir), r.trust.notices);
+    ::rewinddir(r.dir);
+    r.failed = false;
+    r.judgement = judgementBegun(r);
+  }
+
+  // Places the watch of a folder read where it was asked for, once its reading ended within
+  // the budget: true where the reading stands for the folder the watch now watches (it is
+  // unchanged since the reading began, as its change time tells, or no watch could be
+  // placed and the stamps decide as ever); false where it must be read again.
+  bool watchAfter(Reading& r) {
+    r.watch = watch(r.key, ::dirfd(r.dir), r.trust.notices);
+    // Where the change time is not the file system's own, the judgement never holds by its
+    // stamps: the watch only tells of a change the kernel made.
+    if (r.watch.wd < 0 || !r.trust.changeTime) return true;
+    const Judgement& j = *r.judgement;
+    return r.trust.changeTime &&
+           judgementStillHolds(j.stamp(), j.beganNs(), system->stamp(r.key, ::dirfd(r.dir)));
+  }
+
+  static void closeFolder(Reading& r) {
     if (r.dir) ::closedir(r.dir);
     r.dir = nullptr;
+  }
+
+  void drop(Reading& r) {
+    closeFolder(r);
     std::lock_guard lock(mutex);
     unwatch(r.watch);
   }
 
-  // Reads names on until the folder ends (true, the folder closed) or the budget is spent
-  // or the store stops (false).
+  // Reads names on until the folder ends (true) or the budget is spent or the store stops
+  // (false). A failure to read on ends it, `failed` set.
   // A read bounded by the inline budget is not `stoppable`: it ends soon anyway, and a
   // message at the program's end still names a small folder's names as ever.
   bool readOn(Reading& r, std::size_t names, std::size_t bytes, bool stoppable = true) {
@@ -772,10 +909,10 @@ struct FolderNames::Impl {
         r.cut = true;
         return false;
       }
+      errno = 0;
       const dirent* e = ::readdir(r.dir);
       if (!e) {
-        ::closedir(r.dir);
-        r.dir = nullptr;
+        r.failed = errno != 0;
         return true;
       }
       const std::string_view name = e->d_name;
@@ -792,7 +929,8 @@ struct FolderNames::Impl {
 
   // Pushes the least recently used judgements out until the kept ones hold no more than the
   // limit's bytes (under `mutex`). One a caller holds stays (it would free nothing), and so
-  // do the folders of the path being shown, so that none of them pushes out another.
+  // do the folders of the path being shown, so that none of them pushes out another: a
+  // folder larger than the bound is held only while it is shown or held.
   void trim() {
     for (auto it = recent.end(); keptBytes > limits.keptBytes && it != recent.begin();) {
       --it;
@@ -811,30 +949,32 @@ struct FolderNames::Impl {
   // unsure is heard of only where the names or their twins changed, else every judgement's
   // news would have the window ask, and judge, again).
   std::shared_ptr<const Judgement> keep(Reading& r, bool queued = false, bool* news = nullptr) {
+    closeFolder(r);
     // A worker's judgement of a large folder stops with the store; one made where it was
     // asked for is whole. One cut short claims nothing: it answers as a folder that cannot
-    // be listed.
-    if (!r.cut && !r.judgement->judge(queued || r.large ? stopping : kNeverStops)) r.cut = true;
-    if (r.cut)
+    // be listed, and so does one whose reading failed.
+    if (!r.cut && !r.failed && !r.judgement->judge(queued || r.large ? stopping : kNeverStops)) r.cut = true;
+    if (r.cut || (r.failed && r.judgement->listing() == FolderJudgement::Listing::Listed))
       r.judgement = std::make_unique<Judgement>(FolderJudgement::Listing::Unlistable, r.judgement->stamp(),
                                                 r.judgement->beganNs());
     std::shared_ptr<const Judgement> j(std::move(r.judgement));
     std::lock_guard lock(mutex);
-    // What a stopped store read or judged only in part is answered, never kept.
-    if (r.cut || (queued && stopping.load())) {
-      if (queued) pending.erase(r.key);
-      unwatch(r.watch);
-      if (news) *news = false;
-      changed.notify_all();
-      return j;
-    }
-    if (news) *news = true;
     if (queued) {
       if (const auto it = pending.find(r.key); it != pending.end()) {
         if (news) *news = it->second.answeredNull;
         pending.erase(it);
       }
     }
+    // What a stopped store read or judged only in part is answered, never kept; nor is a
+    // failure that passes (tried again at the next use, of which no listener hears: the
+    // window would ask, and fail, again at once).
+    if (r.cut || r.failed || (queued && stopping.load())) {
+      unwatch(r.watch);
+      if (news) *news = false;
+      changed.notify_all();
+      return j;
+    }
+    if (news && !queued) *news = true;
     if (const auto it = kept.find(r.key); it != kept.end()) {
       if (news && !*news) *news = !it->second.judgement->sameAs(*j);
       keptBytes -= it->second.weight;
@@ -846,7 +986,7 @@ struct FolderNames::Impl {
     }
     if (j->stamp().known) {
       recent.push_front(r.key);
-      const std::size_t weight = j->weight();
+      const std::size_t weight = j->weight() + 2 * r.key.capacity() + kKeptNodeBytes;
       kept.emplace(r.key, Kept{j, recent.begin(), weight, r.watch});
       r.watch = Watch{};
       keptBytes += weight;
@@ -877,11 +1017,16 @@ struct FolderNames::Impl {
     }
   }
 
+  // Starts a worker where none is free (under `mutex`).
+  void startWorkerIfNone() {
+    if (idle == 0 && workers.size() < std::max<std::size_t>(limits.workers, 1) && !stopping.load())
+      workers.emplace_back([this] { work(); });
+  }
+
   // Hands a job to the workers (under `mutex`), starting one where none is free.
   void enqueue(Job job) {
     queue.push_back(std::move(job));
-    if (idle == 0 && workers.size() < std::max<std::size_t>(limits.workers, 1))
-      workers.emplace_back([this] { work(); });
+    startWorkerIfNone();
     changed.notify_all();
   }
 
@@ -905,12 +1050,21 @@ struct FolderNames::Impl {
     workingFor = this;
     for (;;) {
       Job job;
+      bool hasJob = false;
+      std::vector<int> removing;
       {
         std::unique_lock lock(mutex);
         for (;;) {
           if (stopping.load()) return;
+          if (!unwatched.empty()) {
+            removing.swap(unwatched);
+            break;
+          }
           std::int64_t wakeNs = 0;
-          if (takeJob(job, wakeNs)) break;
+          if (takeJob(job, wakeNs)) {
+            hasJob = true;
+            break;
+          }
           ++idle;
           if (wakeNs == INT64_MAX)
             changed.wait(lock);
@@ -921,7 +1075,8 @@ struct FolderNames::Impl {
         }
         ++busy;
       }
-      run(job);
+      for (const int wd : removing) ::inotify_rm_watch(notices, wd);
+      if (hasJob) run(job);
       std::lock_guard lock(mutex);
       --busy;
       changed.notify_all();
@@ -929,20 +1084,19 @@ struct FolderNames::Impl {
   }
 
   void run(Job& job) {
-    Reading& r = job.reading;
-    if (!r.judgement) {
-      // An unsure judgement made again: unless another caller made it again meanwhile.
-      const FolderStamp now = stampOfPath(r.key);
-      {
-        std::lock_guard lock(mutex);
-        takeNotices();
-        if (const auto it = kept.find(r.key); it != kept.end() && holds(it->second, now)) {
-          pending.erase(r.key);
-          changed.notify_all();
-          return;
-        }
+    // Unless another caller made it again meanwhile.
+    const FolderStamp now = system->stamp(job.key);
+    {
+      std::lock_guard lock(mutex);
+      takeNotices();
+      if (const auto it = kept.find(job.key); it != kept.end() && holds(it->second, now)) {
+        pending.erase(job.key);
+        changed.notify_all();
+        return;
       }
-      r = begin(r.key, now);
+    }
+    Reading r = begin(job.key, now, true, job.continued);
+    {
       std::lock_guard lock(mutex);
       if (const auto it = pending.find(r.key); it != pending.end()) {
         it->second.begun = true;
@@ -978,7 +1132,6 @@ void FolderNames::stop() {
 FolderNames::~FolderNames() {
   stop();
   for (std::thread& t : impl_->workers) t.join();
-  for (Job& job : impl_->queue) impl_->drop(job.reading);
 }
 
 FolderNames& FolderNames::shared() {
@@ -998,6 +1151,8 @@ FolderNames::Budget FolderNames::pathBudget(const std::vector<std::string>& fold
   d.shownCall = budget.call;
   d.shownFolders.clear();
   for (const std::string& folder : folders) d.shownFolders.insert(folderKey(folder));
+  // A folder no longer shown may be pushed out now.
+  d.trim();
   return budget;
 }
 
@@ -1013,10 +1168,7 @@ std::shared_ptr<const FolderJudgement> FolderNames::of(std::string_view folderBy
 std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view folderBytes, Wait wait,
                                                              Budget& budget, bool shown) {
   const std::string key = folderKey(folderBytes);
-  const FolderStamp now = stampOfPath(key);
-  // The kept judgement of the same folder that no longer holds: the answer of a caller that
-  // does not wait while a worker judges it again.
-  std::shared_ptr<const FolderJudgement> meanwhile;
+  const FolderStamp now = system->stamp(key);
   {
     std::unique_lock lock(mutex);
     if (shown) {
@@ -1030,37 +1182,38 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
     bool waited = false;
     for (;;) {
       takeNotices();
+      // The kept judgement of the folder unchanged as far as the stamps and notices tell,
+      // that does not hold: unsure (read in the tick of its change), or never holding (a
+      // change time a user sets).
       bool unsure = false;
-      meanwhile = nullptr;
+      bool neverHolds = false;
       if (const auto it = kept.find(key); it != kept.end()) {
         const Kept& k = it->second;
         if (holds(k, now)) {
           recent.splice(recent.begin(), recent, k.recent);
           return k.judgement;
         }
-        const FolderStamp& was = k.judgement->stamp();
-        if (now.known && was.device == now.device && was.inode == now.inode) meanwhile = k.judgement;
-        unsure = now.known && was == now && !noticed(k.watch);
-        if (!budget.keptMeanwhile) meanwhile = nullptr;
+        const bool unchanged = now.known && k.judgement->stamp() == now && !noticed(k.watch);
+        neverHolds = unchanged && !k.judgement->changeTimeKept();
+        unsure = unchanged && !neverHolds;
       }
       const auto queued = pending.find(key);
       if (wait == Wait::No && queued != pending.end()) {
-        if (!meanwhile) queued->second.answeredNull = true;
-        return meanwhile;
+        queued->second.answeredNull = true;
+        return nullptr;
       }
-      // Unsure: made again beside the caller once its grain has passed, the kept judgement
-      // answering meanwhile; a caller that waits reads the folder itself at once.
+      // Nothing tells whether the folder is as it was read: not judged, for a caller that
+      // does not wait (read again for each caller that waits).
+      if (wait == Wait::No && neverHolds) return nullptr;
+      // Unsure: made again beside the caller once its grain has passed, the caller told the
+      // folder is not judged meanwhile; a caller that waits reads the folder itself at once.
       if (wait == Wait::No && unsure) {
         if (!stopping.load()) {
-          const std::int64_t clock = changeClockNs();
           const std::int64_t due = saturatingAdd(now.changedNs, changeGrainNs(now));
-          pending.emplace(key, Pending{!meanwhile, false, {}});
-          Job job;
-          job.reading.key = key;
-          job.notBeforeNs = std::min(due, clock + kLongestGrainWaitNs);
-          enqueue(std::move(job));
+          pending.emplace(key, Pending{true, false, {}});
+          enqueue(Job{key, std::min(due, changeClockNs() + kLongestGrainWaitNs), false});
         }
-        return meanwhile;
+        return nullptr;
       }
       if (queued == pending.end() || waited || stopping.load() || workingFor == this) break;
       // A worker's reading is taken only where it saw the folder as this caller finds it
@@ -1072,34 +1225,49 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
       waited = true;
     }
   }
-  Reading r = begin(key, now);
+  // A caller that does not wait reads no further than its budget before it knows the
+  // folder is small, and so places no watch before: placing one walks the folder's cached
+  // names (10^6 of them cost tens of milliseconds), which a large folder's worker pays.
+  Reading r = begin(key, now, wait == Wait::Yes);
   if (!r.dir) return keep(r);
-  const bool ended = readOn(r, budget.names, budget.bytes, false);
+  bool ended = readOn(r, budget.names, budget.bytes, false);
+  if (ended && !r.failed && r.watch.wd < 0 && !watchAfter(r)) {
+    // Changed, or unsure, since its reading began: read again, watched from the start.
+    restart(r);
+    ended = readOn(r, budget.names, budget.bytes, false);
+  }
   budget.names -= std::min(budget.names, r.judgement->size());
   budget.bytes -= std::min(budget.bytes, r.judgement->bytesHeld());
-  if (ended) return keep(r);
+  if (ended) {
+    std::shared_ptr<const Judgement> j = keep(r);
+    // A change time a user sets tells nothing of the next ask: even the judgement just made
+    // answers only a caller that waits, so that the folder's names show alike at every ask.
+    if (wait == Wait::No && j->listing() == FolderJudgement::Listing::Listed && !j->changeTimeKept() &&
+        !r.trust.notices)
+      return nullptr;
+    return j;
+  }
   if (wait == Wait::Yes) {
     // Read to its end here, past the budget; where the store stops meanwhile, the reading
     // and its judging are cut short and answered as a folder that cannot be listed.
     r.large = true;
     readOn(r, SIZE_MAX, SIZE_MAX);
-    if (r.dir) {
-      ::closedir(r.dir);
-      r.dir = nullptr;
-    }
     return keep(r);
   }
+  // A worker opens it again, watches it and reads it from its start: the caller's thread
+  // places no watch on a large folder, and the queue holds no open folder.
+  closeFolder(r);
   std::lock_guard lock(mutex);
+  unwatch(r.watch);
   if (const auto queued = pending.find(key); queued != pending.end() || stopping.load()) {
-    if (r.dir) ::closedir(r.dir);
-    r.dir = nullptr;
-    unwatch(r.watch);
-    if (queued != pending.end() && !meanwhile) queued->second.answeredNull = true;
-    return meanwhile;
+    if (queued != pending.end()) queued->second.answeredNull = true;
+    return nullptr;
   }
-  pending.emplace(key, Pending{!meanwhile, true, r.judgement->stamp()});
-  enqueue(Job{std::move(r), 0});
-  return meanwhile;
+  // A caller that waits meanwhile, finding the folder as this reading did, waits for the
+  // worker's judgement (and reads again where that no longer holds for it).
+  pending.emplace(key, Pending{true, true, r.judgement->stamp()});
+  enqueue(Job{key, 0, true});
+  return nullptr;
 }
 
 int FolderNames::listen(Listener listener) {
@@ -1130,7 +1298,8 @@ std::size_t FolderNames::bytesKept() const {
 void FolderNames::settle() {
   Impl& d = *impl_;
   std::unique_lock lock(d.mutex);
-  d.changed.wait(lock, [&d] { return (d.queue.empty() && d.busy == 0) || d.stopping.load(); });
+  d.changed.wait(
+      lock, [&d] { return (d.queue.empty() && d.unwatched.empty() && d.busy == 0) || d.stopping.load(); });
 }
 
 }  // namespace korvanta::intake
