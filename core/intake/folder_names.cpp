@@ -160,6 +160,12 @@ class KeyIndex {
     for (auto it = range.first; it != range.second; ++it)
       each(names_[static_cast<std::size_t>(it - hashes_.begin())]);
   }
+  // The key of each name, by its index into the folder's names.
+  std::vector<std::uint64_t> keysByName() const {
+    std::vector<std::uint64_t> keys(names_.size());
+    for (std::size_t i = 0; i < names_.size(); ++i) keys[names_[i]] = hashes_[i];
+    return keys;
+  }
   // Each run of two or more names sharing a key.
   template <class Each>
   void forEachShared(const Each& each) const {
@@ -303,6 +309,20 @@ class Judgement final : public FolderJudgement {
     ends_.push_back(bytes_.size());
     flags_.push_back(folder ? kFolder : 0);
   }
+  // The same with the name's keys, already worked out (a judgement brought to a folder's
+  // new state keeps the keys of the names it had): judge takes them as they are.
+  void add(std::string_view name, bool folder, const NameKeys& keys) {
+    add(name, folder);
+    known_.resize(size() - 1);
+    known_.push_back(keys);
+  }
+  // The keys of the names, by their index.
+  std::vector<NameKeys> keys() const {
+    const std::vector<std::uint64_t> drawn = drawn_.keysByName(), compatible = compatible_.keysByName();
+    std::vector<NameKeys> out(size());
+    for (std::size_t k = 0; k < out.size() && k < drawn.size(); ++k) out[k] = {drawn[k], compatible[k]};
+    return out;
+  }
   std::size_t bytesHeld() const { return bytes_.size(); }
 
   // Works out the names' keys and their twins, once every name is read: false, nothing
@@ -313,11 +333,17 @@ class Judgement final : public FolderJudgement {
     flags_.shrink_to_fit();
     std::vector<std::uint64_t> drawn(size()), compatible(size());
     for (std::size_t k = 0; k < size(); ++k) {
+      if (k < known_.size() && known_[k].drawn != 0) {
+        drawn[k] = known_[k].drawn;
+        compatible[k] = known_[k].compatible;
+        continue;
+      }
       if (stopping.load(std::memory_order_relaxed)) return false;
       const NameKeys keys = keysOf(name(k));
       drawn[k] = keys.drawn;
       compatible[k] = keys.compatible;
     }
+    known_ = {};
     drawn_.build(drawn);
     compatible_.build(compatible);
     // The names of a folder differ in their bytes: two sharing a key are twins, shown raw
@@ -406,6 +432,7 @@ class Judgement final : public FolderJudgement {
   std::string bytes_;
   std::vector<std::size_t> ends_;
   std::vector<std::uint8_t> flags_;
+  std::vector<NameKeys> known_;  // keys given with the names, until judged
   KeyIndex drawn_, compatible_;
   TwinSets sets_;
 };
@@ -512,6 +539,16 @@ struct Job {
   std::string key;
   std::int64_t notBeforeNs = 0;
   bool continued = false;
+  bool update = false;  // a large folder's kept judgement to bring to its new state by name
+};
+
+// A name a change notice carries: created or moved in (`added`), deleted or moved out, and
+// the count of its notice.
+struct NameChange {
+  std::uint64_t count = 0;
+  std::string name;
+  bool added = false;
+  bool folder = false;
 };
 
 // Never set: what a judgement made where it is asked for (bounded by the inline budget)
@@ -525,6 +562,9 @@ constexpr std::size_t kMostWatches = 4096;
 // An unsure judgement is made again at most this long after it is found unsure, where the
 // folder's change time lies ahead of the clock.
 constexpr std::int64_t kLongestGrainWaitNs = 2'000'000'000;
+// At most this many names a watch's notices carried are kept for the judgements they
+// bring up to date; past it the folder is read again.
+constexpr std::size_t kMostNameChanges = 1024;
 // What a kept judgement holds beside its own bytes, as the byte limit counts it: its key
 // twice (the map's and the list's) and their nodes.
 constexpr std::size_t kKeptNodeBytes = 128;
@@ -669,10 +709,21 @@ struct FolderNames::Impl {
   };
   // A watched folder: how many readings and kept judgements use its watch, the count of
   // the last notice that came for it, and whether the watch still stands.
+  // The names its notices carried since the count `wholeNotice` (where a notice told of
+  // the folder itself, or too many names came, which only a reading tells).
   struct Watched {
     std::size_t uses = 0;
     std::uint64_t lastNotice = 0;
     bool standing = true;
+    std::deque<NameChange> names;
+    std::uint64_t wholeNotice = 0;
+  };
+  // What brings a kept judgement to its folder's new state: the names the notices carried
+  // since it was made, and a use of its watch from now on.
+  struct Update {
+    std::shared_ptr<const Judgement> base;
+    std::vector<NameChange> changes;
+    Watch watch;
   };
 
   const Limits limits;
@@ -733,8 +784,18 @@ struct FolderNames::Impl {
         if (e.len > 0 && (e.mask & ~(IN_ATTRIB | IN_ISDIR)) == 0) continue;
         const auto it = watched.find(e.wd);
         if (it == watched.end()) continue;
-        it->second.lastNotice = ++noticeCount;
-        if (e.mask & IN_IGNORED) it->second.standing = false;
+        Watched& w = it->second;
+        w.lastNotice = ++noticeCount;
+        if (e.mask & IN_IGNORED) w.standing = false;
+        const std::uint32_t named = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+        if (e.len == 0 || (e.mask & named) == 0 || w.names.size() >= kMostNameChanges) {
+          w.wholeNotice = w.lastNotice;
+          w.names.clear();
+          continue;
+        }
+        const char* name = buffer + at - e.len;
+        w.names.push_back({w.lastNotice, std::string(name, ::strnlen(name, e.len)),
+                           (e.mask & (IN_CREATE | IN_MOVED_TO)) != 0, (e.mask & IN_ISDIR) != 0});
       }
     }
   }
@@ -818,6 +879,69 @@ struct FolderNames::Impl {
     if (!j.stamp().known || !now.known || j.stamp() != now || noticed(k.watch)) return false;
     if (k.watch.wd >= 0 && k.watch.trusted) return true;
     return j.changeTimeKept() && judgementStillHolds(j.stamp(), j.beganNs(), now);
+  }
+
+  // What brings the kept judgement to the folder stamped `now` (under `mutex`, the notices
+  // taken in): false where only a reading can (no trusted watch standing, notices lost or
+  // of the folder itself, another folder by that name, no name carried).
+  bool updateOf(const Kept& k, const FolderStamp& now, Update& u) {
+    const Judgement& j = *k.judgement;
+    if (k.watch.wd < 0 || !k.watch.trusted || j.listing() != FolderJudgement::Listing::Listed || !now.known ||
+        now.device != j.stamp().device || now.inode != j.stamp().inode || overflowNotice > k.watch.since)
+      return false;
+    const auto it = watched.find(k.watch.wd);
+    if (it == watched.end() || !it->second.standing || it->second.wholeNotice > k.watch.since) return false;
+    Watched& w = it->second;
+    // What no other judgement of the watch needs any more.
+    if (w.uses == 1)
+      while (!w.names.empty() && w.names.front().count <= k.watch.since) w.names.pop_front();
+    u.changes.clear();
+    for (const NameChange& c : w.names)
+      if (c.count > k.watch.since) u.changes.push_back(c);
+    if (u.changes.empty()) return false;
+    u.base = k.judgement;
+    ++w.uses;
+    u.watch = {k.watch.wd, noticeCount, true};
+    return true;
+  }
+
+  // The kept judgement brought to the folder's new state (no lock held): its names but
+  // those removed since, and those added, their keys worked out, the others' taken over;
+  // stamped as the folder stands once the notices were taken in. No judgement where the
+  // folder is no longer the one watched.
+  Reading updated(const std::string& key, Update& u) {
+    Reading r;
+    r.key = key;
+    r.watch = u.watch;
+    r.trust = {true, u.base->changeTimeKept()};
+    const FolderStamp stamp = system->stamp(key);
+    const Judgement& base = *u.base;
+    if (!stamp.known || stamp.device != base.stamp().device || stamp.inode != base.stamp().inode) return r;
+    // The last change of each name decides whether it is there.
+    std::unordered_map<std::string_view, const NameChange*> last;
+    for (const NameChange& c : u.changes) last[c.name] = &c;
+    auto j = std::make_unique<Judgement>(FolderJudgement::Listing::Listed, stamp, changeClockNs(),
+                                         base.changeTimeKept());
+    const std::vector<NameKeys> keys = base.keys();
+    std::unordered_set<std::string_view> had;
+    for (std::size_t k = 0; k < base.size(); ++k) {
+      const std::string_view name = base.name(k);
+      had.insert(name);
+      if (const auto it = last.find(name); it != last.end() && !it->second->added) continue;
+      j->add(name, base.isFolder(k), keys[k]);
+    }
+    for (const NameChange& c : u.changes) {
+      if (last[c.name] != &c || !c.added || had.contains(c.name)) continue;
+      bool folder = c.folder;
+      if (!folder) {
+        // A link to a folder is a folder too.
+        struct stat st {};
+        folder = ::stat((key + "/" + c.name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+      }
+      j->add(c.name, folder);
+    }
+    r.judgement = std::move(j);
+    return r;
   }
 
   // A judgement begun now of the open folder: the clock read before its stamp, so that a
@@ -1086,14 +1210,28 @@ struct FolderNames::Impl {
   void run(Job& job) {
     // Unless another caller made it again meanwhile.
     const FolderStamp now = system->stamp(job.key);
+    Update update;
     {
       std::lock_guard lock(mutex);
       takeNotices();
-      if (const auto it = kept.find(job.key); it != kept.end() && holds(it->second, now)) {
-        pending.erase(job.key);
-        changed.notify_all();
+      if (const auto it = kept.find(job.key); it != kept.end()) {
+        if (holds(it->second, now)) {
+          pending.erase(job.key);
+          changed.notify_all();
+          return;
+        }
+        if (job.update) updateOf(it->second, now, update);
+      }
+    }
+    if (update.base) {
+      Reading r = updated(job.key, update);
+      if (r.judgement) {
+        bool news = true;
+        keep(r, true, &news);
+        if (news) tell(r.key);
         return;
       }
+      drop(r);
     }
     Reading r = begin(job.key, now, true, job.continued);
     {
@@ -1169,6 +1307,7 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
                                                              Budget& budget, bool shown) {
   const std::string key = folderKey(folderBytes);
   const FolderStamp now = system->stamp(key);
+  Update update;
   {
     std::unique_lock lock(mutex);
     if (shown) {
@@ -1182,6 +1321,7 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
     bool waited = false;
     for (;;) {
       takeNotices();
+      update = {};
       // The kept judgement of the folder unchanged as far as the stamps and notices tell,
       // that does not hold: unsure (read in the tick of its change), or never holding (a
       // change time a user sets).
@@ -1200,6 +1340,22 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
       const auto queued = pending.find(key);
       if (wait == Wait::No && queued != pending.end()) {
         queued->second.answeredNull = true;
+        return nullptr;
+      }
+      // Changed by names its notices carried: the kept judgement is brought to the new
+      // state by them, here for a small folder, beside the caller that does not wait for a
+      // large one.
+      if (const auto it = kept.find(key);
+          it != kept.end() && queued == pending.end() && updateOf(it->second, now, update)) {
+        const Judgement& base = *update.base;
+        if (wait == Wait::Yes || workingFor == this ||
+            (base.size() <= limits.inlineNames && base.bytesHeld() <= limits.inlineBytes))
+          break;
+        unwatch(update.watch);
+        if (!stopping.load()) {
+          pending.emplace(key, Pending{true, false, {}});
+          enqueue(Job{key, 0, false, true});
+        }
         return nullptr;
       }
       // Nothing tells whether the folder is as it was read: not judged, for a caller that
@@ -1224,6 +1380,11 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
       changed.wait(lock, [this, &key] { return !pending.contains(key) || stopping.load(); });
       waited = true;
     }
+  }
+  if (update.base) {
+    Reading r = updated(key, update);
+    if (r.judgement) return keep(r);
+    drop(r);
   }
   // A caller that does not wait reads no further than its budget before it knows the
   // folder is small, and so places no watch before: placing one walks the folder's cached

@@ -498,7 +498,8 @@ TEST_F(FolderNamesTest, AFolderIsReadOncePerChangeWhateverItsModificationTime) {
     EXPECT_EQ(store.readsBegun() - reads, 0u);
   }
 
-  // A busy folder: a file added between asks, each change read once.
+  // A busy folder: a file added between asks, each change read at most once (its notice
+  // names the file: the kept judgement is brought up to date by it, unread).
   const fs::path busy = folderOf({"a.csv"});
   const InFolder here(busy);
   FolderNames store(FolderNames::Limits{});
@@ -516,7 +517,7 @@ TEST_F(FolderNamesTest, AFolderIsReadOncePerChangeWhateverItsModificationTime) {
     }
     store.settle();
   }
-  EXPECT_EQ(store.readsBegun() - reads, static_cast<std::uint64_t>(kChanges));
+  EXPECT_LE(store.readsBegun() - reads, static_cast<std::uint64_t>(kChanges));
 }
 
 // Where no change notice can be trusted (a network file system), a judgement made in the
@@ -570,7 +571,7 @@ TEST_F(FolderNamesTest, AnUnchangedFolderIsReadOnceAndAChangedOneAgain) {
   writeFile(folder / "Г\u0304.csv", "planted");
   writeFile(folder / "Г.csv", "planted");
   const auto changed = store.of(folder.string(), FolderNames::Wait::No);
-  EXPECT_EQ(store.readsBegun(), reads + 1);
+  EXPECT_LE(store.readsBegun(), reads + 1);
   ASSERT_EQ(changed->size(), 4u);
   EXPECT_TRUE(changed->showsRaw("Г.csv"));
 }
@@ -670,6 +671,62 @@ TEST_F(FolderNamesTest, ATwinArrivingInALargeFolderShowsRawAtTheNextUse) {
   EXPECT_EQ(judged->size(), names.size() + 1);
   EXPECT_TRUE(judged->showsRaw("Отчет.csv"));
   store.unlisten(id);
+}
+
+// A change the kernel names is judged by the names it carries: a twin created or moved
+// into a large folder is a twin once the worker has brought the kept judgement to the
+// folder's new state, one deleted or moved out no longer is, and the folder is not read
+// again for it. A notice of the folder itself (its rights changed) has it read again.
+TEST_F(FolderNamesTest, ANoticedChangeIsJudgedByTheNamesItCarries) {
+  std::vector<std::string> names{"plain.csv"};
+  for (int k = 0; k < 20; ++k) names.push_back("name" + std::to_string(k) + ".csv");
+  const fs::path folder = folderOf(names);
+  const fs::path beside = folderOf({});
+  for (const bool large : {true, false}) {
+    SCOPED_TRACE(large);
+    FolderNames store(large ? FolderNames::Limits{8, 1 << 16} : FolderNames::Limits{});
+    store.of(folder.string(), FolderNames::Wait::No);
+    store.settle();
+    ASSERT_NE(store.of(folder.string(), FolderNames::Wait::No), nullptr);
+    const std::uint64_t reads = store.readsBegun();
+    const auto now = [&store, &folder, large] {
+      const auto j = store.of(folder.string(), FolderNames::Wait::No);
+      EXPECT_EQ(j == nullptr, large);
+      store.settle();
+      return store.of(folder.string(), FolderNames::Wait::No);
+    };
+    writeFile(folder / "pl\u0430in.csv", "planted");
+    auto j = now();
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->size(), names.size() + 1);
+    EXPECT_TRUE(j->showsRaw("plain.csv"));
+    fs::rename(folder / "pl\u0430in.csv", beside / "pl\u0430in.csv");
+    j = now();
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->size(), names.size());
+    EXPECT_FALSE(j->showsRaw("plain.csv"));
+    fs::rename(beside / "pl\u0430in.csv", folder / "pl\u0430in.csv");
+    fs::create_directory(folder / "Отчет");
+    j = now();
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->size(), names.size() + 2);
+    EXPECT_TRUE(j->showsRaw("plain.csv"));
+    bool madeFolder = false;
+    for (std::size_t k = 0; k < j->size(); ++k)
+      madeFolder = madeFolder || (j->name(k) == "Отчет" && j->isFolder(k));
+    EXPECT_TRUE(madeFolder);
+    fs::remove(folder / "pl\u0430in.csv");
+    fs::remove(folder / "Отчет");
+    j = now();
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->size(), names.size());
+    EXPECT_FALSE(j->showsRaw("plain.csv"));
+    EXPECT_EQ(store.readsBegun(), reads);
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read, fs::perm_options::replace);
+    j = now();
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(store.readsBegun(), reads + 1);
+  }
 }
 
 // A stopped store (the program ends) reads and judges a large folder no further: a caller
