@@ -564,7 +564,7 @@ constexpr std::size_t kMostWatches = 4096;
 constexpr std::int64_t kLongestGrainWaitNs = 2'000'000'000;
 // At most this many names a watch's notices carried are kept for the judgements they
 // bring up to date; past it the folder is read again.
-constexpr std::size_t kMostNameChanges = 1024;
+constexpr std::size_t kMostNameChanges = 256;
 // What a kept judgement holds beside its own bytes, as the byte limit counts it: its key
 // twice (the map's and the list's) and their nodes.
 constexpr std::size_t kKeptNodeBytes = 128;
