@@ -4,18 +4,9 @@
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
-#include <unicode/bytestream.h>
-#include <unicode/normalizer2.h>
-#include <unicode/stringpiece.h>
-#include <unicode/uchar.h>
-#include <unicode/uspoof.h>
-#include <unicode/utf8.h>
-
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -26,9 +17,7 @@
 #include <list>
 #include <map>
 #include <mutex>
-#include <numeric>
 #include <set>
-#include <span>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -37,7 +26,7 @@
 #include "core/intake/file_names.h"
 #include "core/intake/names/judgement.h"
 #include "core/intake/names/name_keys.h"
-#include "core/text/cp1251.h"
+#include "core/intake/names/stamps.h"
 
 namespace korvanta::intake {
 
@@ -45,77 +34,10 @@ namespace {
 
 using namespace names;
 
-// A time as one number of nanoseconds since the epoch, saturating: a time past 2262 (or
-// before 1677), which a user may give a folder (`touch -d 2400-01-01`), is the largest (or
-// least) number, never an overflow.
-std::int64_t nanosecondsOf(const timespec& t) {
-  std::int64_t out = 0;
-  if (__builtin_mul_overflow(static_cast<std::int64_t>(t.tv_sec), std::int64_t{1'000'000'000}, &out))
-    return t.tv_sec < 0 ? INT64_MIN : INT64_MAX;
-  if (__builtin_add_overflow(out, static_cast<std::int64_t>(t.tv_nsec), &out))
-    return t.tv_nsec < 0 ? INT64_MIN : INT64_MAX;
-  return out;
-}
-
-std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
-  std::int64_t out = 0;
-  return __builtin_add_overflow(a, b, &out) ? (b < 0 ? INT64_MIN : INT64_MAX) : out;
-}
-
-std::int64_t saturatingSub(std::int64_t a, std::int64_t b) {
-  std::int64_t out = 0;
-  return __builtin_sub_overflow(a, b, &out) ? (b > 0 ? INT64_MIN : INT64_MAX) : out;
-}
-
-FolderStamp stampOf(const struct stat& st) {
-  return {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-          nanosecondsOf(st.st_mtim), nanosecondsOf(st.st_ctim)};
-}
-
 // The store's key of a folder: its bytes with no "/" at the end, "." for the current one.
 std::string folderKey(std::string_view bytes) {
   while (bytes.size() > 1 && bytes.back() == '/') bytes.remove_suffix(1);
   return bytes.empty() ? std::string(".") : std::string(bytes);
-}
-
-// What a folder's file system lets the store trust: that every change of the folder sends
-// its change notice (the kernel itself makes each change there), and that the change time
-// is the kernel's, set on every change and by no user. A network file system keeps the
-// change time on its server, beyond the kernel's notices; FUSE and SMB report what their
-// server says, which whoever writes there may set (an sftp mount's is its modification
-// time). An overlay keeps the change time of the layer a folder's own changes go to; a
-// change made beneath it in its lower layer is a limit the README states.
-struct FileSystemTrust {
-  bool notices = false;
-  bool changeTime = false;
-};
-
-FileSystemTrust trustOf(std::uint64_t type) {
-  switch (type) {
-    case 0xEF53:      // ext2, ext3, ext4
-    case 0x58465342:  // XFS
-    case 0x9123683E:  // Btrfs
-    case 0x01021994:  // tmpfs
-    case 0xF2F52010:  // F2FS
-    case 0x4D44:      // FAT
-    case 0x2011BAB0:  // exFAT
-    case 0x5346544E:  // NTFS (the kernel's)
-    case 0x3153464A:  // JFS
-    case 0x52654973:  // ReiserFS
-    case 0x9660:      // ISO 9660
-    case 0x15013346:  // UDF
-    case 0x73717368:  // SquashFS
-    case 0xE0F5E1E2:  // EROFS
-      return {true, true};
-    case 0x65735546:  // FUSE
-    case 0xFF534D42:  // CIFS
-    case 0xFE534D42:  // SMB2
-    case 0x517B:      // SMB
-    case 0:           // not known: the file system could not be asked
-      return {false, false};
-    default:  // NFS, an overlay, and the rest: the change time is a kernel's
-      return {false, true};
-  }
 }
 
 // A change notice's watch a reading was begun under: the watch's descriptor, and the
@@ -183,56 +105,6 @@ thread_local const FolderNames::Impl* workingFor = nullptr;
 thread_local int listenerCalledHere = 0;
 
 }  // namespace
-
-int FolderSystem::open(const std::string& path) {
-  return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
-
-FolderStamp FolderSystem::stamp(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? stampOf(st) : FolderStamp{};
-}
-
-FolderStamp FolderSystem::stamp(const std::string&, int fd) {
-  struct stat st {};
-  return ::fstat(fd, &st) == 0 ? stampOf(st) : FolderStamp{};
-}
-
-std::uint64_t FolderSystem::fileSystemType(const std::string&, int fd) {
-  struct statfs fs {};
-  if (::fstatfs(fd, &fs) != 0) return 0;
-  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(fs.f_type));
-}
-
-int FolderSystem::watch(int notices, const std::string&, int fd, std::uint32_t changes) {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  return ::inotify_add_watch(notices, self.c_str(), changes);
-}
-
-std::int64_t changeClockNs() {
-  timespec t{};
-  ::clock_gettime(CLOCK_REALTIME_COARSE, &t);
-  return nanosecondsOf(t);
-}
-
-std::int64_t changeGrainNs(const FolderStamp& stamp) {
-  static const std::int64_t clockGrain = [] {
-    timespec t{};
-    if (::clock_getres(CLOCK_REALTIME_COARSE, &t) != 0) return std::int64_t{10'000'000};
-    return std::max<std::int64_t>(nanosecondsOf(t), 1);
-  }();
-  constexpr std::int64_t kSecond = 1'000'000'000;
-  const std::int64_t nanoseconds = ((stamp.changedNs % kSecond) + kSecond) % kSecond;
-  if (nanoseconds == 0) return 2 * kSecond;
-  std::int64_t grain = 1;
-  while (nanoseconds % (grain * 10) == 0) grain *= 10;
-  return std::max(grain, clockGrain);
-}
-
-bool judgementStillHolds(const FolderStamp& kept, std::int64_t keptBeganNs, const FolderStamp& now) {
-  return kept.known && now.known && kept == now &&
-         saturatingSub(keptBeganNs, now.changedNs) >= changeGrainNs(now);
-}
 
 // The store. Its one lock (`mutex`) guards what the store keeps: the kept judgements, the
 // queue and the readings under way, the watches' bookkeeping and the notices taken in; no
@@ -409,29 +281,11 @@ struct FolderNames::Impl {
   }
 
   // Whether the kept judgement still holds for the folder stamped `now` (under `mutex`,
-  // the notices taken in). The rule, stated once:
-  //
-  //   stamps (identity, times)  notice since  watch trusted  change time kept  holds
-  //   ------------------------  ------------  -------------  ----------------  -----------------
-  //   unknown, or differ        any           any            any               no: read again
-  //   equal                     yes           any            any               no: read again
-  //   equal                     none          yes            any               yes
-  //   equal                     none          no (or none)   yes               yes, if read a
-  //                                                                            grain after the
-  //                                                                            change; else
-  //                                                                            unsure
-  //   equal                     none          no (or none)   no (FUSE, SMB)    never
-  //
-  // A notice is trusted on a local file system, where the kernel makes every change. The
-  // change time is the kernel's wherever the file system keeps it (not FUSE, not SMB, whose
-  // servers report what a user may set). An unsure judgement is made again beside the caller
-  // once the grain has passed; one that never holds is answered to no caller that does not
-  // wait, and read again for each one that waits.
+  // the notices taken in): names::holdsFor states the rule.
   bool holds(const Kept& k, const FolderStamp& now) const {
     const Judgement& j = *k.judgement;
-    if (!j.stamp().known || !now.known || j.stamp() != now || noticed(k.watch)) return false;
-    if (k.watch.wd >= 0 && k.watch.trusted) return true;
-    return j.changeTimeKept() && judgementStillHolds(j.stamp(), j.beganNs(), now);
+    return holdsFor(j.stamp(), j.beganNs(), j.changeTimeKept(), noticed(k.watch),
+                    k.watch.wd >= 0 && k.watch.trusted, now);
   }
 
   // What brings the kept judgement to the folder stamped `now` (under `mutex`, the notices

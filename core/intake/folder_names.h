@@ -29,7 +29,7 @@
 // is judged once per change. Where the file system lets a user set the change time (FUSE,
 // SMB) and no notice is trusted, nothing says a judgement still holds: a caller that does not
 // wait is told the folder is not judged, and one that waits has it read again. (The table of
-// cases stands at FolderNames::Impl::holds in folder_names.cpp.)
+// cases stands at names::holdsFor in core/intake/names/stamps.h.)
 //
 // A judgement answers only for the folder as the store knows it stands: where the folder
 // changed since, is unsure, or is being read, a caller that does not wait is told it is not

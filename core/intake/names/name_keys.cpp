@@ -62,7 +62,6 @@ bool printableAscii(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
-
 }  // namespace names
 
 using namespace names;
