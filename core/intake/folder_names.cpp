@@ -26,6 +26,7 @@
 #include "core/intake/file_names.h"
 #include "core/intake/names/judgement.h"
 #include "core/intake/names/name_keys.h"
+#include "core/intake/names/notices.h"
 #include "core/intake/names/stamps.h"
 
 namespace korvanta::intake {
@@ -39,16 +40,6 @@ std::string folderKey(std::string_view bytes) {
   while (bytes.size() > 1 && bytes.back() == '/') bytes.remove_suffix(1);
   return bytes.empty() ? std::string(".") : std::string(bytes);
 }
-
-// A change notice's watch a reading was begun under: the watch's descriptor, and the
-// notice count when the reading began (a notice counted since says the folder changed).
-// `trusted` where every change of the folder is sure to send a notice (a local file
-// system): no notice then says no change, even within the grain of the folder's times.
-struct Watch {
-  int wd = -1;
-  std::uint64_t since = 0;
-  bool trusted = false;
-};
 
 // A folder being read: the open folder, and the names read so far.
 struct Reading {
@@ -72,29 +63,13 @@ struct Job {
   bool update = false;  // a large folder's kept judgement to bring to its new state by name
 };
 
-// A name a change notice carries: created or moved in (`added`), deleted or moved out, and
-// the count of its notice.
-struct NameChange {
-  std::uint64_t count = 0;
-  std::string name;
-  bool added = false;
-  bool folder = false;
-};
-
 // Never set: what a judgement made where it is asked for (bounded by the inline budget)
 // is told to stop by, so that it is whole even once the store stops.
 const std::atomic<bool> kNeverStops{false};
 
-constexpr std::uint32_t kWatchedChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
-                                          IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
-// At most this many folders are watched by one store; the rest are judged by their stamps.
-constexpr std::size_t kMostWatches = 4096;
 // An unsure judgement is made again at most this long after it is found unsure, where the
 // folder's change time lies ahead of the clock.
 constexpr std::int64_t kLongestGrainWaitNs = 2'000'000'000;
-// At most this many names a watch's notices carried are kept for the judgements they
-// bring up to date; past it the folder is read again.
-constexpr std::size_t kMostNameChanges = 256;
 // What a kept judgement holds beside its own bytes, as the byte limit counts it: its key
 // twice (the map's and the list's) and their nodes.
 constexpr std::size_t kKeptNodeBytes = 128;
@@ -113,12 +88,7 @@ thread_local int listenerCalledHere = 0;
 // folder's server sleeps. Reading the notices that came is a read that never blocks.
 struct FolderNames::Impl {
   explicit Impl(const Limits& l)
-      : limits(l),
-        system(l.system ? l.system : std::make_shared<FolderSystem>()),
-        notices(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
-  ~Impl() {
-    if (notices >= 0) ::close(notices);
-  }
+      : limits(l), system(l.system ? l.system : std::make_shared<FolderSystem>()) {}
 
   struct Kept {
     std::shared_ptr<const Judgement> judgement;
@@ -132,17 +102,6 @@ struct FolderNames::Impl {
     bool begun = false;         // its reading has begun: `stamp` is what that reading found
     FolderStamp stamp;
   };
-  // A watched folder: how many readings and kept judgements use its watch, the count of
-  // the last notice that came for it, and whether the watch still stands.
-  // The names its notices carried since the count `wholeNotice` (where a notice told of
-  // the folder itself, or too many names came, which only a reading tells).
-  struct Watched {
-    std::size_t uses = 0;
-    std::uint64_t lastNotice = 0;
-    bool standing = true;
-    std::deque<NameChange> names;
-    std::uint64_t wholeNotice = 0;
-  };
   // What brings a kept judgement to its folder's new state: the names the notices carried
   // since it was made, and a use of its watch from now on.
   struct Update {
@@ -153,7 +112,6 @@ struct FolderNames::Impl {
 
   const Limits limits;
   const std::shared_ptr<FolderSystem> system;
-  const int notices;  // the store's inotify descriptor, -1 where there is none
   std::atomic<std::uint64_t> reads{0};
   std::atomic<std::uint64_t> waits{0};
   std::atomic<bool> stopping{false};
@@ -168,17 +126,7 @@ struct FolderNames::Impl {
   std::size_t busy = 0;  // workers reading or judging
   std::size_t idle = 0;  // workers waiting for a job
   std::vector<std::thread> workers;
-  std::unordered_map<int, Watched> watched;
-  std::uint64_t noticeCount = 0;
-  std::uint64_t overflowNotice = 0;  // the kernel dropped notices: every watch may have missed one
-  // Watches given up, for a worker to remove beside every caller (removing a watch walks
-  // the folder's cached names, as placing one does).
-  std::vector<int> unwatched;
-  // Watches being placed without the lock, and the watches given up meanwhile (by the count
-  // of removals): a watch placed then may be one on its way out.
-  std::size_t watchesPlacing = 0;
-  std::uint64_t removals = 0;
-  std::unordered_map<int, std::uint64_t> removedWhilePlacing;
+  Notices notices;
   // The folders of the path being shown: those asked with the latest call's budget.
   std::uint64_t lastCall = 0;
   std::uint64_t shownCall = 0;
@@ -191,94 +139,33 @@ struct FolderNames::Impl {
   std::multiset<int> calling;
 
   // Takes in the change notices that came (under `mutex`; the read never blocks).
-  void takeNotices() {
-    if (notices < 0) return;
-    alignas(inotify_event) char buffer[4096];
-    for (;;) {
-      const ssize_t n = ::read(notices, buffer, sizeof buffer);
-      if (n <= 0) return;
-      for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
-        inotify_event e{};
-        std::memcpy(&e, buffer + at, sizeof e);
-        at += static_cast<ssize_t>(sizeof e + e.len);
-        if (e.mask & IN_Q_OVERFLOW) {
-          overflowNotice = ++noticeCount;
-          continue;
-        }
-        // A file's own attributes change nothing of its folder's names.
-        if (e.len > 0 && (e.mask & ~(IN_ATTRIB | IN_ISDIR)) == 0) continue;
-        const auto it = watched.find(e.wd);
-        if (it == watched.end()) continue;
-        Watched& w = it->second;
-        w.lastNotice = ++noticeCount;
-        if (e.mask & IN_IGNORED) w.standing = false;
-        const std::uint32_t named = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
-        if (e.len == 0 || (e.mask & named) == 0 || w.names.size() >= kMostNameChanges) {
-          w.wholeNotice = w.lastNotice;
-          w.names.clear();
-          continue;
-        }
-        const char* name = buffer + at - e.len;
-        w.names.push_back({w.lastNotice, std::string(name, ::strnlen(name, e.len)),
-                           (e.mask & (IN_CREATE | IN_MOVED_TO)) != 0, (e.mask & IN_ISDIR) != 0});
-      }
-    }
-  }
+  void takeNotices() { notices.take(); }
 
   // Watches the open folder `fd` for change notices, before the reading it serves begins:
   // a change from then on sends one. Called without the lock: placing a watch walks the
   // folder's cached names.
   Watch watch(const std::string& key, int fd, bool trusted) {
-    Watch w;
-    std::uint64_t removalsBefore = 0;
+    std::uint64_t token = 0;
     {
       std::lock_guard lock(mutex);
-      if (notices < 0 || stopping.load() || watched.size() + watchesPlacing >= kMostWatches) return w;
-      ++watchesPlacing;
-      removalsBefore = removals;
+      if (stopping.load() || !notices.mayPlace()) return {};
+      token = notices.beginPlacing();
     }
     // The user's limit of watches reached, or no /proc: the stamps decide.
-    const int wd = system->watch(notices, key, fd, kWatchedChanges);
+    const int wd = system->watch(notices.descriptor(), key, fd, Notices::kChanges);
     std::lock_guard lock(mutex);
-    const auto removed = removedWhilePlacing.find(wd);
-    // The kernel gave the watch of another reading of the folder that was given up since:
-    // it is on its way out.
-    const bool leaving = removed != removedWhilePlacing.end() && removed->second > removalsBefore;
-    if (--watchesPlacing == 0) removedWhilePlacing.clear();
-    if (wd < 0 || leaving) return w;
-    takeNotices();
-    const auto [it, added] = watched.try_emplace(wd);
-    // A descriptor the kernel gave again while a notice of its end is still awaited: unused.
-    if (!it->second.standing) return w;
-    if (added) it->second.lastNotice = ++noticeCount;
-    ++it->second.uses;
-    w.wd = wd;
-    w.since = ++noticeCount;
-    w.trusted = trusted;
-    return w;
+    return notices.placed(wd, token, trusted);
   }
 
   // Gives up a reading's or a kept judgement's use of its watch (under `mutex`); the last
   // use gone, a worker removes the watch.
   void unwatch(Watch& w) {
-    if (w.wd < 0) return;
-    const auto it = watched.find(w.wd);
-    w.wd = -1;
-    if (it == watched.end() || --it->second.uses > 0) return;
-    if (it->second.standing) {
-      if (watchesPlacing > 0) removedWhilePlacing[it->first] = ++removals;
-      unwatched.push_back(it->first);
-      startWorkerIfNone();
-      changed.notify_all();
-    }
-    watched.erase(it);
+    if (!notices.release(w)) return;
+    startWorkerIfNone();
+    changed.notify_all();
   }
 
-  bool noticed(const Watch& w) const {
-    if (w.wd < 0) return false;
-    const auto it = watched.find(w.wd);
-    return it == watched.end() || it->second.lastNotice > w.since || overflowNotice > w.since;
-  }
+  bool noticed(const Watch& w) const { return notices.noticed(w); }
 
   // Whether the kept judgement still holds for the folder stamped `now` (under `mutex`,
   // the notices taken in): names::holdsFor states the rule.
@@ -293,22 +180,11 @@ struct FolderNames::Impl {
   // of the folder itself, another folder by that name, no name carried).
   bool updateOf(const Kept& k, const FolderStamp& now, Update& u) {
     const Judgement& j = *k.judgement;
-    if (k.watch.wd < 0 || !k.watch.trusted || j.listing() != FolderJudgement::Listing::Listed || !now.known ||
-        now.device != j.stamp().device || now.inode != j.stamp().inode || overflowNotice > k.watch.since)
+    if (!k.watch.trusted || j.listing() != FolderJudgement::Listing::Listed || !now.known ||
+        now.device != j.stamp().device || now.inode != j.stamp().inode ||
+        !notices.namesSince(k.watch, u.changes, u.watch))
       return false;
-    const auto it = watched.find(k.watch.wd);
-    if (it == watched.end() || !it->second.standing || it->second.wholeNotice > k.watch.since) return false;
-    Watched& w = it->second;
-    // What no other judgement of the watch needs any more.
-    if (w.uses == 1)
-      while (!w.names.empty() && w.names.front().count <= k.watch.since) w.names.pop_front();
-    u.changes.clear();
-    for (const NameChange& c : w.names)
-      if (c.count > k.watch.since) u.changes.push_back(c);
-    if (u.changes.empty()) return false;
     u.base = k.judgement;
-    ++w.uses;
-    u.watch = {k.watch.wd, noticeCount, true};
     return true;
   }
 
@@ -587,8 +463,8 @@ struct FolderNames::Impl {
         std::unique_lock lock(mutex);
         for (;;) {
           if (stopping.load()) return;
-          if (!unwatched.empty()) {
-            removing.swap(unwatched);
+          if (notices.removalsWaiting()) {
+            removing = notices.takeRemovals();
             break;
           }
           std::int64_t wakeNs = 0;
@@ -606,7 +482,7 @@ struct FolderNames::Impl {
         }
         ++busy;
       }
-      for (const int wd : removing) ::inotify_rm_watch(notices, wd);
+      for (const int wd : removing) ::inotify_rm_watch(notices.descriptor(), wd);
       if (hasJob) run(job);
       std::lock_guard lock(mutex);
       --busy;
@@ -866,8 +742,9 @@ std::size_t FolderNames::bytesKept() const {
 void FolderNames::settle() {
   Impl& d = *impl_;
   std::unique_lock lock(d.mutex);
-  d.changed.wait(
-      lock, [&d] { return (d.queue.empty() && d.unwatched.empty() && d.busy == 0) || d.stopping.load(); });
+  d.changed.wait(lock, [&d] {
+    return (d.queue.empty() && !d.notices.removalsWaiting() && d.busy == 0) || d.stopping.load();
+  });
 }
 
 }  // namespace korvanta::intake
