@@ -27,6 +27,7 @@
 #include "core/intake/names/judgement.h"
 #include "core/intake/names/name_keys.h"
 #include "core/intake/names/notices.h"
+#include "core/intake/names/reading.h"
 #include "core/intake/names/stamps.h"
 
 namespace korvanta::intake {
@@ -40,18 +41,6 @@ std::string folderKey(std::string_view bytes) {
   while (bytes.size() > 1 && bytes.back() == '/') bytes.remove_suffix(1);
   return bytes.empty() ? std::string(".") : std::string(bytes);
 }
-
-// A folder being read: the open folder, and the names read so far.
-struct Reading {
-  std::string key;
-  DIR* dir = nullptr;
-  std::unique_ptr<Judgement> judgement;
-  Watch watch;
-  FileSystemTrust trust;
-  bool cut = false;     // the store stopped before the folder ended: what was read is partial
-  bool large = false;   // read past the inline budget: its judging stops with the store
-  bool failed = false;  // opening or reading failed for a passing cause: answered, never kept
-};
 
 // A folder for a worker to read afresh, not before `notBeforeNs` (changeClockNs): one
 // found past the inline budget where it was asked for (`continued`: the same reading,
@@ -102,14 +91,6 @@ struct FolderNames::Impl {
     bool begun = false;         // its reading has begun: `stamp` is what that reading found
     FolderStamp stamp;
   };
-  // What brings a kept judgement to its folder's new state: the names the notices carried
-  // since it was made, and a use of its watch from now on.
-  struct Update {
-    std::shared_ptr<const Judgement> base;
-    std::vector<NameChange> changes;
-    Watch watch;
-  };
-
   const Limits limits;
   const std::shared_ptr<FolderSystem> system;
   std::atomic<std::uint64_t> reads{0};
@@ -127,6 +108,9 @@ struct FolderNames::Impl {
   std::size_t idle = 0;  // workers waiting for a job
   std::vector<std::thread> workers;
   Notices notices;
+  Reader reader{system, limits.trustNotices,
+                [this](const std::string& key, int fd, bool trusted) { return watch(key, fd, trusted); },
+                stopping};
   // The folders of the path being shown: those asked with the latest call's budget.
   std::uint64_t lastCall = 0;
   std::uint64_t shownCall = 0;
@@ -188,150 +172,17 @@ struct FolderNames::Impl {
     return true;
   }
 
-  // The kept judgement brought to the folder's new state (no lock held): its names but
-  // those removed since, and those added, their keys worked out, the others' taken over;
-  // stamped as the folder stands once the notices were taken in. No judgement where the
-  // folder is no longer the one watched.
-  Reading updated(const std::string& key, Update& u) {
-    Reading r;
-    r.key = key;
-    r.watch = u.watch;
-    r.trust = {true, u.base->changeTimeKept()};
-    const FolderStamp stamp = system->stamp(key);
-    const Judgement& base = *u.base;
-    if (!stamp.known || stamp.device != base.stamp().device || stamp.inode != base.stamp().inode) return r;
-    // The last change of each name decides whether it is there.
-    std::unordered_map<std::string_view, const NameChange*> last;
-    for (const NameChange& c : u.changes) last[c.name] = &c;
-    auto j = std::make_unique<Judgement>(FolderJudgement::Listing::Listed, stamp, changeClockNs(),
-                                         base.changeTimeKept());
-    const std::vector<NameKeys> keys = base.keys();
-    std::unordered_set<std::string_view> had;
-    for (std::size_t k = 0; k < base.size(); ++k) {
-      const std::string_view name = base.name(k);
-      had.insert(name);
-      if (const auto it = last.find(name); it != last.end() && !it->second->added) continue;
-      j->add(name, base.isFolder(k), keys[k]);
-    }
-    for (const NameChange& c : u.changes) {
-      if (last[c.name] != &c || !c.added || had.contains(c.name)) continue;
-      bool folder = c.folder;
-      if (!folder) {
-        // A link to a folder is a folder too.
-        struct stat st {};
-        folder = ::stat((key + "/" + c.name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-      }
-      j->add(c.name, folder);
-    }
-    r.judgement = std::move(j);
-    return r;
-  }
-
-  // A judgement begun now of the open folder: the clock read before its stamp, so that a
-  // change from then on carries a later change time.
-  std::unique_ptr<Judgement> judgementBegun(Reading& r) {
-    const std::int64_t began = changeClockNs();
-    const FolderStamp stamp = system->stamp(r.key, ::dirfd(r.dir));
-    return std::make_unique<Judgement>(FolderJudgement::Listing::Listed, stamp, began, r.trust.changeTime);
-  }
-
-  // Opens the folder and takes its stamp: a Reading with its folder open, or with its
-  // judgement made where the folder cannot be listed. `watchFirst`: the watch is placed
-  // before the reading begins (a worker, or a caller that waits); else the caller places it
-  // once the reading has ended within its budget (watchAfter). `continued`: a reading a
+  // Opens the folder and takes its stamp (names::Reader::begin). `continued`: a reading a
   // caller began and a worker takes on, counted once.
   Reading begin(const std::string& key, const FolderStamp& asked, bool watchFirst, bool continued = false) {
     if (!continued) ++reads;
-    Reading r;
-    r.key = key;
-    const int fd = system->open(key);
-    if (fd < 0) {
-      const int error = errno;
-      const bool missing = error == ENOENT || error == ENOTDIR;
-      // Gone, or no right to read it: the folder's lasting state, judged again once its
-      // stamps change. Any other cause (too many open files, an I/O error) passes.
-      r.failed = !missing && error != EACCES && error != EPERM;
-      r.judgement = std::make_unique<Judgement>(
-          missing ? FolderJudgement::Listing::Missing : FolderJudgement::Listing::Unlistable,
-          missing || r.failed ? FolderStamp{} : asked, changeClockNs());
-      return r;
-    }
-    r.trust = trustOf(system->fileSystemType(key, fd));
-    r.trust.notices = r.trust.notices && limits.trustNotices;
-    if (watchFirst) r.watch = watch(key, fd, r.trust.notices);
-    r.dir = ::fdopendir(fd);
-    if (!r.dir) {
-      ::close(fd);
-      r.failed = true;
-      r.judgement =
-          std::make_unique<Judgement>(FolderJudgement::Listing::Unlistable, FolderStamp{}, changeClockNs());
-      return r;
-    }
-    r.judgement = judgementBegun(r);
-    return r;
-  }
-
-  // Reads the open folder again from its start, with its watch placed first where it has
-  // none.
-  void restart(Reading& r) {
-    if (r.watch.wd < 0) r.watch = watch(r.key, ::dirfd(r.dir), r.trust.notices);
-    ::rewinddir(r.dir);
-    r.failed = false;
-    r.judgement = judgementBegun(r);
-  }
-
-  // Places the watch of a folder read where it was asked for, once its reading ended within
-  // the budget: true where the reading stands for the folder the watch now watches (it is
-  // unchanged since the reading began, as its change time tells, or no watch could be
-  // placed and the stamps decide as ever); false where it must be read again.
-  bool watchAfter(Reading& r) {
-    r.watch = watch(r.key, ::dirfd(r.dir), r.trust.notices);
-    // Where the change time is not the file system's own, the judgement never holds by its
-    // stamps: the watch only tells of a change the kernel made.
-    if (r.watch.wd < 0 || !r.trust.changeTime) return true;
-    const Judgement& j = *r.judgement;
-    return r.trust.changeTime &&
-           judgementStillHolds(j.stamp(), j.beganNs(), system->stamp(r.key, ::dirfd(r.dir)));
-  }
-
-  static void closeFolder(Reading& r) {
-    if (r.dir) ::closedir(r.dir);
-    r.dir = nullptr;
+    return reader.begin(key, asked, watchFirst);
   }
 
   void drop(Reading& r) {
-    closeFolder(r);
+    Reader::close(r);
     std::lock_guard lock(mutex);
     unwatch(r.watch);
-  }
-
-  // Reads names on until the folder ends (true) or the budget is spent or the store stops
-  // (false). A failure to read on ends it, `failed` set.
-  // A read bounded by the inline budget is not `stoppable`: it ends soon anyway, and a
-  // message at the program's end still names a small folder's names as ever.
-  bool readOn(Reading& r, std::size_t names, std::size_t bytes, bool stoppable = true) {
-    Judgement& j = *r.judgement;
-    while (j.size() < names && j.bytesHeld() < bytes) {
-      if (stoppable && stopping.load(std::memory_order_relaxed)) {
-        r.cut = true;
-        return false;
-      }
-      errno = 0;
-      const dirent* e = ::readdir(r.dir);
-      if (!e) {
-        r.failed = errno != 0;
-        return true;
-      }
-      const std::string_view name = e->d_name;
-      if (name == "." || name == "..") continue;
-      bool folder = e->d_type == DT_DIR;
-      if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-        struct stat st {};
-        folder = ::fstatat(::dirfd(r.dir), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
-      }
-      j.add(name, folder);
-    }
-    return false;
   }
 
   // Pushes the least recently used judgements out until the kept ones hold no more than the
@@ -356,7 +207,7 @@ struct FolderNames::Impl {
   // unsure is heard of only where the names or their twins changed, else every judgement's
   // news would have the window ask, and judge, again).
   std::shared_ptr<const Judgement> keep(Reading& r, bool queued = false, bool* news = nullptr) {
-    closeFolder(r);
+    Reader::close(r);
     // A worker's judgement of a large folder stops with the store; one made where it was
     // asked for is whole. One cut short claims nothing: it answers as a folder that cannot
     // be listed, and so does one whose reading failed.
@@ -507,7 +358,7 @@ struct FolderNames::Impl {
       }
     }
     if (update.base) {
-      Reading r = updated(job.key, update);
+      Reading r = reader.updated(job.key, update);
       if (r.judgement) {
         bool news = true;
         keep(r, true, &news);
@@ -524,7 +375,7 @@ struct FolderNames::Impl {
         it->second.stamp = r.judgement->stamp();
       }
     }
-    if (r.dir && !readOn(r, SIZE_MAX, SIZE_MAX)) {
+    if (r.dir && !reader.readOn(r, SIZE_MAX, SIZE_MAX)) {
       drop(r);
       std::lock_guard lock(mutex);
       pending.erase(r.key);
@@ -636,7 +487,9 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
           break;
         unwatch(update.watch);
         if (!stopping.load()) {
-          pending.emplace(key, Pending{true, false, {}});
+          // A caller that waits meanwhile, finding the folder as this caller did, waits for
+          // the worker's update (and reads it itself where that does not hold for it).
+          pending.emplace(key, Pending{true, true, now});
           enqueue(Job{key, 0, false, true});
         }
         return nullptr;
@@ -665,7 +518,7 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
     }
   }
   if (update.base) {
-    Reading r = updated(key, update);
+    Reading r = reader.updated(key, update);
     if (r.judgement) return keep(r);
     drop(r);
   }
@@ -674,11 +527,11 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
   // names (10^6 of them cost tens of milliseconds), which a large folder's worker pays.
   Reading r = begin(key, now, wait == Wait::Yes);
   if (!r.dir) return keep(r);
-  bool ended = readOn(r, budget.names, budget.bytes, false);
-  if (ended && !r.failed && r.watch.wd < 0 && !watchAfter(r)) {
+  bool ended = reader.readOn(r, budget.names, budget.bytes, false);
+  if (ended && !r.failed && r.watch.wd < 0 && !reader.watchAfter(r)) {
     // Changed, or unsure, since its reading began: read again, watched from the start.
-    restart(r);
-    ended = readOn(r, budget.names, budget.bytes, false);
+    reader.restart(r);
+    ended = reader.readOn(r, budget.names, budget.bytes, false);
   }
   budget.names -= std::min(budget.names, r.judgement->size());
   budget.bytes -= std::min(budget.bytes, r.judgement->bytesHeld());
@@ -695,12 +548,12 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
     // Read to its end here, past the budget; where the store stops meanwhile, the reading
     // and its judging are cut short and answered as a folder that cannot be listed.
     r.large = true;
-    readOn(r, SIZE_MAX, SIZE_MAX);
+    reader.readOn(r, SIZE_MAX, SIZE_MAX);
     return keep(r);
   }
   // A worker opens it again, watches it and reads it from its start: the caller's thread
   // places no watch on a large folder, and the queue holds no open folder.
-  closeFolder(r);
+  Reader::close(r);
   std::lock_guard lock(mutex);
   unwatch(r.watch);
   if (const auto queued = pending.find(key); queued != pending.end() || stopping.load()) {
