@@ -146,10 +146,11 @@ class FolderNames {
 
   // How much of a folder is read where it is asked for before a worker takes it on (for a
   // shown path or a read-back, how much of all its folders together), how many bytes the
-  // kept judgements may hold (their names and 37 bytes a name for their index and sets: 256 MiB; the
-  // least recently used goes first, but never one a caller still holds nor one of the path
-  // being shown, so that a path's folders never push out each other), and how many workers
-  // judge beside the callers.
+  // kept judgements may hold (their names, 37 bytes a name for their index and sets, and
+  // their folder's path twice: 256 MiB; the least recently used goes first, but never one a
+  // caller still holds nor one of the path being shown, so that a path's folders never push
+  // out each other: a folder larger than the bound is kept only while it is shown or held),
+  // and how many workers judge beside the callers.
   struct Limits {
     std::size_t inlineNames = 2048;
     std::size_t inlineBytes = 64 * 1024;
