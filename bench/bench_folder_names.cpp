@@ -7,6 +7,10 @@
 // what the kept judgements of 64 folders of 100,000 long names hold. The paths of these are
 // shown relative to a folder of the bench's own, so that no other program's change of the
 // temporary folder is counted.
+// What the store makes the caller wait for: the caller's own CPU time for the first key into
+// a folder of 10^6 names (its names cached, as after a listing), the time until a twin
+// arriving in a folder of 10^5 costly names shows raw and until it is judged, and the bytes
+// the store holds against its bound while a folder grows.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -15,7 +19,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -260,6 +266,119 @@ void BM_MemoryOfManyLargeFolders(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MemoryOfManyLargeFolders)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The caller thread's CPU time, in milliseconds.
+double threadCpuMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The first key typed into a folder of 10^6 names, its names cached (it was just listed):
+// the calling thread's CPU time for the path shown through it, by a store that has not
+// judged it yet.
+void BM_FirstKeyIntoAMillionNames(benchmark::State& state) {
+  static const fs::path folder = [] {
+    const fs::path f = freshFolder("million");
+    for (int k = 0; k < 1'000'000; ++k) {
+      const int fd =
+          ::open((f / ("log_" + std::to_string(k) + ".csv")).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+      if (fd >= 0) ::close(fd);
+    }
+    setModified(f, -10);
+    return f;
+  }();
+  std::size_t listed = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) listed += entry.path().native().size() > 0;
+  benchmark::DoNotOptimize(listed);
+  double worst = 0;
+  for (auto _ : state) {
+    FolderNames store(FolderNames::Limits{});
+    const double before = threadCpuMs();
+    benchmark::DoNotOptimize(korvanta::intake::shownPathOf((folder / "Журнал.csv").string(), store));
+    worst = std::max(worst, threadCpuMs() - before);
+    state.PauseTiming();
+    store.settle();
+    state.ResumeTiming();
+  }
+  state.counters["caller_cpu_ms_worst"] = worst;
+}
+BENCHMARK(BM_FirstKeyIntoAMillionNames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A folder of 10^5 costly names judged and shown; then a twin of one of its names arrives
+// (another user's UTF-8 "Отчет.csv" stood there; the user's Windows-1251 one is copied in):
+// the time until the shown name is raw, until the folder is judged again, and the folders
+// read for it.
+void BM_TwinArrivingInCostlyNames(benchmark::State& state) {
+  static const fs::path folder = [] {
+    const fs::path f = freshFolder("arriving");
+    for (int k = 0; k < 100'000; ++k) std::ofstream(f / nameOf(kCostly, k)) << "";
+    std::ofstream(f / "Отчет.csv") << "";
+    setModified(f, -10);
+    return f;
+  }();
+  const std::string twin = "\xCE\xF2\xF7\xE5\xF2.csv";  // "Отчет.csv" in Windows-1251
+  const std::string plain = (folder / "Отчет.csv").string();
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::error_code ec;
+    fs::remove(folder / twin, ec);
+    FolderNames store(FolderNames::Limits{});
+    korvanta::intake::shownPathOf(plain, store);
+    store.settle();
+    const std::string shownPlain = korvanta::intake::shownPathOf(plain, store);
+    const std::uint64_t reads = store.readsBegun();
+    state.ResumeTiming();
+    std::ofstream(folder / twin) << "the user's own";
+    const Clock::time_point start = Clock::now();
+    double rawMs = -1;
+    for (;;) {
+      const bool raw = korvanta::intake::shownPathOf(plain, store) != shownPlain;
+      if (raw && rawMs < 0) rawMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      const auto judged = store.of(folder.string(), FolderNames::Wait::No);
+      if (judged && judged->showsRaw("Отчет.csv")) break;
+      if (Clock::now() - start > std::chrono::seconds(120)) break;
+    }
+    state.counters["ms_until_raw"] = rawMs;
+    state.counters["ms_until_judged"] =
+        std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    state.counters["reads"] = static_cast<double>(store.readsBegun() - reads);
+  }
+  std::error_code ec;
+  fs::remove(folder / twin, ec);
+}
+BENCHMARK(BM_TwinArrivingInCostlyNames)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// A folder growing by 20,000 names of 255 bytes at a time up to 200,000, asked for after each
+// step by a store bound to 16 MiB: the most bytes the store counted, against its bound.
+void BM_BytesWhileAFolderGrows(benchmark::State& state) {
+  const fs::path folder = freshFolder("growing");
+  const fs::path other = freshFolder("other");
+  for (int k = 0; k < 100; ++k) std::ofstream(other / ("log_" + std::to_string(k) + ".csv")) << "";
+  for (auto _ : state) {
+    FolderNames::Limits limits;
+    limits.keptBytes = std::size_t{16} << 20;
+    FolderNames store(limits);
+    std::size_t most = 0;
+    for (int step = 0, k = 0; step < 10; ++step) {
+      for (int end = k + 20'000; k < end; ++k) {
+        std::string name = std::to_string(k) + "_";
+        name.resize(255, 'x');
+        const int fd = ::open((folder / name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        if (fd >= 0) ::close(fd);
+      }
+      store.of(folder.string(), FolderNames::Wait::Yes);
+      korvanta::intake::shownPathOf((other / "log_1.csv").string(), store);
+      store.settle();
+      most = std::max(most, store.bytesKept());
+    }
+    state.counters["most_MiB"] = static_cast<double>(most) / (1 << 20);
+    state.counters["bound_MiB"] = static_cast<double>(limits.keptBytes) / (1 << 20);
+    state.counters["end_MiB"] = static_cast<double>(store.bytesKept()) / (1 << 20);
+  }
+}
+BENCHMARK(BM_BytesWhileAFolderGrows)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

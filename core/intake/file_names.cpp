@@ -63,7 +63,6 @@ ReadBack lookedUp(std::string_view text, FolderNames::Wait wait, FolderNames& st
   std::string out;
   bool lost = false;  // a part named nothing: nothing after it does
   FolderNames::Budget budget = store.inlineBudget();
-  budget.keptMeanwhile = false;
   // The path's judgements, held while it is read back: none pushes another out.
   std::vector<std::shared_ptr<const FolderJudgement>> held;
   forEachPart(text, out, [&](std::string_view part) {

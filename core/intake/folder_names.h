@@ -18,18 +18,27 @@
 // letters as themselves and would tell them apart no better.
 //
 // A folder is judged again only when the kernel says it changed: its identity or its
-// change time (set by the kernel on every change of the folder, never by a user) differ,
-// or a change notice came for it (inotify, for the kept judgements of a local file system,
-// where a notice is sure to come; the stamps alone decide elsewhere, as on a network file
-// system), or the judgement's reading began in the same tick of the kernel's clock as the
-// folder's last change and no notice could be trusted (a later change in that tick may
-// carry the same times: such an "unsure" judgement answers while the folder is read again
-// beside the caller, once the tick has passed). The modification time, which a user sets,
+// change time (set by the kernel on every change of the folder, never by a user, where the
+// file system keeps it) differ, or a change notice came for it (inotify, for the kept
+// judgements of a local file system, where a notice is sure to come; the stamps alone decide
+// elsewhere, as on a network file system), or the judgement's reading began in the same tick
+// of the kernel's clock as the folder's last change and no notice could be trusted (a later
+// change in that tick may carry the same times: such an "unsure" judgement is made again
+// beside the caller once the tick has passed). The modification time, which a user sets,
 // plays no part beyond being one of the stamps: a folder whose time lies ahead of the clock
-// is judged once per change. A small folder is judged where it is asked for; a large one,
-// or one of costly names, on a worker thread (a few, so one costly folder holds back no
-// other), and meanwhile the caller that does not wait is told it is not judged yet, or is
-// answered by the kept judgement of the same folder as it stood before its change.
+// is judged once per change. Where the file system lets a user set the change time (FUSE,
+// SMB) and no notice is trusted, nothing says a judgement still holds: a caller that does not
+// wait is told the folder is not judged, and one that waits has it read again. (The table of
+// cases stands at names::holdsFor in core/intake/names/stamps.h.)
+//
+// A judgement answers only for the folder as the store knows it stands: where the folder
+// changed since, is unsure, or is being read, a caller that does not wait is told it is not
+// judged yet (a name with a letter outside printable ASCII shows raw), never answered by a
+// judgement of a state the folder has left. A small folder is judged where it is asked for;
+// a large one, or one of costly names, on a worker thread (a few, so one costly folder holds
+// back no other). No call that may block on the file system (open, statfs, placing a watch,
+// reading names) runs under the store's lock, which guards the kept judgements only, and a
+// folder past the inline budget is watched by the worker, never by the caller.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -96,6 +105,23 @@ std::int64_t changeGrainNs(const FolderStamp& stamp);
 // times cannot be read is judged again.
 bool judgementStillHolds(const FolderStamp& kept, std::int64_t keptBeganNs, const FolderStamp& now);
 
+// The calls the store makes on the file system, each of which may block or fail: the
+// system's own; a test derives from it to make one slow, failing or untruthful. `path` is
+// the folder's bytes as the store keeps them, given beside a descriptor for the tests.
+class FolderSystem {
+ public:
+  virtual ~FolderSystem() = default;
+  // The folder opened for reading (O_DIRECTORY), or -1 with errno set.
+  virtual int open(const std::string& path);
+  // The folder's stamp where it is asked for (stat), and of the open folder (fstat).
+  virtual FolderStamp stamp(const std::string& path);
+  virtual FolderStamp stamp(const std::string& path, int fd);
+  // The type of the open folder's file system (statfs's f_type), 0 where it is not known.
+  virtual std::uint64_t fileSystemType(const std::string& path, int fd);
+  // A change notice watch on the open folder for the inotify descriptor `notices`, or -1.
+  virtual int watch(int notices, const std::string& path, int fd, std::uint32_t changes);
+};
+
 // The parts of the twin rule, for file_names, tests and benches.
 namespace name_rule {
 // A name as the user reads it: the name when it is UTF-8, else its Windows-1251 reading.
@@ -120,10 +146,11 @@ class FolderNames {
 
   // How much of a folder is read where it is asked for before a worker takes it on (for a
   // shown path or a read-back, how much of all its folders together), how many bytes the
-  // kept judgements may hold (their names and 37 bytes a name for their index and sets: 256 MiB; the
-  // least recently used goes first, but never one a caller still holds nor one of the path
-  // being shown, so that a path's folders never push out each other), and how many workers
-  // judge beside the callers.
+  // kept judgements may hold (their names, 37 bytes a name for their index and sets, and
+  // their folder's path twice: 256 MiB; the least recently used goes first, but never one a
+  // caller still holds nor one of the path being shown, so that a path's folders never push
+  // out each other: a folder larger than the bound is kept only while it is shown or held),
+  // and how many workers judge beside the callers.
   struct Limits {
     std::size_t inlineNames = 2048;
     std::size_t inlineBytes = 64 * 1024;
@@ -132,18 +159,16 @@ class FolderNames {
     // Where false, no change notice is trusted to come: the stamps alone decide, as on a
     // network file system (tests).
     bool trustNotices = true;
+    // The file system's calls: the system's own where null (tests give their own).
+    std::shared_ptr<FolderSystem> system = nullptr;
   };
   // What is left to read where it is asked for, shared by the asks of one call, and which
   // call it is (set by the store at its first ask): the folders asked with the latest
   // call's budget are the path being shown, which the byte limit never pushes out.
-  // `keptMeanwhile`: whether a kept judgement that no longer holds may answer while a
-  // worker makes it again (a shown name may; a read-back may not, for it would miss a file
-  // made since: it is told the folder is not judged yet).
   struct Budget {
     std::size_t names = 0;
     std::size_t bytes = 0;
     std::uint64_t call = 0;
-    bool keptMeanwhile = true;
   };
 
   static FolderNames& shared();
@@ -153,10 +178,14 @@ class FolderNames {
   // The judgement of the folder whose bytes are `folderBytes` (the current folder where
   // empty; a "/" at its end makes no other folder): the one kept where it still holds; else
   // made now where the folder is small; else, with Wait::Yes, made now, and with Wait::No,
-  // while a worker makes it, null (the listeners hear when it is ready) or the kept
-  // judgement of the same folder (its identity unchanged) that no longer holds. Never null
-  // with Wait::Yes; a Wait::Yes caller takes a worker's judgement only where that reading
-  // saw the folder as the caller found it, else it reads the folder itself.
+  // null while a worker makes it (the listeners hear when it is ready), never a kept
+  // judgement that no longer holds. With Wait::No, null too where the folder is unsure or
+  // its file system lets a user set its change time (nothing says a judgement holds there).
+  // Never null with Wait::Yes; a Wait::Yes caller takes a worker's judgement only where that
+  // reading saw the folder as the caller found it, else it reads the folder itself. A
+  // failure to open or read a folder is kept only where it is the folder's lasting state
+  // (gone, no folder, no right to read it); any other (too many open files, an I/O error)
+  // is answered as a folder that cannot be listed and tried again at the next use.
   std::shared_ptr<const FolderJudgement> of(std::string_view folderBytes, Wait wait);
   // The same with Wait::No, reading where it is asked for no more than `budget` holds, and
   // taking what it reads from it: the asks of one shown path share one budget, and its

@@ -71,11 +71,9 @@ HoldingNow holdingNow(const QStringList& paths) {
   std::vector<std::string> folders;
   for (const QString& path : paths)
     for (std::string& folder : intake::foldersAlong(pathBytes(path))) folders.push_back(std::move(folder));
-  // One inline budget for the message's folders, and only judgements that hold now: a kept
-  // one of a folder changed since, which a title may show meanwhile, could miss a name
-  // planted since.
+  // One inline budget for the message's folders; the store answers only judgements that
+  // hold now.
   intake::FolderNames::Budget budget = intake::FolderNames::shared().pathBudget(folders);
-  budget.keptMeanwhile = false;
   for (std::string& folder : folders) {
     if (now.held.contains(folder) ||
         std::find(now.missing.begin(), now.missing.end(), folder) != now.missing.end())

@@ -11,6 +11,8 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -532,7 +534,8 @@ TEST_F(FolderNamesTest, AFolderIsReadOncePerChangeWhateverItsModificationTime) {
     EXPECT_EQ(store.readsBegun() - reads, 0u);
   }
 
-  // A busy folder: a file added between asks, each change read once.
+  // A busy folder: a file added between asks, each change read at most once (its notice
+  // names the file: the kept judgement is brought up to date by it, unread).
   const fs::path busy = folderOf({"a.csv"});
   const InFolder here(busy);
   FolderNames store(FolderNames::Limits{});
@@ -550,12 +553,13 @@ TEST_F(FolderNamesTest, AFolderIsReadOncePerChangeWhateverItsModificationTime) {
     }
     store.settle();
   }
-  EXPECT_EQ(store.readsBegun() - reads, static_cast<std::uint64_t>(kChanges));
+  EXPECT_LE(store.readsBegun() - reads, static_cast<std::uint64_t>(kChanges));
 }
 
 // Where no change notice can be trusted (a network file system), a judgement made in the
-// tick of the folder's change is unsure: it answers while the folder is read again beside
-// the caller once the tick has passed, once per change however often it is asked for.
+// tick of the folder's change is unsure: while the folder is read again beside the caller
+// once the tick has passed (once per change however often it is asked for), the caller is
+// told it is not judged, never answered by a judgement that may miss a change.
 TEST_F(FolderNamesTest, WhereNoNoticeIsTrustedAnUnsureJudgementIsMadeAgainOncePerChange) {
   const fs::path busy = folderOf({"a.csv"});
   const InFolder here(busy);
@@ -570,17 +574,24 @@ TEST_F(FolderNamesTest, WhereNoNoticeIsTrustedAnUnsureJudgementIsMadeAgainOncePe
     writeFile("log_" + std::to_string(change) + ".csv", "x");
     for (int k = 0; k < 10; ++k) {
       const auto j = store.of(".", FolderNames::Wait::No);
-      ASSERT_NE(j, nullptr);
-      EXPECT_EQ(j->size(), static_cast<std::size_t>(change + 2));
+      if (j) {
+        EXPECT_EQ(j->size(), static_cast<std::size_t>(change + 2));
+      }
     }
     store.settle();
     // Once the workers are idle the judgement holds: no ask reads it again.
     const std::uint64_t settled = store.readsBegun();
-    for (int k = 0; k < 10; ++k) store.of(".", FolderNames::Wait::No);
+    for (int k = 0; k < 10; ++k) {
+      const auto j = store.of(".", FolderNames::Wait::No);
+      ASSERT_NE(j, nullptr);
+      EXPECT_EQ(j->size(), static_cast<std::size_t>(change + 2));
+    }
     EXPECT_EQ(store.readsBegun(), settled);
   }
   const std::uint64_t perChange = store.readsBegun() - reads;
   EXPECT_GE(perChange, static_cast<std::uint64_t>(kChanges));
+  // A reading where it is asked for that finds the folder changed since it began reads it
+  // once more, watched from its start, within the same count.
   EXPECT_LE(perChange, static_cast<std::uint64_t>(2 * kChanges));
 }
 
@@ -596,7 +607,7 @@ TEST_F(FolderNamesTest, AnUnchangedFolderIsReadOnceAndAChangedOneAgain) {
   writeFile(folder / "Г\u0304.csv", "planted");
   writeFile(folder / "Г.csv", "planted");
   const auto changed = store.of(folder.string(), FolderNames::Wait::No);
-  EXPECT_EQ(store.readsBegun(), reads + 1);
+  EXPECT_LE(store.readsBegun(), reads + 1);
   ASSERT_EQ(changed->size(), 4u);
   EXPECT_TRUE(changed->showsRaw("Г.csv"));
 }
@@ -663,31 +674,95 @@ TEST_F(FolderNamesTest, ALargeFolderIsJudgedOnceBesideTheCaller) {
   EXPECT_EQ(other.readsBegun(), 1u);
 }
 
-// A large folder found changed (its identity the same) is answered by its kept judgement
-// while a worker judges it again (but for a read-back); the listeners hear of the new one.
-TEST_F(FolderNamesTest, AChangedLargeFolderAnswersByItsKeptJudgementMeanwhile) {
-  std::vector<std::string> names;
+// A large folder found changed (its identity the same) is told not judged while a worker
+// judges it again, never answered by its kept judgement: another user's UTF-8 "Отчет.csv"
+// stood there, and the user's own Windows-1251 "Отчет.csv" has just arrived; the name
+// shows raw at once, and the listeners hear of the new judgement, where it is a twin.
+TEST_F(FolderNamesTest, ATwinArrivingInALargeFolderShowsRawAtTheNextUse) {
+  std::vector<std::string> names{"Отчет.csv"};
   for (int k = 0; k < 20; ++k) names.push_back("name" + std::to_string(k) + ".csv");
   const fs::path folder = folderOf(names);
   FolderNames store(FolderNames::Limits{8, 1 << 16});
-  int told = 0;
-  const int id = store.listen([&told](const std::string&) { ++told; });
+  std::atomic<int> told{0};
+  const int id =
+      store.listen([&told, &folder](const std::string& bytes) { told += bytes == folder.string(); });
   EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No), nullptr);
   store.settle();
   EXPECT_EQ(told, 1);
+  const std::string plain = (folder / "Отчет.csv").string();
   const auto first = store.of(folder.string(), FolderNames::Wait::No);
   ASSERT_NE(first, nullptr);
-  writeFile(folder / "Отчёт.csv", "made since");
-  EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No), first);
-  // A read-back never takes the kept judgement of the folder before its change: it would
-  // miss the file made since. It is told the folder is not judged yet, or finds the file.
-  const ReadBack back = readBack((folder / "Отчёт.csv").string(), FolderNames::Wait::No, store);
-  EXPECT_TRUE(!back.judged || back.path == folder / "Отчёт.csv");
+  EXPECT_FALSE(first->showsRaw("Отчет.csv"));
+  EXPECT_EQ(shownPathOf(plain, store), folder.string() + "/Отчет.csv");
+  writeFile(folder / text::utf8ToCp1251("Отчет.csv"), "the user's own");
+  EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No), nullptr);
+  EXPECT_NE(shownPathOf(plain, store), folder.string() + "/Отчет.csv");
+  // A read-back is told the folder is not judged yet, or finds the file.
+  const ReadBack back = readBack(plain, FolderNames::Wait::No, store);
+  EXPECT_TRUE(!back.judged || back.path == folder / "Отчет.csv");
   store.settle();
   EXPECT_EQ(told, 2);
-  EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No)->size(), names.size() + 1);
-  EXPECT_EQ(store.readsBegun(), 2u);
+  const auto judged = store.of(folder.string(), FolderNames::Wait::No);
+  ASSERT_NE(judged, nullptr);
+  EXPECT_EQ(judged->size(), names.size() + 1);
+  EXPECT_TRUE(judged->showsRaw("Отчет.csv"));
   store.unlisten(id);
+}
+
+// A change the kernel names is judged by the names it carries: a twin created or moved
+// into a large folder is a twin once the worker has brought the kept judgement to the
+// folder's new state, one deleted or moved out no longer is, and the folder is not read
+// again for it. A notice of the folder itself (its rights changed) has it read again.
+TEST_F(FolderNamesTest, ANoticedChangeIsJudgedByTheNamesItCarries) {
+  std::vector<std::string> names{"plain.csv"};
+  for (int k = 0; k < 20; ++k) names.push_back("name" + std::to_string(k) + ".csv");
+  const fs::path folder = folderOf(names);
+  const fs::path beside = folderOf({});
+  for (const bool large : {true, false}) {
+    SCOPED_TRACE(large);
+    FolderNames store(large ? FolderNames::Limits{8, 1 << 16} : FolderNames::Limits{});
+    store.of(folder.string(), FolderNames::Wait::No);
+    store.settle();
+    ASSERT_NE(store.of(folder.string(), FolderNames::Wait::No), nullptr);
+    const std::uint64_t reads = store.readsBegun();
+    const auto now = [&store, &folder, large] {
+      const auto j = store.of(folder.string(), FolderNames::Wait::No);
+      EXPECT_EQ(j == nullptr, large);
+      store.settle();
+      return store.of(folder.string(), FolderNames::Wait::No);
+    };
+    writeFile(folder / "pl\u0430in.csv", "planted");
+    auto j = now();
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->size(), names.size() + 1);
+    EXPECT_TRUE(j->showsRaw("plain.csv"));
+    fs::rename(folder / "pl\u0430in.csv", beside / "pl\u0430in.csv");
+    j = now();
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->size(), names.size());
+    EXPECT_FALSE(j->showsRaw("plain.csv"));
+    fs::rename(beside / "pl\u0430in.csv", folder / "pl\u0430in.csv");
+    fs::create_directory(folder / "Отчет");
+    j = now();
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->size(), names.size() + 2);
+    EXPECT_TRUE(j->showsRaw("plain.csv"));
+    bool madeFolder = false;
+    for (std::size_t k = 0; k < j->size(); ++k)
+      madeFolder = madeFolder || (j->name(k) == "Отчет" && j->isFolder(k));
+    EXPECT_TRUE(madeFolder);
+    fs::remove(folder / "pl\u0430in.csv");
+    fs::remove(folder / "Отчет");
+    j = now();
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->size(), names.size());
+    EXPECT_FALSE(j->showsRaw("plain.csv"));
+    EXPECT_EQ(store.readsBegun(), reads);
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read, fs::perm_options::replace);
+    j = now();
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(store.readsBegun(), reads + 1);
+  }
 }
 
 // A stopped store (the program ends) reads and judges a large folder no further: a caller
@@ -919,6 +994,263 @@ TEST_F(FolderNamesTest, CostlyNamesAreJudgedAlike) {
   EXPECT_TRUE(j->showsRaw("a"));
   EXPECT_TRUE(j->showsRaw(costly));
   EXPECT_FALSE(j->showsRaw("b"));
+}
+
+// ---- A file system that is slow, failing or untruthful ----
+
+// The system's own calls, but for one folder's: `hold` waits there until released.
+class HeldFolderSystem : public FolderSystem {
+ public:
+  enum class Call { FileSystemType, Watch };
+  HeldFolderSystem(std::string folder, Call call) : folder_(std::move(folder)), call_(call) {}
+
+  std::uint64_t fileSystemType(const std::string& path, int fd) override {
+    if (call_ == Call::FileSystemType) hold(path);
+    return FolderSystem::fileSystemType(path, fd);
+  }
+  int watch(int notices, const std::string& path, int fd, std::uint32_t changes) override {
+    if (call_ == Call::Watch) hold(path);
+    return FolderSystem::watch(notices, path, fd, changes);
+  }
+  void waitUntilHeld() {
+    std::unique_lock lock(m_);
+    cv_.wait(lock, [this] { return held_; });
+  }
+  void release() {
+    std::lock_guard lock(m_);
+    released_ = true;
+    cv_.notify_all();
+  }
+
+ private:
+  void hold(const std::string& path) {
+    if (path != folder_) return;
+    std::unique_lock lock(m_);
+    held_ = true;
+    cv_.notify_all();
+    cv_.wait(lock, [this] { return released_; });
+  }
+  std::string folder_;
+  Call call_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool held_ = false;
+  bool released_ = false;
+};
+
+// A folder on a slow share (its statfs, or the placing of its watch, held until released)
+// holds back no caller of another folder: a kept folder answers, and its names show, while
+// the slow call waits on another thread.
+TEST_F(FolderNamesTest, OneSlowCallHoldsNoCallerOfAnotherFolder) {
+  for (const auto call : {HeldFolderSystem::Call::FileSystemType, HeldFolderSystem::Call::Watch}) {
+    SCOPED_TRACE(static_cast<int>(call));
+    const fs::path kept = folderOf({"\u00E9.csv", "e\u0301.csv", "plain.csv"});
+    const fs::path slow = folderOf({"Отчет.csv"});
+    auto system = std::make_shared<HeldFolderSystem>(slow.string(), call);
+    FolderNames::Limits limits;
+    limits.system = system;
+    FolderNames store(limits);
+    const auto first = store.of(kept.string(), FolderNames::Wait::No);
+    ASSERT_NE(first, nullptr);
+    std::thread asking([&store, &slow] { store.of(slow.string(), FolderNames::Wait::No); });
+    system->waitUntilHeld();
+    EXPECT_EQ(store.of(kept.string(), FolderNames::Wait::No), first);
+    EXPECT_EQ(shownPathOf((kept / "plain.csv").string(), store), (kept / "plain.csv").string());
+    EXPECT_EQ(shownPathOf((kept / "\u00E9.csv").string(), store), kept.string() + "/‹U+00E9›.csv");
+    system->release();
+    asking.join();
+  }
+}
+
+// The system's own calls, counting the watches placed on the thread that made the store
+// and on any other.
+class CountingFolderSystem : public FolderSystem {
+ public:
+  int watch(int notices, const std::string& path, int fd, std::uint32_t changes) override {
+    (std::this_thread::get_id() == owner_ ? here : elsewhere)++;
+    return FolderSystem::watch(notices, path, fd, changes);
+  }
+  std::atomic<int> here{0};
+  std::atomic<int> elsewhere{0};
+
+ private:
+  std::thread::id owner_ = std::this_thread::get_id();
+};
+
+// The caller's thread places no watch on a folder past the inline budget: placing one walks
+// the folder's cached names, so the worker places it, before its reading begins, and a
+// change after that is caught. A small folder is watched where it is read.
+TEST_F(FolderNamesTest, TheCallerPlacesNoWatchOnALargeFolder) {
+  std::vector<std::string> names;
+  for (int k = 0; k < 20; ++k) names.push_back("name" + std::to_string(k) + ".csv");
+  const fs::path large = folderOf(names);
+  const fs::path small = folderOf({"plain.csv"});
+  auto system = std::make_shared<CountingFolderSystem>();
+  FolderNames::Limits limits{8, 1 << 16};
+  limits.system = system;
+  FolderNames store(limits);
+  EXPECT_EQ(store.of(large.string(), FolderNames::Wait::No), nullptr);
+  EXPECT_EQ(system->here.load(), 0);
+  store.settle();
+  EXPECT_EQ(system->elsewhere.load(), 1);
+  const auto judged = store.of(large.string(), FolderNames::Wait::No);
+  ASSERT_NE(judged, nullptr);
+  EXPECT_EQ(judged->size(), names.size());
+  writeFile(large / "pl\u0430in.csv", "planted");
+  EXPECT_EQ(store.of(large.string(), FolderNames::Wait::No), nullptr);
+
+  ASSERT_NE(store.of(small.string(), FolderNames::Wait::No), nullptr);
+  EXPECT_EQ(system->here.load(), 1);
+  writeFile(small / "pl\u0430in.csv", "planted");
+  const auto changed = store.of(small.string(), FolderNames::Wait::No);
+  ASSERT_NE(changed, nullptr);
+  EXPECT_TRUE(changed->showsRaw("plain.csv"));
+}
+
+// The system's own calls, but the first open of one folder fails with `error`; its times
+// lie long past, so that a judgement kept of it holds at once where nothing changed.
+class FailingOnceFolderSystem : public FolderSystem {
+ public:
+  FailingOnceFolderSystem(std::string folder, int error) : folder_(std::move(folder)), error_(error) {}
+  int open(const std::string& path) override {
+    if (path == folder_ && !failed_) {
+      failed_ = true;
+      errno = error_;
+      return -1;
+    }
+    return FolderSystem::open(path);
+  }
+  FolderStamp stamp(const std::string& path) override { return past(FolderSystem::stamp(path)); }
+  FolderStamp stamp(const std::string& path, int fd) override { return past(FolderSystem::stamp(path, fd)); }
+
+ private:
+  static FolderStamp past(FolderStamp s) {
+    s.modifiedNs = s.changedNs = 1'000'000'000'000'000'000;
+    return s;
+  }
+  std::string folder_;
+  int error_;
+  bool failed_ = false;
+};
+
+// A failure to open a folder is kept only where it is the folder's lasting state (no right
+// to read it, caught again by its stamps); one that passes (too many open files, an I/O
+// error, no memory) is answered as a folder that cannot be listed and tried again at the
+// next use, where the folder lists again.
+TEST_F(FolderNamesTest, AFailureThatPassesIsTriedAgainAtTheNextUse) {
+  struct Case {
+    int error;
+    bool lasting;
+  };
+  for (const Case c : {Case{EMFILE, false}, Case{ENFILE, false}, Case{EIO, false}, Case{EINTR, false},
+                       Case{ENOMEM, false}, Case{EACCES, true}, Case{EPERM, true}}) {
+    SCOPED_TRACE(c.error);
+    const fs::path folder = folderOf({"Отче\u0308т.csv", "plain.csv"});
+    FolderNames::Limits limits;
+    limits.system = std::make_shared<FailingOnceFolderSystem>(folder.string(), c.error);
+    FolderNames store(limits);
+    const auto failed = store.of(folder.string(), FolderNames::Wait::No);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->listing(), FolderJudgement::Listing::Unlistable);
+    const auto next = store.of(folder.string(), FolderNames::Wait::No);
+    ASSERT_NE(next, nullptr);
+    if (c.lasting) {
+      EXPECT_EQ(next, failed);
+      continue;
+    }
+    EXPECT_EQ(next->listing(), FolderJudgement::Listing::Listed);
+    EXPECT_EQ(next->size(), 2u);
+    EXPECT_FALSE(next->showsRaw("plain.csv"));
+    EXPECT_EQ(readBack((folder / "Отчёт.csv").string(), FolderNames::Wait::No, store).path,
+              folder / "Отче\u0308т.csv");
+  }
+}
+
+// A FUSE share whose change time is what the server says (an sftp mount's is its
+// modification time, which whoever writes there sets), and whose server's changes send no
+// notice: the folder's stamps never change.
+class UserTimedFolderSystem : public FolderSystem {
+ public:
+  std::uint64_t fileSystemType(const std::string&, int) override { return 0x65735546; }
+  FolderStamp stamp(const std::string& path) override { return timed(FolderSystem::stamp(path)); }
+  FolderStamp stamp(const std::string& path, int fd) override { return timed(FolderSystem::stamp(path, fd)); }
+  int watch(int, const std::string&, int, std::uint32_t) override { return -1; }
+
+ private:
+  static FolderStamp timed(FolderStamp s) {
+    s.modifiedNs = s.changedNs = 1'000'000'000'000'000'000;
+    return s;
+  }
+};
+
+// On such a share nothing says a judgement still holds: a twin planted beneath with the
+// times kept is seen by the next caller that waits, and a caller that does not wait is told
+// the folder is not judged (its names show raw where they hold a letter outside printable
+// ASCII), at no read however often it asks.
+TEST_F(FolderNamesTest, OnAShareWhoseChangeTimeAUserSetsNoJudgementHoldsByItsStamps) {
+  const fs::path folder = folderOf({"plain.csv", "Отчет.csv"});
+  FolderNames::Limits limits;
+  limits.system = std::make_shared<UserTimedFolderSystem>();
+  FolderNames store(limits);
+  const auto first = store.of(folder.string(), FolderNames::Wait::Yes);
+  EXPECT_FALSE(first->showsRaw("plain.csv"));
+  writeFile(folder / "pl\u0430in.csv", "planted");
+  EXPECT_TRUE(store.of(folder.string(), FolderNames::Wait::Yes)->showsRaw("plain.csv"));
+  shownPathOf((folder / "Отчет.csv").string(), store);  // the folders above it are read once
+  store.settle();
+  const std::uint64_t reads = store.readsBegun();
+  for (int k = 0; k < 10; ++k) {
+    EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No), nullptr);
+    EXPECT_EQ(shownPathOf((folder / "Отчет.csv").string(), store),
+              folder.string() + "/‹U+041E›‹U+0442›‹U+0447›‹U+0435›‹U+0442›.csv");
+  }
+  store.settle();
+  EXPECT_EQ(store.readsBegun(), reads);
+}
+
+// A folder dated past 2262 (`touch -d 2400-01-01`, which ext4, XFS and Btrfs keep) is
+// stamped with the largest time, never an overflow, and judged as any other.
+TEST_F(FolderNamesTest, AFolderDatedPast2262IsJudged) {
+  const fs::path folder = folderOf({"\u00E9.csv", "e\u0301.csv"});
+  const timespec times[2] = {{13'569'465'600, 0}, {13'569'465'600, 0}};  // 2400-01-01
+  if (::utimensat(AT_FDCWD, folder.c_str(), times, 0) != 0) GTEST_SKIP() << "no such time here";
+  struct stat st {};
+  ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+  if (st.st_mtim.tv_sec != times[1].tv_sec) GTEST_SKIP() << "the file system cuts the time";
+  FolderSystem system;
+  EXPECT_EQ(system.stamp(folder.string()).modifiedNs, INT64_MAX);
+  FolderNames store(FolderNames::Limits{});
+  const auto j = store.of(folder.string(), FolderNames::Wait::No);
+  ASSERT_NE(j, nullptr);
+  EXPECT_TRUE(j->showsRaw("\u00E9.csv"));
+  store.settle();
+  // The extremes of the rule's arithmetic.
+  const FolderStamp late{true, 1, 2, INT64_MAX, INT64_MAX};
+  const FolderStamp early{true, 1, 2, INT64_MIN, INT64_MIN};
+  EXPECT_FALSE(judgementStillHolds(late, INT64_MIN, late));
+  EXPECT_TRUE(judgementStillHolds(early, INT64_MAX, early));
+  EXPECT_GT(changeGrainNs(late), 0);
+  EXPECT_GT(changeGrainNs(early), 0);
+}
+
+// A name not in the folder joining a set of 10^4 twins is judged against the set once
+// over (a hash of the names seen), not once for each name already gathered.
+TEST_F(FolderNamesTest, ANewNameIsJudgedAgainstALargeTwinSet) {
+  const std::string marks[4] = {"\u0300", "\u0301", "\u0302", "\u0303"};
+  std::vector<std::string> names;
+  for (int k = 0; k < 10'000; ++k) {
+    std::string name = "Журнал";
+    for (int digit = 0, rest = k; digit < 7; ++digit, rest /= 4) name += marks[rest % 4];
+    names.push_back(name + ".csv");
+  }
+  const fs::path folder = folderOf(names);
+  FolderNames store(FolderNames::Limits{});
+  const auto j = store.of(folder.string(), FolderNames::Wait::Yes);
+  ASSERT_EQ(j->size(), names.size());
+  EXPECT_TRUE(j->isTwin(0));
+  EXPECT_TRUE(j->showsRaw("Журнал\u0304.csv"));
+  EXPECT_TRUE(j->showsRaw("Журнал.csv"));
+  EXPECT_TRUE(j->showsRaw(names[9'999]));
 }
 
 }  // namespace

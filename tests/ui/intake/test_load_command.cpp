@@ -274,7 +274,9 @@ void TestLoadCommand::aKeystrokeReadsNoFolderWhoseJudgementHolds() {
 
   QVERIFY(QFile(folder + "/log_new.csv").open(QIODevice::WriteOnly));
   QVERIFY(modifiedBefore(folder, 20));
-  QCOMPARE(readsOfKey(Qt::Key_Underscore), std::uint64_t{1});
+  // The changed folder is judged again once: brought up to date by the name its change
+  // notice carries (no reading at all), or read again where no notice is trusted.
+  QVERIFY(readsOfKey(Qt::Key_Underscore) <= 1);
   QCOMPARE(readsOfKey(Qt::Key_N), std::uint64_t{0});
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+// A name's keys: what two names of a folder are compared by to tell whether they read alike
+// as drawn (core/intake/folder_names.h states the rule), and the text forms they are made of.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace korvanta::intake::names {
+
+bool isAscii(std::string_view s);
+std::uint64_t hashOf(std::string_view s);
+bool printableAscii(std::string_view s);
+
+enum class Form { Nfc, Nfkc };
+
+// `utf8` in the normal form; the text itself where it is so already or where ICU fails.
+std::string normalised(std::string_view utf8, Form form);
+
+// The two things a name is compared by, as hashes: a collision only shows a name raw. Names
+// equal after NFC are equal after NFKC: a typed text is looked up by the second.
+struct NameKeys {
+  std::uint64_t drawn = 0;
+  std::uint64_t compatible = 0;
+};
+
+// A name's keys (name_keys.cpp says how they are made).
+NameKeys keysOf(std::string_view name);
+
+}  // namespace korvanta::intake::names

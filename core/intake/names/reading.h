@@ -1,0 +1,98 @@
+#pragma once
+// Reading a folder's names: opening it (a failure kept only where it is the folder's lasting
+// state), placing its watch before or after, reading on within a budget, and bringing a kept
+// judgement to the folder's new state by the names its notices carried. Every call here may
+// block on the file system: none is made under the store's lock.
+#include <dirent.h>
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/intake/folder_names.h"
+#include "core/intake/names/judgement.h"
+#include "core/intake/names/notices.h"
+#include "core/intake/names/stamps.h"
+
+namespace korvanta::intake::names {
+
+// A folder being read: the open folder, and the names read so far.
+struct Reading {
+  std::string key;
+  DIR* dir = nullptr;
+  std::unique_ptr<Judgement> judgement;
+  Watch watch;
+  FileSystemTrust trust;
+  bool cut = false;     // the store stopped before the folder ended: what was read is partial
+  bool large = false;   // read past the inline budget: its judging stops with the store
+  bool failed = false;  // opening or reading failed for a passing cause: answered, never kept
+};
+
+// What brings a kept judgement to its folder's new state: the names the notices carried
+// since it was made, and a use of its watch from now on.
+struct Update {
+  std::shared_ptr<const Judgement> base;
+  std::vector<NameChange> changes;
+  Watch watch;
+};
+
+class Reader {
+ public:
+  // How a watch is placed on an open folder (the store's notices; no watch where none).
+  using Watcher = std::function<Watch(const std::string& key, int fd, bool trusted)>;
+  // `trustNotices` false: no notice is trusted to come (the stamps alone decide).
+  // `stopping`: set once the store stops, which cuts a stoppable reading short.
+  Reader(std::shared_ptr<FolderSystem> system, bool trustNotices, Watcher watch,
+         const std::atomic<bool>& stopping)
+      : system_(std::move(system)),
+        trustNotices_(trustNotices),
+        watch_(std::move(watch)),
+        stopping_(stopping) {}
+
+  // The kept judgement brought to the folder's new state (no lock held): its names but
+  // those removed since, and those added, their keys worked out, the others' taken over;
+  // stamped as the folder stands once the notices were taken in. No judgement where the
+  // folder is no longer the one watched.
+  Reading updated(const std::string& key, Update& u);
+
+  // Opens the folder and takes its stamp: a Reading with its folder open, or with its
+  // judgement made where the folder cannot be listed. `watchFirst`: the watch is placed
+  // before the reading begins (a worker, or a caller that waits); else the caller places it
+  // once the reading has ended within its budget (watchAfter).
+  Reading begin(const std::string& key, const FolderStamp& asked, bool watchFirst);
+
+  // Reads the open folder again from its start, with its watch placed first where it has
+  // none.
+  void restart(Reading& r);
+
+  // Places the watch of a folder read where it was asked for, once its reading ended within
+  // the budget: true where the reading stands for the folder the watch now watches (it is
+  // unchanged since the reading began, as its change time tells, or no watch could be
+  // placed and the stamps decide as ever); false where it must be read again.
+  bool watchAfter(Reading& r);
+
+  // Closes the folder where it is open.
+  static void close(Reading& r);
+
+  // Reads names on until the folder ends (true) or the budget is spent or the store stops
+  // (false). A failure to read on ends it, `failed` set.
+  // A read bounded by the inline budget is not `stoppable`: it ends soon anyway, and a
+  // message at the program's end still names a small folder's names as ever.
+  bool readOn(Reading& r, std::size_t names, std::size_t bytes, bool stoppable = true);
+
+ private:
+  // A judgement begun now of the open folder: the clock read before its stamp, so that a
+  // change from then on carries a later change time.
+  std::unique_ptr<Judgement> judgementBegun(Reading& r);
+
+  std::shared_ptr<FolderSystem> system_;
+  bool trustNotices_;
+  Watcher watch_;
+  const std::atomic<bool>& stopping_;
+};
+
+}  // namespace korvanta::intake::names
