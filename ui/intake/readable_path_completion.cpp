@@ -13,8 +13,10 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <numeric>
@@ -108,10 +110,12 @@ bool readsBefore(const QString& a, const QString& b) {
   return QString::compare(a, b, Qt::CaseInsensitive) < 0;
 }
 
-// Null where the program's end came meanwhile (FolderNews::programEnding): a listing
-// beside the window gives up then, so that the end never waits for it.
-std::shared_ptr<const FolderRows> listedRows(std::shared_ptr<const intake::FolderJudgement> judgement) {
-  const auto ending = [] { return FolderNews::programEnding(); };
+// Null where the program's end came meanwhile (FolderNews::programEnding), or `stopped`
+// answers true: a listing beside the window gives up then, so that the end never waits for
+// it and a listing no key waits for any more takes no further time.
+std::shared_ptr<const FolderRows> listedRows(std::shared_ptr<const intake::FolderJudgement> judgement,
+                                             const std::function<bool()>& stopped = {}) {
+  const auto ending = [&stopped] { return FolderNews::programEnding() || (stopped && stopped()); };
   auto rows = std::make_shared<FolderRows>();
   std::vector<intake::ListedName> names = intake::listedNamesOf(*judgement, ending);
   if (ending()) return nullptr;
@@ -325,7 +329,8 @@ std::string folderBytesOf(const std::filesystem::path& folder) {
 // Keeps the list on the folder the field's text names: filled from the folder's judgement
 // when the text reaches the folder, where the judgement is held and the folder small; else
 // beside the window, where the judgement is waited for, and the list opens once its rows
-// are there. Filled again only when the folder's judgement is another (it has changed).
+// are there. Asked again at every key, and filled again only when the folder's judgement is
+// another (it has changed); rows listed before the change are offered no more meanwhile.
 class FolderFollower : public QObject {
  public:
   FolderFollower(QLineEdit* field, QCompleter* completer, ShownPathList* names)
@@ -333,10 +338,18 @@ class FolderFollower : public QObject {
     connect(field, &QLineEdit::textEdited, this, [this](const QString& text) {
       const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
       if (slash < 0) return;
-      const QString now = text.left(slash + 1);
-      if (now == typed_) return;
-      typed_ = now;
+      // Every key asks again: the folder may have changed since its rows were listed, and
+      // where its judgement is the one listed the answer is at once.
+      typed_ = text.left(slash + 1);
       reach();
+    });
+    // A folder judged while the list is open with its rows: they are brought up to date
+    // with no key pressed. (Where it shows none, their listing beside the window is on its
+    // way already.)
+    connect(FolderNews::instance(), &FolderNews::judged, this, [this](const QString& folder) {
+      if (completer_->popup()->isVisible() && names_->rows() && !typed_.isEmpty() &&
+          folder == pathLetters(folderBytes_))
+        reach();
     });
     // The list opens at its first row, whatever row was current when it last closed.
     completer_->popup()->installEventFilter(this);
@@ -352,8 +365,10 @@ class FolderFollower : public QObject {
   void reach() {
     using Wait = intake::FolderNames::Wait;
     const std::uint64_t generation = ++generation_;
+    current_->store(generation);
     const intake::ReadBack folder = intake::readBack(pathBytes(typed_), Wait::No);
     const std::string bytes = folderBytesOf(folder.path);
+    folderBytes_ = bytes;
     std::shared_ptr<const intake::FolderJudgement> judgement;
     if (folder.judged) judgement = intake::FolderNames::shared().of(bytes, Wait::No);
     std::shared_ptr<const FolderRows> listed = names_->sharedRows();
@@ -366,28 +381,34 @@ class FolderFollower : public QObject {
       fill(generation, typed_, bytes, listedRows(std::move(judgement)));
       return;
     }
-    // Rows of another folder are no completion of this one.
-    if (names_->typed() != typed_) names_->show(typed_, bytes, nullptr);
+    // Rows of another folder are no completion of this one, nor rows listed before this
+    // folder changed (its judgement is another, or not known as the folder stands): none
+    // is offered until the rows of the folder as it stands come.
+    if (names_->typed() != typed_ || names_->rows()) names_->show(typed_, bytes, nullptr);
     // Beside the window: the folder is read back and judged there, waited for, then listed,
     // and the rows handed to the window's thread, where this object lives and may have gone.
-    QThreadPool::globalInstance()->start(
-        [self = QPointer<FolderFollower>(this), generation, typed = typed_, listed = std::move(listed)] {
-          if (FolderNews::programEnding()) return;
-          const intake::ReadBack folder = intake::readBack(pathBytes(typed), Wait::Yes);
-          const std::string bytes = folderBytesOf(folder.path);
-          std::shared_ptr<const intake::FolderJudgement> judgement =
-              intake::FolderNames::shared().of(bytes, Wait::Yes);
-          std::shared_ptr<const FolderRows> rows =
-              listed && listed->judgement == judgement ? listed : listedRows(std::move(judgement));
-          // The program ends: nothing is handed back.
-          if (!rows) return;
-          QMetaObject::invokeMethod(
-              QCoreApplication::instance(),
-              [self, generation, typed, bytes, rows] {
-                if (self) self->fill(generation, typed, bytes, rows);
-              },
-              Qt::QueuedConnection);
-        });
+    QThreadPool::globalInstance()->start([self = QPointer<FolderFollower>(this), generation,
+                                          current = current_, typed = typed_, listed = std::move(listed)] {
+      // A listing a later key has made of no use gives up, as at the program's end.
+      const auto dropped = [&current, generation] {
+        return FolderNews::programEnding() || current->load() != generation;
+      };
+      if (dropped()) return;
+      const intake::ReadBack folder = intake::readBack(pathBytes(typed), Wait::Yes);
+      const std::string bytes = folderBytesOf(folder.path);
+      std::shared_ptr<const intake::FolderJudgement> judgement =
+          intake::FolderNames::shared().of(bytes, Wait::Yes);
+      std::shared_ptr<const FolderRows> rows =
+          listed && listed->judgement == judgement ? listed : listedRows(std::move(judgement), dropped);
+      // The program ends, or a later key came: nothing is handed back.
+      if (!rows) return;
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(),
+          [self, generation, typed, bytes, rows] {
+            if (self) self->fill(generation, typed, bytes, rows);
+          },
+          Qt::QueuedConnection);
+    });
   }
 
   void fill(std::uint64_t generation, const QString& typed, const std::string& bytes,
@@ -408,7 +429,10 @@ class FolderFollower : public QObject {
   QCompleter* completer_;
   ShownPathList* names_;
   QString typed_;                 // the folder the text names, as typed, up to its last "/"
+  std::string folderBytes_;       // the bytes of that folder, as last reached
   std::uint64_t generation_ = 0;  // the filling that is current: an older one is dropped
+  // The same, for the listings beside the window.
+  std::shared_ptr<std::atomic<std::uint64_t>> current_ = std::make_shared<std::atomic<std::uint64_t>>(0);
 };
 
 // A text picked with no row behind it stands for the file it reads back to. Where that

@@ -116,6 +116,14 @@ QStringList offered(QLineEdit* field) {
   return rows;
 }
 
+// The rows the completer matches with the field's text, whether its list is open or not.
+QStringList matched(QLineEdit* field) {
+  const QAbstractItemModel* rows = field->completer()->completionModel();
+  QStringList texts;
+  for (int r = 0; r < rows->rowCount(); ++r) texts << rows->index(r, 0).data().toString();
+  return texts;
+}
+
 QStringList sorted(QStringList list) {
   list.sort();
   return list;
@@ -309,6 +317,52 @@ class TwinNamesTest : public QObject {
       QTRY_VERIFY(list->isVisible());
       QCOMPARE(list->indexAt(QPoint(1, 1)).row(), 0);
       QVERIFY(list->currentIndex().row() <= 0);
+    }
+  }
+
+  // A twin copied into the folder while the list offers its plain name: the next key
+  // offers both files raw, never the plain row listed before the change, whether the
+  // folder is listed where it is reached or, past the names judged there, beside the window.
+  void aTwinCopiedInIsOfferedRawAtTheNextKey() {
+    for (const int filler : {0, 3000}) {
+      TwinFolder dir;
+      const std::string folderBytes = pathBytes(dir.path());
+      for (int k = 0; k < filler; ++k) {
+        std::ofstream f(folderBytes + "/n" + std::to_string(10000 + k) + ".csv");
+        QVERIFY(f);
+      }
+      QVERIFY(writeCsv(folderBytes + "/Отчет.csv", 7));
+      QVERIFY(writeCsv(folderBytes + "/lone.csv", 10));
+      CsvWindow w(dir.filePath("lone.csv"));
+      QVERIFY(w.exposed());
+      child<QRadioButton>(w.window.get(), "RCsv")->click();
+      w.field->setFocus();
+      w.field->selectAll();
+      QTest::keyClicks(w.field, dir.path() + "/");
+      QInputMethodEvent typed;
+      typed.setCommitString(QString::fromUtf8("Отч"));
+      QApplication::sendEvent(w.field, &typed);
+      const QString plain = dir.filePath(QString::fromUtf8("Отчет.csv"));
+      QTRY_COMPARE(offered(w.field), QStringList{plain});
+
+      // Another user's Windows-1251 «Отчет.csv».
+      QVERIFY(writeCsv(folderBytes + "/\xCE\xF2\xF7\xE5\xF2.csv", 6));
+      QInputMethodEvent next;
+      next.setCommitString(QString::fromUtf8("е"));
+      QApplication::sendEvent(w.field, &next);
+      QVERIFY(!matched(w.field).contains(plain));
+      const QStringList raw{dir.path() + QString::fromUtf8("/‹U+041E›‹U+0442›‹U+0447›‹U+0435›‹U+0442›.csv"),
+                            dir.path() + QString::fromUtf8("/‹xCE›‹xF2›‹xF7›‹xE5›‹xF2›.csv")};
+      // The rows the folder is listed with beside the window come into the list; the list
+      // itself may have closed while it had none, and the window lost its activation with
+      // it on this test's platform: the window is active again, as on a desktop, for the
+      // next key, which finds the list up to date.
+      QTRY_COMPARE(sorted(matched(w.field)), sorted(raw));
+      QVERIFY(w.exposed());
+      QInputMethodEvent last;
+      last.setCommitString(QString::fromUtf8("т"));
+      QApplication::sendEvent(w.field, &last);
+      QTRY_COMPARE(sorted(offered(w.field)), sorted(raw));
     }
   }
 
