@@ -264,6 +264,11 @@ ReadBack readBack(std::string_view shownUtf8, FolderNames::Wait wait, FolderName
   if (shownUtf8.empty()) return {};
   const std::string back =
       text::pathBytesFromLetters(text::nameFromShown(text::pathLettersFromBytes(shownUtf8)));
+  // A caller that does not wait makes no call on a path that leads onto a file system
+  // whose calls may wait on a server: not judged, as typed (a caller that waits reads it).
+  if (wait == FolderNames::Wait::No &&
+      (store.mayWait(back) || (back != shownUtf8 && store.mayWait(shownUtf8))))
+    return {rawPath(back), {}, false};
   if (namesSomething(back)) return {rawPath(back), {}, true};
   if (back != shownUtf8 && namesSomething(shownUtf8)) return {rawPath(shownUtf8), {}, true};
   return lookedUp(back, wait, store);

@@ -149,7 +149,8 @@ struct ReadBack {
 // names nothing, the text as written where that names something; else each part that names
 // nothing looked up among its folder's names by FolderJudgement::sameTextAs. "The text as
 // typed" is the read-back text, marks read back. With Wait::No, the folders of the path
-// share one inline budget, as a shown path's do.
+// share one inline budget, as a shown path's do, and a path that leads onto a file system
+// whose calls may wait on a server (FolderNames::mayWait) is not judged, with no call on it.
 ReadBack readBack(std::string_view shownUtf8, FolderNames::Wait wait);
 // The same through a store of its own (tests, benches).
 ReadBack readBack(std::string_view shownUtf8, FolderNames::Wait wait, FolderNames& store);

@@ -411,6 +411,10 @@ FolderNames& FolderNames::shared() {
   return store;
 }
 
+bool FolderNames::mayWait(std::string_view pathBytes) const {
+  return impl_->system->mayWait(folderKey(pathBytes));
+}
+
 FolderNames::Budget FolderNames::inlineBudget() const {
   return {impl_->limits.inlineNames, impl_->limits.inlineBytes};
 }
@@ -440,6 +444,9 @@ std::shared_ptr<const FolderJudgement> FolderNames::of(std::string_view folderBy
 std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view folderBytes, Wait wait,
                                                              Budget& budget, bool shown) {
   const std::string key = folderKey(folderBytes);
+  // A caller that does not wait makes no call on a folder whose file system may wait on a
+  // server or a daemon: not judged, and nothing read for it (a caller that waits reads it).
+  if (wait == Wait::No && workingFor != this && system->mayWait(key)) return nullptr;
   const FolderStamp now = system->stamp(key);
   Update update;
   {

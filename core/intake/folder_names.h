@@ -38,7 +38,11 @@
 // a large one, or one of costly names, on a worker thread (a few, so one costly folder holds
 // back no other). No call that may block on the file system (open, statfs, placing a watch,
 // reading names) runs under the store's lock, which guards the kept judgements only, and a
-// folder past the inline budget is watched by the worker, never by the caller.
+// folder past the inline budget is watched by the worker, never by the caller. A folder on
+// a file system whose every call may wait on a server or a daemon (a network share, FUSE,
+// an automount point: names::mayWait tells it from the kernel's mount table, with no call
+// on that file system) is read only for a caller that waits: one that does not is told it
+// is not judged, so that a slow or hung share never holds the window's thread.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -120,6 +124,9 @@ class FolderSystem {
   virtual std::uint64_t fileSystemType(const std::string& path, int fd);
   // A change notice watch on the open folder for the inotify descriptor `notices`, or -1.
   virtual int watch(int notices, const std::string& path, int fd, std::uint32_t changes);
+  // Whether the path leads onto a file system whose calls may wait on a server or a daemon
+  // (a network share, FUSE, an automount point), told with no call on that file system.
+  virtual bool mayWait(const std::string& path);
 };
 
 // The parts of the twin rule, for file_names, tests and benches.
@@ -180,7 +187,9 @@ class FolderNames {
   // made now where the folder is small; else, with Wait::Yes, made now, and with Wait::No,
   // null while a worker makes it (the listeners hear when it is ready), never a kept
   // judgement that no longer holds. With Wait::No, null too where the folder is unsure or
-  // its file system lets a user set its change time (nothing says a judgement holds there).
+  // its file system lets a user set its change time (nothing says a judgement holds there),
+  // and, with no call made on it, where it lies on a file system that may wait on a server
+  // or a daemon (mayWait): a caller that must not wait is never held by a slow share.
   // Never null with Wait::Yes; a Wait::Yes caller takes a worker's judgement only where that
   // reading saw the folder as the caller found it, else it reads the folder itself. A
   // failure to open or read a folder is kept only where it is the folder's lasting state
@@ -191,6 +200,10 @@ class FolderNames {
   // taking what it reads from it: the asks of one shown path share one budget, and its
   // folders are the path being shown until another call's budget asks.
   std::shared_ptr<const FolderJudgement> of(std::string_view folderBytes, Budget& budget);
+  // Whether a caller that does not wait is told a folder along the path is not judged,
+  // with no call made on it: the path leads onto a file system whose calls may wait on a
+  // server or a daemon (FolderSystem::mayWait).
+  bool mayWait(std::string_view pathBytes) const;
   // The limits' inline names and bytes: the budget of one call.
   Budget inlineBudget() const;
   // The budget of one call that shows a path through `folders` (their bytes, as `of` takes

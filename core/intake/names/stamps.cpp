@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/intake/names/waiting_mounts.h"
+
 namespace korvanta::intake {
 
 namespace names {
@@ -102,6 +104,8 @@ int FolderSystem::watch(int notices, const std::string&, int fd, std::uint32_t c
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   return ::inotify_add_watch(notices, self.c_str(), changes);
 }
+
+bool FolderSystem::mayWait(const std::string& path) { return names::mayWait(path); }
 
 std::int64_t changeClockNs() {
   timespec t{};
