@@ -171,10 +171,18 @@ void LoadCommand::logPathChanged() {
   applyButtonStates();
 }
 
-bool LoadCommand::namesSomething(const QString& path) const {
+intake::PathKind LoadCommand::kindOf(const std::string& bytes, const FoundPaths& found) const {
+  if (parts_.fileExists)
+    return parts_.fileExists(bytes) ? intake::PathKind::RegularFile : intake::PathKind::Missing;
+  if (const auto it = found.find(bytes); it != found.end()) return it->second.kind;
+  return intake::pathKindOf(pathOf(bytes));
+}
+
+bool LoadCommand::namesSomething(const QString& path, const FoundPaths& found) const {
   const std::string bytes = pathBytes(path);
-  if (parts_.fileExists) return parts_.fileExists(bytes);
-  return intake::pathKindOf(pathOf(bytes)) != intake::PathKind::Missing;
+  if (!parts_.fileExists && !found.contains(bytes) && intake::FolderNames::shared().mayWait(bytes))
+    return true;
+  return kindOf(bytes, found) != intake::PathKind::Missing;
 }
 
 // The path without the blanks around it, or a null text where it has none to drop or
@@ -198,17 +206,15 @@ ReadBackPath LoadCommand::trimmedReadBack(const QString& given, intake::FolderNa
   return readBackPath(trimmed, wait);
 }
 
-QString LoadCommand::pathToLoad(const QString& given, const ReadBackPath& trimmed) const {
+QString LoadCommand::pathToLoad(const QString& given, const ReadBackPath& trimmed,
+                                const FoundPaths& found) const {
   // Blanks around a typed path are dropped only where the path as given names nothing and
   // the path without them names a file a load can open: a file whose name begins or ends
   // in a blank is loaded, and shown, by its own name, and a typed path that trims to a
   // folder ("./ ") is refused as it was typed, never as a folder the user did not type.
-  if (trimmed.path.isEmpty() || trimmedText(given).isNull() || namesSomething(given)) return given;
+  if (trimmed.path.isEmpty() || trimmedText(given).isNull() || namesSomething(given, found)) return given;
   const QString& without = trimmed.path;
-  const bool loadable = parts_.fileExists
-                            ? parts_.fileExists(pathBytes(without))
-                            : intake::pathKindOf(pathOf(pathBytes(without))) == intake::PathKind::RegularFile;
-  return loadable ? without : given;
+  return kindOf(pathBytes(without), found) == intake::PathKind::RegularFile ? without : given;
 }
 
 void LoadCommand::applyButtonStates() {
@@ -359,6 +365,13 @@ void LoadCommand::lookUpBeside(TypedPath known) {
     } else if (!path.trimmed.judged) {
       path.trimmed = lookUp(trimmedText(path.typed.path));
     }
+    // What the load asks of the paths, asked here: a share whose calls may wait holds no
+    // call of the window's thread.
+    for (const ReadBackPath* found : {&path.typed, &path.trimmed}) {
+      if (found->path.isEmpty()) continue;
+      const std::string bytes = pathBytes(found->path);
+      path.found[bytes] = {intake::pathKindOf(pathOf(bytes)), app::fileIdentity(pathOf(bytes))};
+    }
     if (FolderNews::programEnding()) return;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
@@ -398,19 +411,16 @@ void LoadCommand::loadTyped(const TypedPath& path) {
   // like another. A path that names nothing is left as the user typed it: the refusal
   // is about that text, and the user corrects it where it stands.
   const ReadBackPath& typed = path.typed;
-  const QString toLoad = pathToLoad(typed.path, path.trimmed);
-  const bool named = namesSomething(toLoad);
+  const QString toLoad = pathToLoad(typed.path, path.trimmed, path.found);
+  const bool named = namesSomething(toLoad, path.found);
   if (named) panel_->setLogPath(toLoad);
   auto& ch = chooser_->chooser();
   const bool storeFolder = settings().readBool(app::SettingId::RememberLogFolder).value_or(false);
   intake::LoadRequestFields fields =
       panel_->requestFields(!text::trim1251(ch.ProfileCode()).empty(), storeFolder);
   fields.logPath = pathBytes(toLoad);
-  const intake::LoadRequestOutcome out = intake::checkLoadRequest(fields, [this](std::string_view p) {
-    if (parts_.fileExists)
-      return parts_.fileExists(p) ? intake::PathKind::RegularFile : intake::PathKind::Missing;
-    return intake::pathKindOf(pathOf(std::string(p)));
-  });
+  const intake::LoadRequestOutcome out = intake::checkLoadRequest(
+      fields, [this, &path](std::string_view p) { return kindOf(std::string(p), path.found); });
   if (out.releaseFrameSync) parts_.session->releaseFrameSync();
   if (out.logFolderToStore) settings().writeText(app::SettingId::LogFolder, *out.logFolderToStore);
   if (out.next != intake::LoadClickNext::ButtonStates)
@@ -445,7 +455,9 @@ void LoadCommand::loadTyped(const TypedPath& path) {
   setBusy(Busy::Loading);
   bool ok = false;
   // The file as the load finds it: an export later refuses it under any name.
-  const std::optional<app::FileIdentity> identity = app::fileIdentity(pathOf(fields.logPath));
+  const auto foundHere = path.found.find(fields.logPath);
+  const std::optional<app::FileIdentity> identity =
+      foundHere != path.found.end() ? foundHere->second.identity : app::fileIdentity(pathOf(fields.logPath));
   try {
     if (out.next == intake::LoadClickNext::ImportCsv) {
       ok = runCsv(options, fields.logPath);

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "core/app/settings.h"
 #include "core/app/window_pages.h"
 #include "core/intake/load_context.h"
+#include "core/intake/regular_file.h"
 #include "core/profiles/profile_application.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/shown_path.h"
@@ -134,9 +136,17 @@ class LoadCommand : public QObject {
   // What a load of the log field's text reads: the text read back, and the path it reads
   // back to without the blanks around it, read back too (a null path where there are no
   // blanks to drop or the path as given names something).
+  // What the load asks of a path looked up beside the window: found there too, so that
+  // the window's thread makes no call on a share whose calls may wait.
+  struct Found {
+    intake::PathKind kind = intake::PathKind::Missing;
+    std::optional<app::FileIdentity> identity;
+  };
+  using FoundPaths = std::map<std::string, Found, std::less<>>;
   struct TypedPath {
     ReadBackPath typed;
     ReadBackPath trimmed;
+    FoundPaths found;  // by the bytes of the typed and the trimmed path
   };
   ReadBackPath trimmedReadBack(const QString& given, intake::FolderNames::Wait wait) const;
   void lookUpBeside(TypedPath known);
@@ -146,8 +156,11 @@ class LoadCommand : public QObject {
   void loadTyped(const TypedPath& path);
   // The path a load of the log field's path reads: the path as given where it names
   // something, else the path without the blanks around it where that does.
-  QString pathToLoad(const QString& given, const ReadBackPath& trimmed) const;
-  bool namesSomething(const QString& path) const;
+  QString pathToLoad(const QString& given, const ReadBackPath& trimmed, const FoundPaths& found) const;
+  intake::PathKind kindOf(const std::string& bytes, const FoundPaths& found) const;
+  // Whether the path names something; a path onto a share whose calls may wait, not found
+  // beside the window, is taken as given, with no call on it.
+  bool namesSomething(const QString& path, const FoundPaths& found = {}) const;
   void showTabAfterLoading();
   void reportShownPage();
   app::SettingsStore& settings();

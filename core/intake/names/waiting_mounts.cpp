@@ -24,8 +24,8 @@ std::string decoded(std::string_view field) {
   const auto octal = [field](std::size_t k) { return field[k] >= '0' && field[k] <= '7'; };
   for (std::size_t i = 0; i < field.size(); ++i) {
     if (field[i] == '\\' && i + 3 < field.size() && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
-      out.push_back(
-          static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0')));
+      out.push_back(static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) |
+                                      (field[i + 3] - '0')));
       i += 3;
       continue;
     }
@@ -73,8 +73,8 @@ std::string currentFolder() {
 bool typeMayWait(std::string_view type) {
   if (type.substr(0, 4) == "fuse") return true;  // fuse, fuseblk, fuse.sshfs, fuse.bindfs ...
   static constexpr std::array<std::string_view, 24> kWaiting{
-      "nfs",   "nfs4",     "cifs",  "smb3",   "smbfs",    "ncpfs",  "9p",     "ceph",
-      "afs",   "coda",     "lustre", "gfs2",  "ocfs2",    "autofs", "davfs",  "sshfs",
+      "nfs",       "nfs4",   "cifs",     "smb3", "smbfs", "ncpfs",  "9p",     "ceph",
+      "afs",       "coda",   "lustre",   "gfs2", "ocfs2", "autofs", "davfs",  "sshfs",
       "glusterfs", "beegfs", "orangefs", "gpfs", "pvfs2", "vboxsf", "vmhgfs", "virtiofs"};
   return std::find(kWaiting.begin(), kWaiting.end(), type) != kWaiting.end();
 }
@@ -166,7 +166,8 @@ bool mayWait(std::string_view path) {
         std::array<char, 16384> chunk{};
         ssize_t n = 0;
         if (::lseek(table, 0, SEEK_SET) == 0) {
-          while ((n = ::read(table, chunk.data(), chunk.size())) > 0) text.append(chunk.data(), static_cast<std::size_t>(n));
+          while ((n = ::read(table, chunk.data(), chunk.size())) > 0)
+            text.append(chunk.data(), static_cast<std::size_t>(n));
         }
         if (n == 0) points = std::make_shared<const std::vector<std::string>>(waitingMountPointsOf(text));
       }

@@ -37,8 +37,8 @@ TEST(WaitingMounts, AreTheNetworkFuseAndAutomountPointsOfTheTable) {
       "47 22 0:42 / /var/lib/docker/overlay2/x/merged rw - overlay overlay rw\n"
       "a broken line\n";
   EXPECT_EQ(waitingMountPointsOf(table),
-            (std::vector<std::string>{"/home/kv/phone", "/mnt/my share", "/mnt/nfs", "/media/auto", "/mnt/ntfs",
-                                      "/run/user/1000/doc"}));
+            (std::vector<std::string>{"/home/kv/phone", "/mnt/my share", "/mnt/nfs", "/media/auto",
+                                      "/mnt/ntfs", "/run/user/1000/doc"}));
 }
 
 class WaitingMountsTest : public TempFolderTest {
@@ -71,7 +71,7 @@ TEST_F(WaitingMountsTest, APathLeadsOntoAPointByItsPartsAndLinks) {
            {local / "deep" / ".." / ".." / "share" / "x", true},
            {local / "deep" / "x.log", false},
            {local / "to-deep" / "..", false},
-           {dir_ / "shared", false},  // a name beginning as the point's is another name
+           {dir_ / "shared", false},                        // a name beginning as the point's is another name
            {local / "missing" / ".." / "to-share", false},  // names nothing from "missing" on
        }) {
     SCOPED_TRACE(c.path.string());
