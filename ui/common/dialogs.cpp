@@ -456,6 +456,10 @@ class ShownNameFileDialog : public QFileDialog {
   Named nameReadBack(const QString& typed, intake::FolderNames::Wait wait) const {
     if (typed.isEmpty()) return {};
     const QString asTyped = directory().absoluteFilePath(typed);
+    // The window's thread makes no call on a share whose calls may wait: the name is
+    // looked up beside it.
+    if (wait == intake::FolderNames::Wait::No && intake::FolderNames::shared().mayWait(pathBytes(asTyped)))
+      return {{}, {}, false};
     if (thereIs(asTyped)) return {};
     return namedBy(asTyped, readBackPath(asTyped, wait));
   }
