@@ -378,6 +378,23 @@ class TwinNamesTest : public QObject {
     }
   }
 
+  // A large folder judged beside the window while the list is open on it brings the list
+  // up to date with no key pressed: a twin copied in while the list offers the plain name,
+  // and the folder then asked for by another of the window's views (the title, a message),
+  // which is told it is not judged as it now stands and shows the name raw; once the
+  // folder's judgement comes, the open list offers both files raw.
+  void anOpenListTakesTheFoldersJudgementWhenItComes() {
+    ReportOffered report;
+    report.open(3000);
+    if (QTest::currentTestFailed()) return;
+    CsvWindow& w = *report.w;
+    const QString text = w.field->text();
+    QVERIFY(report.copyTwinIn());
+    QVERIFY(report.raw().contains(shownPath(report.plain())));
+    QTRY_COMPARE(sorted(offered(w.field)), report.raw());
+    QCOMPARE(w.field->text(), text);
+  }
+
   // A typed name that reads as several files of its folder loads none of them: the refusal
   // names each as the window shows it, the folder whose name is no UTF-8 as the title names
   // it. A name written with marks alone in its folder is reached by its composed letters.
