@@ -368,9 +368,9 @@ class TwinNamesTest : public QObject {
       w.commit(QString::fromUtf8("е"));
       QVERIFY(!matched(w.field).contains(report.plain()));
       // The rows the folder is listed with beside the window come into the list; the list
-      // itself may have closed while it had none, and the window lost its activation with
-      // it on this test's platform: the window is active again, as on a desktop, for the
-      // next key, which finds the list up to date.
+      // itself may have closed while it had none, and on the offscreen platform the window
+      // lost its activation with it (under a window manager it keeps both): the window is
+      // active again, as on a desktop, for the next key, which finds the list up to date.
       QTRY_COMPARE(sorted(matched(w.field)), report.raw());
       QVERIFY(w.exposed());
       w.commit(QString::fromUtf8("т"));
