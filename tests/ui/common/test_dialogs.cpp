@@ -39,7 +39,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QThreadPool>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
@@ -62,6 +61,7 @@
 #include "tests/ui/common/shown_hint.h"
 #include "ui/common/as_written.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/file_system_threads.h"
 #include "ui/common/fitted_text.h"
 #include "ui/common/shown_path.h"
 
@@ -430,7 +430,7 @@ struct HeldLookUp {
   }
   ~HeldLookUp() {
     release();
-    QThreadPool::globalInstance()->waitForDone();
+    korvanta::ui::waitForFileSystemThreads();
   }
 };
 
@@ -1641,7 +1641,7 @@ class DialogsTest : public QObject {
       QCOMPARE(QApplication::focusWidget(), field);
       // The answer at last: the dialog takes nothing, and opens no box.
       held.release();
-      QThreadPool::globalInstance()->waitForDone();
+      korvanta::ui::waitForFileSystemThreads();
       QCoreApplication::processEvents();
       QCoreApplication::processEvents();
       QVERIFY(dialog->isVisible());
