@@ -42,6 +42,7 @@
 #include "core/profiles/profile_chooser.h"
 #include "tests/ui/intake/load_window.h"
 #include "ui/app/frame_navigation.h"
+#include "ui/common/file_system_threads.h"
 #include "ui/common/folder_news.h"
 #include "ui/common/shown_path.h"
 #include "ui/intake/load_command.h"
@@ -290,6 +291,7 @@ void BM_KeystrokesThroughALargeFolder(benchmark::State& state) {
     // What the first key set going has come back (the folder judged, its rows listed and
     // the list open on them), the text still in the folder.
     intake::FolderNames::shared().settle();
+    waitForFileSystemThreads();
     QThreadPool::globalInstance()->waitForDone();
     const double settled = longestHoldFor(100);
     const int listed = field->completer()->model()->rowCount();
@@ -386,9 +388,9 @@ BENCHMARK(BM_TypedMissInALargeFolder)
 
 // The program's end while the completion list of a folder of 10^6 ASCII names is being
 // listed beside the window: the folder's judgement waited for, the listing let run 300 ms,
-// then what the application's end does: the store stopped (aboutToQuit) and the global
-// pool waited for (the application object's end). Reported: from the stop to the pool's
-// end. Run alone, last: the store stays stopped.
+// then what the application's end does: the store stopped (aboutToQuit), the global pool
+// waited for, then the file system's threads (the application object's end). Reported: from
+// the stop to the pools' end. Run alone, last: the store stays stopped.
 void BM_ProgramEndDuringAListing(benchmark::State& state) {
   const std::string folder = namesFixture(1'000'000, false);
   for (auto _ : state) {
@@ -399,6 +401,7 @@ void BM_ProgramEndDuringAListing(benchmark::State& state) {
     const auto t0 = Clock::now();
     endTheProgram();
     QThreadPool::globalInstance()->waitForDone();
+    waitForFileSystemThreads();
     QApplication::processEvents();
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     state.counters["end_ms"] = ms;

@@ -28,7 +28,6 @@
 #include <QStyleOption>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
-#include <QThreadPool>
 #include <QTreeView>
 #include <QWidget>
 #include <algorithm>
@@ -42,6 +41,7 @@
 
 #include "ui/common/as_written.h"
 #include "ui/common/box_text.h"
+#include "ui/common/file_system_threads.h"
 #include "ui/common/fitted_path.h"
 #include "ui/common/folder_news.h"
 #include "ui/common/shown_path.h"
@@ -498,23 +498,23 @@ class ShownNameFileDialog : public QFileDialog {
     const std::uint64_t id = ++lookUps_;
     showWaiting(id, asTyped);
     std::function<ReadBackPath(const QString&)> lookUp = names_ ? names_->lookUp : nullptr;
-    QThreadPool::globalInstance()->start(
-        [self = QPointer<ShownNameFileDialog>(this), asTyped, id, lookUp = std::move(lookUp)] {
-          if (FolderNews::programEnding()) return;
-          const ReadBackPath back =
-              lookUp ? lookUp(asTyped) : readBackPath(asTyped, intake::FolderNames::Wait::Yes);
-          QMetaObject::invokeMethod(
-              QCoreApplication::instance(),
-              [self, asTyped, id, back] {
-                if (!self || self->lookUp_ != id) return;
-                self->leaveLookUp();
-                if (!self->isVisible() || FolderNews::programEnding() ||
-                    self->directory().absoluteFilePath(self->field_->text()) != asTyped)
-                  return;
-                self->takeOrTell(namedBy(asTyped, back));
-              },
-              Qt::QueuedConnection);
-        });
+    runBesideWindow(FileSystemWait::Lookup,
+                    [self = QPointer<ShownNameFileDialog>(this), asTyped, id, lookUp = std::move(lookUp)] {
+                      if (FolderNews::programEnding()) return;
+                      const ReadBackPath back =
+                          lookUp ? lookUp(asTyped) : readBackPath(asTyped, intake::FolderNames::Wait::Yes);
+                      QMetaObject::invokeMethod(
+                          QCoreApplication::instance(),
+                          [self, asTyped, id, back] {
+                            if (!self || self->lookUp_ != id) return;
+                            self->leaveLookUp();
+                            if (!self->isVisible() || FolderNews::programEnding() ||
+                                self->directory().absoluteFilePath(self->field_->text()) != asTyped)
+                              return;
+                            self->takeOrTell(namedBy(asTyped, back));
+                          },
+                          Qt::QueuedConnection);
+                    });
   }
 
   // The wait shown: the accept button disabled (the focus it held kept in the name field,
@@ -661,7 +661,7 @@ class TypedNameRows : public QIdentityProxyModel {
       take(listing, lettersOf(*judgement));
       return;
     }
-    QThreadPool::globalInstance()->start([self = QPointer<TypedNameRows>(this), listing, bytes] {
+    runBesideWindow(FileSystemWait::Listing, [self = QPointer<TypedNameRows>(this), listing, bytes] {
       if (FolderNews::programEnding()) return;
       const std::shared_ptr<const intake::FolderJudgement> judged =
           intake::FolderNames::shared().of(bytes, intake::FolderNames::Wait::Yes);

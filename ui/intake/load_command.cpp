@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSlider>
-#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,6 +30,7 @@
 #include "core/text/cp1251.h"
 #include "ui/common/busy_cursor.h"
 #include "ui/common/cp1251_text.h"
+#include "ui/common/file_system_threads.h"
 #include "ui/common/folder_news.h"
 #include "ui/common/shown_path.h"
 #include "ui/intake/help_window.h"
@@ -346,40 +346,40 @@ void LoadCommand::lookUpBeside(TypedPath known) {
   // Beside the window; the answer is handed to the window's thread, where this object
   // lives and may have gone. The store answers every wait at once after its stop, so the
   // task never holds the program's end.
-  QThreadPool::globalInstance()->start([self = QPointer<LoadCommand>(this), id, path = std::move(known),
-                                        text = awaited_.text, lookUp = std::move(lookUp),
-                                        readsTrimmed]() mutable {
-    if (FolderNews::programEnding()) return;
-    if (!path.typed.judged) {
-      path.typed = lookUp(text);
-      path.trimmed = {};
-      const QString trimmed = trimmedText(path.typed.path);
-      if (!trimmed.isNull() &&
-          intake::pathKindOf(pathOf(pathBytes(path.typed.path))) == intake::PathKind::Missing) {
-        if (readsTrimmed) {
-          path.trimmed = lookUp(trimmed);
-        } else {
-          path.trimmed.path = trimmed;
+  runBesideWindow(
+      FileSystemWait::Lookup, [self = QPointer<LoadCommand>(this), id, path = std::move(known),
+                               text = awaited_.text, lookUp = std::move(lookUp), readsTrimmed]() mutable {
+        if (FolderNews::programEnding()) return;
+        if (!path.typed.judged) {
+          path.typed = lookUp(text);
+          path.trimmed = {};
+          const QString trimmed = trimmedText(path.typed.path);
+          if (!trimmed.isNull() &&
+              intake::pathKindOf(pathOf(pathBytes(path.typed.path))) == intake::PathKind::Missing) {
+            if (readsTrimmed) {
+              path.trimmed = lookUp(trimmed);
+            } else {
+              path.trimmed.path = trimmed;
+            }
+          }
+        } else if (!path.trimmed.judged) {
+          path.trimmed = lookUp(trimmedText(path.typed.path));
         }
-      }
-    } else if (!path.trimmed.judged) {
-      path.trimmed = lookUp(trimmedText(path.typed.path));
-    }
-    // What the load asks of the paths, asked here: a share whose calls may wait holds no
-    // call of the window's thread.
-    for (const ReadBackPath* found : {&path.typed, &path.trimmed}) {
-      if (found->path.isEmpty()) continue;
-      const std::string bytes = pathBytes(found->path);
-      path.found[bytes] = {intake::pathKindOf(pathOf(bytes)), app::fileIdentity(pathOf(bytes))};
-    }
-    if (FolderNews::programEnding()) return;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [self, id, path] {
-          if (self) self->lookedUp(id, path);
-        },
-        Qt::QueuedConnection);
-  });
+        // What the load asks of the paths, asked here: a share whose calls may wait holds
+        // no call of the window's thread.
+        for (const ReadBackPath* found : {&path.typed, &path.trimmed}) {
+          if (found->path.isEmpty()) continue;
+          const std::string bytes = pathBytes(found->path);
+          path.found[bytes] = {intake::pathKindOf(pathOf(bytes)), app::fileIdentity(pathOf(bytes))};
+        }
+        if (FolderNews::programEnding()) return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, id, path] {
+              if (self) self->lookedUp(id, path);
+            },
+            Qt::QueuedConnection);
+      });
 }
 
 bool LoadCommand::windowGone() const {

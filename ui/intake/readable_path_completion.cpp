@@ -26,6 +26,7 @@
 
 #include "core/intake/file_names.h"
 #include "core/intake/folder_names.h"
+#include "ui/common/file_system_threads.h"
 #include "ui/common/fitted_path.h"
 #include "ui/common/folder_news.h"
 #include "ui/common/shown_path.h"
@@ -387,28 +388,29 @@ class FolderFollower : public QObject {
     if (names_->typed() != typed_ || names_->rows()) names_->show(typed_, bytes, nullptr);
     // Beside the window: the folder is read back and judged there, waited for, then listed,
     // and the rows handed to the window's thread, where this object lives and may have gone.
-    QThreadPool::globalInstance()->start([self = QPointer<FolderFollower>(this), generation,
-                                          current = current_, typed = typed_, listed = std::move(listed)] {
-      // A listing a later key has made of no use gives up, as at the program's end.
-      const auto dropped = [&current, generation] {
-        return FolderNews::programEnding() || current->load() != generation;
-      };
-      if (dropped()) return;
-      const intake::ReadBack folder = intake::readBack(pathBytes(typed), Wait::Yes);
-      const std::string bytes = folderBytesOf(folder.path);
-      std::shared_ptr<const intake::FolderJudgement> judgement =
-          intake::FolderNames::shared().of(bytes, Wait::Yes);
-      std::shared_ptr<const FolderRows> rows =
-          listed && listed->judgement == judgement ? listed : listedRows(std::move(judgement), dropped);
-      // The program ends, or a later key came: nothing is handed back.
-      if (!rows) return;
-      QMetaObject::invokeMethod(
-          QCoreApplication::instance(),
-          [self, generation, typed, bytes, rows] {
-            if (self) self->fill(generation, typed, bytes, rows);
-          },
-          Qt::QueuedConnection);
-    });
+    runBesideWindow(
+        FileSystemWait::Listing, [self = QPointer<FolderFollower>(this), generation, current = current_,
+                                  typed = typed_, listed = std::move(listed)] {
+          // A listing a later key has made of no use gives up, as at the program's end.
+          const auto dropped = [&current, generation] {
+            return FolderNews::programEnding() || current->load() != generation;
+          };
+          if (dropped()) return;
+          const intake::ReadBack folder = intake::readBack(pathBytes(typed), Wait::Yes);
+          const std::string bytes = folderBytesOf(folder.path);
+          std::shared_ptr<const intake::FolderJudgement> judgement =
+              intake::FolderNames::shared().of(bytes, Wait::Yes);
+          std::shared_ptr<const FolderRows> rows =
+              listed && listed->judgement == judgement ? listed : listedRows(std::move(judgement), dropped);
+          // The program ends, or a later key came: nothing is handed back.
+          if (!rows) return;
+          QMetaObject::invokeMethod(
+              QCoreApplication::instance(),
+              [self, generation, typed, bytes, rows] {
+                if (self) self->fill(generation, typed, bytes, rows);
+              },
+              Qt::QueuedConnection);
+        });
   }
 
   void fill(std::uint64_t generation, const QString& typed, const std::string& bytes,
@@ -446,17 +448,17 @@ void pickText(QLineEdit* field, const std::function<void(const QString&)>& picke
     picked(now.path);
     return;
   }
-  QThreadPool::globalInstance()->start(
-      [field = QPointer<QLineEdit>(field), picked, text, held = field->text()] {
-        if (FolderNews::programEnding()) return;
-        const QString path = readBackPath(text, Wait::Yes).path;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [field, picked, held, path] {
-              if (field && field->text() == held && !FolderNews::programEnding()) picked(path);
-            },
-            Qt::QueuedConnection);
-      });
+  runBesideWindow(FileSystemWait::Lookup,
+                  [field = QPointer<QLineEdit>(field), picked, text, held = field->text()] {
+                    if (FolderNews::programEnding()) return;
+                    const QString path = readBackPath(text, Wait::Yes).path;
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(),
+                        [field, picked, held, path] {
+                          if (field && field->text() == held && !FolderNews::programEnding()) picked(path);
+                        },
+                        Qt::QueuedConnection);
+                  });
 }
 
 }  // namespace

@@ -39,7 +39,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QThreadPool>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
@@ -62,6 +61,7 @@
 #include "tests/ui/common/shown_hint.h"
 #include "ui/common/as_written.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/file_system_threads.h"
 #include "ui/common/fitted_text.h"
 #include "ui/common/shown_path.h"
 
@@ -430,7 +430,7 @@ struct HeldLookUp {
   }
   ~HeldLookUp() {
     release();
-    QThreadPool::globalInstance()->waitForDone();
+    korvanta::ui::waitForFileSystemThreads();
   }
 };
 
@@ -444,6 +444,73 @@ QString largeFolderIn(const QTemporaryDir& dir, std::initializer_list<QByteArray
   for (const QByteArray& name : names)
     if (!makeFile(big, name)) return {};
   return big;
+}
+
+// What a file dialog did with «Отчёт.csv» typed into «Имя файла:» and Return pressed, in
+// `dir` holding "Отче" U+0308 "т.csv", alone or beside the Windows-1251 «Отчёт.csv»
+// (`twin`): the name it returned, each box it opened with its icon, and its beeps.
+struct TypedReportName {
+  QString returned;
+  std::vector<std::pair<BoxShown, QMessageBox::Icon>> boxes;
+  int beeps = 0;
+};
+
+TypedReportName typeTheReportsName(const QTemporaryDir& dir, bool save, bool twin) {
+  TypedReportName seen;
+  const QByteArray cp1251("\xCE\xF2\xF7\xB8\xF2.csv");  // «Отчёт.csv» in Windows-1251
+  if (!makeFile(dir.path(), QString::fromUtf8("Отче\u0308т.csv").toUtf8()) ||
+      (twin && !makeFile(dir.path(), cp1251))) {
+    QTest::qFail("the folder's files could not be made", __FILE__, __LINE__);
+    return seen;
+  }
+  const auto gone = qScopeGuard([&] { removeFile(dir.path(), cp1251); });
+  Dialogs dialogs = Dialogs::standard();
+  dialogs.fileNameField->beep = [&seen] { ++seen.beeps; };
+  QWidget parent;
+  parent.show();
+  bool typed = false;
+  const auto onModal = [&](QWidget* modal) {
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      QVERIFY(QTest::qWaitForWindowExposed(box));
+      seen.boxes.emplace_back(readShownBox(box), box->icon());
+      QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Escape); });
+      return;
+    }
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    QVERIFY(dialog);
+    if (typed) {
+      // Back after the box: the dialog took nothing.
+      QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+      return;
+    }
+    typed = true;
+    auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(list && field);
+    QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) >= 1);
+    field->setFocus();
+    field->setText(QString::fromUtf8("Отчёт.csv"));
+    // The accept button takes the text, though it names nothing as written.
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    const auto accept = save ? QDialogButtonBox::Save : QDialogButtonBox::Open;
+    QVERIFY(buttons && buttons->button(accept));
+    QVERIFY(buttons->button(accept)->isEnabled());
+    QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Return); });
+  };
+  driveModals(
+      [&] {
+        if (save) {
+          int filter = 1;
+          seen.returned =
+              dialogs.saveFile(&parent, QStringLiteral("Сохранить"), dir.filePath(QStringLiteral("x")),
+                               {QStringLiteral("Таблицы (*.csv)")}, filter);
+        } else {
+          seen.returned = dialogs.openFile(&parent, QStringLiteral("Открыть"), dir.path(),
+                                           QStringLiteral("Таблицы (*.csv)"), 1);
+        }
+      },
+      onModal);
+  return seen;
 }
 
 class DialogsTest : public QObject {
@@ -1128,60 +1195,19 @@ class DialogsTest : public QObject {
   void theNameFieldReachesTheOneNameOfTheSameText() {
     QFETCH(bool, several);
     QTemporaryDir dir;
-    const QByteArray cp1251("\xCE\xF2\xF7\xB8\xF2.csv");  // «Отчёт.csv» in Windows-1251
-    const QString decomposed = QString::fromUtf8("Отче\u0308т.csv");
-    QVERIFY(makeFile(dir.path(), decomposed.toUtf8()));
-    if (several) QVERIFY(makeFile(dir.path(), cp1251));
-    const auto gone = qScopeGuard([&] { removeFile(dir.path(), cp1251); });
-    QWidget parent;
-    parent.show();
-    std::vector<BoxShown> boxes;
-    bool typed = false;
-    const auto onModal = [&](QWidget* modal) {
-      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        QVERIFY(QTest::qWaitForWindowExposed(box));
-        boxes.push_back(readShownBox(box));
-        QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Escape); });
-        return;
-      }
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
-      QVERIFY(dialog);
-      if (typed) {
-        // Back after the box: the dialog took nothing.
-        QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
-        return;
-      }
-      typed = true;
-      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      QVERIFY(list && field);
-      QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) >= 1);
-      field->setFocus();
-      field->setText(QString::fromUtf8("Отчёт.csv"));
-      // The open button takes the text, though it names nothing as written.
-      auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-      QVERIFY(buttons && buttons->button(QDialogButtonBox::Open));
-      QVERIFY(buttons->button(QDialogButtonBox::Open)->isEnabled());
-      QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Return); });
-    };
-    QString returned;
-    driveModals(
-        [&] {
-          returned = Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), dir.path(),
-                                                  QStringLiteral("Таблицы (*.csv)"), 1);
-        },
-        onModal);
+    const TypedReportName seen = typeTheReportsName(dir, false, several);
+    if (QTest::currentTestFailed()) return;
     if (!several) {
-      QCOMPARE(returned, dir.filePath(decomposed));
-      QVERIFY(boxes.empty());
+      QCOMPARE(seen.returned, dir.filePath(QString::fromUtf8("Отче\u0308т.csv")));
+      QVERIFY(seen.boxes.empty());
       return;
     }
-    QVERIFY(returned.isEmpty());
-    QCOMPARE(boxes.size(), std::size_t{1});
+    QVERIFY(seen.returned.isEmpty());
+    QCOMPARE(seen.boxes.size(), std::size_t{1});
     const QString folder = korvanta::ui::shownPath(dir.path()) + QLatin1Char('/');
     QStringList alike{folder + QString::fromUtf8("‹xCE›‹xF2›‹xF7›‹xB8›‹xF2›.csv"),
                       folder + QString::fromUtf8("‹U+041E›‹U+0442›‹U+0447›‹U+0435›‹U+0308›‹U+0442›.csv")};
-    const QString text = boxes.front().text;
+    const QString text = seen.boxes.front().first.text;
     QVERIFY2(
         text.startsWith(QString::fromUtf8("Файл не найден.\n\nЭтому имени отвечают несколько файлов:\n\n")),
         qPrintable(text));
@@ -1615,7 +1641,7 @@ class DialogsTest : public QObject {
       QCOMPARE(QApplication::focusWidget(), field);
       // The answer at last: the dialog takes nothing, and opens no box.
       held.release();
-      QThreadPool::globalInstance()->waitForDone();
+      korvanta::ui::waitForFileSystemThreads();
       QCoreApplication::processEvents();
       QCoreApplication::processEvents();
       QVERIFY(dialog->isVisible());
@@ -1645,58 +1671,17 @@ class DialogsTest : public QObject {
   void aNameOfSeveralFilesIsRefusedInTheDialogsWords() {
     QFETCH(bool, save);
     QTemporaryDir dir;
-    const QByteArray cp1251("\xCE\xF2\xF7\xB8\xF2.csv");  // «Отчёт.csv» in Windows-1251
-    QVERIFY(makeFile(dir.path(), QString::fromUtf8("Отче\u0308т.csv").toUtf8()));
-    QVERIFY(makeFile(dir.path(), cp1251));
-    const auto gone = qScopeGuard([&] { removeFile(dir.path(), cp1251); });
-    Dialogs dialogs = Dialogs::standard();
-    int beeps = 0;
-    dialogs.fileNameField->beep = [&beeps] { ++beeps; };
-    QWidget parent;
-    parent.show();
-    std::vector<std::pair<QString, QMessageBox::Icon>> boxes;
-    bool typed = false;
-    const auto onModal = [&](QWidget* modal) {
-      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        boxes.emplace_back(readShownBox(box).text, box->icon());
-        QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Escape); });
-        return;
-      }
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
-      QVERIFY(dialog);
-      if (typed) {
-        QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
-        return;
-      }
-      typed = true;
-      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      QVERIFY(field);
-      field->setFocus();
-      field->setText(QString::fromUtf8("Отчёт.csv"));
-      QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Return); });
-    };
-    QString returned;
-    driveModals(
-        [&] {
-          if (save) {
-            int filter = 1;
-            returned =
-                dialogs.saveFile(&parent, QStringLiteral("Сохранить"), dir.filePath(QStringLiteral("x")),
-                                 {QStringLiteral("Таблицы (*.csv)")}, filter);
-          } else {
-            returned = dialogs.openFile(&parent, QStringLiteral("Открыть"), dir.path(),
-                                        QStringLiteral("Таблицы (*.csv)"), 1);
-          }
-        },
-        onModal);
-    QVERIFY(returned.isEmpty());
-    QCOMPARE(boxes.size(), std::size_t{1});
+    const TypedReportName seen = typeTheReportsName(dir, save, true);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(seen.returned.isEmpty());
+    QCOMPARE(seen.boxes.size(), std::size_t{1});
     const QString words =
         QString::fromUtf8(save ? "Файл не сохранён.\n\nЭтому имени отвечают несколько файлов:\n\n"
                                : "Файл не найден.\n\nЭтому имени отвечают несколько файлов:\n\n");
-    QVERIFY2(boxes.front().first.startsWith(words), qPrintable(boxes.front().first));
-    QCOMPARE(boxes.front().second, QMessageBox::Critical);
-    QCOMPARE(beeps, 1);
+    const auto& [box, icon] = seen.boxes.front();
+    QVERIFY2(box.text.startsWith(words), qPrintable(box.text));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(seen.beeps, 1);
   }
 
   void fileDialogsOpenWithWholeColumnsAndKeepTheUsersSize() {

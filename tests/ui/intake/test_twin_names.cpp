@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,14 @@ bool writeCsv(const std::string& bytes, int rows) {
   f << "a;b\n";
   for (int r = 0; r < rows; ++r) f << r << ';' << 10 * r << '\n';
   return static_cast<bool>(f);
+}
+
+// `count` empty files "n10000.csv", "n10001.csv", … in the folder of `folderBytes`: with
+// 3,000, more names than a folder is judged with where it is asked for.
+bool fillWith(const std::string& folderBytes, int count) {
+  for (int k = 0; k < count; ++k)
+    if (!std::ofstream(folderBytes + "/n" + std::to_string(10000 + k) + ".csv")) return false;
+  return true;
 }
 
 // A folder of the test's own. The toolkit cannot name a file whose name is no UTF-8, so its
@@ -91,13 +100,29 @@ struct CsvWindow {
     window->activateWindow();
     return QTest::qWaitForWindowActive(window.get());
   }
-  // Typed as a keyboard's input method gives letters beyond ASCII.
+  // Shown, active and in the CSV kind, as a user begins to type a CSV file's path.
+  bool readyForCsv() {
+    if (!exposed()) return false;
+    child<QRadioButton>(window.get(), "RCsv")->click();
+    return true;
+  }
+  // The field's text replaced by `text` key by key, the completion list following the keys.
+  void keyIn(const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+  }
+  // Letters beyond ASCII put in at the cursor, as a keyboard's input method gives them.
+  void commit(const QString& letters) {
+    QInputMethodEvent typed;
+    typed.setCommitString(letters);
+    QApplication::sendEvent(field, &typed);
+  }
+  // The field's text replaced by `text` so typed, the completion list closed.
   void type(const QString& text) {
     field->setFocus();
     field->selectAll();
-    QInputMethodEvent typed;
-    typed.setCommitString(text);
-    QApplication::sendEvent(field, &typed);
+    commit(text);
     field->completer()->popup()->hide();
   }
   int loadedFrames() {
@@ -129,6 +154,34 @@ QStringList sorted(QStringList list) {
   return list;
 }
 
+// A folder of `filler` names besides the user's UTF-8 «Отчет.csv» (7 frames) and
+// "lone.csv" (10), and the window over it with «Отч» typed after the folder: the list
+// offers «Отчет.csv» alone, plain. Another user's Windows-1251 «Отчет.csv» (6 frames) may
+// then be copied in, and both show raw.
+struct ReportOffered {
+  TwinFolder dir;
+  const std::string folderBytes = pathBytes(dir.path());
+  std::optional<CsvWindow> w;
+
+  // Fails the test where the list does not come as said.
+  void open(int filler) {
+    QVERIFY(fillWith(folderBytes, filler));
+    QVERIFY(writeCsv(folderBytes + "/Отчет.csv", 7));
+    QVERIFY(writeCsv(folderBytes + "/lone.csv", 10));
+    w.emplace(dir.filePath("lone.csv"));
+    QVERIFY(w->readyForCsv());
+    w->keyIn(dir.path() + "/");
+    w->commit(QString::fromUtf8("Отч"));
+    QTRY_COMPARE(offered(w->field), QStringList{plain()});
+  }
+  bool copyTwinIn() const { return writeCsv(folderBytes + "/\xCE\xF2\xF7\xE5\xF2.csv", 6); }
+  QString plain() const { return dir.filePath(QString::fromUtf8("Отчет.csv")); }
+  QStringList raw() const {
+    return sorted({dir.path() + QString::fromUtf8("/‹U+041E›‹U+0442›‹U+0447›‹U+0435›‹U+0442›.csv"),
+                   dir.path() + QString::fromUtf8("/‹xCE›‹xF2›‹xF7›‹xE5›‹xF2›.csv")});
+  }
+};
+
 }  // namespace
 
 class TwinNamesTest : public QObject {
@@ -144,12 +197,9 @@ class TwinNamesTest : public QObject {
     const std::string folderBytes = pathBytes(folder);
     for (const Twin& t : kTwins) QVERIFY(writeCsv(folderBytes + "/" + t.name, t.rows));
     CsvWindow w(folder + "/lone.csv");
-    QVERIFY(w.exposed());
-    child<QRadioButton>(w.window.get(), "RCsv")->click();
+    QVERIFY(w.readyForCsv());
 
-    w.field->setFocus();
-    w.field->selectAll();
-    QTest::keyClicks(w.field, folder + "/");
+    w.keyIn(folder + "/");
     QAbstractItemView* list = w.field->completer()->popup();
     QTRY_VERIFY(list->isVisible());
     QStringList rows;
@@ -185,8 +235,7 @@ class TwinNamesTest : public QObject {
                                    "dir/log.csv",
                      11));
     CsvWindow w(dir.filePath("lone.csv"));
-    QVERIFY(w.exposed());
-    child<QRadioButton>(w.window.get(), "RCsv")->click();
+    QVERIFY(w.readyForCsv());
     const struct {
       const char* typed;
       int rows;
@@ -213,11 +262,8 @@ class TwinNamesTest : public QObject {
     QVERIFY(writeCsv(folderBytes + "/\xCE\xF2\xF7\xE5\xF2.csv", 6));
     QVERIFY(writeCsv(folderBytes + "/lone.csv", 10));
     CsvWindow w(dir.filePath("lone.csv"));
-    QVERIFY(w.exposed());
-    child<QRadioButton>(w.window.get(), "RCsv")->click();
-    w.field->setFocus();
-    w.field->selectAll();
-    QTest::keyClicks(w.field, dir.path() + "/");
+    QVERIFY(w.readyForCsv());
+    w.keyIn(dir.path() + "/");
     QTRY_COMPARE(offered(w.field),
                  (QStringList{dir.filePath("lone.csv"), dir.filePath(QString::fromUtf8("Отчет.csv"))}));
 
@@ -248,8 +294,7 @@ class TwinNamesTest : public QObject {
     const std::string folderBytes = pathBytes(dir.path());
     for (const char* name : names) QVERIFY(writeCsv(folderBytes + "/" + name, 1));
     CsvWindow w(dir.filePath("lone.csv"));
-    QVERIFY(w.exposed());
-    child<QRadioButton>(w.window.get(), "RCsv")->click();
+    QVERIFY(w.readyForCsv());
     const struct {
       const char* typed;
       std::vector<int> offered;  // of `names`
@@ -264,12 +309,8 @@ class TwinNamesTest : public QObject {
         {"\u0112N", {11}, {11}},
     };
     for (const auto& c : cases) {
-      w.field->setFocus();
-      w.field->selectAll();
-      QTest::keyClicks(w.field, dir.path() + "/");
-      QInputMethodEvent typed;
-      typed.setCommitString(QString::fromUtf8(c.typed));
-      QApplication::sendEvent(w.field, &typed);
+      w.keyIn(dir.path() + "/");
+      w.commit(QString::fromUtf8(c.typed));
       QStringList expected;
       for (const int k : c.offered) expected << shownPath(dir.filePath(QString::fromUtf8(names[k])));
       QTRY_COMPARE(sorted(offered(w.field)), sorted(expected));
@@ -288,17 +329,11 @@ class TwinNamesTest : public QObject {
     TwinFolder dir;
     const std::string folderBytes = pathBytes(dir.path());
     constexpr int kNames = 3000;  // more than a folder judged where it is asked for
-    for (int k = 0; k < kNames; ++k) {
-      std::ofstream f(folderBytes + "/n" + std::to_string(10000 + k) + ".csv");
-      QVERIFY(f);
-    }
+    QVERIFY(fillWith(folderBytes, kNames));
     CsvWindow w(dir.filePath("n10000.csv"));
-    QVERIFY(w.exposed());
-    child<QRadioButton>(w.window.get(), "RCsv")->click();
+    QVERIFY(w.readyForCsv());
     QAbstractItemView* list = w.field->completer()->popup();
-    w.field->setFocus();
-    w.field->selectAll();
-    QTest::keyClicks(w.field, dir.path() + "/");
+    w.keyIn(dir.path() + "/");
     QTRY_VERIFY(list->isVisible());
     QCOMPARE(list->model()->rowCount(), kNames);
     QCOMPARE(list->model()->index(0, 0).data().toString(), dir.filePath("n10000.csv"));
@@ -325,45 +360,39 @@ class TwinNamesTest : public QObject {
   // folder is listed where it is reached or, past the names judged there, beside the window.
   void aTwinCopiedInIsOfferedRawAtTheNextKey() {
     for (const int filler : {0, 3000}) {
-      TwinFolder dir;
-      const std::string folderBytes = pathBytes(dir.path());
-      for (int k = 0; k < filler; ++k) {
-        std::ofstream f(folderBytes + "/n" + std::to_string(10000 + k) + ".csv");
-        QVERIFY(f);
-      }
-      QVERIFY(writeCsv(folderBytes + "/Отчет.csv", 7));
-      QVERIFY(writeCsv(folderBytes + "/lone.csv", 10));
-      CsvWindow w(dir.filePath("lone.csv"));
-      QVERIFY(w.exposed());
-      child<QRadioButton>(w.window.get(), "RCsv")->click();
-      w.field->setFocus();
-      w.field->selectAll();
-      QTest::keyClicks(w.field, dir.path() + "/");
-      QInputMethodEvent typed;
-      typed.setCommitString(QString::fromUtf8("Отч"));
-      QApplication::sendEvent(w.field, &typed);
-      const QString plain = dir.filePath(QString::fromUtf8("Отчет.csv"));
-      QTRY_COMPARE(offered(w.field), QStringList{plain});
-
-      // Another user's Windows-1251 «Отчет.csv».
-      QVERIFY(writeCsv(folderBytes + "/\xCE\xF2\xF7\xE5\xF2.csv", 6));
-      QInputMethodEvent next;
-      next.setCommitString(QString::fromUtf8("е"));
-      QApplication::sendEvent(w.field, &next);
-      QVERIFY(!matched(w.field).contains(plain));
-      const QStringList raw{dir.path() + QString::fromUtf8("/‹U+041E›‹U+0442›‹U+0447›‹U+0435›‹U+0442›.csv"),
-                            dir.path() + QString::fromUtf8("/‹xCE›‹xF2›‹xF7›‹xE5›‹xF2›.csv")};
+      ReportOffered report;
+      report.open(filler);
+      if (QTest::currentTestFailed()) return;
+      CsvWindow& w = *report.w;
+      QVERIFY(report.copyTwinIn());
+      w.commit(QString::fromUtf8("е"));
+      QVERIFY(!matched(w.field).contains(report.plain()));
       // The rows the folder is listed with beside the window come into the list; the list
-      // itself may have closed while it had none, and the window lost its activation with
-      // it on this test's platform: the window is active again, as on a desktop, for the
-      // next key, which finds the list up to date.
-      QTRY_COMPARE(sorted(matched(w.field)), sorted(raw));
+      // itself may have closed while it had none, and on the offscreen platform the window
+      // lost its activation with it (under a window manager it keeps both): the window is
+      // active again, as on a desktop, for the next key, which finds the list up to date.
+      QTRY_COMPARE(sorted(matched(w.field)), report.raw());
       QVERIFY(w.exposed());
-      QInputMethodEvent last;
-      last.setCommitString(QString::fromUtf8("т"));
-      QApplication::sendEvent(w.field, &last);
-      QTRY_COMPARE(sorted(offered(w.field)), sorted(raw));
+      w.commit(QString::fromUtf8("т"));
+      QTRY_COMPARE(sorted(offered(w.field)), report.raw());
     }
+  }
+
+  // A large folder judged beside the window while the list is open on it brings the list
+  // up to date with no key pressed: a twin copied in while the list offers the plain name,
+  // and the folder then asked for by another of the window's views (the title, a message),
+  // which is told it is not judged as it now stands and shows the name raw; once the
+  // folder's judgement comes, the open list offers both files raw.
+  void anOpenListTakesTheFoldersJudgementWhenItComes() {
+    ReportOffered report;
+    report.open(3000);
+    if (QTest::currentTestFailed()) return;
+    CsvWindow& w = *report.w;
+    const QString text = w.field->text();
+    QVERIFY(report.copyTwinIn());
+    QVERIFY(report.raw().contains(shownPath(report.plain())));
+    QTRY_COMPARE(sorted(offered(w.field)), report.raw());
+    QCOMPARE(w.field->text(), text);
   }
 
   // A typed name that reads as several files of its folder loads none of them: the refusal
@@ -381,8 +410,7 @@ class TwinNamesTest : public QObject {
     QVERIFY(std::filesystem::create_directory(root + "/one"));
     QVERIFY(writeCsv(root + "/one/Отче\u0308т.csv", 5));
     CsvWindow w(dir.filePath("none.csv"));
-    QVERIFY(w.exposed());
-    child<QRadioButton>(w.window.get(), "RCsv")->click();
+    QVERIFY(w.readyForCsv());
 
     w.type(dir.path() + QString::fromUtf8("/one/Отчёт.csv"));
     QCOMPARE(w.loadedFrames(), 5);

@@ -5,6 +5,7 @@
 // folder never answers. The close and the program's end during the lookup load nothing and
 // open no box. A text picked from the completion list with no row behind it is looked up
 // the same way.
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,9 +28,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "tests/ui/intake/load_window.h"
 #include "ui/app/frame_navigation.h"
+#include "ui/common/file_system_threads.h"
 #include "ui/common/folder_news.h"
 #include "ui/common/shown_path.h"
 #include "ui/intake/load_command.h"
@@ -116,7 +119,7 @@ struct LookUpWindow : ui::testing::LogTabWindow {
   ~LookUpWindow() {
     // No lookup is left waiting at the gate.
     gate.release();
-    QThreadPool::globalInstance()->waitForDone();
+    waitForFileSystemThreads();
     QCoreApplication::processEvents();
   }
   QLineEdit* field() const { return cmd->panel()->logPath; }
@@ -282,7 +285,7 @@ class TypedLookUpTest : public QObject {
     QCOMPARE(w.window.focusWidget(), byEsc ? static_cast<QWidget*>(w.load()) : w.field());
     // The answer at last: nothing.
     w.gate.release();
-    QThreadPool::globalInstance()->waitForDone();
+    waitForFileSystemThreads();
     QVERIFY(windowAnswers());
     QCOMPARE(w.loads, 0);
     QCOMPARE(w.told, QStringList());
@@ -292,6 +295,43 @@ class TypedLookUpTest : public QObject {
     w.load()->click();
     QTRY_COMPARE(w.loads, 1);
     QCOMPARE(w.session.frameCount(), 5);
+  }
+
+  // Lookups held on folders that never answer, more of them than the application's global
+  // pool has threads (each a press left by Esc), hold none of that pool, which the toolkit
+  // paints the window with, and leave the completion list its threads: the window goes on
+  // painting, and a large folder typed into the field is listed beside it and its list opens.
+  void heldLookupsLeaveTheListingsTheirThreads() {
+    QThreadPool* global = QThreadPool::globalInstance();
+    const int threads = global->maxThreadCount();
+    global->setMaxThreadCount(2);
+    const auto restore = qScopeGuard([global, threads] { global->setMaxThreadCount(threads); });
+    // A folder not judged yet for each press, so that each is looked up beside the window.
+    std::vector<std::unique_ptr<LargeFolder>> hung;
+    for (int k = 0; k <= global->maxThreadCount(); ++k)
+      hung.push_back(std::make_unique<LargeFolder>(
+          std::initializer_list<std::pair<const char*, int>>{{"Отче\u0308т.csv", 5}}));
+    const LargeFolder listed{{"lone.csv", 1}};
+    LookUpWindow w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    for (std::size_t k = 0; k < hung.size(); ++k) {
+      w.putUnheard(hung[k]->path("Отчёт.csv"));
+      w.cmd->applyButtonStates();
+      w.load()->setFocus(Qt::OtherFocusReason);
+      w.load()->click();
+      QTRY_COMPARE(w.gate.entered.load(), static_cast<int>(k) + 1);
+      QTest::keyClick(w.window.focusWidget() ? w.window.focusWidget() : &w.window, Qt::Key_Escape);
+      QVERIFY(!w.cmd->loading());
+    }
+    QLineEdit* field = w.field();
+    field->setFocus(Qt::OtherFocusReason);
+    field->clear();
+    QTest::keyClicks(field, pathLetters(listed.bytes) + QLatin1Char('/'));
+    QAbstractItemView* list = field->completer()->popup();
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->model()->rowCount(), kNames + 1);
+    QCOMPARE(w.gate.entered.load(), static_cast<int>(hung.size()));
+    QCOMPARE(w.loads, 0);
   }
 
   // The window closed during the lookup: the answer loads nothing and opens no box.
@@ -335,7 +375,7 @@ class TypedLookUpTest : public QObject {
     QTRY_COMPARE(w.gate.entered.load(), 1);
     FolderNews::programEnds();
     w.gate.release();
-    QThreadPool::globalInstance()->waitForDone();
+    waitForFileSystemThreads();
     QVERIFY(windowAnswers());
     QCOMPARE(w.session.frameCount(), 0);
     QCOMPARE(w.loads, 0);
