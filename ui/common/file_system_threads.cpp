@@ -1,7 +1,5 @@
 #include "ui/common/file_system_threads.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QThreadPool>
 
 #include <utility>
@@ -10,18 +8,19 @@ namespace korvanta::ui {
 
 namespace {
 
-// The two pools, for as long as the application lives.
-class FileSystemThreads : public QObject {
+// The two pools, for as long as the program runs. They are never destroyed, so that the
+// program's end waits for none of their threads: one held for good by a mount that never
+// answers would hold the program after its window has gone.
+class FileSystemThreads {
  public:
   static FileSystemThreads* instance() {
-    static QPointer<FileSystemThreads> threads;
-    if (!threads) threads = new FileSystemThreads(QCoreApplication::instance());
+    static FileSystemThreads* const threads = new FileSystemThreads;
     return threads;
   }
   QThreadPool& pool(FileSystemWait kind) { return kind == FileSystemWait::Lookup ? lookups_ : listings_; }
 
  private:
-  explicit FileSystemThreads(QObject* parent) : QObject(parent) {
+  FileSystemThreads() {
     lookups_.setMaxThreadCount(kFileSystemThreadsEach);
     listings_.setMaxThreadCount(kFileSystemThreadsEach);
   }

@@ -17,9 +17,9 @@ enum class FileSystemWait { Lookup, Listing };
 
 inline constexpr int kFileSystemThreadsEach = 64;
 
-// Runs `job` on a thread of the kind's pool. The pools are made on first use, on the
-// window's thread, and go with the application object once their threads have ended, as
-// the global pool does (at the program's end the store answers every wait at once).
+// Runs `job` on a thread of the kind's pool. The pools are made on first use and last
+// the program's run: its end waits for no thread of theirs (the store answers every wait
+// at once then, and a thread a hung mount holds is left to the end of the process).
 void runBesideWindow(FileSystemWait kind, std::function<void()> job);
 
 // Returns once no thread of either kind runs (tests, benches).

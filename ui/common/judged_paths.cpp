@@ -17,24 +17,23 @@ namespace korvanta::ui {
 
 namespace {
 
-// The threads the messages' folders are judged on, for as long as the application lives.
-class JudgingBeside : public QObject {
+// The threads the messages' folders are judged on, for as long as the program runs. The
+// program's end stops the store (FolderNews), and every judgement waited for here is
+// answered at once; the pool is never destroyed, so that a thread a mount that never
+// answers holds is not waited for either.
+class JudgingBeside {
  public:
   static JudgingBeside* instance() {
-    static QPointer<JudgingBeside> judging;
-    if (!judging) judging = new JudgingBeside(QCoreApplication::instance());
+    static JudgingBeside* const judging = new JudgingBeside;
     return judging;
   }
   QThreadPool pool;
 
  private:
-  explicit JudgingBeside(QObject* parent) : QObject(parent) {
-    // The program's end stops the store (FolderNews), and every judgement waited for here
-    // is answered at once: the application's end waits for no folder.
+  JudgingBeside() {
     FolderNews::instance();
     pool.setMaxThreadCount(2);
   }
-  ~JudgingBeside() override { pool.waitForDone(); }
 };
 
 // One message waiting for its folders.
@@ -104,7 +103,7 @@ bool whenJudged(QObject* context, const QStringList& paths, std::function<void(c
   waiting->then = std::move(then);
   waiting->judge = judge;
   JudgingBeside* judging = JudgingBeside::instance();
-  judging->pool.start([judging, waiting = std::move(waiting)]() mutable {
+  judging->pool.start([waiting = std::move(waiting)]() mutable {
     for (const std::string& folder : waiting->missing)
       waiting->held[folder] = waiting->judge
                                   ? waiting->judge(folder)
@@ -114,7 +113,7 @@ bool whenJudged(QObject* context, const QStringList& paths, std::function<void(c
     // A box open on the window by then (the close's question, another box) is answered
     // first: what `then` shows comes after it.
     QMetaObject::invokeMethod(
-        judging,
+        QCoreApplication::instance(),
         [waiting = std::move(waiting)]() mutable {
           QObject* context = waiting->context;
           if (!context) return;
