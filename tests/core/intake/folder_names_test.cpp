@@ -799,43 +799,84 @@ TEST_F(FolderNamesTest, AStoppedStoreWaitsOnNoFolderAndAnswersConsistently) {
   store.unlisten(id);
 }
 
+// The system's own calls, but every folder's times fixed: a change carries the same stamps,
+// as a change within the second of a reading does on a file system of whole-second times
+// (ext2 with small inodes, FAT).
+class FixedTimesFolderSystem : public FolderSystem {
+ public:
+  FolderStamp stamp(const std::string& path) override { return fixed(FolderSystem::stamp(path)); }
+  FolderStamp stamp(const std::string& path, int fd) override { return fixed(FolderSystem::stamp(path, fd)); }
+
+ private:
+  static FolderStamp fixed(FolderStamp s) {
+    s.modifiedNs = s.changedNs = 1'000'000'000'000'000'000;
+    return s;
+  }
+};
+
 // A Wait::Yes caller does not take a worker's reading begun before the folder changed: a
 // file made since is found. The one worker is held in a listener while the caller asks.
+// Where the stamps tell the change, the caller reads the folder itself at once; where they
+// cannot (the same times), it waits for the worker, whose reading of the folder begins
+// after the change, and the worker is let go once the caller waits.
 TEST_F(FolderNamesTest, AWaitingCallerReadsAgainAFolderChangedSinceTheWorkerBegan) {
-  std::vector<std::string> names;
-  for (int k = 0; k < 20; ++k) names.push_back("name" + std::to_string(k) + ".csv");
-  const fs::path holder = folderOf(names);
-  const fs::path folder = folderOf(names);
-  FolderNames::Limits limits{8, 1 << 16};
-  limits.workers = 1;
-  FolderNames store(limits);
-  std::mutex m;
-  std::condition_variable cv;
-  bool entered = false, release = false;
-  const int id = store.listen([&](const std::string& key) {
-    if (key != holder.string()) return;
-    std::unique_lock lock(m);
-    entered = true;
-    cv.notify_all();
-    cv.wait(lock, [&] { return release; });
-  });
-  EXPECT_EQ(store.of(holder.string(), FolderNames::Wait::No), nullptr);
-  {
-    std::unique_lock lock(m);
-    cv.wait(lock, [&] { return entered; });
+  struct Case {
+    const char* why;
+    bool timesTellTheChange;
+  };
+  for (const Case c : {Case{"times that tell the change", true}, Case{"times that do not", false}}) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> names;
+    for (int k = 0; k < 20; ++k) names.push_back("name" + std::to_string(k) + ".csv");
+    const fs::path holder = folderOf(names);
+    const fs::path folder = folderOf(names);
+    FolderNames::Limits limits{8, 1 << 16};
+    limits.workers = 1;
+    if (!c.timesTellTheChange) limits.system = std::make_shared<FixedTimesFolderSystem>();
+    FolderNames store(limits);
+    std::mutex m;
+    std::condition_variable cv;
+    bool entered = false, release = false;
+    const int id = store.listen([&](const std::string& key) {
+      if (key != holder.string()) return;
+      std::unique_lock lock(m);
+      entered = true;
+      cv.notify_all();
+      cv.wait(lock, [&] { return release; });
+    });
+    const auto letGo = [&] {
+      std::lock_guard lock(m);
+      release = true;
+      cv.notify_all();
+    };
+    EXPECT_EQ(store.of(holder.string(), FolderNames::Wait::No), nullptr);
+    {
+      std::unique_lock lock(m);
+      cv.wait(lock, [&] { return entered; });
+    }
+    EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No), nullptr);  // begun, queued
+    writeFile(folder / "Отче\u0308т.csv", "made since");
+    // A modification time of its own, so that the stamps differ even where the file
+    // system keeps whole seconds and the change fell in the second of the reading.
+    if (c.timesTellTheChange) setModified(folder, -100);
+    std::atomic<bool> answered{false};
+    std::thread letting;
+    if (!c.timesTellTheChange)
+      letting = std::thread([&store, &letGo, &answered] {
+        while (store.waitsForWorkers() == 0 && !answered.load()) std::this_thread::yield();
+        letGo();
+      });
+    const ReadBack back = readBack((folder / "Отчёт.csv").string(), FolderNames::Wait::Yes, store);
+    answered = true;
+    EXPECT_EQ(back.path, folder / "Отче\u0308т.csv");
+    EXPECT_EQ(store.waitsForWorkers(), c.timesTellTheChange ? 0u : 1u);
+    if (letting.joinable())
+      letting.join();
+    else
+      letGo();
+    store.settle();
+    store.unlisten(id);
   }
-  EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No), nullptr);  // begun, queued
-  writeFile(folder / "Отче\u0308т.csv", "made since");
-  const ReadBack back = readBack((folder / "Отчёт.csv").string(), FolderNames::Wait::Yes, store);
-  EXPECT_EQ(back.path, folder / "Отче\u0308т.csv");
-  EXPECT_EQ(store.waitsForWorkers(), 0u);
-  {
-    std::lock_guard lock(m);
-    release = true;
-    cv.notify_all();
-  }
-  store.settle();
-  store.unlisten(id);
 }
 
 // One folder being judged holds back no other: while a worker is held in the listener of
