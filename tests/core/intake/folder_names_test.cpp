@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +16,9 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <random>
 #include <set>
@@ -801,9 +804,11 @@ TEST_F(FolderNamesTest, AStoppedStoreWaitsOnNoFolderAndAnswersConsistently) {
 
 // The system's own calls, but every folder's times fixed: a change carries the same stamps,
 // as a change within the second of a reading does on a file system of whole-second times
-// (ext2 with small inodes, FAT).
+// (ext2 with small inodes, FAT); and every folder on a local file system, whose notices
+// are trusted wherever the test's folder lies.
 class FixedTimesFolderSystem : public FolderSystem {
  public:
+  std::uint64_t fileSystemType(const std::string&, int) override { return 0xEF53; }
   FolderStamp stamp(const std::string& path) override { return fixed(FolderSystem::stamp(path)); }
   FolderStamp stamp(const std::string& path, int fd) override { return fixed(FolderSystem::stamp(path, fd)); }
 
@@ -876,6 +881,83 @@ TEST_F(FolderNamesTest, AWaitingCallerReadsAgainAFolderChangedSinceTheWorkerBega
       letGo();
     store.settle();
     store.unlisten(id);
+  }
+}
+
+// The kernel drops the change notices past its queue's length and says so once
+// (IN_Q_OVERFLOW): a kept folder is read again whole, never answered by its kept
+// judgement, though its stamps are the same. The queue is filled by
+// attribute changes of two of its files in turn (unlike the last notice, none is merged
+// into it), which name no change of the folder's names, and the twin is planted once it
+// is full, so that its own notice is dropped and only the overflow tells of it. A folder
+// past the inline budget is told not judged and read by a worker; a small one is read
+// where it is asked for.
+TEST_F(FolderNamesTest, AnOverflowedNoticeQueueHasAKeptFolderReadAgain) {
+  std::ifstream limitFile("/proc/sys/fs/inotify/max_queued_events");
+  long queueLength = 0;
+  if (!(limitFile >> queueLength) || queueLength <= 0 || queueLength > (1 << 20))
+    GTEST_SKIP() << "the notice queue's length is not known here, or too long to fill";
+  struct Case {
+    const char* why;
+    std::size_t inlineNames;
+  };
+  for (const Case c : {Case{"a folder past the inline budget", 8}, Case{"a small folder", 2048}}) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> names{"Отчет.csv"};
+    for (int k = 0; k < 20; ++k) names.push_back("name" + std::to_string(k) + ".csv");
+    const fs::path folder = folderOf(names);
+    const std::string shown = (folder / "Отчет.csv").string();
+    FolderNames::Limits limits{c.inlineNames, 1 << 16};
+    limits.system = std::make_shared<FixedTimesFolderSystem>();
+    FolderNames store(limits);
+    store.of(folder.string(), FolderNames::Wait::No);
+    store.settle();
+    const auto kept = store.of(folder.string(), FolderNames::Wait::No);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_FALSE(kept->showsRaw("Отчет.csv"));
+    ASSERT_EQ(shownPathOf(shown, store), shown);  // the folders above it are read once
+    store.settle();
+    const std::uint64_t reads = store.readsBegun();
+
+    // A queue of the same length of its own shows that the burst overflows it.
+    const int probe = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    ASSERT_GE(::inotify_add_watch(probe, folder.c_str(), IN_ATTRIB | IN_CREATE), 0);
+    const std::string turns[2] = {(folder / "name0.csv").string(), (folder / "name1.csv").string()};
+    for (long k = 0; k <= queueLength; ++k) ASSERT_EQ(::chmod(turns[k % 2].c_str(), 0644), 0);
+    writeFile(folder / "Oтчeт.csv", "planted");
+    bool overflowed = false, plantedHeard = false;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n = 0; (n = ::read(probe, buffer, sizeof buffer)) > 0;)
+      for (ssize_t at = 0; at < n;) {
+        inotify_event e{};
+        std::memcpy(&e, buffer + at, sizeof e);
+        overflowed = overflowed || (e.mask & IN_Q_OVERFLOW) != 0;
+        plantedHeard = plantedHeard || (e.mask & IN_CREATE) != 0;
+        at += static_cast<ssize_t>(sizeof e + e.len);
+      }
+    ::close(probe);
+    ASSERT_TRUE(overflowed);
+    ASSERT_FALSE(plantedHeard);
+
+    const auto next = store.of(folder.string(), FolderNames::Wait::No);
+    EXPECT_NE(next, kept);
+    if (c.inlineNames < names.size()) {
+      EXPECT_EQ(next, nullptr);
+    } else {
+      ASSERT_NE(next, nullptr);
+      EXPECT_TRUE(next->showsRaw("Отчет.csv"));
+    }
+    EXPECT_EQ(shownPathOf(shown, store), folder.string() + "/‹U+041E›‹U+0442›‹U+0447›‹U+0435›‹U+0442›.csv");
+    store.settle();
+    // Every kept folder may have missed a notice: each folder of the path is read once
+    // more, none twice.
+    const auto pathFolders = static_cast<std::uint64_t>(std::distance(folder.begin(), folder.end()));
+    EXPECT_EQ(store.readsBegun(), reads + pathFolders);
+    const auto judged = store.of(folder.string(), FolderNames::Wait::No);
+    ASSERT_NE(judged, nullptr);
+    EXPECT_EQ(judged->size(), names.size() + 1);
+    EXPECT_TRUE(judged->showsRaw("Отчет.csv"));
   }
 }
 
