@@ -42,26 +42,46 @@ std::string folderKey(std::string_view bytes) {
   return bytes.empty() ? std::string(".") : std::string(bytes);
 }
 
-// A folder for a worker to read afresh, not before `notBeforeNs` (changeClockNs): one
-// found past the inline budget where it was asked for (`continued`: the same reading,
-// counted once), or an unsure one, made again once the grain of its last change has passed.
+// A folder for a worker to read afresh: one found past the inline budget where it was
+// asked for (`continued`: the same reading, counted once), or an unsure one, made again
+// once the grain of its last change has passed (`dueNs`, on the clock change times are
+// kept by, changeClockNs) or its wait has (`notBeforeNs`, on the store's steady clock),
+// whichever comes first.
 struct Job {
   std::string key;
-  std::int64_t notBeforeNs = 0;
+  std::int64_t notBeforeNs = INT64_MIN;
   bool continued = false;
   bool update = false;  // a large folder's kept judgement to bring to its new state by name
+  std::int64_t dueNs = INT64_MAX;
+  // An unsure folder read again and again with the same stamps, waiting longer than the
+  // shortest wait: settle() does not wait for it before its time.
+  bool backedOff = false;
 };
 
 // Never set: what a judgement made where it is asked for (bounded by the inline budget)
 // is told to stop by, so that it is whole even once the store stops.
 const std::atomic<bool> kNeverStops{false};
 
-// An unsure judgement is made again at most this long after it is found unsure, where the
-// folder's change time lies ahead of the clock.
-constexpr std::int64_t kLongestGrainWaitNs = 2'000'000'000;
+// An unsure judgement is made again once the grain of its change has passed, but at most
+// this long after it is found unsure, where the folder's change time lies ahead of the
+// clock (a server's clock ahead, this machine's set back): a change time tells nothing of
+// when this machine's clock will pass it, so no job waits on it for long. Where the
+// judgement made again is unsure with the same stamps, the next waits twice as long, up to
+// the longest wait: a folder whose change time lies an hour ahead is read again at most
+// once a minute while it is shown, not every two seconds (none of these readings answers a
+// caller that does not wait: each is unsure in turn). A change of its stamps starts again
+// from the shortest wait.
+constexpr std::int64_t kShortestUnsureWaitNs = 2'000'000'000;
+constexpr std::int64_t kLongestUnsureWaitNs = 64'000'000'000;
 // What a kept judgement holds beside its own bytes, as the byte limit counts it: its key
 // twice (the map's and the list's) and their nodes.
 constexpr std::size_t kKeptNodeBytes = 128;
+
+std::int64_t steadyClockNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 // The worker thread a call runs on (the store it works for): a worker never waits for
 // another, and a listener that unlistens itself while called does not wait for itself.
@@ -77,13 +97,18 @@ thread_local int listenerCalledHere = 0;
 // folder's server sleeps. Reading the notices that came is a read that never blocks.
 struct FolderNames::Impl {
   explicit Impl(const Limits& l)
-      : limits(l), system(l.system ? l.system : std::make_shared<FolderSystem>()) {}
+      : limits(l),
+        system(l.system ? l.system : std::make_shared<FolderSystem>()),
+        clock(l.clock ? l.clock : steadyClockNs) {}
 
   struct Kept {
     std::shared_ptr<const Judgement> judgement;
     std::list<std::string>::iterator recent;
     std::size_t weight = 0;
     Watch watch;
+    // How long the next reading of the folder found unsure waits at most: carried to the
+    // judgement that replaces this one while the folder's stamps stay the same.
+    std::int64_t unsureWaitNs = kShortestUnsureWaitNs;
   };
   // A folder queued for a worker or being read by one.
   struct Pending {
@@ -93,6 +118,8 @@ struct FolderNames::Impl {
   };
   const Limits limits;
   const std::shared_ptr<FolderSystem> system;
+  // What a job's time is set and kept by: steady, so that a clock stepped back holds no job.
+  const std::function<std::int64_t()> clock;
   std::atomic<std::uint64_t> reads{0};
   std::atomic<std::uint64_t> waits{0};
   std::atomic<bool> stopping{false};
@@ -233,8 +260,10 @@ struct FolderNames::Impl {
       return j;
     }
     if (news && !queued) *news = true;
+    std::int64_t unsureWaitNs = kShortestUnsureWaitNs;
     if (const auto it = kept.find(r.key); it != kept.end()) {
       if (news && !*news) *news = !it->second.judgement->sameAs(*j);
+      if (it->second.judgement->stamp() == j->stamp()) unsureWaitNs = it->second.unsureWaitNs;
       keptBytes -= it->second.weight;
       unwatch(it->second.watch);
       recent.erase(it->second.recent);
@@ -245,7 +274,7 @@ struct FolderNames::Impl {
     if (j->stamp().known) {
       recent.push_front(r.key);
       const std::size_t weight = j->weight() + 2 * r.key.capacity() + kKeptNodeBytes;
-      kept.emplace(r.key, Kept{j, recent.begin(), weight, r.watch});
+      kept.emplace(r.key, Kept{j, recent.begin(), weight, r.watch, unsureWaitNs});
       r.watch = Watch{};
       keptBytes += weight;
       trim();
@@ -288,18 +317,37 @@ struct FolderNames::Impl {
     changed.notify_all();
   }
 
+  // Whether the job's time has come, by the store's clock `now` and the change clock's
+  // `changeNow`.
+  static bool due(const Job& job, std::int64_t now, std::int64_t changeNow) {
+    return job.notBeforeNs <= now || job.dueNs <= changeNow;
+  }
+
+  // Makes the folder's job that waits for its time due now (under `mutex`).
+  void bringForward(const std::string& key) {
+    const std::int64_t now = clock();
+    for (Job& job : queue)
+      if (job.key == key && !due(job, now, changeClockNs())) {
+        job.notBeforeNs = now;
+        job.backedOff = false;
+        changed.notify_all();
+      }
+  }
+
   // The next job whose time has come (under `mutex`); false where there is none yet, with
-  // `wakeNs` the time of the nearest.
-  bool takeJob(Job& job, std::int64_t& wakeNs) {
-    const std::int64_t now = changeClockNs();
-    wakeNs = INT64_MAX;
+  // `wakeInNs` how long until the nearest comes.
+  bool takeJob(Job& job, std::int64_t& wakeInNs) {
+    const std::int64_t now = clock();
+    const std::int64_t changeNow = changeClockNs();
+    wakeInNs = INT64_MAX;
     for (auto it = queue.begin(); it != queue.end(); ++it) {
-      if (it->notBeforeNs <= now) {
+      if (due(*it, now, changeNow)) {
         job = std::move(*it);
         queue.erase(it);
         return true;
       }
-      wakeNs = std::min(wakeNs, it->notBeforeNs);
+      wakeInNs =
+          std::min({wakeInNs, saturatingSub(it->notBeforeNs, now), saturatingSub(it->dueNs, changeNow)});
     }
     return false;
   }
@@ -318,17 +366,18 @@ struct FolderNames::Impl {
             removing = notices.takeRemovals();
             break;
           }
-          std::int64_t wakeNs = 0;
-          if (takeJob(job, wakeNs)) {
+          std::int64_t wakeInNs = 0;
+          if (takeJob(job, wakeInNs)) {
             hasJob = true;
             break;
           }
           ++idle;
-          if (wakeNs == INT64_MAX)
+          if (wakeInNs == INT64_MAX)
             changed.wait(lock);
           else
-            changed.wait_for(lock, std::chrono::nanoseconds(
-                                       std::max<std::int64_t>(wakeNs - changeClockNs(), 0) + 1'000'000));
+            changed.wait_for(
+                lock, std::chrono::nanoseconds(std::clamp<std::int64_t>(wakeInNs, 0, kLongestUnsureWaitNs) +
+                                               1'000'000));
           --idle;
         }
         ++busy;
@@ -461,8 +510,11 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
       // change time a user sets).
       bool unsure = false;
       bool neverHolds = false;
+      bool sameStamps = false;
+      Kept* unsureKept = nullptr;
       if (const auto it = kept.find(key); it != kept.end()) {
-        const Kept& k = it->second;
+        Kept& k = it->second;
+        sameStamps = now.known && k.judgement->stamp() == now;
         if (holds(k, now)) {
           recent.splice(recent.begin(), recent, k.recent);
           return k.judgement;
@@ -470,9 +522,14 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
         const bool unchanged = now.known && k.judgement->stamp() == now && !noticed(k.watch);
         neverHolds = unchanged && !k.judgement->changeTimeKept();
         unsure = unchanged && !neverHolds;
+        if (unsure) unsureKept = &k;
       }
       const auto queued = pending.find(key);
       if (wait == Wait::No && queued != pending.end()) {
+        // An unsure folder's reading that waits for its time (the only one not begun where
+        // it was asked for), whose stamps changed since: it waited for the grain of a
+        // change the folder has left, and is made at once.
+        if (!queued->second.begun && !sameStamps) bringForward(key);
         queued->second.answeredNull = true;
         return nullptr;
       }
@@ -490,7 +547,7 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
           // A caller that waits meanwhile, finding the folder as this caller did, waits for
           // the worker's update (and reads it itself where that does not hold for it).
           pending.emplace(key, Pending{true, true, now});
-          enqueue(Job{key, 0, false, true});
+          enqueue(Job{.key = key, .update = true});
         }
         return nullptr;
       }
@@ -501,9 +558,13 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
       // folder is not judged meanwhile; a caller that waits reads the folder itself at once.
       if (wait == Wait::No && unsure) {
         if (!stopping.load()) {
-          const std::int64_t due = saturatingAdd(now.changedNs, changeGrainNs(now));
+          const std::int64_t waitNs = unsureKept->unsureWaitNs;
+          unsureKept->unsureWaitNs = std::min(2 * waitNs, kLongestUnsureWaitNs);
           pending.emplace(key, Pending{true, false, {}});
-          enqueue(Job{key, std::min(due, changeClockNs() + kLongestGrainWaitNs), false});
+          enqueue(Job{.key = key,
+                      .notBeforeNs = saturatingAdd(clock(), waitNs),
+                      .dueNs = saturatingAdd(now.changedNs, changeGrainNs(now)),
+                      .backedOff = waitNs > kShortestUnsureWaitNs});
         }
         return nullptr;
       }
@@ -563,7 +624,7 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
   // A caller that waits meanwhile, finding the folder as this reading did, waits for the
   // worker's judgement (and reads again where that no longer holds for it).
   pending.emplace(key, Pending{true, true, r.judgement->stamp()});
-  enqueue(Job{key, 0, true});
+  enqueue(Job{.key = key, .continued = true});
   return nullptr;
 }
 
@@ -595,8 +656,15 @@ std::size_t FolderNames::bytesKept() const {
 void FolderNames::settle() {
   Impl& d = *impl_;
   std::unique_lock lock(d.mutex);
+  // The workers look at the clock again: a test's clock may have been moved on.
+  d.changed.notify_all();
   d.changed.wait(lock, [&d] {
-    return (d.queue.empty() && !d.notices.removalsWaiting() && d.busy == 0) || d.stopping.load();
+    const std::int64_t now = d.clock();
+    const std::int64_t changeNow = changeClockNs();
+    const bool waiting = std::any_of(d.queue.begin(), d.queue.end(), [now, changeNow](const Job& job) {
+      return !job.backedOff || Impl::due(job, now, changeNow);
+    });
+    return (!waiting && !d.notices.removalsWaiting() && d.busy == 0) || d.stopping.load();
   });
 }
 

@@ -598,6 +598,65 @@ TEST_F(FolderNamesTest, WhereNoNoticeIsTrustedAnUnsureJudgementIsMadeAgainOncePe
   EXPECT_LE(perChange, static_cast<std::uint64_t>(2 * kChanges));
 }
 
+// A network share whose server's clock runs ahead of this machine's (no notice trusted,
+// the change time kept): every folder's times are `changedNs`.
+class ClockAheadFolderSystem : public FolderSystem {
+ public:
+  std::uint64_t fileSystemType(const std::string&, int) override { return 0x6969; }  // NFS
+  FolderStamp stamp(const std::string& path) override { return ahead(FolderSystem::stamp(path)); }
+  FolderStamp stamp(const std::string& path, int fd) override { return ahead(FolderSystem::stamp(path, fd)); }
+  std::atomic<std::int64_t> changedNs{0};
+
+ private:
+  FolderStamp ahead(FolderStamp s) const {
+    if (s.known) s.modifiedNs = s.changedNs = changedNs.load();
+    return s;
+  }
+};
+
+// A folder whose change time lies an hour ahead of the clock stays unsure until the clock
+// passes it, and no caller that does not wait is answered meanwhile; its readings beside
+// the caller wait 2 s, then twice as long each time its stamps stay the same (4, 8 ... up
+// to 64 s), and 2 s again once they change. The store's clock is the test's: it moves 2 s
+// between asks, and the count of readings at each ask cannot depend on timing.
+TEST_F(FolderNamesTest, AFolderChangedAheadOfTheClockIsReadAgainLessAndLessOften) {
+  constexpr std::int64_t kSecond = 1'000'000'000;
+  const fs::path folder = folderOf({"Отчет.csv", "plain.csv"});
+  auto system = std::make_shared<ClockAheadFolderSystem>();
+  system->changedNs = changeClockNs() + 3600 * kSecond;
+  std::atomic<std::int64_t> clock{0};
+  FolderNames::Limits limits;
+  limits.trustNotices = false;
+  limits.system = system;
+  limits.clock = [&clock] { return clock.load(); };
+  FolderNames store(limits);
+  // Made where it was asked for: the asking caller takes it; it holds for no later one.
+  ASSERT_NE(store.of(folder.string(), FolderNames::Wait::No), nullptr);
+  store.settle();
+  const auto asks = [&](int count) {
+    const std::uint64_t before = store.readsBegun();
+    std::vector<int> readAt;
+    for (int k = 0; k < count; ++k) {
+      EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No), nullptr);
+      clock += 2 * kSecond;
+      store.settle();
+      if (store.readsBegun() > before + readAt.size()) readAt.push_back(k);
+    }
+    return readAt;
+  };
+  // Read 2, 4, 8, 16, 32 and 64 s apart (a reading waits from the ask after the last).
+  EXPECT_EQ(asks(64), (std::vector<int>{0, 2, 6, 14, 30, 62}));
+  EXPECT_EQ(asks(64), (std::vector<int>{30, 62}));
+  // Its change time moved on (still ahead): the reading waiting for its time is made at
+  // once, and the waits begin again from 2 s.
+  system->changedNs += kSecond;
+  EXPECT_EQ(asks(8), (std::vector<int>{0, 1, 3, 7}));
+  // A caller that waits reads the folder itself, as ever.
+  const std::uint64_t reads = store.readsBegun();
+  EXPECT_FALSE(store.of(folder.string(), FolderNames::Wait::Yes)->showsRaw("plain.csv"));
+  EXPECT_EQ(store.readsBegun(), reads + 1);
+}
+
 TEST_F(FolderNamesTest, AnUnchangedFolderIsReadOnceAndAChangedOneAgain) {
   const fs::path folder = folderOf({"a.csv", "b.csv"});
   FolderNames store(FolderNames::Limits{});
