@@ -1290,8 +1290,9 @@ TEST_F(FolderNamesTest, TheCallerPlacesNoWatchOnALargeFolder) {
 }
 
 // The system's own calls, but the first open of one folder fails with `error`; its times
-// lie long past, so that a judgement kept of it holds at once where nothing changed.
-class FailingOnceFolderSystem : public FolderSystem {
+// fixed long past (FixedTimesFolderSystem), so that a judgement kept of it holds at once
+// where nothing changed.
+class FailingOnceFolderSystem : public FixedTimesFolderSystem {
  public:
   FailingOnceFolderSystem(std::string folder, int error) : folder_(std::move(folder)), error_(error) {}
   int open(const std::string& path) override {
@@ -1302,14 +1303,8 @@ class FailingOnceFolderSystem : public FolderSystem {
     }
     return FolderSystem::open(path);
   }
-  FolderStamp stamp(const std::string& path) override { return past(FolderSystem::stamp(path)); }
-  FolderStamp stamp(const std::string& path, int fd) override { return past(FolderSystem::stamp(path, fd)); }
 
  private:
-  static FolderStamp past(FolderStamp s) {
-    s.modifiedNs = s.changedNs = 1'000'000'000'000'000'000;
-    return s;
-  }
   std::string folder_;
   int error_;
   bool failed_ = false;
