@@ -1,34 +1,24 @@
 #include "core/intake/folder_names.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/inotify.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
-#include <ctime>
-#include <deque>
-#include <list>
-#include <map>
+#include <memory>
 #include <mutex>
-#include <set>
-#include <thread>
-#include <unordered_map>
+#include <string>
 #include <unordered_set>
 #include <utility>
 
 #include "core/intake/file_names.h"
 #include "core/intake/names/judgement.h"
+#include "core/intake/names/keeping.h"
+#include "core/intake/names/listeners.h"
 #include "core/intake/names/name_keys.h"
 #include "core/intake/names/notices.h"
 #include "core/intake/names/reading.h"
 #include "core/intake/names/stamps.h"
+#include "core/intake/names/workers.h"
 
 namespace korvanta::intake {
 
@@ -42,55 +32,33 @@ std::string folderKey(std::string_view bytes) {
   return bytes.empty() ? std::string(".") : std::string(bytes);
 }
 
-// A folder for a worker to read afresh, not before `notBeforeNs` (changeClockNs): one
-// found past the inline budget where it was asked for (`continued`: the same reading,
-// counted once), or an unsure one, made again once the grain of its last change has passed.
-struct Job {
-  std::string key;
-  std::int64_t notBeforeNs = 0;
-  bool continued = false;
-  bool update = false;  // a large folder's kept judgement to bring to its new state by name
-};
-
 // Never set: what a judgement made where it is asked for (bounded by the inline budget)
 // is told to stop by, so that it is whole even once the store stops.
 const std::atomic<bool> kNeverStops{false};
 
-// An unsure judgement is made again at most this long after it is found unsure, where the
-// folder's change time lies ahead of the clock.
-constexpr std::int64_t kLongestGrainWaitNs = 2'000'000'000;
-// What a kept judgement holds beside its own bytes, as the byte limit counts it: its key
-// twice (the map's and the list's) and their nodes.
-constexpr std::size_t kKeptNodeBytes = 128;
-
-// The worker thread a call runs on (the store it works for): a worker never waits for
-// another, and a listener that unlistens itself while called does not wait for itself.
-thread_local const FolderNames::Impl* workingFor = nullptr;
-thread_local int listenerCalledHere = 0;
+std::int64_t steadyClockNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 }  // namespace
 
-// The store. Its one lock (`mutex`) guards what the store keeps: the kept judgements, the
-// queue and the readings under way, the watches' bookkeeping and the notices taken in; no
-// call that may block on a file system (open, statfs, placing a watch, reading names,
-// removing a watch) is made under it, so that a kept folder answers at once while another
-// folder's server sleeps. Reading the notices that came is a read that never blocks.
+// The store: the kept judgements (names/keeping.h), the workers (names/workers.h), the
+// readings (names/reading.h), the watches (names/notices.h), the listeners
+// (names/listeners.h), and the rule of when a kept judgement answers a caller (`of`).
+//
+// Its one lock (`mutex`) guards what the store keeps: the kept judgements, the queue and
+// the readings under way, the watches' bookkeeping and the notices taken in; every member
+// of those rooms is called under it, and `changed` tells whoever waits on it that any of
+// them changed. No call that may block on a file system (open, statfs, placing a watch,
+// reading names, removing a watch) is made under it, so that a kept folder answers at once
+// while another folder's server sleeps. Reading the notices that came is a read that never
+// blocks. The listeners are called without it.
 struct FolderNames::Impl {
   explicit Impl(const Limits& l)
       : limits(l), system(l.system ? l.system : std::make_shared<FolderSystem>()) {}
 
-  struct Kept {
-    std::shared_ptr<const Judgement> judgement;
-    std::list<std::string>::iterator recent;
-    std::size_t weight = 0;
-    Watch watch;
-  };
-  // A folder queued for a worker or being read by one.
-  struct Pending {
-    bool answeredNull = false;  // a caller was answered null meanwhile: the listeners hear of it
-    bool begun = false;         // its reading has begun: `stamp` is what that reading found
-    FolderStamp stamp;
-  };
   const Limits limits;
   const std::shared_ptr<FolderSystem> system;
   std::atomic<std::uint64_t> reads{0};
@@ -99,28 +67,20 @@ struct FolderNames::Impl {
 
   std::mutex mutex;
   std::condition_variable changed;
-  std::list<std::string> recent;  // most recently used first
-  std::unordered_map<std::string, Kept> kept;
-  std::size_t keptBytes = 0;
-  std::deque<Job> queue;
-  std::unordered_map<std::string, Pending> pending;
-  std::size_t busy = 0;  // workers reading or judging
-  std::size_t idle = 0;  // workers waiting for a job
-  std::vector<std::thread> workers;
   Notices notices;
+  Keeping keeping{limits.keptBytes, [this](Watch& w) { unwatch(w); }};
+  // A job's time is set and kept by a steady clock, so that a clock stepped back holds none.
+  Workers workers{mutex,
+                  changed,
+                  stopping,
+                  notices,
+                  limits.workers,
+                  limits.clock ? limits.clock : steadyClockNs,
+                  [this](Job& job) { run(job); }};
   Reader reader{system, limits.trustNotices,
                 [this](const std::string& key, int fd, bool trusted) { return watch(key, fd, trusted); },
                 stopping};
-  // The folders of the path being shown: those asked with the latest call's budget.
-  std::uint64_t lastCall = 0;
-  std::uint64_t shownCall = 0;
-  std::unordered_set<std::string> shownFolders;
-
-  std::mutex listenerMutex;
-  std::condition_variable listenerDone;
-  std::map<int, Listener> listeners;
-  int nextListener = 1;
-  std::multiset<int> calling;
+  Listeners listeners;
 
   // Takes in the change notices that came (under `mutex`; the read never blocks).
   void takeNotices() { notices.take(); }
@@ -145,7 +105,7 @@ struct FolderNames::Impl {
   // use gone, a worker removes the watch.
   void unwatch(Watch& w) {
     if (!notices.release(w)) return;
-    startWorkerIfNone();
+    workers.startIfNone();
     changed.notify_all();
   }
 
@@ -185,22 +145,6 @@ struct FolderNames::Impl {
     unwatch(r.watch);
   }
 
-  // Pushes the least recently used judgements out until the kept ones hold no more than the
-  // limit's bytes (under `mutex`). One a caller holds stays (it would free nothing), and so
-  // do the folders of the path being shown, so that none of them pushes out another: a
-  // folder larger than the bound is held only while it is shown or held.
-  void trim() {
-    for (auto it = recent.end(); keptBytes > limits.keptBytes && it != recent.begin();) {
-      --it;
-      const auto k = kept.find(*it);
-      if (k->second.judgement.use_count() > 1 || shownFolders.contains(*it)) continue;
-      keptBytes -= k->second.weight;
-      unwatch(k->second.watch);
-      kept.erase(k);
-      it = recent.erase(it);
-    }
-  }
-
   // Judges what was read and keeps it; `queued` where a worker read it. `news` tells
   // whether the listeners must hear of it: a caller was answered null while it was made, or
   // it differs from the judgement it replaces (a folder judged again only because it was
@@ -218,9 +162,9 @@ struct FolderNames::Impl {
     std::shared_ptr<const Judgement> j(std::move(r.judgement));
     std::lock_guard lock(mutex);
     if (queued) {
-      if (const auto it = pending.find(r.key); it != pending.end()) {
+      if (const auto it = workers.pending.find(r.key); it != workers.pending.end()) {
         if (news) *news = it->second.answeredNull;
-        pending.erase(it);
+        workers.pending.erase(it);
       }
     }
     // What a stopped store read or judged only in part is answered, never kept; nor is a
@@ -233,114 +177,13 @@ struct FolderNames::Impl {
       return j;
     }
     if (news && !queued) *news = true;
-    if (const auto it = kept.find(r.key); it != kept.end()) {
-      if (news && !*news) *news = !it->second.judgement->sameAs(*j);
-      keptBytes -= it->second.weight;
-      unwatch(it->second.watch);
-      recent.erase(it->second.recent);
-      kept.erase(it);
-    } else if (news) {
-      *news = true;
-    }
-    if (j->stamp().known) {
-      recent.push_front(r.key);
-      const std::size_t weight = j->weight() + 2 * r.key.capacity() + kKeptNodeBytes;
-      kept.emplace(r.key, Kept{j, recent.begin(), weight, r.watch});
-      r.watch = Watch{};
-      keptBytes += weight;
-      trim();
-    } else {
-      unwatch(r.watch);
-    }
+    keeping.keep(r.key, j, r.watch, news);
     changed.notify_all();
     return j;
   }
 
-  void tell(const std::string& key) {
-    std::unique_lock lock(listenerMutex);
-    std::vector<int> ids;
-    for (const auto& [id, listener] : listeners) ids.push_back(id);
-    for (const int id : ids) {
-      const auto it = listeners.find(id);
-      if (it == listeners.end()) continue;
-      Listener listener = it->second;
-      calling.insert(id);
-      listenerCalledHere = id;
-      lock.unlock();
-      listener(key);
-      lock.lock();
-      listenerCalledHere = 0;
-      calling.erase(calling.find(id));
-      listenerDone.notify_all();
-    }
-  }
-
-  // Starts a worker where none is free (under `mutex`).
-  void startWorkerIfNone() {
-    if (idle == 0 && workers.size() < std::max<std::size_t>(limits.workers, 1) && !stopping.load())
-      workers.emplace_back([this] { work(); });
-  }
-
-  // Hands a job to the workers (under `mutex`), starting one where none is free.
-  void enqueue(Job job) {
-    queue.push_back(std::move(job));
-    startWorkerIfNone();
-    changed.notify_all();
-  }
-
-  // The next job whose time has come (under `mutex`); false where there is none yet, with
-  // `wakeNs` the time of the nearest.
-  bool takeJob(Job& job, std::int64_t& wakeNs) {
-    const std::int64_t now = changeClockNs();
-    wakeNs = INT64_MAX;
-    for (auto it = queue.begin(); it != queue.end(); ++it) {
-      if (it->notBeforeNs <= now) {
-        job = std::move(*it);
-        queue.erase(it);
-        return true;
-      }
-      wakeNs = std::min(wakeNs, it->notBeforeNs);
-    }
-    return false;
-  }
-
-  void work() {
-    workingFor = this;
-    for (;;) {
-      Job job;
-      bool hasJob = false;
-      std::vector<int> removing;
-      {
-        std::unique_lock lock(mutex);
-        for (;;) {
-          if (stopping.load()) return;
-          if (notices.removalsWaiting()) {
-            removing = notices.takeRemovals();
-            break;
-          }
-          std::int64_t wakeNs = 0;
-          if (takeJob(job, wakeNs)) {
-            hasJob = true;
-            break;
-          }
-          ++idle;
-          if (wakeNs == INT64_MAX)
-            changed.wait(lock);
-          else
-            changed.wait_for(lock, std::chrono::nanoseconds(
-                                       std::max<std::int64_t>(wakeNs - changeClockNs(), 0) + 1'000'000));
-          --idle;
-        }
-        ++busy;
-      }
-      for (const int wd : removing) ::inotify_rm_watch(notices.descriptor(), wd);
-      if (hasJob) run(job);
-      std::lock_guard lock(mutex);
-      --busy;
-      changed.notify_all();
-    }
-  }
-
+  // What a worker does with a job (names/workers.h), without the lock but where it takes
+  // it: the folder read afresh, or its kept judgement brought to its new state by name.
   void run(Job& job) {
     // Unless another caller made it again meanwhile.
     const FolderStamp now = system->stamp(job.key);
@@ -348,13 +191,13 @@ struct FolderNames::Impl {
     {
       std::lock_guard lock(mutex);
       takeNotices();
-      if (const auto it = kept.find(job.key); it != kept.end()) {
-        if (holds(it->second, now)) {
-          pending.erase(job.key);
+      if (const Kept* k = keeping.find(job.key)) {
+        if (holds(*k, now)) {
+          workers.pending.erase(job.key);
           changed.notify_all();
           return;
         }
-        if (job.update) updateOf(it->second, now, update);
+        if (job.update) updateOf(*k, now, update);
       }
     }
     if (update.base) {
@@ -362,7 +205,7 @@ struct FolderNames::Impl {
       if (r.judgement) {
         bool news = true;
         keep(r, true, &news);
-        if (news) tell(r.key);
+        if (news) listeners.tell(r.key);
         return;
       }
       drop(r);
@@ -370,7 +213,7 @@ struct FolderNames::Impl {
     Reading r = begin(job.key, now, true, job.continued);
     {
       std::lock_guard lock(mutex);
-      if (const auto it = pending.find(r.key); it != pending.end()) {
+      if (const auto it = workers.pending.find(r.key); it != workers.pending.end()) {
         it->second.begun = true;
         it->second.stamp = r.judgement->stamp();
       }
@@ -378,13 +221,13 @@ struct FolderNames::Impl {
     if (r.dir && !reader.readOn(r, SIZE_MAX, SIZE_MAX)) {
       drop(r);
       std::lock_guard lock(mutex);
-      pending.erase(r.key);
+      workers.pending.erase(r.key);
       changed.notify_all();
       return;
     }
     bool news = true;
     keep(r, true, &news);
-    if (news) tell(r.key);
+    if (news) listeners.tell(r.key);
   }
 
   std::shared_ptr<const FolderJudgement> of(std::string_view folderBytes, Wait wait, Budget& budget,
@@ -403,7 +246,7 @@ void FolderNames::stop() {
 
 FolderNames::~FolderNames() {
   stop();
-  for (std::thread& t : impl_->workers) t.join();
+  impl_->workers.join();
 }
 
 FolderNames& FolderNames::shared() {
@@ -423,12 +266,10 @@ FolderNames::Budget FolderNames::pathBudget(const std::vector<std::string>& fold
   Budget budget = inlineBudget();
   Impl& d = *impl_;
   std::lock_guard lock(d.mutex);
-  budget.call = ++d.lastCall;
-  d.shownCall = budget.call;
-  d.shownFolders.clear();
-  for (const std::string& folder : folders) d.shownFolders.insert(folderKey(folder));
-  // A folder no longer shown may be pushed out now.
-  d.trim();
+  budget.call = d.keeping.nextCall();
+  std::unordered_set<std::string> keys;
+  for (const std::string& folder : folders) keys.insert(folderKey(folder));
+  d.keeping.showPath(budget.call, keys);
   return budget;
 }
 
@@ -452,12 +293,8 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
   {
     std::unique_lock lock(mutex);
     if (shown) {
-      if (budget.call == 0) budget.call = ++lastCall;
-      if (budget.call > shownCall) {
-        shownCall = budget.call;
-        shownFolders.clear();
-      }
-      if (budget.call == shownCall) shownFolders.insert(key);
+      if (budget.call == 0) budget.call = keeping.nextCall();
+      keeping.shownBy(budget.call, key);
     }
     bool waited = false;
     for (;;) {
@@ -468,28 +305,36 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
       // change time a user sets).
       bool unsure = false;
       bool neverHolds = false;
-      if (const auto it = kept.find(key); it != kept.end()) {
-        const Kept& k = it->second;
+      bool sameStamps = false;
+      Kept* unsureKept = nullptr;
+      if (Kept* found = keeping.find(key)) {
+        Kept& k = *found;
+        sameStamps = now.known && k.judgement->stamp() == now;
         if (holds(k, now)) {
-          recent.splice(recent.begin(), recent, k.recent);
+          keeping.used(k);
           return k.judgement;
         }
         const bool unchanged = now.known && k.judgement->stamp() == now && !noticed(k.watch);
         neverHolds = unchanged && !k.judgement->changeTimeKept();
         unsure = unchanged && !neverHolds;
+        if (unsure) unsureKept = &k;
       }
+      auto& pending = workers.pending;
       const auto queued = pending.find(key);
       if (wait == Wait::No && queued != pending.end()) {
+        // An unsure folder's reading that waits for its time (the only one not begun where
+        // it was asked for), whose stamps changed since: it waited for the grain of a
+        // change the folder has left, and is made at once.
+        if (!queued->second.begun && !sameStamps) workers.bringForward(key);
         queued->second.answeredNull = true;
         return nullptr;
       }
       // Changed by names its notices carried: the kept judgement is brought to the new
       // state by them, here for a small folder, beside the caller that does not wait for a
       // large one.
-      if (const auto it = kept.find(key);
-          it != kept.end() && queued == pending.end() && updateOf(it->second, now, update)) {
+      if (const Kept* k = keeping.find(key); k && queued == pending.end() && updateOf(*k, now, update)) {
         const Judgement& base = *update.base;
-        if (wait == Wait::Yes || workingFor == this ||
+        if (wait == Wait::Yes || workers.onWorker() ||
             (base.size() <= limits.inlineNames && base.bytesHeld() <= limits.inlineBytes))
           break;
         unwatch(update.watch);
@@ -497,7 +342,7 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
           // A caller that waits meanwhile, finding the folder as this caller did, waits for
           // the worker's update (and reads it itself where that does not hold for it).
           pending.emplace(key, Pending{true, true, now});
-          enqueue(Job{key, 0, false, true});
+          workers.enqueue(Job{.key = key, .update = true});
         }
         return nullptr;
       }
@@ -508,19 +353,23 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
       // folder is not judged meanwhile; a caller that waits reads the folder itself at once.
       if (wait == Wait::No && unsure) {
         if (!stopping.load()) {
-          const std::int64_t due = saturatingAdd(now.changedNs, changeGrainNs(now));
+          const std::int64_t waitNs = unsureKept->unsureWaitNs;
+          unsureKept->unsureWaitNs = std::min(2 * waitNs, kLongestUnsureWaitNs);
           pending.emplace(key, Pending{true, false, {}});
-          enqueue(Job{key, std::min(due, changeClockNs() + kLongestGrainWaitNs), false});
+          workers.enqueue(Job{.key = key,
+                              .notBeforeNs = saturatingAdd(workers.now(), waitNs),
+                              .dueNs = saturatingAdd(now.changedNs, changeGrainNs(now)),
+                              .backedOff = waitNs > kShortestUnsureWaitNs});
         }
         return nullptr;
       }
-      if (queued == pending.end() || waited || stopping.load() || workingFor == this) break;
+      if (queued == pending.end() || waited || stopping.load() || workers.onWorker()) break;
       // A worker's reading is taken only where it saw the folder as this caller finds it
       // (and the judgement it makes holds once it is ready): a reading begun before the
       // folder changed is stale.
       if (!queued->second.begun || !now.known || queued->second.stamp != now) break;
       ++waits;
-      changed.wait(lock, [this, &key] { return !pending.contains(key) || stopping.load(); });
+      changed.wait(lock, [this, &key] { return !workers.pending.contains(key) || stopping.load(); });
       waited = true;
     }
   }
@@ -563,6 +412,7 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
   Reader::close(r);
   std::lock_guard lock(mutex);
   unwatch(r.watch);
+  auto& pending = workers.pending;
   if (const auto queued = pending.find(key); queued != pending.end() || stopping.load()) {
     if (queued != pending.end()) queued->second.answeredNull = true;
     return nullptr;
@@ -570,25 +420,13 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
   // A caller that waits meanwhile, finding the folder as this reading did, waits for the
   // worker's judgement (and reads again where that no longer holds for it).
   pending.emplace(key, Pending{true, true, r.judgement->stamp()});
-  enqueue(Job{key, 0, true});
+  workers.enqueue(Job{.key = key, .continued = true});
   return nullptr;
 }
 
-int FolderNames::listen(Listener listener) {
-  std::lock_guard lock(impl_->listenerMutex);
-  const int id = impl_->nextListener++;
-  impl_->listeners.emplace(id, std::move(listener));
-  return id;
-}
+int FolderNames::listen(Listener listener) { return impl_->listeners.add(std::move(listener)); }
 
-void FolderNames::unlisten(int id) {
-  Impl& d = *impl_;
-  std::unique_lock lock(d.listenerMutex);
-  d.listeners.erase(id);
-  // A listener that removes itself while called does not wait for its own call.
-  const std::size_t own = workingFor == &d && listenerCalledHere == id ? 1 : 0;
-  d.listenerDone.wait(lock, [&d, id, own] { return d.calling.count(id) <= own; });
-}
+void FolderNames::unlisten(int id) { impl_->listeners.remove(id); }
 
 std::uint64_t FolderNames::readsBegun() const { return impl_->reads.load(); }
 
@@ -596,15 +434,15 @@ std::uint64_t FolderNames::waitsForWorkers() const { return impl_->waits.load();
 
 std::size_t FolderNames::bytesKept() const {
   std::lock_guard lock(impl_->mutex);
-  return impl_->keptBytes;
+  return impl_->keeping.bytes();
 }
 
 void FolderNames::settle() {
   Impl& d = *impl_;
   std::unique_lock lock(d.mutex);
-  d.changed.wait(lock, [&d] {
-    return (d.queue.empty() && !d.notices.removalsWaiting() && d.busy == 0) || d.stopping.load();
-  });
+  // The workers look at the clock again: a test's clock may have been moved on.
+  d.changed.notify_all();
+  d.changed.wait(lock, [&d] { return d.workers.settled() || d.stopping.load(); });
 }
 
 }  // namespace korvanta::intake

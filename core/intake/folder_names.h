@@ -168,6 +168,10 @@ class FolderNames {
     bool trustNotices = true;
     // The file system's calls: the system's own where null (tests give their own).
     std::shared_ptr<FolderSystem> system = nullptr;
+    // The clock, in nanoseconds, that times a folder's reading on a worker (an unsure
+    // folder's, once the grain of its change has passed): the system's steady clock where
+    // null, which a clock stepped back or ahead does not move (tests give their own).
+    std::function<std::int64_t()> clock = nullptr;
   };
   // What is left to read where it is asked for, shared by the asks of one call, and which
   // call it is (set by the store at its first ask): the folders asked with the latest
@@ -227,7 +231,9 @@ class FolderNames {
   std::uint64_t waitsForWorkers() const;
   // The bytes the kept judgements hold, as the limit counts them (tests, benches).
   std::size_t bytesKept() const;
-  // Returns once the workers have nothing left to judge (tests, benches).
+  // Returns once the workers have nothing left to judge (tests, benches), but a folder
+  // read again and again unsure with the same stamps (its change time ahead of the clock),
+  // whose next reading is not waited for before its time.
   void settle();
   // For the program's end: the workers stop reading and judging, every caller waiting for
   // them is answered at once, and from then on a folder is read only as far as the inline

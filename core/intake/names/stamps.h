@@ -51,8 +51,10 @@ FileSystemTrust trustOf(std::uint64_t type);
 // that names the names it changed brings the judgement up to date by them, where the store
 // holds them). The change time is the kernel's wherever the file system keeps it (not FUSE,
 // not SMB, whose servers report what a user may set). An unsure judgement is made again
-// beside the caller once the grain has passed; one that never holds is answered to no
-// caller that does not wait, and made again for each one that waits.
+// beside the caller once the grain has passed, but at most 2 s after it was found unsure
+// (a change time ahead of the clock); made again unsure with the same stamps, the next
+// waits 4, 8 ... up to 64 s, and 2 s again once the stamps change. One that never holds is
+// answered to no caller that does not wait, and made again for each one that waits.
 bool holdsFor(const FolderStamp& kept, std::int64_t keptBeganNs, bool changeTimeKept, bool noticed,
               bool trustedWatch, const FolderStamp& now);
 

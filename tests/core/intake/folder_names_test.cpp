@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +16,9 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <random>
 #include <set>
@@ -595,6 +598,65 @@ TEST_F(FolderNamesTest, WhereNoNoticeIsTrustedAnUnsureJudgementIsMadeAgainOncePe
   EXPECT_LE(perChange, static_cast<std::uint64_t>(2 * kChanges));
 }
 
+// A network share whose server's clock runs ahead of this machine's (no notice trusted,
+// the change time kept): every folder's times are `changedNs`.
+class ClockAheadFolderSystem : public FolderSystem {
+ public:
+  std::uint64_t fileSystemType(const std::string&, int) override { return 0x6969; }  // NFS
+  FolderStamp stamp(const std::string& path) override { return ahead(FolderSystem::stamp(path)); }
+  FolderStamp stamp(const std::string& path, int fd) override { return ahead(FolderSystem::stamp(path, fd)); }
+  std::atomic<std::int64_t> changedNs{0};
+
+ private:
+  FolderStamp ahead(FolderStamp s) const {
+    if (s.known) s.modifiedNs = s.changedNs = changedNs.load();
+    return s;
+  }
+};
+
+// A folder whose change time lies an hour ahead of the clock stays unsure until the clock
+// passes it, and no caller that does not wait is answered meanwhile; its readings beside
+// the caller wait 2 s, then twice as long each time its stamps stay the same (4, 8 ... up
+// to 64 s), and 2 s again once they change. The store's clock is the test's: it moves 2 s
+// between asks, and the count of readings at each ask cannot depend on timing.
+TEST_F(FolderNamesTest, AFolderChangedAheadOfTheClockIsReadAgainLessAndLessOften) {
+  constexpr std::int64_t kSecond = 1'000'000'000;
+  const fs::path folder = folderOf({"Отчет.csv", "plain.csv"});
+  auto system = std::make_shared<ClockAheadFolderSystem>();
+  system->changedNs = changeClockNs() + 3600 * kSecond;
+  std::atomic<std::int64_t> clock{0};
+  FolderNames::Limits limits;
+  limits.trustNotices = false;
+  limits.system = system;
+  limits.clock = [&clock] { return clock.load(); };
+  FolderNames store(limits);
+  // Made where it was asked for: the asking caller takes it; it holds for no later one.
+  ASSERT_NE(store.of(folder.string(), FolderNames::Wait::No), nullptr);
+  store.settle();
+  const auto asks = [&](int count) {
+    const std::uint64_t before = store.readsBegun();
+    std::vector<int> readAt;
+    for (int k = 0; k < count; ++k) {
+      EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No), nullptr);
+      clock += 2 * kSecond;
+      store.settle();
+      if (store.readsBegun() > before + readAt.size()) readAt.push_back(k);
+    }
+    return readAt;
+  };
+  // Read 2, 4, 8, 16, 32 and 64 s apart (a reading waits from the ask after the last).
+  EXPECT_EQ(asks(64), (std::vector<int>{0, 2, 6, 14, 30, 62}));
+  EXPECT_EQ(asks(64), (std::vector<int>{30, 62}));
+  // Its change time moved on (still ahead): the reading waiting for its time is made at
+  // once, and the waits begin again from 2 s.
+  system->changedNs += kSecond;
+  EXPECT_EQ(asks(8), (std::vector<int>{0, 1, 3, 7}));
+  // A caller that waits reads the folder itself, as ever.
+  const std::uint64_t reads = store.readsBegun();
+  EXPECT_FALSE(store.of(folder.string(), FolderNames::Wait::Yes)->showsRaw("plain.csv"));
+  EXPECT_EQ(store.readsBegun(), reads + 1);
+}
+
 TEST_F(FolderNamesTest, AnUnchangedFolderIsReadOnceAndAChangedOneAgain) {
   const fs::path folder = folderOf({"a.csv", "b.csv"});
   FolderNames store(FolderNames::Limits{});
@@ -799,43 +861,163 @@ TEST_F(FolderNamesTest, AStoppedStoreWaitsOnNoFolderAndAnswersConsistently) {
   store.unlisten(id);
 }
 
+// The system's own calls, but every folder's times fixed: a change carries the same stamps,
+// as a change within the second of a reading does on a file system of whole-second times
+// (ext2 with small inodes, FAT); and every folder on a local file system, whose notices
+// are trusted wherever the test's folder lies.
+class FixedTimesFolderSystem : public FolderSystem {
+ public:
+  std::uint64_t fileSystemType(const std::string&, int) override { return 0xEF53; }
+  FolderStamp stamp(const std::string& path) override { return fixed(FolderSystem::stamp(path)); }
+  FolderStamp stamp(const std::string& path, int fd) override { return fixed(FolderSystem::stamp(path, fd)); }
+
+ private:
+  static FolderStamp fixed(FolderStamp s) {
+    s.modifiedNs = s.changedNs = 1'000'000'000'000'000'000;
+    return s;
+  }
+};
+
 // A Wait::Yes caller does not take a worker's reading begun before the folder changed: a
 // file made since is found. The one worker is held in a listener while the caller asks.
+// Where the stamps tell the change, the caller reads the folder itself at once; where they
+// cannot (the same times), it waits for the worker, whose reading of the folder begins
+// after the change, and the worker is let go once the caller waits.
 TEST_F(FolderNamesTest, AWaitingCallerReadsAgainAFolderChangedSinceTheWorkerBegan) {
-  std::vector<std::string> names;
-  for (int k = 0; k < 20; ++k) names.push_back("name" + std::to_string(k) + ".csv");
-  const fs::path holder = folderOf(names);
-  const fs::path folder = folderOf(names);
-  FolderNames::Limits limits{8, 1 << 16};
-  limits.workers = 1;
-  FolderNames store(limits);
-  std::mutex m;
-  std::condition_variable cv;
-  bool entered = false, release = false;
-  const int id = store.listen([&](const std::string& key) {
-    if (key != holder.string()) return;
-    std::unique_lock lock(m);
-    entered = true;
-    cv.notify_all();
-    cv.wait(lock, [&] { return release; });
-  });
-  EXPECT_EQ(store.of(holder.string(), FolderNames::Wait::No), nullptr);
-  {
-    std::unique_lock lock(m);
-    cv.wait(lock, [&] { return entered; });
+  struct Case {
+    const char* why;
+    bool timesTellTheChange;
+  };
+  for (const Case c : {Case{"times that tell the change", true}, Case{"times that do not", false}}) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> names;
+    for (int k = 0; k < 20; ++k) names.push_back("name" + std::to_string(k) + ".csv");
+    const fs::path holder = folderOf(names);
+    const fs::path folder = folderOf(names);
+    FolderNames::Limits limits{8, 1 << 16};
+    limits.workers = 1;
+    if (!c.timesTellTheChange) limits.system = std::make_shared<FixedTimesFolderSystem>();
+    FolderNames store(limits);
+    std::mutex m;
+    std::condition_variable cv;
+    bool entered = false, release = false;
+    const int id = store.listen([&](const std::string& key) {
+      if (key != holder.string()) return;
+      std::unique_lock lock(m);
+      entered = true;
+      cv.notify_all();
+      cv.wait(lock, [&] { return release; });
+    });
+    const auto letGo = [&] {
+      std::lock_guard lock(m);
+      release = true;
+      cv.notify_all();
+    };
+    EXPECT_EQ(store.of(holder.string(), FolderNames::Wait::No), nullptr);
+    {
+      std::unique_lock lock(m);
+      cv.wait(lock, [&] { return entered; });
+    }
+    EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No), nullptr);  // begun, queued
+    writeFile(folder / "Отче\u0308т.csv", "made since");
+    // A modification time of its own, so that the stamps differ even where the file
+    // system keeps whole seconds and the change fell in the second of the reading.
+    if (c.timesTellTheChange) setModified(folder, -100);
+    std::atomic<bool> answered{false};
+    std::thread letting;
+    if (!c.timesTellTheChange)
+      letting = std::thread([&store, &letGo, &answered] {
+        while (store.waitsForWorkers() == 0 && !answered.load()) std::this_thread::yield();
+        letGo();
+      });
+    const ReadBack back = readBack((folder / "Отчёт.csv").string(), FolderNames::Wait::Yes, store);
+    answered = true;
+    EXPECT_EQ(back.path, folder / "Отче\u0308т.csv");
+    EXPECT_EQ(store.waitsForWorkers(), c.timesTellTheChange ? 0u : 1u);
+    if (letting.joinable())
+      letting.join();
+    else
+      letGo();
+    store.settle();
+    store.unlisten(id);
   }
-  EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No), nullptr);  // begun, queued
-  writeFile(folder / "Отче\u0308т.csv", "made since");
-  const ReadBack back = readBack((folder / "Отчёт.csv").string(), FolderNames::Wait::Yes, store);
-  EXPECT_EQ(back.path, folder / "Отче\u0308т.csv");
-  EXPECT_EQ(store.waitsForWorkers(), 0u);
-  {
-    std::lock_guard lock(m);
-    release = true;
-    cv.notify_all();
+}
+
+// The kernel drops the change notices past its queue's length and says so once
+// (IN_Q_OVERFLOW): a kept folder is read again whole, never answered by its kept
+// judgement, though its stamps are the same. The queue is filled by
+// attribute changes of two of its files in turn (unlike the last notice, none is merged
+// into it), which name no change of the folder's names, and the twin is planted once it
+// is full, so that its own notice is dropped and only the overflow tells of it. A folder
+// past the inline budget is told not judged and read by a worker; a small one is read
+// where it is asked for.
+TEST_F(FolderNamesTest, AnOverflowedNoticeQueueHasAKeptFolderReadAgain) {
+  std::ifstream limitFile("/proc/sys/fs/inotify/max_queued_events");
+  long queueLength = 0;
+  if (!(limitFile >> queueLength) || queueLength <= 0 || queueLength > (1 << 20))
+    GTEST_SKIP() << "the notice queue's length is not known here, or too long to fill";
+  struct Case {
+    const char* why;
+    std::size_t inlineNames;
+  };
+  for (const Case c : {Case{"a folder past the inline budget", 8}, Case{"a small folder", 2048}}) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> names{"Отчет.csv"};
+    for (int k = 0; k < 20; ++k) names.push_back("name" + std::to_string(k) + ".csv");
+    const fs::path folder = folderOf(names);
+    const std::string shown = (folder / "Отчет.csv").string();
+    FolderNames::Limits limits{c.inlineNames, 1 << 16};
+    limits.system = std::make_shared<FixedTimesFolderSystem>();
+    FolderNames store(limits);
+    store.of(folder.string(), FolderNames::Wait::No);
+    store.settle();
+    const auto kept = store.of(folder.string(), FolderNames::Wait::No);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_FALSE(kept->showsRaw("Отчет.csv"));
+    ASSERT_EQ(shownPathOf(shown, store), shown);  // the folders above it are read once
+    store.settle();
+    const std::uint64_t reads = store.readsBegun();
+
+    // A queue of the same length of its own shows that the burst overflows it.
+    const int probe = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    ASSERT_GE(::inotify_add_watch(probe, folder.c_str(), IN_ATTRIB | IN_CREATE), 0);
+    const std::string turns[2] = {(folder / "name0.csv").string(), (folder / "name1.csv").string()};
+    for (long k = 0; k <= queueLength; ++k) ASSERT_EQ(::chmod(turns[k % 2].c_str(), 0644), 0);
+    writeFile(folder / "Oтчeт.csv", "planted");
+    bool overflowed = false, plantedHeard = false;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n = 0; (n = ::read(probe, buffer, sizeof buffer)) > 0;)
+      for (ssize_t at = 0; at < n;) {
+        inotify_event e{};
+        std::memcpy(&e, buffer + at, sizeof e);
+        overflowed = overflowed || (e.mask & IN_Q_OVERFLOW) != 0;
+        plantedHeard = plantedHeard || (e.mask & IN_CREATE) != 0;
+        at += static_cast<ssize_t>(sizeof e + e.len);
+      }
+    ::close(probe);
+    ASSERT_TRUE(overflowed);
+    ASSERT_FALSE(plantedHeard);
+
+    const auto next = store.of(folder.string(), FolderNames::Wait::No);
+    EXPECT_NE(next, kept);
+    if (c.inlineNames < names.size()) {
+      EXPECT_EQ(next, nullptr);
+    } else {
+      ASSERT_NE(next, nullptr);
+      EXPECT_TRUE(next->showsRaw("Отчет.csv"));
+    }
+    EXPECT_EQ(shownPathOf(shown, store), folder.string() + "/‹U+041E›‹U+0442›‹U+0447›‹U+0435›‹U+0442›.csv");
+    store.settle();
+    // Every kept folder may have missed a notice: each folder of the path is read once
+    // more, none twice.
+    const auto pathFolders = static_cast<std::uint64_t>(std::distance(folder.begin(), folder.end()));
+    EXPECT_EQ(store.readsBegun(), reads + pathFolders);
+    const auto judged = store.of(folder.string(), FolderNames::Wait::No);
+    ASSERT_NE(judged, nullptr);
+    EXPECT_EQ(judged->size(), names.size() + 1);
+    EXPECT_TRUE(judged->showsRaw("Отчет.csv"));
   }
-  store.settle();
-  store.unlisten(id);
 }
 
 // One folder being judged holds back no other: while a worker is held in the listener of
@@ -1108,8 +1290,9 @@ TEST_F(FolderNamesTest, TheCallerPlacesNoWatchOnALargeFolder) {
 }
 
 // The system's own calls, but the first open of one folder fails with `error`; its times
-// lie long past, so that a judgement kept of it holds at once where nothing changed.
-class FailingOnceFolderSystem : public FolderSystem {
+// fixed long past (FixedTimesFolderSystem), so that a judgement kept of it holds at once
+// where nothing changed.
+class FailingOnceFolderSystem : public FixedTimesFolderSystem {
  public:
   FailingOnceFolderSystem(std::string folder, int error) : folder_(std::move(folder)), error_(error) {}
   int open(const std::string& path) override {
@@ -1120,14 +1303,8 @@ class FailingOnceFolderSystem : public FolderSystem {
     }
     return FolderSystem::open(path);
   }
-  FolderStamp stamp(const std::string& path) override { return past(FolderSystem::stamp(path)); }
-  FolderStamp stamp(const std::string& path, int fd) override { return past(FolderSystem::stamp(path, fd)); }
 
  private:
-  static FolderStamp past(FolderStamp s) {
-    s.modifiedNs = s.changedNs = 1'000'000'000'000'000'000;
-    return s;
-  }
   std::string folder_;
   int error_;
   bool failed_ = false;
