@@ -287,7 +287,7 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
   const std::string key = folderKey(folderBytes);
   // A caller that does not wait makes no call on a folder whose file system may wait on a
   // server or a daemon: not judged, and nothing read for it (a caller that waits reads it).
-  if (wait == Wait::No && workingFor != this && system->mayWait(key)) return nullptr;
+  if (wait == Wait::No && !workers.onWorker() && system->mayWait(key)) return nullptr;
   const FolderStamp now = system->stamp(key);
   Update update;
   {
