@@ -162,9 +162,10 @@ bool mayWait(std::string_view path) {
       pollfd p{table, POLLPRI, 0};
       const bool changed = ::poll(&p, 1, 0) > 0 && (p.revents & (POLLPRI | POLLERR)) != 0;
       if (!points || changed) {
+        // A table read only in part is no table: the one before stays.
         std::string text;
         std::array<char, 16384> chunk{};
-        ssize_t n = 0;
+        ssize_t n = -1;
         if (::lseek(table, 0, SEEK_SET) == 0) {
           while ((n = ::read(table, chunk.data(), chunk.size())) > 0)
             text.append(chunk.data(), static_cast<std::size_t>(n));
