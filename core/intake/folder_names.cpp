@@ -249,9 +249,11 @@ FolderNames::~FolderNames() {
   impl_->workers.join();
 }
 
+// Made once, and never destroyed: the pools beside the window are never waited for at the
+// program's end, and one of them may still ask the store while exit() runs.
 FolderNames& FolderNames::shared() {
-  static FolderNames store{Limits{}};
-  return store;
+  static FolderNames* const store = new FolderNames{Limits{}};
+  return *store;
 }
 
 bool FolderNames::mayWait(std::string_view pathBytes) const {
