@@ -187,13 +187,27 @@ TEST_F(FolderChangesTest, AKeptJudgementEqualsAFreshOneAfterAnyChanges) {
       const unsigned op = random() % 9;
       const std::string a = any(), b = any();
       switch (op) {
-        case 0: touch(a); break;
-        case 1: ::mkdir(path(a).c_str(), 0755); break;
-        case 2: ::rmdir(path(a).c_str()); break;
-        case 3: ::unlink(path(a).c_str()); break;
-        case 4: ::rename(path(a).c_str(), path(b).c_str()); break;
-        case 5: linkToFolder(a); break;
-        case 6: ::symlink("../nowhere", path(a).c_str()); break;
+        case 0:
+          touch(a);
+          break;
+        case 1:
+          ::mkdir(path(a).c_str(), 0755);
+          break;
+        case 2:
+          ::rmdir(path(a).c_str());
+          break;
+        case 3:
+          ::unlink(path(a).c_str());
+          break;
+        case 4:
+          ::rename(path(a).c_str(), path(b).c_str());
+          break;
+        case 5:
+          linkToFolder(a);
+          break;
+        case 6:
+          ::symlink("../nowhere", path(a).c_str());
+          break;
         default:
           // More names than the notices keep: the folder is read again whole.
           for (int k = 0; k < 300; ++k) {
@@ -319,32 +333,29 @@ class WaitingLinksFolderSystem : public LocalFolderSystem {
       if (path == folder_ + "/" + name) return true;
     return FolderSystem::mayWait(path);
   }
+  // The links followed on the caller's thread that lead onto a file system that may wait,
+  // the others followed there, and those followed beside it.
+  struct Follows {
+    int waitingByCaller = 0;
+    int byCaller = 0;
+    int beside = 0;
+  };
   bool leadsToFolder(const std::string& path, int fd, const std::string& name) override {
     {
       std::lock_guard lock(mutex_);
       const bool waits = std::find(waiting_.begin(), waiting_.end(), name) != waiting_.end();
       if (std::this_thread::get_id() != caller_)
-        ++followedBeside_;
+        ++follows_.beside;
       else if (waits)
-        ++waitingFollowedByCaller_;
+        ++follows_.waitingByCaller;
       else
-        ++followedByCaller_;
+        ++follows_.byCaller;
     }
     return FolderSystem::leadsToFolder(path, fd, name);
   }
-  // The links followed on the caller's thread that lead onto a file system that may wait,
-  // the others followed there, and those followed beside it.
-  int waitingFollowedByCaller() {
+  Follows follows() {
     std::lock_guard lock(mutex_);
-    return waitingFollowedByCaller_;
-  }
-  int followedByCaller() {
-    std::lock_guard lock(mutex_);
-    return followedByCaller_;
-  }
-  int followedBeside() {
-    std::lock_guard lock(mutex_);
-    return followedBeside_;
+    return follows_;
   }
 
  private:
@@ -352,9 +363,7 @@ class WaitingLinksFolderSystem : public LocalFolderSystem {
   std::vector<std::string> waiting_;
   const std::thread::id caller_ = std::this_thread::get_id();
   std::mutex mutex_;
-  int waitingFollowedByCaller_ = 0;
-  int followedByCaller_ = 0;
-  int followedBeside_ = 0;
+  Follows follows_;
 };
 
 // A caller that does not wait follows no link that leads onto a file system that may wait:
@@ -363,7 +372,8 @@ class WaitingLinksFolderSystem : public LocalFolderSystem {
 TEST_F(FolderChangesTest, TheCallerFollowsNoLinkOntoAFileSystemThatMayWait) {
   touch("plain.csv");
   ::symlink("../target", path("far").c_str());
-  auto system = std::make_shared<WaitingLinksFolderSystem>(folder_.string(), std::vector<std::string>{"far", "far2"});
+  auto system =
+      std::make_shared<WaitingLinksFolderSystem>(folder_.string(), std::vector<std::string>{"far", "far2"});
   FolderNames::Limits limits = local();
   limits.system = system;
   FolderNames store(limits);
@@ -372,16 +382,16 @@ TEST_F(FolderChangesTest, TheCallerFollowsNoLinkOntoAFileSystemThatMayWait) {
   const auto read = store.of(folder_.string(), Wait::No);
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(describe(namesOf(*read)), describe(freshNamesOf(folder_)));
-  EXPECT_EQ(system->waitingFollowedByCaller(), 0);
-  EXPECT_GE(system->followedBeside(), 1);
+  EXPECT_EQ(system->follows().waitingByCaller, 0);
+  EXPECT_GE(system->follows().beside, 1);
 
   // A link that leads nowhere that may wait is followed where it is asked for.
   ::symlink("../target", path("near").c_str());
   const auto near = store.of(folder_.string(), Wait::No);
   ASSERT_NE(near, nullptr);
   EXPECT_EQ(describe(namesOf(*near)), describe(freshNamesOf(folder_)));
-  EXPECT_EQ(system->followedByCaller(), 1);
-  const int beside = system->followedBeside();
+  EXPECT_EQ(system->follows().byCaller, 1);
+  const int beside = system->follows().beside;
 
   ::symlink("../target", path("far2").c_str());
   EXPECT_EQ(store.of(folder_.string(), Wait::No), nullptr);
@@ -389,8 +399,8 @@ TEST_F(FolderChangesTest, TheCallerFollowsNoLinkOntoAFileSystemThatMayWait) {
   const auto updated = store.of(folder_.string(), Wait::No);
   ASSERT_NE(updated, nullptr);
   EXPECT_EQ(describe(namesOf(*updated)), describe(freshNamesOf(folder_)));
-  EXPECT_EQ(system->waitingFollowedByCaller(), 0);
-  EXPECT_GT(system->followedBeside(), beside);
+  EXPECT_EQ(system->follows().waitingByCaller, 0);
+  EXPECT_GT(system->follows().beside, beside);
 }
 
 }  // namespace
