@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -51,6 +52,10 @@ class ProgramEndTest : public TempFolderTest {
     }).detach();
   }
   while (asked.load() < kThreads) std::this_thread::yield();
+  // The child's own folder (it started afresh, with a folder of its own), which no test's
+  // end removes here.
+  std::error_code ec;
+  fs::remove_all(folder.parent_path(), ec);
   std::exit(0);
 }
 
