@@ -191,11 +191,13 @@ class Judgement final : public FolderJudgement {
     flags_.push_back(folder ? kFolder : 0);
   }
   // The names of `base` but those at `gone` (its indexes, ascending), in their order and
-  // with their kinds: copied a run of names at a time.
-  void addNamesOf(const Judgement& base, const std::vector<std::uint32_t>& gone) {
-    bytes_.reserve(base.bytes_.size());
-    ends_.reserve(base.size() - gone.size());
-    flags_.reserve(base.size() - gone.size());
+  // with their kinds: copied a run of names at a time, with room for `moreNames` names of
+  // `moreBytes` bytes added after them (so that nothing of 10^6 names is copied twice).
+  void addNamesOf(const Judgement& base, const std::vector<std::uint32_t>& gone, std::size_t moreNames,
+                  std::size_t moreBytes) {
+    bytes_.reserve(base.bytes_.size() + moreBytes);
+    ends_.reserve(base.size() - gone.size() + moreNames);
+    flags_.reserve(base.size() - gone.size() + moreNames);
     std::size_t from = 0;
     for (std::size_t g = 0; g <= gone.size(); ++g) {
       const std::size_t to = g < gone.size() ? gone[g] : base.size();

@@ -51,7 +51,9 @@ Reading Reader::updated(const std::string& key, Update& u, bool followsEveryLink
   std::sort(gone.begin(), gone.end());
   auto j = std::make_unique<Judgement>(FolderJudgement::Listing::Listed, stamp, changeClockNs(),
                                        base.changeTimeKept());
-  j->addNamesOf(base, gone);
+  std::size_t addedBytes = 0;
+  for (const auto& [c, folder] : added) addedBytes += c->name.size();
+  j->addNamesOf(base, gone, added.size(), addedBytes);
   for (const auto& [at, folder] : madeAgain)
     j->setFolder(at - static_cast<std::size_t>(std::lower_bound(gone.begin(), gone.end(), at) - gone.begin()),
                  folder);
