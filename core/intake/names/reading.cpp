@@ -37,10 +37,7 @@ Reading Reader::updated(const std::string& key, Update& u, bool followsEveryLink
       continue;
     }
     bool folder = false;
-    if (!lookAt(key, -1, c.name, c.folder ? DT_DIR : DT_UNKNOWN, followsEveryLink, folder)) {
-      r.handOver = true;
-      return r;
-    }
+    if (!lookAt(key, -1, c.name, c.folder ? DT_DIR : DT_UNKNOWN, followsEveryLink, folder)) return r;
     if (at < base.size()) {
       madeAgain.emplace_back(at, folder);
     } else {
@@ -153,10 +150,7 @@ bool Reader::readOn(Reading& r, std::size_t names, std::size_t bytes, bool stopp
     const std::string_view name = e->d_name;
     if (name == "." || name == "..") continue;
     bool folder = false;
-    if (!lookAt(r.key, ::dirfd(r.dir), e->d_name, e->d_type, r.followsEveryLink, folder)) {
-      r.handOver = true;
-      return false;
-    }
+    if (!lookAt(r.key, ::dirfd(r.dir), e->d_name, e->d_type, r.followsEveryLink, folder)) return false;
     j.add(name, folder);
   }
   return false;

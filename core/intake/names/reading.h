@@ -33,9 +33,6 @@ struct Reading {
   // Whether a link is followed wherever it leads (a worker's reading, or a caller's that
   // waits); else only where it leads onto no file system that may wait (FolderSystem::mayWait).
   bool followsEveryLink = false;
-  // A link was met that leads onto a file system that may wait, and the reading may not
-  // follow it: the folder is for a worker to read.
-  bool handOver = false;
 };
 
 // What brings a kept judgement to its folder's new state: the names the notices carried
@@ -63,9 +60,9 @@ class Reader {
   // those removed since, and those added, their keys worked out, the others' taken over;
   // stamped as the folder stands once the notices were taken in. A name whose last notice
   // added it takes its kind from that notice or from its own look now, never from what the
-  // name was before. No judgement where the folder is no longer the one watched, and none,
-  // `handOver` set, where an added link leads onto a file system that may wait and
-  // `followsEveryLink` is not set.
+  // name was before. No judgement where the folder is no longer the one watched, and none
+  // where an added link leads onto a file system that may wait and `followsEveryLink` is not
+  // set (the folder is then for a worker to read).
   Reading updated(const std::string& key, Update& u, bool followsEveryLink);
 
   // Opens the folder and takes its stamp: a Reading with its folder open, or with its
@@ -87,8 +84,10 @@ class Reader {
   // Closes the folder where it is open.
   static void close(Reading& r);
 
-  // Reads names on until the folder ends (true) or the budget is spent or the store stops
-  // (false). A failure to read on ends it, `failed` set.
+  // Reads names on until the folder ends (true) or the budget is spent, the store stops, or
+  // a link is met that leads onto a file system that may wait where the reading may not
+  // follow it (false: the folder is for a worker to read). A failure to read on ends it,
+  // `failed` set.
   // A read bounded by the inline budget is not `stoppable`: it ends soon anyway, and a
   // message at the program's end still names a small folder's names as ever.
   bool readOn(Reading& r, std::size_t names, std::size_t bytes, bool stoppable = true);
