@@ -377,13 +377,19 @@ TEST_F(FolderChangesTest, TheCallerFollowsNoLinkOntoAFileSystemThatMayWait) {
   FolderNames::Limits limits = local();
   limits.system = system;
   FolderNames store(limits);
-  EXPECT_EQ(store.of(folder_.string(), Wait::No), nullptr);
-  store.settle();
-  const auto read = store.of(folder_.string(), Wait::No);
-  ASSERT_NE(read, nullptr);
-  EXPECT_EQ(describe(namesOf(*read)), describe(freshNamesOf(folder_)));
-  EXPECT_EQ(system->follows().waitingByCaller, 0);
-  EXPECT_GE(system->follows().beside, 1);
+  // Not judged where it is asked for, then judged as it stands by a worker, no link that
+  // leads onto a file system that may wait followed on the caller's thread.
+  const auto judgedBeside = [this, &store, &system] {
+    const int beside = system->follows().beside;
+    EXPECT_EQ(store.of(folder_.string(), Wait::No), nullptr);
+    store.settle();
+    const auto j = store.of(folder_.string(), Wait::No);
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(describe(namesOf(*j)), describe(freshNamesOf(folder_)));
+    EXPECT_EQ(system->follows().waitingByCaller, 0);
+    EXPECT_GT(system->follows().beside, beside);
+  };
+  judgedBeside();
 
   // A link that leads nowhere that may wait is followed where it is asked for.
   ::symlink("../target", path("near").c_str());
@@ -391,16 +397,10 @@ TEST_F(FolderChangesTest, TheCallerFollowsNoLinkOntoAFileSystemThatMayWait) {
   ASSERT_NE(near, nullptr);
   EXPECT_EQ(describe(namesOf(*near)), describe(freshNamesOf(folder_)));
   EXPECT_EQ(system->follows().byCaller, 1);
-  const int beside = system->follows().beside;
 
+  // Brought up to date by a new such link.
   ::symlink("../target", path("far2").c_str());
-  EXPECT_EQ(store.of(folder_.string(), Wait::No), nullptr);
-  store.settle();
-  const auto updated = store.of(folder_.string(), Wait::No);
-  ASSERT_NE(updated, nullptr);
-  EXPECT_EQ(describe(namesOf(*updated)), describe(freshNamesOf(folder_)));
-  EXPECT_EQ(system->follows().waitingByCaller, 0);
-  EXPECT_GT(system->follows().beside, beside);
+  judgedBeside();
 }
 
 }  // namespace
