@@ -8,9 +8,10 @@
 // shown relative to a folder of the bench's own, so that no other program's change of the
 // temporary folder is counted.
 // What the store makes the caller wait for: the caller's own CPU time for the first key into
-// a folder of 10^6 names (its names cached, as after a listing), the time until a twin
-// arriving in a folder of 10^5 costly names shows raw and until it is judged, and the bytes
-// the store holds against its bound while a folder grows.
+// a folder of 10^6 names (its names cached, as after a listing), the time and the keys until
+// one name created there is judged, the time until a twin arriving in a folder of 10^5
+// costly names shows raw and until it is judged, and the bytes the store holds against its
+// bound while a folder grows.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -274,10 +275,8 @@ double threadCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// The first key typed into a folder of 10^6 names, its names cached (it was just listed):
-// the calling thread's CPU time for the path shown through it, by a store that has not
-// judged it yet.
-void BM_FirstKeyIntoAMillionNames(benchmark::State& state) {
+// A folder of 10^6 names, made once per run.
+const fs::path& millionNames() {
   static const fs::path folder = [] {
     const fs::path f = freshFolder("million");
     for (int k = 0; k < 1'000'000; ++k) {
@@ -288,6 +287,14 @@ void BM_FirstKeyIntoAMillionNames(benchmark::State& state) {
     setModified(f, -10);
     return f;
   }();
+  return folder;
+}
+
+// The first key typed into a folder of 10^6 names, its names cached (it was just listed):
+// the calling thread's CPU time for the path shown through it, by a store that has not
+// judged it yet.
+void BM_FirstKeyIntoAMillionNames(benchmark::State& state) {
+  const fs::path& folder = millionNames();
   std::size_t listed = 0;
   for (const auto& entry : fs::directory_iterator(folder)) listed += entry.path().native().size() > 0;
   benchmark::DoNotOptimize(listed);
@@ -304,6 +311,50 @@ void BM_FirstKeyIntoAMillionNames(benchmark::State& state) {
   state.counters["caller_cpu_ms_worst"] = worst;
 }
 BENCHMARK(BM_FirstKeyIntoAMillionNames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// One name created in a judged folder of 10^6 names, asked for by a caller that does not
+// wait until it is judged with the name: the time until then, the keys worked out or placed
+// for it (names' keys, each index counted), and the folders read for it.
+void BM_NameArrivingAmongAMillion(benchmark::State& state) {
+  const fs::path& folder = millionNames();
+  FolderNames store(FolderNames::Limits{});
+  const std::size_t names = store.of(folder.string(), FolderNames::Wait::Yes)->size();
+  store.settle();
+  using Clock = std::chrono::steady_clock;
+  // Asks until the folder is judged holding `size` names; false past two minutes.
+  const auto judgedWith = [&store, &folder](std::size_t size) {
+    const Clock::time_point start = Clock::now();
+    for (;;) {
+      const auto j = store.of(folder.string(), FolderNames::Wait::No);
+      if (j && j->size() == size) return true;
+      if (Clock::now() - start > std::chrono::minutes(2)) return false;
+    }
+  };
+  double worstMs = 0;
+  std::uint64_t keys = 0, reads = 0;
+  int k = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path added = folder / ("arrived_" + std::to_string(k++) + ".csv");
+    const std::uint64_t keysBefore = store.keysWorked(), readsBefore = store.readsBegun();
+    state.ResumeTiming();
+    const Clock::time_point start = Clock::now();
+    const int fd = ::open(added.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd >= 0) ::close(fd);
+    if (!judgedWith(names + 1)) state.SkipWithError("never judged");
+    worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    state.PauseTiming();
+    keys = std::max(keys, store.keysWorked() - keysBefore);
+    reads = std::max(reads, store.readsBegun() - readsBefore);
+    fs::remove(added);
+    judgedWith(names);
+    state.ResumeTiming();
+  }
+  state.counters["ms_until_judged_worst"] = worstMs;
+  state.counters["keys_worked_worst"] = static_cast<double>(keys);
+  state.counters["reads_worst"] = static_cast<double>(reads);
+}
+BENCHMARK(BM_NameArrivingAmongAMillion)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A folder of 10^5 costly names judged and shown; then a twin of one of its names arrives
 // (another user's UTF-8 "Отчет.csv" stood there; the user's Windows-1251 one is copied in):

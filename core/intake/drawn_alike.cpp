@@ -109,9 +109,10 @@ constexpr DrawnAlikeMarks kMarks[] = {
     {"\u0232\u1FE8\u1FE9", 0x0304},                                            // Ȳ Ῠ Ῡ
 };
 
-// Each letter of kMarks with the mark it is read as, sorted by the letter.
+// Each letter of kMarks with the mark it is read as, sorted by the letter. Never destroyed:
+// a thread the program's end does not wait for may still read it.
 const std::vector<std::pair<char32_t, char32_t>>& markOfLetter() {
-  static const std::vector<std::pair<char32_t, char32_t>> table = [] {
+  static const auto* const table = new std::vector<std::pair<char32_t, char32_t>>([] {
     std::vector<std::pair<char32_t, char32_t>> t;
     for (const DrawnAlikeMarks& c : kMarks) {
       const std::string_view letters(c.letters);
@@ -125,8 +126,8 @@ const std::vector<std::pair<char32_t, char32_t>>& markOfLetter() {
     }
     std::sort(t.begin(), t.end());
     return t;
-  }();
-  return table;
+  }());
+  return *table;
 }
 
 // The mark the composed letter `letter` is read with: 0 where it is in no class.

@@ -63,6 +63,7 @@ struct FolderNames::Impl {
   const std::shared_ptr<FolderSystem> system;
   std::atomic<std::uint64_t> reads{0};
   std::atomic<std::uint64_t> waits{0};
+  std::atomic<std::uint64_t> keyWork{0};
   std::atomic<bool> stopping{false};
 
   std::mutex mutex;
@@ -158,7 +159,8 @@ struct FolderNames::Impl {
     if (!r.cut && !r.failed && !r.judgement->judge(queued || r.large ? stopping : kNeverStops)) r.cut = true;
     if (r.cut || (r.failed && r.judgement->listing() == FolderJudgement::Listing::Listed))
       r.judgement = std::make_unique<Judgement>(FolderJudgement::Listing::Unlistable, r.judgement->stamp(),
-                                                r.judgement->beganNs());
+                                                r.judgement->beganNs(), r.judgement->changeTimeKept());
+    keyWork += r.judgement->keyWork();
     std::shared_ptr<const Judgement> j(std::move(r.judgement));
     std::lock_guard lock(mutex);
     if (queued) {
@@ -201,7 +203,7 @@ struct FolderNames::Impl {
       }
     }
     if (update.base) {
-      Reading r = reader.updated(job.key, update);
+      Reading r = reader.updated(job.key, update, true);
       if (r.judgement) {
         bool news = true;
         keep(r, true, &news);
@@ -211,6 +213,7 @@ struct FolderNames::Impl {
       drop(r);
     }
     Reading r = begin(job.key, now, true, job.continued);
+    r.followsEveryLink = true;
     {
       std::lock_guard lock(mutex);
       if (const auto it = workers.pending.find(r.key); it != workers.pending.end()) {
@@ -249,9 +252,11 @@ FolderNames::~FolderNames() {
   impl_->workers.join();
 }
 
+// Made once, and never destroyed: the pools beside the window are never waited for at the
+// program's end, and one of them may still ask the store while exit() runs.
 FolderNames& FolderNames::shared() {
-  static FolderNames store{Limits{}};
-  return store;
+  static FolderNames* const store = new FolderNames{Limits{}};
+  return *store;
 }
 
 bool FolderNames::mayWait(std::string_view pathBytes) const {
@@ -373,8 +378,11 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
       waited = true;
     }
   }
+  // A link is followed on the caller's thread only where it leads onto no file system that
+  // may wait: a folder holding one that does is read by a worker.
+  const bool followsEveryLink = wait == Wait::Yes || workers.onWorker();
   if (update.base) {
-    Reading r = reader.updated(key, update);
+    Reading r = reader.updated(key, update, followsEveryLink);
     if (r.judgement) return keep(r);
     drop(r);
   }
@@ -382,6 +390,7 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
   // folder is small, and so places no watch before: placing one walks the folder's cached
   // names (10^6 of them cost tens of milliseconds), which a large folder's worker pays.
   Reading r = begin(key, now, wait == Wait::Yes);
+  r.followsEveryLink = followsEveryLink;
   if (!r.dir) return keep(r);
   bool ended = reader.readOn(r, budget.names, budget.bytes, false);
   if (ended && !r.failed && r.watch.wd < 0 && !reader.watchAfter(r)) {
@@ -431,6 +440,8 @@ void FolderNames::unlisten(int id) { impl_->listeners.remove(id); }
 std::uint64_t FolderNames::readsBegun() const { return impl_->reads.load(); }
 
 std::uint64_t FolderNames::waitsForWorkers() const { return impl_->waits.load(); }
+
+std::uint64_t FolderNames::keysWorked() const { return impl_->keyWork.load(); }
 
 std::size_t FolderNames::bytesKept() const {
   std::lock_guard lock(impl_->mutex);

@@ -120,8 +120,12 @@ class FolderSystem {
   // The folder's stamp where it is asked for (stat), and of the open folder (fstat).
   virtual FolderStamp stamp(const std::string& path);
   virtual FolderStamp stamp(const std::string& path, int fd);
-  // The type of the open folder's file system (statfs's f_type), 0 where it is not known.
+  // The type of the open folder's file system (statfs's f_type), 0 where it is not known;
+  // where the folder could not be opened (`fd` -1), that of the mount the path lies on.
   virtual std::uint64_t fileSystemType(const std::string& path, int fd);
+  // Whether the link `name` in the folder `path` (open as `fd`, or -1) leads to a folder:
+  // it is followed, a call on wherever it leads.
+  virtual bool leadsToFolder(const std::string& path, int fd, const std::string& name);
   // A change notice watch on the open folder for the inotify descriptor `notices`, or -1.
   virtual int watch(int notices, const std::string& path, int fd, std::uint32_t changes);
   // Whether the path leads onto a file system whose calls may wait on a server or a daemon
@@ -229,6 +233,9 @@ class FolderNames {
   std::uint64_t readsBegun() const;
   // How many times a Wait::Yes caller waited for a worker's judgement (tests).
   std::uint64_t waitsForWorkers() const;
+  // How many names' keys the judgements made worked out, or placed into or took out of a
+  // key index (each of a name's two indexes counted), on any thread (tests, benches).
+  std::uint64_t keysWorked() const;
   // The bytes the kept judgements hold, as the limit counts them (tests, benches).
   std::size_t bytesKept() const;
   // Returns once the workers have nothing left to judge (tests, benches), but a folder

@@ -23,9 +23,10 @@ struct Messages {
   std::string noProfile = text::utf8ToCp1251("Не выбран профиль.");
 };
 
+// Never destroyed: a load the program's end does not wait for may still read them.
 const Messages& messages() {
-  static const Messages m;
-  return m;
+  static const Messages* const m = new Messages;
+  return *m;
 }
 
 std::string intText(std::int64_t v) {

@@ -145,8 +145,9 @@ void appendLine(NormalisedLog& log, LineText& out, std::string_view a, std::stri
 
 }  // namespace
 
+// Never destroyed: a load the program's end does not wait for may still read them.
 const Keywords& keywords() {
-  static const Keywords k = [] {
+  static const Keywords* const k = new Keywords([] {
     Keywords w;
     w.request = text::utf8ToCp1251("Запрос:");
     w.answer = text::utf8ToCp1251("Ответ:");
@@ -157,8 +158,8 @@ const Keywords& keywords() {
     w.exchangeLine = w.exchange + "\t";
     w.totalLine = text::utf8ToCp1251("Общее время диагностики: ");
     return w;
-  }();
-  return k;
+  }());
+  return *k;
 }
 
 namespace {

@@ -13,12 +13,13 @@
 
 namespace korvanta::intake {
 
+// Never destroyed: a load the program's end does not wait for may still read it.
 const std::string& OutOfMemoryMessage() {
-  static const std::string m = text::utf8ToCp1251(
-      "Недостаточно памяти для загрузки лога.\r\n\r\n"
-      "Загрузка прервана, загруженные данные очищены. Закройте другие программы "
-      "или выберите меньший лог (или диапазон кадров) и повторите загрузку.");
-  return m;
+  static const std::string* const m = new std::string(
+      text::utf8ToCp1251("Недостаточно памяти для загрузки лога.\r\n\r\n"
+                         "Загрузка прервана, загруженные данные очищены. Закройте другие программы "
+                         "или выберите меньший лог (или диапазон кадров) и повторите загрузку."));
+  return *m;
 }
 
 bool addressRoomFor(std::size_t bytes) {

@@ -16,10 +16,11 @@ PathKind pathKindOf(const std::filesystem::path& path) {
   return S_ISREG(st.st_mode) ? PathKind::RegularFile : PathKind::NotRegularFile;
 }
 
+// Never destroyed: a lookup the program's end does not wait for may still read it.
 const std::string& notRegularFileText() {
-  static const std::string text =
-      text::utf8ToCp1251("Это не обычный файл: папку, канал или устройство загрузить нельзя.");
-  return text;
+  static const std::string* const text = new std::string(
+      text::utf8ToCp1251("Это не обычный файл: папку, канал или устройство загрузить нельзя."));
+  return *text;
 }
 
 RegularFile::RegularFile(const std::filesystem::path& path) {

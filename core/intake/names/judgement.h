@@ -31,18 +31,43 @@ class KeyIndex {
     for (std::size_t k = 0; k < order.size(); ++k) hashes_[k] = keys[order[k]];
     names_ = std::move(order);
   }
+  // The index of `base` with the names at `gone` (its indexes, ascending) taken out, those
+  // after them numbered down, and the names added joined (`added`: their keys, the names
+  // numbered from `first` on): the keys already placed keep their order and are only moved,
+  // never sorted again.
+  void update(const KeyIndex& base, const std::vector<std::uint32_t>& gone,
+              const std::vector<std::uint64_t>& added, std::uint32_t first) {
+    std::vector<std::uint32_t> order(added.size());
+    std::iota(order.begin(), order.end(), std::uint32_t{0});
+    std::sort(order.begin(), order.end(),
+              [&added](std::uint32_t a, std::uint32_t b) { return added[a] < added[b]; });
+    hashes_.clear();
+    names_.clear();
+    hashes_.reserve(base.hashes_.size() - gone.size() + added.size());
+    names_.reserve(hashes_.capacity());
+    std::size_t next = 0;
+    const auto placeAdded = [&](bool all, std::uint64_t below) {
+      for (; next < order.size() && (all || added[order[next]] < below); ++next) {
+        hashes_.push_back(added[order[next]]);
+        names_.push_back(first + order[next]);
+      }
+    };
+    for (std::size_t i = 0; i < base.names_.size(); ++i) {
+      const std::uint32_t name = base.names_[i];
+      const auto before = std::lower_bound(gone.begin(), gone.end(), name);
+      if (before != gone.end() && *before == name) continue;
+      placeAdded(false, base.hashes_[i]);
+      hashes_.push_back(base.hashes_[i]);
+      names_.push_back(name - static_cast<std::uint32_t>(before - gone.begin()));
+    }
+    placeAdded(true, 0);
+  }
   // The names whose key is `key`, as indexes into the folder's names.
   template <class Each>
   void forEachWith(std::uint64_t key, const Each& each) const {
     const auto range = std::equal_range(hashes_.begin(), hashes_.end(), key);
     for (auto it = range.first; it != range.second; ++it)
       each(names_[static_cast<std::size_t>(it - hashes_.begin())]);
-  }
-  // The key of each name, by its index into the folder's names.
-  std::vector<std::uint64_t> keysByName() const {
-    std::vector<std::uint64_t> keys(names_.size());
-    for (std::size_t i = 0; i < names_.size(); ++i) keys[names_[i]] = hashes_[i];
-    return keys;
   }
   // Each run of two or more names sharing a key.
   template <class Each>
@@ -70,31 +95,47 @@ bool showsAsItself(const std::vector<std::string_view>& names);
 // more different names, and whether it shows raw.
 class TwinSets {
  public:
+  // Only a name that shares a key with another is in a set: the sets are found among those
+  // names alone, so that a folder of few twins costs a walk of its key indexes and little
+  // more, however many names it holds.
   template <class NameOf>
   void build(std::size_t count, const KeyIndex& drawn, const KeyIndex& compatible, const NameOf& nameOf) {
-    std::vector<std::uint32_t> parent(count);
+    std::vector<std::uint32_t> sharing;
+    const auto gather = [&sharing](std::span<const std::uint32_t> run) {
+      sharing.insert(sharing.end(), run.begin(), run.end());
+    };
+    drawn.forEachShared(gather);
+    compatible.forEachShared(gather);
+    std::sort(sharing.begin(), sharing.end());
+    sharing.erase(std::unique(sharing.begin(), sharing.end()), sharing.end());
+    const auto local = [&sharing](std::uint32_t k) {
+      return static_cast<std::uint32_t>(std::lower_bound(sharing.begin(), sharing.end(), k) -
+                                        sharing.begin());
+    };
+    std::vector<std::uint32_t> parent(sharing.size());
     std::iota(parent.begin(), parent.end(), std::uint32_t{0});
     const auto root = [&parent](std::uint32_t k) {
       while (parent[k] != k) k = parent[k] = parent[parent[k]];
       return k;
     };
-    const auto join = [&root, &parent](std::span<const std::uint32_t> run) {
-      for (const std::uint32_t k : run) parent[root(k)] = root(run[0]);
+    const auto join = [&root, &parent, &local](std::span<const std::uint32_t> run) {
+      for (const std::uint32_t k : run) parent[root(local(k))] = root(local(run[0]));
     };
     drawn.forEachShared(join);
     compatible.forEachShared(join);
-    std::vector<std::uint32_t> order(count);
+    const std::size_t shared = sharing.size();
+    std::vector<std::uint32_t> order(shared);
     std::iota(order.begin(), order.end(), std::uint32_t{0});
-    std::vector<std::uint32_t> roots(count);
-    for (std::uint32_t k = 0; k < count; ++k) roots[k] = root(k);
+    std::vector<std::uint32_t> roots(shared);
+    for (std::uint32_t k = 0; k < shared; ++k) roots[k] = root(k);
     std::stable_sort(order.begin(), order.end(),
                      [&roots](std::uint32_t a, std::uint32_t b) { return roots[a] < roots[b]; });
     setOf_.assign(count, kNone);
-    for (std::size_t i = 0; i < count;) {
+    for (std::size_t i = 0; i < shared;) {
       std::size_t j = i + 1;
-      while (j < count && roots[order[j]] == roots[order[i]]) ++j;
+      while (j < shared && roots[order[j]] == roots[order[i]]) ++j;
       std::vector<std::string_view> names;
-      for (std::size_t m = i; m < j; ++m) names.push_back(nameOf(order[m]));
+      for (std::size_t m = i; m < j; ++m) names.push_back(nameOf(sharing[order[m]]));
       std::sort(names.begin(), names.end());
       names.erase(std::unique(names.begin(), names.end()), names.end());
       if (names.size() > 1) {
@@ -102,8 +143,8 @@ class TwinSets {
         ranges_.push_back({static_cast<std::uint32_t>(members_.size()), static_cast<std::uint32_t>(j - i)});
         raw_.push_back(!showsAsItself(names));
         for (std::size_t m = i; m < j; ++m) {
-          members_.push_back(order[m]);
-          setOf_[order[m]] = set;
+          members_.push_back(sharing[order[m]]);
+          setOf_[sharing[order[m]]] = set;
         }
       }
       i = j;
@@ -139,8 +180,9 @@ inline constexpr std::uint8_t kFolder = 2;
 class Judgement final : public FolderJudgement {
  public:
   // `changeTimeKept`: whether the folder's file system keeps its change time, so that an
-  // unchanged one says the folder did not change (FolderNames::Impl::holds).
-  Judgement(Listing listing, const FolderStamp& stamp, std::int64_t beganNs, bool changeTimeKept = true)
+  // unchanged one says the folder did not change (FolderNames::Impl::holds). Always given:
+  // a judgement trusts its folder's stamps only where its file system was asked.
+  Judgement(Listing listing, const FolderStamp& stamp, std::int64_t beganNs, bool changeTimeKept)
       : listing_(listing), stamp_(stamp), beganNs_(beganNs), changeTimeKept_(changeTimeKept) {}
 
   void add(std::string_view name, bool folder) {
@@ -148,50 +190,82 @@ class Judgement final : public FolderJudgement {
     ends_.push_back(bytes_.size());
     flags_.push_back(folder ? kFolder : 0);
   }
-  // The same with the name's keys, already worked out (a judgement brought to a folder's
-  // new state keeps the keys of the names it had): judge takes them as they are.
-  void add(std::string_view name, bool folder, const NameKeys& keys) {
-    add(name, folder);
-    known_.resize(size() - 1);
-    known_.push_back(keys);
+  // The names of `base` but those at `gone` (its indexes, ascending), in their order and
+  // with their kinds: copied a run of names at a time, with room for `moreNames` names of
+  // `moreBytes` bytes added after them (so that nothing of 10^6 names is copied twice).
+  void addNamesOf(const Judgement& base, const std::vector<std::uint32_t>& gone, std::size_t moreNames,
+                  std::size_t moreBytes) {
+    bytes_.reserve(base.bytes_.size() + moreBytes);
+    ends_.reserve(base.size() - gone.size() + moreNames);
+    flags_.reserve(base.size() - gone.size() + moreNames);
+    std::size_t from = 0;
+    for (std::size_t g = 0; g <= gone.size(); ++g) {
+      const std::size_t to = g < gone.size() ? gone[g] : base.size();
+      if (to > from) {
+        const std::size_t begin = from == 0 ? 0 : base.ends_[from - 1];
+        const std::size_t at = bytes_.size();
+        bytes_.append(base.bytes_, begin, base.ends_[to - 1] - begin);
+        for (std::size_t k = from; k < to; ++k) {
+          ends_.push_back(at + (base.ends_[k] - begin));
+          flags_.push_back(static_cast<std::uint8_t>(base.flags_[k] & kFolder));
+        }
+      }
+      from = to + 1;
+    }
   }
-  // The keys of the names, by their index.
-  std::vector<NameKeys> keys() const {
-    const std::vector<std::uint64_t> drawn = drawn_.keysByName(), compatible = compatible_.keysByName();
-    std::vector<NameKeys> out(size());
-    for (std::size_t k = 0; k < out.size() && k < drawn.size(); ++k) out[k] = {drawn[k], compatible[k]};
-    return out;
+  // The name's kind, as the folder holds it now.
+  void setFolder(std::size_t k, bool folder) {
+    flags_[k] = static_cast<std::uint8_t>(folder ? flags_[k] | kFolder : flags_[k] & ~kFolder);
+  }
+  // The index of the name, found by its keys; size() where it is none of the folder's.
+  std::size_t indexOf(std::string_view n, const NameKeys& keys) const {
+    std::size_t found = size();
+    compatible_.forEachWith(keys.compatible, [this, n, &found](std::uint32_t k) {
+      if (name(k) == n) found = k;
+    });
+    return found;
   }
   std::size_t bytesHeld() const { return bytes_.size(); }
 
   // Works out the names' keys and their twins, once every name is read: false, nothing
   // worked out, once `stopping` is set before the last key is made (the program ends).
+  // A judgement judged already (judgeAsUpdateOf) stays as it is.
   bool judge(const std::atomic<bool>& stopping) {
-    bytes_.shrink_to_fit();
-    ends_.shrink_to_fit();
-    flags_.shrink_to_fit();
+    if (judged_) return true;
     std::vector<std::uint64_t> drawn(size()), compatible(size());
     for (std::size_t k = 0; k < size(); ++k) {
-      if (k < known_.size() && known_[k].drawn != 0) {
-        drawn[k] = known_[k].drawn;
-        compatible[k] = known_[k].compatible;
-        continue;
-      }
       if (stopping.load(std::memory_order_relaxed)) return false;
       const NameKeys keys = keysOf(name(k));
       drawn[k] = keys.drawn;
       compatible[k] = keys.compatible;
     }
-    known_ = {};
     drawn_.build(drawn);
     compatible_.build(compatible);
-    // The names of a folder differ in their bytes: two sharing a key are twins, shown raw
-    // unless their set shows as itself.
-    sets_.build(size(), drawn_, compatible_, [this](std::uint32_t k) { return name(k); });
-    for (std::size_t k = 0; k < size(); ++k)
-      if (sets_.raw(k)) flags_[k] |= kTwin;
+    keyWork_ += 3 * size();
+    findTwins();
     return true;
   }
+  // Judges the names as `base`'s judgement brought to them: they are `base`'s but those at
+  // `gone` (ascending), in their order (addNamesOf), then the names added, whose keys
+  // (`added`, worked out by the caller, `keysWorkedOut` in all) are the only ones made.
+  // The key indexes are `base`'s with the names gone taken out and the added ones joined,
+  // so that one name changed among 10^6 costs one name's keys, not 10^6 sorted again.
+  void judgeAsUpdateOf(const Judgement& base, const std::vector<std::uint32_t>& gone,
+                       const std::vector<NameKeys>& added, std::size_t keysWorkedOut) {
+    std::vector<std::uint64_t> drawn(added.size()), compatible(added.size());
+    for (std::size_t k = 0; k < added.size(); ++k) {
+      drawn[k] = added[k].drawn;
+      compatible[k] = added[k].compatible;
+    }
+    const auto first = static_cast<std::uint32_t>(size() - added.size());
+    drawn_.update(base.drawn_, gone, drawn, first);
+    compatible_.update(base.compatible_, gone, compatible, first);
+    keyWork_ += keysWorkedOut + 2 * (gone.size() + added.size());
+    findTwins();
+  }
+  // How many names' keys this judgement worked out, or placed into or took out of its key
+  // indexes (each index counted), when it was judged.
+  std::uint64_t keyWork() const { return keyWork_; }
   // What the judgement holds, as the store's byte limit counts it: the names, and for each
   // its end, its flags, its two keys with their index and its set.
   std::size_t weight() const {
@@ -271,9 +345,23 @@ class Judgement final : public FolderJudgement {
   std::string bytes_;
   std::vector<std::size_t> ends_;
   std::vector<std::uint8_t> flags_;
-  std::vector<NameKeys> known_;  // keys given with the names, until judged
+  bool judged_ = false;
+  std::uint64_t keyWork_ = 0;
   KeyIndex drawn_, compatible_;
   TwinSets sets_;
+
+  // The sets of twins among the names, once their key indexes are made. The names of a
+  // folder differ in their bytes: two sharing a key are twins, shown raw unless their set
+  // shows as itself.
+  void findTwins() {
+    bytes_.shrink_to_fit();
+    ends_.shrink_to_fit();
+    flags_.shrink_to_fit();
+    sets_.build(size(), drawn_, compatible_, [this](std::uint32_t k) { return name(k); });
+    for (std::size_t k = 0; k < size(); ++k)
+      if (sets_.raw(k)) flags_[k] |= kTwin;
+    judged_ = true;
+  }
 };
 
 }  // namespace korvanta::intake::names

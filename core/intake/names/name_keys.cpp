@@ -95,17 +95,18 @@ namespace {
 
 using name_rule::withoutStoredMarks;
 
-// The skeleton of each ASCII letter, from ICU, once.
+// The skeleton of each ASCII letter, from ICU, once, and never destroyed: a thread the
+// program's end does not wait for may still read it.
 const std::array<std::string, 128>& asciiSkeletons() {
-  static const std::array<std::string, 128> table = [] {
+  static const auto* const table = new std::array<std::string, 128>([] {
     std::array<std::string, 128> t;
     for (int c = 0; c < 128; ++c) {
       const char letter = static_cast<char>(c);
       t[static_cast<std::size_t>(c)] = name_rule::skeletonOf(std::string_view(&letter, 1));
     }
     return t;
-  }();
-  return table;
+  }());
+  return *table;
 }
 
 }  // namespace

@@ -4,46 +4,80 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace korvanta::intake::names {
 
-Reading Reader::updated(const std::string& key, Update& u) {
+Reading Reader::updated(const std::string& key, Update& u, bool followsEveryLink) {
   Reading r;
   r.key = key;
   r.watch = u.watch;
   r.trust = {true, u.base->changeTimeKept()};
+  r.followsEveryLink = followsEveryLink;
   const FolderStamp stamp = system_->stamp(key);
   const Judgement& base = *u.base;
   if (!stamp.known || stamp.device != base.stamp().device || stamp.inode != base.stamp().inode) return r;
-  // The last change of each name decides whether it is there.
+  // The last change of each name decides whether it is there, and an added name's kind.
   std::unordered_map<std::string_view, const NameChange*> last;
   for (const NameChange& c : u.changes) last[c.name] = &c;
+  // Each name changed is found among the base's names by its keys: no walk of the names.
+  std::vector<std::uint32_t> gone;
+  std::vector<std::pair<std::size_t, bool>> madeAgain;  // a base name added again, its kind now
+  std::vector<std::pair<const NameChange*, bool>> added;
+  std::vector<NameKeys> addedKeys;
+  for (const NameChange& c : u.changes) {
+    if (last[c.name] != &c) continue;
+    const NameKeys keys = keysOf(c.name);
+    const std::size_t at = base.indexOf(c.name, keys);
+    if (!c.added) {
+      if (at < base.size()) gone.push_back(static_cast<std::uint32_t>(at));
+      continue;
+    }
+    bool folder = false;
+    if (!lookAt(key, -1, c.name, c.folder ? DT_DIR : DT_UNKNOWN, followsEveryLink, folder)) return r;
+    if (at < base.size()) {
+      madeAgain.emplace_back(at, folder);
+    } else {
+      added.emplace_back(&c, folder);
+      addedKeys.push_back(keys);
+    }
+  }
+  std::sort(gone.begin(), gone.end());
   auto j = std::make_unique<Judgement>(FolderJudgement::Listing::Listed, stamp, changeClockNs(),
                                        base.changeTimeKept());
-  const std::vector<NameKeys> keys = base.keys();
-  std::unordered_set<std::string_view> had;
-  for (std::size_t k = 0; k < base.size(); ++k) {
-    const std::string_view name = base.name(k);
-    had.insert(name);
-    if (const auto it = last.find(name); it != last.end() && !it->second->added) continue;
-    j->add(name, base.isFolder(k), keys[k]);
-  }
-  for (const NameChange& c : u.changes) {
-    if (last[c.name] != &c || !c.added || had.contains(c.name)) continue;
-    bool folder = c.folder;
-    if (!folder) {
-      // A link to a folder is a folder too.
-      struct stat st {};
-      folder = ::stat((key + "/" + c.name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    }
-    j->add(c.name, folder);
-  }
+  std::size_t addedBytes = 0;
+  for (const auto& [c, folder] : added) addedBytes += c->name.size();
+  j->addNamesOf(base, gone, added.size(), addedBytes);
+  for (const auto& [at, folder] : madeAgain)
+    j->setFolder(at - static_cast<std::size_t>(std::lower_bound(gone.begin(), gone.end(), at) - gone.begin()),
+                 folder);
+  for (const auto& [c, folder] : added) j->add(c->name, folder);
+  j->judgeAsUpdateOf(base, gone, addedKeys, last.size());
   r.judgement = std::move(j);
   return r;
+}
+
+bool Reader::lookAt(const std::string& key, int fd, const std::string& name, unsigned char type,
+                    bool followsEveryLink, bool& folder) {
+  folder = type == DT_DIR;
+  if (type != DT_LNK && type != DT_UNKNOWN) return true;
+  if (type == DT_UNKNOWN) {
+    struct stat st {};
+    const bool seen = fd >= 0
+                          ? ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                          : ::fstatat(AT_FDCWD, (key + "/" + name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    // Gone since: a later notice tells of it.
+    if (!seen) return true;
+    folder = S_ISDIR(st.st_mode);
+    if (!S_ISLNK(st.st_mode)) return true;
+  }
+  // A link to a folder is a folder too; following it is a call on where it leads.
+  if (!followsEveryLink && system_->mayWait(key + "/" + name)) return false;
+  folder = system_->leadsToFolder(key, fd, name);
+  return true;
 }
 
 Reading Reader::begin(const std::string& key, const FolderStamp& asked, bool watchFirst) {
@@ -56,9 +90,12 @@ Reading Reader::begin(const std::string& key, const FolderStamp& asked, bool wat
     // Gone, or no right to read it: the folder's lasting state, judged again once its
     // stamps change. Any other cause (too many open files, an I/O error) passes.
     r.failed = !missing && error != EACCES && error != EPERM;
+    // With no descriptor, the file system's trust is that of the path's mount: a failure
+    // kept on a file system whose change time a user sets would never be read again.
+    const bool changeTimeKept = !missing && !r.failed && trustOf(system_->fileSystemType(key, -1)).changeTime;
     r.judgement = std::make_unique<Judgement>(
         missing ? FolderJudgement::Listing::Missing : FolderJudgement::Listing::Unlistable,
-        missing || r.failed ? FolderStamp{} : asked, changeClockNs());
+        missing || r.failed ? FolderStamp{} : asked, changeClockNs(), changeTimeKept);
     return r;
   }
   r.trust = trustOf(system_->fileSystemType(key, fd));
@@ -68,8 +105,8 @@ Reading Reader::begin(const std::string& key, const FolderStamp& asked, bool wat
   if (!r.dir) {
     ::close(fd);
     r.failed = true;
-    r.judgement =
-        std::make_unique<Judgement>(FolderJudgement::Listing::Unlistable, FolderStamp{}, changeClockNs());
+    r.judgement = std::make_unique<Judgement>(FolderJudgement::Listing::Unlistable, FolderStamp{},
+                                              changeClockNs(), r.trust.changeTime);
     return r;
   }
   r.judgement = judgementBegun(r);
@@ -112,11 +149,8 @@ bool Reader::readOn(Reading& r, std::size_t names, std::size_t bytes, bool stopp
     }
     const std::string_view name = e->d_name;
     if (name == "." || name == "..") continue;
-    bool folder = e->d_type == DT_DIR;
-    if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-      struct stat st {};
-      folder = ::fstatat(::dirfd(r.dir), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
-    }
+    bool folder = false;
+    if (!lookAt(r.key, ::dirfd(r.dir), e->d_name, e->d_type, r.followsEveryLink, folder)) return false;
     j.add(name, folder);
   }
   return false;

@@ -30,6 +30,9 @@ struct Reading {
   bool cut = false;     // the store stopped before the folder ended: what was read is partial
   bool large = false;   // read past the inline budget: its judging stops with the store
   bool failed = false;  // opening or reading failed for a passing cause: answered, never kept
+  // Whether a link is followed wherever it leads (a worker's reading, or a caller's that
+  // waits); else only where it leads onto no file system that may wait (FolderSystem::mayWait).
+  bool followsEveryLink = false;
 };
 
 // What brings a kept judgement to its folder's new state: the names the notices carried
@@ -55,9 +58,12 @@ class Reader {
 
   // The kept judgement brought to the folder's new state (no lock held): its names but
   // those removed since, and those added, their keys worked out, the others' taken over;
-  // stamped as the folder stands once the notices were taken in. No judgement where the
-  // folder is no longer the one watched.
-  Reading updated(const std::string& key, Update& u);
+  // stamped as the folder stands once the notices were taken in. A name whose last notice
+  // added it takes its kind from that notice or from its own look now, never from what the
+  // name was before. No judgement where the folder is no longer the one watched, and none
+  // where an added link leads onto a file system that may wait and `followsEveryLink` is not
+  // set (the folder is then for a worker to read).
+  Reading updated(const std::string& key, Update& u, bool followsEveryLink);
 
   // Opens the folder and takes its stamp: a Reading with its folder open, or with its
   // judgement made where the folder cannot be listed. `watchFirst`: the watch is placed
@@ -78,13 +84,22 @@ class Reader {
   // Closes the folder where it is open.
   static void close(Reading& r);
 
-  // Reads names on until the folder ends (true) or the budget is spent or the store stops
-  // (false). A failure to read on ends it, `failed` set.
+  // Reads names on until the folder ends (true) or the budget is spent, the store stops, or
+  // a link is met that leads onto a file system that may wait where the reading may not
+  // follow it (false: the folder is for a worker to read). A failure to read on ends it,
+  // `failed` set.
   // A read bounded by the inline budget is not `stoppable`: it ends soon anyway, and a
   // message at the program's end still names a small folder's names as ever.
   bool readOn(Reading& r, std::size_t names, std::size_t bytes, bool stoppable = true);
 
  private:
+  // Whether the name `name` of the folder `key` (open as `fd`, or -1) is a folder or a link
+  // to one, told by `type` (the entry's d_type; DT_UNKNOWN where not told) or the name's own
+  // look (no link followed). A link is followed only where `followsEveryLink` is set or it
+  // leads onto no file system that may wait: false, nothing followed, where it does.
+  bool lookAt(const std::string& key, int fd, const std::string& name, unsigned char type,
+              bool followsEveryLink, bool& folder);
+
   // A judgement begun now of the open folder: the clock read before its stamp, so that a
   // change from then on carries a later change time.
   std::unique_ptr<Judgement> judgementBegun(Reading& r);

@@ -94,10 +94,16 @@ FolderStamp FolderSystem::stamp(const std::string&, int fd) {
   return ::fstat(fd, &st) == 0 ? stampOf(st) : FolderStamp{};
 }
 
-std::uint64_t FolderSystem::fileSystemType(const std::string&, int fd) {
+std::uint64_t FolderSystem::fileSystemType(const std::string& path, int fd) {
   struct statfs fs {};
-  if (::fstatfs(fd, &fs) != 0) return 0;
+  if ((fd >= 0 ? ::fstatfs(fd, &fs) : ::statfs(path.c_str(), &fs)) != 0) return 0;
   return static_cast<std::uint64_t>(static_cast<std::uint32_t>(fs.f_type));
+}
+
+bool FolderSystem::leadsToFolder(const std::string& path, int fd, const std::string& name) {
+  struct stat st {};
+  const int at = fd >= 0 ? ::fstatat(fd, name.c_str(), &st, 0) : ::stat((path + "/" + name).c_str(), &st);
+  return at == 0 && S_ISDIR(st.st_mode);
 }
 
 int FolderSystem::watch(int notices, const std::string&, int fd, std::uint32_t changes) {

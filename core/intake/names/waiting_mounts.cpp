@@ -151,9 +151,11 @@ bool leadsOnto(std::string_view path, const std::vector<std::string>& points) {
 bool mayWait(std::string_view path) {
   // The table is read again only when the kernel says it changed: poll() on the open
   // mountinfo answers POLLPRI once for each change of the mounts.
-  static std::mutex mutex;
+  // Never destroyed: a thread the program's end does not wait for may still ask.
+  static std::mutex& mutex = *new std::mutex;
   static int table = -2;
-  static std::shared_ptr<const std::vector<std::string>> points;
+  static std::shared_ptr<const std::vector<std::string>>& points =
+      *new std::shared_ptr<const std::vector<std::string>>;
   std::shared_ptr<const std::vector<std::string>> now;
   {
     std::lock_guard lock(mutex);
