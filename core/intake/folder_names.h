@@ -163,6 +163,8 @@ class FolderNames {
     std::size_t inlineBytes = 64 * 1024;
     std::size_t keptBytes = std::size_t{256} << 20;
     std::size_t workers = 4;
+    // How many threads read folders on shares at once, for the callers that do not wait.
+    std::size_t shareThreads = 16;
     // Where false, no change notice is trusted to come: the stamps alone decide, as on a
     // network file system (tests).
     bool trustNotices = true;
