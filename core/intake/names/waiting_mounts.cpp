@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <thread>
 
 namespace korvanta::intake::names {
@@ -56,12 +58,23 @@ std::vector<std::string_view> split(std::string_view text, char sep, bool escape
   return out;
 }
 
-// A mount of mountinfo's text: its point, its type and its super options.
+// A mount of mountinfo's text: its device ("major:minor"), its point, its type and its super
+// options.
 struct Mount {
+  std::string_view device;
   std::string point;
   std::string_view type;
   std::string_view options;
 };
+
+// The device number of mountinfo's "major:minor", 0 where it is none.
+std::uint64_t deviceOf(std::string_view field) {
+  unsigned major = 0;
+  unsigned minor = 0;
+  const std::string text(field);
+  if (std::sscanf(text.c_str(), "%u:%u", &major, &minor) != 2) return 0;
+  return makedev(major, minor);
+}
 
 std::vector<Mount> mountsOf(std::string_view mountinfo) {
   std::vector<Mount> mounts;
@@ -73,8 +86,8 @@ std::vector<Mount> mountsOf(std::string_view mountinfo) {
     const auto dash = std::find(fields.begin(), fields.end(), std::string_view("-"));
     if (fields.size() < 5 || dash == fields.end() || dash + 1 == fields.end() || dash - fields.begin() < 6)
       continue;
-    mounts.push_back(
-        {decoded(fields[4]), *(dash + 1), dash + 3 < fields.end() ? *(dash + 3) : std::string_view()});
+    mounts.push_back({fields[2], decoded(fields[4]), *(dash + 1),
+                      dash + 3 < fields.end() ? *(dash + 3) : std::string_view()});
   }
   return mounts;
 }
@@ -232,6 +245,8 @@ MountTable mountTableOf(std::string_view mountinfo) {
     if (typeMayWait(m.type)) table.waiting.insert(m.point);
     if (m.type == "proc") table.procs.push_back(m.point);
     if (m.type == "overlay") overlays.push_back(&m);
+    if (m.type == "fuseblk" || m.type.substr(0, 8) == "fuseblk.")
+      table.localFuseDisks.insert(deviceOf(m.device));
   }
   // An overlay on an overlay on a share waits too: the overlays are looked at again until
   // none more is found waiting.
@@ -363,6 +378,10 @@ bool leadsOnto(std::string_view path, const std::vector<std::string>& points) {
   MountTable table;
   table.waiting.insert(points.begin(), points.end());
   return leadsOnto(path, table, systemCalls());
+}
+
+bool isLocalFuseDisk(std::uint64_t device) {
+  return MountWatch::process().table()->localFuseDisks.contains(device);
 }
 
 bool mayWait(std::string_view path) { return leadsOnto(path, *MountWatch::process().table(), systemCalls()); }

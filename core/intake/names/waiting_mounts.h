@@ -22,6 +22,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,8 @@ struct MountTable {
   std::unordered_set<std::string> waiting;
   // The points of the proc file system.
   std::vector<std::string> procs;
+  // The devices (st_dev) of the local disks driven through FUSE (fuseblk).
+  std::unordered_set<std::uint64_t> localFuseDisks;
 };
 
 // The table of mountinfo's text. An overlay waits where one of its layers (lowerdir, upperdir,
@@ -83,5 +86,9 @@ bool leadsOnto(std::string_view path, const std::vector<std::string>& points);
 
 // The same against this process's mount table as last read.
 bool mayWait(std::string_view path);
+
+// Whether the device (st_dev) is a local disk driven through FUSE (fuseblk) in this process's
+// mount table as last read: statfs tells it from no other FUSE mount.
+bool isLocalFuseDisk(std::uint64_t device);
 
 }  // namespace korvanta::intake::names

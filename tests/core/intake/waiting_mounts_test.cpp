@@ -3,6 +3,7 @@
 // call on them, and read for a caller that must not wait beside it, on threads of their own.
 #include <gtest/gtest.h>
 
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,10 +19,12 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "core/intake/file_names.h"
 #include "core/intake/folder_names.h"
+#include "core/intake/names/stamps.h"
 #include "core/intake/names/waiting_mounts.h"
 #include "tests/core/support/temp_folder.h"
 
@@ -67,6 +70,7 @@ TEST(WaitingMounts, AreTheNetworkFuseAndAutomountPointsOfTheTable) {
                                       "/run/user/1000/doc", "/srv/over-fuse", "/srv/upper-on-nfs",
                                       "/srv/over-over", "/srv/relative", "/srv/escaped"}));
   EXPECT_EQ(names::mountTableOf(table).procs, std::vector<std::string>{"/proc"});
+  EXPECT_EQ(names::mountTableOf(table).localFuseDisks, std::unordered_set<std::uint64_t>{makedev(0, 40)});
   EXPECT_FALSE(names::typeMayWait("fuseblk"));
   EXPECT_TRUE(names::typeMayWait("fuse.sshfs"));
   EXPECT_TRUE(names::typeMayWait("fuse"));
@@ -223,6 +227,46 @@ TEST_F(WaitingMountsTest, ADeepPathIsLookedUpOncePerPart) {
   // The link's target is walked from the root again: its parts once each too.
   const int shareParts = static_cast<int>(std::distance(dir_.begin(), dir_.end()));
   EXPECT_LE(calls.lookups, parts + 2 + shareParts + 1);
+}
+
+// The system's own calls, the file system's type given.
+class TypedFolderSystem : public FolderSystem {
+ public:
+  explicit TypedFolderSystem(std::uint64_t type) : type_(type) {}
+  std::uint64_t fileSystemType(const std::string&, int) override { return type_; }
+  bool mayWait(const std::string&) override { return false; }
+
+ private:
+  std::uint64_t type_;
+};
+
+// A local disk driven through FUSE (fuseblk: NTFS, exFAT) is a local disk: the kernel makes
+// each change there and its notices come, so a caller that does not wait is answered, and a
+// twin planted there is raw at the next ask; a FUSE mount of a server's files is answered to
+// no such caller (a user sets its change time, no notice comes).
+TEST_F(WaitingMountsTest, ALocalDiskDrivenThroughFuseIsJudgedAsALocalDisk) {
+  struct Case {
+    std::uint64_t type;
+    bool judged;
+  };
+  int k = 0;
+  for (const Case& c : {Case{0x65735546, false}, Case{names::kLocalFuseDiskType, true}}) {
+    SCOPED_TRACE(c.type);
+    const fs::path folder = dir_ / std::to_string(k++);
+    fs::create_directories(folder);
+    writeFile(folder / "Отчёт.csv", "nfc");
+    FolderNames::Limits limits;
+    limits.system = std::make_shared<TypedFolderSystem>(c.type);
+    FolderNames store(limits);
+    const auto judged = store.of(folder.string(), FolderNames::Wait::No);
+    EXPECT_EQ(judged != nullptr, c.judged);
+    writeFile(folder / "Отче\u0308т.csv", "nfd");
+    const auto again = store.of(folder.string(), FolderNames::Wait::No);
+    ASSERT_EQ(again != nullptr, c.judged);
+    if (again) {
+      EXPECT_TRUE(again->showsRaw("Отчёт.csv"));
+    }
+  }
 }
 
 // The system's own calls, but for the folders under `share`, said to lie on a share: every
