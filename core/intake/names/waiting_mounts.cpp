@@ -279,14 +279,16 @@ std::vector<std::string> waitingMountPointsOf(std::string_view mountinfo) {
   return points;
 }
 
-int PathCalls::openPart(int at, const char* name) {
-  return ::openat(at, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+int PathCalls::openFolder(int at, const char* name) {
+  return ::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-int PathCalls::statusOf(int fd, struct stat& st) { return ::fstat(fd, &st); }
+int PathCalls::statusOf(int at, const char* name, struct stat& st) {
+  return ::fstatat(at, name, &st, AT_SYMLINK_NOFOLLOW);
+}
 
-ssize_t PathCalls::linkTextOf(int fd, char* buffer, std::size_t size) {
-  return ::readlinkat(fd, "", buffer, size);
+ssize_t PathCalls::linkTextOf(int at, const char* name, char* buffer, std::size_t size) {
+  return ::readlinkat(at, name, buffer, size);
 }
 
 std::string PathCalls::currentFolder() {
@@ -315,13 +317,13 @@ bool leadsOnto(std::string_view path, const MountTable& table, PathCalls& calls)
     resolved = calls.currentFolder();
     if (resolved.empty() || beneathWaitingPoint(resolved, table)) return false;
     if (resolved == "/") resolved.clear();
-    here = Place(calls.openPart(AT_FDCWD, "."));
+    here = Place(calls.openFolder(AT_FDCWD, "."));
     return true;
   };
   if (rest.empty() || rest.front() != '/') {
     if (!fromCurrentFolder()) return true;
   } else {
-    here = Place(calls.openPart(AT_FDCWD, "/"));
+    here = Place(calls.openFolder(AT_FDCWD, "/"));
   }
   int links = 0;
   while (next < rest.size()) {
@@ -333,7 +335,7 @@ bool leadsOnto(std::string_view path, const MountTable& table, PathCalls& calls)
     if (part == "..") {
       if (resolved.empty()) continue;
       resolved.erase(resolved.rfind('/'));
-      here = Place(calls.openPart(here.fd(), ".."));
+      here = Place(calls.openFolder(here.fd(), ".."));
       continue;
     }
     std::string candidate = resolved + "/" + part;
@@ -346,23 +348,25 @@ bool leadsOnto(std::string_view path, const MountTable& table, PathCalls& calls)
       if (++links > kMostLinks) return false;
       if (!fromCurrentFolder()) return true;
     } else {
-      Place found(calls.openPart(here.fd(), part.c_str()));
-      struct stat st {};
-      if (found.fd() < 0 || calls.statusOf(found.fd(), st) != 0) return false;
-      if (!S_ISLNK(st.st_mode)) {
+      // A folder (the most of a path's parts) in one call; a link or a file told apart after.
+      Place found(calls.openFolder(here.fd(), part.c_str()));
+      if (found.fd() >= 0) {
         resolved = std::move(candidate);
         here = std::move(found);
         continue;
       }
+      struct stat st {};
+      if (errno != ENOTDIR || calls.statusOf(here.fd(), part.c_str(), st) != 0 || !S_ISLNK(st.st_mode))
+        return false;  // names nothing, or a file with a part after it
       if (++links > kMostLinks) return false;
       target.resize(kLongestExpansion + 1);
-      const ssize_t n = calls.linkTextOf(found.fd(), target.data(), target.size());
+      const ssize_t n = calls.linkTextOf(here.fd(), part.c_str(), target.data(), target.size());
       if (n < 0) return false;
       if (static_cast<std::size_t>(n) > kLongestExpansion) return true;
       target.resize(static_cast<std::size_t>(n));
       if (!target.empty() && target.front() == '/') {
         resolved.clear();
-        here = Place(calls.openPart(AT_FDCWD, "/"));
+        here = Place(calls.openFolder(AT_FDCWD, "/"));
       }
     }
     const std::string_view left =

@@ -55,19 +55,20 @@ MountTable mountTableOf(std::string_view mountinfo);
 // The points of the mounts in mountinfo's text whose file system may wait, in the table's order.
 std::vector<std::string> waitingMountPointsOf(std::string_view mountinfo);
 
-// The calls a path's resolution makes, each on one part of the path: the system's own; a test
-// derives from it to count them.
+// The calls a path's resolution makes, each on one part of the path from the open folder of
+// the part before: the system's own; a test derives from it to count them.
 class PathCalls {
  public:
   virtual ~PathCalls() = default;
   // The part `name` (one name, or "..") of the open folder `at` opened as a place only
-  // (O_PATH, the link itself where it is one), or the root where `name` is "/", the working
-  // folder where it is "." and `at` is AT_FDCWD; -1 where it names nothing.
-  virtual int openPart(int at, const char* name);
-  // fstat of what openPart opened.
-  virtual int statusOf(int fd, struct stat& st);
-  // The text of the link openPart opened (readlinkat), as readlink answers.
-  virtual ssize_t linkTextOf(int fd, char* buffer, std::size_t size);
+  // (O_PATH) where it is a folder and no link, or the root where `name` is "/", the working
+  // folder where it is "." and `at` is AT_FDCWD; -1 with errno set where it is none (ENOTDIR
+  // for a link or a file).
+  virtual int openFolder(int at, const char* name);
+  // The part's own status, a link's not followed (fstatat with AT_SYMLINK_NOFOLLOW).
+  virtual int statusOf(int at, const char* name, struct stat& st);
+  // The text of the link `name` of the open folder `at` (readlinkat), as readlink answers.
+  virtual ssize_t linkTextOf(int at, const char* name, char* buffer, std::size_t size);
   // The working folder (getcwd, which asks no file system), "" where it lies outside the
   // tree or cannot be read.
   virtual std::string currentFolder();

@@ -194,11 +194,21 @@ TEST_F(WaitingMountsTest, WhatCannotBeToldIsTakenAsLeadingOntoAShare) {
 // The system's calls, each part's lookup counted, with the names it was asked to look up.
 class CountingPathCalls : public names::PathCalls {
  public:
-  int openPart(int at, const char* name) override {
+  int openFolder(int at, const char* name) override {
+    count(name);
+    return PathCalls::openFolder(at, name);
+  }
+  int statusOf(int at, const char* name, struct stat& st) override {
+    count(name);
+    return PathCalls::statusOf(at, name, st);
+  }
+  ssize_t linkTextOf(int at, const char* name, char* buffer, std::size_t size) override {
+    count(name);
+    return PathCalls::linkTextOf(at, name, buffer, size);
+  }
+  void count(std::string_view name) {
     ++lookups;
-    if (std::string_view(name).find('/') != std::string_view::npos && std::string_view(name) != "/")
-      ++severalParts;
-    return PathCalls::openPart(at, name);
+    if (name.find('/') != std::string_view::npos && name != "/") ++severalParts;
   }
   int lookups = 0;
   int severalParts = 0;
@@ -224,9 +234,10 @@ TEST_F(WaitingMountsTest, ADeepPathIsLookedUpOncePerPart) {
   calls.lookups = 0;
   EXPECT_TRUE(names::leadsOnto((deep / "to-share" / "x.log").string(), table, calls));
   EXPECT_EQ(calls.severalParts, 0);
-  // The link's target is walked from the root again: its parts once each too.
-  const int shareParts = static_cast<int>(std::distance(dir_.begin(), dir_.end()));
-  EXPECT_LE(calls.lookups, parts + 2 + shareParts + 1);
+  // The link is told apart and read (3 calls), and its target walked from the root again:
+  // the root and its parts once each too, the share's point told with no call.
+  const int targetParts = static_cast<int>(std::distance(dir_.begin(), dir_.end()));  // with the root
+  EXPECT_LE(calls.lookups, 1 + parts + 3 + targetParts);
 }
 
 // The system's own calls, the file system's type given.
