@@ -1,7 +1,9 @@
 #include "core/intake/names/waiting_mounts.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -279,6 +281,13 @@ std::vector<std::string> waitingMountPointsOf(std::string_view mountinfo) {
   return points;
 }
 
+int PathCalls::openWithoutLinks(const char* path) {
+  open_how how{};
+  how.flags = O_PATH | O_CLOEXEC;
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  return static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, path, &how, sizeof how));
+}
+
 int PathCalls::openFolder(int at, const char* name) {
   return ::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
@@ -304,9 +313,55 @@ std::string PathCalls::currentFolder() {
 
 pid_t PathCalls::self() { return ::getpid(); }
 
+namespace {
+
+// Whether the path passes no waiting point as its text walks (every part it enters, ".."
+// taken from the text): where it holds no link, the kernel's walk enters the same folders.
+// `absolute` is the path from the root (the working folder's text before a relative one).
+bool passesNoWaitingPoint(std::string_view absolute, const MountTable& table) {
+  std::string walked;
+  for (const std::string_view part : split(absolute, '/')) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      walked.erase(std::min(walked.rfind('/'), walked.size()));
+      continue;
+    }
+    walked.push_back('/');
+    walked.append(part);
+    if (table.waiting.contains(walked)) return false;
+  }
+  return true;
+}
+
+// Whether `path` leads onto a waiting point, resolved one part at a time.
+bool leadsOntoByParts(std::string_view path, const MountTable& table, PathCalls& calls);
+
+}  // namespace
+
 bool leadsOnto(std::string_view path, const MountTable& table, PathCalls& calls) {
   if (!table.known) return true;
   if (table.waiting.contains("/")) return true;
+  if (path.size() <= kLongestExpansion) {
+    std::string absolute;
+    if (path.empty() || path.front() != '/') {
+      absolute = calls.currentFolder();
+      if (absolute.empty()) return true;  // a working folder outside the tree
+      absolute.push_back('/');
+    }
+    absolute.append(path);
+    if (passesNoWaitingPoint(absolute, table)) {
+      const Place whole(calls.openWithoutLinks(absolute.c_str()));
+      if (whole.fd() >= 0) return false;
+      // Names nothing from some part on, before any link.
+      if (errno == ENOENT || errno == ENOTDIR || errno == EACCES) return false;
+    }
+  }
+  return leadsOntoByParts(path, table, calls);
+}
+
+namespace {
+
+bool leadsOntoByParts(std::string_view path, const MountTable& table, PathCalls& calls) {
   // `resolved`: absolute, no link in it, no "/" at its end ("" for the root); `here` is it open.
   std::string resolved;
   Place here;
@@ -377,6 +432,8 @@ bool leadsOnto(std::string_view path, const MountTable& table, PathCalls& calls)
   }
   return false;
 }
+
+}  // namespace
 
 bool leadsOnto(std::string_view path, const std::vector<std::string>& points) {
   MountTable table;

@@ -7,10 +7,12 @@
 //
 // The mount table is the kernel's own (/proc/self/mountinfo, which never waits on a mount),
 // read by a thread of its own once per change of the mounts: a caller takes the table last
-// read, never waiting for a reading. A path is resolved once per ask, one part at a time from
-// the folder the part before opened (a place only: no file system's open is called), so that
-// a path 100 folders deep costs 100 lookups, never one per folder of each prefix; no call is
-// made on a waiting mount's point or beneath it, and no link there is followed.
+// read, never waiting for a reading. A path is resolved once per ask: where no part it passes
+// (as its text walks, ".." included) is a waiting point, it is opened whole in one call that
+// refuses any link (a place only: no file system's open is called); where a part is a link,
+// one part at a time from the folder the part before opened. Either way a path 100 folders
+// deep costs about 100 lookups, never one per folder of each prefix; no call is made on a
+// waiting mount's point or beneath it, and no link there is followed.
 //
 // What cannot be told with no call that may wait is taken as what may wait: every path
 // where no mount table could ever be read; a relative path where the working folder lies
@@ -60,6 +62,10 @@ std::vector<std::string> waitingMountPointsOf(std::string_view mountinfo);
 class PathCalls {
  public:
   virtual ~PathCalls() = default;
+  // The whole path opened as a place only (O_PATH) where none of its parts is a link
+  // (openat2 with RESOLVE_NO_SYMLINKS: one call whose walk is linear), or -1 with errno set
+  // (ELOOP where a part is a link, ENOSYS where the kernel has no openat2).
+  virtual int openWithoutLinks(const char* path);
   // The part `name` (one name, or "..") of the open folder `at` opened as a place only
   // (O_PATH) where it is a folder and no link, or the root where `name` is "/", the working
   // folder where it is "." and `at` is AT_FDCWD; -1 with errno set where it is none (ENOTDIR

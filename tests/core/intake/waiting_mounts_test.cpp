@@ -6,6 +6,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -191,9 +192,13 @@ TEST_F(WaitingMountsTest, WhatCannotBeToldIsTakenAsLeadingOntoAShare) {
   EXPECT_TRUE(names::mayWait(other + "/root" + local.string()));
 }
 
-// The system's calls, each part's lookup counted, with the names it was asked to look up.
+// The system's calls, the parts each looks up counted.
 class CountingPathCalls : public names::PathCalls {
  public:
+  int openWithoutLinks(const char* path) override {
+    count(path);
+    return PathCalls::openWithoutLinks(path);
+  }
   int openFolder(int at, const char* name) override {
     count(name);
     return PathCalls::openFolder(at, name);
@@ -206,16 +211,16 @@ class CountingPathCalls : public names::PathCalls {
     count(name);
     return PathCalls::linkTextOf(at, name, buffer, size);
   }
-  void count(std::string_view name) {
-    ++lookups;
-    if (name.find('/') != std::string_view::npos && name != "/") ++severalParts;
-  }
   int lookups = 0;
-  int severalParts = 0;
+
+ private:
+  void count(std::string_view path) {
+    lookups += path == "/" ? 1 : static_cast<int>(std::count(path.begin(), path.end(), '/')) + 1;
+  }
 };
 
-// A path 100 folders deep, with a share mounted elsewhere, is resolved in one lookup per
-// part, each from the folder the part before opened: never the whole prefix again per part.
+// A path 100 folders deep, with a share mounted elsewhere, is resolved in about one lookup
+// per part: a lookup per part of each prefix would be over 5,000.
 TEST_F(WaitingMountsTest, ADeepPathIsLookedUpOncePerPart) {
   fs::path deep = dir_ / "local";
   for (int k = 0; k < 100; ++k) deep /= "d" + std::to_string(k);
@@ -225,19 +230,17 @@ TEST_F(WaitingMountsTest, ADeepPathIsLookedUpOncePerPart) {
   names::MountTable table;
   table.waiting.insert((dir_ / "share").string());
 
-  const int parts = static_cast<int>(std::distance(deep.begin(), deep.end())) - 1;  // but the root
+  const int parts = static_cast<int>(std::distance(deep.begin(), deep.end()));  // with the root
   CountingPathCalls calls;
   EXPECT_FALSE(names::leadsOnto((deep / "x.log").string(), table, calls));
-  EXPECT_EQ(calls.severalParts, 0);
-  EXPECT_LE(calls.lookups, parts + 2);  // the root and the last name
+  EXPECT_LE(calls.lookups, parts + 1);
 
+  // A link on the way: the path is walked again one part at a time, the link's target too.
   calls.lookups = 0;
   EXPECT_TRUE(names::leadsOnto((deep / "to-share" / "x.log").string(), table, calls));
-  EXPECT_EQ(calls.severalParts, 0);
-  // The link is told apart and read (3 calls), and its target walked from the root again:
-  // the root and its parts once each too, the share's point told with no call.
-  const int targetParts = static_cast<int>(std::distance(dir_.begin(), dir_.end()));  // with the root
-  EXPECT_LE(calls.lookups, 1 + parts + 3 + targetParts);
+  const int targetParts = static_cast<int>(std::distance(dir_.begin(), dir_.end())) + 1;
+  EXPECT_LE(calls.lookups, 2 * (parts + 2) + 3 + targetParts);
+  EXPECT_GT(calls.lookups, parts);
 }
 
 // The system's own calls, the file system's type given.
