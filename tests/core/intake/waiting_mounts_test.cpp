@@ -256,7 +256,7 @@ class TypedFolderSystem : public FolderSystem {
 
 // A local disk driven through FUSE (fuseblk: NTFS, exFAT) is a local disk: the kernel makes
 // each change there and its notices come, so a caller that does not wait is answered, and a
-// twin planted there is raw at the next ask; a FUSE mount of a server's files is answered to
+// twin planted there is raw at the next ask, judged by the name its notice carries; a FUSE mount of a server's files is answered to
 // no such caller (a user sets its change time, no notice comes).
 TEST_F(WaitingMountsTest, ALocalDiskDrivenThroughFuseIsJudgedAsALocalDisk) {
   struct Case {
@@ -274,11 +274,13 @@ TEST_F(WaitingMountsTest, ALocalDiskDrivenThroughFuseIsJudgedAsALocalDisk) {
     FolderNames store(limits);
     const auto judged = store.of(folder.string(), FolderNames::Wait::No);
     EXPECT_EQ(judged != nullptr, c.judged);
+    const std::uint64_t reads = store.readsBegun();
     writeFile(folder / "Отче\u0308т.csv", "nfd");
     const auto again = store.of(folder.string(), FolderNames::Wait::No);
     ASSERT_EQ(again != nullptr, c.judged);
     if (again) {
       EXPECT_TRUE(again->showsRaw("Отчёт.csv"));
+      EXPECT_EQ(store.readsBegun(), reads);  // judged by the name its notice carried
     }
   }
 }
