@@ -256,8 +256,9 @@ class TypedFolderSystem : public FolderSystem {
 
 // A local disk driven through FUSE (fuseblk: NTFS, exFAT) is a local disk: the kernel makes
 // each change there and its notices come, so a caller that does not wait is answered, and a
-// twin planted there is raw at the next ask, judged by the name its notice carries; a FUSE mount of a server's files is answered to
-// no such caller (a user sets its change time, no notice comes).
+// twin planted there is raw at the next ask, judged by the name its notice carries; a FUSE
+// mount of a server's files is answered to no such caller (a user sets its change time, no
+// notice comes).
 TEST_F(WaitingMountsTest, ALocalDiskDrivenThroughFuseIsJudgedAsALocalDisk) {
   struct Case {
     std::uint64_t type;
