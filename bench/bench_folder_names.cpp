@@ -11,7 +11,8 @@
 // a folder of 10^6 names (its names cached, as after a listing), the time and the keys until
 // one name created there is judged, the time until a twin arriving in a folder of 10^5
 // costly names shows raw and until it is judged, and the bytes the store holds against its
-// bound while a folder grows.
+// bound while a folder grows; and, with a share mounted, what asking whether a path 100
+// folders deep may wait costs, and the path shown through them.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -26,11 +27,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/intake/file_names.h"
 #include "core/intake/folder_names.h"
+#include "core/intake/names/waiting_mounts.h"
 #include "tests/core/support/in_folder.h"
 
 namespace {
@@ -430,6 +433,52 @@ void BM_BytesWhileAFolderGrows(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BytesWhileAFolderGrows)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The store's file system with a share mounted beside the bench's folder: the mount table is
+// given as text, and each path is told from it as the process's own table tells it.
+class ShareMountedSystem : public korvanta::intake::FolderSystem {
+ public:
+  explicit ShareMountedSystem(const fs::path& share)
+      : points_(korvanta::intake::names::waitingMountPointsOf(
+            "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n40 22 0:35 / " + share.string() +
+            " rw - fuse.sshfs host:/logs rw,user_id=1000\n")) {}
+  bool mayWait(const std::string& path) override { return korvanta::intake::names::leadsOnto(path, points_); }
+
+ private:
+  std::vector<std::string> points_;
+};
+
+// A path 100 folders deep with a share mounted elsewhere: the CPU time of one ask whether the
+// path may wait, and the calling thread's CPU time for the path shown through its folders
+// (each of which is asked, and judged where it is asked for).
+void BM_DeepPathWithAShareMounted(benchmark::State& state) {
+  const fs::path top = freshFolder("deep-share");
+  fs::path deep = top / "local";
+  for (int level = 0; level < 100; ++level) deep /= "folder_" + std::to_string(level);
+  fs::create_directories(deep);
+  fs::create_directories(top / "share");
+  const auto system = std::make_shared<ShareMountedSystem>(top / "share");
+  const std::string file = (deep / "log.csv").string();
+  double askMs = 0;
+  double shownMs = 0;
+  for (auto _ : state) {
+    double before = threadCpuMs();
+    benchmark::DoNotOptimize(system->mayWait(file));
+    askMs += threadCpuMs() - before;
+    state.PauseTiming();
+    FolderNames::Limits limits;
+    limits.system = system;
+    FolderNames store(limits);
+    state.ResumeTiming();
+    before = threadCpuMs();
+    benchmark::DoNotOptimize(korvanta::intake::shownPathOf(file, store));
+    shownMs += threadCpuMs() - before;
+  }
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["ask_cpu_ms"] = askMs / runs;
+  state.counters["shown_path_cpu_ms"] = shownMs / runs;
+}
+BENCHMARK(BM_DeepPathWithAShareMounted)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -82,6 +82,18 @@ struct FolderNames::Impl {
                 [this](const std::string& key, int fd, bool trusted) { return watch(key, fd, trusted); },
                 stopping};
   Listeners listeners;
+  // The readings of folders on a share, for the callers that do not wait; the listeners hear
+  // of each that differs from the one before.
+  const std::shared_ptr<ShareReadings> shares = std::make_shared<ShareReadings>(
+      system, limits.shareThreads, limits.keptBytes, limits.clock ? limits.clock : steadyClockNs,
+      [this](const std::string& key) { listeners.tell(key); });
+
+  // A new call's number for a budget (under `mutex`): from now on the path being shown is its.
+  std::uint64_t nextCall() {
+    const std::uint64_t call = keeping.nextCall();
+    shares->show(call);
+    return call;
+  }
 
   // Takes in the change notices that came (under `mutex`; the read never blocks).
   void takeNotices() { notices.take(); }
@@ -245,6 +257,7 @@ void FolderNames::stop() {
     impl_->stopping = true;
   }
   impl_->changed.notify_all();
+  impl_->shares->stop();
 }
 
 FolderNames::~FolderNames() {
@@ -271,7 +284,7 @@ FolderNames::Budget FolderNames::pathBudget(const std::vector<std::string>& fold
   Budget budget = inlineBudget();
   Impl& d = *impl_;
   std::lock_guard lock(d.mutex);
-  budget.call = d.keeping.nextCall();
+  budget.call = d.nextCall();
   std::unordered_set<std::string> keys;
   for (const std::string& folder : folders) keys.insert(folderKey(folder));
   d.keeping.showPath(budget.call, keys);
@@ -291,14 +304,21 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
                                                              Budget& budget, bool shown) {
   const std::string key = folderKey(folderBytes);
   // A caller that does not wait makes no call on a folder whose file system may wait on a
-  // server or a daemon: not judged, and nothing read for it (a caller that waits reads it).
-  if (wait == Wait::No && !workers.onWorker() && system->mayWait(key)) return nullptr;
+  // server or a daemon: it is answered by the folder's last reading beside it (a caller that
+  // waits reads it itself).
+  if (wait == Wait::No && !workers.onWorker() && system->mayWait(key)) {
+    if (shown && budget.call == 0) {
+      std::lock_guard lock(mutex);
+      budget.call = nextCall();
+    }
+    return shares->ask(key, shown ? budget.call : 0);
+  }
   const FolderStamp now = system->stamp(key);
   Update update;
   {
     std::unique_lock lock(mutex);
     if (shown) {
-      if (budget.call == 0) budget.call = keeping.nextCall();
+      if (budget.call == 0) budget.call = nextCall();
       keeping.shownBy(budget.call, key);
     }
     bool waited = false;
@@ -437,7 +457,7 @@ int FolderNames::listen(Listener listener) { return impl_->listeners.add(std::mo
 
 void FolderNames::unlisten(int id) { impl_->listeners.remove(id); }
 
-std::uint64_t FolderNames::readsBegun() const { return impl_->reads.load(); }
+std::uint64_t FolderNames::readsBegun() const { return impl_->reads.load() + impl_->shares->readsBegun(); }
 
 std::uint64_t FolderNames::waitsForWorkers() const { return impl_->waits.load(); }
 

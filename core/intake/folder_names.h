@@ -39,10 +39,19 @@
 // back no other). No call that may block on the file system (open, statfs, placing a watch,
 // reading names) runs under the store's lock, which guards the kept judgements only, and a
 // folder past the inline budget is watched by the worker, never by the caller. A folder on
-// a file system whose every call may wait on a server or a daemon (a network share, FUSE,
-// an automount point: names::mayWait tells it from the kernel's mount table, with no call
-// on that file system) is read only for a caller that waits: one that does not is told it
-// is not judged, so that a slow or hung share never holds the window's thread.
+// a file system whose every call may wait on a server or a daemon (a network share, FUSE but
+// a local disk's, an automount point, an overlay on one: names::mayWait tells it from the
+// kernel's mount table, with no call on that file system) is never read, nor asked for its
+// times, by a caller that does not wait: such a folder is as this machine last read it (the
+// kernel sees none of its server's changes), so it is read beside that caller, on threads of
+// the store's own (never the workers', whose folders it would hold), when first asked for and
+// again every 2 s while it is asked for or is of the path being shown, one reading of a
+// folder at a time; the caller is answered with the last reading's judgement (not judged
+// until the first comes), which answers until the next comes, and the listeners hear of each
+// reading that differs from the one before. A twin planted on a share so shows raw within
+// about 2 s of the next ask. A reading that hangs holds its own thread only, and its folder
+// is not read again until it ends; at most Limits::shareThreads read at once. A caller that
+// waits reads such a folder itself.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -120,7 +129,8 @@ class FolderSystem {
   // The folder's stamp where it is asked for (stat), and of the open folder (fstat).
   virtual FolderStamp stamp(const std::string& path);
   virtual FolderStamp stamp(const std::string& path, int fd);
-  // The type of the open folder's file system (statfs's f_type), 0 where it is not known;
+  // The type of the open folder's file system (statfs's f_type; names::kLocalFuseDiskType for
+  // a local disk driven through FUSE, as the mount table tells it), 0 where it is not known;
   // where the folder could not be opened (`fd` -1), that of the mount the path lies on.
   virtual std::uint64_t fileSystemType(const std::string& path, int fd);
   // Whether the link `name` in the folder `path` (open as `fd`, or -1) leads to a folder:
@@ -167,6 +177,8 @@ class FolderNames {
     std::size_t inlineBytes = 64 * 1024;
     std::size_t keptBytes = std::size_t{256} << 20;
     std::size_t workers = 4;
+    // How many threads read folders on shares at once, for the callers that do not wait.
+    std::size_t shareThreads = 16;
     // Where false, no change notice is trusted to come: the stamps alone decide, as on a
     // network file system (tests).
     bool trustNotices = true;
@@ -195,9 +207,10 @@ class FolderNames {
   // made now where the folder is small; else, with Wait::Yes, made now, and with Wait::No,
   // null while a worker makes it (the listeners hear when it is ready), never a kept
   // judgement that no longer holds. With Wait::No, null too where the folder is unsure or
-  // its file system lets a user set its change time (nothing says a judgement holds there),
-  // and, with no call made on it, where it lies on a file system that may wait on a server
-  // or a daemon (mayWait): a caller that must not wait is never held by a slow share.
+  // its file system lets a user set its change time (nothing says a judgement holds there);
+  // where it lies on a file system that may wait on a server or a daemon (mayWait), with no
+  // call made on it, the judgement of its last reading beside the caller, null before the
+  // first comes: a caller that must not wait is never held by a slow share.
   // Never null with Wait::Yes; a Wait::Yes caller takes a worker's judgement only where that
   // reading saw the folder as the caller found it, else it reads the folder itself. A
   // failure to open or read a folder is kept only where it is the folder's lasting state
@@ -208,9 +221,9 @@ class FolderNames {
   // taking what it reads from it: the asks of one shown path share one budget, and its
   // folders are the path being shown until another call's budget asks.
   std::shared_ptr<const FolderJudgement> of(std::string_view folderBytes, Budget& budget);
-  // Whether a caller that does not wait is told a folder along the path is not judged,
-  // with no call made on it: the path leads onto a file system whose calls may wait on a
-  // server or a daemon (FolderSystem::mayWait).
+  // Whether the path leads onto a file system whose calls may wait on a server or a daemon
+  // (FolderSystem::mayWait), told with no call made on it: a caller that does not wait is
+  // answered there only by a reading made beside it.
   bool mayWait(std::string_view pathBytes) const;
   // The limits' inline names and bytes: the budget of one call.
   Budget inlineBudget() const;
@@ -220,9 +233,10 @@ class FolderNames {
   Budget pathBudget(const std::vector<std::string>& folders);
 
   // Called on a worker thread with a folder's bytes each time a worker has judged it,
-  // where a caller was answered null meanwhile or the judgement differs from the one kept:
-  // the bytes as the store keeps them, with no "/" at the end ("/" for the root, "." for
-  // the current folder).
+  // where a caller was answered null meanwhile or the judgement differs from the one kept,
+  // and on a share reading's thread each time a share's folder was read and its judgement
+  // differs from its last reading's: the bytes as the store keeps them, with no "/" at the
+  // end ("/" for the root, "." for the current folder).
   // unlisten returns only once no call of that listener is running (but one that calls
   // unlisten itself), and none follows.
   using Listener = std::function<void(const std::string& folderBytes)>;
@@ -240,13 +254,15 @@ class FolderNames {
   std::size_t bytesKept() const;
   // Returns once the workers have nothing left to judge (tests, benches), but a folder
   // read again and again unsure with the same stamps (its change time ahead of the clock),
-  // whose next reading is not waited for before its time.
+  // whose next reading is not waited for before its time. The readings of shares are not
+  // waited for: one may hang for good.
   void settle();
   // For the program's end: the workers stop reading and judging, every caller waiting for
   // them is answered at once, and from then on a folder is read only as far as the inline
   // budget: the program's end never waits on a large folder. A folder whose reading or
   // judging was cut short is answered as one that cannot be listed (no names, no twins
-  // claimed, a name outside printable ASCII raw), and nothing of it is kept.
+  // claimed, a name outside printable ASCII raw), and nothing of it is kept. No share's
+  // reading begins from then on, and none under way is waited for.
   void stop();
 
   struct Impl;

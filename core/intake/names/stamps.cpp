@@ -58,6 +58,10 @@ FileSystemTrust trustOf(std::uint64_t type) {
     case 0x73717368:  // SquashFS
     case 0xE0F5E1E2:  // EROFS
       return {true, true};
+    // The kernel makes every change of a local disk, so its notices come; its driver reports
+    // a change time a user may set (ntfs-3g's times attribute).
+    case kLocalFuseDiskType:
+      return {true, false};
     case 0x65735546:  // FUSE
     case 0xFF534D42:  // CIFS
     case 0xFE534D42:  // SMB2
@@ -97,7 +101,11 @@ FolderStamp FolderSystem::stamp(const std::string&, int fd) {
 std::uint64_t FolderSystem::fileSystemType(const std::string& path, int fd) {
   struct statfs fs {};
   if ((fd >= 0 ? ::fstatfs(fd, &fs) : ::statfs(path.c_str(), &fs)) != 0) return 0;
-  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(fs.f_type));
+  const auto type = static_cast<std::uint64_t>(static_cast<std::uint32_t>(fs.f_type));
+  struct stat st {};
+  const int at = fd >= 0 ? ::fstat(fd, &st) : ::stat(path.c_str(), &st);
+  if (type == 0x65735546 && at == 0 && names::isLocalFuseDisk(st.st_dev)) return names::kLocalFuseDiskType;
+  return type;
 }
 
 bool FolderSystem::leadsToFolder(const std::string& path, int fd, const std::string& name) {

@@ -30,6 +30,10 @@ struct FileSystemTrust {
   bool changeTime = false;
 };
 
+// What FolderSystem::fileSystemType answers for a local disk driven through FUSE (fuseblk:
+// NTFS, exFAT), which statfs calls FUSE: no statfs type, told from the mount table.
+inline constexpr std::uint64_t kLocalFuseDiskType = 0x1'6573'5546;
+
 // What the file system of type `type` (statfs's f_type; 0 where not known) lets the store trust.
 FileSystemTrust trustOf(std::uint64_t type);
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,7 +20,9 @@
 #include <vector>
 
 #include "core/intake/folder_names.h"
+#include "core/intake/names/judgement.h"
 #include "core/intake/names/notices.h"
+#include "core/intake/names/reading.h"
 
 namespace korvanta::intake::names {
 
@@ -101,6 +104,87 @@ class Workers {
   std::size_t busy_ = 0;  // workers reading or judging
   std::size_t idle_ = 0;  // workers waiting for a job
   std::vector<std::thread> threads_;
+};
+
+// The readings of folders on a file system whose calls may wait on a server or a daemon (a
+// share: FolderSystem::mayWait), for the callers that do not wait. The kernel does not see
+// such a file system's changes, so a folder there is as this machine last read it: each is
+// read when first asked for, and again every 2 s (a reading that takes longer is followed by
+// the next as it ends) while it is still asked for, or is of the path being shown. A caller
+// is answered with the last reading's judgement (null before the first comes), which answers
+// until the next comes.
+//
+// The readings run on threads of their own, never the workers' (a hung share holds none of
+// them), a folder read by one reading at a time: a folder whose reading hangs holds its own
+// thread only, and is not read again until that reading ends. At most `most` threads read at
+// once, so that hung shares make no threads without end: past them, the readings wait. The
+// threads last as long as a reading of theirs does, beyond the store: each holds this room
+// (shared), never the store; its own lock guards it, never the store's.
+class ShareReadings : public std::enable_shared_from_this<ShareReadings> {
+ public:
+  using Tell = std::function<void(const std::string& key)>;
+  using Clock = std::function<std::int64_t()>;
+  // How long after a reading began the next may begin.
+  static constexpr std::int64_t kAgainNs = 2'000'000'000;
+  // At most this many folders' readings are kept, and the bytes `keptBytes` (as the store
+  // counts a judgement's): the least recently asked goes first.
+  static constexpr std::size_t kMostFolders = 256;
+
+  // `tell` hears each reading that differs from the one before (on a reading's thread);
+  // `clock` is the store's steady clock.
+  ShareReadings(std::shared_ptr<FolderSystem> system, std::size_t most, std::size_t keptBytes, Clock clock,
+                Tell tell);
+
+  // The folder's last reading's judgement, or null; a reading due where none runs. `call`:
+  // the call of the shown path's budget that asks (0 for none).
+  std::shared_ptr<const FolderJudgement> ask(const std::string& key, std::uint64_t call);
+  // The shown path is that of `call` from now on.
+  void show(std::uint64_t call);
+  // No reading begins from now on, and every reading under way is cut short where it can
+  // be; returns once no listener is being told (but on the thread telling), never waiting
+  // for a reading.
+  void stop();
+  // How many readings were begun.
+  std::uint64_t readsBegun() const { return begun_.load(); }
+
+ private:
+  struct Folder {
+    std::shared_ptr<const Judgement> last;
+    std::int64_t lastAskedNs = 0;
+    std::int64_t beganNs = 0;
+    std::int64_t dueNs = 0;
+    std::uint64_t call = 0;
+    bool read = false;     // a reading has begun
+    bool reading = false;  // one is under way
+    bool queued = false;   // one is due at `dueNs`
+    bool asked = false;    // asked for since the last reading began
+  };
+
+  // Queues the folder's next reading (under the lock), a thread started where none is free.
+  void queue(Folder& f, std::int64_t dueNs);
+  // Starts a thread where none is free and the bound allows (under the lock).
+  void startIfNone();
+  // Pushes out the least recently asked readings past the bounds, but `keep`'s (under the lock).
+  void trim(const std::string& keep);
+  // The folder read and judged (no lock held).
+  std::shared_ptr<const Judgement> read(const std::string& key);
+  void work();
+
+  const std::size_t most_;
+  const std::size_t keptBytes_;
+  const Clock clock_;
+  const Tell tell_;
+  std::atomic<bool> stopping_{false};
+  std::atomic<std::uint64_t> begun_{0};
+  Reader reader_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::unordered_map<std::string, Folder> folders_;
+  std::size_t bytes_ = 0;
+  std::uint64_t shownCall_ = 0;
+  std::size_t threads_ = 0;
+  std::size_t idle_ = 0;
+  std::size_t telling_ = 0;
 };
 
 }  // namespace korvanta::intake::names
