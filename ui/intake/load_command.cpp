@@ -118,9 +118,8 @@ void LoadCommand::chooseLogFile() {
   const std::string home = pathBytes(QDir::homePath());
   QString folder = fromPath(home);
   if (settings().readBool(app::SettingId::RememberLogFolder).value_or(false)) {
-    // The folder's bytes, as the load stored them.
-    // A folder on a share is not asked here (it may wait): it is handed to the dialog as it
-    // is, which lists it beside the window and says so where it does not answer.
+    // The folder's bytes, as the load stored them. A folder on a share is not asked here
+    // (it may wait): it is handed to the dialog as it is, which lists it beside the window.
     const std::string stored = settings().textOr(app::SettingId::LogFolder, home);
     if (onWindowIsFolder(stored).value_or(true)) folder = fromPath(stored);
   }

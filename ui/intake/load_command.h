@@ -80,7 +80,9 @@ class LoadCommand : public QObject {
   // the answer, when it comes, does nothing. The answer is dropped where the window has
   // gone or the program is ending by then. The focus after a wait or a load is where it
   // was before it: the load button keeps it, and a refusal that names no field leaves it
-  // there.
+  // there. A path on a share (whose calls may wait) is looked up beside the window in every
+  // case, and its file's bytes are read there too before the stages begin, with the same
+  // wait, left the same way; the stages then run on the bytes read.
   void loadClicked();
   // A load, or the lookup before it, is under way.
   bool loading() const { return loading_; }

@@ -113,9 +113,12 @@ class ShareRoadsTest : public QObject {
     QTest::newRow("a remembered folder on the share")
         << true << QStringLiteral("/hung-share/logs/") << QString() << QStringLiteral("/hung-share/logs/");
     QTest::newRow("a file on the share in the field")
-        << false << QString() << QStringLiteral("/hung-share/logs/a.log") << QStringLiteral("/hung-share/logs");
-    QTest::newRow("a remembered local folder") << true << QStringLiteral("kept") << QString() << QStringLiteral("kept");
-    QTest::newRow("a remembered folder gone") << true << QStringLiteral("gone") << QString() << QStringLiteral("~");
+        << false << QString() << QStringLiteral("/hung-share/logs/a.log")
+        << QStringLiteral("/hung-share/logs");
+    QTest::newRow("a remembered local folder")
+        << true << QStringLiteral("kept") << QString() << QStringLiteral("kept");
+    QTest::newRow("a remembered folder gone")
+        << true << QStringLiteral("gone") << QString() << QStringLiteral("~");
   }
   void theDialogOpensTowardAShareWithNoCallThere() {
     QFETCH(bool, remember);
