@@ -14,7 +14,6 @@
 #include <QtTest>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -22,6 +21,8 @@
 #include "core/app/settings.h"
 #include "core/profiles/profile_chooser.h"
 #include "tests/ui/common/hung_share.h"
+#include "tests/ui/common/settled.h"
+#include "tests/ui/common/written_csv.h"
 #include "tests/ui/intake/load_window.h"
 #include "ui/common/file_system_threads.h"
 #include "ui/common/shown_path.h"
@@ -34,24 +35,10 @@
 using namespace korvanta;
 using namespace korvanta::ui;
 using korvanta::ui::testing::HungShare;
+using korvanta::ui::testing::windowAnswers;
+using korvanta::ui::testing::writeCsv;
 
 namespace {
-
-bool writeCsv(const std::string& bytes, int rows) {
-  std::ofstream f{std::filesystem::path(bytes), std::ios::binary};
-  f << "a;b\n";
-  for (int r = 0; r < rows; ++r) f << r << ';' << 10 * r << '\n';
-  return static_cast<bool>(f);
-}
-
-// True once the window's thread has run an event posted now.
-bool windowAnswers() {
-  bool ran = false;
-  QTimer::singleShot(0, [&ran] { ran = true; });
-  for (int round = 0; round < 1000 && !ran; ++round)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return ran;
-}
 
 // The log tab with a settings file of its own, its file dialog answering nothing and
 // telling the folder it was opened in.
