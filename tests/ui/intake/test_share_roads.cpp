@@ -23,6 +23,7 @@
 #include "tests/ui/common/hung_share.h"
 #include "tests/ui/common/settled.h"
 #include "tests/ui/common/written_csv.h"
+#include "tests/ui/intake/large_folder.h"
 #include "tests/ui/intake/load_window.h"
 #include "ui/common/file_system_threads.h"
 #include "ui/common/shown_path.h"
@@ -35,6 +36,7 @@
 using namespace korvanta;
 using namespace korvanta::ui;
 using korvanta::ui::testing::HungShare;
+using korvanta::ui::testing::LargeFolder;
 using korvanta::ui::testing::windowAnswers;
 using korvanta::ui::testing::writeCsv;
 
@@ -154,6 +156,7 @@ class ShareRoadsTest : public QObject {
     HungShare share(folder);
     if (!lookupsWait) share.openLookups();
     ShareWindow w;
+    const auto answered = qScopeGuard([&share] { share.open(); });
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.panel().csvKind->setChecked(true);
     w.dialogFolders.clear();
@@ -200,6 +203,36 @@ class ShareRoadsTest : public QObject {
     QCOMPARE(w.session.frameCount(), 5);
     QCOMPARE(w.panel().cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(w.window.focusWidget(), w.panel().load);
+  }
+
+  // Presses on a share that has stopped, each left by Esc, more of them than a pool has
+  // room for, hold no lookup on a local disk: a name typed into a large local folder is
+  // then looked up beside the window at once, and loads.
+  void pressesLeftOnAStoppedShareHoldNoLocalLookup() {
+    HungShare share("/hung-share");
+    const LargeFolder local{{"Отче\u0308т.csv", 5}};
+    ShareWindow w;
+    const auto answered = qScopeGuard([&share] { share.open(); });
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.panel().csvKind->setChecked(true);
+    for (int k = 0; k < kFileSystemThreadsEach + 6; ++k) {
+      w.panel().logPath->setText(QStringLiteral("/hung-share/logs/%1.csv").arg(k));
+      w.panel().load->click();
+      QVERIFY(w.cmd->loading());
+      QTest::keyClick(w.window.focusWidget() ? w.window.focusWidget() : &w.window, Qt::Key_Escape);
+      QVERIFY(!w.cmd->loading());
+    }
+    QTRY_COMPARE(share.entered.load(), kFileSystemThreadsEach);
+    // Put in unheard: the press is the first to ask for the folder, beside the window.
+    w.panel().logPath->blockSignals(true);
+    w.panel().logPath->setText(local.path("Отчёт.csv"));
+    w.panel().logPath->blockSignals(false);
+    w.cmd->applyButtonStates();
+    w.panel().load->click();
+    QTRY_COMPARE(w.loads, 1);
+    QCOMPARE(w.session.frameCount(), 5);
+    QCOMPARE(w.told, QStringList());
+    QCOMPARE(share.onWindowThread.load(), 0);
   }
 };
 
