@@ -55,11 +55,6 @@ std::optional<intake::PathKind> onWindowKindOf(std::string_view path) {
   return fileCalls().kindOf(path);
 }
 
-std::optional<std::optional<app::FileIdentity>> onWindowIdentityOf(std::string_view path) {
-  if (onWindowMayWait(path)) return std::nullopt;
-  return fileCalls().identityOf(path);
-}
-
 std::optional<bool> onWindowIsFolder(std::string_view path) {
   if (onWindowMayWait(path)) return std::nullopt;
   return fileCalls().isFolder(path);

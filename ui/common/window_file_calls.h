@@ -44,7 +44,6 @@ void setFileCallsForTests(FileCalls* calls);
 // wait, with no call made on it.
 bool onWindowMayWait(std::string_view path);
 std::optional<intake::PathKind> onWindowKindOf(std::string_view path);
-std::optional<std::optional<app::FileIdentity>> onWindowIdentityOf(std::string_view path);
 // Whether the path names a folder; not known where it may wait.
 std::optional<bool> onWindowIsFolder(std::string_view path);
 // The file opened to be read on the window's thread; not opened where it may wait (its
