@@ -67,11 +67,12 @@ DecodeOutcome DecodeNormalisedLog(const intake::NormalisedLog& lines, intake::Lo
 
 namespace {
 
-DecodeOutcome LoadLogFileOrThrow(const std::filesystem::path& path, intake::LoadOptions options,
-                                 intake::LoadedLog& log, intake::ProgressSink progress) {
+DecodeOutcome LoadLogFileOrThrow(intake::RegularFile& file, const std::filesystem::path& path,
+                                 intake::LoadOptions options, intake::LoadedLog& log,
+                                 intake::ProgressSink progress) {
   intake::NormalisedLogRead read;
   try {
-    read = intake::readNormalisedLog(path);
+    read = intake::readNormalisedLog(file);
   } catch (...) {
     log.clear();  // no caller sees the rows of the log loaded before
     throw;
@@ -100,8 +101,16 @@ DecodeOutcome LoadLogFileOrThrow(const std::filesystem::path& path, intake::Load
 
 DecodeOutcome LoadLogFile(const std::filesystem::path& path, intake::LoadOptions options,
                           intake::LoadedLog& log, intake::ProgressSink progress) {
+  // Opened once: what is read is the file that was checked.
+  intake::RegularFile file(path);
+  return LoadLogFile(file, path, std::move(options), log, std::move(progress));
+}
+
+DecodeOutcome LoadLogFile(intake::RegularFile& file, const std::filesystem::path& path,
+                          intake::LoadOptions options, intake::LoadedLog& log,
+                          intake::ProgressSink progress) {
   try {
-    return LoadLogFileOrThrow(path, std::move(options), log, std::move(progress));
+    return LoadLogFileOrThrow(file, path, std::move(options), log, std::move(progress));
   } catch (const std::bad_alloc& e) {
     // Out of memory while reading or finishing: nothing half-loaded stays.
     log.clear();

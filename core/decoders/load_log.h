@@ -40,5 +40,10 @@ DecodeOutcome DecodeNormalisedLog(const intake::NormalisedLog& lines, intake::Lo
 // is loaded from its head and the load carries LogCutNotice().
 DecodeOutcome LoadLogFile(const std::filesystem::path& path, intake::LoadOptions options,
                           intake::LoadedLog& log, intake::ProgressSink progress = {});
+// The same from a file opened (or read ahead) before, from its first byte; `path` names
+// it in the failure's detail only.
+DecodeOutcome LoadLogFile(intake::RegularFile& file, const std::filesystem::path& path,
+                          intake::LoadOptions options, intake::LoadedLog& log,
+                          intake::ProgressSink progress = {});
 
 }  // namespace korvanta::decoders

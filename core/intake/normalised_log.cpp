@@ -212,6 +212,10 @@ LogFileRead readFileHead(const std::filesystem::path& path, std::size_t maxBytes
 
 LargeFileRead readFileHeadInBlocks(const std::filesystem::path& path, std::size_t maxBytes) {
   RegularFile file(path);
+  return readFileHeadInBlocks(file, maxBytes);
+}
+
+LargeFileRead readFileHeadInBlocks(RegularFile& file, std::size_t maxBytes) {
   return readHeadInto<LargeFileRead>(file, maxBytes);
 }
 
@@ -677,6 +681,10 @@ NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size
                                     std::size_t stepBytes) {
   // Opened once: what is read is the file that was checked.
   RegularFile file(path);
+  return readNormalisedLog(file, maxBytes, stepBytes);
+}
+
+NormalisedLogRead readNormalisedLog(RegularFile& file, std::size_t maxBytes, std::size_t stepBytes) {
   const std::uintmax_t fileSize = file.size();
   // Anything but a plain request/answer read goes the whole-file way, with its errors.
   if (!file.isOpen()) return readWholeLog(file, maxBytes, fileSize);

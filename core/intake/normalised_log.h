@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "core/intake/memory/load_memory.h"
+#include "core/intake/regular_file.h"
 
 namespace korvanta::intake {
 
@@ -161,6 +162,8 @@ struct LargeFileRead {
   bool cut = false;
 };
 LargeFileRead readFileHeadInBlocks(const std::filesystem::path& path, std::size_t maxBytes);
+// The same from a file opened (or read ahead) before, from where it stands.
+LargeFileRead readFileHeadInBlocks(RegularFile& file, std::size_t maxBytes);
 
 // Normalised lines, each ended by '\n' in `text`.
 struct NormalisedLog {
@@ -229,6 +232,9 @@ inline constexpr std::size_t kReadStepBytes = std::size_t{1} << 18;
 // keyword search and trims the others take; the text's pages are made ready in one
 // request before it is written.
 NormalisedLogRead readNormalisedLog(const std::filesystem::path& path, std::size_t maxBytes = kMaxLogBytes,
+                                    std::size_t stepBytes = kReadStepBytes);
+// The same from a file opened (or read ahead) before, from its first byte.
+NormalisedLogRead readNormalisedLog(RegularFile& file, std::size_t maxBytes = kMaxLogBytes,
                                     std::size_t stepBytes = kReadStepBytes);
 
 // Line-by-line reading of normalised lines from memory. Lines come trimmed (bytes of

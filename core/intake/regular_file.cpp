@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <utility>
 
 #include "core/text/cp1251.h"
 
@@ -40,13 +43,71 @@ RegularFile::RegularFile(const std::filesystem::path& path) {
   fd_ = fd;
   state_ = State::Open;
   size_ = st.st_size > 0 ? static_cast<std::uintmax_t>(st.st_size) : 0;
+  device_ = static_cast<std::uint64_t>(st.st_dev);
+  inode_ = static_cast<std::uint64_t>(st.st_ino);
 }
 
 RegularFile::~RegularFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+RegularFile::RegularFile(RegularFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      state_(std::exchange(other.state_, State::NotOpened)),
+      size_(other.size_),
+      failed_(other.failed_),
+      device_(other.device_),
+      inode_(other.inode_),
+      held_(std::move(other.held_)) {}
+
+RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
+  if (this == &other) return *this;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = std::exchange(other.fd_, -1);
+  state_ = std::exchange(other.state_, State::NotOpened);
+  size_ = other.size_;
+  failed_ = other.failed_;
+  device_ = other.device_;
+  inode_ = other.inode_;
+  held_ = std::move(other.held_);
+  return *this;
+}
+
+RegularFile RegularFile::readAhead(const std::filesystem::path& path, std::size_t maxBytes) {
+  RegularFile file(path);
+  if (!file.isOpen()) return file;
+  auto held = std::make_unique<ReadAhead>();
+  // Sized by the file, so that a small file costs little; a file that grew since it was
+  // opened is read on up to the limit.
+  std::size_t room = file.size() < maxBytes ? static_cast<std::size_t>(file.size()) + 1 : maxBytes;
+  held->bytes = std::make_unique<char[]>(std::max<std::size_t>(room, 1));
+  for (;;) {
+    held->size += file.read(held->bytes.get() + held->size, room - held->size);
+    if (file.failed() || held->size < room || room == maxBytes) break;
+    const std::size_t wider = std::min(maxBytes, room * 2);
+    auto bytes = std::make_unique<char[]>(wider);
+    std::memcpy(bytes.get(), held->bytes.get(), held->size);
+    held->bytes = std::move(bytes);
+    room = wider;
+  }
+  held->failedAtEnd = file.failed();
+  ::close(std::exchange(file.fd_, -1));
+  file.failed_ = false;
+  file.held_ = std::move(held);
+  return file;
+}
+
+std::size_t RegularFile::readHeld(char* into, std::size_t n) {
+  ReadAhead& held = *held_;
+  const std::size_t got = std::min(n, held.size - held.at);
+  if (got > 0) std::memcpy(into, held.bytes.get() + held.at, got);
+  held.at += got;
+  if (got < n && held.failedAtEnd) failed_ = true;
+  return got;
+}
+
 std::size_t RegularFile::read(char* into, std::size_t n) {
+  if (held_) return failed_ ? 0 : readHeld(into, n);
   std::size_t got = 0;
   while (fd_ >= 0 && !failed_ && got < n) {
     const ::ssize_t k = ::read(fd_, into + got, n - got);
@@ -67,6 +128,11 @@ bool RegularFile::hasMore() {
 }
 
 bool RegularFile::rewind() {
+  if (held_) {
+    held_->at = 0;
+    failed_ = false;
+    return true;
+  }
   if (fd_ < 0 || ::lseek(fd_, 0, SEEK_SET) != 0) return false;
   failed_ = false;
   return true;

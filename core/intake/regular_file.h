@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace korvanta::intake {
@@ -32,6 +33,17 @@ class RegularFile {
   ~RegularFile();
   RegularFile(const RegularFile&) = delete;
   RegularFile& operator=(const RegularFile&) = delete;
+  RegularFile(RegularFile&& other) noexcept;
+  RegularFile& operator=(RegularFile&& other) noexcept;
+
+  // The file opened as the constructor opens it, its first `maxBytes` bytes read at once
+  // (fewer at its end or up to a read error) and the file closed again: every later read,
+  // rewind and hasMore answers from those bytes in memory, as the open file would have
+  // answered (a read error comes back where it came, and past `maxBytes` the file ends).
+  // A caller that must not wait on the file system has this done beside it and reads the
+  // file afterwards with no call that can wait. A reader that must tell a file longer than
+  // its limit asks for one byte more than the limit.
+  static RegularFile readAhead(const std::filesystem::path& path, std::size_t maxBytes);
 
   State state() const { return state_; }
   bool isOpen() const { return state_ == State::Open; }
@@ -46,12 +58,28 @@ class RegularFile {
   bool hasMore();
   // Back to the first byte; false when the file cannot be read again.
   bool rewind();
+  // The device and inode of the file opened (0 while not open).
+  std::uint64_t device() const { return device_; }
+  std::uint64_t inode() const { return inode_; }
 
  private:
+  RegularFile() = default;
+  // The bytes read ahead, and where a read of them stands.
+  struct ReadAhead {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::size_t at = 0;
+    bool failedAtEnd = false;  // a read error came after the bytes held
+  };
+  std::size_t readHeld(char* into, std::size_t n);
+
   int fd_ = -1;
   State state_ = State::NotOpened;
   std::uintmax_t size_ = 0;
   bool failed_ = false;
+  std::uint64_t device_ = 0;
+  std::uint64_t inode_ = 0;
+  std::unique_ptr<ReadAhead> held_;  // set for a file read ahead
 };
 
 }  // namespace korvanta::intake

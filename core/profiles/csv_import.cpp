@@ -160,11 +160,17 @@ CsvImportOptions csvImportOptionsFrom(const intake::LoadOptions& load) {
 
 CsvImportResult ImportCsvFile(const std::filesystem::path& path, const CsvImportOptions& options,
                               intake::LoadedLog& log, const intake::ProgressSink& progress) {
+  intake::RegularFile file(path);
+  return ImportCsvFile(file, options, log, progress);
+}
+
+CsvImportResult ImportCsvFile(intake::RegularFile& file, const CsvImportOptions& options,
+                              intake::LoadedLog& log, const intake::ProgressSink& progress) {
   // Read as a log is read, one byte past the limit to tell a file that is too large.
   const std::size_t limit = std::min(options.maxBytes, std::numeric_limits<std::size_t>::max() - 1);
   intake::LargeFileRead read;
   try {
-    read = intake::readFileHeadInBlocks(path, limit + 1);
+    read = intake::readFileHeadInBlocks(file, limit + 1);
   } catch (const std::bad_alloc&) {
     CsvImportResult r;
     r.tabCaptions = T().captions;

@@ -30,5 +30,8 @@ CsvImportResult ImportCsvText(std::string_view bytes, const CsvImportOptions& op
 // log's read-error texts; a file of more than options.maxBytes is refused unread.
 CsvImportResult ImportCsvFile(const std::filesystem::path& path, const CsvImportOptions& options,
                               intake::LoadedLog& log, const intake::ProgressSink& progress = {});
+// The same from a file opened (or read ahead) before, from its first byte.
+CsvImportResult ImportCsvFile(intake::RegularFile& file, const CsvImportOptions& options,
+                              intake::LoadedLog& log, const intake::ProgressSink& progress = {});
 
 }  // namespace korvanta::profiles

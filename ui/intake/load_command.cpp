@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -27,12 +26,14 @@
 #include "core/intake/log_tables.h"
 #include "core/intake/out_of_memory.h"
 #include "core/profiles/csv_import.h"
+#include "core/profiles/csv_import_options.h"
 #include "core/text/cp1251.h"
 #include "ui/common/busy_cursor.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/file_system_threads.h"
 #include "ui/common/folder_news.h"
 #include "ui/common/shown_path.h"
+#include "ui/common/window_file_calls.h"
 #include "ui/intake/help_window.h"
 #include "ui/intake/log_panel.h"
 #include "ui/intake/profile_chooser_page.h"
@@ -86,7 +87,8 @@ LoadCommand::LoadCommand(Parts parts, QWidget* chooserParent, QWidget* panelPare
   connect(leaveWait_, &QShortcut::activated, this, &LoadCommand::leaveLookUp);
   connect(panel_->saveCsv, &QPushButton::clicked, this, [this] {
     // The file loaded, not the one the log field names now.
-    emit csvExportRequested(QFileInfo(loadedFile_.path).absolutePath(), loadedFile_.path,
+    const QString& path = loadedFile_.path;
+    emit csvExportRequested(path.isEmpty() ? QString() : fromPath(folderOfPath(pathBytes(path))), path,
                             loadedFile_.identity);
   });
   connect(panel_->chooseFile, &QToolButton::clicked, this, &LoadCommand::chooseLogFile);
@@ -116,13 +118,13 @@ void LoadCommand::chooseLogFile() {
   const std::string home = pathBytes(QDir::homePath());
   QString folder = fromPath(home);
   if (settings().readBool(app::SettingId::RememberLogFolder).value_or(false)) {
-    // The folder's bytes, as the load stored them.
+    // The folder's bytes, as the load stored them. A folder on a share is not asked here
+    // (it may wait): it is handed to the dialog as it is, which lists it beside the window.
     const std::string stored = settings().textOr(app::SettingId::LogFolder, home);
-    std::error_code error;
-    if (std::filesystem::is_directory(std::filesystem::path(stored), error)) folder = fromPath(stored);
+    if (onWindowIsFolder(stored).value_or(true)) folder = fromPath(stored);
   }
   const QString current = panel_->logPathText();
-  if (!current.trimmed().isEmpty()) folder = QFileInfo(current).absolutePath();
+  if (!current.trimmed().isEmpty()) folder = fromPath(folderOfPath(pathBytes(current)));
   const int filterIndex = panel_->csvKind->isChecked() ? 2 : 1;
   // The toolkit's dialog cannot name a folder whose name is no UTF-8: it opens in the
   // nearest folder of the path it can name.
@@ -175,13 +177,14 @@ intake::PathKind LoadCommand::kindOf(const std::string& bytes, const FoundPaths&
   if (parts_.fileExists)
     return parts_.fileExists(bytes) ? intake::PathKind::RegularFile : intake::PathKind::Missing;
   if (const auto it = found.find(bytes); it != found.end()) return it->second.kind;
-  return intake::pathKindOf(pathOf(bytes));
+  // A path that may wait is not asked here: taken as a file, it is opened beside the
+  // window, whose read tells what it is.
+  return onWindowKindOf(bytes).value_or(intake::PathKind::RegularFile);
 }
 
 bool LoadCommand::namesSomething(const QString& path, const FoundPaths& found) const {
   const std::string bytes = pathBytes(path);
-  if (!parts_.fileExists && !found.contains(bytes) && intake::FolderNames::shared().mayWait(bytes))
-    return true;
+  if (!parts_.fileExists && !found.contains(bytes) && onWindowMayWait(bytes)) return true;
   return kindOf(bytes, found) != intake::PathKind::Missing;
 }
 
@@ -326,7 +329,9 @@ void LoadCommand::loadClicked() {
   TypedPath path;
   path.typed = panel_->logPathToLoad();
   if (path.typed.judged) path.trimmed = trimmedReadBack(path.typed.path, Wait::No);
-  if (!path.typed.judged || !path.trimmed.judged) {
+  // A path that may wait is found beside the window too, never here.
+  if (!path.typed.judged || !path.trimmed.judged ||
+      (!parts_.fileExists && onWindowMayWait(pathBytes(path.typed.path)))) {
     lookUpBeside(std::move(path));
     return;
   }
@@ -346,40 +351,41 @@ void LoadCommand::lookUpBeside(TypedPath known) {
   // Beside the window; the answer is handed to the window's thread, where this object
   // lives and may have gone. The store answers every wait at once after its stop, so the
   // task never holds the program's end.
-  runBesideWindow(
-      FileSystemWait::Lookup, [self = QPointer<LoadCommand>(this), id, path = std::move(known),
-                               text = awaited_.text, lookUp = std::move(lookUp), readsTrimmed]() mutable {
-        if (FolderNews::programEnding()) return;
-        if (!path.typed.judged) {
-          path.typed = lookUp(text);
-          path.trimmed = {};
-          const QString trimmed = trimmedText(path.typed.path);
-          if (!trimmed.isNull() &&
-              intake::pathKindOf(pathOf(pathBytes(path.typed.path))) == intake::PathKind::Missing) {
-            if (readsTrimmed) {
-              path.trimmed = lookUp(trimmed);
-            } else {
-              path.trimmed.path = trimmed;
-            }
-          }
-        } else if (!path.trimmed.judged) {
-          path.trimmed = lookUp(trimmedText(path.typed.path));
-        }
-        // What the load asks of the paths, asked here: a share whose calls may wait holds
-        // no call of the window's thread.
-        for (const ReadBackPath* found : {&path.typed, &path.trimmed}) {
-          if (found->path.isEmpty()) continue;
-          const std::string bytes = pathBytes(found->path);
-          path.found[bytes] = {intake::pathKindOf(pathOf(bytes)), app::fileIdentity(pathOf(bytes))};
-        }
-        if (FolderNews::programEnding()) return;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, id, path] {
-              if (self) self->lookedUp(id, path);
-            },
-            Qt::QueuedConnection);
-      });
+  const std::string waitsOn = pathBytes(awaited_.text);
+  runBesideWindow(FileSystemWait::Lookup, waitsOn,
+                  [self = QPointer<LoadCommand>(this), id, path = std::move(known), text = awaited_.text,
+                   lookUp = std::move(lookUp), readsTrimmed]() mutable {
+                    if (FolderNews::programEnding()) return;
+                    if (!path.typed.judged) {
+                      path.typed = lookUp(text);
+                      path.trimmed = {};
+                      const QString trimmed = trimmedText(path.typed.path);
+                      if (!trimmed.isNull() &&
+                          fileCalls().kindOf(pathBytes(path.typed.path)) == intake::PathKind::Missing) {
+                        if (readsTrimmed) {
+                          path.trimmed = lookUp(trimmed);
+                        } else {
+                          path.trimmed.path = trimmed;
+                        }
+                      }
+                    } else if (!path.trimmed.judged) {
+                      path.trimmed = lookUp(trimmedText(path.typed.path));
+                    }
+                    // What the load asks of the paths, asked here: a share whose calls may wait holds
+                    // no call of the window's thread.
+                    for (const ReadBackPath* found : {&path.typed, &path.trimmed}) {
+                      if (found->path.isEmpty()) continue;
+                      const std::string bytes = pathBytes(found->path);
+                      path.found[bytes] = {fileCalls().kindOf(bytes), fileCalls().identityOf(bytes)};
+                    }
+                    if (FolderNews::programEnding()) return;
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(),
+                        [self, id, path] {
+                          if (self) self->lookedUp(id, path);
+                        },
+                        Qt::QueuedConnection);
+                  });
 }
 
 bool LoadCommand::windowGone() const {
@@ -452,17 +458,80 @@ void LoadCommand::loadTyped(const TypedPath& path) {
     case intake::LoadClickNext::LoadLog:
       break;
   }
+  StagesToRun stages{out.next, options, fields.logPath};
+  // A file on a local disk is opened here and read through its descriptor as the stages
+  // go; a file that may wait is read beside the window first.
+  if (std::optional<intake::RegularFile> file = onWindowOpen(stages.path)) {
+    runStages(stages, *file);
+    return;
+  }
+  readBeside(std::move(stages));
+}
+
+void LoadCommand::readBeside(StagesToRun stages) {
+  // The file is opened once and its bytes read beside the window, the wait shown as a
+  // lookup's (Esc or an edit leaves it); the stages then run on the bytes in memory, so
+  // that a share that stops answering mid-load holds nothing of the window. Memory that
+  // runs out for the bytes is told as a load out of memory.
+  const std::uint64_t id = ++lookUps_;
+  awaited_ = {id, panel_->logPath->text(), panel_->csvKind->isChecked()};
+  setBusy(Busy::LookingUp);
+  // One byte past the limit tells a longer file.
+  const std::size_t room =
+      (stages.next == intake::LoadClickNext::ImportCsv ? profiles::kMaxCsvBytes : intake::kMaxLogBytes) + 1;
+  const std::string path = stages.path;
+  runBesideWindow(FileSystemWait::Lookup, path,
+                  [self = QPointer<LoadCommand>(this), id, stages = std::move(stages), room]() mutable {
+                    if (FolderNews::programEnding()) return;
+                    std::shared_ptr<intake::RegularFile> file;
+                    try {
+                      file = std::make_shared<intake::RegularFile>(fileCalls().readAhead(stages.path, room));
+                    } catch (const std::bad_alloc&) {
+                      file = nullptr;
+                    }
+                    if (FolderNews::programEnding()) return;
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(),
+                        [self, id, stages, file] {
+                          if (self) self->readAheadCame(id, stages, file);
+                        },
+                        Qt::QueuedConnection);
+                  });
+}
+
+void LoadCommand::readAheadCame(std::uint64_t id, const StagesToRun& stages,
+                                const std::shared_ptr<intake::RegularFile>& file) {
+  if (id != awaited_.id) return;
+  // A box opened meanwhile (the close's question) is answered first.
+  if (QApplication::activeModalWidget()) {
+    QTimer::singleShot(100, this, [this, id, stages, file] { readAheadCame(id, stages, file); });
+    return;
+  }
+  awaited_.id = 0;
+  setBusy(Busy::Idle);
+  if (windowGone() || FolderNews::programEnding()) return;
+  if (panel_->logPath->text() != awaited_.text || panel_->csvKind->isChecked() != awaited_.csv) return;
+  if (!file) {
+    showMessage(intake::OutOfMemoryMessage(), Sound::Beep);
+    emit loadFinished(false);
+    return;
+  }
+  runStages(stages, *file);
+}
+
+void LoadCommand::runStages(const StagesToRun& stages, intake::RegularFile& file) {
+  auto& ch = chooser_->chooser();
   setBusy(Busy::Loading);
   bool ok = false;
-  // The file as the load finds it: an export later refuses it under any name.
-  const auto foundHere = path.found.find(fields.logPath);
-  const std::optional<app::FileIdentity> identity =
-      foundHere != path.found.end() ? foundHere->second.identity : app::fileIdentity(pathOf(fields.logPath));
+  // The file as the load read it: an export later refuses it under any name.
+  std::optional<app::FileIdentity> identity;
+  if (file.isOpen())
+    identity = app::FileIdentity{static_cast<dev_t>(file.device()), static_cast<ino_t>(file.inode())};
   try {
-    if (out.next == intake::LoadClickNext::ImportCsv) {
-      ok = runCsv(options, fields.logPath);
+    if (stages.next == intake::LoadClickNext::ImportCsv) {
+      ok = runCsv(stages.options, file, stages.path);
     } else {
-      ok = runDiagnostic(options, fields.logPath, ch.ProfileChangePending());
+      ok = runDiagnostic(stages.options, file, stages.path, ch.ProfileChangePending());
     }
   } catch (const std::bad_alloc&) {
     // The memory ran out past the reading (the views' models): the window stays, with
@@ -472,7 +541,7 @@ void LoadCommand::loadTyped(const TypedPath& path) {
     finishStage();
     showMessage(intake::OutOfMemoryMessage(), Sound::Beep);
   }
-  loadedFile_ = ok ? LoadedFile{fromPath(fields.logPath), identity} : LoadedFile{};
+  loadedFile_ = ok ? LoadedFile{fromPath(stages.path), identity} : LoadedFile{};
   ending(ok ? PageAfterLoad::Show : PageAfterLoad::Stay);
   setBusy(Busy::Idle);
   // What the load has to tell comes once it is over: it never holds the load up.
@@ -489,7 +558,8 @@ void LoadCommand::reportShownPage() {
     emit pageShownAfterLoad(*page);
 }
 
-bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::string& path, bool pending) {
+bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, intake::RegularFile& file,
+                                const std::string& path, bool pending) {
   auto& ch = chooser_->chooser();
   // The wait cursor while the views are emptied and the profile is applied; the
   // decoding that follows shows its progress on the gauge.
@@ -526,7 +596,7 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
     options.gridDescriptors = profiles::GridDescriptors(profileTabs_);
     decoders::DecodeOutcome result;
     try {
-      result = decoders::LoadLogFile(pathOf(path), options, log,
+      result = decoders::LoadLogFile(file, pathOf(path), options, log,
                                      [this](std::int64_t d, std::int64_t t) { progress(d, t); });
     } catch (const std::bad_alloc&) {
       result.ok = false;
@@ -565,7 +635,8 @@ bool LoadCommand::runDiagnostic(const intake::LoadOptions& base, const std::stri
   return ok;
 }
 
-bool LoadCommand::runCsv(const intake::LoadOptions& base, const std::string& path) {
+bool LoadCommand::runCsv(const intake::LoadOptions& base, intake::RegularFile& file,
+                         const std::string& path) {
   auto& ch = chooser_->chooser();
   intake::LoadedLog& log = parts_.session->beginLoad(intake::LoadKeepsSectorChoices({.csvImport = true}));
   profileTabs_ = {};
@@ -578,8 +649,8 @@ bool LoadCommand::runCsv(const intake::LoadOptions& base, const std::string& pat
   const profiles::CsvImportOptions options = profiles::csvImportOptionsFrom(base);
   panel_->setStageCaption(QStringLiteral("Загружаю..."));
   ch.SetCsvProfile();
-  profiles::CsvImportResult result = profiles::ImportCsvFile(
-      pathOf(path), options, log, [this](std::int64_t d, std::int64_t t) { progress(d, t); });
+  profiles::CsvImportResult result =
+      profiles::ImportCsvFile(file, options, log, [this](std::int64_t d, std::int64_t t) { progress(d, t); });
   if (result.outcome == profiles::CsvImportOutcome::Imported &&
       !intake::addressRoomFor(intake::addressRoomToShow(log.rowCount()))) {
     // Imported, but with no room left to show it: said as an import out of memory.

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "core/app/settings.h"
 #include "core/app/window_pages.h"
 #include "core/intake/load_context.h"
+#include "core/intake/load_request.h"
 #include "core/intake/regular_file.h"
 #include "core/profiles/profile_application.h"
 #include "ui/common/dialogs.h"
@@ -78,7 +80,9 @@ class LoadCommand : public QObject {
   // the answer, when it comes, does nothing. The answer is dropped where the window has
   // gone or the program is ending by then. The focus after a wait or a load is where it
   // was before it: the load button keeps it, and a refusal that names no field leaves it
-  // there.
+  // there. A path on a share (whose calls may wait) is looked up beside the window in every
+  // case, and its file's bytes are read there too before the stages begin, with the same
+  // wait, left the same way; the stages then run on the bytes read.
   void loadClicked();
   // A load, or the lookup before it, is under way.
   bool loading() const { return loading_; }
@@ -122,8 +126,9 @@ class LoadCommand : public QObject {
   // Reports the end of a load into the session with the profile's lists and the tab
   // captions; a failure leaves no data behind.
   void finishLoad(LoadEnd end, const std::array<std::string, profiles::kTabCount>& tabCaptions);
-  bool runDiagnostic(const intake::LoadOptions& base, const std::string& path, bool pendingAtStart);
-  bool runCsv(const intake::LoadOptions& base, const std::string& path);
+  bool runDiagnostic(const intake::LoadOptions& base, intake::RegularFile& file, const std::string& path,
+                     bool pendingAtStart);
+  bool runCsv(const intake::LoadOptions& base, intake::RegularFile& file, const std::string& path);
   void finishStage();
   // The page the settings choose for after a load is shown, or the page stays (a load
   // that failed).
@@ -154,6 +159,17 @@ class LoadCommand : public QObject {
   bool windowGone() const;
   // The load itself, from the path read back.
   void loadTyped(const TypedPath& path);
+  // The stages a load past its checks runs, on the file whose bytes are read beside the
+  // window first (the path's bytes).
+  struct StagesToRun {
+    intake::LoadClickNext next = intake::LoadClickNext::LoadLog;
+    intake::LoadOptions options;
+    std::string path;
+  };
+  void readBeside(StagesToRun stages);
+  void readAheadCame(std::uint64_t id, const StagesToRun& stages,
+                     const std::shared_ptr<intake::RegularFile>& file);
+  void runStages(const StagesToRun& stages, intake::RegularFile& file);
   // The path a load of the log field's path reads: the path as given where it names
   // something, else the path without the blanks around it where that does.
   QString pathToLoad(const QString& given, const ReadBackPath& trimmed, const FoundPaths& found) const;

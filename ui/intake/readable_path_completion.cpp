@@ -388,9 +388,11 @@ class FolderFollower : public QObject {
     if (names_->typed() != typed_ || names_->rows()) names_->show(typed_, bytes, nullptr);
     // Beside the window: the folder is read back and judged there, waited for, then listed,
     // and the rows handed to the window's thread, where this object lives and may have gone.
+    // On a share, on pools of their own, one listing of the same text at a time.
     runBesideWindow(
-        FileSystemWait::Listing, [self = QPointer<FolderFollower>(this), generation, current = current_,
-                                  typed = typed_, listed = std::move(listed)] {
+        FileSystemWait::Listing, pathBytes(typed_),
+        [self = QPointer<FolderFollower>(this), generation, current = current_, typed = typed_,
+         listed = std::move(listed)] {
           // A listing a later key has made of no use gives up, as at the program's end.
           const auto dropped = [&current, generation] {
             return FolderNews::programEnding() || current->load() != generation;
@@ -448,7 +450,7 @@ void pickText(QLineEdit* field, const std::function<void(const QString&)>& picke
     picked(now.path);
     return;
   }
-  runBesideWindow(FileSystemWait::Lookup,
+  runBesideWindow(FileSystemWait::Lookup, pathBytes(text),
                   [field = QPointer<QLineEdit>(field), picked, text, held = field->text()] {
                     if (FolderNews::programEnding()) return;
                     const QString path = readBackPath(text, Wait::Yes).path;

@@ -104,5 +104,66 @@ TEST_F(RegularFileRead, ReadsTheOpenedFileWhateverTakesItsName) {
   EXPECT_EQ(RegularFile(dir_ / "none").state(), RegularFile::State::NotOpened);
 }
 
+// A file read ahead (beside the window, before the load's stages) reads afterwards as the
+// open file would have: the same bytes, lines and messages, a file longer than the limit
+// still told by the byte past it, and every state of the open kept; what happens to the
+// file on disk after the read reaches none of it.
+TEST_F(RegularFileRead, AFileReadAheadReadsAsTheOpenFile) {
+  const auto path = dir_ / "long.log";
+  std::string log;
+  for (int k = 0; k < 2000; ++k)
+    log += text::utf8ToCp1251("Запрос:\t21 01\nОтвет:\t61 01 ") + std::to_string(k) + "\n";
+  writeFile(path, log);
+  struct Case {
+    const char* name;
+    std::size_t limit;  // what the reader reads at most; the file is read ahead one byte past it
+  } cases[] = {{"the whole file", log.size() + 10}, {"its head", log.size() / 3}, {"exactly", log.size()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RegularFile open(path);
+    RegularFile ahead = RegularFile::readAhead(path, c.limit + 1);
+    ASSERT_TRUE(ahead.isOpen());
+    EXPECT_EQ(ahead.size(), open.size());
+    const LargeFileRead fromOpen = readFileHeadInBlocks(open, c.limit);
+    const LargeFileRead fromAhead = readFileHeadInBlocks(ahead, c.limit);
+    EXPECT_EQ(std::string_view(fromAhead.bytes), std::string_view(fromOpen.bytes));
+    EXPECT_EQ(fromAhead.cut, fromOpen.cut);
+    EXPECT_EQ(fromAhead.cut, c.limit < log.size());
+    ASSERT_TRUE(open.rewind());
+    ASSERT_TRUE(ahead.rewind());
+    const NormalisedLogRead linesOpen = readNormalisedLog(open, c.limit, 512);
+    const NormalisedLogRead linesAhead = readNormalisedLog(ahead, c.limit, 512);
+    ASSERT_TRUE(linesAhead.ok);
+    EXPECT_EQ(linesAhead.log.text, linesOpen.log.text);
+    EXPECT_EQ(linesAhead.cut, linesOpen.cut);
+    EXPECT_EQ(linesAhead.bytesRead, linesOpen.bytesRead);
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  RegularFile ahead = RegularFile::readAhead(path, log.size() + 1);
+  EXPECT_EQ(ahead.device(), static_cast<std::uint64_t>(st.st_dev));
+  EXPECT_EQ(ahead.inode(), static_cast<std::uint64_t>(st.st_ino));
+  // The file on disk emptied, then replaced by a pipe: the bytes read ahead stay.
+  writeFile(path, "");
+  std::filesystem::remove(path);
+  std::filesystem::rename(fifo_, path);
+  expectPrompt([&] {
+    const LogFileRead head = readFileHead(path, 1 << 20);
+    EXPECT_EQ(head.errorText, notRegularFileText());
+    const NormalisedLogRead lines = readNormalisedLog(ahead);
+    ASSERT_TRUE(lines.ok);
+    EXPECT_EQ(lines.log.text, normaliseLog(log).text);
+  });
+  // The open's refusals are kept, with their messages, and read nothing.
+  expectPrompt([&] {
+    RegularFile pipe = RegularFile::readAhead(path, 100);
+    EXPECT_EQ(pipe.state(), RegularFile::State::NotRegular);
+    EXPECT_EQ(readNormalisedLog(pipe).errorText, notRegularFileText());
+    RegularFile none = RegularFile::readAhead(dir_ / "none.log", 100);
+    EXPECT_EQ(none.state(), RegularFile::State::NotOpened);
+    EXPECT_EQ(readNormalisedLog(none).errorText, readNormalisedLog(dir_ / "none.log").errorText);
+  });
+}
+
 }  // namespace
 }  // namespace korvanta::intake

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QObject>
+#include <QTimer>
 
 namespace korvanta::ui::testing {
 
@@ -42,6 +43,15 @@ inline bool waitUntilSettled(int timeoutMs = 20000) {
   }
   QCoreApplication::instance()->removeEventFilter(&watch);
   return quietRounds >= 3;
+}
+
+// True once the window's thread has run an event posted now: it answers.
+inline bool windowAnswers() {
+  bool ran = false;
+  QTimer::singleShot(0, [&ran] { ran = true; });
+  for (int round = 0; round < 1000 && !ran; ++round)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return ran;
 }
 
 }  // namespace korvanta::ui::testing

@@ -9,12 +9,14 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "tests/ui/common/hung_share.h"
 #include "ui/common/file_system_threads.h"
 
 using korvanta::ui::FileSystemWait;
 using korvanta::ui::kFileSystemThreadsEach;
 using korvanta::ui::runBesideWindow;
 using korvanta::ui::waitForFileSystemThreads;
+using korvanta::ui::testing::HungShare;
 
 namespace {
 
@@ -70,6 +72,44 @@ class FileSystemThreadsTest : public QObject {
     QTRY_VERIFY(ran.load());
     QThreadPool::globalInstance()->start([&painted] { painted = true; });
     QTRY_VERIFY(painted.load());
+  }
+
+  // Lookups on a share that has stopped, more than a pool has room for (presses each left
+  // by Esc), never hold a lookup on a local path: that one still answers at once. Presses
+  // on the same path take one thread between them, each waiting on the one before it, and
+  // all run once the share answers.
+  void lookupsHeldOnAShareLeaveLocalLookupsTheirThreads_data() {
+    QTest::addColumn<bool>("samePath");
+    QTest::newRow("the same path") << true;
+    QTest::newRow("a path each") << false;
+  }
+  void lookupsHeldOnAShareLeaveLocalLookupsTheirThreads() {
+    QFETCH(bool, samePath);
+    constexpr int kPresses = kFileSystemThreadsEach + 6;
+    std::atomic<int> ran{0};
+    std::atomic<bool> localRan{false};
+    HungShare share("/hung-share");
+    const auto opened = qScopeGuard([&share] {
+      share.open();
+      waitForFileSystemThreads();
+    });
+    for (int k = 0; k < kPresses; ++k) {
+      const std::string path = "/hung-share/logs/" + std::string(samePath ? "a" : std::to_string(k)) + ".log";
+      runBesideWindow(FileSystemWait::Lookup, path, [&share, &ran, path] {
+        (void)share.kindOf(path);
+        ++ran;
+      });
+    }
+    // Held at once: one for the one path, or as many as the room holds.
+    QTRY_COMPARE(share.entered.load(), samePath ? 1 : kFileSystemThreadsEach);
+    runBesideWindow(FileSystemWait::Lookup, "/tmp/local.log", [&localRan] { localRan = true; });
+    QTRY_VERIFY(localRan.load());
+    QCOMPARE(ran.load(), 0);
+    share.open();
+    QTRY_COMPARE(ran.load(), kPresses);
+    waitForFileSystemThreads();
+    QCOMPARE(share.beside.load(), kPresses);
+    QCOMPARE(share.onWindowThread.load(), 0);
   }
 };
 

@@ -22,6 +22,7 @@
 
 #include "tests/ui/common/controls.h"
 #include "tests/ui/common/csv_window.h"
+#include "tests/ui/common/written_csv.h"
 #include "ui/app/main_window.h"
 #include "ui/common/shown_path.h"
 #include "ui/session/log_session.h"
@@ -29,17 +30,9 @@
 using namespace korvanta::ui;
 using korvanta::ui::testing::child;
 using korvanta::ui::testing::csvWindowStartUp;
+using korvanta::ui::testing::writeCsv;
 
 namespace {
-
-// A CSV file of `rows` frames at the path of `bytes`, so that the frames loaded tell which
-// file was opened.
-bool writeCsv(const std::string& bytes, int rows) {
-  std::ofstream f{std::filesystem::path(bytes), std::ios::binary};
-  f << "a;b\n";
-  for (int r = 0; r < rows; ++r) f << r << ';' << 10 * r << '\n';
-  return static_cast<bool>(f);
-}
 
 // `count` empty files "n10000.csv", "n10001.csv", … in the folder of `folderBytes`: with
 // 3,000, more names than a folder is judged with where it is asked for.

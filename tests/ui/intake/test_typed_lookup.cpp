@@ -24,12 +24,14 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "tests/ui/common/settled.h"
+#include "tests/ui/common/written_csv.h"
+#include "tests/ui/intake/large_folder.h"
 #include "tests/ui/intake/load_window.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/common/file_system_threads.h"
@@ -42,40 +44,12 @@
 using namespace korvanta;
 using namespace korvanta::ui;
 
+using korvanta::ui::testing::kNames;
+using korvanta::ui::testing::LargeFolder;
+using korvanta::ui::testing::windowAnswers;
+using korvanta::ui::testing::writeCsv;
+
 namespace {
-
-// More names than a folder the store judges where it is asked for: judged beside the
-// window, and not judged yet when first asked.
-constexpr int kNames = 3000;
-
-bool writeCsv(const std::string& bytes, int rows) {
-  std::ofstream f{std::filesystem::path(bytes), std::ios::binary};
-  f << "a;b\n";
-  for (int r = 0; r < rows; ++r) f << r << ';' << 10 * r << '\n';
-  return static_cast<bool>(f);
-}
-
-// A large folder of the test's own, with the given CSV files (bytes of their names, frames).
-struct LargeFolder {
-  QTemporaryDir dir;
-  std::string bytes;
-  explicit LargeFolder(std::initializer_list<std::pair<const char*, int>> files) {
-    bytes = pathBytes(dir.path());
-    for (int k = 0; k < kNames; ++k) {
-      const int fd = ::open((bytes + "/n" + std::to_string(10000 + k) + ".csv").c_str(),
-                            O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-      if (fd >= 0) ::close(fd);
-    }
-    for (const auto& [name, rows] : files) writeCsv(bytes + "/" + name, rows);
-  }
-  // The toolkit cannot name a file whose name is no UTF-8: the files go by their bytes.
-  ~LargeFolder() {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(bytes, error))
-      std::filesystem::remove(entry.path(), error);
-  }
-  QString path(const char* name) const { return pathLetters(bytes + "/" + name); }
-};
 
 // Holds each lookup until it is opened, counting the lookups and the ones made on the
 // window's thread; then looks the text up as the load does.
@@ -137,15 +111,6 @@ struct LookUpWindow : ui::testing::LogTabWindow {
     field()->blockSignals(false);
   }
 };
-
-// True once the window's thread has run an event posted now.
-bool windowAnswers() {
-  bool ran = false;
-  QTimer::singleShot(0, [&ran] { ran = true; });
-  for (int round = 0; round < 1000 && !ran; ++round)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return ran;
-}
 
 }  // namespace
 
