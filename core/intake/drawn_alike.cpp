@@ -1,6 +1,7 @@
 #include "core/intake/drawn_alike.h"
 
 #include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
@@ -8,6 +9,8 @@
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#include "core/intake/folder_names.h"
 
 namespace korvanta::intake {
 
@@ -44,6 +47,8 @@ constexpr DrawnAlike kRows[] = {
     // The Armenian capital yiwn, drawn by the fallback with the outline of an L, a fraction
     // of a pixel over (the window's, and DejaVu Sans).
     {0x053C, "L", kLiberationSans12 | kDejaVuSans},
+    // The Armenian hyphen, drawn as the hyphen-minus (both).
+    {0x058A, "-", kBoth},
     // The superscript Cyrillic en, drawn as the superscript H (both).
     {0x1D78, "\u1D34", kBoth},
     // The Latin capital U with a macron and a diaeresis, drawn as the U with a diaeresis and
@@ -87,9 +92,10 @@ const DrawnAlike* rowOf(char32_t letter) {
 // folded: "ё" and "е", "й" and "и" stay apart; so do the marks of ё and й, and Cyrillic
 // breves against Latin ones, which draw apart.
 constexpr DrawnAlikeMarks kMarks[] = {
-    {"\u00C3\u0100\u0102", 0x0303},                                            // Ã Ā Ă
+    {"\u00C4\u00C3\u0100\u0102", 0x0308},                                      // Ä Ã Ā Ă
     {"\u00E2\u00E3\u00E4\u0101\u0103", 0x0308},                                // â ã ä ā ă
     {"\u00C9\u0116", 0x0301},                                                  // É Ė
+    {"\u00CB\u0112\u0114\u0401", 0x0308},                                      // Ë Ē Ĕ Ё
     {"\u00EA\u00EB\u0113\u0115\u011B\u0451", 0x0308},                          // ê ë ē ĕ ě ё
     {"\u00F1\u0148", 0x0303},                                                  // ñ ň
     {"\u00D6\u014C\u014E", 0x0308},                                            // Ö Ō Ŏ
@@ -109,32 +115,19 @@ constexpr DrawnAlikeMarks kMarks[] = {
     {"\u0232\u1FE8\u1FE9", 0x0304},                                            // Ȳ Ῠ Ῡ
 };
 
-// Each letter of kMarks with the mark it is read as, sorted by the letter.
-const std::vector<std::pair<char32_t, char32_t>>& markOfLetter() {
-  static const std::vector<std::pair<char32_t, char32_t>> table = [] {
-    std::vector<std::pair<char32_t, char32_t>> t;
-    for (const DrawnAlikeMarks& c : kMarks) {
-      const std::string_view letters(c.letters);
-      const auto* s = reinterpret_cast<const std::uint8_t*>(letters.data());
-      const auto length = static_cast<std::int32_t>(letters.size());
-      for (std::int32_t i = 0; i < length;) {
-        UChar32 letter = 0;
-        U8_NEXT(s, i, length, letter);
-        t.emplace_back(static_cast<char32_t>(letter), c.readAs);
-      }
-    }
-    std::sort(t.begin(), t.end());
-    return t;
-  }();
-  return table;
-}
-
-// The mark the composed letter `letter` is read with: 0 where it is in no class.
-char32_t markReadAs(char32_t letter) {
-  const auto& table = markOfLetter();
-  const auto it = std::lower_bound(table.begin(), table.end(), std::pair{letter, char32_t{0}});
-  return it != table.end() && it->first == letter ? it->second : 0;
-}
+// What the classes of kMarks read a letter and its mark as: each composed letter of a class
+// with the mark of its class, and each base letter's skeleton with the mark it carries in a
+// composed letter of a class with the mark of that class, for a base and a mark stored apart.
+// Made once and never destroyed: a thread still working out a name's keys while the program
+// ends may read it.
+struct MarkReadings {
+  std::vector<std::pair<char32_t, char32_t>> byLetter;  // sorted by the letter
+  struct ByBase {
+    std::string baseSkeleton;
+    char32_t mark, readAs;
+  };
+  std::vector<ByBase> byBase;
+};
 
 const icu::Normalizer2* nfd() {
   static const icu::Normalizer2* const n = [] {
@@ -145,20 +138,85 @@ const icu::Normalizer2* nfd() {
   return n;
 }
 
+// The letter's base (its canonical decomposition but the last mark) and that mark, or false
+// where it has none.
+bool splitOffMark(UChar32 letter, icu::UnicodeString& base, UChar32& mark) {
+  const icu::Normalizer2* n = nfd();
+  if (!n || !n->getRawDecomposition(letter, base) || base.isEmpty()) return false;
+  const std::int32_t last = base.moveIndex32(base.length(), -1);
+  mark = base.char32At(last);
+  if (last == 0) return false;  // a singleton decomposition: no mark
+  base.truncate(last);
+  return true;
+}
+
+std::string skeletonOfLetters(const icu::UnicodeString& letters) {
+  std::string utf8;
+  letters.toUTF8String(utf8);
+  return name_rule::skeletonOf(utf8);
+}
+
+const MarkReadings& markReadings() {
+  static const MarkReadings* const table = [] {
+    auto* t = new MarkReadings;
+    for (const DrawnAlikeMarks& c : kMarks) {
+      const std::string_view letters(c.letters);
+      const auto* s = reinterpret_cast<const std::uint8_t*>(letters.data());
+      const auto length = static_cast<std::int32_t>(letters.size());
+      for (std::int32_t i = 0; i < length;) {
+        UChar32 letter = 0;
+        U8_NEXT(s, i, length, letter);
+        t->byLetter.emplace_back(static_cast<char32_t>(letter), c.readAs);
+        icu::UnicodeString base;
+        UChar32 mark = 0;
+        if (splitOffMark(letter, base, mark))
+          t->byBase.push_back({skeletonOfLetters(base), static_cast<char32_t>(mark), c.readAs});
+      }
+    }
+    std::sort(t->byLetter.begin(), t->byLetter.end());
+    return t;
+  }();
+  return *table;
+}
+
+// The mark the composed letter `letter` is read with: 0 where it is in no class.
+char32_t markReadAs(char32_t letter) {
+  const auto& table = markReadings().byLetter;
+  const auto it = std::lower_bound(table.begin(), table.end(), std::pair{letter, char32_t{0}});
+  return it != table.end() && it->first == letter ? it->second : 0;
+}
+
+// The mark that `base` followed by the stored `mark` (that NFC did not compose) is read
+// with: that of the class whose composed letter has a base of the same skeleton and that
+// mark ("е" U+0304 is read as "ē" is); 0 where none has.
+char32_t markReadAs(UChar32 base, UChar32 mark) {
+  const auto& table = markReadings().byBase;
+  const auto carries = [mark](const MarkReadings::ByBase& b) {
+    return b.mark == static_cast<char32_t>(mark);
+  };
+  if (std::none_of(table.begin(), table.end(), carries)) return 0;
+  const std::string skeleton = skeletonOfLetters(icu::UnicodeString(base));
+  for (const MarkReadings::ByBase& b : table)
+    if (carries(b) && b.baseSkeleton == skeleton) return b.readAs;
+  return 0;
+}
+
 // Appends the letter `c` of a class of kMarks as its base letter (its canonical decomposition
 // but the last mark) and the mark of its class; false, appending nothing, for other letters
 // and for a letter that carries that mark already.
 bool appendWithMarkFolded(UChar32 c, std::string& out) {
   const char32_t mark = markReadAs(static_cast<char32_t>(c));
-  const icu::Normalizer2* n = mark ? nfd() : nullptr;
-  icu::UnicodeString parts;
-  if (!n || !n->getRawDecomposition(c, parts) || parts.isEmpty()) return false;
-  const std::int32_t last = parts.moveIndex32(parts.length(), -1);
-  if (parts.char32At(last) == static_cast<UChar32>(mark)) return false;  // read as it is
-  parts.truncate(last);
-  parts.append(static_cast<UChar32>(mark));
-  parts.toUTF8String(out);
+  icu::UnicodeString base;
+  UChar32 own = 0;
+  if (!mark || !splitOffMark(c, base, own) || own == static_cast<UChar32>(mark)) return false;
+  base.append(static_cast<UChar32>(mark));
+  base.toUTF8String(out);
   return true;
+}
+
+bool isMark(UChar32 c) {
+  const std::int8_t type = u_charType(c);
+  return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK;
 }
 
 }  // namespace
@@ -170,11 +228,70 @@ std::span<const DrawnAlikeMarks> drawnAlikeMarks() { return kMarks; }
 namespace name_rule {
 
 std::string drawnAlikeFolded(std::string_view utf8) {
-  return rewrittenByLetter(utf8, [](UChar32 c, std::string_view bytes, std::string& out) {
-    const DrawnAlike* row = c < 0x80 ? nullptr : rowOf(static_cast<char32_t>(c));
-    if (row)
-      out += row->drawsAs;
-    else if (c < 0xC0 || !appendWithMarkFolded(c, out))
+  std::string out;
+  out.reserve(utf8.size() + 8);
+  const auto* s = reinterpret_cast<const std::uint8_t*>(utf8.data());
+  const auto length = static_cast<std::int32_t>(utf8.size());
+  for (std::int32_t i = 0; i < length;) {
+    const std::int32_t start = i;
+    UChar32 c = 0;
+    U8_NEXT(s, i, length, c);
+    const std::string_view bytes =
+        utf8.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start));
+    if (c >= 0x80) {
+      if (const DrawnAlike* row = rowOf(static_cast<char32_t>(c))) {
+        out += row->drawsAs;
+        continue;
+      }
+      if (c >= 0xC0 && appendWithMarkFolded(c, out)) continue;
+    }
+    out.append(bytes);
+    // A base followed by a mark stored on its own (a combining mark begins with byte 0xCC or
+    // above): read as the composed letter of a class it draws as, if any.
+    if (c < 0 || i >= length || s[i] < 0xCC || isMark(c)) continue;
+    std::int32_t next = i;
+    UChar32 mark = 0;
+    U8_NEXT(s, next, length, mark);
+    if (mark < 0 || !isMark(mark)) continue;
+    const char32_t readAs = markReadAs(c, mark);
+    if (!readAs) continue;
+    icu::UnicodeString(static_cast<UChar32>(readAs)).toUTF8String(out);
+    i = next;
+  }
+  return out;
+}
+
+// The rows whose letter NFC turns into another letter, as UTF-8: made once, never destroyed.
+const std::vector<std::pair<std::string, const DrawnAlike*>>& rowsNfcChanges() {
+  static const auto* const rows = [] {
+    auto* out = new std::vector<std::pair<std::string, const DrawnAlike*>>;
+    UErrorCode error = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(error);
+    for (const DrawnAlike& row : kRows) {
+      const icu::UnicodeString letter(static_cast<UChar32>(row.letter));
+      error = U_ZERO_ERROR;
+      if (!nfc || nfc->isNormalized(letter, error) || U_FAILURE(error)) continue;
+      std::string utf8;
+      letter.toUTF8String(utf8);
+      out->emplace_back(std::move(utf8), &row);
+    }
+    return out;
+  }();
+  return *rows;
+}
+
+std::string foldedBeforeCanonical(std::string_view utf8) {
+  const auto& rows = rowsNfcChanges();
+  if (std::none_of(rows.begin(), rows.end(),
+                   [utf8](const auto& row) { return utf8.find(row.first) != std::string_view::npos; }))
+    return std::string(utf8);
+  return rewrittenByLetter(utf8, [&rows](UChar32 c, std::string_view bytes, std::string& out) {
+    const auto it = std::find_if(rows.begin(), rows.end(), [c](const auto& row) {
+      return row.second->letter == static_cast<char32_t>(c);
+    });
+    if (it != rows.end())
+      out += it->second->drawsAs;
+    else
       out.append(bytes);
   });
 }

@@ -59,9 +59,18 @@ struct DrawnAlikeMarks {
 std::span<const DrawnAlikeMarks> drawnAlikeMarks();
 
 namespace name_rule {
-// `utf8` with each letter of drawnAlikeLetters() replaced by the letter(s) it draws as, and
-// each letter of drawnAlikeMarks() by its base letter and the mark of its class.
+// `utf8` with each letter of drawnAlikeLetters() replaced by the letter(s) it draws as, each
+// letter of drawnAlikeMarks() by its base letter and the mark of its class, and each base
+// followed by a mark stored on its own (in a text in NFC: one that does not compose with it)
+// by that base and the mark of the class whose composed letter it draws as: the letter of a
+// class with a base of the same skeleton and that mark ("е" U+0304 is read as "ē" is, and so
+// with the dots of "ё").
 std::string drawnAlikeFolded(std::string_view utf8);
+
+// `utf8` with each letter of drawnAlikeLetters() that NFC turns into another letter replaced
+// by the letter(s) it draws as: the Greek oxia is a spacing acute in NFC, which the window's
+// font draws apart from the modifier acute that the oxia draws as.
+std::string foldedBeforeCanonical(std::string_view utf8);
 
 // `utf8` rewritten letter by letter, for the rules that fold or drop letters of a name:
 // `rewrite(letter, bytes, out)` appends to `out` what stands for the letter (its code point,
