@@ -24,13 +24,17 @@ constexpr unsigned kBoth = kLiberationSans12 | kLiberationSans16 | kDejaVuSans;
 // "both" is DejaVu Sans and Liberation Sans as the window draws it, the letters it lacks
 // drawn by the system's fallback font, at 12 and 16 pixels; "DejaVu Sans" is that font at
 // 12 and 16; "the window's" is Liberation Sans at 12.
-// A spacing acute, macron or tonos draws as the modifier acute or macron in DejaVu Sans only:
-// the window's font draws them apart, and ICU's table would join them further to "'", "’"
-// and "`", which no font draws alike, so they have no row.
+// A spacing macron draws as the modifier macron in DejaVu Sans only: the window's font draws
+// them apart, and ICU's table would join them further to "'", "’" and "`", which no font
+// draws alike, so they have no row.
 constexpr DrawnAlike kRows[] = {
     // The Latin small g with a dot above, drawn as the g with a cedilla, whose cedilla
     // stands above it (the window's).
     {0x0121, "\u0123", kLiberationSans12},
+    // The modifier acute, drawn as the spacing acute, the Greek tonos and the oxia (whose
+    // canonical form is the spacing acute) in DejaVu Sans; Unicode's table maps it to the
+    // apostrophe, which it keeps (the window's font draws all of them apart).
+    {0x02CA, "\u00B4", kDejaVuSans},
     // The Greek lunate sigmas, drawn as C and c, С and с, Ⅽ and ⅽ (DejaVu Sans; Liberation
     // Sans has neither and draws a C of another cut that reads the same side by side).
     {0x03F2, "c", kDejaVuSans},
@@ -47,15 +51,13 @@ constexpr DrawnAlike kRows[] = {
     // The Armenian capital yiwn, drawn by the fallback with the outline of an L, a fraction
     // of a pixel over (the window's, and DejaVu Sans).
     {0x053C, "L", kLiberationSans12 | kDejaVuSans},
-    // The Armenian hyphen, drawn as the hyphen-minus (both).
-    {0x058A, "-", kBoth},
+    // The Armenian hyphen, drawn as the hyphen-minus (the window's, and DejaVu Sans at 12).
+    {0x058A, "-", kLiberationSans12 | kDejaVuSans12},
     // The superscript Cyrillic en, drawn as the superscript H (both).
     {0x1D78, "\u1D34", kBoth},
     // The Latin capital U with a macron and a diaeresis, drawn as the U with a diaeresis and
     // a macron (the window's, and DejaVu Sans at 12).
     {0x1E7A, "\u01D5", kLiberationSans12 | kDejaVuSans12},
-    // The Greek oxia, drawn as the modifier acute (both).
-    {0x1FFD, "\u02CA", kBoth},
     // The Latin small half h, drawn as the Greek small heta (both).
     {0x2C76, "\u0371", kBoth},
     // The Tifinagh yal, drawn as И (DejaVu Sans).
@@ -259,41 +261,6 @@ std::string drawnAlikeFolded(std::string_view utf8) {
     i = next;
   }
   return out;
-}
-
-// The rows whose letter NFC turns into another letter, as UTF-8: made once, never destroyed.
-const std::vector<std::pair<std::string, const DrawnAlike*>>& rowsNfcChanges() {
-  static const auto* const rows = [] {
-    auto* out = new std::vector<std::pair<std::string, const DrawnAlike*>>;
-    UErrorCode error = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(error);
-    for (const DrawnAlike& row : kRows) {
-      const icu::UnicodeString letter(static_cast<UChar32>(row.letter));
-      error = U_ZERO_ERROR;
-      if (!nfc || nfc->isNormalized(letter, error) || U_FAILURE(error)) continue;
-      std::string utf8;
-      letter.toUTF8String(utf8);
-      out->emplace_back(std::move(utf8), &row);
-    }
-    return out;
-  }();
-  return *rows;
-}
-
-std::string foldedBeforeCanonical(std::string_view utf8) {
-  const auto& rows = rowsNfcChanges();
-  if (std::none_of(rows.begin(), rows.end(),
-                   [utf8](const auto& row) { return utf8.find(row.first) != std::string_view::npos; }))
-    return std::string(utf8);
-  return rewrittenByLetter(utf8, [&rows](UChar32 c, std::string_view bytes, std::string& out) {
-    const auto it = std::find_if(rows.begin(), rows.end(), [c](const auto& row) {
-      return row.second->letter == static_cast<char32_t>(c);
-    });
-    if (it != rows.end())
-      out += it->second->drawsAs;
-    else
-      out.append(bytes);
-  });
 }
 
 }  // namespace name_rule

@@ -67,11 +67,6 @@ namespace name_rule {
 // with the dots of "ё").
 std::string drawnAlikeFolded(std::string_view utf8);
 
-// `utf8` with each letter of drawnAlikeLetters() that NFC turns into another letter replaced
-// by the letter(s) it draws as: the Greek oxia is a spacing acute in NFC, which the window's
-// font draws apart from the modifier acute that the oxia draws as.
-std::string foldedBeforeCanonical(std::string_view utf8);
-
 // `utf8` rewritten letter by letter, for the rules that fold or drop letters of a name:
 // `rewrite(letter, bytes, out)` appends to `out` what stands for the letter (its code point,
 // negative for a byte that is no UTF-8) whose bytes are `bytes`.

@@ -11,7 +11,8 @@ bool isAscii(std::string_view s);
 std::uint64_t hashOf(std::string_view s);
 bool printableAscii(std::string_view s);
 
-enum class Form { Nfc, Nfkc };
+// NFKD is what the skeleton begins with: a text given in it is not decomposed again.
+enum class Form { Nfc, Nfkc, Nfkd };
 
 // `utf8` in the normal form; the text itself where it is so already or where ICU fails.
 std::string normalised(std::string_view utf8, Form form);

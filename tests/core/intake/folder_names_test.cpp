@@ -233,7 +233,7 @@ TEST_F(FolderNamesTest, ARowKeepsItsLetterWithUnicodesClass) {
       {"the small capital pe for the Greek pi", "\u1D28о.csv", "\u03C0о.csv"},
       {"a palochka for i", "Nissan.csv", "N\u04CFssan.csv"},
       {"a lunate sigma for the final sigma NFKC makes of it", "Скоро\u03F2ть.csv", "Скоро\u03C2ть.csv"},
-      {"the oxia for the modifier acute it draws as", "Макс\u1FFD.csv", "Макс\u02CA.csv"},
+      {"the oxia, a spacing acute in NFC, for the modifier acute", "Макс\u1FFD.csv", "Макс\u02CA.csv"},
       {"the oxia for the spacing acute NFC makes of it", "Макс\u1FFD.csv", "Макс\u00B4.csv"},
   };
   for (const NamePair& p : pairs) {
