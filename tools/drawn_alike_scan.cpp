@@ -261,9 +261,15 @@ void scanMarks() {
       if (!(alikeIn(x.letter, y.letter).lookedAt & korvanta::intake::kLiberationSans12)) continue;
       const AlikeIn in = alikeInAFreshProgram(x.letter, y.letter);
       if (!(in.lookedAt & korvanta::intake::kLiberationSans12)) continue;
-      const unsigned where = in.lookedAt;
-      std::fprintf(stderr, "%s %s alike in %s%s\n", utf8Of(x.letter).c_str(), utf8Of(y.letter).c_str(),
-                   labelOf(where).c_str(), in.alike & korvanta::intake::kLiberationSans12 ? "" : "(look at)");
+      // A pair within the margin only is listed to be looked at; pairs within the bound join.
+      if (!(in.alike & korvanta::intake::kLiberationSans12)) {
+        std::printf("look at %s %s (U+%04X U+%04X)\n", utf8Of(x.letter).c_str(), utf8Of(y.letter).c_str(),
+                    unsigned(x.letter), unsigned(y.letter));
+        continue;
+      }
+      const unsigned where = in.alike;
+      std::fprintf(stderr, "%s %s alike in %s\n", utf8Of(x.letter).c_str(), utf8Of(y.letter).c_str(),
+                   labelOf(where).c_str());
       parent[root(i)] = root(j);
       measured[i] |= where;
       measured[j] |= where;
