@@ -230,37 +230,28 @@ std::span<const DrawnAlikeMarks> drawnAlikeMarks() { return kMarks; }
 namespace name_rule {
 
 std::string drawnAlikeFolded(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size() + 8);
-  const auto* s = reinterpret_cast<const std::uint8_t*>(utf8.data());
-  const auto length = static_cast<std::int32_t>(utf8.size());
-  for (std::int32_t i = 0; i < length;) {
-    const std::int32_t start = i;
-    UChar32 c = 0;
-    U8_NEXT(s, i, length, c);
-    const std::string_view bytes =
-        utf8.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start));
-    if (c >= 0x80) {
-      if (const DrawnAlike* row = rowOf(static_cast<char32_t>(c))) {
-        out += row->drawsAs;
-        continue;
-      }
-      if (c >= 0xC0 && appendWithMarkFolded(c, out)) continue;
-    }
-    out.append(bytes);
-    // A base followed by a mark stored on its own (a combining mark begins with byte 0xCC or
-    // above): read as the composed letter of a class it draws as, if any.
-    if (c < 0 || i >= length || s[i] < 0xCC || isMark(c)) continue;
-    std::int32_t next = i;
-    UChar32 mark = 0;
-    U8_NEXT(s, next, length, mark);
-    if (mark < 0 || !isMark(mark)) continue;
-    const char32_t readAs = markReadAs(c, mark);
-    if (!readAs) continue;
-    icu::UnicodeString(static_cast<UChar32>(readAs)).toUTF8String(out);
-    i = next;
-  }
-  return out;
+  return rewrittenByLetter(
+      utf8, [](UChar32 c, std::string_view bytes, std::string_view rest, std::string& out) -> std::size_t {
+        if (c >= 0x80) {
+          if (const DrawnAlike* row = rowOf(static_cast<char32_t>(c))) {
+            out += row->drawsAs;
+            return 0;
+          }
+          if (c >= 0xC0 && appendWithMarkFolded(c, out)) return 0;
+        }
+        out.append(bytes);
+        // A base followed by a mark stored on its own (a combining mark begins with byte 0xCC
+        // or above): read as the composed letter of a class it draws as, if any.
+        if (c < 0 || rest.empty() || static_cast<std::uint8_t>(rest[0]) < 0xCC || isMark(c)) return 0;
+        const auto* s = reinterpret_cast<const std::uint8_t*>(rest.data());
+        std::int32_t next = 0;
+        UChar32 mark = 0;
+        U8_NEXT(s, next, static_cast<std::int32_t>(rest.size()), mark);
+        const char32_t readAs = mark < 0 || !isMark(mark) ? 0 : markReadAs(c, mark);
+        if (!readAs) return 0;
+        icu::UnicodeString(static_cast<UChar32>(readAs)).toUTF8String(out);
+        return static_cast<std::size_t>(next);
+      });
 }
 
 }  // namespace name_rule
