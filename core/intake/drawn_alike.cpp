@@ -85,36 +85,62 @@ const DrawnAlike* rowOf(char32_t letter) {
 
 // The composed letters whose marks stand where the other letters' marks stand (one combining
 // class) on bases of one skeleton ("e" and "е", "I" and "І"), and draw alike in Liberation
-// Sans with its fallback at the window's 12 pixels, alone and between two letters x, by the
-// criterion of the rows above; a chain of such pairs is one class (ê and ë are a pixel apart,
-// each is alike with ē). The scan (drawn_alike_scan marks) drew every composed letter of
-// Latin, Greek and Cyrillic made of a letter and one mark, 781 of them, against each other
-// letter of a base of the same skeleton whose mark stands in the same place. Each class is
-// read with the mark most of it carries, that of ё first. A mark against no mark is never
+// Sans with its fallback at the window's 12 pixels, alone and in a name, at the phase a name
+// gives them, by the criterion of the rows above; a chain of such pairs is one class (ê and ë
+// are a pixel apart, each is alike with ē). The scan (drawn_alike_scan marks) drew every
+// composed letter of Latin, Greek and Cyrillic made of a letter and one mark, 781 of them,
+// against each other letter of a base of the same skeleton whose mark stands in the same
+// place; the pairs within the bound join, and those within the margin above it were looked
+// at (ě and ñ/ň, É/Ė, ġ/ģ above, kept from the measure before). Each class is read with the
+// mark most of it carries, that of ё first. A mark against no mark is never
 // folded: "ё" and "е", "й" and "и" stay apart; so do the marks of ё and й, and Cyrillic
 // breves against Latin ones, which draw apart.
 constexpr DrawnAlikeMarks kMarks[] = {
-    {"\u00C4\u00C3\u0100\u0102", 0x0308},                                      // Ä Ã Ā Ă
-    {"\u00E2\u00E3\u00E4\u0101\u0103", 0x0308},                                // â ã ä ā ă
-    {"\u00C9\u0116", 0x0301},                                                  // É Ė
-    {"\u00CB\u0112\u0114\u0401", 0x0308},                                      // Ë Ē Ĕ Ё
-    {"\u00EA\u00EB\u0113\u0115\u011B\u0451", 0x0308},                          // ê ë ē ĕ ě ё
-    {"\u00F1\u0148", 0x0303},                                                  // ñ ň
-    {"\u00D6\u014C\u014E", 0x0308},                                            // Ö Ō Ŏ
-    {"\u00F4\u00F5\u00F6\u014D\u014F", 0x0308},                                // ô õ ö ō ŏ
-    {"\u00DC\u016A\u016C", 0x0308},                                            // Ü Ū Ŭ
-    {"\u00FB\u00FC\u0169\u016B\u016D", 0x0308},                                // û ü ũ ū ŭ
-    {"\u01D6\u01DA", 0x0304},                                                  // ǖ ǚ
-    {"\u00CF\u0128\u012A\u012C\u01CF\u0208\u03AA\u0407\u1FD8\u1FD9", 0x0308},  // Ï Ĩ Ī Ĭ Ǐ Ȉ Ϊ Ї Ῐ Ῑ
-    {"\u00EE\u00EF\u0129\u012B\u012D\u0457", 0x0308},                          // î ï ĩ ī ĭ ї
-    {"\u04C1\u04DC", 0x0308},                                                  // Ӂ Ӝ
-    {"\u01F8\u1E44", 0x0300},                                                  // Ǹ Ṅ
-    {"\u022C\u1E4E", 0x0308},                                                  // Ȭ Ṏ
-    {"\u022D\u1E4F", 0x0308},                                                  // ȭ ṏ
-    {"\u1F10\u1F11", 0x0313},                                                  // ἐ ἑ
-    {"\u1F30\u1F31", 0x0313},                                                  // ἰ ἱ
-    {"\u01CD\u0202\u1FB8\u1FB9", 0x0304},                                      // Ǎ Ȃ Ᾰ Ᾱ
-    {"\u0232\u1FE8\u1FE9", 0x0304},                                            // Ȳ Ῠ Ῡ
+    {"\u00C4\u00C3\u0100\u0102", 0x0308},                          // Ä Ã Ā Ă
+    {"\u00E2\u00E3\u00E4\u0101\u0103", 0x0308},                    // â ã ä ā ă
+    {"\u00C9\u0116", 0x0301},                                      // É Ė
+    {"\u00CB\u0112\u0114\u0401", 0x0308},                          // Ë Ē Ĕ Ё
+    {"\u00EA\u00EB\u0113\u0115\u011B\u0451", 0x0308},              // ê ë ē ĕ ě ё
+    {"\u00F1\u0148", 0x0303},                                      // ñ ň
+    {"\u00D4\u00D6\u014C\u014E\u01D1\u020C\u020E\u04E6", 0x0308},  // Ô Ö Ō Ŏ Ǒ Ȍ Ȏ Ӧ
+    {"\u00F4\u00F5\u00F6\u014D\u014F", 0x0308},                    // ô õ ö ō ŏ
+    {"\u00DC\u016A\u016C\u0214", 0x0308},                          // Ü Ū Ŭ Ȕ
+    {"\u00F9\u00FB\u00FC\u0169\u016B\u016D", 0x0308},              // ù û ü ũ ū ŭ
+    {"\u01D6\u01DA", 0x0304},                                      // ǖ ǚ
+    {"\u00CE\u00CF\u0128\u012A\u012C\u0130\u01CF\u0208\u020A\u03AA\u0407\u1FD8\u1FD9",
+     0x0308},  // Î Ï Ĩ Ī Ĭ İ Ǐ Ȉ Ȋ Ϊ Ї Ῐ Ῑ
+    {"\u00EE\u00EF\u0129\u012B\u012D\u0209\u020B\u03CA\u0457", 0x0308},  // î ï ĩ ī ĭ ȉ ȋ ϊ ї
+    {"\u04C1\u04DC", 0x0308},                                            // Ӂ Ӝ
+    {"\u04C2\u04DD", 0x0308},                                            // ӂ ӝ
+    {"\u01F8\u1E44", 0x0300},                                            // Ǹ Ṅ
+    {"\u022C\u1E4E", 0x0308},                                            // Ȭ Ṏ
+    {"\u022D\u1E4F", 0x0308},                                            // ȭ ṏ
+    {"\u1F10\u1F11", 0x0313},                                            // ἐ ἑ
+    {"\u1F30\u1F31", 0x0313},                                            // ἰ ἱ
+    {"\u01CD\u0200\u0202\u04D0\u04D2\u1FB8\u1FB9", 0x0304},              // Ǎ Ȁ Ȃ Ӑ Ӓ Ᾰ Ᾱ
+    {"\u0232\u1FE8\u1FE9", 0x0304},                                      // Ȳ Ῠ Ῡ
+    {"\u0106\u010A", 0x0301},                                            // Ć Ċ
+    {"\u00E8\u0117", 0x0300},                                            // è ė
+    {"\u0210\u0212", 0x030F},                                            // Ȑ Ȓ
+    {"\u00D3\u022E", 0x0301},                                            // Ó Ȯ
+    {"\u0203\u04D1\u04D3", 0x0308},                                      // ȃ ӑ ӓ
+    {"\u0204\u0206\u04D6", 0x0306},                                      // Ȅ Ȇ Ӗ
+    {"\u020F\u04E7", 0x0308},                                            // ȏ ӧ
+    {"\u1E3E\u1E40", 0x0301},                                            // Ḿ Ṁ
+    {"\u1E54\u1E56", 0x0301},                                            // Ṕ Ṗ
+    {"\u0175\u1E85", 0x0308},                                            // ŵ ẅ
+    {"\u00ED\u1EC9", 0x0301},                                            // í ỉ
+    {"\u1E8F\u1EF7", 0x0307},                                            // ẏ ỷ
+    {"\u1F00\u1F01", 0x0313},                                            // ἀ ἁ
+    {"\u1F08\u1F09", 0x0313},                                            // Ἀ Ἁ
+    {"\u1F18\u1F19", 0x0313},                                            // Ἐ Ἑ
+    {"\u1F20\u1F21", 0x0313},                                            // ἠ ἡ
+    {"\u1F28\u1F29", 0x0313},                                            // Ἠ Ἡ
+    {"\u1F38\u1F39", 0x0313},                                            // Ἰ Ἱ
+    {"\u1F40\u1F41", 0x0313},                                            // ὀ ὁ
+    {"\u1F50\u1F51", 0x0313},                                            // ὐ ὑ
+    {"\u1F60\u1F61", 0x0313},                                            // ὠ ὡ
+    {"\u1FE4\u1FE5", 0x0313},                                            // ῤ ῥ
 };
 
 // What the classes of kMarks read a letter and its mark as: each composed letter of a class
