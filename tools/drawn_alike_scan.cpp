@@ -166,7 +166,7 @@ void scanLetters() {
         if (image == missing) continue;
         const Box ink = inkOf(image);
         if (ink[2] < 0) continue;  // draws nothing dark
-        letters.push_back({cp, textOf(cp), std::move(image), ink, {}});
+        letters.push_back({cp, textOf(cp), std::move(image), ink, {}, std::nullopt});
       }
     // Letters whose ink boxes lie a pixel apart at most on every side are compared.
     std::map<std::tuple<int, int, int>, std::vector<std::size_t>> byInk;
