@@ -13,6 +13,8 @@
 // costly names shows raw and until it is judged, and the bytes the store holds against its
 // bound while a folder grows; and, with a share mounted, what asking whether a path 100
 // folders deep may wait costs, and the path shown through them.
+// What one name's keys cost, as a judgement works them out for each of a folder's names:
+// ASCII logs, Russian names, names storing their marks on their own (NFD), costly names.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -34,6 +36,7 @@
 #include "core/intake/file_names.h"
 #include "core/intake/folder_names.h"
 #include "core/intake/names/waiting_mounts.h"
+#include "core/intake/names/name_keys.h"
 #include "tests/core/support/in_folder.h"
 
 namespace {
@@ -479,6 +482,50 @@ void BM_DeepPathWithAShareMounted(benchmark::State& state) {
   state.counters["shown_path_cpu_ms"] = shownMs / runs;
 }
 BENCHMARK(BM_DeepPathWithAShareMounted)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The keys of 10^5 names worked out one by one, as a folder's judgement does for each of its
+// names (the time per name): ASCII logs, Russian names of every day, the same stored in NFD
+// (each "ё" and "й" a letter and a mark of its own, as some systems write them), and costly
+// names.
+enum KeyedKind { kKeyedAscii = 0, kKeyedRussian = 1, kKeyedNfd = 2, kKeyedCostly = 3 };
+
+std::vector<std::string> keyedNames(int kind) {
+  static const char* const kStems[] = {"Отчёт",  "Пробег", "Журнал",       "Запись",  "Поездка",
+                                       "Ошибки", "Датчик", "Приёмистость", "Прогрев", "Трасса"};
+  static const char* const kNfdStems[] = {"Отче\u0308т", "Прие\u0308мистость", "Мои\u0306", "Е\u0308лка"};
+  std::vector<std::string> out;
+  for (int k = 0; k < 100'000; ++k) {
+    const std::string n = std::to_string(k);
+    switch (kind) {
+      case kKeyedAscii:
+        out.push_back("log_" + n + ".csv");
+        break;
+      case kKeyedRussian:
+        out.push_back(std::string(kStems[k % 10]) + " " + n + ".csv");
+        break;
+      case kKeyedNfd:
+        out.push_back(std::string(kNfdStems[k % 4]) + " " + n + ".csv");
+        break;
+      default:
+        out.push_back(nameOf(kCostly, k));
+    }
+  }
+  return out;
+}
+
+void BM_KeysOfNames(benchmark::State& state) {
+  const std::vector<std::string> names = keyedNames(static_cast<int>(state.range(0)));
+  for (auto _ : state)
+    for (const std::string& name : names) benchmark::DoNotOptimize(korvanta::intake::names::keysOf(name));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * names.size()));
+}
+BENCHMARK(BM_KeysOfNames)
+    ->Arg(kKeyedAscii)
+    ->Arg(kKeyedRussian)
+    ->Arg(kKeyedNfd)
+    ->Arg(kKeyedCostly)
+    ->ArgName("kind")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

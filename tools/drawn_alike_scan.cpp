@@ -2,11 +2,14 @@
 // one, as the window draws names (Liberation Sans with the system's fallback, and DejaVu
 // Sans, at 12 and 16 pixels), and lists the pairs of letters that draw alike by the twin
 // rule's criterion (tests/ui/common/drawn_letters.h: no pixel more than a quarter of black
-// apart, as drawn or after the best shift of less than a pixel) while their confusable
-// skeletons (UTS #39, of their NFKC) differ, with the twin rule's fold
-// (core/intake/drawn_alike.h) taken or not taken. It is how the fold's rows were found; built
-// with the tests and never installed. Each pair it keeps it draws again in a program of its own
-// that has drawn nothing else, as the window has not. Run it offscreen:
+// apart at a phase a name gives them, at each quarter of a pixel across and after texts of
+// different advance, after the best shift of one against the other by less than a pixel
+// across, on one baseline) while the twin rule does not join them without the fold, with
+// the twin rule's fold (core/intake/drawn_alike.h) taken or not taken. A pair within a
+// margin above the bound is listed to be looked at, not dropped. It is how the fold's rows
+// and classes were found; tests/ui/intake/test_drawn_alike.cpp measures them again. Built
+// with the tests and never installed. Each pair it keeps it draws again in a program of its
+// own that has drawn nothing else, as the window has not. Run it offscreen:
 //   QT_QPA_PLATFORM=offscreen drawn_alike_scan            the letters
 //   QT_QPA_PLATFORM=offscreen drawn_alike_scan marks      the marks composed letters carry
 //   QT_QPA_PLATFORM=offscreen drawn_alike_scan pair A B   two texts (or code points U+XXXX),
@@ -37,32 +40,17 @@
 
 #include "core/intake/drawn_alike.h"
 #include "core/intake/folder_names.h"
+#include "core/intake/names/name_keys.h"
 #include "core/text/hidden_letters.h"
 #include "tests/core/support/unicode_forms.h"
 #include "tests/ui/common/drawn_letters.h"
 
 namespace {
 
-using korvanta::intake::name_rule::drawnAlikeFolded;
 using korvanta::intake::name_rule::skeletonOf;
 
-struct Range {
-  char32_t first, last;
-};
-
-// Latin and its extensions, IPA, spacing modifiers, Greek, Cyrillic and its extensions,
-// Armenian, the phonetic extensions, the letterlike symbols and number forms, Tifinagh,
-// Lisu, and the mathematical letters.
-constexpr Range kRanges[] = {
-    {0x21, 0x7E},     {0xA1, 0x24F},    {0x250, 0x2FF},   {0x370, 0x3FF},   {0x400, 0x52F},
-    {0x530, 0x58F},   {0x660, 0x66D},   {0x10A0, 0x10FF}, {0x1C80, 0x1C8F}, {0x1D00, 0x1DBF},
-    {0x1E00, 0x1EFF}, {0x1F00, 0x1FFF}, {0x2010, 0x205E}, {0x2070, 0x209F}, {0x20A0, 0x20C0},
-    {0x2100, 0x218F}, {0x2C60, 0x2C7F}, {0x2D30, 0x2D7F}, {0x2DE0, 0x2DFF}, {0xA4D0, 0xA4FF},
-    {0xA640, 0xA69F}, {0xA720, 0xA7FF}, {0xAB30, 0xAB6F}, {0xFB00, 0xFB06}, {0x1D400, 0x1D7FF},
-};
-
 // The letters of Latin, Greek and Cyrillic that are composed of a letter and a mark.
-constexpr Range kComposedRanges[] = {
+constexpr LetterRange kComposedRanges[] = {
     {0xC0, 0x24F}, {0x370, 0x3FF}, {0x400, 0x52F}, {0x1E00, 0x1EFF}, {0x1F00, 0x1FFF},
 };
 
@@ -101,17 +89,23 @@ Box inkOf(const QImage& image) {
   return box;
 }
 
-// A letter drawn in one font and size, with its pictures shifted across drawn when first
-// asked for.
+// A letter drawn in one font and size, with its pictures at the other quarters of a pixel
+// across (-3 to 6) drawn when first asked for.
 struct Drawn {
   char32_t cp;
   QString text;
   QImage image;
   Box ink;
-  std::array<std::optional<QImage>, 7> across;
+  std::array<std::optional<QImage>, 10> across;
+  std::optional<int> markRows;
 };
 
-const QImage& shiftedAcross(Drawn& d, const QFont& font, int px, int quarters) {
+int markRowsOf(Drawn& d, const QFont& font, int px) {
+  if (!d.markRows) d.markRows = markRowsOf(font, px, d.text);
+  return *d.markRows;
+}
+
+const QImage& drawnAt(Drawn& d, const QFont& font, int px, int quarters) {
   std::optional<QImage>& slot = d.across[static_cast<std::size_t>(quarters + 3)];
   if (!slot) slot = quarters == 0 ? d.image : drawnText(font, px, d.text, quarters / 4.0);
   return *slot;
@@ -126,25 +120,33 @@ std::string labelOf(unsigned measured) {
 
 std::string skeletonOfText(const std::string& utf8) { return skeletonOf(nfkcOf(utf8)); }
 
-// The fonts and sizes two letters draw alike in, alone and in a name.
-unsigned alikeIn(char32_t a, char32_t b) {
-  unsigned where = 0;
-  for (const MeasuredIn& m : kMeasuredIn)
-    if (drawnAlikeInNames(fontOf(m), m.px, textOf(a), textOf(b))) where |= m.flag;
+// The fonts and sizes two letters draw alike in as in names (drawnAlikeInNames), within the
+// bound and within the bound and its margin.
+struct AlikeIn {
+  unsigned alike = 0, lookedAt = 0;
+};
+
+AlikeIn alikeIn(char32_t a, char32_t b) {
+  AlikeIn where;
+  for (const MeasuredIn& m : kMeasuredIn) {
+    if (!drawnAlikeInNames(fontOf(m), m.px, textOf(a), textOf(b), kLookedAtGrey)) continue;
+    where.lookedAt |= m.flag;
+    if (drawnAlikeInNames(fontOf(m), m.px, textOf(a), textOf(b))) where.alike |= m.flag;
+  }
   return where;
 }
 
 // alikeIn() as a program that has drawn nothing else finds it: which font the fallback takes
 // a letter from depends on what the process drew before, and the window has drawn only its
 // own texts. The scan asks itself, run anew, for each pair it keeps.
-unsigned alikeInAFreshProgram(char32_t a, char32_t b) {
+AlikeIn alikeInAFreshProgram(char32_t a, char32_t b) {
   char command[512];
   std::snprintf(command, sizeof command, "'%s' flags %X %X",
                 qPrintable(QCoreApplication::applicationFilePath()), unsigned(a), unsigned(b));
   FILE* child = ::popen(command, "r");
-  if (!child) return 0;
-  unsigned where = 0;
-  if (std::fscanf(child, "%u", &where) != 1) where = 0;
+  AlikeIn where;
+  if (!child) return where;
+  if (std::fscanf(child, "%u %u", &where.alike, &where.lookedAt) != 2) where = {};
   ::pclose(child);
   return where;
 }
@@ -157,14 +159,14 @@ void scanLetters() {
     // What a letter no font has draws as: such letters are left out.
     const QImage missing = drawnText(font, m.px, textOf(0xE000));
     std::vector<Drawn> letters;
-    for (const Range& r : kRanges)
+    for (const LetterRange& r : kScannedRanges)
       for (char32_t cp = r.first; cp <= r.last; ++cp) {
         if (!drawable(cp)) continue;
         QImage image = drawnText(font, m.px, textOf(cp));
         if (image == missing) continue;
         const Box ink = inkOf(image);
         if (ink[2] < 0) continue;  // draws nothing dark
-        letters.push_back({cp, textOf(cp), std::move(image), ink, {}});
+        letters.push_back({cp, textOf(cp), std::move(image), ink, {}, std::nullopt});
       }
     // Letters whose ink boxes lie a pixel apart at most on every side are compared.
     std::map<std::tuple<int, int, int>, std::vector<std::size_t>> byInk;
@@ -180,13 +182,14 @@ void scanLetters() {
             if (it == byInk.end()) continue;
             for (const std::size_t j : it->second) {
               if (j <= i || std::abs(letters[j].ink[1] - a[1]) > 1) continue;
-              // Each shifted against the other, as drawnAlike() does.
-              const auto shifted = [&](std::size_t a, std::size_t b) {
-                return drawnAlikeAs(letters[a].image, [&](int quarters) -> const QImage& {
-                  return shiftedAcross(letters[b], font, m.px, quarters);
-                });
-              };
-              if (!shifted(i, j).alike && !shifted(j, i).alike) continue;
+              // Each at every phase, the second shifted across against the first, as
+              // drawnAlike() does; kept where within the bound and its margin.
+              const DrawnAlikeAs as = closestAs(
+                  [&](int quarters) -> const QImage& { return drawnAt(letters[i], font, m.px, quarters); },
+                  [&](int quarters) -> const QImage& { return drawnAt(letters[j], font, m.px, quarters); },
+                  kLookedAtGrey,
+                  std::min(markRowsOf(letters[i], font, m.px), markRowsOf(letters[j], font, m.px)));
+              if (!as.alike) continue;
               alike[{letters[i].cp, letters[j].cp}] |= m.flag;
               ++found;
             }
@@ -196,16 +199,23 @@ void scanLetters() {
   }
   // The pairs the twin rule does not join without the fold; "folded" where it does with it,
   // "counts" where the pair is the rule's (the window's 12 pixels, or DejaVu at 12 and 16)
-  // alone and in a name, between two letters x (a letter of another width moves the rest).
+  // alone and in a name, at the phases a name gives; "look at" where it is so only within
+  // the margin above the bound, for a person to take or leave.
   for (const auto& [pair, measured] : alike) {
     const std::string a = utf8Of(pair.first), b = utf8Of(pair.second);
     const std::string ka = skeletonOfText(a), kb = skeletonOfText(b);
     if (ka == kb) continue;
-    const bool folded = skeletonOfText(drawnAlikeFolded(a)) == skeletonOfText(drawnAlikeFolded(b));
-    const unsigned inName = countsForTheRule(measured) ? alikeInAFreshProgram(pair.first, pair.second) : 0;
+    const korvanta::intake::names::NameKeys keysA = korvanta::intake::names::keysOf(a),
+                                            keysB = korvanta::intake::names::keysOf(b);
+    const bool folded = keysA.drawn == keysB.drawn || keysA.compatible == keysB.compatible;
+    const AlikeIn inName =
+        countsForTheRule(measured) ? alikeInAFreshProgram(pair.first, pair.second) : AlikeIn{};
+    const char* verdict = countsForTheRule(inName.alike)      ? "counts"
+                          : countsForTheRule(inName.lookedAt) ? "look at"
+                                                              : "-";
     std::printf("U+%04X U+%04X\t%s %s\t%s\tin a name %s\t%s%s\t%s\n", unsigned(pair.first),
                 unsigned(pair.second), a.c_str(), b.c_str(), labelOf(measured).c_str(),
-                labelOf(inName).c_str(), countsForTheRule(inName) ? "counts" : "-", folded ? " folded" : "",
+                labelOf(inName.lookedAt).c_str(), verdict, folded ? " folded" : "",
                 (ka + " | " + kb).c_str());
   }
 }
@@ -224,7 +234,7 @@ void scanMarks() {
     std::string base;  // the skeleton of the letter without its last mark
   };
   std::vector<Composed> composed;
-  for (const Range& r : kComposedRanges)
+  for (const LetterRange& r : kComposedRanges)
     for (char32_t cp = r.first; cp <= r.last; ++cp) {
       icu::UnicodeString raw;
       if (!nfd->getRawDecomposition(static_cast<UChar32>(cp), raw) || raw.countChar32() != 2) continue;
@@ -248,9 +258,16 @@ void scanMarks() {
           u_getCombiningClass(static_cast<UChar32>(x.mark)) !=
               u_getCombiningClass(static_cast<UChar32>(y.mark)))
         continue;
-      if (!(alikeIn(x.letter, y.letter) & korvanta::intake::kLiberationSans12)) continue;
-      const unsigned where = alikeInAFreshProgram(x.letter, y.letter);
-      if (!(where & korvanta::intake::kLiberationSans12)) continue;
+      if (!(alikeIn(x.letter, y.letter).lookedAt & korvanta::intake::kLiberationSans12)) continue;
+      const AlikeIn in = alikeInAFreshProgram(x.letter, y.letter);
+      if (!(in.lookedAt & korvanta::intake::kLiberationSans12)) continue;
+      // A pair within the margin only is listed to be looked at; pairs within the bound join.
+      if (!(in.alike & korvanta::intake::kLiberationSans12)) {
+        std::printf("look at %s %s (U+%04X U+%04X)\n", utf8Of(x.letter).c_str(), utf8Of(y.letter).c_str(),
+                    unsigned(x.letter), unsigned(y.letter));
+        continue;
+      }
+      const unsigned where = in.alike;
       std::fprintf(stderr, "%s %s alike in %s\n", utf8Of(x.letter).c_str(), utf8Of(y.letter).c_str(),
                    labelOf(where).c_str());
       parent[root(i)] = root(j);
@@ -297,11 +314,17 @@ void comparePair(const QString& a, const QString& b, const char* picture) {
   for (const MeasuredIn& m : kMeasuredIn) {
     const QFont font = fontOf(m);
     const auto [most, pixels] = differenceOf(drawnText(font, m.px, a), drawnText(font, m.px, b));
-    const DrawnAlikeAs as = drawnAlike(font, m.px, a, b);
-    std::printf("%s %d px: largest difference %d, %d pixels; %s", m.family, m.px, most, pixels,
-                as.alike ? "alike" : "apart");
-    if (as.alike) std::printf(" shifted %d/4 across, %d/4 down", as.right, as.down);
-    std::printf("\n");
+    const DrawnAlikeAs as = drawnAlike(font, m.px, a, b, 0);
+    std::printf(
+        "%s %d px: as drawn largest difference %d, %d pixels; closest %d at phase %d/4 shifted %d/4 "
+        "across, its marks %d/4 down: %s; in names %s\n",
+        m.family, m.px, most, pixels, as.most, as.phase, as.right, as.down,
+        as.most <= kAlikeGrey      ? "alike"
+        : as.most <= kLookedAtGrey ? "look at"
+                                   : "apart",
+        drawnAlikeInNames(font, m.px, a, b)                  ? "alike"
+        : drawnAlikeInNames(font, m.px, a, b, kLookedAtGrey) ? "look at"
+                                                             : "apart");
   }
   if (!picture) return;
   const QFont font = fontOf(kMeasuredIn[0]);
@@ -320,10 +343,11 @@ void comparePair(const QString& a, const QString& b, const char* picture) {
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "flags" && argc > 3)
-    std::printf("%u\n", alikeIn(char32_t(std::strtoul(argv[2], nullptr, 16)),
-                                char32_t(std::strtoul(argv[3], nullptr, 16))));
-  else if (mode == "pair" && argc > 3)
+  if (mode == "flags" && argc > 3) {
+    const AlikeIn in =
+        alikeIn(char32_t(std::strtoul(argv[2], nullptr, 16)), char32_t(std::strtoul(argv[3], nullptr, 16)));
+    std::printf("%u %u\n", in.alike, in.lookedAt);
+  } else if (mode == "pair" && argc > 3)
     comparePair(argumentText(argv[2]), argumentText(argv[3]), argc > 4 ? argv[4] : nullptr);
   else if (mode == "marks")
     scanMarks();

@@ -1,9 +1,11 @@
 // ordinary_twins: counts the names of every day that the twin rule's fold of letters and
 // marks drawn alike (core/intake/drawn_alike.h) makes twins of one another though they were
-// not twins without it: the words of the lists given (one a line, what follows a "/" left
-// out, as in a hunspell dictionary: /usr/share/hunspell/ru_RU.dic, /usr/share/dict/words),
-// and dates, versions and numbered logs, each as "<word>.csv". It is how the fold was checked
-// to cost ordinary names nothing; built with the tests and never installed.
+// not twins without it (they share the drawn key, read with the fold, and not the key that
+// reads a name without its stored marks and folds nothing: core/intake/names/name_keys.h): the words of the
+// lists given (one a line, what follows a "/" left out, as in a hunspell dictionary:
+// /usr/share/hunspell/ru_RU.dic, /usr/share/dict/words), and dates, versions and numbered logs, each as
+// "<word>.csv". It is how the fold was checked to cost ordinary names nothing; built with the tests and never
+// installed.
 //   ordinary_twins [LIST...]
 #include <cstdio>
 #include <fstream>
@@ -15,17 +17,12 @@
 
 #include "core/intake/drawn_alike.h"
 #include "core/intake/folder_names.h"
+#include "core/intake/names/name_keys.h"
 #include "tests/core/support/unicode_forms.h"
 
 namespace {
 
 using namespace korvanta::intake;
-
-// The twin rule's drawn key of a name, with the fold or without it.
-std::string drawnKey(const std::string& name, bool folded) {
-  const std::string bare = name_rule::withoutStoredMarks(name_rule::readingOf(name));
-  return name_rule::skeletonOf(nfkcOf(folded ? name_rule::drawnAlikeFolded(bare) : bare));
-}
 
 struct Name {
   std::string text;
@@ -88,11 +85,13 @@ int main(int argc, char** argv) {
       names.push_back({line + ".csv", a});
     }
   }
-  // Names sharing the drawn key with the fold, split by the key without it: two names in
-  // one group but different parts gain a twin by the fold.
-  std::map<std::string, std::map<std::string, std::vector<std::size_t>>> groups;
-  for (std::size_t k = 0; k < names.size(); ++k)
-    groups[drawnKey(names[k].text, true)][drawnKey(names[k].text, false)].push_back(k);
+  // Names sharing the drawn key, split by the key without the fold: two names in one group
+  // but different parts gain a twin by the fold.
+  std::map<std::uint64_t, std::map<std::uint64_t, std::vector<std::size_t>>> groups;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const auto keys = korvanta::intake::names::keysOf(names[k].text);
+    groups[keys.drawn][keys.compatible].push_back(k);
+  }
   std::map<std::pair<int, int>, int> gained, before;  // (list, list) -> pairs of names
   std::map<std::pair<int, int>, std::vector<std::string>> examples;
   for (const auto& [key, parts] : groups) {

@@ -29,6 +29,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace korvanta::intake {
 
@@ -59,13 +60,19 @@ struct DrawnAlikeMarks {
 std::span<const DrawnAlikeMarks> drawnAlikeMarks();
 
 namespace name_rule {
-// `utf8` with each letter of drawnAlikeLetters() replaced by the letter(s) it draws as, and
-// each letter of drawnAlikeMarks() by its base letter and the mark of its class.
+// `utf8` with each letter of drawnAlikeLetters() replaced by the letter(s) it draws as, each
+// letter of drawnAlikeMarks() by its base letter and the mark of its class, and each base
+// followed by a mark stored on its own (in a text in NFC: one that does not compose with it)
+// by that base and the mark of the class whose composed letter it draws as: the letter of a
+// class with a base of the same skeleton and that mark ("е" U+0304 is read as "ē" is, and so
+// with the dots of "ё").
 std::string drawnAlikeFolded(std::string_view utf8);
 
 // `utf8` rewritten letter by letter, for the rules that fold or drop letters of a name:
 // `rewrite(letter, bytes, out)` appends to `out` what stands for the letter (its code point,
-// negative for a byte that is no UTF-8) whose bytes are `bytes`.
+// negative for a byte that is no UTF-8) whose bytes are `bytes`; a rule that reads a letter
+// with what follows it is called as `rewrite(letter, bytes, rest, out)`, `rest` the text
+// after the letter, and returns how many bytes of `rest` it took with the letter.
 template <class Rewrite>
 std::string rewrittenByLetter(std::string_view utf8, const Rewrite& rewrite) {
   std::string out;
@@ -76,7 +83,12 @@ std::string rewrittenByLetter(std::string_view utf8, const Rewrite& rewrite) {
     const std::int32_t start = i;
     UChar32 c = 0;
     U8_NEXT(s, i, length, c);
-    rewrite(c, utf8.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)), out);
+    const std::string_view bytes =
+        utf8.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start));
+    if constexpr (std::is_invocable_v<Rewrite, UChar32, std::string_view, std::string_view, std::string&>)
+      i += static_cast<std::int32_t>(rewrite(c, bytes, utf8.substr(static_cast<std::size_t>(i)), out));
+    else
+      rewrite(c, bytes, out);
   }
   return out;
 }

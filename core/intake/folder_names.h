@@ -5,13 +5,18 @@
 // the file dialogs and the messages.
 //
 // Two names of one folder are twins when they read alike as drawn: equal after Unicode's
-// confusable skeleton (UTS #39) of their compatibility normal form (NFKC), once every
-// combining mark the name stores as a code point of its own is taken out; or equal after
-// NFKC alone. A chain of such pairs makes one set of twins. A name is read as its letters,
-// or, where it is no UTF-8, as its Windows-1251 reading. A letter stored composed keeps its
-// mark ("Отчёт" and "Отчет" draw apart; "Отче" U+0308 "т" draws as "Отчет" does). Letters
-// that the window's fonts draw as another letter where Unicode's table maps them elsewhere
-// are folded into that letter before the skeleton is taken (core/intake/drawn_alike.h).
+// confusable skeleton (UTS #39) of their compatibility normal form (NFKC), each read as the
+// window draws it, its canonical form (NFC) first, for the text engine draws a base and the
+// marks stored after it as the font's composed letter ("Отче" U+0308 "т" draws as "Отчёт"
+// does, whether its "е" is Latin or Cyrillic); or equal after that skeleton once every
+// combining mark the name stores as a code point of its own is taken out, so that such a
+// name is also a twin of the name without the mark ("Отчет"). A chain of such pairs makes
+// one set of twins. A name is read as its letters, or, where it is no UTF-8, as its
+// Windows-1251 reading. A letter stored composed keeps its mark ("Отчёт" and "Отчет" draw
+// apart). Letters that the window's fonts draw as another letter where Unicode's table maps
+// them elsewhere, and marks that draw as another mark, are folded into those before the
+// skeleton is taken as drawn (core/intake/drawn_alike.h); the skeleton without the stored
+// marks folds none, so names that Unicode's table alone joins, or NFKC, stay twins.
 // A set of twins shows raw, unless its names' readings differ only where each of them holds
 // a printable ASCII letter (as many letters each, every two different): "Глава_II" and
 // "Глава_11" show as themselves, as names wholly in ASCII do, for the raw form shows those

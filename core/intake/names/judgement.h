@@ -331,7 +331,7 @@ class Judgement final : public FolderJudgement {
     std::vector<std::string_view> out;
     if (!isUtf8(typed)) return out;
     const std::string text = normalised(typed, Form::Nfc);
-    compatible_.forEachWith(hashOf(normalised(text, Form::Nfkc)), [this, &text, &out](std::uint32_t k) {
+    drawn_.forEachWith(keysOf(text).drawn, [this, &text, &out](std::uint32_t k) {
       if (normalised(name_rule::readingOf(name(k)), Form::Nfc) == text) out.push_back(name(k));
     });
     return out;

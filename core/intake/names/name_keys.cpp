@@ -38,7 +38,12 @@ const icu::Normalizer2* normalizer(Form form) {
     const icu::Normalizer2* n = icu::Normalizer2::getNFKCInstance(error);
     return U_SUCCESS(error) ? n : nullptr;
   }();
-  return form == Form::Nfc ? nfc : nfkc;
+  static const icu::Normalizer2* const nfkd = [] {
+    UErrorCode error = U_ZERO_ERROR;
+    const icu::Normalizer2* n = icu::Normalizer2::getNFKDInstance(error);
+    return U_SUCCESS(error) ? n : nullptr;
+  }();
+  return form == Form::Nfc ? nfc : form == Form::Nfkc ? nfkc : nfkd;
 }
 
 }  // namespace
@@ -113,19 +118,32 @@ const std::array<std::string, 128>& asciiSkeletons() {
 
 namespace names {
 
-// A name's keys: its reading's NFKC, and the skeleton of the NFKC of its reading with the
-// combining marks it stores taken out and the letters the fonts draw as others folded into
-// those (drawn_alike.h); the same NFKC where it holds neither. An ASCII name is its own
-// NFKC, holds no folded letter, and its skeleton comes from the table.
+// A name's keys. The drawn key reads the name as the window draws it: its reading in NFC (a
+// base and the marks stored after it composed, as the text engine draws them as the font's
+// composed letter), with the letters and marks the fonts draw as others folded into those
+// (drawn_alike.h; a base and a mark NFC leaves apart are read as the composed letter of the
+// class they draw as), then the skeleton of its NFKC: a function of the NFC, so that a typed
+// text finds by it the names that are its text in Unicode's canonical sense. The compatible
+// key reads it without the marks it stores on their own and with no letter folded: the
+// skeleton of the NFKC of that, so that a name is a twin of the name without a mark it
+// stores, and names equal after NFKC, or that Unicode's table alone joins, stay twins
+// whatever a row folds. Where both are made of one
+// text they are one key. An ASCII name is its own NFKC, stores no mark, holds no folded
+// letter, and its skeleton comes from the table.
 NameKeys keysOf(std::string_view name) {
-  if (isAscii(name)) return {hashOf(name_rule::asciiSkeletonOf(name)), hashOf(name)};
+  if (isAscii(name)) {
+    const std::uint64_t key = hashOf(name_rule::asciiSkeletonOf(name));
+    return {key, key};
+  }
   const std::string reading = name_rule::readingOf(name);
-  const std::string compatible = normalised(reading, Form::Nfkc);
-  // Folded before NFKC, which maps some of those letters on to others ("ϲ" to "ς").
-  const std::string bare = name_rule::drawnAlikeFolded(withoutStoredMarks(reading));
-  const std::string drawn =
-      name_rule::skeletonOf(bare == reading ? compatible : normalised(bare, Form::Nfkc));
-  return {hashOf(drawn), hashOf(compatible)};
+  // Folded before NFKC, which maps some of those letters on to others ("ϲ" to "ς"). The
+  // skeleton of a text is that of its NFKC, and is taken from its NFKD with the least work.
+  const std::string folded = name_rule::drawnAlikeFolded(normalised(reading, Form::Nfc));
+  const std::string stripped = withoutStoredMarks(reading);
+  const std::string drawn = normalised(folded, Form::Nfkd);
+  const std::string bare = stripped == folded ? drawn : normalised(stripped, Form::Nfkd);
+  const std::uint64_t drawnKey = hashOf(name_rule::skeletonOf(drawn));
+  return {drawnKey, bare == drawn ? drawnKey : hashOf(name_rule::skeletonOf(bare))};
 }
 
 }  // namespace names

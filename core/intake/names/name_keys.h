@@ -11,13 +11,16 @@ bool isAscii(std::string_view s);
 std::uint64_t hashOf(std::string_view s);
 bool printableAscii(std::string_view s);
 
-enum class Form { Nfc, Nfkc };
+// NFKD is what the skeleton begins with: a text given in it is not decomposed again.
+enum class Form { Nfc, Nfkc, Nfkd };
 
 // `utf8` in the normal form; the text itself where it is so already or where ICU fails.
 std::string normalised(std::string_view utf8, Form form);
 
-// The two things a name is compared by, as hashes: a collision only shows a name raw. Names
-// equal after NFC are equal after NFKC: a typed text is looked up by the second.
+// The two things a name is compared by, as hashes: a collision only shows a name raw. The
+// drawn key reads the name as drawn, the compatible key without the marks it stores on their
+// own (keysOf says how). Names equal after NFC have one drawn key: a typed text is looked up
+// by it.
 struct NameKeys {
   std::uint64_t drawn = 0;
   std::uint64_t compatible = 0;

@@ -193,6 +193,32 @@ TEST_F(FolderNamesTest, LettersDrawnAlikeMakeTwins) {
       {"a breve for a macron", "Отч\u0113т.csv", "Отч\u0115т.csv"},
       {"a macron for the dots of ї", "їжак.csv", "\u012Bжак.csv"},
       {"a breve for the dots of Ї", "ЇЖАК.csv", "\u012CЖАК.csv"},
+      {"a macron for the dots of Ё", "ОТЧЁТ.csv", "ОТЧ\u0112Т.csv"},
+      {"a breve for the dots of Ё", "ОТЧЁТ.csv", "ОТЧ\u0114Т.csv"},
+      {"a diaeresis for the tilde of Ã", "ÄLMHULT.csv", "\u00C3LMHULT.csv"},
+      {"a macron for the dots of Ä", "Ärger.csv", "\u0100rger.csv"},
+      {"a macron for the circumflex of Ô", "CÔTE.csv", "C\u014CTE.csv"},
+      {"a dot above for the grave of è", "crème.csv", "cr\u0117me.csv"},
+      {"a rough breathing for a smooth one", "\u1F00\u03B8\u03AE\u03BD\u03B1.csv",
+       "\u1F01\u03B8\u03AE\u03BD\u03B1.csv"},
+      {"an Armenian hyphen", "LADA-2107.csv", "LADA\u058A2107.csv"},
+      {"an Armenian hyphen after Cyrillic letters", "Отчёт-1.csv", "Отчёт\u058A1.csv"},
+      {"Armenian hyphens in a date", "2024-05-01.csv", "2024\u058A05\u058A01.csv"},
+      {"a small capital pe for pe", "пробег.csv", "\u1D28робег.csv"},
+      {"a small capital pe inside a word", "Запись.csv", "За\u1D28ись.csv"},
+      {"a small capital pe for a leading pe", "по.csv", "\u1D28о.csv"},
+      // A base and a mark stored on its own draw as the composed letter.
+      {"a Latin e and a stored diaeresis for ё", "Отчёт.csv", "Отчe\u0308т.csv"},
+      {"a Cyrillic е and a stored diaeresis for ë", "Citroën.csv", "Citro\u0435\u0308n.csv"},
+      {"a Latin e and a stored diaeresis for a leading ё", "Алёна.csv", "Алe\u0308на.csv"},
+      {"a Latin e and a stored diaeresis after П", "Пётр.csv", "Пe\u0308тр.csv"},
+      {"a Cyrillic а and a stored diaeresis for ä", "Mär.csv", "M\u0430\u0308r.csv"},
+      {"a stored macron for the dots of ü", "Müller.csv", "Mu\u0304ller.csv"},
+      {"a stored macron that composes with nothing, for the dots of ё", "Отчёт.csv", "Отч\u0435\u0304т.csv"},
+      {"a stored macron that composes with nothing, for the dots of Ё", "ОТЧЁТ.csv", "ОТЧ\u0415\u0304Т.csv"},
+      {"a stored mark against the same mark stored", "Отче\u0308т.csv", "Отчe\u0308т.csv"},
+      {"a stored mark still for no mark", "Отчет.csv", "Отче\u0308т.csv"},
+      {"a stored mark on a Latin e still for no mark", "Отчет.csv", "Отчe\u0308т.csv"},
   };
   for (const NamePair& p : pairs) {
     SCOPED_TRACE(p.why);
@@ -200,6 +226,24 @@ TEST_F(FolderNamesTest, LettersDrawnAlikeMakeTwins) {
     expectTwinsShownRawAndApart(store, p);
     // The planted name, about to be saved beside the user's, would show raw.
     EXPECT_TRUE(store.of(folderOf({p.a}).string(), FolderNames::Wait::Yes)->showsRaw(p.b));
+  }
+}
+
+// A row takes a letter to the letter it draws as, yet what Unicode's table joins it with, and
+// what NFKC makes of it, stay its twins: names are also compared with no letter folded.
+TEST_F(FolderNamesTest, ARowKeepsItsLetterWithUnicodesClass) {
+  const NamePair pairs[] = {
+      {"the Greek pi for a pe", "по.csv", "\u03C0о.csv"},
+      {"the small capital pe for the Greek pi", "\u1D28о.csv", "\u03C0о.csv"},
+      {"a palochka for i", "Nissan.csv", "N\u04CFssan.csv"},
+      {"a lunate sigma for the final sigma NFKC makes of it", "Скоро\u03F2ть.csv", "Скоро\u03C2ть.csv"},
+      {"the oxia, a spacing acute in NFC, for the modifier acute", "Макс\u1FFD.csv", "Макс\u02CA.csv"},
+      {"the oxia for the spacing acute NFC makes of it", "Макс\u1FFD.csv", "Макс\u00B4.csv"},
+  };
+  for (const NamePair& p : pairs) {
+    SCOPED_TRACE(p.why);
+    FolderNames store(FolderNames::Limits{});
+    expectTwinsShownRawAndApart(store, p);
   }
 }
 
@@ -331,6 +375,12 @@ TEST_F(FolderNamesTest, NamesThatDrawApartStayPlain) {
       {"Cyrillic case", "Журнал.csv", "журнал.csv"},
       {"Latin case", "file.csv", "FILE.csv"},
       {"another letter", "plain.csv", "plajn.csv"},
+      {"a composed Ё against no mark", "ОТЧЁТ.csv", "ОТЧЕТ.csv"},
+      {"a composed Ä against no mark", "Ärger.csv", "Arger.csv"},
+      {"a stored mark against another that draws apart", "Отчёт.csv", "Отче\u0301т.csv"},
+      {"a hyphen for the low line", "LADA-2107.csv", "LADA_2107.csv"},
+      {"a stored Cyrillic breve, composed as NFC does, for the dots of Ё", "ОТЧЁТ.csv",
+       "ОТЧ\u0415\u0306Т.csv"},
   };
   for (const NamePair& p : pairs) {
     SCOPED_TRACE(p.why);
@@ -346,8 +396,8 @@ TEST_F(FolderNamesTest, NamesThatDrawApartStayPlain) {
   }
 }
 
-// The NFD spelling is a twin of the composed one (by NFKC) and of the one without the
-// mark (by the skeleton): a chain of pairs makes one set of three.
+// The NFD spelling is a twin of the composed one (as drawn) and of the one without the
+// mark (by the key without the marks it stores): a chain of pairs makes one set of three.
 TEST_F(FolderNamesTest, AChainOfPairsIsOneSet) {
   const fs::path folder = folderOf({"Отчёт.csv", "Отче\u0308т.csv", "Отчет.csv"});
   FolderNames store(FolderNames::Limits{});
