@@ -35,8 +35,8 @@
 
 #include "core/intake/file_names.h"
 #include "core/intake/folder_names.h"
-#include "core/intake/names/waiting_mounts.h"
 #include "core/intake/names/name_keys.h"
+#include "core/intake/names/waiting_mounts.h"
 #include "tests/core/support/in_folder.h"
 
 namespace {

@@ -189,7 +189,7 @@ std::shared_ptr<const Judgement> ShareReadings::read(const std::string& key) {
   if (!r.cut && !r.failed && !r.judgement->judge(stopping_)) r.cut = true;
   if (r.cut || (r.failed && r.judgement->listing() == FolderJudgement::Listing::Listed))
     r.judgement = std::make_unique<Judgement>(FolderJudgement::Listing::Unlistable, r.judgement->stamp(),
-                                              r.judgement->beganNs());
+                                              r.judgement->beganNs(), r.judgement->changeTimeKept());
   return std::shared_ptr<const Judgement>(std::move(r.judgement));
 }
 
