@@ -21,6 +21,7 @@
 #include "core/text/cp1251.h"
 #include "tests/ui/common/held_file_work.h"
 #include "tests/ui/tables/session_fixture.h"
+#include "ui/common/folder_news.h"
 #include "ui/common/shown_path.h"
 #include "ui/session/log_session.h"
 #include "ui/tables/csv_export_command.h"
@@ -72,6 +73,7 @@ struct HeldJudge {
   std::condition_variable opened;
   bool open = false;
   std::atomic<int> calls{0};
+  std::atomic<int> done{0};
   std::atomic<int> onWindowThread{0};
   Qt::HANDLE window = QThread::currentThreadId();
 
@@ -90,7 +92,9 @@ struct HeldJudge {
         std::unique_lock lock(held->mutex);
         held->opened.wait(lock, [&held] { return held->open; });
       }
-      return intake::FolderNames::shared().of(folder, intake::FolderNames::Wait::Yes);
+      auto judged = intake::FolderNames::shared().of(folder, intake::FolderNames::Wait::Yes);
+      ++held->done;
+      return judged;
     };
   }
 };
@@ -151,6 +155,8 @@ class TestCsvExportCommand : public QObject {
   void aLogChangedWhileTheFolderIsJudgedIsToldAndNothingWritten();
   void theNameIsCheckedAndTheFileWrittenBesideTheWindow();
   void anExportDroppedOrGoneDuringItsWriteWritesNothingAndSaysNothing();
+  // Last: it ends the program's run.
+  void aFolderJudgedAfterTheProgramsEndBringsNoBox();
 };
 
 void TestCsvExportCommand::sampleLogRoundTripsPerSeparator_data() {
@@ -580,6 +586,23 @@ void TestCsvExportCommand::anExportDroppedOrGoneDuringItsWriteWritesNothingAndSa
     QCOMPARE(e.written(), QByteArray("earlier\n"));
     QCOMPARE(e.temporaries(), QStringList());
   }
+}
+
+// The program ends while the export waits for its folder's judgement beside the window: the
+// judgement that comes after is handed to nobody, and nothing is asked, written or shown.
+void TestCsvExportCommand::aFolderJudgedAfterTheProgramsEndBringsNoBox() {
+  ExportIntoAHeldFolder e;
+  Answers& a = e.a;
+  a.replace = true;
+  e.cmd->run();
+  QTRY_VERIFY(e.held->calls > 0);
+  FolderNews::programEnds();
+  e.held->letGo();
+  QTRY_VERIFY(e.held->done > 0);
+  // What the worker would hand over comes right after the judgement, if at all.
+  QTest::qWait(200);
+  QVERIFY(a.infos.isEmpty() && a.questions.isEmpty() && a.errors.isEmpty());
+  QVERIFY(!QFile::exists(a.path));
 }
 
 QTEST_GUILESS_MAIN(TestCsvExportCommand)
