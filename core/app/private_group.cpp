@@ -4,8 +4,11 @@
 #include <pwd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace korvanta::app {
 
@@ -22,13 +25,15 @@ class SystemAccounts final : public AccountDatabase {
  public:
   std::vector<std::vector<std::string>> groupEntries(gid_t group) const override {
     // The walk over every entry finds each line that gives the number; it is not
-    // reentrant: the caller holds the lock of the kept answers, and nothing else in the
-    // program walks the groups.
+    // reentrant: one walk at a time, and nothing else in the program walks the groups.
     std::vector<std::vector<std::string>> entries;
-    ::setgrent();
-    while (const struct group* entry = ::getgrent())
-      if (entry->gr_gid == group) entries.push_back(membersOf(*entry));
-    ::endgrent();
+    {
+      const std::lock_guard<std::mutex> walking(walk_);
+      ::setgrent();
+      while (const struct group* entry = ::getgrent())
+        if (entry->gr_gid == group) entries.push_back(membersOf(*entry));
+      ::endgrent();
+    }
     if (!entries.empty()) return entries;
     // A directory that lists no groups on a walk still answers for one number.
     std::vector<char> buffer(16384);
@@ -44,9 +49,10 @@ class SystemAccounts final : public AccountDatabase {
   }
 
   std::vector<uid_t> primaryMembers(gid_t group) const override {
-    // The walk over every account is not reentrant: the caller holds the lock of the
-    // kept answers, and nothing else in the program walks the accounts.
+    // The walk over every account is not reentrant: one walk at a time, and nothing else
+    // in the program walks the accounts.
     std::vector<uid_t> members;
+    const std::lock_guard<std::mutex> walking(walk_);
     ::setpwent();
     while (const struct passwd* account = ::getpwent())
       if (account->pw_gid == group) members.push_back(account->pw_uid);
@@ -62,6 +68,10 @@ class SystemAccounts final : public AccountDatabase {
       return std::nullopt;
     return entry.pw_uid;
   }
+
+ private:
+  // The walks over the databases, one at a time (the system's walk keeps one place).
+  mutable std::mutex walk_;
 };
 
 // The only account in `group`, when it has exactly one; nothing for an unknown group,
@@ -87,10 +97,15 @@ std::optional<uid_t> onlyMember(const AccountDatabase& accounts, gid_t group) {
   return only;
 }
 
+// The answers, under a lock held only to read and keep them: a lookup (a walk over a
+// directory that may be slow) runs without it, so that it holds no caller of another group.
 struct KeptAnswers {
   std::mutex lock;
+  std::condition_variable answered;
   const AccountDatabase* accounts = nullptr;  // the system's when null
+  std::uint64_t databases = 0;                // databases put in place so far
   std::map<gid_t, std::optional<uid_t>> onlyMembers;
+  std::set<gid_t> lookingUp;  // groups looked up now, on some thread
 };
 
 KeptAnswers& kept() {
@@ -107,13 +122,25 @@ const AccountDatabase& systemAccounts() {
 
 bool isPrivateGroupOf(gid_t group, uid_t owner) {
   KeptAnswers& answers = kept();
-  const std::lock_guard<std::mutex> hold(answers.lock);
-  auto at = answers.onlyMembers.find(group);
-  if (at == answers.onlyMembers.end())
-    at = answers.onlyMembers
-             .emplace(group, onlyMember(answers.accounts ? *answers.accounts : systemAccounts(), group))
-             .first;
-  return at->second == owner;
+  std::unique_lock<std::mutex> hold(answers.lock);
+  // A group looked up on another thread is waited for: it is looked up once.
+  for (;;) {
+    const auto at = answers.onlyMembers.find(group);
+    if (at != answers.onlyMembers.end()) return at->second == owner;
+    if (!answers.lookingUp.contains(group)) break;
+    answers.answered.wait(hold);
+  }
+  answers.lookingUp.insert(group);
+  const AccountDatabase& accounts = answers.accounts ? *answers.accounts : systemAccounts();
+  const std::uint64_t database = answers.databases;
+  hold.unlock();
+  const std::optional<uid_t> only = onlyMember(accounts, group);
+  hold.lock();
+  answers.lookingUp.erase(group);
+  // An answer of a database no longer in place is not kept.
+  if (answers.databases == database) answers.onlyMembers.emplace(group, only);
+  answers.answered.notify_all();
+  return only == owner;
 }
 
 AccountDatabaseOverride::AccountDatabaseOverride(const AccountDatabase& accounts) {
@@ -121,6 +148,7 @@ AccountDatabaseOverride::AccountDatabaseOverride(const AccountDatabase& accounts
   const std::lock_guard<std::mutex> hold(answers.lock);
   before_ = answers.accounts;
   answers.accounts = &accounts;
+  ++answers.databases;
   answers.onlyMembers.clear();
 }
 
@@ -128,6 +156,7 @@ AccountDatabaseOverride::~AccountDatabaseOverride() {
   KeptAnswers& answers = kept();
   const std::lock_guard<std::mutex> hold(answers.lock);
   answers.accounts = before_;
+  ++answers.databases;
   answers.onlyMembers.clear();
 }
 

@@ -38,12 +38,16 @@ const AccountDatabase& systemAccounts();
 // accounts its entry lists, are `owner` alone. A group with no member, one with any other
 // account in it, one that lists a name no account has, a number that several entries give
 // (whatever they list), and one the database does not know, is not. Each group is looked
-// up once a run and the answer kept; safe from any thread.
+// up once a run and the answer kept; safe from any thread. A lookup under way (a slow
+// directory) holds no caller of a group already looked up, nor one of another group
+// asked of a database that can answer it meanwhile; the system's own walks over its
+// databases go one at a time.
 bool isPrivateGroupOf(gid_t group, uid_t owner);
 
 // While it lives, isPrivateGroupOf asks `accounts` in place of the system's databases;
-// the answers kept are dropped when it starts and when it ends. For tests, which cannot
-// make groups of their own.
+// the answers kept are dropped when it starts and when it ends, and an answer of a
+// database no longer in place is not kept. For tests, which cannot make groups of their
+// own; it outlives every lookup begun while it lives.
 class AccountDatabaseOverride {
  public:
   explicit AccountDatabaseOverride(const AccountDatabase& accounts);

@@ -322,9 +322,20 @@ int RefusalError(CsvTargetVerdict verdict) {
 
 }  // namespace
 
-CsvExportResult ExportCsvFile(const CsvExportTarget& target, const intake::LoadedLog& log,
-                              const profiles::TabDescriptors& tabs, char separator,
-                              const CsvExportProgress& progress) {
+namespace {
+
+// How the file's bytes went into the temporary file: whole, cancelled, or failed (with
+// `error`, the system's error number).
+struct Filled {
+  CsvExportStatus status = CsvExportStatus::Written;
+  int error = 0;
+};
+constexpr std::size_t kFlushBytes = 1 << 20;
+
+// Writes a checked target: the temporary file in the held folder, filled by `fill`, given
+// its rights, and renamed over the name once the last look finds it as the check saw it.
+CsvExportResult WriteTarget(const CsvExportTarget& target,
+                            const std::function<Filled(app::ReplacementWriter&)>& fill) {
   CsvExportResult result;
   if (target.verdict != CsvTargetVerdict::New && target.verdict != CsvTargetVerdict::Replace) {
     // Replacing a device or FIFO, or one name of a file with several, would not write
@@ -363,26 +374,8 @@ CsvExportResult ExportCsvFile(const CsvExportTarget& target, const intake::Loade
     result.earlierFileKept = EarlierFileStandsAsItWas(target);
     return result;
   };
-
-  constexpr std::size_t kFlushBytes = 1 << 20;
-  constexpr int kProgressRows = 2048;
-  const auto columns = ExportColumns(log);
-  const int rows = log.rowCount();
-  std::string buffer = CsvHeaderLine(log, tabs, separator);
-  buffer += kLineEnd;
-  buffer.reserve(kFlushBytes + 64 * 1024);
-  if (progress && !progress(0, rows)) return give_up(CsvExportStatus::Cancelled, 0);
-  for (int r = 0; r < rows; ++r) {
-    AppendRow(buffer, log, columns, r, separator);
-    buffer += kLineEnd;
-    if (buffer.size() >= kFlushBytes) {
-      if (!file.write(buffer)) return give_up(CsvExportStatus::Failed, errno);
-      buffer.clear();
-    }
-    if (progress && (r + 1) % kProgressRows == 0 && !progress(r + 1, rows))
-      return give_up(CsvExportStatus::Cancelled, 0);
-  }
-  if (!file.write(buffer)) return give_up(CsvExportStatus::Failed, errno);
+  const Filled filled = fill(file);
+  if (filled.status != CsvExportStatus::Written) return give_up(filled.status, filled.error);
   // Every byte on the disk before the name changes: a crash leaves the old file or the
   // new. The rights come only now that the file is whole and about to take the name:
   // those of the user's own file replaced, or the usual ones of a new file (0666 less the
@@ -409,9 +402,54 @@ CsvExportResult ExportCsvFile(const CsvExportTarget& target, const intake::Loade
     result.error = errno;
     return result;
   }
-  if (progress) progress(rows, rows);
   result.status = CsvExportStatus::Written;
+  return result;
+}
+
+}  // namespace
+
+CsvExportResult ExportCsvFile(const CsvExportTarget& target, const intake::LoadedLog& log,
+                              const profiles::TabDescriptors& tabs, char separator,
+                              const CsvExportProgress& progress) {
+  constexpr int kProgressRows = 2048;
+  const int rows = log.rowCount();
+  CsvExportResult result = WriteTarget(target, [&](app::ReplacementWriter& file) -> Filled {
+    const auto columns = ExportColumns(log);
+    std::string buffer = CsvHeaderLine(log, tabs, separator);
+    buffer += kLineEnd;
+    buffer.reserve(kFlushBytes + 64 * 1024);
+    if (progress && !progress(0, rows)) return {CsvExportStatus::Cancelled, 0};
+    for (int r = 0; r < rows; ++r) {
+      AppendRow(buffer, log, columns, r, separator);
+      buffer += kLineEnd;
+      if (buffer.size() >= kFlushBytes) {
+        if (!file.write(buffer)) return {CsvExportStatus::Failed, errno};
+        buffer.clear();
+      }
+      if (progress && (r + 1) % kProgressRows == 0 && !progress(r + 1, rows))
+        return {CsvExportStatus::Cancelled, 0};
+    }
+    if (!file.write(buffer)) return {CsvExportStatus::Failed, errno};
+    return {};
+  });
+  if (result.status != CsvExportStatus::Written) return result;
+  if (progress) progress(rows, rows);
   result.rows = rows;
+  return result;
+}
+
+CsvExportResult WriteCsvText(const CsvExportTarget& target, std::string_view text,
+                             const CsvExportProgress& progress) {
+  const auto total = static_cast<std::int64_t>(text.size());
+  CsvExportResult result = WriteTarget(target, [&](app::ReplacementWriter& file) -> Filled {
+    for (std::size_t done = 0; done < text.size(); done += kFlushBytes) {
+      if (progress && !progress(static_cast<std::int64_t>(done), total))
+        return {CsvExportStatus::Cancelled, 0};
+      if (!file.write(text.substr(done, kFlushBytes))) return {CsvExportStatus::Failed, errno};
+    }
+    return {};
+  });
+  if (result.status == CsvExportStatus::Written && progress) progress(total, total);
   return result;
 }
 

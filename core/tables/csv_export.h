@@ -135,6 +135,10 @@ struct CsvExportResult {
 CsvExportResult ExportCsvFile(const CsvExportTarget& target, const intake::LoadedLog& log,
                               const profiles::TabDescriptors& tabs, char separator,
                               const CsvExportProgress& progress = {});
+// The same for a text made beforehand (CsvExportText), for a writer that makes the text
+// where the log lives and writes it on another thread: `progress` counts bytes written.
+CsvExportResult WriteCsvText(const CsvExportTarget& target, std::string_view text,
+                             const CsvExportProgress& progress = {});
 // The check and the write at once, for a name given in full. A link the settings writer
 // would not follow is refused with ELOOP, the file it names untouched; a folder with
 // EISDIR; a file with other hard links or no regular file with EMLINK.

@@ -203,6 +203,7 @@ MainWindow::MainWindow(StartUpOptions options, QWidget* parent)
       new WaitingExport({csvExport_, this, loadCommand()->panel()->saveCsv,
                          [this] { loadCommand()->applyButtonStates(); }, [this] { return endingSession_; }},
                         options_.dialogs, this);
+  loadCommand()->setCloseAnswered([this] { return waitingExport_->closeAnswered(); });
 
   composeFocusFamilies();
   // A page out of sight is not resized: the page shown is laid out for its size, which

@@ -33,6 +33,7 @@ bool WaitingExport::closeMayGo(bool confirm) {
   const auto goes = [this] {
     parts_.exporter->abandonWait();
     closeHeld_ = false;
+    closeWent_ = true;
     return true;
   };
   // The session's end asks nothing.
@@ -61,6 +62,7 @@ bool WaitingExport::closeMayGo(bool confirm) {
     closeHeld_ = true;
     return false;
   }
+  closeWent_ = true;
   return true;
 }
 
@@ -69,6 +71,11 @@ void WaitingExport::waitingChanged(bool waiting) {
   QPushButton* button = parts_.button;
   if (waiting) {
     focusWasOnButton_ = window->focusWidget() == button;
+    // A control disabled while it had the focus hands it to the next one of the window,
+    // where a key would act on a control the user never chose (Space would switch the frame
+    // sync on): the panel that holds the button keeps the focus meanwhile, and acts on no
+    // key.
+    if (focusWasOnButton_ && button->parentWidget()) button->parentWidget()->setFocus(Qt::OtherFocusReason);
     button->setEnabled(false);
     focusMovedTo_ = window->focusWidget();
     // The window answers meanwhile: the busy cursor, not the wait cursor.

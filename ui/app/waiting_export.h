@@ -3,7 +3,8 @@
 // and is finished or told at the close. From the moment it waits, its button is greyed
 // (whatever the load's button states say meanwhile) and the window shows the busy cursor;
 // both come back when the wait ends, on every road (the answer, a log change, the close),
-// and the focus the greyed button lost goes back to it.
+// and the focus the greyed button lost goes back to it. Meanwhile that focus rests on the
+// button's panel, which acts on no key.
 //
 // A close while it waits asks the close's question saying so, and is then held, the window
 // staying open: the export goes on (its question, its write, its box), and the window
@@ -46,6 +47,8 @@ class WaitingExport : public QObject {
   // waiting), or whether to end without the file; false keeps the window.
   bool closeMayGo(bool confirm);
   bool closeHeld() const { return closeHeld_; }
+  // Whether the close has been answered: held for the export, or let go.
+  bool closeAnswered() const { return closeHeld_ || closeWent_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -57,6 +60,7 @@ class WaitingExport : public QObject {
   Parts parts_;
   Dialogs dialogs_;
   bool closeHeld_ = false;          // a close answered Yes waits for the export to end
+  bool closeWent_ = false;          // the close was let go
   bool focusWasOnButton_ = false;   // the button had the focus when the wait began
   QPointer<QWidget> focusMovedTo_;  // where greying the button moved the focus
 };

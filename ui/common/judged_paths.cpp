@@ -1,7 +1,5 @@
 #include "ui/common/judged_paths.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -9,8 +7,8 @@
 #include <vector>
 
 #include "core/text/hidden_letters.h"
+#include "ui/common/beside_window.h"
 #include "ui/common/folder_news.h"
-#include "ui/common/modal_turn.h"
 #include "ui/common/shown_path.h"
 
 namespace korvanta::ui {
@@ -36,12 +34,10 @@ class JudgingBeside {
   }
 };
 
-// One message waiting for its folders.
-struct Waiting {
-  QPointer<QObject> context;
+// The folders one message waits for, judged beside the window.
+struct Judging {
   intake::PathJudgements held;
   std::vector<std::string> missing;
-  std::function<void(const HeldJudgements&)> then;
   FolderJudge judge;
 };
 
@@ -91,38 +87,29 @@ intake::PathJudgements judgementsHoldingNow(const QStringList& paths) { return h
 
 bool whenJudged(QObject* context, const QStringList& paths, std::function<void(const HeldJudgements&)> then,
                 const FolderJudge& judge) {
-  auto waiting = std::make_shared<Waiting>();
   HoldingNow now = holdingNow(paths);
-  waiting->held = std::move(now.held);
-  waiting->missing = std::move(now.missing);
-  if (waiting->missing.empty()) {
-    then(HeldJudgements(std::move(waiting->held)));
+  if (now.missing.empty()) {
+    then(HeldJudgements(std::move(now.held)));
     return true;
   }
-  waiting->context = context;
-  waiting->then = std::move(then);
-  waiting->judge = judge;
-  JudgingBeside* judging = JudgingBeside::instance();
-  judging->pool.start([waiting = std::move(waiting)]() mutable {
-    for (const std::string& folder : waiting->missing)
-      waiting->held[folder] = waiting->judge
-                                  ? waiting->judge(folder)
-                                  : intake::FolderNames::shared().of(folder, intake::FolderNames::Wait::Yes);
-    // Handed over whole: the worker keeps nothing of it, so that it is let go on the
-    // window's thread, where what `then` holds (a running action) belongs.
-    // A box open on the window by then (the close's question, another box) is answered
-    // first: what `then` shows comes after it.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [waiting = std::move(waiting)]() mutable {
-          QObject* context = waiting->context;
-          if (!context) return;
-          whenNoModalBox(context, [waiting = std::move(waiting)] {
-            if (waiting->context) waiting->then(HeldJudgements(std::move(waiting->held)));
-          });
-        },
-        Qt::QueuedConnection);
-  });
+  // The worker holds the judgements alone; `then` stays with `context` on the window's
+  // thread, where what it holds (a running action) belongs, and is let go there. A box
+  // open on the window by then (the close's question, another box) is answered first:
+  // what `then` shows comes after it.
+  auto judging = std::make_shared<Judging>();
+  judging->held = std::move(now.held);
+  judging->missing = std::move(now.missing);
+  judging->judge = judge;
+  besideThenOnWindow(
+      context,
+      [judging] {
+        for (const std::string& folder : judging->missing)
+          judging->held[folder] =
+              judging->judge ? judging->judge(folder)
+                             : intake::FolderNames::shared().of(folder, intake::FolderNames::Wait::Yes);
+      },
+      [judging, then = std::move(then)] { then(HeldJudgements(std::move(judging->held))); },
+      [](std::function<void()> job) { JudgingBeside::instance()->pool.start(std::move(job)); });
   return false;
 }
 

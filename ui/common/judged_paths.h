@@ -51,8 +51,9 @@ intake::PathJudgements judgementsHoldingNow(const QStringList& paths);
 // judged beside the window, by `judge` on a worker thread (empty: the store's judgement,
 // waited for there), while the window answers, and then once no modal box is open (a box
 // it shows never opens over another: whenNoModalBox). `then` is never called once
-// `context` has gone (the box it would show has nothing to stand on), and is let go on the
-// window's thread either way. Returns whether `then` was called at once.
+// `context` has gone (the box it would show has nothing to stand on) or once the program is
+// ending, and is let go on the window's thread either way. Returns whether `then` was
+// called at once.
 bool whenJudged(QObject* context, const QStringList& paths, std::function<void(const HeldJudgements&)> then,
                 const FolderJudge& judge = {});
 

@@ -404,8 +404,8 @@ void LoadCommand::lookedUp(std::uint64_t id, const TypedPath& path) {
   }
   awaited_.id = 0;
   setBusy(Busy::Idle);
-  // Nothing loads, and no box opens, once the window has gone.
-  if (windowGone() || FolderNews::programEnding()) return;
+  // Nothing loads, and no box opens, once the window has gone or its close was answered.
+  if (windowGone() || FolderNews::programEnding() || (closeAnswered_ && closeAnswered_())) return;
   if (panel_->logPath->text() != awaited_.text || panel_->csvKind->isChecked() != awaited_.csv) return;
   loadTyped(path);
 }

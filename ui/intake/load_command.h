@@ -93,6 +93,9 @@ class LoadCommand : public QObject {
   void logPathChanged();  // the log path edited
   // The load-button rule.
   void applyButtonStates();
+  // Whether the window's close has been answered (held for an export, or going): a
+  // lookup's late answer then starts no load.
+  void setCloseAnswered(std::function<bool()> answered) { closeAnswered_ = std::move(answered); }
 
  signals:
   // The save button (BSaveCsv) was pressed: the loaded data is to be exported. The file
@@ -182,6 +185,7 @@ class LoadCommand : public QObject {
   app::SettingsStore& settings();
 
   Parts parts_;
+  std::function<bool()> closeAnswered_;
   Dialogs dialogs_;
   ProfileChooserPage* chooser_ = nullptr;
   LogPanel* panel_ = nullptr;

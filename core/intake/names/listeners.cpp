@@ -6,10 +6,9 @@
 namespace korvanta::intake::names {
 
 namespace {
-// The listener a thread is calling (of which listeners): a listener that removes itself
-// while called does not wait for itself.
+// The listeners a thread is calling now: a listener's call that removes a listener waits for
+// no call of it.
 thread_local const Listeners* callingFrom = nullptr;
-thread_local int calledHere = 0;
 }  // namespace
 
 int Listeners::add(FolderNames::Listener listener) {
@@ -22,9 +21,8 @@ int Listeners::add(FolderNames::Listener listener) {
 void Listeners::remove(int id) {
   std::unique_lock lock(mutex_);
   listeners_.erase(id);
-  // A listener that removes itself while called does not wait for its own call.
-  const std::size_t own = callingFrom == this && calledHere == id ? 1 : 0;
-  done_.wait(lock, [this, id, own] { return calling_.count(id) <= own; });
+  if (callingFrom == this) return;
+  done_.wait(lock, [this, id] { return !calling_.contains(id); });
 }
 
 void Listeners::tell(const std::string& key) {
@@ -35,15 +33,13 @@ void Listeners::tell(const std::string& key) {
     const auto it = listeners_.find(id);
     if (it == listeners_.end()) continue;
     FolderNames::Listener listener = it->second;
-    calling_.insert(id);
-    callingFrom = this;
-    calledHere = id;
+    ++calling_[id];
+    const Listeners* outer = std::exchange(callingFrom, this);
     lock.unlock();
     listener(key);
     lock.lock();
-    callingFrom = nullptr;
-    calledHere = 0;
-    calling_.erase(calling_.find(id));
+    callingFrom = outer;
+    if (--calling_[id] == 0) calling_.erase(id);
     done_.notify_all();
   }
 }

@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
-#include <set>
 #include <string>
 
 #include "core/intake/folder_names.h"
@@ -15,8 +14,10 @@ namespace korvanta::intake::names {
 class Listeners {
  public:
   int add(FolderNames::Listener listener);
-  // Returns only once no call of that listener is running (but one that removes itself,
-  // on the thread calling it), and none follows.
+  // No call of that listener follows. Returns only once no call of it is running, but when
+  // called from within a listener's call: then it waits for no call, the calls running on
+  // other threads ending on their own. Two threads calling one listener that removes itself
+  // would otherwise each wait for the other's call, for good.
   void remove(int id);
   // Calls every listener with the folder's key, one after the other.
   void tell(const std::string& key);
@@ -26,7 +27,7 @@ class Listeners {
   std::condition_variable done_;
   std::map<int, FolderNames::Listener> listeners_;
   int next_ = 1;
-  std::multiset<int> calling_;
+  std::map<int, int> calling_;  // the calls of each listener running now
 };
 
 }  // namespace korvanta::intake::names

@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <latch>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/app/file_safety.h"
@@ -97,6 +99,43 @@ TEST(PrivateGroup, EachGroupIsLookedUpOnce) {
   }
   EXPECT_TRUE(isPrivateGroupOf(kGroup, kMe));
   EXPECT_EQ(accounts.lookups(), 3);
+}
+
+// A database that answers for one group only once let go, as a slow directory would: a
+// lookup of that group, under way on another thread, holds no caller of another group,
+// kept or not.
+class SlowGroupAccounts : public AccountDatabase {
+ public:
+  explicit SlowGroupAccounts(gid_t slow) : slow_(slow), in_place_(*this) {}
+  std::vector<std::vector<std::string>> groupEntries(gid_t group) const override {
+    if (group == slow_) {
+      entered_.count_down();
+      letGo_.wait();
+    }
+    return {{}};
+  }
+  std::vector<uid_t> primaryMembers(gid_t group) const override { return {group}; }
+  std::optional<uid_t> accountNamed(const std::string&) const override { return std::nullopt; }
+  void waitUntilEntered() const { entered_.wait(); }
+  void letGo() const { letGo_.count_down(); }
+
+ private:
+  const gid_t slow_;
+  mutable std::latch entered_{1};
+  mutable std::latch letGo_{1};
+  AccountDatabaseOverride in_place_;
+};
+
+TEST(PrivateGroup, ASlowLookupHoldsNoCallerOfAnotherGroup) {
+  const SlowGroupAccounts accounts(kElsewhere);
+  EXPECT_TRUE(isPrivateGroupOf(kGroup, kGroup));  // kept
+  std::thread slow([] { EXPECT_TRUE(isPrivateGroupOf(kElsewhere, kElsewhere)); });
+  accounts.waitUntilEntered();
+  EXPECT_TRUE(isPrivateGroupOf(kGroup, kGroup));
+  EXPECT_FALSE(isPrivateGroupOf(kMe + 7, kMe));
+  accounts.letGo();
+  slow.join();
+  EXPECT_TRUE(isPrivateGroupOf(kElsewhere, kElsewhere));
 }
 
 // The system's own databases, with what every Debian 12 system has: group 0 holds root

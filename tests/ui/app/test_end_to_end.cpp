@@ -385,6 +385,8 @@ void EndToEndTest::exportsTheLoadedLog() {
   QVERIFY(save->isEnabled());
   p.exportPath = p.dir.filePath("sample.csv");
   save->click();
+  // Checked and written beside the window: the last box tells it is over.
+  QTRY_COMPARE(p.infos.size() + p.errors.size(), qsizetype(1));
   QVERIFY2(p.errors.isEmpty(), qPrintable(p.errors.join("|")));
   QFile f(p.exportPath);
   QVERIFY(f.open(QIODevice::ReadOnly));
@@ -427,7 +429,7 @@ void EndToEndTest::theLoadedLogIsNeverExportedOverWhateverTheFieldSays() {
     p.exportFilter = 2;  // tab: ".txt"
     save->click();
     QCOMPARE(p.proposedExport, p.dir.filePath("trip"));
-    QCOMPARE(p.errors.size(), 1);
+    QTRY_COMPARE(p.errors.size(), 1);
     QVERIFY2(p.errors[0].contains("Это загруженный файл"), qPrintable(p.errors[0]));
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll(), raw);

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <QWindow>
 #include <QtTest>
@@ -46,6 +47,7 @@
 #include "core/app/ini_file.h"
 #include "core/app/paths.h"
 #include "core/app/window_pages.h"
+#include "core/intake/folder_names.h"
 #include "core/intake/memory/load_memory_hooks.h"
 #include "core/profiles/profile_chooser.h"
 #include "core/selection/param_sets.h"
@@ -61,6 +63,7 @@
 #include "ui/common/as_written.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/fitted_text.h"
+#include "ui/common/shown_path.h"
 #include "ui/common/widgets.h"
 #include "ui/intake/load_command.h"
 #include "ui/intake/log_panel.h"
@@ -972,6 +975,56 @@ class MainWindowTest : public QObject {
     QCOMPARE(e.r.questions.size(), qsizetype(3));
   }
 
+  // A typed load whose lookup answers while the close's question is open, the close then
+  // held for the export: the late answer starts no load (which would end the export
+  // unwritten), and the export writes its file and the window closes after it.
+  void aLookupAnsweredBehindTheCloseQuestionLoadsNothingOnceTheCloseIsHeld() {
+    HeldExport e("[Params]\r\nParam04=1\r\n", "old\n");
+    MainWindow& w = *e.r.window;
+    // A copy of the log in a large folder of its own, not judged yet, its "ё" written with a
+    // combining mark: typed with the composed letter, it is looked up beside the window.
+    QVERIFY(QDir(e.out.path()).mkdir("logs"));
+    for (int k = 0; k < 3000; ++k)
+      std::ofstream((e.out.path() + "/logs/n" + QString::number(k) + ".log").toStdString().c_str());
+    const QString copy = e.out.path() + QString::fromUtf8("/logs/Отче\u0308т.log");
+    QVERIFY(QFile::copy(QStringLiteral(KORVANTA_TEST_DATA "/sample/me1797_sample.log"), copy));
+    int loads = 0;
+    QObject::connect(w.loadCommand(), &korvanta::ui::LoadCommand::loadFinished, [&loads] { ++loads; });
+    e.start();
+    korvanta::ui::LogPanel* panel = w.loadCommand()->panel();
+    panel->logPath->setText(e.out.path() + QString::fromUtf8("/logs/Отчёт.log"));
+    panel->load->click();
+    QVERIFY(w.loadCommand()->loading());
+    // Yes, once the lookup's answer has come and waits behind the question.
+    e.answer = [&](const QString&) {
+      QMessageBox box(QMessageBox::Question, "Korvanta", "?", QMessageBox::Yes | QMessageBox::No, &w);
+      box.setWindowModality(Qt::ApplicationModal);
+      int looks = 0;
+      QTimer look;
+      QObject::connect(&look, &QTimer::timeout, &box, [&] {
+        if (korvanta::intake::FolderNames::shared().of(korvanta::ui::pathBytes(e.out.path() + "/logs"),
+                                                       korvanta::intake::FolderNames::Wait::No) &&
+            ++looks > 5)
+          box.done(QMessageBox::Yes);
+      });
+      look.start(100);
+      box.exec();
+      return true;
+    };
+    QVERIFY(!w.close());
+    QVERIFY(w.isVisible());
+    // The answer's turn comes and goes.
+    QTRY_VERIFY(!w.loadCommand()->loading());
+    QTest::qWait(300);
+    QCOMPARE(loads, 0);
+    e.held.letGo();
+    QTRY_VERIFY(!w.isVisible());
+    QCOMPARE(loads, 0);
+    QVERIFY(e.errors.isEmpty());
+    QCOMPARE(e.infos.size(), qsizetype(1));
+    QVERIFY(e.written() != "old\n" && e.written().contains(';'));
+  }
+
   // The wait shows from the moment the export waits, and is gone on every road it ends by:
   // the answer, a log loaded meanwhile (told). The focus the greyed button lost goes back
   // to it.
@@ -983,7 +1036,13 @@ class MainWindowTest : public QObject {
       QVERIFY(QTest::qWaitForWindowActive(&w));
       e.start();
       e.verifyWaitShown();
-      QVERIFY(w.focusWidget() != e.button);
+      // The focus rests on the button's panel meanwhile, where Space switches nothing on
+      // (the next control, the frame sync's button, would take it).
+      QCOMPARE(w.focusWidget(), e.button->parentWidget());
+      auto* sync = e.r.find<QToolButton>("ButExpImp");
+      const bool synced = sync->isChecked();
+      QTest::keyClick(w.focusWidget(), Qt::Key_Space);
+      QCOMPARE(sync->isChecked(), synced);
       if (reload) e.r.loadSample();
       e.held.letGo();
       QTRY_VERIFY(!e.exporter->running());
@@ -1064,54 +1123,6 @@ class MainWindowTest : public QObject {
     QCoreApplication::processEvents();
     QVERIFY(r.warnings.isEmpty());
     QCOMPARE(r.value("Param14"), QString("<missing>"));
-  }
-
-  // The file refuses the window's place at the close ("Запоминать расположение окна" on,
-  // no question): the window goes, nothing opens after it, and the program's event loop
-  // ends with it. The warning box is a real modal box, which the user would close at once.
-  void aCloseEndsTheProgramWithNothingShownAfterTheWindow() {
-    enum class Refusal { ReadOnlyFile, LockOfAnotherProcess, LockOfAnotherUser };
-    const std::pair<const char*, Refusal> cases[] = {
-        {"a read-only file", Refusal::ReadOnlyFile},
-        {"a lock another process holds", Refusal::LockOfAnotherProcess},
-        {"a lock another user holds", Refusal::LockOfAnotherUser},
-    };
-    for (const auto& [what, refusal] : cases) {
-      if (refusal == Refusal::LockOfAnotherUser && ::geteuid() != 0) continue;
-      Run r;
-      r.writeIni("[Params]\r\nParam04=0\r\nParam13=1\r\n");
-      StartUpOptions o = r.options();
-      o.dialogs.beep = [] {};
-      o.dialogs.warn = [&r](QWidget* parent, const QString& text) {
-        r.warnings << text;
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Korvanta"), text, QMessageBox::Ok, parent);
-        QTimer::singleShot(50, &box, &QDialog::accept);
-        box.exec();
-      };
-      r.startWith(o);
-      std::unique_ptr<LockHolder> holder;
-      if (refusal == Refusal::ReadOnlyFile) {
-        QVERIFY(QFile::setPermissions(r.iniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-      } else {
-        // Another user must reach the folder to lock it.
-        if (refusal == Refusal::LockOfAnotherUser)
-          QVERIFY(QFile::setPermissions(
-              r.dir.path(), QFile::permissions(r.dir.path()) | QFile::ReadOther | QFile::ExeOther));
-        holder = std::make_unique<LockHolder>(r.dir.path().toStdString(),
-                                              refusal == Refusal::LockOfAnotherUser ? 65534 : -1);
-        QVERIFY2(holder->held(), what);
-      }
-      QTimer::singleShot(0, r.window.get(), &QWidget::close);
-      QTimer lasting;
-      lasting.setSingleShot(true);
-      connect(&lasting, &QTimer::timeout, [] { QCoreApplication::exit(2); });
-      lasting.start(10000);
-      QCOMPARE(QApplication::exec(), 0);
-      lasting.stop();
-      QVERIFY2(!r.window->isVisible(), what);
-      QVERIFY2(r.warnings.isEmpty(), qPrintable(r.warnings.join(" | ")));
-      QCOMPARE(r.value("Param14"), QString("<missing>"));
-    }
   }
 
   // Changes of the user's refused under a held lock are tried once more at the close; when
@@ -1440,6 +1451,8 @@ class MainWindowTest : public QObject {
     r.loadSample();
     r.refuseWrites(true);
     r.find<QPushButton>("BSaveCsv")->click();
+    // Checked and written beside the window.
+    QTRY_VERIFY(!r.window->findChild<korvanta::ui::CsvExportCommand*>()->running());
     QCoreApplication::processEvents();  // a message queued for later comes now
     QVERIFY(QFile::exists(exported));
     QCOMPARE(boxesDuringProgress, 0);
@@ -2000,6 +2013,56 @@ class MainWindowTest : public QObject {
     // Over the frame row with no log loaded, the focus stays.
     QApplication::sendEvent(r.find<QWidget>("PTrack"), &enter);
     QVERIFY(spin->hasFocus());
+  }
+
+  // The file refuses the window's place at the close ("Запоминать расположение окна" on,
+  // no question): the window goes, nothing opens after it, and the program's event loop
+  // ends with it. The warning box is a real modal box, which the user would close at once.
+  // Last of all: the program's run ends here (the folder store stops, and nothing beside the
+  // window hands the window an answer after it).
+  void aCloseEndsTheProgramWithNothingShownAfterTheWindow() {
+    enum class Refusal { ReadOnlyFile, LockOfAnotherProcess, LockOfAnotherUser };
+    const std::pair<const char*, Refusal> cases[] = {
+        {"a read-only file", Refusal::ReadOnlyFile},
+        {"a lock another process holds", Refusal::LockOfAnotherProcess},
+        {"a lock another user holds", Refusal::LockOfAnotherUser},
+    };
+    for (const auto& [what, refusal] : cases) {
+      if (refusal == Refusal::LockOfAnotherUser && ::geteuid() != 0) continue;
+      Run r;
+      r.writeIni("[Params]\r\nParam04=0\r\nParam13=1\r\n");
+      StartUpOptions o = r.options();
+      o.dialogs.beep = [] {};
+      o.dialogs.warn = [&r](QWidget* parent, const QString& text) {
+        r.warnings << text;
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Korvanta"), text, QMessageBox::Ok, parent);
+        QTimer::singleShot(50, &box, &QDialog::accept);
+        box.exec();
+      };
+      r.startWith(o);
+      std::unique_ptr<LockHolder> holder;
+      if (refusal == Refusal::ReadOnlyFile) {
+        QVERIFY(QFile::setPermissions(r.iniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+      } else {
+        // Another user must reach the folder to lock it.
+        if (refusal == Refusal::LockOfAnotherUser)
+          QVERIFY(QFile::setPermissions(
+              r.dir.path(), QFile::permissions(r.dir.path()) | QFile::ReadOther | QFile::ExeOther));
+        holder = std::make_unique<LockHolder>(r.dir.path().toStdString(),
+                                              refusal == Refusal::LockOfAnotherUser ? 65534 : -1);
+        QVERIFY2(holder->held(), what);
+      }
+      QTimer::singleShot(0, r.window.get(), &QWidget::close);
+      QTimer lasting;
+      lasting.setSingleShot(true);
+      connect(&lasting, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+      lasting.start(10000);
+      QCOMPARE(QApplication::exec(), 0);
+      lasting.stop();
+      QVERIFY2(!r.window->isVisible(), what);
+      QVERIFY2(r.warnings.isEmpty(), qPrintable(r.warnings.join(" | ")));
+      QCOMPARE(r.value("Param14"), QString("<missing>"));
+    }
   }
 };
 

@@ -16,9 +16,13 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "core/intake/folder_names.h"
 #include "tests/ui/common/controls.h"
 #include "tests/ui/common/csv_window.h"
 #include "ui/app/main_window.h"
@@ -507,6 +511,33 @@ class ShownFileNamesTest : public QObject {
                  qPrintable(QString::number(width) + " " + title));
       }
     }
+  }
+
+  // A twin copied into the large folder of the loaded file (judged beside the window): once
+  // the store has judged the folder again, the title and the log field show the name raw,
+  // with no key pressed and nothing else asked of the window.
+  void aTwinArrivingTurnsTheTitleRawWhenTheFolderIsJudged() {
+    QTemporaryDir dir;
+    const std::string folder = pathBytes(dir.path());
+    for (int k = 0; k < 3000; ++k) std::ofstream(folder + "/n" + std::to_string(k) + ".csv");
+    const QString log = dir.filePath(QString::fromUtf8("Отчет.csv"));
+    QVERIFY(writeCsv(log, 3));
+    CsvWindow w(log);
+    // The CSV kind asks for its file at once: this one.
+    child<QRadioButton>(w.window.get(), "RCsv")->click();
+    const QString plain = dir.path() + QString::fromUtf8("/Отчет.csv");
+    QTRY_COMPARE(w.field->text(), plain);
+    w.load->click();
+    QTRY_COMPARE(w.window->session().frameCount(), 3);
+    QVERIFY(w.told.isEmpty());
+    QTRY_VERIFY2(w.window->windowTitle().endsWith(plain + "."), qPrintable(w.window->windowTitle()));
+
+    // The same letters in Windows-1251.
+    std::ofstream(folder + "/\xCE\xF2\xF7\xE5\xF2.csv") << "a;b\n";
+    QTRY_VERIFY(korvanta::intake::FolderNames::shared().of(folder, korvanta::intake::FolderNames::Wait::No));
+    const QString raw = dir.path() + QString::fromUtf8("/‹U+041E›‹U+0442›‹U+0447›‹U+0435›‹U+0442›.csv");
+    QTRY_VERIFY2(w.window->windowTitle().endsWith(raw + "."), qPrintable(w.window->windowTitle()));
+    QTRY_COMPARE(w.field->text(), raw);
   }
 };
 

@@ -19,7 +19,9 @@
 #include "core/profiles/csv_import.h"
 #include "core/tables/general_table.h"
 #include "core/text/cp1251.h"
+#include "tests/ui/common/held_file_work.h"
 #include "tests/ui/tables/session_fixture.h"
+#include "ui/common/folder_news.h"
 #include "ui/common/shown_path.h"
 #include "ui/session/log_session.h"
 #include "ui/tables/csv_export_command.h"
@@ -71,6 +73,7 @@ struct HeldJudge {
   std::condition_variable opened;
   bool open = false;
   std::atomic<int> calls{0};
+  std::atomic<int> done{0};
   std::atomic<int> onWindowThread{0};
   Qt::HANDLE window = QThread::currentThreadId();
 
@@ -89,10 +92,19 @@ struct HeldJudge {
         std::unique_lock lock(held->mutex);
         held->opened.wait(lock, [&held] { return held->open; });
       }
-      return intake::FolderNames::shared().of(folder, intake::FolderNames::Wait::Yes);
+      auto judged = intake::FolderNames::shared().of(folder, intake::FolderNames::Wait::Yes);
+      ++held->done;
+      return judged;
     };
   }
 };
+
+// Runs an export through its waits beside the window (the check of the name, the write)
+// to its last box.
+bool ranToEnd(CsvExportCommand& cmd) {
+  cmd.run();
+  return QTest::qWaitFor([&cmd] { return !cmd.running(); });
+}
 
 // A folder of more names than are judged where they are asked for: judged beside the
 // window, its names raw meanwhile.
@@ -141,6 +153,10 @@ class TestCsvExportCommand : public QObject {
   void theBoxesOfAnExportIntoALargeFolderNameTheFilePlain();
   void aCloseWhileTheFolderIsJudgedShowsNoBox();
   void aLogChangedWhileTheFolderIsJudgedIsToldAndNothingWritten();
+  void theNameIsCheckedAndTheFileWrittenBesideTheWindow();
+  void anExportDroppedOrGoneDuringItsWriteWritesNothingAndSaysNothing();
+  // Last: it ends the program's run.
+  void aFolderJudgedAfterTheProgramsEndBringsNoBox();
 };
 
 void TestCsvExportCommand::sampleLogRoundTripsPerSeparator_data() {
@@ -163,7 +179,7 @@ void TestCsvExportCommand::sampleLogRoundTripsPerSeparator() {
   CsvExportCommand cmd(session, nullptr, a.dialogs_());
   cmd.setLogLocation(dir.path(), "/somewhere/me1797_sample.log");
   QVERIFY(cmd.available());
-  cmd.run();
+  QVERIFY(ranToEnd(cmd));
   QCOMPARE(a.proposed, dir.filePath("me1797_sample"));
   const QString written = a.path + (filter == 1 ? ".csv" : ".txt");
   QCOMPARE(a.errors, QStringList());
@@ -196,7 +212,7 @@ void TestCsvExportCommand::noLogCancelAndFailure() {
   Answers a;
   CsvExportCommand cmd(session, nullptr, a.dialogs_());
   QVERIFY(!cmd.available());
-  cmd.run();
+  QVERIFY(ranToEnd(cmd));
   QCOMPARE(a.warnings, QStringList{"Выберите профиль и загрузите лог."});
   QCOMPARE(a.dialogs, 0);
   QCOMPARE(a.beeps, 1);
@@ -204,13 +220,13 @@ void TestCsvExportCommand::noLogCancelAndFailure() {
   testing::FillNumberedLog(session, 10, 2);
   QTemporaryDir dir;
   a.path.clear();  // cancelled
-  cmd.run();
+  QVERIFY(ranToEnd(cmd));
   QCOMPARE(a.dialogs, 1);
   QVERIFY(a.infos.isEmpty() && a.errors.isEmpty());
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
 
   a.path = dir.filePath("missing/x.csv");
-  cmd.run();
+  QVERIFY(ranToEnd(cmd));
   QCOMPARE(a.errors.size(), 1);
   QVERIFY(a.errors[0].startsWith("Не удалось сохранить файл:\r\n\r\n" + a.path + "."));
   QVERIFY(a.errors[0].contains("Папка не найдена."));
@@ -250,7 +266,7 @@ void TestCsvExportCommand::neverOverTheLoadedFile() {
   a.replace = true;
   CsvExportCommand cmd(session, nullptr, a.dialogs_());
   cmd.setLogLocation(dir.path(), loaded);
-  cmd.run();
+  QVERIFY(ranToEnd(cmd));
   QCOMPARE(a.infos, QStringList());
   QCOMPARE(a.questions, QStringList());
   QCOMPARE(a.errors.size(), 1);
@@ -279,7 +295,7 @@ void TestCsvExportCommand::anEarlierExportIsReplacedOnlyWhenTheUserAgrees() {
   a.path = dir.filePath("trip");
   CsvExportCommand cmd(session, nullptr, a.dialogs_());
   cmd.setLogLocation(dir.path(), dir.filePath("trip.log"));
-  cmd.run();
+  QVERIFY(ranToEnd(cmd));
   QCOMPARE(a.questions, QStringList{"Файл уже существует:\r\n\r\n" + earlier + ".\r\n\r\nЗаменить его?"});
   QVERIFY(a.infos.isEmpty() && a.errors.isEmpty());
   QFile f(earlier);
@@ -288,14 +304,14 @@ void TestCsvExportCommand::anEarlierExportIsReplacedOnlyWhenTheUserAgrees() {
   f.close();
 
   a.replace = true;
-  cmd.run();
+  QVERIFY(ranToEnd(cmd));
   QCOMPARE(a.questions.size(), 2);
   QCOMPARE(a.infos.size(), 1);
   QVERIFY(f.open(QIODevice::ReadOnly));
   QVERIFY(f.readAll() != "earlier export");
   // Typed with its extension: the save dialog does not ask, the command asks once.
   a.path = earlier;
-  cmd.run();
+  QVERIFY(ranToEnd(cmd));
   QCOMPARE(a.questions.size(), 3);
   QCOMPARE(a.infos.size(), 2);
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"trip.csv"});
@@ -321,7 +337,7 @@ void TestCsvExportCommand::aLinkIsFollowedOnlyWhenNobodyElseCanHaveMadeIt() {
   a.replace = true;
   a.path = dir.filePath("shared/report.csv");
   CsvExportCommand cmd(session, nullptr, a.dialogs_());
-  cmd.run();
+  QVERIFY(ranToEnd(cmd));
   QCOMPARE(a.questions, QStringList());
   QCOMPARE(a.infos, QStringList());
   QCOMPARE(a.errors.size(), 1);
@@ -335,7 +351,7 @@ void TestCsvExportCommand::aLinkIsFollowedOnlyWhenNobodyElseCanHaveMadeIt() {
   QVERIFY(QDir(dir.path()).mkdir("own"));
   QVERIFY(QFile::link(victim, dir.filePath("own/mine.csv")));
   a.path = dir.filePath("own/mine.csv");
-  cmd.run();
+  QVERIFY(ranToEnd(cmd));
   QCOMPARE(a.questions,
            QStringList{"Файл уже существует:\r\n\r\n" + victim + ".\r\n\r\nНа него указывает ссылка " +
                        a.path + ".\r\n\r\nЗаменить его?"});
@@ -377,7 +393,7 @@ void TestCsvExportCommand::aFolderSwappedWhileTheQuestionIsOpenIsNeverWrittenThr
     return true;  // "Да"
   };
   CsvExportCommand cmd(session, nullptr, dialogs);
-  cmd.run();
+  QVERIFY(ranToEnd(cmd));
   QVERIFY(swapped);
   QCOMPARE(a.questions, QStringList{"Файл уже существует:\r\n\r\n" + a.path + ".\r\n\r\nЗаменить его?"});
   QCOMPARE(a.infos, QStringList());
@@ -474,6 +490,121 @@ void TestCsvExportCommand::aLogChangedWhileTheFolderIsJudgedIsToldAndNothingWrit
   }
 }
 
+// An earlier file in a folder judged where it is asked (small), its export's work on the file
+// system held beside the window: the check of the name, then the write.
+struct ExportWithHeldFileWork {
+  LogSession session;
+  QTemporaryDir dir;
+  testing::HeldFileWork work;
+  Answers a;
+  std::unique_ptr<CsvExportCommand> cmd;
+
+  ExportWithHeldFileWork() {
+    testing::FillNumberedLog(session, 10, 2);
+    a.path = dir.filePath(QString::fromUtf8("Отчёт.csv"));
+    a.replace = true;
+    QFile f(a.path);
+    if (f.open(QIODevice::WriteOnly)) f.write("earlier\n");
+    cmd = std::make_unique<CsvExportCommand>(session, nullptr, a.dialogs_());
+    cmd->setFileWork(work.runner());
+  }
+  QByteArray written() const {
+    QFile f(a.path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+  }
+  QStringList temporaries() const {
+    return QDir(dir.path()).entryList({".korvanta-export-*"}, QDir::Files | QDir::Hidden);
+  }
+  // Starts the export and lets its check go: the replace question is answered, and the
+  // write is held.
+  bool startToTheWrite() {
+    cmd->run();
+    work.letGo();
+    return QTest::qWaitFor([this] { return work.begun == 2; }) && a.questions.size() == 1;
+  }
+};
+
+// The window's thread makes no call on the chosen file's folder: the name is checked beside
+// the window (the replace question, which only the check can bring, waits for it), and the
+// file is written and renamed there; the export waits meanwhile, the window answering, and
+// "Готово" comes once the file is written.
+void TestCsvExportCommand::theNameIsCheckedAndTheFileWrittenBesideTheWindow() {
+  ExportWithHeldFileWork e;
+  Answers& a = e.a;
+  CsvExportCommand& cmd = *e.cmd;
+  cmd.run();
+  QCOMPARE(a.dialogs, 1);
+  QCOMPARE(e.work.begun.load(), 1);
+  QVERIFY(cmd.waiting());
+  bool answered = false;
+  QTimer::singleShot(0, [&answered] { answered = true; });
+  QTRY_VERIFY(answered);
+  QVERIFY(a.questions.isEmpty() && a.infos.isEmpty() && a.errors.isEmpty());
+
+  e.work.letGo();
+  QTRY_COMPARE(a.questions.size(), qsizetype(1));
+  QCOMPARE(e.work.begun.load(), 2);
+  QVERIFY(cmd.waiting());
+  answered = false;
+  QTimer::singleShot(0, [&answered] { answered = true; });
+  QTRY_VERIFY(answered);
+  QCOMPARE(e.written(), QByteArray("earlier\n"));
+  QCOMPARE(e.temporaries(), QStringList());
+  QVERIFY(a.infos.isEmpty());
+
+  e.work.letGo();
+  QTRY_VERIFY(!cmd.running());
+  QVERIFY(!cmd.waiting());
+  QCOMPARE(a.infos, QStringList{"Готово, файл сохранён:\r\n\r\n" + a.path +
+                                ".\r\n\r\nРазделитель - точка с запятой."});
+  QCOMPARE(a.errors, QStringList());
+  QVERIFY(e.written() != "earlier\n" && e.written().contains(';'));
+  QCOMPARE(e.temporaries(), QStringList());
+  QCOMPARE(a.actionsEnded, 1);
+}
+
+// The export is dropped (the user ends the program without the file) or its command goes
+// (the window destroyed) while its write waits beside the window: the earlier file stays,
+// no temporary file is left, and no box opens.
+void TestCsvExportCommand::anExportDroppedOrGoneDuringItsWriteWritesNothingAndSaysNothing() {
+  for (const bool gone : {false, true}) {
+    ExportWithHeldFileWork e;
+    QVERIFY(e.startToTheWrite());
+    if (gone) {
+      e.cmd.reset();
+    } else {
+      e.cmd->abandonWait();
+      QVERIFY(!e.cmd->waiting());
+    }
+    e.work.letGo();
+    QTRY_COMPARE(e.work.done.load(), 2);
+    QTRY_COMPARE(e.a.actionsEnded, 1);
+    if (!gone) QVERIFY(!e.cmd->running());
+    QCoreApplication::processEvents();
+    QVERIFY(e.a.infos.isEmpty() && e.a.errors.isEmpty());
+    QCOMPARE(e.a.beeps, 0);
+    QCOMPARE(e.written(), QByteArray("earlier\n"));
+    QCOMPARE(e.temporaries(), QStringList());
+  }
+}
+
+// The program ends while the export waits for its folder's judgement beside the window: the
+// judgement that comes after is handed to nobody, and nothing is asked, written or shown.
+void TestCsvExportCommand::aFolderJudgedAfterTheProgramsEndBringsNoBox() {
+  ExportIntoAHeldFolder e;
+  Answers& a = e.a;
+  a.replace = true;
+  e.cmd->run();
+  QTRY_VERIFY(e.held->calls > 0);
+  FolderNews::programEnds();
+  e.held->letGo();
+  QTRY_VERIFY(e.held->done > 0);
+  // What the worker would hand over comes right after the judgement, if at all.
+  QTest::qWait(200);
+  QVERIFY(a.infos.isEmpty() && a.questions.isEmpty() && a.errors.isEmpty());
+  QVERIFY(!QFile::exists(a.path));
+}
+
 QTEST_GUILESS_MAIN(TestCsvExportCommand)
 #include "test_csv_export_command.moc"
 
@@ -500,13 +631,13 @@ void TestCsvExportCommand::theBoxesNameAFileByItsMarkedName() {
   for (const auto& f : files) {
     a.path = dir.filePath(f.name);
     a.replace = true;
-    cmd.run();
+    QVERIFY(ranToEnd(cmd));
     QCOMPARE(a.errors, QStringList());
     QCOMPARE(a.infos.last(), "Готово, файл сохранён:\r\n\r\n" + dir.filePath(f.shown) +
                                  ".\r\n\r\nРазделитель - точка с запятой.");
     QVERIFY(QFile::exists(a.path));
     // Saved again: the question names the file as the box did.
-    cmd.run();
+    QVERIFY(ranToEnd(cmd));
     QCOMPARE(a.questions.last(),
              "Файл уже существует:\r\n\r\n" + dir.filePath(f.shown) + ".\r\n\r\nЗаменить его?");
   }
@@ -533,21 +664,21 @@ void TestCsvExportCommand::nextToALogInAFolderThatIsNoUtf8() {
   Answers a;
   CsvExportCommand cmd(session, nullptr, a.dialogs_());
   cmd.setLogLocation(pathLetters(folder), pathLetters(log));
-  cmd.run();
+  QVERIFY(ranToEnd(cmd));
   QCOMPARE(a.dialogs, 1);
   QCOMPARE(a.proposed, dir.path() + QString::fromUtf8("/Проба"));
   QCOMPARE(a.warnings.size(), qsizetype(1));
   QVERIFY2(a.warnings[0].contains(dir.path() + QString::fromUtf8("/badяdir")), qPrintable(a.warnings[0]));
 
   a.path = pathLetters(folder + "/out.csv");
-  cmd.run();
+  QVERIFY(ranToEnd(cmd));
   QCOMPARE(a.errors, QStringList());
   QVERIFY(std::filesystem::is_regular_file(folder + "/out.csv"));
   QCOMPARE(a.infos.last(), "Готово, файл сохранён:\r\n\r\n" + dir.path() +
                                QString::fromUtf8("/badяdir/out.csv") +
                                ".\r\n\r\nРазделитель - точка с запятой.");
   a.replace = false;
-  cmd.run();
+  QVERIFY(ranToEnd(cmd));
   QCOMPARE(a.questions.last(), "Файл уже существует:\r\n\r\n" + dir.path() +
                                    QString::fromUtf8("/badяdir/out.csv") + ".\r\n\r\nЗаменить его?");
 }
