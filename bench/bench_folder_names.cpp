@@ -33,16 +33,16 @@
 #include <string>
 #include <vector>
 
-#include "core/intake/file_names.h"
-#include "core/intake/folder_names.h"
-#include "core/intake/names/name_keys.h"
-#include "core/intake/names/waiting_mounts.h"
+#include "core/names/file_names.h"
+#include "core/names/folder_names.h"
+#include "core/names/store/name_keys.h"
+#include "core/names/store/waiting_mounts.h"
 #include "tests/core/support/in_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using korvanta::intake::FolderNames;
+using korvanta::names::FolderNames;
 
 enum Kind { kAscii = 0, kTwins = 1, kCostly = 2 };
 
@@ -104,7 +104,7 @@ void BM_ShownPathThroughJudgedFolder(benchmark::State& state) {
   const fs::path& folder = folderOf(kind, static_cast<int>(state.range(1)));
   FolderNames::shared().of(folder.string(), FolderNames::Wait::Yes);
   const std::string path = (folder / nameOf(kind, 5000)).string();
-  for (auto _ : state) benchmark::DoNotOptimize(korvanta::intake::shownPathOf(path));
+  for (auto _ : state) benchmark::DoNotOptimize(korvanta::names::shownPathOf(path));
 }
 BENCHMARK(BM_ShownPathThroughJudgedFolder)
     ->Args({kAscii, 10000})
@@ -117,7 +117,7 @@ BENCHMARK(BM_ShownPathThroughJudgedFolder)
 void BM_ListedNames(benchmark::State& state) {
   const fs::path& folder = folderOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   const auto judgement = FolderNames::shared().of(folder.string(), FolderNames::Wait::Yes);
-  for (auto _ : state) benchmark::DoNotOptimize(korvanta::intake::listedNamesOf(*judgement));
+  for (auto _ : state) benchmark::DoNotOptimize(korvanta::names::listedNamesOf(*judgement));
 }
 BENCHMARK(BM_ListedNames)
     ->Args({kAscii, 10000})
@@ -166,11 +166,11 @@ void BM_AsksInAFutureDatedFolder(benchmark::State& state) {
   }();
   const InFolder here(folder);
   FolderNames& store = FolderNames::shared();
-  korvanta::intake::shownPathOf(cyrillicName(0));
+  korvanta::names::shownPathOf(cyrillicName(0));
   store.settle();
   const std::uint64_t reads = store.readsBegun();
   int k = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(korvanta::intake::shownPathOf(cyrillicName(k++ % 2040)));
+  for (auto _ : state) benchmark::DoNotOptimize(korvanta::names::shownPathOf(cyrillicName(k++ % 2040)));
   state.counters["reads_per_100_asks"] =
       static_cast<double>(store.readsBegun() - reads) * 100.0 / static_cast<double>(state.iterations());
 }
@@ -186,7 +186,7 @@ void BM_AsksInABusyFolder(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   constexpr int kChanges = 8;
   for (auto _ : state) {
-    korvanta::intake::shownPathOf(cyrillicName(0));
+    korvanta::names::shownPathOf(cyrillicName(0));
     store.settle();
     const std::uint64_t reads = store.readsBegun();
     std::uint64_t asks = 0;
@@ -195,7 +195,7 @@ void BM_AsksInABusyFolder(benchmark::State& state) {
       std::ofstream("added_" + std::to_string(change) + ".csv") << change;
       const Clock::time_point until = Clock::now() + std::chrono::milliseconds(500);
       for (Clock::time_point now = Clock::now(); now < until;) {
-        benchmark::DoNotOptimize(korvanta::intake::shownPathOf(cyrillicName(static_cast<int>(asks % 1900))));
+        benchmark::DoNotOptimize(korvanta::names::shownPathOf(cyrillicName(static_cast<int>(asks % 1900))));
         const Clock::time_point after = Clock::now();
         asking += after - now;
         now = after;
@@ -233,13 +233,13 @@ void BM_ShownPathThroughADeepPath(benchmark::State& state) {
   FolderNames& store = FolderNames::shared();
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
-  benchmark::DoNotOptimize(korvanta::intake::shownPathOf(path));
+  benchmark::DoNotOptimize(korvanta::names::shownPathOf(path));
   const double firstMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   store.settle();
-  korvanta::intake::shownPathOf(path);
+  korvanta::names::shownPathOf(path);
   store.settle();
   const std::uint64_t reads = store.readsBegun();
-  for (auto _ : state) benchmark::DoNotOptimize(korvanta::intake::shownPathOf(path));
+  for (auto _ : state) benchmark::DoNotOptimize(korvanta::names::shownPathOf(path));
   state.counters["first_path_ms"] = firstMs;
   state.counters["reads_per_path"] =
       static_cast<double>(store.readsBegun() - reads) / static_cast<double>(state.iterations());
@@ -308,7 +308,7 @@ void BM_FirstKeyIntoAMillionNames(benchmark::State& state) {
   for (auto _ : state) {
     FolderNames store(FolderNames::Limits{});
     const double before = threadCpuMs();
-    benchmark::DoNotOptimize(korvanta::intake::shownPathOf((folder / "Журнал.csv").string(), store));
+    benchmark::DoNotOptimize(korvanta::names::shownPathOf((folder / "Журнал.csv").string(), store));
     worst = std::max(worst, threadCpuMs() - before);
     state.PauseTiming();
     store.settle();
@@ -382,16 +382,16 @@ void BM_TwinArrivingInCostlyNames(benchmark::State& state) {
     std::error_code ec;
     fs::remove(folder / twin, ec);
     FolderNames store(FolderNames::Limits{});
-    korvanta::intake::shownPathOf(plain, store);
+    korvanta::names::shownPathOf(plain, store);
     store.settle();
-    const std::string shownPlain = korvanta::intake::shownPathOf(plain, store);
+    const std::string shownPlain = korvanta::names::shownPathOf(plain, store);
     const std::uint64_t reads = store.readsBegun();
     state.ResumeTiming();
     std::ofstream(folder / twin) << "the user's own";
     const Clock::time_point start = Clock::now();
     double rawMs = -1;
     for (;;) {
-      const bool raw = korvanta::intake::shownPathOf(plain, store) != shownPlain;
+      const bool raw = korvanta::names::shownPathOf(plain, store) != shownPlain;
       if (raw && rawMs < 0) rawMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       const auto judged = store.of(folder.string(), FolderNames::Wait::No);
       if (judged && judged->showsRaw("Отчет.csv")) break;
@@ -426,7 +426,7 @@ void BM_BytesWhileAFolderGrows(benchmark::State& state) {
         if (fd >= 0) ::close(fd);
       }
       store.of(folder.string(), FolderNames::Wait::Yes);
-      korvanta::intake::shownPathOf((other / "log_1.csv").string(), store);
+      korvanta::names::shownPathOf((other / "log_1.csv").string(), store);
       store.settle();
       most = std::max(most, store.bytesKept());
     }
@@ -439,13 +439,13 @@ BENCHMARK(BM_BytesWhileAFolderGrows)->Iterations(1)->Unit(benchmark::kMillisecon
 
 // The store's file system with a share mounted beside the bench's folder: the mount table is
 // given as text, and each path is told from it as the process's own table tells it.
-class ShareMountedSystem : public korvanta::intake::FolderSystem {
+class ShareMountedSystem : public korvanta::names::FolderSystem {
  public:
   explicit ShareMountedSystem(const fs::path& share)
-      : points_(korvanta::intake::names::waitingMountPointsOf(
+      : points_(korvanta::names::store::waitingMountPointsOf(
             "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n40 22 0:35 / " + share.string() +
             " rw - fuse.sshfs host:/logs rw,user_id=1000\n")) {}
-  bool mayWait(const std::string& path) override { return korvanta::intake::names::leadsOnto(path, points_); }
+  bool mayWait(const std::string& path) override { return korvanta::names::store::leadsOnto(path, points_); }
 
  private:
   std::vector<std::string> points_;
@@ -474,7 +474,7 @@ void BM_DeepPathWithAShareMounted(benchmark::State& state) {
     FolderNames store(limits);
     state.ResumeTiming();
     before = threadCpuMs();
-    benchmark::DoNotOptimize(korvanta::intake::shownPathOf(file, store));
+    benchmark::DoNotOptimize(korvanta::names::shownPathOf(file, store));
     shownMs += threadCpuMs() - before;
   }
   const auto runs = static_cast<double>(state.iterations());
@@ -516,7 +516,7 @@ std::vector<std::string> keyedNames(int kind) {
 void BM_KeysOfNames(benchmark::State& state) {
   const std::vector<std::string> names = keyedNames(static_cast<int>(state.range(0)));
   for (auto _ : state)
-    for (const std::string& name : names) benchmark::DoNotOptimize(korvanta::intake::names::keysOf(name));
+    for (const std::string& name : names) benchmark::DoNotOptimize(korvanta::names::store::keysOf(name));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * names.size()));
 }
 BENCHMARK(BM_KeysOfNames)

@@ -27,7 +27,7 @@
 #include <string>
 
 #include "bench/support/ui_bench.h"
-#include "core/intake/folder_names.h"
+#include "core/names/folder_names.h"
 #include "ui/common/dialogs.h"
 
 namespace {
@@ -116,7 +116,7 @@ void BM_OpenDialogOnALargeFolder(benchmark::State& state) {
                 program ? "program's" : "toolkit's", cyrillic ? "Cyrillic" : "ASCII", kNames, ms);
   }
   // Nothing of the worker outlives the folder.
-  intake::FolderNames::shared().settle();
+  names::FolderNames::shared().settle();
 }
 BENCHMARK(BM_OpenDialogOnALargeFolder)
     ->Arg(0)

@@ -37,8 +37,8 @@
 #include <thread>
 
 #include "bench/support/ui_bench.h"
-#include "core/intake/folder_names.h"
 #include "core/intake/log_tables.h"
+#include "core/names/folder_names.h"
 #include "core/profiles/profile_chooser.h"
 #include "tests/ui/intake/load_window.h"
 #include "ui/app/frame_navigation.h"
@@ -290,7 +290,7 @@ void BM_KeystrokesThroughALargeFolder(benchmark::State& state) {
     for (const QChar letter : QStringLiteral("logs")) afterFirst = std::max(afterFirst, type(letter));
     // What the first key set going has come back (the folder judged, its rows listed and
     // the list open on them), the text still in the folder.
-    intake::FolderNames::shared().settle();
+    names::FolderNames::shared().settle();
     waitForFileSystemThreads();
     QThreadPool::globalInstance()->waitForDone();
     const double settled = longestHoldFor(100);
@@ -340,7 +340,7 @@ void BM_LoadThroughALargeFolder(benchmark::State& state) {
     if (session.log().rowCount() < 100) state.SkipWithError("load failed");
     state.counters["load_ms"] = ms;
     std::printf("%s 100000 names: pasted and loaded in %.0f ms\n", costly ? "costly" : "ascii", ms);
-    intake::FolderNames::shared().settle();
+    names::FolderNames::shared().settle();
   }
 }
 BENCHMARK(BM_LoadThroughALargeFolder)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -377,7 +377,7 @@ void BM_TypedMissInALargeFolder(benchmark::State& state) {
         "%s %d names, a typed miss: longest hold of the window's thread %.1f ms (the press %.1f); "
         "message after %.0f ms\n",
         costly ? "costly" : "ascii", names, longest, press, toMessage);
-    intake::FolderNames::shared().settle();
+    names::FolderNames::shared().settle();
   }
 }
 BENCHMARK(BM_TypedMissInALargeFolder)
@@ -396,7 +396,7 @@ void BM_ProgramEndDuringAListing(benchmark::State& state) {
   for (auto _ : state) {
     const FolderTypedInAField typed(QString::fromStdString(folder));
     commitText(typed.field, QStringLiteral("/"));
-    intake::FolderNames::shared().settle();
+    names::FolderNames::shared().settle();
     longestHoldFor(300);
     const auto t0 = Clock::now();
     endTheProgram();

@@ -5,7 +5,7 @@
 // apart at a phase a name gives them, at each quarter of a pixel across and after texts of
 // different advance, after the best shift of one against the other by less than a pixel
 // across, on one baseline) while the twin rule does not join them without the fold, with
-// the twin rule's fold (core/intake/drawn_alike.h) taken or not taken. A pair within a
+// the twin rule's fold (core/names/drawn_alike.h) taken or not taken. A pair within a
 // margin above the bound is listed to be looked at, not dropped. It is how the fold's rows
 // and classes were found; tests/ui/intake/test_drawn_alike.cpp measures them again. Built
 // with the tests and never installed. Each pair it keeps it draws again in a program of its
@@ -38,16 +38,16 @@
 #include <utility>
 #include <vector>
 
-#include "core/intake/drawn_alike.h"
-#include "core/intake/folder_names.h"
-#include "core/intake/names/name_keys.h"
+#include "core/names/drawn_alike.h"
+#include "core/names/folder_names.h"
+#include "core/names/store/name_keys.h"
 #include "core/text/hidden_letters.h"
 #include "tests/core/support/unicode_forms.h"
 #include "tests/ui/common/drawn_letters.h"
 
 namespace {
 
-using korvanta::intake::name_rule::skeletonOf;
+using korvanta::names::name_rule::skeletonOf;
 
 // The letters of Latin, Greek and Cyrillic that are composed of a letter and a mark.
 constexpr LetterRange kComposedRanges[] = {
@@ -205,8 +205,8 @@ void scanLetters() {
     const std::string a = utf8Of(pair.first), b = utf8Of(pair.second);
     const std::string ka = skeletonOfText(a), kb = skeletonOfText(b);
     if (ka == kb) continue;
-    const korvanta::intake::names::NameKeys keysA = korvanta::intake::names::keysOf(a),
-                                            keysB = korvanta::intake::names::keysOf(b);
+    const korvanta::names::store::NameKeys keysA = korvanta::names::store::keysOf(a),
+                                           keysB = korvanta::names::store::keysOf(b);
     const bool folded = keysA.drawn == keysB.drawn || keysA.compatible == keysB.compatible;
     const AlikeIn inName =
         countsForTheRule(measured) ? alikeInAFreshProgram(pair.first, pair.second) : AlikeIn{};
@@ -258,11 +258,11 @@ void scanMarks() {
           u_getCombiningClass(static_cast<UChar32>(x.mark)) !=
               u_getCombiningClass(static_cast<UChar32>(y.mark)))
         continue;
-      if (!(alikeIn(x.letter, y.letter).lookedAt & korvanta::intake::kLiberationSans12)) continue;
+      if (!(alikeIn(x.letter, y.letter).lookedAt & korvanta::names::kLiberationSans12)) continue;
       const AlikeIn in = alikeInAFreshProgram(x.letter, y.letter);
-      if (!(in.lookedAt & korvanta::intake::kLiberationSans12)) continue;
+      if (!(in.lookedAt & korvanta::names::kLiberationSans12)) continue;
       // A pair within the margin only is listed to be looked at; pairs within the bound join.
-      if (!(in.alike & korvanta::intake::kLiberationSans12)) {
+      if (!(in.alike & korvanta::names::kLiberationSans12)) {
         std::printf("look at %s %s (U+%04X U+%04X)\n", utf8Of(x.letter).c_str(), utf8Of(y.letter).c_str(),
                     unsigned(x.letter), unsigned(y.letter));
         continue;

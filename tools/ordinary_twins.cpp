@@ -1,7 +1,7 @@
 // ordinary_twins: counts the names of every day that the twin rule's fold of letters and
-// marks drawn alike (core/intake/drawn_alike.h) makes twins of one another though they were
+// marks drawn alike (core/names/drawn_alike.h) makes twins of one another though they were
 // not twins without it (they share the drawn key, read with the fold, and not the key that
-// reads a name without its stored marks and folds nothing: core/intake/names/name_keys.h): the words of the
+// reads a name without its stored marks and folds nothing: core/names/store/name_keys.h): the words of the
 // lists given (one a line, what follows a "/" left out, as in a hunspell dictionary:
 // /usr/share/hunspell/ru_RU.dic, /usr/share/dict/words), and dates, versions and numbered logs, each as
 // "<word>.csv". It is how the fold was checked to cost ordinary names nothing; built with the tests and never
@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/intake/drawn_alike.h"
-#include "core/intake/folder_names.h"
-#include "core/intake/names/name_keys.h"
+#include "core/names/drawn_alike.h"
+#include "core/names/folder_names.h"
+#include "core/names/store/name_keys.h"
 #include "tests/core/support/unicode_forms.h"
 
 namespace {
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   // but different parts gain a twin by the fold.
   std::map<std::uint64_t, std::map<std::uint64_t, std::vector<std::size_t>>> groups;
   for (std::size_t k = 0; k < names.size(); ++k) {
-    const auto keys = korvanta::intake::names::keysOf(names[k].text);
+    const auto keys = korvanta::names::store::keysOf(names[k].text);
     groups[keys.drawn][keys.compatible].push_back(k);
   }
   std::map<std::pair<int, int>, int> gained, before;  // (list, list) -> pairs of names

@@ -32,7 +32,7 @@
 // stand, so that "a\u2215b.csv" never reads as the file "b.csv" of a folder "a"; printable
 // ASCII ("%") draws as itself and is never marked. Other letters of other scripts that
 // look like Latin or Cyrillic ones stay as they are: names that read alike that way are
-// told apart among their folder's names (core/intake/folder_names.h).
+// told apart among their folder's names (core/names/folder_names.h).
 #include <string>
 #include <string_view>
 

@@ -141,21 +141,21 @@ bool SettingsMessages::whenNamed(const Build& build, std::function<void(const QS
   return whenJudged(this, paths, [this, build, then = std::move(then)](const HeldJudgements& judged) {
     hold(judged.judgements());
     then(utf8(build(
-        [&judged](std::string_view bytes) { return intake::shownPathWith(bytes, judged.judgements()); })));
+        [&judged](std::string_view bytes) { return names::shownPathWith(bytes, judged.judgements()); })));
   });
 }
 
-void SettingsMessages::hold(const intake::PathJudgements& judgements) {
+void SettingsMessages::hold(const names::PathJudgements& judgements) {
   for (const auto& [folder, judgement] : judgements)
     if (judgement) held_.insert_or_assign(folder, judgement);
 }
 
 std::string SettingsMessages::namedAtClose(std::string_view pathBytes) const {
-  intake::PathJudgements now = judgementsHoldingNow({pathLetters(pathBytes)});
-  for (const std::string& folder : intake::foldersAlong(pathBytes))
+  names::PathJudgements now = judgementsHoldingNow({pathLetters(pathBytes)});
+  for (const std::string& folder : names::foldersAlong(pathBytes))
     if (!now.contains(folder))
       if (const auto it = held_.find(folder); it != held_.end()) now.emplace(folder, it->second);
-  return intake::shownPathWith(pathBytes, now);
+  return names::shownPathWith(pathBytes, now);
 }
 
 void SettingsMessages::refused(app::IniWriteRefusal why, const std::filesystem::path& place) {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/app/ini_file.h"
-#include "core/intake/file_names.h"
+#include "core/names/file_names.h"
 #include "core/selection/yielded_changes.h"
 
 class QWidget;
@@ -100,7 +100,7 @@ class SettingsMessages : public QObject {
   // The namer of a message built now, at the close: the judgements holding now, else those
   // held from the messages before (the settings file's path from the start).
   std::string namedAtClose(std::string_view pathBytes) const;
-  void hold(const intake::PathJudgements& judgements);
+  void hold(const names::PathJudgements& judgements);
   bool gone() const { return sources_.windowGone && sources_.windowGone(); }
   // `text` followed by the refusals and the yields waiting, which are told so.
   QString withWhatWaits(const QString& text);
@@ -123,7 +123,7 @@ class SettingsMessages : public QObject {
   std::vector<Note> notes_;
   int notesMade_ = 0;
   // The latest judgements of the folders the settings messages named, for the close.
-  intake::PathJudgements held_;
+  names::PathJudgements held_;
   std::vector<app::IniFile::Yield> yields_;  // kept changes that gave way, not told yet
   int boxesOpen_ = 0;                        // message boxes and questions open now
   int actionsRunning_ = 0;                   // long actions (exports) running now

@@ -35,8 +35,8 @@
 #include <string>
 #include <vector>
 
-#include "core/intake/file_names.h"
-#include "core/intake/folder_names.h"
+#include "core/names/file_names.h"
+#include "core/names/folder_names.h"
 #include "core/text/hidden_letters.h"
 
 #include "ui/common/as_written.h"
@@ -99,7 +99,7 @@ class ColumnFitter : public QObject {
 // nothing is marked where it stands, and a name that reads like another of its folder, as
 // the disk holds the folder's names (those that are no UTF-8 among them), is shown raw, so
 // that a planted look-alike never reads as the user's own file. The judgement of the
-// folder is core's (intake::FolderNames), made once for each change of the folder and
+// folder is core's (names::FolderNames), made once for each change of the folder and
 // never waited for: while a large folder is judged beside the window, a name of it holding
 // a letter outside printable ASCII shows raw, and the lists are drawn again once it is
 // judged. A paint reads no folder and walks no row but its own. A list of paths (not a
@@ -198,8 +198,8 @@ class ShownNameDelegate : public QStyledItemDelegate {
     const QString name = files.fileName(index);
     const QString folder = files.filePath(index.parent());
     const std::string bytes = pathBytes(name);
-    const std::shared_ptr<const intake::FolderJudgement> judgement =
-        intake::FolderNames::shared().of(pathBytes(folder), intake::FolderNames::Wait::No);
+    const std::shared_ptr<const names::FolderJudgement> judgement =
+        names::FolderNames::shared().of(pathBytes(folder), names::FolderNames::Wait::No);
     if (drawnFolders_.size() > 256) drawnFolders_.clear();
     drawnFolders_.insert(folder);
     bool raw = false;
@@ -369,7 +369,7 @@ QMessageBox::StandardButton showBox(QWidget* parent, QMessageBox::Icon icon, con
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
 // A file dialog whose «Имя файла:» field takes a name as the dialog shows it, as the log
-// field does (intake::readBack): where the text typed names nothing in the dialog's folder,
+// field does (names::readBack): where the text typed names nothing in the dialog's folder,
 // but its marks read back (as the window reads back a shown name) to a name that is there,
 // or it is the same text (NFC) as one name of the folder, the dialog takes that name, so
 // that a name typed as the list draws it (a twin's raw form, a marked letter) or as a
@@ -404,7 +404,7 @@ class ShownNameFileDialog : public QFileDialog {
     if (!field_) return QFileDialog::accept();
     // A press while the name is looked up starts nothing: the lookup answers it.
     if (lookUp_) return;
-    const Named named = nameReadBack(field_->text(), intake::FolderNames::Wait::No);
+    const Named named = nameReadBack(field_->text(), names::FolderNames::Wait::No);
     if (!named.judged) return lookUpBeside(field_->text());
     takeOrTell(named);
   }
@@ -453,12 +453,12 @@ class ShownNameFileDialog : public QFileDialog {
   // What `typed` (letters) stands for, where it names nothing in the dialog's folder: the
   // file its marks read back to, or the one name of its folder that is the same text, where
   // the toolkit can name it; or the several names it reads as.
-  Named nameReadBack(const QString& typed, intake::FolderNames::Wait wait) const {
+  Named nameReadBack(const QString& typed, names::FolderNames::Wait wait) const {
     if (typed.isEmpty()) return {};
     const QString asTyped = directory().absoluteFilePath(typed);
     // The window's thread makes no call on a share whose calls may wait: the name is
     // looked up beside it.
-    if (wait == intake::FolderNames::Wait::No && intake::FolderNames::shared().mayWait(pathBytes(asTyped)))
+    if (wait == names::FolderNames::Wait::No && names::FolderNames::shared().mayWait(pathBytes(asTyped)))
       return {{}, {}, false};
     if (thereIs(asTyped)) return {};
     return namedBy(asTyped, readBackPath(asTyped, wait));
@@ -502,7 +502,7 @@ class ShownNameFileDialog : public QFileDialog {
                     [self = QPointer<ShownNameFileDialog>(this), asTyped, id, lookUp = std::move(lookUp)] {
                       if (FolderNews::programEnding()) return;
                       const ReadBackPath back =
-                          lookUp ? lookUp(asTyped) : readBackPath(asTyped, intake::FolderNames::Wait::Yes);
+                          lookUp ? lookUp(asTyped) : readBackPath(asTyped, names::FolderNames::Wait::Yes);
                       QMetaObject::invokeMethod(
                           QCoreApplication::instance(),
                           [self, asTyped, id, back] {
@@ -560,7 +560,7 @@ class ShownNameFileDialog : public QFileDialog {
 
   void enableForReadBack(QAbstractButton* button) const {
     if (!button || button->isEnabled() || !field_ || lookUp_) return;
-    const Named named = nameReadBack(field_->text(), intake::FolderNames::Wait::No);
+    const Named named = nameReadBack(field_->text(), names::FolderNames::Wait::No);
     if (!named.path.isEmpty() || !named.alike.isEmpty() || !named.judged) button->setEnabled(true);
   }
 
@@ -574,7 +574,7 @@ class ShownNameFileDialog : public QFileDialog {
 
 // The rows the name field's completion matches the name typed with (the text after its last
 // "/"): the names of the folder it is typed in, each by the letters a user types for it, as
-// the log field's list offers them (intake::listedNamesOf): a name by its reading in NFC, a
+// the log field's list offers them (names::listedNamesOf): a name by its reading in NFC, a
 // twin by its letters without the combining marks it stores and, where the typed name begins
 // only that, with them, so that «ГР» offers a planted "Г" U+0304 "РУЗ.csv" beside "ГРУЗ.csv"
 // and «Ёл» the "Е" U+0308 "лка.csv" «Ел» offers. The folder's letters are listed once per
@@ -655,16 +655,16 @@ class TypedNameRows : public QIdentityProxyModel {
     listedFolder_ = folder_;
     const std::uint64_t listing = ++listings_;
     const std::string bytes = pathBytes(folder_);
-    std::shared_ptr<const intake::FolderJudgement> judgement =
-        intake::FolderNames::shared().of(bytes, intake::FolderNames::Wait::No);
-    if (judgement && judgement->size() <= intake::FolderNames::Limits{}.inlineNames) {
+    std::shared_ptr<const names::FolderJudgement> judgement =
+        names::FolderNames::shared().of(bytes, names::FolderNames::Wait::No);
+    if (judgement && judgement->size() <= names::FolderNames::Limits{}.inlineNames) {
       take(listing, lettersOf(*judgement));
       return;
     }
     runBesideWindow(FileSystemWait::Listing, [self = QPointer<TypedNameRows>(this), listing, bytes] {
       if (FolderNews::programEnding()) return;
-      const std::shared_ptr<const intake::FolderJudgement> judged =
-          intake::FolderNames::shared().of(bytes, intake::FolderNames::Wait::Yes);
+      const std::shared_ptr<const names::FolderJudgement> judged =
+          names::FolderNames::shared().of(bytes, names::FolderNames::Wait::Yes);
       if (!judged || FolderNews::programEnding()) return;
       std::shared_ptr<const FolderLetters> letters = lettersOf(*judged);
       if (!letters) return;
@@ -678,13 +678,13 @@ class TypedNameRows : public QIdentityProxyModel {
   }
 
   // Null where the program's end came meanwhile.
-  static std::shared_ptr<const FolderLetters> lettersOf(const intake::FolderJudgement& judgement) {
+  static std::shared_ptr<const FolderLetters> lettersOf(const names::FolderJudgement& judgement) {
     const auto ending = [] { return FolderNews::programEnding(); };
     auto letters = std::make_shared<FolderLetters>();
-    const std::vector<intake::ListedName> names = intake::listedNamesOf(judgement, ending);
+    const std::vector<names::ListedName> names = names::listedNamesOf(judgement, ending);
     if (ending()) return nullptr;
     letters->reserve(static_cast<qsizetype>(names.size()));
-    for (const intake::ListedName& name : names) {
+    for (const names::ListedName& name : names) {
       // As the toolkit names a folder's row: no "/" after it.
       QString reading = QString::fromUtf8(name.reading.data(), static_cast<qsizetype>(name.reading.size()));
       QString marked =

@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "core/intake/folder_names.h"
+#include "core/names/folder_names.h"
 #include "ui/common/shown_path.h"
 
 namespace korvanta::ui {
@@ -16,7 +16,7 @@ std::atomic<bool> ending{false};
 
 void FolderNews::programEnds() {
   ending.store(true);
-  intake::FolderNames::shared().stop();
+  names::FolderNames::shared().stop();
 }
 
 bool FolderNews::programEnding() { return ending.load(); }
@@ -34,13 +34,13 @@ FolderNews::FolderNews(QObject* parent) : QObject(parent) {
   // Called on the worker: handed to the window's thread, where this object lives. The
   // store calls no listener once it has been removed, and a call posted to this object
   // goes with it.
-  listener_ = intake::FolderNames::shared().listen([this](const std::string& folderBytes) {
+  listener_ = names::FolderNames::shared().listen([this](const std::string& folderBytes) {
     const QString folder = pathLetters(folderBytes);
     QMetaObject::invokeMethod(
         this, [this, folder] { emit judged(folder); }, Qt::QueuedConnection);
   });
 }
 
-FolderNews::~FolderNews() { intake::FolderNames::shared().unlisten(listener_); }
+FolderNews::~FolderNews() { names::FolderNames::shared().unlisten(listener_); }
 
 }  // namespace korvanta::ui

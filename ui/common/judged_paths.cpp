@@ -36,7 +36,7 @@ class JudgingBeside {
 
 // The folders one message waits for, judged beside the window.
 struct Judging {
-  intake::PathJudgements held;
+  names::PathJudgements held;
   std::vector<std::string> missing;
   FolderJudge judge;
 };
@@ -44,36 +44,36 @@ struct Judging {
 }  // namespace
 
 QString HeldJudgements::shown(const QString& path) const {
-  const std::string shown = intake::shownPathWith(pathBytes(path), judgements_);
+  const std::string shown = names::shownPathWith(pathBytes(path), judgements_);
   return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 
 std::string HeldJudgements::shownCp(const QString& path) const { return shownCpOfBytes(pathBytes(path)); }
 
 std::string HeldJudgements::shownCpOfBytes(std::string_view pathBytes) const {
-  return text::shownTextCp1251(intake::shownPathWith(pathBytes, judgements_));
+  return text::shownTextCp1251(names::shownPathWith(pathBytes, judgements_));
 }
 
 namespace {
 
 // The folders along `paths`, each once, and those of them whose judgement holds now.
 struct HoldingNow {
-  intake::PathJudgements held;
+  names::PathJudgements held;
   std::vector<std::string> missing;
 };
 HoldingNow holdingNow(const QStringList& paths) {
   HoldingNow now;
   std::vector<std::string> folders;
   for (const QString& path : paths)
-    for (std::string& folder : intake::foldersAlong(pathBytes(path))) folders.push_back(std::move(folder));
+    for (std::string& folder : names::foldersAlong(pathBytes(path))) folders.push_back(std::move(folder));
   // One inline budget for the message's folders; the store answers only judgements that
   // hold now.
-  intake::FolderNames::Budget budget = intake::FolderNames::shared().pathBudget(folders);
+  names::FolderNames::Budget budget = names::FolderNames::shared().pathBudget(folders);
   for (std::string& folder : folders) {
     if (now.held.contains(folder) ||
         std::find(now.missing.begin(), now.missing.end(), folder) != now.missing.end())
       continue;
-    if (auto judgement = intake::FolderNames::shared().of(folder, budget))
+    if (auto judgement = names::FolderNames::shared().of(folder, budget))
       now.held.emplace(std::move(folder), std::move(judgement));
     else
       now.missing.push_back(std::move(folder));
@@ -83,7 +83,7 @@ HoldingNow holdingNow(const QStringList& paths) {
 
 }  // namespace
 
-intake::PathJudgements judgementsHoldingNow(const QStringList& paths) { return holdingNow(paths).held; }
+names::PathJudgements judgementsHoldingNow(const QStringList& paths) { return holdingNow(paths).held; }
 
 bool whenJudged(QObject* context, const QStringList& paths, std::function<void(const HeldJudgements&)> then,
                 const FolderJudge& judge) {
@@ -106,7 +106,7 @@ bool whenJudged(QObject* context, const QStringList& paths, std::function<void(c
         for (const std::string& folder : judging->missing)
           judging->held[folder] =
               judging->judge ? judging->judge(folder)
-                             : intake::FolderNames::shared().of(folder, intake::FolderNames::Wait::Yes);
+                             : names::FolderNames::shared().of(folder, names::FolderNames::Wait::Yes);
       },
       [judging, then = std::move(then)] { then(HeldJudgements(std::move(judging->held))); },
       [](std::function<void()> job) { JudgingBeside::instance()->pool.start(std::move(job)); });

@@ -15,36 +15,36 @@
 #include <string>
 #include <string_view>
 
-#include "core/intake/file_names.h"
+#include "core/names/file_names.h"
 
 namespace korvanta::ui {
 
 // Judges a folder (its bytes) in full; called beside the window, never on its thread.
 using FolderJudge =
-    std::function<std::shared_ptr<const intake::FolderJudgement>(const std::string& folderBytes)>;
+    std::function<std::shared_ptr<const names::FolderJudgement>(const std::string& folderBytes)>;
 
 // The judgements held for a message, and the paths shown with them.
 class HeldJudgements {
  public:
   HeldJudgements() = default;
-  explicit HeldJudgements(intake::PathJudgements judgements) : judgements_(std::move(judgements)) {}
+  explicit HeldJudgements(names::PathJudgements judgements) : judgements_(std::move(judgements)) {}
 
-  // The path (letters) as the held judgements show it (intake::shownPathWith), in UTF-8
+  // The path (letters) as the held judgements show it (names::shownPathWith), in UTF-8
   // and, for a message built in core, in Windows-1251 (a letter it cannot hold marked).
   QString shown(const QString& path) const;
   std::string shownCp(const QString& path) const;
   std::string shownCpOfBytes(std::string_view pathBytes) const;
 
-  const intake::PathJudgements& judgements() const { return judgements_; }
+  const names::PathJudgements& judgements() const { return judgements_; }
 
  private:
-  intake::PathJudgements judgements_;
+  names::PathJudgements judgements_;
 };
 
 // The judgements of the folders along `paths` (letters) that hold now, a small folder
 // judged where asked (one inline budget for them all); a folder that would be judged beside
 // the window is left out, and is judged there meanwhile for a later ask. Never waits.
-intake::PathJudgements judgementsHoldingNow(const QStringList& paths);
+names::PathJudgements judgementsHoldingNow(const QStringList& paths);
 
 // Calls `then` on the window's thread with the judgements of every folder along `paths`
 // (letters): at once where the store holds them all now, else once the missing ones are

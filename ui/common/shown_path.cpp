@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/intake/file_names.h"
+#include "core/names/file_names.h"
 #include "core/text/hidden_letters.h"
 
 namespace korvanta::ui {
@@ -36,15 +36,15 @@ QString folderTheToolkitNames(const QString& folder) {
 }
 
 QString shownPath(const QString& path) {
-  const std::string shown = intake::shownPathOf(pathBytes(path));
+  const std::string shown = names::shownPathOf(pathBytes(path));
   return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 
 QString markedName(const QString& name) { return qStringOf(text::shownName(utf16Of(name))); }
 
-ReadBackPath readBackPath(const QString& shown, intake::FolderNames::Wait wait) {
+ReadBackPath readBackPath(const QString& shown, names::FolderNames::Wait wait) {
   const std::string bytes = pathBytes(shown);
-  const intake::ReadBack back = intake::readBack(bytes, wait);
+  const names::ReadBack back = names::readBack(bytes, wait);
   ReadBackPath out;
   out.path = pathLetters(back.path.native());
   if (!back.alike.empty()) {
@@ -53,7 +53,7 @@ ReadBackPath readBackPath(const QString& shown, intake::FolderNames::Wait wait) 
     const std::size_t slash = bytes.rfind('/');
     const std::size_t pathSlash = back.path.native().rfind('/');
     if (slash != std::string::npos && slash > 0 && pathSlash != std::string::npos) {
-      const intake::ReadBack folder = intake::readBack(std::string_view(bytes).substr(0, slash), wait);
+      const names::ReadBack folder = names::readBack(std::string_view(bytes).substr(0, slash), wait);
       if (folder.judged && folder.alike.empty())
         out.path = pathLetters(folder.path.native() + back.path.native().substr(pathSlash));
     }

@@ -3,14 +3,14 @@
 // message boxes): every character that shows nothing or turns the direction of the text
 // after it, and every literal "‹", is shown where it stands by its mark "‹U+XXXX›"
 // (core/text/hidden_letters.h), and a name that reads like another of its folder is shown
-// raw (core/intake/file_names.h), so that two different files never read alike.
+// raw (core/names/file_names.h), so that two different files never read alike.
 #include <QString>
 #include <QStringList>
 
 #include <string>
 #include <string_view>
 
-#include "core/intake/folder_names.h"
+#include "core/names/folder_names.h"
 
 namespace korvanta::ui {
 
@@ -31,7 +31,7 @@ bool toolkitNames(const QString& path);
 QString folderTheToolkitNames(const QString& folder);
 
 // The path (letters) as the window shows it: each of its parts as core shows it among the
-// names of its own folder (intake::shownPathOf), a name that reads like another of its
+// names of its own folder (names::shownPathOf), a name that reads like another of its
 // folder in the raw form, a byte that is no UTF-8 as its byte mark "‹xFF›". It never
 // waits for a folder: a folder judged beside the window and not ready yet shows a name
 // holding a letter outside printable ASCII raw, and FolderNews tells when it is ready.
@@ -42,7 +42,7 @@ QString shownPath(const QString& path);
 QString markedName(const QString& name);
 
 // A shown text (letters, as the log field holds it) read back to the path it names
-// (intake::readBack): its marks read back, and a part that names nothing replaced by the
+// (names::readBack): its marks read back, and a part that names nothing replaced by the
 // one name of its folder that is the same text in Unicode's canonical sense. Where a part
 // matched several names, `alike` holds each of them as a path is shown, and the path is
 // the text as typed. With Wait::No it never waits for a folder judged beside the window:
@@ -53,6 +53,6 @@ struct ReadBackPath {
   QStringList alike;
   bool judged = true;
 };
-ReadBackPath readBackPath(const QString& shown, intake::FolderNames::Wait wait);
+ReadBackPath readBackPath(const QString& shown, names::FolderNames::Wait wait);
 
 }  // namespace korvanta::ui

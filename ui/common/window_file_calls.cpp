@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/intake/names/waiting_mounts.h"
+#include "core/names/store/waiting_mounts.h"
 
 namespace korvanta::ui {
 
@@ -17,7 +17,7 @@ std::filesystem::path pathOf(std::string_view bytes) { return std::filesystem::p
 
 class FileSystemCalls final : public FileCalls {
  public:
-  bool mayWait(std::string_view path) override { return intake::names::mayWait(path); }
+  bool mayWait(std::string_view path) override { return names::store::mayWait(path); }
   intake::PathKind kindOf(std::string_view path) override { return intake::pathKindOf(pathOf(path)); }
   std::optional<app::FileIdentity> identityOf(std::string_view path) override {
     return app::fileIdentity(pathOf(path));

@@ -1,7 +1,7 @@
 #pragma once
 // The file-system calls of the window's thread, all in one place. Before any call on a
 // path it asks whether the path may wait (a share, a FUSE mount, an automount point:
-// intake::names::mayWait, which reads the mount table and resolves the path's links only
+// names::store::mayWait, which reads the mount table and resolves the path's links only
 // up to such a mount, never on it); where it may, no call is made and the answer is "not
 // known", and the caller takes its road beside the window. The window's thread calls only
 // the onWindow* functions; the threads beside the window call the same file system

@@ -20,11 +20,11 @@
 
 #include "core/app/version.h"
 #include "core/decoders/load_log.h"
-#include "core/intake/file_names.h"
 #include "core/intake/interpolation.h"
 #include "core/intake/load_request.h"
 #include "core/intake/log_tables.h"
 #include "core/intake/out_of_memory.h"
+#include "core/names/file_names.h"
 #include "core/profiles/csv_import.h"
 #include "core/profiles/csv_import_options.h"
 #include "core/text/cp1251.h"
@@ -197,7 +197,7 @@ static QString trimmedText(const QString& given) {
   return fromPath(trimmed);
 }
 
-ReadBackPath LoadCommand::trimmedReadBack(const QString& given, intake::FolderNames::Wait wait) const {
+ReadBackPath LoadCommand::trimmedReadBack(const QString& given, names::FolderNames::Wait wait) const {
   const QString trimmed = trimmedText(given);
   if (trimmed.isNull() || namesSomething(given)) return {};
   if (parts_.fileExists) {
@@ -323,7 +323,7 @@ void LoadCommand::finishLoad(LoadEnd end, const std::array<std::string, profiles
 
 void LoadCommand::loadClicked() {
   if (loading_) return;
-  using Wait = intake::FolderNames::Wait;
+  using Wait = names::FolderNames::Wait;
   // A path that names a file opens by its bytes at once; a text that names nothing in a
   // folder not judged yet is looked up beside the window, never waited for here.
   TypedPath path;

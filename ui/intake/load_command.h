@@ -156,7 +156,7 @@ class LoadCommand : public QObject {
     ReadBackPath trimmed;
     FoundPaths found;  // by the bytes of the typed and the trimmed path
   };
-  ReadBackPath trimmedReadBack(const QString& given, intake::FolderNames::Wait wait) const;
+  ReadBackPath trimmedReadBack(const QString& given, names::FolderNames::Wait wait) const;
   void lookUpBeside(TypedPath known);
   void lookedUp(std::uint64_t lookUp, const TypedPath& path);
   bool windowGone() const;

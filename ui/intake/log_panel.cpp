@@ -265,19 +265,19 @@ void LogPanel::setLogPath(const QString& path) {
   logPath->setText(chosenShown_);
 }
 
-QString LogPanel::logPathText() const { return logPathRead(intake::FolderNames::Wait::No).path; }
+QString LogPanel::logPathText() const { return logPathRead(names::FolderNames::Wait::No).path; }
 
 ReadBackPath LogPanel::logPathToLoad() const {
   // A path that names a file opens by its bytes at once; only a text that names nothing
   // needs the judgement of the folder it is looked up in, which is never waited for here.
-  return logPathRead(intake::FolderNames::Wait::No);
+  return logPathRead(names::FolderNames::Wait::No);
 }
 
 ReadBackPath LogPanel::lookUpLogPath(const QString& text) {
-  return readBackPath(text, intake::FolderNames::Wait::Yes);
+  return readBackPath(text, names::FolderNames::Wait::Yes);
 }
 
-ReadBackPath LogPanel::logPathRead(intake::FolderNames::Wait wait) const {
+ReadBackPath LogPanel::logPathRead(names::FolderNames::Wait wait) const {
   // A path whose marks make it longer than the field holds is shown cut at the field's end.
   if (!chosenPath_.isNull() && logPath->text() == chosenShown_.left(logPath->maxLength())) {
     ReadBackPath chosen;

@@ -90,7 +90,7 @@ class LogPanel : public QWidget {
   // Leaving a frame field: the text as the field keeps it, or a beep and a message
   // with the focus kept in the field.
   void frameFieldExit(QLineEdit* field, tables::FrameField which);
-  ReadBackPath logPathRead(intake::FolderNames::Wait wait) const;
+  ReadBackPath logPathRead(names::FolderNames::Wait wait) const;
 
   const Dialogs* dialogs_;
   QString chosenPath_;   // the path put in the log field, until the user edits it

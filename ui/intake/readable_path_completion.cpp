@@ -24,8 +24,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/intake/file_names.h"
-#include "core/intake/folder_names.h"
+#include "core/names/file_names.h"
+#include "core/names/folder_names.h"
 #include "ui/common/file_system_threads.h"
 #include "ui/common/fitted_path.h"
 #include "ui/common/folder_news.h"
@@ -93,8 +93,8 @@ constexpr int kBytesRole = Qt::UserRole + 2;
 // order of their readings, which is the order of the texts it matches, since every row
 // begins with the same folder.
 struct FolderRows {
-  std::shared_ptr<const intake::FolderJudgement> judgement;  // the judgement they were listed from
-  std::vector<intake::ListedName> names;
+  std::shared_ptr<const names::FolderJudgement> judgement;  // the judgement they were listed from
+  std::vector<names::ListedName> names;
   // A twin that stores combining marks is offered under its reading with them as well
   // (ListedName::markedReading): each such reading, in the rows' order, with its name and
   // the row of `names` it sorts before.
@@ -114,16 +114,16 @@ bool readsBefore(const QString& a, const QString& b) {
 // Null where the program's end came meanwhile (FolderNews::programEnding), or `stopped`
 // answers true: a listing beside the window gives up then, so that the end never waits for
 // it and a listing no key waits for any more takes no further time.
-std::shared_ptr<const FolderRows> listedRows(std::shared_ptr<const intake::FolderJudgement> judgement,
+std::shared_ptr<const FolderRows> listedRows(std::shared_ptr<const names::FolderJudgement> judgement,
                                              const std::function<bool()>& stopped = {}) {
   const auto ending = [&stopped] { return FolderNews::programEnding() || (stopped && stopped()); };
   auto rows = std::make_shared<FolderRows>();
-  std::vector<intake::ListedName> names = intake::listedNamesOf(*judgement, ending);
+  std::vector<names::ListedName> names = names::listedNamesOf(*judgement, ending);
   if (ending()) return nullptr;
   rows->judgement = std::move(judgement);
   std::vector<QString> readings;
   readings.reserve(names.size());
-  for (const intake::ListedName& name : names) {
+  for (const names::ListedName& name : names) {
     if (readings.size() % intake::kNamesBetweenStopAsks == 0 && ending()) return nullptr;
     readings.push_back(QString::fromUtf8(name.reading.data(), static_cast<qsizetype>(name.reading.size())));
   }
@@ -133,7 +133,7 @@ std::shared_ptr<const FolderRows> listedRows(std::shared_ptr<const intake::Folde
   const auto byReading = [&readings](std::size_t a, std::size_t b) {
     return readsBefore(readings[a], readings[b]);
   };
-  if (!intake::sortUnlessStopped(order.begin(), order.end(), byReading, ending, true)) return nullptr;
+  if (!names::sortUnlessStopped(order.begin(), order.end(), byReading, ending, true)) return nullptr;
   rows->names.reserve(names.size());
   std::vector<QString> sorted;
   sorted.reserve(names.size());
@@ -153,7 +153,7 @@ std::shared_ptr<const FolderRows> listedRows(std::shared_ptr<const intake::Folde
   const auto byMarked = [](const FolderRows::Marked& a, const FolderRows::Marked& b) {
     return readsBefore(a.reading, b.reading);
   };
-  if (!intake::sortUnlessStopped(rows->marked.begin(), rows->marked.end(), byMarked, ending, true))
+  if (!names::sortUnlessStopped(rows->marked.begin(), rows->marked.end(), byMarked, ending, true))
     return nullptr;
   return rows;
 }
@@ -185,7 +185,7 @@ class ShownPathList : public QAbstractListModel {
     offeredFor_.clear();
     endResetModel();
     // Letting go of a large folder's rows frees each of its names: done beside the window.
-    if (left && left != rows_ && left->names.size() > intake::FolderNames::Limits{}.inlineNames)
+    if (left && left != rows_ && left->names.size() > names::FolderNames::Limits{}.inlineNames)
       QThreadPool::globalInstance()->start([left = std::move(left)]() mutable { left.reset(); });
   }
   const FolderRows* rows() const { return rows_.get(); }
@@ -224,7 +224,7 @@ class ShownPathList : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || !rows_ || index.row() >= rowCount()) return {};
     const Row row = rowAt(static_cast<std::size_t>(index.row()));
-    const intake::ListedName& name = rows_->names[row.name];
+    const names::ListedName& name = rows_->names[row.name];
     switch (role) {
       case Qt::DisplayRole:
       case Qt::EditRole:
@@ -312,8 +312,8 @@ class ShownPathCompleter : public QCompleter {
 // A folder that core judges where it is asked for (few names, few bytes) is listed where it
 // is reached; a larger one beside the window (its rows' texts are made and sorted there),
 // so that no folder holds a key.
-bool listedAtOnce(const intake::FolderJudgement& folder) {
-  const intake::FolderNames::Limits limits;
+bool listedAtOnce(const names::FolderJudgement& folder) {
+  const names::FolderNames::Limits limits;
   if (folder.size() > limits.inlineNames) return false;
   std::size_t bytes = 0;
   for (std::size_t k = 0; k < folder.size(); ++k) bytes += folder.name(k).size();
@@ -364,14 +364,14 @@ class FolderFollower : public QObject {
 
  private:
   void reach() {
-    using Wait = intake::FolderNames::Wait;
+    using Wait = names::FolderNames::Wait;
     const std::uint64_t generation = ++generation_;
     current_->store(generation);
-    const intake::ReadBack folder = intake::readBack(pathBytes(typed_), Wait::No);
+    const names::ReadBack folder = names::readBack(pathBytes(typed_), Wait::No);
     const std::string bytes = folderBytesOf(folder.path);
     folderBytes_ = bytes;
-    std::shared_ptr<const intake::FolderJudgement> judgement;
-    if (folder.judged) judgement = intake::FolderNames::shared().of(bytes, Wait::No);
+    std::shared_ptr<const names::FolderJudgement> judgement;
+    if (folder.judged) judgement = names::FolderNames::shared().of(bytes, Wait::No);
     std::shared_ptr<const FolderRows> listed = names_->sharedRows();
     if (judgement && listed && listed->judgement == judgement) {
       // The same folder, unchanged: only the text it is typed as may be another.
@@ -398,10 +398,10 @@ class FolderFollower : public QObject {
             return FolderNews::programEnding() || current->load() != generation;
           };
           if (dropped()) return;
-          const intake::ReadBack folder = intake::readBack(pathBytes(typed), Wait::Yes);
+          const names::ReadBack folder = names::readBack(pathBytes(typed), Wait::Yes);
           const std::string bytes = folderBytesOf(folder.path);
-          std::shared_ptr<const intake::FolderJudgement> judgement =
-              intake::FolderNames::shared().of(bytes, Wait::Yes);
+          std::shared_ptr<const names::FolderJudgement> judgement =
+              names::FolderNames::shared().of(bytes, Wait::Yes);
           std::shared_ptr<const FolderRows> rows =
               listed && listed->judgement == judgement ? listed : listedRows(std::move(judgement), dropped);
           // The program ends, or a later key came: nothing is handed back.
@@ -444,7 +444,7 @@ class FolderFollower : public QObject {
 // meanwhile, and handed on when the answer comes, unless the field's text has changed by
 // then (the user went on typing) or the program is ending.
 void pickText(QLineEdit* field, const std::function<void(const QString&)>& picked, const QString& text) {
-  using Wait = intake::FolderNames::Wait;
+  using Wait = names::FolderNames::Wait;
   const ReadBackPath now = readBackPath(text, Wait::No);
   if (now.judged) {
     picked(now.path);

@@ -6,7 +6,7 @@
 // reads so, twins by their raw rows. A row keeps the bytes of the name it showed: the
 // file picked is the file listed, whatever the folder holds by the time it is picked.
 //
-// The folder's names come from core's store of judgements (intake::FolderNames), never
+// The folder's names come from core's store of judgements (names::FolderNames), never
 // read again while the folder stands unchanged; a large folder is listed beside the window
 // and the list opens once its rows are ready.
 #include <functional>

@@ -14,8 +14,8 @@
 #include <utility>
 
 #include "core/app/file_safety.h"
-#include "core/intake/file_names.h"
 #include "core/intake/log_tables.h"
+#include "core/names/file_names.h"
 #include "core/tables/csv_export.h"
 #include "ui/common/beside_window.h"
 #include "ui/common/cp1251_text.h"
@@ -148,7 +148,7 @@ void CsvExportCommand::run() {
     // The toolkit's dialog names a path by UTF-8 alone: a log's name that is no UTF-8 is
     // proposed by its reading, and a folder whose name is no UTF-8 it cannot open at all.
     // The user is told so, and the dialog opens in the nearest folder up the path it can.
-    const QString name = pathLetters(intake::readableFileName(pathBytes(log.completeBaseName())));
+    const QString name = pathLetters(names::readableFileName(pathBytes(log.completeBaseName())));
     if (toolkitNames(dir)) {
       proposed = QDir(dir).filePath(name);
     } else {

@@ -47,8 +47,8 @@
 #include "core/app/ini_file.h"
 #include "core/app/paths.h"
 #include "core/app/window_pages.h"
-#include "core/intake/folder_names.h"
 #include "core/intake/memory/load_memory_hooks.h"
+#include "core/names/folder_names.h"
 #include "core/profiles/profile_chooser.h"
 #include "core/selection/param_sets.h"
 #include "core/selection/yielded_changes.h"
@@ -1002,8 +1002,8 @@ class MainWindowTest : public QObject {
       int looks = 0;
       QTimer look;
       QObject::connect(&look, &QTimer::timeout, &box, [&] {
-        if (korvanta::intake::FolderNames::shared().of(korvanta::ui::pathBytes(e.out.path() + "/logs"),
-                                                       korvanta::intake::FolderNames::Wait::No) &&
+        if (korvanta::names::FolderNames::shared().of(korvanta::ui::pathBytes(e.out.path() + "/logs"),
+                                                      korvanta::names::FolderNames::Wait::No) &&
             ++looks > 5)
           box.done(QMessageBox::Yes);
       });

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/intake/folder_names.h"
+#include "core/names/folder_names.h"
 #include "tests/ui/common/controls.h"
 #include "tests/ui/common/csv_window.h"
 #include "ui/app/main_window.h"
@@ -534,7 +534,7 @@ class ShownFileNamesTest : public QObject {
 
     // The same letters in Windows-1251.
     std::ofstream(folder + "/\xCE\xF2\xF7\xE5\xF2.csv") << "a;b\n";
-    QTRY_VERIFY(korvanta::intake::FolderNames::shared().of(folder, korvanta::intake::FolderNames::Wait::No));
+    QTRY_VERIFY(korvanta::names::FolderNames::shared().of(folder, korvanta::names::FolderNames::Wait::No));
     const QString raw = dir.path() + QString::fromUtf8("/‹U+041E›‹U+0442›‹U+0447›‹U+0435›‹U+0442›.csv");
     QTRY_VERIFY2(w.window->windowTitle().endsWith(raw + "."), qPrintable(w.window->windowTitle()));
     QTRY_COMPARE(w.field->text(), raw);

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/intake/drawn_alike.h"
+#include "core/names/drawn_alike.h"
 
 // `text` drawn in `font` (its pixel size `px`) on a picture two `px` wider than the text's
 // letters and two `px` high, `dx` of a pixel to the right of the origin (the text engine places
@@ -207,7 +207,7 @@ constexpr LetterRange kScannedRanges[] = {
     {0xA640, 0xA69F}, {0xA720, 0xA7FF}, {0xAB30, 0xAB6F}, {0xFB00, 0xFB06}, {0x1D400, 0x1D7FF},
 };
 
-// The fonts and sizes the twin rule's rows are measured in (core/intake/drawn_alike.h), each
+// The fonts and sizes the twin rule's rows are measured in (core/names/drawn_alike.h), each
 // as the window draws names: the letters the font lacks drawn by the system's fallback.
 struct MeasuredIn {
   korvanta::intake::DrawnIn flag;
@@ -215,8 +215,8 @@ struct MeasuredIn {
   int px;
 };
 constexpr MeasuredIn kMeasuredIn[] = {
-    {korvanta::intake::kLiberationSans12, "Liberation Sans", 12},
-    {korvanta::intake::kLiberationSans16, "Liberation Sans", 16},
+    {korvanta::names::kLiberationSans12, "Liberation Sans", 12},
+    {korvanta::names::kLiberationSans16, "Liberation Sans", 16},
     {korvanta::intake::kDejaVuSans12, "DejaVu Sans", 12},
     {korvanta::intake::kDejaVuSans16, "DejaVu Sans", 16},
 };

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "core/intake/folder_names.h"
+#include "core/names/folder_names.h"
 #include "ui/common/judged_paths.h"
 
 namespace korvanta::ui::testing {
@@ -33,7 +33,7 @@ struct HeldJudge {
         std::unique_lock lock(mutex);
         opened.wait(lock, [this] { return open; });
       }
-      auto judged = intake::FolderNames::shared().of(folder, intake::FolderNames::Wait::Yes);
+      auto judged = names::FolderNames::shared().of(folder, names::FolderNames::Wait::Yes);
       ++done;
       return judged;
     };

@@ -56,7 +56,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/intake/folder_names.h"
+#include "core/names/folder_names.h"
 #include "tests/ui/common/offscreen_screens.h"
 #include "tests/ui/common/shown_hint.h"
 #include "ui/common/as_written.h"
@@ -419,7 +419,7 @@ struct HeldLookUp {
     ++entered;
     std::unique_lock<std::mutex> lock(mutex);
     opened.wait(lock, [this] { return open; });
-    return korvanta::ui::readBackPath(path, korvanta::intake::FolderNames::Wait::Yes);
+    return korvanta::ui::readBackPath(path, korvanta::names::FolderNames::Wait::Yes);
   }
   void release() {
     {
@@ -1070,7 +1070,7 @@ class DialogsTest : public QObject {
       QTRY_VERIFY(size().data().toString().contains(QChar(0x00A0)));
       QCOMPARE(drawing.drawn(list, size()).text, size().data().toString());
 
-      const std::uint64_t reads = korvanta::intake::FolderNames::shared().readsBegun();
+      const std::uint64_t reads = korvanta::names::FolderNames::shared().readsBegun();
       const QAbstractItemModel* model = list->model();
       QSignalSpy laidOut(model, &QAbstractItemModel::layoutChanged);
       QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
@@ -1087,7 +1087,7 @@ class DialogsTest : public QObject {
       QTRY_VERIFY(at(QStringLiteral("notes.txt")).isValid());
       QCOMPARE(drawing.drawn(list, at(planted)).text, rawCyrillic(planted));
       list->viewport()->repaint();
-      QCOMPARE(korvanta::intake::FolderNames::shared().readsBegun(), reads);
+      QCOMPARE(korvanta::names::FolderNames::shared().readsBegun(), reads);
     });
   }
 

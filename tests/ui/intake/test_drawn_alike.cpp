@@ -1,4 +1,4 @@
-// The letters and marks the twin rule folds into others (core/intake/drawn_alike.h) still
+// The letters and marks the twin rule folds into others (core/names/drawn_alike.h) still
 // draw alike by the criterion the scan that found them used (tests/ui/common/drawn_letters.h),
 // in the fonts and sizes each row names, so that the tables cannot rot when a font changes:
 // a row a font no longer draws alike fails here.
@@ -10,9 +10,9 @@
 #include <numeric>
 #include <vector>
 
-#include "core/intake/drawn_alike.h"
-#include "core/intake/folder_names.h"
-#include "core/intake/names/name_keys.h"
+#include "core/names/drawn_alike.h"
+#include "core/names/folder_names.h"
+#include "core/names/store/name_keys.h"
 #include "tests/core/support/unicode_forms.h"
 #include "tests/ui/common/drawn_letters.h"
 

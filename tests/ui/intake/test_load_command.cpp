@@ -34,9 +34,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/intake/folder_names.h"
 #include "core/intake/log_tables.h"
 #include "core/intake/memory/load_memory_hooks.h"
+#include "core/names/folder_names.h"
 #include "core/profiles/profile_chooser.h"
 #include "core/text/cp1251.h"
 #include "tests/ui/common/failing_logs.h"
@@ -260,7 +260,7 @@ void TestLoadCommand::aKeystrokeReadsNoFolderWhoseJudgementHolds() {
   field->setFocus();
   field->clear();
   QTest::keyClicks(field, "logs/");
-  intake::FolderNames& store = intake::FolderNames::shared();
+  names::FolderNames& store = names::FolderNames::shared();
   const auto readsOfKey = [&store, field](Qt::Key key) {
     const std::uint64_t before = store.readsBegun();
     QTest::keyClick(field, key);

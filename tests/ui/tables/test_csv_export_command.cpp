@@ -92,7 +92,7 @@ struct HeldJudge {
         std::unique_lock lock(held->mutex);
         held->opened.wait(lock, [&held] { return held->open; });
       }
-      auto judged = intake::FolderNames::shared().of(folder, intake::FolderNames::Wait::Yes);
+      auto judged = names::FolderNames::shared().of(folder, names::FolderNames::Wait::Yes);
       ++held->done;
       return judged;
     };
