@@ -10,10 +10,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
@@ -61,12 +59,17 @@
 #include "tests/ui/common/shown_hint.h"
 #include "ui/common/as_written.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/file_dialog/file_dialog.h"
+#include "ui/common/file_dialog/folder_list_model.h"
+#include "ui/common/file_dialog/name_completion.h"
 #include "ui/common/file_system_threads.h"
 #include "ui/common/fitted_text.h"
 #include "ui/common/shown_path.h"
 
 using korvanta::ui::BoxTextRoom;
 using korvanta::ui::Dialogs;
+using korvanta::ui::FileDialog;
+using korvanta::ui::FolderListModel;
 
 namespace {
 
@@ -242,13 +245,13 @@ void driveModals(const std::function<void()>& open, const std::function<void(QWi
 // hands the dialog to `check` once it is up and closes it after; fails unless `check` ran
 // to its end.
 void checkOpenDialog(const QString& folder, const QString& filters,
-                     const std::function<void(QFileDialog*)>& check) {
+                     const std::function<void(FileDialog*)>& check) {
   QWidget parent;
   parent.show();
   bool ran = false;
   driveModals([&] { Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), folder, filters, 1); },
               [&](QWidget* modal) {
-                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                auto* dialog = qobject_cast<FileDialog*>(modal);
                 if (!dialog) return;
                 check(dialog);
                 if (QTest::currentTestFailed()) return;
@@ -276,56 +279,6 @@ BoxShown readShownBox(QMessageBox* box) {
     seen.shown = read->text(QAccessible::Name);
   return seen;
 }
-
-// The application's style, recording what it draws of a combo box: the field's state each
-// time it is drawn, and the rows of its drop-down as menu items (their text, check and
-// height) while the list is open.
-class FolderFieldDrawing : public QProxyStyle {
- public:
-  struct Row {
-    QString text;
-    bool checked = false;
-    int height = 0;
-  };
-  FolderFieldDrawing() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
-
-  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                          const QWidget* widget) const override {
-    if (control == CC_ComboBox) {
-      fieldStates << option->state;
-      fieldActive << option->activeSubControls;
-    }
-    QProxyStyle::drawComplexControl(control, option, painter, widget);
-  }
-  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                   const QWidget* widget) const override {
-    if (element == CE_MenuItem)
-      if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option))
-        rows << Row{item->text, item->checked, item->rect.height()};
-    QProxyStyle::drawControl(element, option, painter, widget);
-  }
-
-  // Opens the field's list, reads the rows it draws and how the field is drawn meanwhile,
-  // and closes it.
-  QList<Row> openedRows(QComboBox* field) {
-    rows.clear();
-    field->showPopup();
-    QWidget* list = field->view()->window();
-    if (!QTest::qWaitForWindowExposed(list)) return {};
-    rows.clear();
-    field->view()->viewport()->grab();
-    field->grab();
-    openStateDrawn = !fieldStates.isEmpty() && (fieldStates.last() & State_On);
-    const QList<Row> drawn = rows;
-    field->hidePopup();
-    return drawn;
-  }
-
-  mutable QList<State> fieldStates;
-  mutable QList<SubControls> fieldActive;
-  mutable QList<Row> rows;
-  bool openStateDrawn = false;
-};
 
 // The style of a file dialog's list, recording the text and the cut of each cell it is
 // handed to draw, and the room the cell's text is laid out in.
@@ -378,6 +331,11 @@ QModelIndex rowNamed(const QAbstractItemView* list, const QString& name) {
     if (index.data().toString() == name) return index;
   }
   return {};
+}
+
+// The name of the file a row of the name field's completion list stands for.
+QString fileNameOfRow(const QModelIndex& row) {
+  return QFileInfo(row.data(korvanta::ui::kNameCompletionPathRole).toString()).fileName();
 }
 
 // Makes an empty file of `nameBytes` (a name as the disk holds it, any bytes) in `folder`.
@@ -476,7 +434,7 @@ TypedReportName typeTheReportsName(const QTemporaryDir& dir, bool save, bool twi
       QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Escape); });
       return;
     }
-    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    auto* dialog = qobject_cast<FileDialog*>(modal);
     QVERIFY(dialog);
     if (typed) {
       // Back after the box: the dialog took nothing.
@@ -484,17 +442,17 @@ TypedReportName typeTheReportsName(const QTemporaryDir& dir, bool save, bool twi
       return;
     }
     typed = true;
-    auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameField"));
     QVERIFY(list && field);
     QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) >= 1);
     field->setFocus();
     field->setText(QString::fromUtf8("Отчёт.csv"));
     // The accept button takes the text, though it names nothing as written.
-    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-    const auto accept = save ? QDialogButtonBox::Save : QDialogButtonBox::Open;
-    QVERIFY(buttons && buttons->button(accept));
-    QVERIFY(buttons->button(accept)->isEnabled());
+    auto* accept = dialog->findChild<QPushButton*>(QStringLiteral("acceptButton"));
+    QVERIFY(accept);
+    QCOMPARE(accept->text(), save ? QStringLiteral("Сохранить") : QStringLiteral("Открыть"));
+    QVERIFY(accept->isEnabled());
     QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Return); });
   };
   driveModals(
@@ -896,28 +854,22 @@ class DialogsTest : public QObject {
     }
   }
 
-  // The boxes the toolkit's file dialog opens by itself, built from a file name, show the
-  // name as written: tags shown, line breaks kept. The name is a link to nothing when
-  // typed (no file of it is found), a file when deleted; no name loads anything.
+  // The dialog's boxes built from a file name show the name as written: tags shown, no
+  // markup read. A link to nothing typed is no file to open, nor is a name that names
+  // nothing; neither loads anything.
   void theFileDialogsOwnBoxesShowANameAsWritten_data() {
-    QTest::addColumn<bool>("typed");
-    QTest::addColumn<QString>("said");
-    QTest::newRow("not found") << true << QStringLiteral("<b>bold_x.log\n");
-    QTest::newRow("delete") << false << QStringLiteral("'<b>bold_x.log'");
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a link to nothing") << true << QStringLiteral("<b>bold_x.log");
+    QTest::newRow("no such file") << false << QStringLiteral("<img src=/dev/zero>x.log");
   }
 
   void theFileDialogsOwnBoxesShowANameAsWritten() {
-    QFETCH(bool, typed);
-    QFETCH(QString, said);
+    QFETCH(bool, link);
+    QFETCH(QString, name);
     QTemporaryDir dir;
-    const QString name = QStringLiteral("<b>bold_x.log");
     const QString path = dir.filePath(name);
-    if (typed) {
-      QVERIFY(QFile::link(dir.filePath(QStringLiteral("nothing")), path));
-    } else {
-      QFile file(path);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-    }
+    if (link) QVERIFY(QFile::link(dir.filePath(QStringLiteral("nothing")), path));
     QWidget parent;
     parent.show();
     std::vector<BoxShown> boxes;
@@ -926,56 +878,36 @@ class DialogsTest : public QObject {
       if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         QVERIFY(QTest::qWaitForWindowExposed(box));
         boxes.push_back(readShownBox(box));
-        QTest::keyClick(box, Qt::Key_Escape);  // no: nothing is deleted
+        QTest::keyClick(box, Qt::Key_Escape);
         return;
       }
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      auto* dialog = qobject_cast<FileDialog*>(modal);
       QVERIFY(dialog);
       if (asked) {
         dialog->reject();
         return;
       }
       asked = true;
-      if (typed) {
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(edit);
-        edit->setText(path);
-        QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
-        return;
-      }
-      // The dialog's context menu on the file, and its delete item.
-      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-      QVERIFY(list);
-      QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) > 0);
-      const QModelIndex file = list->model()->index(0, 0, list->rootIndex());
-      list->setCurrentIndex(file);
-      QTRY_COMPARE(list->selectionModel()->selectedRows().size(), 1);
-      const QPoint at = list->visualRect(file).center();
-      QTimer::singleShot(0, list, [list, at] { emit list->customContextMenuRequested(at); });
+      auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameField"));
+      QVERIFY(edit);
+      edit->setText(path);
+      QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
     };
-    const auto onWindow = [&](QWidget* window) {
-      auto* menu = qobject_cast<QMenu*>(window);
-      if (!menu) return onModal(window);
-      QAction* remove = nullptr;
-      for (QAction* action : menu->actions())
-        if (action->objectName() == QLatin1String("qt_delete_action")) remove = action;
-      QVERIFY(remove && remove->isEnabled());
-      menu->setActiveAction(remove);
-      QTimer::singleShot(0, menu, [menu] { QTest::keyClick(menu, Qt::Key_Return); });
-    };
+    QString returned = QStringLiteral("none");
     driveModals(
         [&] {
-          Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), dir.path(),
-                                       QStringLiteral("Логи (*.log)"), 1);
+          returned = Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), dir.path(),
+                                                  QStringLiteral("Логи (*.log)"), 1);
         },
-        onWindow);
-    QVERIFY(!boxes.empty());
-    for (const BoxShown& box : boxes) {
-      QVERIFY2(box.shown.contains(said), qPrintable(box.shown));
-      QCOMPARE(box.shown, box.text);
-      QCOMPARE(box.format, Qt::PlainText);
-    }
-    QVERIFY(QFileInfo(path).isSymLink() || QFileInfo::exists(path));
+        onModal);
+    QCOMPARE(boxes.size(), std::size_t{1});
+    const BoxShown& box = boxes.front();
+    QCOMPARE(box.text,
+             QStringLiteral("Файл не найден:\n\n") + korvanta::ui::shownPath(path) + QLatin1Char('.'));
+    QVERIFY2(box.shown.contains(name), qPrintable(box.shown));
+    QCOMPARE(box.shown, box.text);
+    QCOMPARE(box.format, Qt::PlainText);
+    QVERIFY(returned.isEmpty());
   }
 
   // The open dialog's list shows each name as the window shows names, a hidden letter
@@ -1006,9 +938,9 @@ class DialogsTest : public QObject {
     parent.show();
     QString drawn;
     const auto onModal = [&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      auto* dialog = qobject_cast<FileDialog*>(modal);
       QVERIFY(dialog);
-      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
       QVERIFY(list);
       const int files = name == QLatin1String("t.log") ? 1 : 2;
       QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), files);
@@ -1055,9 +987,9 @@ class DialogsTest : public QObject {
       QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(1'030'000));
     }
     QVERIFY(setBack(dir.path(), 10));
-    checkOpenDialog(dir.path(), QStringLiteral("Таблицы (*.csv);;Все (*)"), [&](QFileDialog* dialog) {
+    checkOpenDialog(dir.path(), QStringLiteral("Таблицы (*.csv);;Все (*)"), [&](FileDialog* dialog) {
       dialog->resize(1200, 500);
-      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
       QVERIFY(list);
       CellDrawing drawing;
       list->setStyle(&drawing);
@@ -1073,17 +1005,20 @@ class DialogsTest : public QObject {
       const std::uint64_t reads = korvanta::intake::FolderNames::shared().readsBegun();
       const QAbstractItemModel* model = list->model();
       QSignalSpy laidOut(model, &QAbstractItemModel::layoutChanged);
-      QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
       list->sortByColumn(1, Qt::DescendingOrder);
       QTRY_VERIFY(laidOut.count() > 0);
       QCOMPARE(drawing.drawn(list, at(planted)).text, rawCyrillic(planted));
       // A file's rights changed: the folder stands as it was.
       QVERIFY(
           QFile::setPermissions(dir.filePath(lone), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-      QTRY_VERIFY(changed.count() > 0);
+      QCoreApplication::processEvents();
       QCOMPARE(drawing.drawn(list, at(planted)).text, rawCyrillic(planted));
       // Rows shown by another filter.
-      dialog->selectNameFilter(QStringLiteral("Все (*)"));
+      auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeField"));
+      QVERIFY(types);
+      types->setFocus();
+      QTest::keyClick(types, Qt::Key_Down);
+      QCOMPARE(types->currentText(), QStringLiteral("Все (*)"));
       QTRY_VERIFY(at(QStringLiteral("notes.txt")).isValid());
       QCOMPARE(drawing.drawn(list, at(planted)).text, rawCyrillic(planted));
       list->viewport()->repaint();
@@ -1101,8 +1036,8 @@ class DialogsTest : public QObject {
     const QString combining = QStringLiteral("Отче\u0308т_") + tail;
     for (const QString& name : {composed, combining}) QVERIFY(makeFile(dir.path(), name.toUtf8()));
     QVERIFY(setBack(dir.path(), 10));
-    checkOpenDialog(dir.path(), QStringLiteral("Таблицы (*.csv)"), [&](QFileDialog* dialog) {
-      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    checkOpenDialog(dir.path(), QStringLiteral("Таблицы (*.csv)"), [&](FileDialog* dialog) {
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
       QVERIFY(list);
       QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 2);
       const auto row = [&] { return rowNamed(list, composed); };
@@ -1153,19 +1088,17 @@ class DialogsTest : public QObject {
     QWidget parent;
     parent.show();
     const auto onModal = [&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      auto* dialog = qobject_cast<FileDialog*>(modal);
       QVERIFY2(dialog, qPrintable(modal->metaObject()->className()));
-      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameField"));
       QVERIFY(list && field);
       QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) >= 2);
       field->setFocus();
       field->setText(rawCyrillic(planted));
       QTest::keyClick(field, Qt::Key_Return);
-      // A dialog that Enter left open took nothing.
-      QTimer::singleShot(0, dialog, [dialog] {
-        if (dialog->isVisible()) dialog->reject();
-      });
+      // Taken, where a folder of the path was judged beside the window, once it is.
+      QTRY_VERIFY(!dialog->isVisible());
     };
     QString returned;
     driveModals(
@@ -1239,10 +1172,10 @@ class DialogsTest : public QObject {
     QImage drawn[2];
     int widths[3] = {};
     const auto onModal = [&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      auto* dialog = qobject_cast<FileDialog*>(modal);
       QVERIFY(dialog);
       dialog->resize(900, 400);
-      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
       QVERIFY(list);
       QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 3);
       const QString names[] = {composed, combining, lone};
@@ -1292,13 +1225,13 @@ class DialogsTest : public QObject {
     QHash<QString, QImage> drawn;
     QHash<QString, int> widths;
     const auto onModal = [&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      auto* dialog = qobject_cast<FileDialog*>(modal);
       QVERIFY(dialog);
       dialog->resize(900, 400);
-      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
       QVERIFY(list);
       QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 4);
-      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameField"));
       QVERIFY(field && field->completer());
       field->setFocus();
       QInputMethodEvent typed;
@@ -1311,8 +1244,9 @@ class DialogsTest : public QObject {
         const QModelIndex at = popup->model()->index(row, 0);
         QStyleOptionViewItem option;
         option.initFrom(popup);
-        widths.insert(at.data().toString(), popup->itemDelegateForIndex(at)->sizeHint(option, at).width());
-        drawn.insert(at.data().toString(), popup->viewport()->grab(popup->visualRect(at)).toImage());
+        const QString name = fileNameOfRow(at);
+        widths.insert(name, popup->itemDelegateForIndex(at)->sizeHint(option, at).width());
+        drawn.insert(name, popup->viewport()->grab(popup->visualRect(at)).toImage());
       }
       popup->hide();
       QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
@@ -1336,8 +1270,8 @@ class DialogsTest : public QObject {
   }
 
   // The name field's completion offers a name by the letters a user types for it, as the
-  // log field's list does: a planted twin beside the user's file, a twin that stores
-  // combining marks by its letters without them and with them, each file once.
+  // log field's list does (in either case): a planted twin beside the user's file, a twin
+  // that stores combining marks by its letters without them and with them, each file once.
   void theNameFieldOffersTwinsByTheirLetters() {
     QTemporaryDir dir;
     const QStringList names{QStringLiteral("ГРУЗ.csv"),      QStringLiteral("Г\u0304РУЗ.csv"),
@@ -1348,16 +1282,16 @@ class DialogsTest : public QObject {
     const struct {
       const char* typed;
       std::vector<int> offered;  // of `names`
-    } cases[] = {{"ГР", {0, 1}}, {"Ёл", {2, 3}},  {"Ел", {3}}, {"Отчё", {4, 5}},
-                 {"Отче", {5}},  {"Отч", {4, 5}}, {"от", {6}}};
+    } cases[] = {{"ГР", {0, 1}},     {"Ёл", {2, 3}},    {"Ел", {3}},    {"Отчё", {4, 5}}, {"Отче", {5, 6}},
+                 {"Отч", {4, 5, 6}}, {"от", {4, 5, 6}}, {"гр", {0, 1}}, {"отчё", {4, 5}}};
     QWidget parent;
     parent.show();
     QHash<QString, QStringList> seen;
     const auto onModal = [&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      auto* dialog = qobject_cast<FileDialog*>(modal);
       QVERIFY(dialog);
-      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameField"));
       QVERIFY(list && field && field->completer());
       QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), static_cast<int>(names.size()));
       for (const auto& c : cases) {
@@ -1373,10 +1307,10 @@ class DialogsTest : public QObject {
         QTRY_VERIFY2(popup->isVisible(), c.typed);
         QStringList rows;
         for (int row = 0; row < popup->model()->rowCount(); ++row)
-          rows << popup->model()->index(row, 0).data().toString();
+          rows << fileNameOfRow(popup->model()->index(row, 0));
         std::sort(rows.begin(), rows.end());
         seen.insert(QString::fromUtf8(c.typed), rows);
-        QCOMPARE(rows, expected);
+        QVERIFY2(rows == expected, qPrintable(QString::fromUtf8(c.typed) + ": " + rows.join(", ")));
         popup->hide();
       }
       QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
@@ -1407,11 +1341,11 @@ class DialogsTest : public QObject {
     parent.show();
     bool ran = false;
     const auto onModal = [&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      auto* dialog = qobject_cast<FileDialog*>(modal);
       if (!dialog) return;
-      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameField"));
       QVERIFY(field && field->completer());
-      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
       QVERIFY(list);
       QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(list->rootIndex()), 3001, 60000);
       QAbstractItemView* popup = field->completer()->popup();
@@ -1452,32 +1386,16 @@ class DialogsTest : public QObject {
     const QString plain = dir.filePath(QStringLiteral("dirx"));
     QVERIFY(QDir().mkdir(hidden));
     QVERIFY(QDir().mkdir(plain));
-    QWidget parent;
-    parent.show();
     const auto fieldIn = [&](const QString& folder, QString* listed) {
       QImage drawn;
-      const auto onModal = [&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (!dialog) return;  // the field's own list, opened below
+      checkOpenDialog(folder, QStringLiteral("Логи (*.log)"), [&](FileDialog* dialog) {
         dialog->resize(700, 400);
-        auto* field = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+        auto* field = dialog->findChild<QComboBox*>(QStringLiteral("folderField"));
         QVERIFY(field);
-        QTRY_VERIFY(field->currentText().endsWith(QFileInfo(folder).fileName()));
-        FolderFieldDrawing drawing;
-        field->setStyle(&drawing);
+        QTRY_VERIFY(field->currentText().endsWith(QStringLiteral("x")));
         drawn = field->grab().toImage();
-        const QList<FolderFieldDrawing::Row> rows = drawing.openedRows(field);
-        field->setStyle(nullptr);
-        for (const FolderFieldDrawing::Row& row : rows)
-          if (row.checked) *listed = row.text;
-        QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
-      };
-      driveModals(
-          [&] {
-            Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), folder,
-                                         QStringLiteral("Логи (*.log)"), 1);
-          },
-          onModal);
+        *listed = field->itemText(field->currentIndex());
+      });
       return drawn;
     };
     QString listedHidden, listedPlain;
@@ -1490,60 +1408,42 @@ class DialogsTest : public QObject {
     QCOMPARE(listedPlain, plain);
   }
 
-  // The «Перейти к:» field keeps its style's look: its drop-down's rows are the style's
-  // (a combo box list's row height, the check on the current folder, every folder marked),
-  // and the field is drawn open while its list is shown and closed after, its arrow lit
-  // under the pointer.
-  void theFolderFieldKeepsItsStylesLook() {
+  // «Перейти к:» lists the folders visited in this run, the last first, each marked as the
+  // window shows paths; a row picked goes there, and a folder typed as the field shows it
+  // (its marks) and Enter go to that folder.
+  void theFolderFieldListsTheFoldersVisited() {
     QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("a\u200Bb/c"));
-    QVERIFY(QDir().mkpath(folder));
-    checkOpenDialog(folder, QStringLiteral("Логи (*.log)"), [&](QFileDialog* dialog) {
-      auto* field = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+    const QString first = dir.filePath(QStringLiteral("a\u200Bb"));
+    const QString second = dir.filePath(QStringLiteral("c"));
+    QVERIFY(QDir().mkpath(first));
+    QVERIFY(QDir().mkpath(second));
+    checkOpenDialog(first, QStringLiteral("Логи (*.log)"), [&](FileDialog* dialog) {
+      auto* field = dialog->findChild<QComboBox*>(QStringLiteral("folderField"));
       QVERIFY(field);
-      QTRY_VERIFY(field->currentText().endsWith(QStringLiteral("c")));
-      FolderFieldDrawing drawing;
-      field->setStyle(&drawing);
-      const auto restore = qScopeGuard([field] { field->setStyle(nullptr); });
-      // Closed: drawn so.
-      field->grab();
-      QVERIFY(!drawing.fieldStates.isEmpty());
-      QVERIFY(!(drawing.fieldStates.last() & QStyle::State_On));
-      const QList<FolderFieldDrawing::Row> rows = drawing.openedRows(field);
-      QVERIFY(drawing.openStateDrawn);
-      QCOMPARE(rows.size(), field->count());
-      // The same rows as a combo box of the style lays them out, from the same model.
-      QComboBox plain;
-      plain.setStyle(&drawing);
-      plain.setFont(field->font());
-      plain.setIconSize(field->iconSize());
-      plain.setModel(field->model());
-      QVERIFY(plain.view()->itemDelegate() != field->view()->itemDelegate());
-      int checked = 0;
-      for (int r = 0; r < rows.size(); ++r) {
-        const QString text = field->itemText(r);
-        QCOMPARE(rows[r].text, korvanta::ui::shownPath(text));
-        QCOMPARE(field->view()->sizeHintForRow(r), plain.view()->sizeHintForRow(r));
-        QCOMPARE(rows[r].height, field->view()->visualRect(field->model()->index(r, 0)).height());
-        QCOMPARE(rows[r].checked, r == field->currentIndex());
-        checked += rows[r].checked ? 1 : 0;
+      QCOMPARE(field->currentText(), korvanta::ui::shownPath(first));
+      dialog->goTo(second);
+      QCOMPARE(dialog->folder(), second);
+      QCOMPARE(field->itemText(0), korvanta::ui::shownPath(second));
+      QCOMPARE(field->itemText(1), korvanta::ui::shownPath(first));
+      QCOMPARE(FileDialog::visitedFolders().mid(0, 2), (QStringList{second, first}));
+      // A row picked.
+      field->setFocus();
+      QTest::keyClick(field, Qt::Key_Down, Qt::AltModifier);
+      QAbstractItemView* rows = field->view();
+      QTRY_VERIFY(rows->isVisible());
+      rows->setCurrentIndex(field->model()->index(1, 0));
+      QTest::keyClick(rows, Qt::Key_Return);
+      QTRY_COMPARE(dialog->folder(), first);
+      // The folder typed as it is shown, marks and all.
+      for (const QString& folder : {second, first}) {
+        field->lineEdit()->selectAll();
+        QInputMethodEvent typed;
+        typed.setCommitString(korvanta::ui::shownPath(folder));
+        QApplication::sendEvent(field->lineEdit(), &typed);
+        QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+        QCOMPARE(dialog->folder(), folder);
       }
-      QCOMPARE(checked, 1);
-      QVERIFY(rows[field->currentIndex()].text.contains(QStringLiteral("\u2039U+200B\u203A")));
-      // The row height is a menu's, not one line of the font.
-      QVERIFY(rows[0].height > QFontMetrics(field->font()).height());
-      // Closed again: drawn so.
-      field->grab();
-      QVERIFY(!(drawing.fieldStates.last() & QStyle::State_On));
-      // The arrow under the pointer is drawn so.
-      QStyleOptionComboBox probe;
-      probe.initFrom(field);
-      probe.subControls = QStyle::SC_All;
-      const QRect arrow =
-          field->style()->subControlRect(QStyle::CC_ComboBox, &probe, QStyle::SC_ComboBoxArrow, field);
-      QTest::mouseMove(field, arrow.center());
-      QTRY_VERIFY((field->grab(), drawing.fieldActive.last() & QStyle::SC_ComboBoxArrow));
-      QVERIFY(drawing.fieldStates.last() & QStyle::State_MouseOver);
+      QVERIFY(dialog->isVisible());
     });
   }
 
@@ -1565,9 +1465,9 @@ class DialogsTest : public QObject {
     bool pressed = false;
     bool openAfterPress = false;
     const auto onModal = [&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      auto* dialog = qobject_cast<FileDialog*>(modal);
       QVERIFY(dialog);
-      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameField"));
       QVERIFY(field);
       field->setFocus();
       field->setText(QString::fromUtf8("big/Отчёт.csv"));
@@ -1609,13 +1509,11 @@ class DialogsTest : public QObject {
     parent.show();
     bool checked = false;
     const auto onModal = [&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      auto* dialog = qobject_cast<FileDialog*>(modal);
       QVERIFY2(dialog, modal->metaObject()->className());
-      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-      QVERIFY(field && buttons);
-      QPushButton* open = buttons->button(QDialogButtonBox::Open);
-      QVERIFY(open);
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameField"));
+      auto* open = dialog->findChild<QPushButton*>(QStringLiteral("acceptButton"));
+      QVERIFY(field && open);
       field->setFocus();
       field->setText(QString::fromUtf8("big/Отчёт.csv"));
       QVERIFY(open->isEnabled());
@@ -1719,13 +1617,13 @@ class DialogsTest : public QObject {
       Seen seen;
       QTimer reader;
       QObject::connect(&reader, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<FileDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) return;
         reader.stop();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QApplication::processEvents();
         seen.opened = dialog->size();
-        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
         QVERIFY(list && list->isVisible());
         QHeaderView* header = list->header();
         QVERIFY(header->count() >= 4);
@@ -1792,7 +1690,7 @@ class DialogsTest : public QObject {
     parent.show();
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      auto* dialog = qobject_cast<FileDialog*>(QApplication::activeModalWidget());
       if (dialog && dialog->isVisible()) dialog->reject();
     });
     closer.start(10);
