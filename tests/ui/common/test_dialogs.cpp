@@ -324,18 +324,19 @@ QString rawCyrillic(const QString& name) {
   return raw;
 }
 
+// The name of the file a row stands for: of the dialog's list, or of the name field's
+// completion list.
+QString fileNameOfRow(const QModelIndex& row, int pathRole = korvanta::ui::kNameCompletionPathRole) {
+  return QFileInfo(row.data(pathRole).toString()).fileName();
+}
+
 // The row of `list` that names `name`, found now: the model sorts its rows when it will.
 QModelIndex rowNamed(const QAbstractItemView* list, const QString& name) {
   for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
     const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
-    if (index.data().toString() == name) return index;
+    if (fileNameOfRow(index, FolderListModel::kPathRole) == name) return index;
   }
   return {};
-}
-
-// The name of the file a row of the name field's completion list stands for.
-QString fileNameOfRow(const QModelIndex& row) {
-  return QFileInfo(row.data(korvanta::ui::kNameCompletionPathRole).toString()).fileName();
 }
 
 // Makes an empty file of `nameBytes` (a name as the disk holds it, any bytes) in `folder`.
@@ -947,7 +948,7 @@ class DialogsTest : public QObject {
       QModelIndex chosen;
       for (int row = 0; row < files; ++row) {
         const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
-        if (index.data().toString() == name) chosen = index;
+        if (fileNameOfRow(index, FolderListModel::kPathRole) == name) chosen = index;
       }
       QVERIFY(chosen.isValid());
       CellDrawing drawing;
@@ -1183,7 +1184,7 @@ class DialogsTest : public QObject {
         QModelIndex at;
         for (int row = 0; row < 3; ++row) {
           const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
-          if (index.data().toString() == names[n]) at = index;
+          if (fileNameOfRow(index, FolderListModel::kPathRole) == names[n]) at = index;
         }
         QVERIFY(at.isValid());
         QStyleOptionViewItem option;

@@ -123,7 +123,8 @@ class ColumnFitter : public QObject {
  private:
   void fitLater() {
     if (std::exchange(pending_, true)) return;
-    QMetaObject::invokeMethod(this, [this] { fit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { fit(); }, Qt::QueuedConnection);
   }
   void fit() {
     pending_ = false;
@@ -131,7 +132,8 @@ class ColumnFitter : public QObject {
     int others = 0;
     for (int c = 1; c < header->count(); ++c) {
       if (header->isSectionHidden(c)) continue;
-      const int need = std::max(static_cast<QAbstractItemView*>(list_)->sizeHintForColumn(c), header->sectionSizeHint(c));
+      const int need =
+          std::max(static_cast<QAbstractItemView*>(list_)->sizeHintForColumn(c), header->sectionSizeHint(c));
       header->resizeSection(c, need);
       others += need;
     }
@@ -190,18 +192,19 @@ struct FileDialog::Named {
     return named;
   }
   static void statOf(Named& named) {
-    struct stat info{};
+    struct stat info {};
     const std::string bytes = pathBytes(named.path);
     // A link to nothing is there: it is named by the text, and its caller tells what it leads to.
     named.exists = ::lstat(bytes.c_str(), &info) == 0;
-    struct stat target{};
+    struct stat target {};
     named.leads = named.exists && ::stat(bytes.c_str(), &target) == 0;
     named.folder = named.leads && S_ISDIR(target.st_mode);
   }
 };
 
 FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& title, const QString& start,
-                       const QStringList& filters, int filterIndex, std::shared_ptr<const FileNameField> names,
+                       const QStringList& filters, int filterIndex,
+                       std::shared_ptr<const FileNameField> names,
                        std::function<void(QWidget*, const QString&)> error)
     : QDialog(parent), mode_(mode), names_(std::move(names)), error_(std::move(error)), filters_(filters) {
   setWindowTitle(title);
@@ -218,7 +221,8 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& title, const Q
   // Where the save dialog's proposal names no folder, its last part is the name proposed.
   // A proposal on a share is taken so with no call on it.
   QString folder = start.isEmpty() ? QDir::homePath() : QDir::cleanPath(start);
-  if (mode == Mode::Save && folder != QLatin1String("/") && (!askableHere(folder) || !QFileInfo(folder).isDir())) {
+  if (mode == Mode::Save && folder != QLatin1String("/") &&
+      (!askableHere(folder) || !QFileInfo(folder).isDir())) {
     nameField_->setText(lastPartOf(folder));
     folder = parentOf(folder);
   }
@@ -236,7 +240,8 @@ void FileDialog::build() {
   auto* layout = new QVBoxLayout(this);
 
   auto* top = new QHBoxLayout;
-  auto* folderLabel = named(new QLabel(QStringLiteral("Перейти к:"), this), "folderLabel", QStringLiteral("Перейти к:"));
+  auto* folderLabel =
+      named(new QLabel(QStringLiteral("Перейти к:"), this), "folderLabel", QStringLiteral("Перейти к:"));
   folderField_ = named(new QComboBox(this), "folderField", QStringLiteral("Перейти к:"));
   folderField_->setEditable(true);
   folderField_->setInsertPolicy(QComboBox::NoInsert);
@@ -259,8 +264,10 @@ void FileDialog::build() {
   };
   const Navigation buttons[] = {
       {&back_, "backButton", "Назад", QStyle::SP_ArrowBack, QKeySequence(Qt::ALT | Qt::Key_Left), nullptr},
-      {&forward_, "forwardButton", "Вперёд", QStyle::SP_ArrowForward, QKeySequence(Qt::ALT | Qt::Key_Right), nullptr},
-      {&up_, "upButton", "Вверх", QStyle::SP_FileDialogToParent, QKeySequence(Qt::ALT | Qt::Key_Up), &FileDialog::goUp},
+      {&forward_, "forwardButton", "Вперёд", QStyle::SP_ArrowForward, QKeySequence(Qt::ALT | Qt::Key_Right),
+       nullptr},
+      {&up_, "upButton", "Вверх", QStyle::SP_FileDialogToParent, QKeySequence(Qt::ALT | Qt::Key_Up),
+       &FileDialog::goUp},
       {&newFolder_, "newFolderButton", "Новая папка", QStyle::SP_FileDialogNewFolder, QKeySequence(),
        &FileDialog::newFolder}};
   for (const Navigation& n : buttons) {
@@ -303,9 +310,8 @@ void FileDialog::build() {
   list_->setSortingEnabled(true);
   list_->sortByColumn(FolderListModel::NameColumn, Qt::AscendingOrder);
   list_->header()->setStretchLastSection(false);
-  list_->setItemDelegate(new ShownNameDelegate(list_, [](const QModelIndex& index) {
-    return shownFileName(index.data(Qt::DisplayRole).toString(), index.data(FolderListModel::kRawRole).toBool());
-  }));
+  // The model gives each name as the window shows it (a twin raw); it is drawn fitted.
+  list_->setItemDelegate(new ShownNameDelegate(list_));
   new ColumnFitter(list_);
   connect(list_, &QAbstractItemView::activated, this, &FileDialog::rowActivated);
   connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -325,17 +331,20 @@ void FileDialog::build() {
   layout->addWidget(split, 1);
 
   auto* bottom = new QGridLayout;
-  auto* nameLabel = named(new QLabel(QStringLiteral("Имя файла:"), this), "fileNameLabel", QStringLiteral("Имя файла:"));
+  auto* nameLabel =
+      named(new QLabel(QStringLiteral("Имя файла:"), this), "fileNameLabel", QStringLiteral("Имя файла:"));
   nameField_ = named(new QLineEdit(this), "fileNameField", QStringLiteral("Имя файла:"));
   nameLabel->setBuddy(nameField_);
-  auto* typeLabel = named(new QLabel(QStringLiteral("Тип файлов:"), this), "fileTypeLabel", QStringLiteral("Тип файлов:"));
+  auto* typeLabel =
+      named(new QLabel(QStringLiteral("Тип файлов:"), this), "fileTypeLabel", QStringLiteral("Тип файлов:"));
   typeField_ = named(new QComboBox(this), "fileTypeField", QStringLiteral("Тип файлов:"));
   typeField_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   typeField_->setMinimumContentsLength(12);
   typeLabel->setBuddy(typeField_);
   const QString acceptCaption = mode_ == Mode::Save ? QStringLiteral("Сохранить") : QStringLiteral("Открыть");
   acceptButton_ = named(new QPushButton(acceptCaption, this), "acceptButton", acceptCaption);
-  cancelButton_ = named(new QPushButton(QStringLiteral("Отмена"), this), "cancelButton", QStringLiteral("Отмена"));
+  cancelButton_ =
+      named(new QPushButton(QStringLiteral("Отмена"), this), "cancelButton", QStringLiteral("Отмена"));
   // Enter is the dialog's own (keyPressEvent): it takes what has the focus, never a button
   // that merely stands as the default.
   for (QPushButton* button : {acceptButton_, cancelButton_}) {
@@ -370,9 +379,9 @@ void FileDialog::build() {
     }
     list_->viewport()->update();
   });
-  QWidget* const order[] = {nameField_, typeField_, acceptButton_, cancelButton_, list_, places_, folderField_};
-  for (std::size_t k = 1; k < std::size(order); ++k)
-    setTabOrder(order[k - 1], order[k]);
+  QWidget* const order[] = {nameField_, typeField_, acceptButton_, cancelButton_,
+                            list_,      places_,    folderField_};
+  for (std::size_t k = 1; k < std::size(order); ++k) setTabOrder(order[k - 1], order[k]);
 }
 
 void FileDialog::addPlaces(const QStringList& mounts) {
@@ -479,16 +488,18 @@ void FileDialog::updateButtons() {
 void FileDialog::showState() {
   QString said;
   switch (model_->state()) {
+    case FolderListModel::State::Reading:
+      said = QStringLiteral("Папка читается…");
+      break;
     case FolderListModel::State::NotAnswering:
       said = QStringLiteral("Папка не отвечает.");
       break;
     case FolderListModel::State::Missing:
-      said = QStringLiteral("Папка не найдена.");
+      said = QStringLiteral("Папки нет.");
       break;
     case FolderListModel::State::Unlistable:
-      said = QStringLiteral("Папку не удаётся прочесть.");
+      said = QStringLiteral("Нет права читать папку.");
       break;
-    case FolderListModel::State::Reading:
     case FolderListModel::State::Listed:
       break;
   }
@@ -510,7 +521,7 @@ void FileDialog::rowActivated(const QModelIndex& index) {
 void FileDialog::rowCurrent(const QModelIndex& index) {
   if (!index.isValid() || model_->isFolderAt(index.row())) return;
   const QModelIndex name = index.siblingAtColumn(FolderListModel::NameColumn);
-  selectedText_ = shownFileName(name.data(Qt::DisplayRole).toString(), name.data(FolderListModel::kRawRole).toBool());
+  selectedText_ = name.data(Qt::DisplayRole).toString();
   selectedPath_ = model_->pathAt(index.row());
   if (nameField_->text() != selectedText_) nameField_->setText(selectedText_);
 }
@@ -521,9 +532,10 @@ void FileDialog::filterChosen(int index) { model_->setNameFilters(patternsOf(typ
 // it lies on may wait; once made it is the current row.
 void FileDialog::newFolder() {
   bool given = false;
-  const QString name = QInputDialog::getText(this, QStringLiteral("Новая папка"), QStringLiteral("Имя папки:"),
-                                             QLineEdit::Normal, QStringLiteral("Новая папка"), &given)
-                           .trimmed();
+  const QString name =
+      QInputDialog::getText(this, QStringLiteral("Новая папка"), QStringLiteral("Имя папки:"),
+                            QLineEdit::Normal, QStringLiteral("Новая папка"), &given)
+          .trimmed();
   if (!given || name.isEmpty()) return;
   const QString made = folder() == QLatin1String("/") ? folder() + name : folder() + QLatin1Char('/') + name;
   runBesideWindow(FileSystemWait::Lookup, [self = QPointer<FileDialog>(this), made] {
@@ -535,8 +547,8 @@ void FileDialog::newFolder() {
           if (!self || FolderNews::programEnding()) return;
           if (failed) {
             if (self->error_)
-              self->error_(self, QStringLiteral("Папка не создана:\n\n") + shownPath(made) + QStringLiteral(".\n\n") +
-                                     QString::fromLocal8Bit(std::strerror(failed)));
+              self->error_(self, QStringLiteral("Папка не создана:\n\n") + shownPath(made) +
+                                     QStringLiteral(".\n\n") + QString::fromLocal8Bit(std::strerror(failed)));
             return;
           }
           if (self->folder() != parentOf(made)) return;
@@ -572,8 +584,9 @@ void FileDialog::press() {
   const QString asTyped = absolute(text);
   if (!askableHere(exact.isEmpty() ? asTyped : exact)) return lookUpBeside(asTyped, exact);
   if (!exact.isEmpty()) return take(Named::of(exact, ReadBackPath{exact, {}, true}));
-  struct stat info{};
-  if (::lstat(pathBytes(asTyped).c_str(), &info) == 0) return take(Named::of(asTyped, ReadBackPath{asTyped, {}, true}));
+  struct stat info {};
+  if (::lstat(pathBytes(asTyped).c_str(), &info) == 0)
+    return take(Named::of(asTyped, ReadBackPath{asTyped, {}, true}));
   const ReadBackPath back = readBackPath(asTyped, intake::FolderNames::Wait::No);
   if (!back.judged || (!back.path.isEmpty() && !askableHere(back.path))) return lookUpBeside(asTyped, exact);
   take(Named::of(asTyped, back));
@@ -594,7 +607,8 @@ void FileDialog::take(const Named& named) {
   }
   // The open dialog opens a file, never a link that leads nowhere.
   if (mode_ == Mode::Open && !named.leads) {
-    if (error_) error_(this, QStringLiteral("Файл не найден:\n\n") + shownPath(named.path) + QLatin1Char('.'));
+    if (error_)
+      error_(this, QStringLiteral("Файл не найден:\n\n") + shownPath(named.path) + QLatin1Char('.'));
     return;
   }
   chosen_ = named.path;
@@ -615,23 +629,23 @@ void FileDialog::lookUpBeside(const QString& asTyped, const QString& exact) {
   if (focusBack_) nameField_->setFocus(Qt::OtherFocusReason);
   acceptButton_->setEnabled(false);
   std::function<ReadBackPath(const QString&)> lookUp = names_ ? names_->lookUp : nullptr;
-  runBesideWindow(FileSystemWait::Lookup,
-                  [self = QPointer<FileDialog>(this), asTyped, exact, id, lookUp = std::move(lookUp)] {
-                    if (FolderNews::programEnding()) return;
-                    const ReadBackPath back = !exact.isEmpty() ? ReadBackPath{exact, {}, true}
-                                              : lookUp          ? lookUp(asTyped)
-                                                       : readBackPath(asTyped, intake::FolderNames::Wait::Yes);
-                    const Named named = Named::of(exact.isEmpty() ? asTyped : exact, back);
-                    QMetaObject::invokeMethod(
-                        QCoreApplication::instance(),
-                        [self, id, named] {
-                          if (!self || self->lookUp_ != id) return;
-                          self->leaveLookUp();
-                          if (!self->isVisible() || FolderNews::programEnding()) return;
-                          self->take(named);
-                        },
-                        Qt::QueuedConnection);
-                  });
+  runBesideWindow(FileSystemWait::Lookup, [self = QPointer<FileDialog>(this), asTyped, exact, id,
+                                           lookUp = std::move(lookUp)] {
+    if (FolderNews::programEnding()) return;
+    const ReadBackPath back = !exact.isEmpty() ? ReadBackPath{exact, {}, true}
+                              : lookUp         ? lookUp(asTyped)
+                                               : readBackPath(asTyped, intake::FolderNames::Wait::Yes);
+    const Named named = Named::of(exact.isEmpty() ? asTyped : exact, back);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self, id, named] {
+          if (!self || self->lookUp_ != id) return;
+          self->leaveLookUp();
+          if (!self->isVisible() || FolderNews::programEnding()) return;
+          self->take(named);
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 // The wait left or answered: the button as the text makes it, the focus back on it where
@@ -702,8 +716,10 @@ int runSized(FileDialog& dialog, FileDialogSize& size) {
   // Over its parent's window, within the screen.
   QRect place(QPoint(), start);
   place.moveCenter(parent ? parent->window()->frameGeometry().center() : room.center());
-  place.moveLeft(std::clamp(place.left(), room.left(), std::max(room.left(), room.right() + 1 - place.width())));
-  place.moveTop(std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() + 1 - place.height())));
+  place.moveLeft(
+      std::clamp(place.left(), room.left(), std::max(room.left(), room.right() + 1 - place.width())));
+  place.moveTop(
+      std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() + 1 - place.height())));
   dialog.move(place.topLeft());
   const int result = dialog.exec();
   if (dialog.size() != start && size.keep) size.keep(dialog.size());

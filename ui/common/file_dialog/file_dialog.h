@@ -56,8 +56,8 @@ class FileDialog : public QDialog {
   // `start`: the folder to open at; in the save dialog a path whose last part is the name
   // proposed, unless it is a folder. `filters`: "Логи (*.log *.txt)" and the like, the
   // 1-based `filterIndex` shown first. `error` shows an error box over the dialog.
-  FileDialog(QWidget* parent, Mode mode, const QString& title, const QString& start, const QStringList& filters,
-             int filterIndex, std::shared_ptr<const FileNameField> names,
+  FileDialog(QWidget* parent, Mode mode, const QString& title, const QString& start,
+             const QStringList& filters, int filterIndex, std::shared_ptr<const FileNameField> names,
              std::function<void(QWidget*, const QString&)> error);
   ~FileDialog() override;
 

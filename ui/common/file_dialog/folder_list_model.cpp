@@ -1,122 +1,578 @@
 #include "ui/common/file_dialog/folder_list_model.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCollator>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
+#include <QFileIconProvider>
+#include <QHash>
 #include <QLocale>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include "core/intake/folder_names.h"
 #include "core/intake/file_names.h"
+#include "core/intake/folder_names.h"
+#include "core/intake/names/waiting_mounts.h"
+#include "core/text/hidden_letters.h"
+#include "ui/common/file_system_threads.h"
+#include "ui/common/folder_news.h"
 #include "ui/common/shown_path.h"
 
 namespace korvanta::ui {
 
-FolderListModel::FolderListModel(QObject* parent) : QAbstractTableModel(parent) {}
+namespace {
+
+constexpr std::int64_t kNoTime = std::numeric_limits<std::int64_t>::min();
+
+QString fromUtf8(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QString fromUtf16(const std::u16string& s) {
+  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The locale sizes and dates are written in: the user's, or Russian where the user's is
+// the bare C locale, whose words are English.
+QLocale shownLocale() {
+  const QLocale user;
+  return user.language() == QLocale::C ? QLocale(QLocale::Russian, QLocale::Russia) : user;
+}
+
+// A size in bytes as the list shows it, in Russian units: "512 байт", "1,5 КиБ".
+QString shownSize(std::int64_t bytes, const QLocale& locale) {
+  if (bytes < 1024) {
+    const std::int64_t last = bytes % 10;
+    const std::int64_t lastTwo = bytes % 100;
+    const char* word = (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) ? " байта" : " байт";
+    return locale.toString(static_cast<qlonglong>(bytes)) + QString::fromUtf8(word);
+  }
+  static const char* const kUnits[] = {" КиБ", " МиБ", " ГиБ", " ТиБ", " ПиБ", " ЭиБ"};
+  double value = static_cast<double>(bytes) / 1024.0;
+  std::size_t unit = 0;
+  while (value >= 1024.0 && unit + 1 < std::size(kUnits)) {
+    value /= 1024.0;
+    ++unit;
+  }
+  return locale.toString(value, 'f', 1) + QString::fromUtf8(kUnits[unit]);
+}
+
+// The type of an entry by its shown name alone: «Папка», or «Файл» and the name's extension
+// in capitals («Файл CSV»), a name with no extension (or only a leading dot) «Файл».
+QString shownType(const QString& shown, bool folder) {
+  if (folder) return QString::fromUtf8("Папка");
+  const qsizetype dot = shown.lastIndexOf(QLatin1Char('.'));
+  if (dot <= 0 || dot + 1 >= shown.size()) return QString::fromUtf8("Файл");
+  return QString::fromUtf8("Файл ") + shown.mid(dot + 1).toUpper();
+}
+
+}  // namespace
+
+// One entry of the folder, everything the list shows of it worked out beside the window.
+struct FolderEntry {
+  QString name;   // path letters of its bytes
+  QString shown;  // as the list shows it
+  QString typed;  // the letters a user types for it
+  QString type;
+  QString size;  // empty for a folder or where not read
+  QString modified;
+  std::int64_t bytes = -1;
+  std::int64_t modifiedNs = kNoTime;
+  bool folder = false;
+  bool raw = false;
+  bool hidden = false;
+};
+
+struct FolderListModel::Listing {
+  QString folder;
+  State state = State::Reading;
+  std::vector<FolderEntry> entries;
+  std::vector<QCollatorSortKey> nameKeys;  // by entry, for the name order
+  QHash<QString, int> byName;              // an entry by its name's letters
+};
+
+namespace {
+
+struct Arrangement {
+  QStringList filters;
+  bool showHidden = false;
+  int column = FolderListModel::NameColumn;
+  Qt::SortOrder order = Qt::AscendingOrder;
+  bool operator==(const Arrangement&) const = default;
+};
+
+}  // namespace
+
+struct FolderListModel::Arranged {
+  std::shared_ptr<const Listing> listing;
+  Arrangement arrangement;
+  std::vector<int> rows;        // the entry of each row
+  std::vector<int> rowOfEntry;  // the row of each entry, -1 where left out
+};
+
+namespace {
+
+using Listing = FolderListModel::Listing;
+using Arranged = FolderListModel::Arranged;
+using Stopped = std::function<bool()>;
+
+// The entries of the folder whose letters are `folder`, judged by the store (waited for)
+// and read beside the window; null where `stopped` answered true meanwhile.
+std::shared_ptr<Listing> readFolder(const QString& folder, const FolderJudge& judge, const Stopped& stopped) {
+  auto listing = std::make_shared<Listing>();
+  listing->folder = folder;
+  const std::string folderBytes = pathBytes(folder);
+  const std::shared_ptr<const intake::FolderJudgement> judged =
+      judge ? judge(folderBytes)
+            : intake::FolderNames::shared().of(folderBytes, intake::FolderNames::Wait::Yes);
+  if (!judged || stopped()) return nullptr;
+  switch (judged->listing()) {
+    case intake::FolderJudgement::Listing::Missing:
+      listing->state = FolderListModel::State::Missing;
+      return listing;
+    case intake::FolderJudgement::Listing::Unlistable:
+      listing->state = FolderListModel::State::Unlistable;
+      return listing;
+    case intake::FolderJudgement::Listing::Listed:
+      listing->state = FolderListModel::State::Listed;
+      break;
+  }
+  const int fd = ::open(folderBytes.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::string prefix = folderBytes.back() == '/' ? folderBytes : folderBytes + '/';
+  const QLocale locale = shownLocale();
+  QCollator collator(locale);
+  collator.setNumericMode(true);
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  listing->entries.reserve(judged->size());
+  listing->nameKeys.reserve(judged->size());
+  listing->byName.reserve(static_cast<qsizetype>(judged->size()));
+  for (std::size_t k = 0; k < judged->size(); ++k) {
+    if (k % intake::kNamesBetweenStopAsks == 0 && stopped()) {
+      if (fd >= 0) ::close(fd);
+      return nullptr;
+    }
+    const std::string_view name = judged->name(k);
+    FolderEntry e;
+    e.name = pathLetters(name);
+    e.folder = judged->isFolder(k);
+    e.raw = judged->isTwin(k);
+    e.hidden = !name.empty() && name.front() == '.';
+    e.shown = e.raw ? fromUtf16(text::rawShownName(text::pathLettersFromBytes(name)))
+                    : fromUtf8(text::shownNameUtf8(intake::readableFileName(name)));
+    e.typed = fromUtf8(intake::typedReadingsOf(name, e.raw).reading);
+    e.type = shownType(e.shown, e.folder);
+    struct stat st {};
+    const std::string nameBytes(name);
+    bool known = fd >= 0 && ::fstatat(fd, nameBytes.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (known && S_ISLNK(st.st_mode)) {
+      // A link is followed only where its target lies on no file system that may wait; a
+      // link that leads nowhere shows its own.
+      struct stat target {};
+      if (intake::names::mayWait(prefix + nameBytes))
+        known = false;
+      else if (::fstatat(fd, nameBytes.c_str(), &target, 0) == 0)
+        st = target;
+    }
+    if (known) {
+      e.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+      e.modified =
+          locale.toString(QDateTime::fromMSecsSinceEpoch(e.modifiedNs / 1'000'000), QLocale::ShortFormat);
+      if (!e.folder) {
+        e.bytes = static_cast<std::int64_t>(st.st_size);
+        e.size = shownSize(e.bytes, locale);
+      }
+    }
+    listing->byName.insert(e.name, static_cast<int>(listing->entries.size()));
+    listing->nameKeys.push_back(collator.sortKey(e.typed));
+    listing->entries.push_back(std::move(e));
+  }
+  if (fd >= 0) ::close(fd);
+  return listing;
+}
+
+// The rows of `listing` under `arrangement`: its entries filtered and sorted, the folders
+// first; null where `stopped` answered true meanwhile.
+std::shared_ptr<Arranged> arrangeListing(std::shared_ptr<const Listing> listing,
+                                         const Arrangement& arrangement, const Stopped& stopped) {
+  auto arranged = std::make_shared<Arranged>();
+  arranged->arrangement = arrangement;
+  const std::vector<FolderEntry>& entries = listing->entries;
+  std::vector<QRegularExpression> patterns;
+  for (const QString& filter : arrangement.filters) {
+    const QString pattern = filter.trimmed();
+    if (pattern.isEmpty()) continue;
+    patterns.emplace_back(QRegularExpression::wildcardToRegularExpression(pattern),
+                          QRegularExpression::CaseInsensitiveOption);
+  }
+  const bool everyFile =
+      patterns.empty() || std::any_of(arrangement.filters.begin(), arrangement.filters.end(),
+                                      [](const QString& f) { return f.trimmed() == QLatin1String("*"); });
+  arranged->rowOfEntry.assign(entries.size(), -1);
+  arranged->rows.reserve(entries.size());
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    if (k % intake::kNamesBetweenStopAsks == 0 && stopped()) return nullptr;
+    const FolderEntry& e = entries[k];
+    if (e.hidden && !arrangement.showHidden) continue;
+    if (!e.folder && !everyFile) {
+      const QString reading = e.raw ? e.typed : e.shown;
+      const bool matches = std::any_of(patterns.begin(), patterns.end(), [&](const QRegularExpression& p) {
+        return p.match(e.name).hasMatch() || p.match(reading).hasMatch();
+      });
+      if (!matches) continue;
+    }
+    arranged->rows.push_back(static_cast<int>(k));
+  }
+  const std::vector<QCollatorSortKey>& keys = listing->nameKeys;
+  const auto byName = [&](int a, int b) {
+    const int c = keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]);
+    if (c != 0) return c < 0;
+    return entries[static_cast<std::size_t>(a)].name < entries[static_cast<std::size_t>(b)].name;
+  };
+  // Within the folders and within the files: the column's order, ties by name.
+  const auto inColumn = [&](int a, int b) {
+    const FolderEntry& x = entries[static_cast<std::size_t>(a)];
+    const FolderEntry& y = entries[static_cast<std::size_t>(b)];
+    switch (arrangement.column) {
+      case FolderListModel::SizeColumn:
+        if (x.bytes != y.bytes) return x.bytes < y.bytes;
+        break;
+      case FolderListModel::TypeColumn:
+        if (const int c = QString::compare(x.type, y.type, Qt::CaseInsensitive); c != 0) return c < 0;
+        break;
+      case FolderListModel::ModifiedColumn:
+        if (x.modifiedNs != y.modifiedNs) return x.modifiedNs < y.modifiedNs;
+        break;
+      default:
+        break;
+    }
+    return byName(a, b);
+  };
+  const bool descending = arrangement.order == Qt::DescendingOrder;
+  const auto less = [&](int a, int b) {
+    const bool fa = entries[static_cast<std::size_t>(a)].folder;
+    const bool fb = entries[static_cast<std::size_t>(b)].folder;
+    if (fa != fb) return fa;
+    return descending ? inColumn(b, a) : inColumn(a, b);
+  };
+  if (!intake::sortUnlessStopped(arranged->rows.begin(), arranged->rows.end(), less, stopped)) return nullptr;
+  for (std::size_t row = 0; row < arranged->rows.size(); ++row)
+    arranged->rowOfEntry[static_cast<std::size_t>(arranged->rows[row])] = static_cast<int>(row);
+  arranged->listing = std::move(listing);
+  return arranged;
+}
+
+// Lets go of what the list showed beside the window: a list of 10^5 entries takes a while
+// to free.
+template <class T>
+void releaseBeside(std::shared_ptr<T> old) {
+  if (!old || old.use_count() > 1) return;
+  runBesideWindow(FileSystemWait::Listing, [old = std::move(old)]() mutable { old.reset(); });
+}
+
+}  // namespace
+
+FolderListModel::FolderListModel(QObject* parent)
+    : QAbstractTableModel(parent), latest_(std::make_shared<std::atomic<std::uint64_t>>(0)) {
+  answerTimer_ = new QTimer(this);
+  answerTimer_->setSingleShot(true);
+  answerTimer_->setInterval(kNotAnsweringMs);
+  connect(answerTimer_, &QTimer::timeout, this, &FolderListModel::notAnswering);
+  // The folder judged again: read again, the rows kept until the new reading comes.
+  connect(FolderNews::instance(), &FolderNews::judged, this, [this](const QString& folder) {
+    if (folder_.isEmpty() || folder != folder_) return;
+    latest_->store(++readings_);
+    startReading();
+  });
+}
+
+FolderListModel::~FolderListModel() {
+  // A reading still running gives up at its next look.
+  latest_->store(std::numeric_limits<std::uint64_t>::max());
+  releaseBeside(std::move(arranged_));
+}
 
 void FolderListModel::setFolder(const QString& folder) {
-  folder_ = folder;
-  read();
-}
-void FolderListModel::setNameFilters(const QStringList& patterns) {
-  patterns_ = patterns;
-  read();
-}
-void FolderListModel::setShowHidden(bool show) {
-  hidden_ = show;
-  read();
-}
-
-void FolderListModel::read() {
+  const QString clean = QDir::cleanPath(folder);
   beginResetModel();
-  entries_.clear();
-  const QFileInfo info(folder_);
-  if (folder_.isEmpty()) {
-    state_ = State::Reading;
-  } else if (!info.isDir()) {
-    state_ = State::Missing;
-  } else {
-    state_ = State::Listed;
-    QDir dir(folder_);
-    const QFileInfoList all = dir.entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | (hidden_ ? QDir::Hidden : QDir::Filters{}));
-    for (const QFileInfo& f : all) {
-      if (!f.isDir() && !patterns_.isEmpty() && !QDir::match(patterns_, f.fileName())) continue;
-      entries_.push_back({f.fileName(), f.isDir(), f.size(), f.lastModified()});
-    }
-  }
+  folder_ = clean;
+  std::shared_ptr<const Arranged> old = std::exchange(arranged_, nullptr);
   endResetModel();
-  sort(sortColumn_, order_);
-  emit stateChanged(state_);
+  releaseBeside(std::move(old));
+  latest_->store(++readings_);
+  setState(State::Reading);
+  startReading();
 }
 
-QString FolderListModel::pathAt(int row) const {
-  if (row < 0 || row >= entries_.size()) return {};
-  return folder_ == QLatin1String("/") ? folder_ + entries_[row].name : folder_ + '/' + entries_[row].name;
+void FolderListModel::setJudge(FolderJudge judge) { judge_ = std::move(judge); }
+
+QString FolderListModel::folder() const { return folder_; }
+
+FolderListModel::State FolderListModel::state() const { return state_; }
+
+QString FolderListModel::stateText() const {
+  switch (state_) {
+    case State::Reading:
+      return QString::fromUtf8("Папка читается…");
+    case State::NotAnswering:
+      return QString::fromUtf8("Папка не отвечает");
+    case State::Missing:
+      return QString::fromUtf8("Папки нет");
+    case State::Unlistable:
+      return QString::fromUtf8("Нет права читать папку");
+    case State::Listed:
+      break;
+  }
+  return {};
 }
-bool FolderListModel::isFolderAt(int row) const { return row >= 0 && row < entries_.size() && entries_[row].folder; }
-int FolderListModel::rowOf(const QString& path) const {
-  for (int r = 0; r < entries_.size(); ++r)
-    if (pathAt(r) == path) return r;
-  return -1;
+
+void FolderListModel::setNameFilters(const QStringList& patterns) {
+  if (patterns == filters_) return;
+  filters_ = patterns;
+  arrange();
+}
+
+void FolderListModel::setShowHidden(bool show) {
+  if (show == showHidden_) return;
+  showHidden_ = show;
+  arrange();
 }
 
 void FolderListModel::sort(int column, Qt::SortOrder order) {
+  if (column < 0 || column >= ColumnCount) return;
+  if (column == sortColumn_ && order == sortOrder_) return;
   sortColumn_ = column;
-  order_ = order;
-  emit layoutAboutToBeChanged();
-  std::stable_sort(entries_.begin(), entries_.end(), [&](const Entry& a, const Entry& b) {
-    if (a.folder != b.folder) return a.folder;
-    bool less = false;
-    if (column == SizeColumn) less = a.size < b.size;
-    else if (column == ModifiedColumn) less = a.modified < b.modified;
-    else less = QString::localeAwareCompare(a.name, b.name) < 0;
-    bool more = column == SizeColumn       ? b.size < a.size
-                : column == ModifiedColumn ? b.modified < a.modified
-                                           : QString::localeAwareCompare(b.name, a.name) < 0;
-    return order == Qt::AscendingOrder ? less : more;
-  });
-  emit layoutChanged();
+  sortOrder_ = order;
+  arrange();
 }
 
-int FolderListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(entries_.size()); }
-int FolderListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+void FolderListModel::startReading() {
+  answerTimer_->start();
+  if (reading_) {
+    readAgain_ = true;
+    return;
+  }
+  reading_ = true;
+  readAgain_ = false;
+  const std::uint64_t reading = readings_;
+  runningReading_ = reading;
+  const Arrangement arrangement{filters_, showHidden_, sortColumn_, sortOrder_};
+  runBesideWindow(FileSystemWait::Listing, [self = QPointer<FolderListModel>(this), latest = latest_, reading,
+                                            folder = folder_, arrangement, judge = judge_] {
+    const Stopped stopped = [&latest, reading] {
+      return FolderNews::programEnding() || latest->load() != reading;
+    };
+    std::shared_ptr<Arranged> arranged;
+    if (!stopped())
+      if (std::shared_ptr<const Listing> listing = readFolder(folder, judge, stopped))
+        arranged = arrangeListing(std::move(listing), arrangement, stopped);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self, reading, arranged = std::move(arranged)]() mutable {
+          if (self)
+            self->takeReading(reading, std::move(arranged));
+          else
+            releaseBeside(std::move(arranged));
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void FolderListModel::notAnswering() {
+  // The reading is given up: the next may start. Its answer is still taken where it comes
+  // for the folder shown.
+  reading_ = false;
+  if (state_ == State::Reading) setState(State::NotAnswering);
+  if (readAgain_) startReading();
+}
+
+void FolderListModel::takeReading(std::uint64_t reading, std::shared_ptr<const Arranged> arranged) {
+  if (reading == runningReading_ && reading_) {
+    reading_ = false;
+    answerTimer_->stop();
+    if (readAgain_) startReading();
+  }
+  if (reading != readings_ || !arranged || FolderNews::programEnding())
+    return releaseBeside(std::move(arranged));
+  if (arranged->arrangement != Arrangement{filters_, showHidden_, sortColumn_, sortOrder_}) {
+    // Filtered or sorted otherwise meanwhile: arranged anew before it shows.
+    pending_ = arranged->listing;
+    releaseBeside(std::move(arranged));
+    arrange();
+    return;
+  }
+  swapIn(std::move(arranged));
+}
+
+void FolderListModel::arrange() {
+  const std::shared_ptr<const Listing> listing =
+      pending_ ? pending_ : (arranged_ ? arranged_->listing : nullptr);
+  if (!listing) return;
+  const std::uint64_t arrangement = ++arrangements_;
+  const std::uint64_t reading = readings_;
+  runBesideWindow(FileSystemWait::Listing,
+                  [self = QPointer<FolderListModel>(this), latest = latest_, reading, arrangement, listing,
+                   settings = Arrangement{filters_, showHidden_, sortColumn_, sortOrder_}]() mutable {
+                    const Stopped stopped = [&latest, reading] {
+                      return FolderNews::programEnding() || latest->load() != reading;
+                    };
+                    std::shared_ptr<Arranged> arranged =
+                        arrangeListing(std::move(listing), settings, stopped);
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(),
+                        [self, reading, arrangement, arranged = std::move(arranged)]() mutable {
+                          if (self && self->readings_ == reading && self->arrangements_ == arrangement &&
+                              arranged && !FolderNews::programEnding()) {
+                            self->pending_.reset();
+                            self->swapIn(std::move(arranged));
+                          } else {
+                            releaseBeside(std::move(arranged));
+                          }
+                        },
+                        Qt::QueuedConnection);
+                  });
+}
+
+void FolderListModel::swapIn(std::shared_ptr<const Arranged> arranged) {
+  std::shared_ptr<const Arranged> old = std::exchange(arranged_, nullptr);
+  if (!old || old->rows.empty()) {
+    beginResetModel();
+    arranged_ = std::move(arranged);
+    endResetModel();
+  } else {
+    // The same folder read again or arranged anew: the rows a view holds (its selection,
+    // its current row) follow their entries by name.
+    arranged_ = old;
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    const Listing& was = *old->listing;
+    const Listing& now = *arranged->listing;
+    for (const QModelIndex& index : before) {
+      const int entry = old->rows[static_cast<std::size_t>(index.row())];
+      const int moved = now.byName.value(was.entries[static_cast<std::size_t>(entry)].name, -1);
+      const int row = moved < 0 ? -1 : arranged->rowOfEntry[static_cast<std::size_t>(moved)];
+      after.append(row < 0 ? QModelIndex() : createIndex(row, index.column()));
+    }
+    changePersistentIndexList(before, after);
+    arranged_ = std::move(arranged);
+    emit layoutChanged();
+  }
+  releaseBeside(std::move(old));
+  setState(arranged_->listing->state);
+  emit listed();
+}
+
+void FolderListModel::setState(State state) {
+  if (state == state_) return;
+  state_ = state;
+  emit stateChanged(state);
+}
+
+QString FolderListModel::pathAt(int row) const {
+  if (!arranged_ || row < 0 || static_cast<std::size_t>(row) >= arranged_->rows.size()) return {};
+  const FolderEntry& e =
+      arranged_->listing->entries[static_cast<std::size_t>(arranged_->rows[static_cast<std::size_t>(row)])];
+  return folder_.endsWith(QLatin1Char('/')) ? folder_ + e.name : folder_ + QLatin1Char('/') + e.name;
+}
+
+bool FolderListModel::isFolderAt(int row) const {
+  if (!arranged_ || row < 0 || static_cast<std::size_t>(row) >= arranged_->rows.size()) return false;
+  return arranged_->listing->entries[static_cast<std::size_t>(arranged_->rows[static_cast<std::size_t>(row)])]
+      .folder;
+}
+
+int FolderListModel::rowOf(const QString& path) const {
+  if (!arranged_) return -1;
+  const QString clean = QDir::cleanPath(path);
+  const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
+  if (slash < 0) return -1;
+  const QString folder = slash == 0 ? QStringLiteral("/") : clean.left(slash);
+  if (folder != folder_) return -1;
+  const int entry = arranged_->listing->byName.value(clean.mid(slash + 1), -1);
+  return entry < 0 ? -1 : arranged_->rowOfEntry[static_cast<std::size_t>(entry)];
+}
+
+int FolderListModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid() || !arranged_) return 0;
+  return static_cast<int>(arranged_->rows.size());
+}
+
+int FolderListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : ColumnCount;
+}
 
 QVariant FolderListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= entries_.size()) return {};
-  const Entry& e = entries_[index.row()];
+  if (!index.isValid() || !arranged_ || static_cast<std::size_t>(index.row()) >= arranged_->rows.size())
+    return {};
+  const FolderEntry& e =
+      arranged_->listing
+          ->entries[static_cast<std::size_t>(arranged_->rows[static_cast<std::size_t>(index.row())])];
   switch (role) {
     case Qt::DisplayRole:
       switch (index.column()) {
-        case NameColumn: return e.name;
-        case SizeColumn: return e.folder ? QString() : QLocale().formattedDataSize(e.size);
-        case TypeColumn: return e.folder ? QStringLiteral("Папка") : QStringLiteral("Файл");
-        case ModifiedColumn: return QLocale().toString(e.modified, QLocale::ShortFormat);
+        case NameColumn:
+          return e.shown;
+        case SizeColumn:
+          return e.size;
+        case TypeColumn:
+          return e.type;
+        case ModifiedColumn:
+          return e.modified;
+        default:
+          return {};
       }
+    case Qt::TextAlignmentRole:
+      if (index.column() == SizeColumn) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
       return {};
-    case kPathRole: return pathAt(index.row());
-    case kIsFolderRole: return e.folder;
-    case kRawRole: {
-      const auto judged =
-          intake::FolderNames::shared().of(pathBytes(folder_), intake::FolderNames::Wait::No);
-      if (judged) return judged->showsRaw(pathBytes(e.name));
-      return std::any_of(e.name.begin(), e.name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() > 0x7E; });
-    }
-    case kTypedRole: return e.name;
-    default: return {};
+    case Qt::DecorationRole:
+      if (index.column() != NameColumn) return {};
+      if (folderIcon_.isNull()) {
+        const QFileIconProvider icons;
+        folderIcon_ = icons.icon(QFileIconProvider::Folder);
+        fileIcon_ = icons.icon(QFileIconProvider::File);
+      }
+      return e.folder ? folderIcon_ : fileIcon_;
+    case kPathRole:
+      return pathAt(index.row());
+    case kIsFolderRole:
+      return e.folder;
+    case kRawRole:
+      return e.raw;
+    case kTypedRole:
+      return e.typed;
+    default:
+      return {};
   }
 }
 
 QVariant FolderListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    return QAbstractTableModel::headerData(section, orientation, role);
   switch (section) {
-    case NameColumn: return QStringLiteral("Имя");
-    case SizeColumn: return QStringLiteral("Размер");
-    case TypeColumn: return QStringLiteral("Тип");
-    case ModifiedColumn: return QStringLiteral("Изменён");
+    case NameColumn:
+      return QString::fromUtf8("Имя");
+    case SizeColumn:
+      return QString::fromUtf8("Размер");
+    case TypeColumn:
+      return QString::fromUtf8("Тип");
+    case ModifiedColumn:
+      return QString::fromUtf8("Изменён");
+    default:
+      return {};
   }
-  return {};
 }
 
 }  // namespace korvanta::ui

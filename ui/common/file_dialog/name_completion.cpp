@@ -27,7 +27,9 @@ namespace {
 constexpr int kTypedRole = Qt::UserRole + 1;
 constexpr int kPathRole = kNameCompletionPathRole;
 
-QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString fromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The bytes of a folder as the store is asked for it: no "/" at its end but the root's.
 std::string folderBytesOf(std::string bytes) {
@@ -62,7 +64,8 @@ class NameRows : public QAbstractListModel {
  public:
   using QAbstractListModel::QAbstractListModel;
 
-  void show(const QString& typedFolder, const std::string& folderBytes, std::shared_ptr<const Listing> listing) {
+  void show(const QString& typedFolder, const std::string& folderBytes,
+            std::shared_ptr<const Listing> listing) {
     beginResetModel();
     typedFolder_ = typedFolder;
     folderBytes_ = folderBytes;
@@ -75,7 +78,9 @@ class NameRows : public QAbstractListModel {
   std::shared_ptr<const Listing> sharedListing() const { return listing_; }
 
   // The text the rows are matched with next.
-  void matching(const QString& text) { typedName_ = text.startsWith(typedFolder_) ? text.mid(typedFolder_.size()) : text; }
+  void matching(const QString& text) {
+    typedName_ = text.startsWith(typedFolder_) ? text.mid(typedFolder_.size()) : text;
+  }
 
   int rowCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() || !listing_ ? 0 : static_cast<int>(listing_->names.size());
@@ -119,7 +124,9 @@ namespace {
 class NameCompleter : public QCompleter {
  public:
   NameCompleter(NameRows* rows, QObject* parent) : QCompleter(rows, parent), rows_(rows) {}
-  QString pathFromIndex(const QModelIndex& index) const override { return index.data(Qt::DisplayRole).toString(); }
+  QString pathFromIndex(const QModelIndex& index) const override {
+    return index.data(Qt::DisplayRole).toString();
+  }
   QStringList splitPath(const QString& path) const override {
     rows_->matching(path);
     return QCompleter::splitPath(path);
@@ -146,14 +153,16 @@ NameCompletion::NameCompletion(QLineEdit* field, std::function<QString()> folder
   completer_->popup()->setItemDelegate(new ShownNameDelegate(completer_->popup()));
   connect(field, &QLineEdit::textEdited, this, &NameCompletion::follow);
   // The field hears of a pick after this: the row's path is kept with the text taken.
-  connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& index) {
-    const auto* shown = qobject_cast<const QAbstractProxyModel*>(completer_->completionModel());
-    const QModelIndex row = shown ? shown->mapToSource(index) : index;
-    picked_ = row.data(kPathRole).toString();
-    pickedText_ = row.data(Qt::DisplayRole).toString();
-    // A folder picked: its names are offered next.
-    QMetaObject::invokeMethod(this, [this] { follow(field_->text()); }, Qt::QueuedConnection);
-  });
+  connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+          [this](const QModelIndex& index) {
+            const auto* shown = qobject_cast<const QAbstractProxyModel*>(completer_->completionModel());
+            const QModelIndex row = shown ? shown->mapToSource(index) : index;
+            picked_ = row.data(kPathRole).toString();
+            pickedText_ = row.data(Qt::DisplayRole).toString();
+            // A folder picked: its names are offered next.
+            QMetaObject::invokeMethod(
+                this, [this] { follow(field_->text()); }, Qt::QueuedConnection);
+          });
   // A folder listed is judged anew: its rows follow.
   connect(FolderNews::instance(), &FolderNews::judged, this, [this](const QString& judged) {
     if (rows_->listing() && judged == pathLetters(rows_->folderBytes())) follow(field_->text());
@@ -186,7 +195,8 @@ void NameCompletion::list(const QString& typedFolder, const QString& folder) {
   std::shared_ptr<const intake::FolderJudgement> judgement;
   const std::string bytes = folderBytesOf(back.path.native());
   if (back.judged) judgement = intake::FolderNames::shared().of(bytes, Wait::No);
-  if (judgement && rows_->listing() && rows_->listing()->judgement == judgement && rows_->folderBytes() == bytes) {
+  if (judgement && rows_->listing() && rows_->listing()->judgement == judgement &&
+      rows_->folderBytes() == bytes) {
     if (rows_->typedFolder() != typedFolder) rows_->show(typedFolder, bytes, rows_->sharedListing());
     return;
   }
@@ -197,8 +207,8 @@ void NameCompletion::list(const QString& typedFolder, const QString& folder) {
   }
   // Rows of another folder, or of this one before it changed, are offered no more.
   rows_->show(typedFolder, bytes, nullptr);
-  runBesideWindow(FileSystemWait::Listing, [self = QPointer<NameCompletion>(this), current = current_, generation,
-                                            typedFolder, folder] {
+  runBesideWindow(FileSystemWait::Listing, [self = QPointer<NameCompletion>(this), current = current_,
+                                            generation, typedFolder, folder] {
     // A listing a later key has made of no use gives up, as at the program's end.
     const auto dropped = [&current, generation] {
       return FolderNews::programEnding() || current->load() != generation;

@@ -8,8 +8,8 @@
 // never asked on the window's thread. The field takes the text a row shows (a twin raw), and
 // the row picked stands for the file it was listed with.
 #include <QObject>
-#include <Qt>
 #include <QString>
+#include <Qt>
 
 #include <atomic>
 #include <cstdint>
@@ -47,8 +47,8 @@ class NameCompletion : public QObject {
   std::function<QString()> folder_;
   QCompleter* completer_;
   NameRows* rows_;
-  QString picked_;      // the path of the row picked
-  QString pickedText_;  // the text the field took of it
+  QString picked_;                // the path of the row picked
+  QString pickedText_;            // the text the field took of it
   std::uint64_t generation_ = 0;  // the listing that is current: an older one is dropped
   // The same, for the listings beside the window.
   std::shared_ptr<std::atomic<std::uint64_t>> current_;

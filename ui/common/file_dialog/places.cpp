@@ -47,17 +47,17 @@ std::vector<std::string_view> fieldsOf(std::string_view line) {
 // The system's own file systems: none holds a user's files.
 bool systemType(std::string_view type) {
   static constexpr std::array<std::string_view, 25> kTypes = {
-      "proc",     "sysfs",      "devtmpfs",   "devpts",   "tmpfs",   "ramfs",       "cgroup",
-      "cgroup2",  "securityfs", "pstore",     "bpf",      "debugfs", "tracefs",     "configfs",
-      "fusectl",  "hugetlbfs",  "mqueue",     "autofs",   "binfmt_misc", "efivarfs", "squashfs",
-      "nsfs",     "rpc_pipefs", "selinuxfs",  "overlay"};
+      "proc",    "sysfs",      "devtmpfs",  "devpts", "tmpfs",       "ramfs",    "cgroup",
+      "cgroup2", "securityfs", "pstore",    "bpf",    "debugfs",     "tracefs",  "configfs",
+      "fusectl", "hugetlbfs",  "mqueue",    "autofs", "binfmt_misc", "efivarfs", "squashfs",
+      "nsfs",    "rpc_pipefs", "selinuxfs", "overlay"};
   return std::find(kTypes.begin(), kTypes.end(), type) != kTypes.end();
 }
 
 // A share or a mount a daemon serves.
 bool servedType(std::string_view type) {
-  static constexpr std::array<std::string_view, 9> kTypes = {"nfs",  "nfs4", "cifs",  "smb3",   "smbfs",
-                                                             "9p",   "ceph", "davfs", "fuseblk"};
+  static constexpr std::array<std::string_view, 9> kTypes = {"nfs", "nfs4", "cifs",  "smb3",   "smbfs",
+                                                             "9p",  "ceph", "davfs", "fuseblk"};
   return type.starts_with("fuse.") || std::find(kTypes.begin(), kTypes.end(), type) != kTypes.end();
 }
 
@@ -79,8 +79,8 @@ std::vector<std::string> userMountPointsOf(std::string_view mountinfo) {
     const std::vector<std::string_view> fields = fieldsOf(mountinfo.substr(at, end - at));
     at = end + 1;
     // id, parent, device, root, point, options, optional fields, "-", type, source, ...
-    const auto dash = std::find(fields.begin() + std::min<std::ptrdiff_t>(6, std::ssize(fields)), fields.end(),
-                                std::string_view("-"));
+    const auto dash = std::find(fields.begin() + std::min<std::ptrdiff_t>(6, std::ssize(fields)),
+                                fields.end(), std::string_view("-"));
     if (fields.size() < 6 || fields.end() - dash < 3) continue;
     const std::string_view type = dash[1];
     const std::string_view source = dash[2];

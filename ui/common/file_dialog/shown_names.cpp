@@ -4,12 +4,8 @@
 #include <QApplication>
 #include <QHelpEvent>
 
-#include <string>
-
-#include "core/text/hidden_letters.h"
 #include "ui/common/as_written.h"
 #include "ui/common/fitted_path.h"
-#include "ui/common/shown_path.h"
 #include "ui/common/text_room.h"
 
 namespace korvanta::ui {
@@ -30,33 +26,18 @@ void fitName(QStyleOptionViewItem* cell) {
 
 }  // namespace
 
-QString shownFileName(const QString& name, bool raw) {
-  if (!raw) return markedName(name);
-  const std::u16string shown = text::rawShownName(
-      std::u16string_view(reinterpret_cast<const char16_t*>(name.utf16()), static_cast<std::size_t>(name.size())));
-  return QString::fromUtf16(shown.data(), static_cast<qsizetype>(shown.size()));
-}
-
-ShownNameDelegate::ShownNameDelegate(QObject* parent, Shown shown)
-    : QStyledItemDelegate(parent), shown_(std::move(shown)) {}
-
-void ShownNameDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
-  QStyledItemDelegate::initStyleOption(option, index);
-  if (index.column() == 0 && shown_ && (option->features & QStyleOptionViewItem::HasDisplay))
-    option->text = shown_(index);
-}
-
 void ShownNameDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
   QStyleOptionViewItem cell = option;
   initStyleOption(&cell, index);
   if (index.column() == 0) fitName(&cell);
   const QWidget* widget = cell.widget;
-  (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+  (widget ? widget->style() : QApplication::style())
+      ->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
 }
 
-bool ShownNameDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                                  const QModelIndex& index) {
+bool ShownNameDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                  const QStyleOptionViewItem& option, const QModelIndex& index) {
   if (event && view && event->type() == QEvent::ToolTip && index.column() == 0) {
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
