@@ -16,10 +16,12 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QImage>
+#include <QInputDialog>
 #include <QInputMethodEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -37,7 +39,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
 
@@ -62,6 +66,7 @@
 #include "ui/common/file_dialog/file_dialog.h"
 #include "ui/common/file_dialog/folder_list_model.h"
 #include "ui/common/file_dialog/name_completion.h"
+#include "ui/common/file_dialog/places.h"
 #include "ui/common/file_system_threads.h"
 #include "ui/common/fitted_text.h"
 #include "ui/common/shown_path.h"
@@ -1581,6 +1586,399 @@ class DialogsTest : public QObject {
     QVERIFY2(box.text.startsWith(words), qPrintable(box.text));
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(seen.beeps, 1);
+  }
+
+  // Back, forward and up step through the folders as a user walks them: Enter or a double
+  // click on a folder's row opens it, Backspace goes up with the folder come from current,
+  // and each button is greyed where it has nowhere to go. Type-ahead goes to the row whose
+  // letters begin with the keys typed; a double click on a file takes it.
+  void theDialogWalksItsFoldersAsAUserDoes() {
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("Архив"));
+    const QString inner = archive + QStringLiteral("/2026");
+    QVERIFY(QDir().mkpath(inner));
+    QVERIFY(makeFile(inner, QByteArray("Журнал.log")));
+    QVERIFY(makeFile(inner, QByteArray("заезд.log")));
+    QVERIFY(makeFile(inner, QByteArray("Отчёт.log")));
+    QWidget parent;
+    parent.show();
+    QString returned;
+    driveModals(
+        [&] {
+          returned = Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), dir.path(),
+                                                  QStringLiteral("Логи (*.log)"), 1);
+        },
+        [&](QWidget* modal) {
+          auto* dialog = qobject_cast<FileDialog*>(modal);
+          QVERIFY(dialog);
+          auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
+          auto* back = dialog->findChild<QToolButton*>(QStringLiteral("backButton"));
+          auto* forward = dialog->findChild<QToolButton*>(QStringLiteral("forwardButton"));
+          auto* up = dialog->findChild<QToolButton*>(QStringLiteral("upButton"));
+          QVERIFY(list && back && forward && up);
+          QVERIFY(!back->isEnabled() && !forward->isEnabled() && up->isEnabled());
+          // Enter on a folder's row opens it.
+          QTRY_VERIFY(rowNamed(list, QStringLiteral("Архив")).isValid());
+          list->setFocus();
+          list->setCurrentIndex(rowNamed(list, QStringLiteral("Архив")));
+          QTest::keyClick(list, Qt::Key_Return);
+          QCOMPARE(dialog->folder(), archive);
+          QVERIFY(back->isEnabled() && !forward->isEnabled());
+          // A double click on one opens it too.
+          QTRY_VERIFY(rowNamed(list, QStringLiteral("2026")).isValid());
+          const QRect at = list->visualRect(rowNamed(list, QStringLiteral("2026")));
+          QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
+          QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at.center());
+          QCOMPARE(dialog->folder(), inner);
+          // Back twice, forward once.
+          back->click();
+          QCOMPARE(dialog->folder(), archive);
+          back->click();
+          QCOMPARE(dialog->folder(), dir.path());
+          QVERIFY(!back->isEnabled() && forward->isEnabled());
+          forward->click();
+          QCOMPARE(dialog->folder(), archive);
+          forward->click();
+          QCOMPARE(dialog->folder(), inner);
+          QVERIFY(!forward->isEnabled());
+          // Backspace goes up, the folder come from current; up again by the button.
+          list->setFocus();
+          QTest::keyClick(list, Qt::Key_Backspace);
+          QCOMPARE(dialog->folder(), archive);
+          QTRY_COMPARE(list->currentIndex().data(FolderListModel::kPathRole).toString(), inner);
+          up->click();
+          QCOMPARE(dialog->folder(), dir.path());
+          // A new step drops the steps forward.
+          QVERIFY(!forward->isEnabled());
+          dialog->goTo(inner);
+          QTRY_COMPARE(list->model()->rowCount(), 3);
+          // Type-ahead, in either case: «з» goes to «заезд.log», «Ж» to «Журнал.log».
+          list->setFocus();
+          const auto type = [list](const QString& letter) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, letter);
+            QApplication::sendEvent(list, &press);
+          };
+          type(QStringLiteral("З"));
+          QCOMPARE(fileNameOfRow(list->currentIndex(), FolderListModel::kPathRole),
+                   QStringLiteral("заезд.log"));
+          QTest::qWait(QApplication::keyboardInputInterval() + 50);
+          type(QStringLiteral("ж"));
+          QCOMPARE(fileNameOfRow(list->currentIndex(), FolderListModel::kPathRole),
+                   QStringLiteral("Журнал.log"));
+          // A double click on a file takes it.
+          const QRect file = list->visualRect(rowNamed(list, QStringLiteral("Отчёт.log")));
+          QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, file.center());
+          QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, file.center());
+        });
+    QCOMPARE(returned, inner + QStringLiteral("/Отчёт.log"));
+  }
+
+  // The save dialog's «Новая папка» asks the folder's name and makes it beside the window;
+  // the new folder is the list's current row once listed. A folder that cannot be made is
+  // told in a plain box, the dialog kept.
+  void theSaveDialogMakesANewFolder_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("made") << QStringLiteral("Новая папка") << true;
+    QTest::newRow("already there") << QStringLiteral("<b>есть") << false;
+  }
+  void theSaveDialogMakesANewFolder() {
+    QFETCH(QString, name);
+    QFETCH(bool, made);
+    QTemporaryDir dir;
+    if (!made) QVERIFY(QDir(dir.path()).mkdir(name));
+    QWidget parent;
+    parent.show();
+    std::vector<BoxShown> boxes;
+    bool checked = false;
+    int visits = 0;  // of the dialog: at its opening, then back from the name asked or a box
+    const auto onModal = [&](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        boxes.push_back(readShownBox(box));
+        QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Escape); });
+        return;
+      }
+      if (auto* ask = qobject_cast<QInputDialog*>(modal)) {
+        QCOMPARE(ask->textValue(), QStringLiteral("Новая папка"));
+        ask->setTextValue(name);
+        QTimer::singleShot(0, ask, [ask] { ask->accept(); });
+        return;
+      }
+      auto* dialog = qobject_cast<FileDialog*>(modal);
+      QVERIFY(dialog);
+      ++visits;
+      if (visits == 1) {
+        auto* button = dialog->findChild<QToolButton*>(QStringLiteral("newFolderButton"));
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("Новая папка"));
+        QCOMPARE(button->accessibleName(), QStringLiteral("Новая папка"));
+        QTimer::singleShot(0, button, [button] { button->click(); });
+        return;
+      }
+      // Made, or told: the dialog kept.
+      if (!made && boxes.empty()) return;
+      const auto close =
+          qScopeGuard([dialog] { QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); }); });
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
+      if (made) QTRY_COMPARE(fileNameOfRow(list->currentIndex(), FolderListModel::kPathRole), name);
+      checked = true;
+    };
+    int filter = 1;
+    driveModals(
+        [&] {
+          Dialogs::standard().saveFile(&parent, QStringLiteral("Сохранить"),
+                                       dir.filePath(QStringLiteral("x")), {QStringLiteral("CSV (*.csv)")},
+                                       filter);
+        },
+        onModal);
+    QVERIFY(checked);
+    QVERIFY(QFileInfo(dir.filePath(name)).isDir());
+    if (!made) {
+      QCOMPARE(boxes.size(), std::size_t{1});
+      QVERIFY2(boxes.front().text.startsWith(QStringLiteral("Папка не создана:\n\n") +
+                                             korvanta::ui::shownPath(dir.filePath(name)) +
+                                             QStringLiteral(".\n\n")),
+               qPrintable(boxes.front().text));
+      QCOMPARE(boxes.front().format, Qt::PlainText);
+      QCOMPARE(boxes.front().shown, boxes.front().text);
+    }
+  }
+
+  // A folder whose file system stops answering holds nothing: the dialog opens toward it,
+  // says in the list that it does not answer, answers the keys meanwhile, and Esc closes it.
+  // The window's thread never judged it.
+  void aFolderThatDoesNotAnswerIsSaidSoInTheList() {
+    QTemporaryDir dir;
+    const QString share = dir.filePath(QStringLiteral("share"));
+    QVERIFY(QDir().mkdir(share));
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    std::atomic<int> onWindowsThread{0};
+    QWidget parent;
+    parent.show();
+    bool said = false;
+    QString returned = QStringLiteral("none");
+    const auto release = [&] {
+      {
+        const std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+      }
+      opened.notify_all();
+    };
+    const auto gone = qScopeGuard([&] {
+      release();
+      korvanta::ui::waitForFileSystemThreads();
+    });
+    driveModals(
+        [&] {
+          returned = Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), dir.path(),
+                                                  QStringLiteral("Логи (*.log)"), 1);
+        },
+        [&](QWidget* modal) {
+          auto* dialog = qobject_cast<FileDialog*>(modal);
+          QVERIFY(dialog);
+          auto* model = dialog->findChild<FolderListModel*>();
+          auto* state = dialog->findChild<QLabel*>(QStringLiteral("folderState"));
+          auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameField"));
+          QVERIFY(model && state && field);
+          QThread* window = QThread::currentThread();
+          model->setJudge([&, window](const std::string& bytes) {
+            if (QThread::currentThread() == window) ++onWindowsThread;
+            std::unique_lock<std::mutex> lock(mutex);
+            opened.wait(lock, [&] { return open; });
+            return korvanta::intake::FolderNames::shared().of(bytes,
+                                                              korvanta::intake::FolderNames::Wait::Yes);
+          });
+          dialog->goTo(share);
+          QTRY_COMPARE_WITH_TIMEOUT(model->state(), FolderListModel::State::NotAnswering, 10000);
+          QVERIFY(state->isVisible());
+          QCOMPARE(state->text(), QStringLiteral("Папка не отвечает."));
+          QCOMPARE(dialog->folder(), share);
+          // The dialog answers: a name typed shows at once.
+          field->setFocus();
+          QTest::keyClicks(field, QStringLiteral("x"));
+          QCOMPARE(field->text(), QStringLiteral("x"));
+          said = true;
+          QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Escape); });
+        });
+    QVERIFY(said);
+    QVERIFY(returned.isEmpty());
+    QCOMPARE(onWindowsThread.load(), 0);
+  }
+
+  // The list's columns are named in Russian and a folder's type is «Папка»; a click on a
+  // column sorts by it, the folders first either way; the filter shown decides the files
+  // listed, and the save dialog returns the filter chosen.
+  void theListsColumnsAndTheFilter() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Архив")));
+    for (const auto& [name, size] :
+         {std::pair{"a.csv", 30}, std::pair{"b.csv", 10}, std::pair{"c.txt", 20}}) {
+      QFile file(dir.filePath(QString::fromUtf8(name)));
+      QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(size));
+    }
+    QWidget parent;
+    parent.show();
+    QString returned;
+    int filter = 1;
+    driveModals(
+        [&] {
+          returned = Dialogs::standard().saveFile(
+              &parent, QStringLiteral("Сохранить"), dir.filePath(QStringLiteral("экспорт")),
+              {QStringLiteral("CSV (*.csv)"), QStringLiteral("Текст (*.txt)")}, filter);
+        },
+        [&](QWidget* modal) {
+          auto* dialog = qobject_cast<FileDialog*>(modal);
+          QVERIFY(dialog);
+          auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
+          auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeField"));
+          auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameField"));
+          QVERIFY(list && types && field);
+          QCOMPARE(field->text(), QStringLiteral("экспорт"));
+          const QAbstractItemModel* rows = list->model();
+          const auto names = [&] {
+            QStringList listed;
+            for (int r = 0; r < rows->rowCount(); ++r)
+              listed << fileNameOfRow(rows->index(r, 0), FolderListModel::kPathRole);
+            return listed;
+          };
+          QTRY_COMPARE(names(), (QStringList{QStringLiteral("Архив"), "a.csv", "b.csv"}));
+          QStringList headers;
+          for (int c = 0; c < rows->columnCount(); ++c)
+            headers << rows->headerData(c, Qt::Horizontal).toString();
+          QCOMPARE(headers, (QStringList{"Имя", "Размер", "Тип", "Изменён"}));
+          QCOMPARE(rows->index(0, FolderListModel::TypeColumn).data().toString(), QStringLiteral("Папка"));
+          // By size, the folders first either way.
+          const int sizeAt = list->header()->sectionViewportPosition(FolderListModel::SizeColumn) + 5;
+          QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {}, QPoint(sizeAt, 5));
+          QTRY_COMPARE(names(), (QStringList{QStringLiteral("Архив"), "b.csv", "a.csv"}));
+          QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {}, QPoint(sizeAt, 5));
+          QTRY_COMPARE(names(), (QStringList{QStringLiteral("Архив"), "a.csv", "b.csv"}));
+          QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {}, QPoint(sizeAt, 5));
+          QTRY_COMPARE(names(), (QStringList{QStringLiteral("Архив"), "b.csv", "a.csv"}));
+          // The other filter.
+          types->setFocus();
+          QTest::keyClick(types, Qt::Key_Down);
+          QTRY_COMPARE(names(), (QStringList{QStringLiteral("Архив"), "c.txt"}));
+          field->setFocus();
+          QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Return); });
+        });
+    QCOMPARE(returned, dir.filePath(QStringLiteral("экспорт")));
+    QCOMPARE(filter, 2);
+  }
+
+  // The places: home, the file system's root, the folder the dialog opened at, and the
+  // mounts; a click goes there. Of a mount table, only the mounts that hold a user's files.
+  void thePlacesAreTheUsersFolders() {
+    const std::string table =
+        "22 1 0:21 / /proc rw - proc proc rw\n"
+        "25 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+        "26 25 0:22 / /dev rw - devtmpfs udev rw\n"
+        "27 25 0:23 / /run rw - tmpfs tmpfs rw\n"
+        "28 25 8:2 / /boot rw - ext4 /dev/sda2 rw\n"
+        "29 25 8:17 / /media/user/My\\040Card rw - vfat /dev/sdb1 rw\n"
+        "30 25 0:40 / /mnt/share rw - cifs //server/logs rw\n"
+        "31 25 0:41 / /home/user/phone rw - fuse.sshfs user@phone: rw\n"
+        "32 25 8:1 /srv/data /home/user/bound rw - ext4 /dev/sda1 rw\n"
+        "33 25 7:3 / /snap/core/1 ro - squashfs /dev/loop3 ro\n"
+        "34 25 8:33 / /run/media/user/USB rw shared:5 - exfat /dev/sdc1 rw\n"
+        "35 25 0:50 / /mnt/share rw - nfs4 server:/logs rw\n"
+        "36 25 0:51 / /tmp rw - tmpfs tmpfs rw\n"
+        "broken line\n";
+    QCOMPARE(korvanta::ui::userMountPointsOf(table),
+             (std::vector<std::string>{"/media/user/My Card", "/home/user/phone", "/run/media/user/USB",
+                                       "/mnt/share"}));
+    QTemporaryDir dir;
+    const QString start = dir.filePath(QStringLiteral("Логи"));
+    QVERIFY(QDir().mkdir(start));
+    checkOpenDialog(start, QStringLiteral("Логи (*.log)"), [&](FileDialog* dialog) {
+      auto* places = dialog->findChild<QListWidget*>(QStringLiteral("placesList"));
+      QVERIFY(places);
+      QVERIFY(places->count() >= 3);
+      QCOMPARE(places->item(0)->text(), QStringLiteral("Домашняя папка"));
+      QCOMPARE(places->item(1)->text(), QStringLiteral("Файловая система"));
+      QCOMPARE(places->item(2)->text(), QStringLiteral("Логи"));
+      places->setFocus();
+      const QRect root = places->visualItemRect(places->item(1));
+      QTest::mouseClick(places->viewport(), Qt::LeftButton, {}, root.center());
+      QCOMPARE(dialog->folder(), QStringLiteral("/"));
+      QTest::mouseClick(places->viewport(), Qt::LeftButton, {},
+                        places->visualItemRect(places->item(0)).center());
+      QCOMPARE(dialog->folder(), QDir::homePath());
+      QTest::mouseClick(places->viewport(), Qt::LeftButton, {},
+                        places->visualItemRect(places->item(2)).center());
+      QCOMPARE(dialog->folder(), start);
+    });
+  }
+
+  // Every control of both dialogs is named, on the accessibility bus too, and every caption
+  // is Russian; the dialog is whole on the smallest screen, its controls within it.
+  void everyControlIsNamedAndInSight_data() {
+    QTest::addColumn<bool>("save");
+    QTest::newRow("open") << false;
+    QTest::newRow("save") << true;
+  }
+  void everyControlIsNamedAndInSight() {
+    QFETCH(bool, save);
+    const QRect small = kScreens[1];
+    if (!screenAt(small)) QSKIP("needs the offscreen platform's screens");
+    QTemporaryDir dir;
+    QWidget parent;
+    QVERIFY(shownOn(parent, small));
+    parent.resize(600, 570);
+    bool ran = false;
+    int filter = 1;
+    driveModals(
+        [&] {
+          const Dialogs d = Dialogs::standard();
+          if (save)
+            d.saveFile(&parent, QStringLiteral("Сохранить"), dir.filePath(QStringLiteral("x")),
+                       {QStringLiteral("CSV (*.csv)")}, filter);
+          else
+            d.openFile(&parent, QStringLiteral("Открыть"), dir.path(), QStringLiteral("Логи (*.log *.txt)"),
+                       1);
+        },
+        [&](QWidget* modal) {
+          auto* dialog = qobject_cast<FileDialog*>(modal);
+          QVERIFY(dialog);
+          QVERIFY(QTest::qWaitForWindowExposed(dialog));
+          QVERIFY2(small.contains(dialog->frameGeometry()),
+                   qPrintable(QStringLiteral("%1,%2 %3x%4 (at least %5x%6)")
+                                  .arg(dialog->frameGeometry().x())
+                                  .arg(dialog->frameGeometry().y())
+                                  .arg(dialog->frameGeometry().width())
+                                  .arg(dialog->frameGeometry().height())
+                                  .arg(dialog->minimumSizeHint().width())
+                                  .arg(dialog->minimumSizeHint().height())));
+          QStringList captions;
+          for (QWidget* w : dialog->findChildren<QWidget*>()) {
+            const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                                 qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+                                 qobject_cast<QLabel*>(w);
+            if (!control || w->window() != dialog || w->objectName().startsWith(QLatin1String("qt_")))
+              continue;
+            if (qobject_cast<QAbstractItemView*>(w) && w->parentWidget() &&
+                qobject_cast<QComboBox*>(w->parentWidget()->parentWidget()))
+              continue;
+            QVERIFY2(!w->objectName().isEmpty(), w->metaObject()->className());
+            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+            if (!w->isVisibleTo(dialog)) continue;
+            // Whole within the dialog.
+            const QRect place(w->mapTo(dialog, QPoint(0, 0)), w->size());
+            QVERIFY2(dialog->rect().contains(place), qPrintable(w->objectName()));
+            if (auto* button = qobject_cast<QAbstractButton*>(w)) captions << button->text();
+            if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty())
+              captions << label->text();
+          }
+          QStringList expected{"Перейти к:", "Назад",       "Вперёд", "Вверх",
+                               "Имя файла:", "Тип файлов:", "Отмена", save ? "Сохранить" : "Открыть"};
+          if (save) expected << QStringLiteral("Новая папка");
+          for (const QString& caption : expected) QVERIFY2(captions.contains(caption), qPrintable(caption));
+          ran = true;
+          QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+        });
+    QVERIFY(ran);
   }
 
   void fileDialogsOpenWithWholeColumnsAndKeepTheUsersSize() {

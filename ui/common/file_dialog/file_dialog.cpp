@@ -32,6 +32,7 @@
 #include <utility>
 
 #include "core/intake/names/waiting_mounts.h"
+#include "ui/common/box_text.h"
 #include "ui/common/file_dialog/folder_list_model.h"
 #include "ui/common/file_dialog/name_completion.h"
 #include "ui/common/file_dialog/places.h"
@@ -310,6 +311,7 @@ void FileDialog::build() {
   list_->setSortingEnabled(true);
   list_->sortByColumn(FolderListModel::NameColumn, Qt::AscendingOrder);
   list_->header()->setStretchLastSection(false);
+  named(list_->header(), "fileListHeader", QStringLiteral("Столбцы"));
   // The model gives each name as the window shows it (a twin raw); it is drawn fitted.
   list_->setItemDelegate(new ShownNameDelegate(list_));
   new ColumnFitter(list_);
@@ -458,12 +460,18 @@ void FileDialog::goUp() {
     list_->scrollTo(list_->currentIndex());
     return true;
   };
-  if (mark()) return;
+  if (!mark()) whenListed([mark] { mark(); });
+}
+
+// Calls `then` once the folder shown is read (or has said why it cannot be).
+void FileDialog::whenListed(std::function<void()> then) {
   auto* once = new QObject(this);
-  connect(model_, &FolderListModel::stateChanged, once, [once, mark] {
-    mark();
-    once->deleteLater();
-  });
+  connect(model_, &FolderListModel::stateChanged, once,
+          [once, then = std::move(then)](FolderListModel::State state) {
+            if (state == FolderListModel::State::Reading) return;
+            then();
+            delete once;
+          });
 }
 
 // «Перейти к:» typed: the folder its text names, read back as the window reads a shown path.
@@ -553,13 +561,11 @@ void FileDialog::newFolder() {
           }
           if (self->folder() != parentOf(made)) return;
           // Read again, with the new folder current once listed.
-          auto* once = new QObject(self);
-          QObject::connect(self->model_, &FolderListModel::stateChanged, once, [self, made, once] {
+          self->model_->setFolder(self->folder());
+          self->whenListed([self, made] {
             const int row = self->model_->rowOf(made);
             if (row >= 0) self->list_->setCurrentIndex(self->model_->index(row, 0));
-            once->deleteLater();
           });
-          self->model_->setFolder(self->folder());
         },
         Qt::QueuedConnection);
   });
@@ -709,11 +715,13 @@ void FileDialog::keyPressEvent(QKeyEvent* event) {
 int runSized(FileDialog& dialog, FileDialogSize& size) {
   const QWidget* parent = dialog.parentWidget();
   QScreen* screen = parent ? parent->screen() : QApplication::primaryScreen();
-  const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  // Within the screen with the frame the desktop adds.
+  const QRect room =
+      (screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768)).marginsRemoved(desktopFrame(dialog));
   const std::optional<QSize> kept = size.kept ? size.kept() : std::nullopt;
   const QSize start = (kept ? *kept : builtInFileDialogSize(parent)).boundedTo(room.size());
   dialog.resize(start);
-  // Over its parent's window, within the screen.
+  // Over its parent's window.
   QRect place(QPoint(), start);
   place.moveCenter(parent ? parent->window()->frameGeometry().center() : room.center());
   place.moveLeft(

@@ -85,6 +85,7 @@ class FileDialog : public QDialog {
   void showFolder(const QString& folder, bool record);
   void step(int by);
   void goUp();
+  void whenListed(std::function<void()> then);
   void goToTyped();
   bool takesEnter(QObject* watched, QEvent* event);
   void updateButtons();
