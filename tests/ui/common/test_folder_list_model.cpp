@@ -404,6 +404,30 @@ class FolderListModelTest : public QObject {
     QCOMPARE(view.currentIndex().row(), model.rowOf(f + "/n12999"));
   }
 
+  // A small folder, which no news tells of: a file added shows at the next reading; a
+  // reading that finds the folder's judgement unchanged leaves the rows as they are.
+  void theFolderShownIsReadAgain() {
+    QTemporaryDir dir;
+    QVERIFY(makeFile(dir.path(), "a.csv"));
+    HeldJudge counted;
+    counted.letGo();
+    FolderListModel model;
+    model.setJudge(counted.judge());
+    {
+      Listed listed(model);
+      model.setFolder(dir.path());
+      QVERIFY(listed.wait());
+    }
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+    QTRY_VERIFY_WITH_TIMEOUT(counted.done.load() >= 2, 10000);
+    QCoreApplication::processEvents();
+    QCOMPARE(resets.count() + layouts.count(), 0);
+    QVERIFY(makeFile(dir.path(), "b.csv"));
+    QTRY_COMPARE_WITH_TIMEOUT(column(model, 0), QStringList({"a.csv", "b.csv"}), 10000);
+    QCOMPARE(resets.count(), 0);
+  }
+
   // Last: the program's end is for good. A reading that answers after it is dropped.
   void anAnswerAfterTheProgramsEndIsDropped() {
     QTemporaryDir dir;
