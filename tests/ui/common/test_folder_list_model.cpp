@@ -3,13 +3,17 @@
 // Russian headers, types and units; the folder's state where it lists nothing; one reading
 // at a time, the latest folder asked for winning; a folder judged again read again with
 // the selection kept; and no call on the file system from the window's thread.
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QItemSelectionModel>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTreeView>
 #include <QtTest>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,6 +107,39 @@ struct HeldJudge {
       ++done;
       return judged;
     };
+  }
+};
+
+// A bindfs mount of a folder of the test's own: a FUSE file system, every call on which
+// waits on its daemon, which the test stops and resumes. Not mounted where bindfs or FUSE
+// is missing or not allowed.
+struct FuseMount {
+  QTemporaryDir source;
+  QTemporaryDir point;
+  QProcess daemon;
+  bool mounted = false;
+
+  FuseMount() {
+    daemon.start(QStringLiteral("bindfs"), {QStringLiteral("-f"), source.path(), point.path()});
+    if (!daemon.waitForStarted(5000)) return;
+    const QDeadlineTimer deadline(10000);
+    while (!(mounted = inMountTable()) && !deadline.hasExpired() && daemon.state() == QProcess::Running)
+      QThread::msleep(20);
+  }
+  ~FuseMount() {
+    resume();
+    if (daemon.state() == QProcess::NotRunning) return;
+    QProcess::execute(QStringLiteral("fusermount"),
+                      {QStringLiteral("-u"), QStringLiteral("-z"), point.path()});
+    if (!daemon.waitForFinished(5000)) daemon.kill();
+  }
+  bool inMountTable() const {
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    return table.open(QIODevice::ReadOnly) && table.readAll().contains(" " + point.path().toUtf8() + " ");
+  }
+  void stop() { ::kill(static_cast<pid_t>(daemon.processId()), SIGSTOP); }
+  void resume() {
+    if (daemon.state() != QProcess::NotRunning) ::kill(static_cast<pid_t>(daemon.processId()), SIGCONT);
   }
 };
 
@@ -311,6 +348,44 @@ class FolderListModelTest : public QObject {
     held.letGo();
     QTRY_COMPARE(model.state(), State::Listed);
     QCOMPARE(column(model, 0), QStringList({"late.csv"}));
+  }
+
+  // A share whose daemon has stopped: its folder says it does not answer while the
+  // window's thread goes on (it would hang in any call there), and lists once it answers.
+  void aStoppedShareSaysItDoesNotAnswer() {
+    FuseMount share;
+    if (!share.mounted) QSKIP("no FUSE mount can be made here");
+    QVERIFY(makeFolder(share.source.path(), "logs"));
+    QVERIFY(makeFile(share.source.filePath("logs"), "Заезд 12.log"));
+    share.stop();
+    FolderListModel model;
+    model.setFolder(share.point.filePath("logs"));
+    QTRY_COMPARE_WITH_TIMEOUT(model.state(), State::NotAnswering, 10000);
+    QCOMPARE(model.rowCount(), 0);
+    share.resume();
+    QTRY_COMPARE_WITH_TIMEOUT(model.state(), State::Listed, 10000);
+    QCOMPARE(column(model, 0), QStringList({"Заезд 12.log"}));
+  }
+
+  // A link in a local folder onto a share is not followed for its size and date: the row
+  // shows neither. A link to a local file shows the file's.
+  void aLinkOntoAShareIsNotFollowed() {
+    FuseMount share;
+    if (!share.mounted) QSKIP("no FUSE mount can be made here");
+    QVERIFY(makeFile(share.source.path(), "far.csv", 5));
+    QTemporaryDir dir;
+    QVERIFY(makeFile(dir.path(), "near.csv", 3));
+    QVERIFY(QFile::link(share.point.filePath("far.csv"), dir.filePath("to_far.csv")));
+    QVERIFY(QFile::link(dir.filePath("near.csv"), dir.filePath("to_near.csv")));
+    FolderListModel model;
+    Listed listed(model);
+    model.setFolder(dir.path());
+    QVERIFY(listed.wait());
+    QCOMPARE(column(model, 0), QStringList({"near.csv", "to_far.csv", "to_near.csv"}));
+    QCOMPARE(column(model, FolderListModel::SizeColumn), QStringList({"3 байта", "", "3 байта"}));
+    const QStringList dates = column(model, FolderListModel::ModifiedColumn);
+    QVERIFY(dates[1].isEmpty());
+    QVERIFY(!dates[2].isEmpty());
   }
 
   // A user walking folders while one reading is held: one reading at a time; the folders
