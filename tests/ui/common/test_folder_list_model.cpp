@@ -474,6 +474,12 @@ class FolderListModelTest : public QObject {
     QTRY_VERIFY(model.rowOf(f + "/a_first") >= 0);
     const QModelIndex twin = model.index(model.rowOf(f + "/Отчёт.csv"), 0);
     QVERIFY(twin.data(FolderListModel::kRawRole).toBool());
+    // Typed by the letters it draws, and, for the one that stores its mark, by those too.
+    const QModelIndex marked = model.index(model.rowOf(f + QString::fromUtf8("/Отче\u0308т.csv")), 0);
+    QCOMPARE(twin.data(FolderListModel::kTypedRole).toString(), QString::fromUtf8("Отчёт.csv"));
+    QCOMPARE(twin.data(FolderListModel::kMarkedTypedRole).toString(), QString());
+    QCOMPARE(marked.data(FolderListModel::kTypedRole).toString(), QString::fromUtf8("Отчет.csv"));
+    QCOMPARE(marked.data(FolderListModel::kMarkedTypedRole).toString(), QString::fromUtf8("Отчёт.csv"));
     QVERIFY(twin.data().toString().startsWith(QString::fromUtf8("\u2039U+041E\u203A")));
     QCOMPARE(view.currentIndex().data(FolderListModel::kPathRole).toString(), f + "/n12999");
     QCOMPARE(view.currentIndex().row(), model.rowOf(f + "/n12999"));

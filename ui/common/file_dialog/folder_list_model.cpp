@@ -82,9 +82,10 @@ QString shownType(const QString& shown, bool folder) {
 
 // One entry of the folder, everything the list shows of it worked out beside the window.
 struct FolderEntry {
-  QString name;   // path letters of its bytes
-  QString shown;  // as the list shows it
-  QString typed;  // the letters a user types for it
+  QString name;         // path letters of its bytes
+  QString shown;        // as the list shows it
+  QString typed;        // the letters a user types for it
+  QString markedTyped;  // and those of a twin with its stored marks, where they differ
   QString type;
   QString size;  // empty for a folder or where not read
   QString modified;
@@ -181,7 +182,9 @@ Read readFolder(const QString& folder, const FolderJudge& judge,
     e.hidden = !name.empty() && name.front() == '.';
     e.shown = e.raw ? fromUtf16(text::rawShownName(text::pathLettersFromBytes(name)))
                     : fromUtf8(text::shownNameUtf8(intake::readableFileName(name)));
-    e.typed = fromUtf8(intake::typedReadingsOf(name, e.raw).reading);
+    const intake::TypedReadings typed = intake::typedReadingsOf(name, e.raw);
+    e.typed = fromUtf8(typed.reading);
+    e.markedTyped = fromUtf8(typed.markedReading);
     e.type = shownType(e.shown, e.folder);
     struct stat st {};
     const std::string nameBytes(name);
@@ -598,6 +601,8 @@ QVariant FolderListModel::data(const QModelIndex& index, int role) const {
       return e.raw;
     case kTypedRole:
       return e.typed;
+    case kMarkedTypedRole:
+      return e.markedTyped;
     default:
       return {};
   }

@@ -55,6 +55,9 @@ class FolderListModel : public QAbstractTableModel {
       Qt::UserRole + 3;  // bool: the name shows raw (a twin, or not judged and outside printable ASCII)
   static constexpr int kTypedRole =
       Qt::UserRole + 4;  // QString: the letters a user types for the name (type-ahead, completion)
+  // QString: a twin that stores combining marks is typed by the letters it draws with them
+  // too ("Ёл" for "Е" U+0308 "лка", as "Ел" by kTypedRole); empty where that is kTypedRole's.
+  static constexpr int kMarkedTypedRole = Qt::UserRole + 5;
 
   // How long a reading may take before the folder is said not to answer (the rows shown
   // meanwhile, if any, stay), and how long after an answer the folder is read again.
