@@ -17,13 +17,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <set>
 #include <string>
 
 #include "core/intake/folder_names.h"
+#include "tests/ui/common/held_judge.h"
 #include "ui/common/file_dialog/folder_list_model.h"
 #include "ui/common/file_system_threads.h"
 #include "ui/common/folder_news.h"
@@ -69,45 +66,6 @@ struct Listed {
   QSignalSpy spy;
   explicit Listed(FolderListModel& model) : spy(&model, &FolderListModel::listed) {}
   bool wait() { return spy.count() > 0 || spy.wait(10000); }
-};
-
-// A folder judge that holds each judgement until let go, counting the folders judged and
-// noting whether any was judged on the window's thread.
-struct HeldJudge {
-  std::mutex mutex;
-  std::condition_variable opened;
-  bool open = false;
-  std::atomic<int> begun{0};
-  std::atomic<int> done{0};
-  std::atomic<bool> onWindowThread{false};
-  std::multiset<std::string> folders;  // guarded by `mutex`
-  QThread* window = QThread::currentThread();
-
-  void letGo() {
-    {
-      const std::lock_guard lock(mutex);
-      open = true;
-    }
-    opened.notify_all();
-  }
-  int judgedOf(const QString& folder) {
-    const std::lock_guard lock(mutex);
-    return static_cast<int>(folders.count(pathBytes(folder)));
-  }
-  FolderJudge judge() {
-    return [this](const std::string& folder) {
-      if (QThread::currentThread() == window) onWindowThread = true;
-      ++begun;
-      {
-        std::unique_lock lock(mutex);
-        folders.insert(folder);
-        opened.wait(lock, [this] { return open; });
-      }
-      auto judged = intake::FolderNames::shared().of(folder, intake::FolderNames::Wait::Yes);
-      ++done;
-      return judged;
-    };
-  }
 };
 
 // A bindfs mount of a folder of the test's own: a FUSE file system, every call on which
@@ -332,7 +290,7 @@ class FolderListModelTest : public QObject {
   void aFolderThatDoesNotAnswerSaysSo() {
     QTemporaryDir dir;
     QVERIFY(makeFile(dir.path(), "late.csv"));
-    HeldJudge held;
+    testing::HeldJudge held;
     const auto let = qScopeGuard([&held] {
       held.letGo();
       waitForFileSystemThreads();
@@ -344,7 +302,7 @@ class FolderListModelTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(model.state(), State::NotAnswering, 10000);
     QCOMPARE(model.rowCount(), 0);
     QVERIFY(!model.stateText().isEmpty());
-    QVERIFY(!held.onWindowThread.load());
+    QVERIFY(!held.judgedOnWindowThread.load());
     held.letGo();
     QTRY_COMPARE(model.state(), State::Listed);
     QCOMPARE(column(model, 0), QStringList({"late.csv"}));
@@ -396,7 +354,7 @@ class FolderListModelTest : public QObject {
       QVERIFY(makeFolder(dir.path(), name));
       QVERIFY(makeFile(dir.filePath(name), QByteArray("in_") + name));
     }
-    HeldJudge held;
+    testing::HeldJudge held;
     const auto let = qScopeGuard([&held] {
       held.letGo();
       waitForFileSystemThreads();
@@ -413,8 +371,8 @@ class FolderListModelTest : public QObject {
     QTRY_COMPARE(model.state(), State::Listed);
     QCOMPARE(model.folder(), dir.filePath("c"));
     QCOMPARE(column(model, 0), QStringList({"in_c"}));
-    QCOMPARE(held.judgedOf(dir.filePath("b")), 0);
-    QCOMPARE(held.judgedOf(dir.filePath("c")), 1);
+    QCOMPARE(held.begunOf(pathBytes(dir.filePath("b"))), 0);
+    QCOMPARE(held.begunOf(pathBytes(dir.filePath("c"))), 1);
   }
 
   // A folder walked away from while its reading hangs does not hold the next folder for
@@ -424,7 +382,7 @@ class FolderListModelTest : public QObject {
     QVERIFY(makeFolder(dir.path(), "hung"));
     QVERIFY(makeFolder(dir.path(), "next"));
     QVERIFY(makeFile(dir.filePath("next"), "here.csv"));
-    HeldJudge held;
+    testing::HeldJudge held;
     const auto let = qScopeGuard([&held] {
       held.letGo();
       waitForFileSystemThreads();
@@ -490,7 +448,7 @@ class FolderListModelTest : public QObject {
   void theFolderShownIsReadAgain() {
     QTemporaryDir dir;
     QVERIFY(makeFile(dir.path(), "a.csv"));
-    HeldJudge counted;
+    testing::HeldJudge counted;
     counted.letGo();
     FolderListModel model;
     model.setJudge(counted.judge());
@@ -513,7 +471,7 @@ class FolderListModelTest : public QObject {
   void anAnswerAfterTheProgramsEndIsDropped() {
     QTemporaryDir dir;
     QVERIFY(makeFile(dir.path(), "a.csv"));
-    HeldJudge held;
+    testing::HeldJudge held;
     const auto let = qScopeGuard([&held] {
       held.letGo();
       waitForFileSystemThreads();
