@@ -376,7 +376,7 @@ class FolderListModelTest : public QObject {
   }
 
   // A folder walked away from while its reading hangs does not hold the next folder for
-  // good: that is read once the hung one is said not to answer.
+  // good: that is read once the hung one's time has run out, and is not said not to answer.
   void aHungReadingHoldsTheNextFolderOnlyAWhile() {
     QTemporaryDir dir;
     QVERIFY(makeFolder(dir.path(), "hung"));
@@ -392,8 +392,11 @@ class FolderListModelTest : public QObject {
     model.setFolder(dir.filePath("hung"));
     QTRY_COMPARE(held.begun.load(), 1);
     model.setJudge({});
+    QSignalSpy states(&model, &FolderListModel::stateChanged);
     model.setFolder(dir.filePath("next"));
     QTRY_COMPARE_WITH_TIMEOUT(model.state(), State::Listed, 10000);
+    // The hung folder's time running out says nothing of the next one, which answered.
+    for (const QList<QVariant>& change : states) QVERIFY(change.at(0).value<State>() != State::NotAnswering);
     QCOMPARE(column(model, 0), QStringList({"here.csv"}));
     // The hung folder's answer, when it comes, changes nothing.
     held.letGo();

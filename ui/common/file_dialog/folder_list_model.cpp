@@ -391,11 +391,13 @@ void FolderListModel::readAgain(Reread when) {
 }
 
 void FolderListModel::startReading(std::shared_ptr<const intake::FolderJudgement> unlessJudged) {
-  answerTimer_->start();
   if (reading_) {
     readAgain_ = true;
     return;
   }
+  // Timed from its start: a folder asked for while another is read waits for that one's
+  // answer or its time, never longer.
+  answerTimer_->start();
   reading_ = true;
   readAgain_ = false;
   const std::uint64_t reading = readings_;
@@ -432,8 +434,9 @@ void FolderListModel::notAnswering() {
   // The reading is given up: the next may start. Its answer is still taken where it comes
   // for the folder shown; the rows shown meanwhile stay.
   reading_ = false;
+  // A folder asked for meanwhile has a reading of its own, which tells of it.
+  if (readAgain_) return startReading(nullptr);
   if (state_ != State::Missing && state_ != State::Unlistable) setState(State::NotAnswering);
-  if (readAgain_) startReading(nullptr);
 }
 
 void FolderListModel::takeReading(std::uint64_t reading, bool unchanged,
