@@ -87,9 +87,11 @@ struct FuseMount {
   ~FuseMount() {
     resume();
     if (daemon.state() == QProcess::NotRunning) return;
-    QProcess::execute(QStringLiteral("fusermount"),
-                      {QStringLiteral("-u"), QStringLiteral("-z"), point.path()});
-    if (!daemon.waitForFinished(5000)) daemon.kill();
+    if (mounted)
+      QProcess::execute(QStringLiteral("fusermount"),
+                        {QStringLiteral("-u"), QStringLiteral("-z"), point.path()});
+    if (!mounted || !daemon.waitForFinished(5000)) daemon.kill();
+    daemon.waitForFinished(5000);
   }
   bool inMountTable() const {
     QFile table(QStringLiteral("/proc/self/mountinfo"));
