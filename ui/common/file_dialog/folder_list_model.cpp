@@ -352,7 +352,7 @@ QString FolderListModel::stateText() const {
     case State::Missing:
       return QString::fromUtf8("Папки нет");
     case State::Unlistable:
-      return QString::fromUtf8("Нет права читать папку");
+      return QString::fromUtf8("Папку нельзя прочитать");
     case State::Listed:
       break;
   }

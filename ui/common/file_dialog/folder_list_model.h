@@ -73,7 +73,8 @@ class FolderListModel : public QAbstractTableModel {
   void setFolder(const QString& folder);
   QString folder() const;
   State state() const;
-  // What the list says in place of rows, in Russian; empty where it lists rows (Listed).
+  // What the list says of its folder, in Russian, where it is not Listed: in place of rows,
+  // or beside the rows kept of a folder that stopped answering once listed; empty where Listed.
   QString stateText() const;
 
   // Wildcard patterns a file's name must match one of ("*.log", "*.txt"), case aside;
