@@ -3,23 +3,24 @@
 // Russian headers, types and units; the folder's state where it lists nothing; one reading
 // at a time, the latest folder asked for winning; a folder judged again read again with
 // the selection kept; and no call on the file system from the window's thread.
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QItemSelectionModel>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTreeView>
 #include <QtTest>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <set>
 #include <string>
 
 #include "core/intake/folder_names.h"
+#include "tests/ui/common/held_judge.h"
 #include "ui/common/file_dialog/folder_list_model.h"
 #include "ui/common/file_system_threads.h"
 #include "ui/common/folder_news.h"
@@ -67,42 +68,38 @@ struct Listed {
   bool wait() { return spy.count() > 0 || spy.wait(10000); }
 };
 
-// A folder judge that holds each judgement until let go, counting the folders judged and
-// noting whether any was judged on the window's thread.
-struct HeldJudge {
-  std::mutex mutex;
-  std::condition_variable opened;
-  bool open = false;
-  std::atomic<int> begun{0};
-  std::atomic<int> done{0};
-  std::atomic<bool> onWindowThread{false};
-  std::multiset<std::string> folders;  // guarded by `mutex`
-  QThread* window = QThread::currentThread();
+// A bindfs mount of a folder of the test's own: a FUSE file system, every call on which
+// waits on its daemon, which the test stops and resumes. Not mounted where bindfs or FUSE
+// is missing or not allowed.
+struct FuseMount {
+  QTemporaryDir source;
+  QTemporaryDir point;
+  QProcess daemon;
+  bool mounted = false;
 
-  void letGo() {
-    {
-      const std::lock_guard lock(mutex);
-      open = true;
-    }
-    opened.notify_all();
+  FuseMount() {
+    daemon.start(QStringLiteral("bindfs"), {QStringLiteral("-f"), source.path(), point.path()});
+    if (!daemon.waitForStarted(5000)) return;
+    const QDeadlineTimer deadline(10000);
+    while (!(mounted = inMountTable()) && !deadline.hasExpired() && daemon.state() == QProcess::Running)
+      QThread::msleep(20);
   }
-  int judgedOf(const QString& folder) {
-    const std::lock_guard lock(mutex);
-    return static_cast<int>(folders.count(pathBytes(folder)));
+  ~FuseMount() {
+    resume();
+    if (daemon.state() == QProcess::NotRunning) return;
+    if (mounted)
+      QProcess::execute(QStringLiteral("fusermount"),
+                        {QStringLiteral("-u"), QStringLiteral("-z"), point.path()});
+    if (!mounted || !daemon.waitForFinished(5000)) daemon.kill();
+    daemon.waitForFinished(5000);
   }
-  FolderJudge judge() {
-    return [this](const std::string& folder) {
-      if (QThread::currentThread() == window) onWindowThread = true;
-      ++begun;
-      {
-        std::unique_lock lock(mutex);
-        folders.insert(folder);
-        opened.wait(lock, [this] { return open; });
-      }
-      auto judged = intake::FolderNames::shared().of(folder, intake::FolderNames::Wait::Yes);
-      ++done;
-      return judged;
-    };
+  bool inMountTable() const {
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    return table.open(QIODevice::ReadOnly) && table.readAll().contains(" " + point.path().toUtf8() + " ");
+  }
+  void stop() { ::kill(static_cast<pid_t>(daemon.processId()), SIGSTOP); }
+  void resume() {
+    if (daemon.state() != QProcess::NotRunning) ::kill(static_cast<pid_t>(daemon.processId()), SIGCONT);
   }
 };
 
@@ -295,7 +292,7 @@ class FolderListModelTest : public QObject {
   void aFolderThatDoesNotAnswerSaysSo() {
     QTemporaryDir dir;
     QVERIFY(makeFile(dir.path(), "late.csv"));
-    HeldJudge held;
+    testing::HeldJudge held;
     const auto let = qScopeGuard([&held] {
       held.letGo();
       waitForFileSystemThreads();
@@ -307,10 +304,48 @@ class FolderListModelTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(model.state(), State::NotAnswering, 10000);
     QCOMPARE(model.rowCount(), 0);
     QVERIFY(!model.stateText().isEmpty());
-    QVERIFY(!held.onWindowThread.load());
+    QVERIFY(!held.judgedOnWindowThread.load());
     held.letGo();
     QTRY_COMPARE(model.state(), State::Listed);
     QCOMPARE(column(model, 0), QStringList({"late.csv"}));
+  }
+
+  // A share whose daemon has stopped: its folder says it does not answer while the
+  // window's thread goes on (it would hang in any call there), and lists once it answers.
+  void aStoppedShareSaysItDoesNotAnswer() {
+    FuseMount share;
+    if (!share.mounted) QSKIP("no FUSE mount can be made here");
+    QVERIFY(makeFolder(share.source.path(), "logs"));
+    QVERIFY(makeFile(share.source.filePath("logs"), "Заезд 12.log"));
+    share.stop();
+    FolderListModel model;
+    model.setFolder(share.point.filePath("logs"));
+    QTRY_COMPARE_WITH_TIMEOUT(model.state(), State::NotAnswering, 10000);
+    QCOMPARE(model.rowCount(), 0);
+    share.resume();
+    QTRY_COMPARE_WITH_TIMEOUT(model.state(), State::Listed, 10000);
+    QCOMPARE(column(model, 0), QStringList({"Заезд 12.log"}));
+  }
+
+  // A link in a local folder onto a share is not followed for its size and date: the row
+  // shows neither. A link to a local file shows the file's.
+  void aLinkOntoAShareIsNotFollowed() {
+    FuseMount share;
+    if (!share.mounted) QSKIP("no FUSE mount can be made here");
+    QVERIFY(makeFile(share.source.path(), "far.csv", 5));
+    QTemporaryDir dir;
+    QVERIFY(makeFile(dir.path(), "near.csv", 3));
+    QVERIFY(QFile::link(share.point.filePath("far.csv"), dir.filePath("to_far.csv")));
+    QVERIFY(QFile::link(dir.filePath("near.csv"), dir.filePath("to_near.csv")));
+    FolderListModel model;
+    Listed listed(model);
+    model.setFolder(dir.path());
+    QVERIFY(listed.wait());
+    QCOMPARE(column(model, 0), QStringList({"near.csv", "to_far.csv", "to_near.csv"}));
+    QCOMPARE(column(model, FolderListModel::SizeColumn), QStringList({"3 байта", "", "3 байта"}));
+    const QStringList dates = column(model, FolderListModel::ModifiedColumn);
+    QVERIFY(dates[1].isEmpty());
+    QVERIFY(!dates[2].isEmpty());
   }
 
   // A user walking folders while one reading is held: one reading at a time; the folders
@@ -321,7 +356,7 @@ class FolderListModelTest : public QObject {
       QVERIFY(makeFolder(dir.path(), name));
       QVERIFY(makeFile(dir.filePath(name), QByteArray("in_") + name));
     }
-    HeldJudge held;
+    testing::HeldJudge held;
     const auto let = qScopeGuard([&held] {
       held.letGo();
       waitForFileSystemThreads();
@@ -338,18 +373,18 @@ class FolderListModelTest : public QObject {
     QTRY_COMPARE(model.state(), State::Listed);
     QCOMPARE(model.folder(), dir.filePath("c"));
     QCOMPARE(column(model, 0), QStringList({"in_c"}));
-    QCOMPARE(held.judgedOf(dir.filePath("b")), 0);
-    QCOMPARE(held.judgedOf(dir.filePath("c")), 1);
+    QCOMPARE(held.begunOf(pathBytes(dir.filePath("b"))), 0);
+    QCOMPARE(held.begunOf(pathBytes(dir.filePath("c"))), 1);
   }
 
   // A folder walked away from while its reading hangs does not hold the next folder for
-  // good: that is read once the hung one is said not to answer.
+  // good: that is read once the hung one's time has run out, and is not said not to answer.
   void aHungReadingHoldsTheNextFolderOnlyAWhile() {
     QTemporaryDir dir;
     QVERIFY(makeFolder(dir.path(), "hung"));
     QVERIFY(makeFolder(dir.path(), "next"));
     QVERIFY(makeFile(dir.filePath("next"), "here.csv"));
-    HeldJudge held;
+    testing::HeldJudge held;
     const auto let = qScopeGuard([&held] {
       held.letGo();
       waitForFileSystemThreads();
@@ -359,8 +394,11 @@ class FolderListModelTest : public QObject {
     model.setFolder(dir.filePath("hung"));
     QTRY_COMPARE(held.begun.load(), 1);
     model.setJudge({});
+    QSignalSpy states(&model, &FolderListModel::stateChanged);
     model.setFolder(dir.filePath("next"));
     QTRY_COMPARE_WITH_TIMEOUT(model.state(), State::Listed, 10000);
+    // The hung folder's time running out says nothing of the next one, which answered.
+    for (const QList<QVariant>& change : states) QVERIFY(change.at(0).value<State>() != State::NotAnswering);
     QCOMPARE(column(model, 0), QStringList({"here.csv"}));
     // The hung folder's answer, when it comes, changes nothing.
     held.letGo();
@@ -399,16 +437,46 @@ class FolderListModelTest : public QObject {
     QTRY_VERIFY(model.rowOf(f + "/a_first") >= 0);
     const QModelIndex twin = model.index(model.rowOf(f + "/Отчёт.csv"), 0);
     QVERIFY(twin.data(FolderListModel::kRawRole).toBool());
+    // Typed by the letters it draws, and, for the one that stores its mark, by those too.
+    const QModelIndex marked = model.index(model.rowOf(f + QString::fromUtf8("/Отче\u0308т.csv")), 0);
+    QCOMPARE(twin.data(FolderListModel::kTypedRole).toString(), QString::fromUtf8("Отчёт.csv"));
+    QCOMPARE(twin.data(FolderListModel::kMarkedTypedRole).toString(), QString());
+    QCOMPARE(marked.data(FolderListModel::kTypedRole).toString(), QString::fromUtf8("Отчет.csv"));
+    QCOMPARE(marked.data(FolderListModel::kMarkedTypedRole).toString(), QString::fromUtf8("Отчёт.csv"));
     QVERIFY(twin.data().toString().startsWith(QString::fromUtf8("\u2039U+041E\u203A")));
     QCOMPARE(view.currentIndex().data(FolderListModel::kPathRole).toString(), f + "/n12999");
     QCOMPARE(view.currentIndex().row(), model.rowOf(f + "/n12999"));
+  }
+
+  // A small folder, which no news tells of: a file added shows at the next reading; a
+  // reading that finds the folder's judgement unchanged leaves the rows as they are.
+  void theFolderShownIsReadAgain() {
+    QTemporaryDir dir;
+    QVERIFY(makeFile(dir.path(), "a.csv"));
+    testing::HeldJudge counted;
+    counted.letGo();
+    FolderListModel model;
+    model.setJudge(counted.judge());
+    {
+      Listed listed(model);
+      model.setFolder(dir.path());
+      QVERIFY(listed.wait());
+    }
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+    QTRY_VERIFY_WITH_TIMEOUT(counted.done.load() >= 2, 10000);
+    QCoreApplication::processEvents();
+    QCOMPARE(resets.count() + layouts.count(), 0);
+    QVERIFY(makeFile(dir.path(), "b.csv"));
+    QTRY_COMPARE_WITH_TIMEOUT(column(model, 0), QStringList({"a.csv", "b.csv"}), 10000);
+    QCOMPARE(resets.count(), 0);
   }
 
   // Last: the program's end is for good. A reading that answers after it is dropped.
   void anAnswerAfterTheProgramsEndIsDropped() {
     QTemporaryDir dir;
     QVERIFY(makeFile(dir.path(), "a.csv"));
-    HeldJudge held;
+    testing::HeldJudge held;
     const auto let = qScopeGuard([&held] {
       held.letGo();
       waitForFileSystemThreads();

@@ -82,9 +82,10 @@ QString shownType(const QString& shown, bool folder) {
 
 // One entry of the folder, everything the list shows of it worked out beside the window.
 struct FolderEntry {
-  QString name;   // path letters of its bytes
-  QString shown;  // as the list shows it
-  QString typed;  // the letters a user types for it
+  QString name;         // path letters of its bytes
+  QString shown;        // as the list shows it
+  QString typed;        // the letters a user types for it
+  QString markedTyped;  // and those of a twin with its stored marks, where they differ
   QString type;
   QString size;  // empty for a folder or where not read
   QString modified;
@@ -97,6 +98,7 @@ struct FolderEntry {
 
 struct FolderListModel::Listing {
   QString folder;
+  std::shared_ptr<const intake::FolderJudgement> judged;
   State state = State::Reading;
   std::vector<FolderEntry> entries;
   std::vector<QCollatorSortKey> nameKeys;  // by entry, for the name order
@@ -128,23 +130,32 @@ using Listing = FolderListModel::Listing;
 using Arranged = FolderListModel::Arranged;
 using Stopped = std::function<bool()>;
 
-// The entries of the folder whose letters are `folder`, judged by the store (waited for)
-// and read beside the window; null where `stopped` answered true meanwhile.
-std::shared_ptr<Listing> readFolder(const QString& folder, const FolderJudge& judge, const Stopped& stopped) {
+struct Read {
+  std::shared_ptr<Listing> listing;  // null where stopped or unchanged
+  bool unchanged = false;            // judged as `unlessJudged` was
+};
+
+// The entries of the folder whose letters are `folder`, judged by `judge` or by the store
+// (waited for) and read beside the window; nothing where `stopped` answered true meanwhile,
+// or where the folder's judgement is `unlessJudged` (the store's kept one: the folder has not
+// changed since it was listed).
+Read readFolder(const QString& folder, const FolderJudge& judge,
+                const std::shared_ptr<const intake::FolderJudgement>& unlessJudged, const Stopped& stopped) {
   auto listing = std::make_shared<Listing>();
   listing->folder = folder;
   const std::string folderBytes = pathBytes(folder);
-  const std::shared_ptr<const intake::FolderJudgement> judged =
-      judge ? judge(folderBytes)
-            : intake::FolderNames::shared().of(folderBytes, intake::FolderNames::Wait::Yes);
-  if (!judged || stopped()) return nullptr;
+  listing->judged = judge ? judge(folderBytes)
+                          : intake::FolderNames::shared().of(folderBytes, intake::FolderNames::Wait::Yes);
+  const intake::FolderJudgement* judged = listing->judged.get();
+  if (!judged || stopped()) return {};
+  if (listing->judged == unlessJudged) return {nullptr, true};
   switch (judged->listing()) {
     case intake::FolderJudgement::Listing::Missing:
       listing->state = FolderListModel::State::Missing;
-      return listing;
+      return {listing};
     case intake::FolderJudgement::Listing::Unlistable:
       listing->state = FolderListModel::State::Unlistable;
-      return listing;
+      return {listing};
     case intake::FolderJudgement::Listing::Listed:
       listing->state = FolderListModel::State::Listed;
       break;
@@ -161,7 +172,7 @@ std::shared_ptr<Listing> readFolder(const QString& folder, const FolderJudge& ju
   for (std::size_t k = 0; k < judged->size(); ++k) {
     if (k % intake::kNamesBetweenStopAsks == 0 && stopped()) {
       if (fd >= 0) ::close(fd);
-      return nullptr;
+      return {};
     }
     const std::string_view name = judged->name(k);
     FolderEntry e;
@@ -171,7 +182,9 @@ std::shared_ptr<Listing> readFolder(const QString& folder, const FolderJudge& ju
     e.hidden = !name.empty() && name.front() == '.';
     e.shown = e.raw ? fromUtf16(text::rawShownName(text::pathLettersFromBytes(name)))
                     : fromUtf8(text::shownNameUtf8(intake::readableFileName(name)));
-    e.typed = fromUtf8(intake::typedReadingsOf(name, e.raw).reading);
+    const intake::TypedReadings typed = intake::typedReadingsOf(name, e.raw);
+    e.typed = fromUtf8(typed.reading);
+    e.markedTyped = fromUtf8(typed.markedReading);
     e.type = shownType(e.shown, e.folder);
     struct stat st {};
     const std::string nameBytes(name);
@@ -199,7 +212,7 @@ std::shared_ptr<Listing> readFolder(const QString& folder, const FolderJudge& ju
     listing->entries.push_back(std::move(e));
   }
   if (fd >= 0) ::close(fd);
-  return listing;
+  return {listing};
 }
 
 // The rows of `listing` under `arrangement`: its entries filtered and sorted, the folders
@@ -284,35 +297,44 @@ void releaseBeside(std::shared_ptr<T> old) {
 }  // namespace
 
 FolderListModel::FolderListModel(QObject* parent)
-    : QAbstractTableModel(parent), latest_(std::make_shared<std::atomic<std::uint64_t>>(0)) {
+    : QAbstractTableModel(parent),
+      latestReading_(std::make_shared<std::atomic<std::uint64_t>>(0)),
+      latestArrangement_(std::make_shared<std::atomic<std::uint64_t>>(0)) {
   answerTimer_ = new QTimer(this);
   answerTimer_->setSingleShot(true);
   answerTimer_->setInterval(kNotAnsweringMs);
   connect(answerTimer_, &QTimer::timeout, this, &FolderListModel::notAnswering);
+  rereadTimer_ = new QTimer(this);
+  rereadTimer_->setSingleShot(true);
+  rereadTimer_->setInterval(kRereadMs);
+  connect(rereadTimer_, &QTimer::timeout, this, [this] { readAgain(Reread::WhereChanged); });
   // The folder judged again: read again, the rows kept until the new reading comes.
   connect(FolderNews::instance(), &FolderNews::judged, this, [this](const QString& folder) {
-    if (folder_.isEmpty() || folder != folder_) return;
-    latest_->store(++readings_);
-    startReading();
+    if (!folder_.isEmpty() && folder == folder_) readAgain(Reread::Always);
   });
 }
 
 FolderListModel::~FolderListModel() {
-  // A reading still running gives up at its next look.
-  latest_->store(std::numeric_limits<std::uint64_t>::max());
+  // A reading or an arrangement still running gives up at its next look.
+  latestReading_->store(std::numeric_limits<std::uint64_t>::max());
+  latestArrangement_->store(std::numeric_limits<std::uint64_t>::max());
   releaseBeside(std::move(arranged_));
 }
 
 void FolderListModel::setFolder(const QString& folder) {
   const QString clean = QDir::cleanPath(folder);
+  if (clean == folder_ && arranged_) return readAgain(Reread::Always);
   beginResetModel();
   folder_ = clean;
   std::shared_ptr<const Arranged> old = std::exchange(arranged_, nullptr);
   endResetModel();
   releaseBeside(std::move(old));
-  latest_->store(++readings_);
+  pending_.reset();
+  latestArrangement_->store(++arrangements_);
+  rereadTimer_->stop();
   setState(State::Reading);
-  startReading();
+  latestReading_->store(++readings_);
+  startReading(nullptr);
 }
 
 void FolderListModel::setJudge(FolderJudge judge) { judge_ = std::move(judge); }
@@ -330,7 +352,7 @@ QString FolderListModel::stateText() const {
     case State::Missing:
       return QString::fromUtf8("Папки нет");
     case State::Unlistable:
-      return QString::fromUtf8("Нет права читать папку");
+      return QString::fromUtf8("Папку нельзя прочитать");
     case State::Listed:
       break;
   }
@@ -357,54 +379,82 @@ void FolderListModel::sort(int column, Qt::SortOrder order) {
   arrange();
 }
 
-void FolderListModel::startReading() {
-  answerTimer_->start();
+void FolderListModel::readAgain(Reread when) {
+  if (folder_.isEmpty()) return;
+  if (when == Reread::WhereChanged && reading_) return;
+  rereadTimer_->stop();
+  latestReading_->store(++readings_);
+  // A folder read again where its judgement still holds is left as listed.
+  const std::shared_ptr<const Listing> shown =
+      pending_ ? pending_ : (arranged_ ? arranged_->listing : nullptr);
+  startReading(when == Reread::WhereChanged && shown ? shown->judged : nullptr);
+}
+
+void FolderListModel::startReading(std::shared_ptr<const intake::FolderJudgement> unlessJudged) {
   if (reading_) {
     readAgain_ = true;
     return;
   }
+  // Timed from its start: a folder asked for while another is read waits for that one's
+  // answer or its time, never longer.
+  answerTimer_->start();
   reading_ = true;
   readAgain_ = false;
   const std::uint64_t reading = readings_;
   runningReading_ = reading;
   const Arrangement arrangement{filters_, showHidden_, sortColumn_, sortOrder_};
-  runBesideWindow(FileSystemWait::Listing, [self = QPointer<FolderListModel>(this), latest = latest_, reading,
-                                            folder = folder_, arrangement, judge = judge_] {
-    const Stopped stopped = [&latest, reading] {
-      return FolderNews::programEnding() || latest->load() != reading;
-    };
-    std::shared_ptr<Arranged> arranged;
-    if (!stopped())
-      if (std::shared_ptr<const Listing> listing = readFolder(folder, judge, stopped))
-        arranged = arrangeListing(std::move(listing), arrangement, stopped);
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [self, reading, arranged = std::move(arranged)]() mutable {
-          if (self)
-            self->takeReading(reading, std::move(arranged));
-          else
-            releaseBeside(std::move(arranged));
-        },
-        Qt::QueuedConnection);
-  });
+  runBesideWindow(FileSystemWait::Listing,
+                  [self = QPointer<FolderListModel>(this), latest = latestReading_, reading, folder = folder_,
+                   arrangement, judge = judge_, unlessJudged = std::move(unlessJudged)]() mutable {
+                    const Stopped stopped = [&latest, reading] {
+                      return FolderNews::programEnding() || latest->load() != reading;
+                    };
+                    std::shared_ptr<Arranged> arranged;
+                    bool unchanged = false;
+                    if (!stopped()) {
+                      Read read = readFolder(folder, judge, unlessJudged, stopped);
+                      unchanged = read.unchanged;
+                      if (read.listing)
+                        arranged = arrangeListing(std::move(read.listing), arrangement, stopped);
+                    }
+                    unlessJudged.reset();
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(),
+                        [self, reading, unchanged, arranged = std::move(arranged)]() mutable {
+                          if (self)
+                            self->takeReading(reading, unchanged, std::move(arranged));
+                          else
+                            releaseBeside(std::move(arranged));
+                        },
+                        Qt::QueuedConnection);
+                  });
 }
 
 void FolderListModel::notAnswering() {
   // The reading is given up: the next may start. Its answer is still taken where it comes
-  // for the folder shown.
+  // for the folder shown; the rows shown meanwhile stay.
   reading_ = false;
-  if (state_ == State::Reading) setState(State::NotAnswering);
-  if (readAgain_) startReading();
+  // A folder asked for meanwhile has a reading of its own, which tells of it.
+  if (readAgain_) return startReading(nullptr);
+  if (state_ != State::Missing && state_ != State::Unlistable) setState(State::NotAnswering);
 }
 
-void FolderListModel::takeReading(std::uint64_t reading, std::shared_ptr<const Arranged> arranged) {
+void FolderListModel::takeReading(std::uint64_t reading, bool unchanged,
+                                  std::shared_ptr<const Arranged> arranged) {
   if (reading == runningReading_ && reading_) {
     reading_ = false;
     answerTimer_->stop();
-    if (readAgain_) startReading();
+    if (readAgain_) startReading(nullptr);
   }
-  if (reading != readings_ || !arranged || FolderNews::programEnding())
-    return releaseBeside(std::move(arranged));
+  if (reading != readings_ || FolderNews::programEnding()) return releaseBeside(std::move(arranged));
+  // The folder is read again a while after each answer, for as long as it is shown: a
+  // change that no news tells of (a share's, a small folder's) shows within that while.
+  rereadTimer_->start();
+  if (unchanged) {
+    if (state_ == State::NotAnswering) setState(arranged_ ? arranged_->listing->state : State::Listed);
+    return;
+  }
+  if (!arranged) return;
   if (arranged->arrangement != Arrangement{filters_, showHidden_, sortColumn_, sortOrder_}) {
     // Filtered or sorted otherwise meanwhile: arranged anew before it shows.
     pending_ = arranged->listing;
@@ -412,6 +462,8 @@ void FolderListModel::takeReading(std::uint64_t reading, std::shared_ptr<const A
     arrange();
     return;
   }
+  pending_.reset();
+  latestArrangement_->store(++arrangements_);
   swapIn(std::move(arranged));
 }
 
@@ -420,28 +472,27 @@ void FolderListModel::arrange() {
       pending_ ? pending_ : (arranged_ ? arranged_->listing : nullptr);
   if (!listing) return;
   const std::uint64_t arrangement = ++arrangements_;
-  const std::uint64_t reading = readings_;
-  runBesideWindow(FileSystemWait::Listing,
-                  [self = QPointer<FolderListModel>(this), latest = latest_, reading, arrangement, listing,
-                   settings = Arrangement{filters_, showHidden_, sortColumn_, sortOrder_}]() mutable {
-                    const Stopped stopped = [&latest, reading] {
-                      return FolderNews::programEnding() || latest->load() != reading;
-                    };
-                    std::shared_ptr<Arranged> arranged =
-                        arrangeListing(std::move(listing), settings, stopped);
-                    QMetaObject::invokeMethod(
-                        QCoreApplication::instance(),
-                        [self, reading, arrangement, arranged = std::move(arranged)]() mutable {
-                          if (self && self->readings_ == reading && self->arrangements_ == arrangement &&
-                              arranged && !FolderNews::programEnding()) {
-                            self->pending_.reset();
-                            self->swapIn(std::move(arranged));
-                          } else {
-                            releaseBeside(std::move(arranged));
-                          }
-                        },
-                        Qt::QueuedConnection);
-                  });
+  latestArrangement_->store(arrangement);
+  runBesideWindow(
+      FileSystemWait::Listing,
+      [self = QPointer<FolderListModel>(this), latest = latestArrangement_, arrangement, listing,
+       settings = Arrangement{filters_, showHidden_, sortColumn_, sortOrder_}]() mutable {
+        const Stopped stopped = [&latest, arrangement] {
+          return FolderNews::programEnding() || latest->load() != arrangement;
+        };
+        std::shared_ptr<Arranged> arranged = arrangeListing(std::move(listing), settings, stopped);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, arrangement, arranged = std::move(arranged)]() mutable {
+              if (self && self->arrangements_ == arrangement && arranged && !FolderNews::programEnding()) {
+                self->pending_.reset();
+                self->swapIn(std::move(arranged));
+              } else {
+                releaseBeside(std::move(arranged));
+              }
+            },
+            Qt::QueuedConnection);
+      });
 }
 
 void FolderListModel::swapIn(std::shared_ptr<const Arranged> arranged) {
@@ -553,6 +604,8 @@ QVariant FolderListModel::data(const QModelIndex& index, int role) const {
       return e.raw;
     case kTypedRole:
       return e.typed;
+    case kMarkedTypedRole:
+      return e.markedTyped;
     default:
       return {};
   }

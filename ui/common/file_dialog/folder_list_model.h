@@ -14,8 +14,11 @@
 //
 // One reading runs for the model at a time: a folder asked for while another is read is
 // read once that reading ends (the latest asked wins), or once it has been said not to
-// answer. A folder that is judged again (the store's news) is read again, and the rows of
-// the list's persistent indexes (a view's selection and current row) follow their entries.
+// answer. A folder that is judged again (the store's news) is read again, and so is the
+// folder shown kRereadMs after each answer, its rows kept where the store's judgement of it
+// still holds: a change no news tells of (a share's, a small folder's) shows within that
+// while. The rows of the list's persistent indexes (a view's selection and current row)
+// follow their entries.
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <QString>
@@ -25,6 +28,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/intake/folder_names.h"
 #include "ui/common/judged_paths.h"
 
 class QTimer;
@@ -51,19 +55,26 @@ class FolderListModel : public QAbstractTableModel {
       Qt::UserRole + 3;  // bool: the name shows raw (a twin, or not judged and outside printable ASCII)
   static constexpr int kTypedRole =
       Qt::UserRole + 4;  // QString: the letters a user types for the name (type-ahead, completion)
+  // QString: a twin that stores combining marks is typed by the letters it draws with them
+  // too ("Ёл" for "Е" U+0308 "лка", as "Ел" by kTypedRole); empty where that is kTypedRole's.
+  static constexpr int kMarkedTypedRole = Qt::UserRole + 5;
 
-  // How long a reading may take before the folder is said not to answer.
+  // How long a reading may take before the folder is said not to answer (the rows shown
+  // meanwhile, if any, stay), and how long after an answer the folder is read again.
   static constexpr int kNotAnsweringMs = 1000;
+  static constexpr int kRereadMs = 2000;
 
   explicit FolderListModel(QObject* parent = nullptr);
   ~FolderListModel() override;
 
   // The folder (absolute path letters) whose entries are listed; its reading starts beside
-  // the window. The rows are emptied until it answers.
+  // the window. The rows are emptied until it answers; the folder shown is read again, its
+  // rows kept.
   void setFolder(const QString& folder);
   QString folder() const;
   State state() const;
-  // What the list says in place of rows, in Russian; empty where it lists rows (Listed).
+  // What the list says of its folder, in Russian, where it is not Listed: in place of rows,
+  // or beside the rows kept of a folder that stopped answering once listed; empty where Listed.
   QString stateText() const;
 
   // Wildcard patterns a file's name must match one of ("*.log", "*.txt"), case aside;
@@ -97,9 +108,11 @@ class FolderListModel : public QAbstractTableModel {
   void listed();
 
  private:
-  void startReading();
+  enum class Reread { Always, WhereChanged };
+  void readAgain(Reread when);
+  void startReading(std::shared_ptr<const intake::FolderJudgement> unlessJudged);
   void arrange();
-  void takeReading(std::uint64_t reading, std::shared_ptr<const Arranged> arranged);
+  void takeReading(std::uint64_t reading, bool unchanged, std::shared_ptr<const Arranged> arranged);
   void swapIn(std::shared_ptr<const Arranged> arranged);
   void setState(State state);
   void notAnswering();
@@ -115,14 +128,17 @@ class FolderListModel : public QAbstractTableModel {
   std::shared_ptr<const Arranged> arranged_;  // the rows shown: the folder's entries filtered and sorted
   std::shared_ptr<const Listing> pending_;    // a reading taken in, arranged anew before it shows
 
-  std::uint64_t readings_ = 0;  // the latest reading asked for: an older one's answer is dropped
-  // The same, for the readings beside the window, which give up once it has moved on.
-  std::shared_ptr<std::atomic<std::uint64_t>> latest_;
+  // The latest reading and arrangement (filter, order) asked for: an older one's answer is
+  // dropped. Shared with those beside the window, which give up once the window moved on.
+  std::uint64_t readings_ = 0;
+  std::uint64_t arrangements_ = 0;
+  std::shared_ptr<std::atomic<std::uint64_t>> latestReading_;
+  std::shared_ptr<std::atomic<std::uint64_t>> latestArrangement_;
   std::uint64_t runningReading_ = 0;  // the reading that runs
-  std::uint64_t arrangements_ = 0;    // the same for a new filter or order
   bool reading_ = false;              // a reading runs beside the window and has not been given up
   bool readAgain_ = false;            // a reading was asked for while one ran
   QTimer* answerTimer_ = nullptr;
+  QTimer* rereadTimer_ = nullptr;
   mutable QIcon folderIcon_;
   mutable QIcon fileIcon_;
 };
