@@ -43,6 +43,7 @@
 #include "bench/support/ui_bench.h"
 #include "core/intake/folder_names.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/file_dialog/file_dialog.h"
 #include "ui/common/file_dialog/folder_list_model.h"
 #include "ui/common/file_system_threads.h"
 
@@ -95,7 +96,23 @@ double msUntilListed(const std::function<void()>& open, int count = kNames,
   QPointer<QFileDialog> seen;
   bool loaded = false;
   QTimer driver;
+  const auto listed = [&](QDialog* dialog, QTreeView* list) {
+    list->viewport()->repaint();
+    ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    if (done) done();
+    driver.stop();
+    dialog->reject();
+  };
   QObject::connect(&driver, &QTimer::timeout, [&] {
+    // The program's dialog: its list's model has listed the folder.
+    if (auto* own = qobject_cast<ui::FileDialog*>(QApplication::activeModalWidget())) {
+      auto* list = own->findChild<QTreeView*>(QStringLiteral("fileList"));
+      auto* rows = own->findChild<ui::FolderListModel*>();
+      if (own->isVisible() && list && rows && rows->state() == ui::FolderListModel::State::Listed &&
+          rows->rowCount() >= count)
+        listed(own, list);
+      return;
+    }
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (!dialog || !dialog->isVisible()) return;
     auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -108,11 +125,7 @@ double msUntilListed(const std::function<void()>& open, int count = kNames,
     }
     if (list->model()->rowCount(list->rootIndex()) < count) return;
     if (!loaded && files->canFetchMore(files->index(dialog->directory().absolutePath()))) return;
-    list->viewport()->repaint();
-    ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    if (done) done();
-    driver.stop();
-    dialog->reject();
+    listed(dialog, list);
   });
   driver.start(5);
   open();

@@ -52,7 +52,9 @@ class FileDialogScreens : public QObject {
       if (dir.isEmpty()) return;
       const QRect both = (w.frameGeometry() | dialog->frameGeometry()) & dialog->screen()->geometry();
       QDir().mkpath(dir);
-      dialog->screen()->grabWindow(0, both.x(), both.y(), both.width(), both.height()).save(dir + "/" + name + ".png");
+      dialog->screen()
+          ->grabWindow(0, both.x(), both.y(), both.width(), both.height())
+          .save(dir + "/" + name + ".png");
     });
     reader.start(20);
     open();
@@ -64,8 +66,9 @@ class FileDialogScreens : public QObject {
     QTemporaryDir tmp;
     const QString logs = tmp.filePath(QStringLiteral("Диагностика"));
     QVERIFY(QDir().mkpath(logs + QStringLiteral("/Архив 2026")));
-    for (const QString& name : {QStringLiteral("Заезд 12 прогрев холодный пуск.log"), QStringLiteral("Отчёт.txt"),
-                                QStringLiteral("Отче\u0308т.txt"), QStringLiteral("me1797_sample.log")}) {
+    for (const QString& name :
+         {QStringLiteral("Заезд 12 прогрев холодный пуск.log"), QStringLiteral("Отчёт.txt"),
+          QStringLiteral("Отче\u0308т.txt"), QStringLiteral("me1797_sample.log")}) {
       QFile file(logs + QLatin1Char('/') + name);
       QVERIFY(file.open(QIODevice::WriteOnly));
       file.write("data");

@@ -425,6 +425,7 @@ void FileDialog::showFolder(const QString& folder, bool record) {
   constexpr qsizetype kVisitedKept = 30;
   if (folders.size() > kVisitedKept) folders.resize(kVisitedKept);
   model_->setFolder(folder);
+  delete std::exchange(pendingCurrent_, nullptr);
   selectedPath_.clear();
   selectedText_.clear();
   {
@@ -453,25 +454,25 @@ void FileDialog::goUp() {
   const QString from = folder();
   goTo(parentOf(from));
   // The folder come from stays current, as a user looks for it again.
-  const auto mark = [this, from] {
-    const int row = model_->rowOf(from);
+  makeCurrentOnceListed(from);
+}
+
+// Makes the row of `path` current once the folder shown lists it (at once where it does),
+// unless another folder is shown first.
+void FileDialog::makeCurrentOnceListed(const QString& path) {
+  delete std::exchange(pendingCurrent_, nullptr);
+  const auto mark = [this, path] {
+    const int row = model_->rowOf(path);
     if (row < 0) return false;
     list_->setCurrentIndex(model_->index(row, 0));
     list_->scrollTo(list_->currentIndex());
     return true;
   };
-  if (!mark()) whenListed([mark] { mark(); });
-}
-
-// Calls `then` once the folder shown is read (or has said why it cannot be).
-void FileDialog::whenListed(std::function<void()> then) {
-  auto* once = new QObject(this);
-  connect(model_, &FolderListModel::stateChanged, once,
-          [once, then = std::move(then)](FolderListModel::State state) {
-            if (state == FolderListModel::State::Reading) return;
-            then();
-            delete once;
-          });
+  if (mark()) return;
+  pendingCurrent_ = new QObject(this);
+  connect(model_, &FolderListModel::listed, pendingCurrent_, [this, mark] {
+    if (mark()) pendingCurrent_->deleteLater();
+  });
 }
 
 // «Перейти к:» typed: the folder its text names, read back as the window reads a shown path.
@@ -560,12 +561,9 @@ void FileDialog::newFolder() {
             return;
           }
           if (self->folder() != parentOf(made)) return;
-          // Read again, with the new folder current once listed.
+          // Read again, the new folder current once listed.
           self->model_->setFolder(self->folder());
-          self->whenListed([self, made] {
-            const int row = self->model_->rowOf(made);
-            if (row >= 0) self->list_->setCurrentIndex(self->model_->index(row, 0));
-          });
+          self->makeCurrentOnceListed(made);
         },
         Qt::QueuedConnection);
   });

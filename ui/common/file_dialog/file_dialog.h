@@ -85,7 +85,7 @@ class FileDialog : public QDialog {
   void showFolder(const QString& folder, bool record);
   void step(int by);
   void goUp();
-  void whenListed(std::function<void()> then);
+  void makeCurrentOnceListed(const QString& path);
   void goToTyped();
   bool takesEnter(QObject* watched, QEvent* event);
   void updateButtons();
@@ -130,6 +130,7 @@ class FileDialog : public QDialog {
   std::uint64_t lookUp_ = 0;  // the lookup beside the window awaited, 0: none
   QString lookingUpFor_;      // the text it reads back
   QPointer<QWidget> focusBack_;
+  QPointer<QObject> pendingCurrent_;  // the row to make current once listed, while it waits
 };
 
 // A file dialog run: its size the one kept, or builtInFileDialogSize, within the screen of
