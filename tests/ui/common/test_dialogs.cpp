@@ -266,6 +266,26 @@ void checkOpenDialog(const QString& folder, const QString& filters,
   QVERIFY(ran);
 }
 
+// Opens the program's open dialog on `folder` over a parent on the screen and hands the
+// dialog to `drive` once it is up (which ends it, or leaves it to fail); returns the path
+// chosen.
+QString openDriven(const QString& folder, const std::function<void(FileDialog*)>& drive) {
+  QWidget parent;
+  parent.show();
+  QString returned = QStringLiteral("none");
+  driveModals(
+      [&] {
+        returned = Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), folder,
+                                                QStringLiteral("Логи (*.log)"), 1);
+      },
+      [&](QWidget* modal) {
+        auto* dialog = qobject_cast<FileDialog*>(modal);
+        QVERIFY(dialog);
+        drive(dialog);
+      });
+  return returned;
+}
+
 // What a box showed: its text, the format its label reads it in, and what the label
 // shows of it, as its accessible text tells.
 struct BoxShown {
@@ -1600,76 +1620,64 @@ class DialogsTest : public QObject {
     QVERIFY(makeFile(inner, QByteArray("Журнал.log")));
     QVERIFY(makeFile(inner, QByteArray("заезд.log")));
     QVERIFY(makeFile(inner, QByteArray("Отчёт.log")));
-    QWidget parent;
-    parent.show();
-    QString returned;
-    driveModals(
-        [&] {
-          returned = Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), dir.path(),
-                                                  QStringLiteral("Логи (*.log)"), 1);
-        },
-        [&](QWidget* modal) {
-          auto* dialog = qobject_cast<FileDialog*>(modal);
-          QVERIFY(dialog);
-          auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
-          auto* back = dialog->findChild<QToolButton*>(QStringLiteral("backButton"));
-          auto* forward = dialog->findChild<QToolButton*>(QStringLiteral("forwardButton"));
-          auto* up = dialog->findChild<QToolButton*>(QStringLiteral("upButton"));
-          QVERIFY(list && back && forward && up);
-          QVERIFY(!back->isEnabled() && !forward->isEnabled() && up->isEnabled());
-          // Enter on a folder's row opens it.
-          QTRY_VERIFY(rowNamed(list, QStringLiteral("Архив")).isValid());
-          list->setFocus();
-          list->setCurrentIndex(rowNamed(list, QStringLiteral("Архив")));
-          QTest::keyClick(list, Qt::Key_Return);
-          QCOMPARE(dialog->folder(), archive);
-          QVERIFY(back->isEnabled() && !forward->isEnabled());
-          // A double click on one opens it too.
-          QTRY_VERIFY(rowNamed(list, QStringLiteral("2026")).isValid());
-          const QRect at = list->visualRect(rowNamed(list, QStringLiteral("2026")));
-          QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
-          QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at.center());
-          QCOMPARE(dialog->folder(), inner);
-          // Back twice, forward once.
-          back->click();
-          QCOMPARE(dialog->folder(), archive);
-          back->click();
-          QCOMPARE(dialog->folder(), dir.path());
-          QVERIFY(!back->isEnabled() && forward->isEnabled());
-          forward->click();
-          QCOMPARE(dialog->folder(), archive);
-          forward->click();
-          QCOMPARE(dialog->folder(), inner);
-          QVERIFY(!forward->isEnabled());
-          // Backspace goes up, the folder come from current; up again by the button.
-          list->setFocus();
-          QTest::keyClick(list, Qt::Key_Backspace);
-          QCOMPARE(dialog->folder(), archive);
-          QTRY_COMPARE(list->currentIndex().data(FolderListModel::kPathRole).toString(), inner);
-          up->click();
-          QCOMPARE(dialog->folder(), dir.path());
-          // A new step drops the steps forward.
-          QVERIFY(!forward->isEnabled());
-          dialog->goTo(inner);
-          QTRY_COMPARE(list->model()->rowCount(), 3);
-          // Type-ahead, in either case: «з» goes to «заезд.log», «Ж» to «Журнал.log».
-          list->setFocus();
-          const auto type = [list](const QString& letter) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, letter);
-            QApplication::sendEvent(list, &press);
-          };
-          type(QStringLiteral("З"));
-          QCOMPARE(fileNameOfRow(list->currentIndex(), FolderListModel::kPathRole),
-                   QStringLiteral("заезд.log"));
-          QTest::qWait(QApplication::keyboardInputInterval() + 50);
-          type(QStringLiteral("ж"));
-          QCOMPARE(fileNameOfRow(list->currentIndex(), FolderListModel::kPathRole),
-                   QStringLiteral("Журнал.log"));
-          // A double click on a file takes it.
-          const QRect file = list->visualRect(rowNamed(list, QStringLiteral("Отчёт.log")));
-          QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, file.center());
-          QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, file.center());
-        });
+    const QString returned = openDriven(dir.path(), [&](FileDialog* dialog) {
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
+      auto* back = dialog->findChild<QToolButton*>(QStringLiteral("backButton"));
+      auto* forward = dialog->findChild<QToolButton*>(QStringLiteral("forwardButton"));
+      auto* up = dialog->findChild<QToolButton*>(QStringLiteral("upButton"));
+      QVERIFY(list && back && forward && up);
+      QVERIFY(!back->isEnabled() && !forward->isEnabled() && up->isEnabled());
+      // Enter on a folder's row opens it.
+      QTRY_VERIFY(rowNamed(list, QStringLiteral("Архив")).isValid());
+      list->setFocus();
+      list->setCurrentIndex(rowNamed(list, QStringLiteral("Архив")));
+      QTest::keyClick(list, Qt::Key_Return);
+      QCOMPARE(dialog->folder(), archive);
+      QVERIFY(back->isEnabled() && !forward->isEnabled());
+      // A double click on one opens it too.
+      QTRY_VERIFY(rowNamed(list, QStringLiteral("2026")).isValid());
+      const QRect at = list->visualRect(rowNamed(list, QStringLiteral("2026")));
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
+      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at.center());
+      QCOMPARE(dialog->folder(), inner);
+      // Back twice, forward once.
+      back->click();
+      QCOMPARE(dialog->folder(), archive);
+      back->click();
+      QCOMPARE(dialog->folder(), dir.path());
+      QVERIFY(!back->isEnabled() && forward->isEnabled());
+      forward->click();
+      QCOMPARE(dialog->folder(), archive);
+      forward->click();
+      QCOMPARE(dialog->folder(), inner);
+      QVERIFY(!forward->isEnabled());
+      // Backspace goes up, the folder come from current; up again by the button.
+      list->setFocus();
+      QTest::keyClick(list, Qt::Key_Backspace);
+      QCOMPARE(dialog->folder(), archive);
+      QTRY_COMPARE(list->currentIndex().data(FolderListModel::kPathRole).toString(), inner);
+      up->click();
+      QCOMPARE(dialog->folder(), dir.path());
+      // A new step drops the steps forward.
+      QVERIFY(!forward->isEnabled());
+      dialog->goTo(inner);
+      QTRY_COMPARE(list->model()->rowCount(), 3);
+      // Type-ahead, in either case: «з» goes to «заезд.log», «Ж» to «Журнал.log».
+      list->setFocus();
+      const auto type = [list](const QString& letter) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, letter);
+        QApplication::sendEvent(list, &press);
+      };
+      type(QStringLiteral("З"));
+      QCOMPARE(fileNameOfRow(list->currentIndex(), FolderListModel::kPathRole), QStringLiteral("заезд.log"));
+      QTest::qWait(QApplication::keyboardInputInterval() + 50);
+      type(QStringLiteral("ж"));
+      QCOMPARE(fileNameOfRow(list->currentIndex(), FolderListModel::kPathRole), QStringLiteral("Журнал.log"));
+      // A double click on a file takes it.
+      const QRect file = list->visualRect(rowNamed(list, QStringLiteral("Отчёт.log")));
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, file.center());
+      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, file.center());
+    });
     QCOMPARE(returned, inner + QStringLiteral("/Отчёт.log"));
   }
 
@@ -1755,10 +1763,7 @@ class DialogsTest : public QObject {
     std::condition_variable opened;
     bool open = false;
     std::atomic<int> onWindowsThread{0};
-    QWidget parent;
-    parent.show();
     bool said = false;
-    QString returned = QStringLiteral("none");
     const auto release = [&] {
       {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -1770,38 +1775,30 @@ class DialogsTest : public QObject {
       release();
       korvanta::ui::waitForFileSystemThreads();
     });
-    driveModals(
-        [&] {
-          returned = Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), dir.path(),
-                                                  QStringLiteral("Логи (*.log)"), 1);
-        },
-        [&](QWidget* modal) {
-          auto* dialog = qobject_cast<FileDialog*>(modal);
-          QVERIFY(dialog);
-          auto* model = dialog->findChild<FolderListModel*>();
-          auto* state = dialog->findChild<QLabel*>(QStringLiteral("folderState"));
-          auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameField"));
-          QVERIFY(model && state && field);
-          QThread* window = QThread::currentThread();
-          model->setJudge([&, window](const std::string& bytes) {
-            if (QThread::currentThread() == window) ++onWindowsThread;
-            std::unique_lock<std::mutex> lock(mutex);
-            opened.wait(lock, [&] { return open; });
-            return korvanta::intake::FolderNames::shared().of(bytes,
-                                                              korvanta::intake::FolderNames::Wait::Yes);
-          });
-          dialog->goTo(share);
-          QTRY_COMPARE_WITH_TIMEOUT(model->state(), FolderListModel::State::NotAnswering, 10000);
-          QVERIFY(state->isVisible());
-          QCOMPARE(state->text(), QStringLiteral("Папка не отвечает."));
-          QCOMPARE(dialog->folder(), share);
-          // The dialog answers: a name typed shows at once.
-          field->setFocus();
-          QTest::keyClicks(field, QStringLiteral("x"));
-          QCOMPARE(field->text(), QStringLiteral("x"));
-          said = true;
-          QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Escape); });
-        });
+    const QString returned = openDriven(dir.path(), [&](FileDialog* dialog) {
+      auto* model = dialog->findChild<FolderListModel*>();
+      auto* state = dialog->findChild<QLabel*>(QStringLiteral("folderState"));
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameField"));
+      QVERIFY(model && state && field);
+      QThread* window = QThread::currentThread();
+      model->setJudge([&, window](const std::string& bytes) {
+        if (QThread::currentThread() == window) ++onWindowsThread;
+        std::unique_lock<std::mutex> lock(mutex);
+        opened.wait(lock, [&] { return open; });
+        return korvanta::intake::FolderNames::shared().of(bytes, korvanta::intake::FolderNames::Wait::Yes);
+      });
+      dialog->goTo(share);
+      QTRY_COMPARE_WITH_TIMEOUT(model->state(), FolderListModel::State::NotAnswering, 10000);
+      QVERIFY(state->isVisible());
+      QCOMPARE(state->text(), QStringLiteral("Папка не отвечает."));
+      QCOMPARE(dialog->folder(), share);
+      // The dialog answers: a name typed shows at once.
+      field->setFocus();
+      QTest::keyClicks(field, QStringLiteral("x"));
+      QCOMPARE(field->text(), QStringLiteral("x"));
+      said = true;
+      QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Escape); });
+    });
     QVERIFY(said);
     QVERIFY(returned.isEmpty());
     QCOMPARE(onWindowsThread.load(), 0);
