@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -159,6 +160,9 @@ W* named(W* widget, const char* objectName, const QString& accessible) {
 }
 
 constexpr int kFolderRole = Qt::UserRole + 1;
+
+// How long a folder is read before the list says it is being read.
+constexpr int kSayReadingAfterMs = 300;
 
 }  // namespace
 
@@ -498,7 +502,12 @@ void FileDialog::showState() {
   QString said;
   switch (model_->state()) {
     case FolderListModel::State::Reading:
-      said = QStringLiteral("Папка читается…");
+      // Said once the reading takes a while: a folder read at once flashes no words.
+      QTimer::singleShot(kSayReadingAfterMs, this, [this, reading = folder()] {
+        if (model_->state() != FolderListModel::State::Reading || folder() != reading) return;
+        state_->setText(QStringLiteral("Папка читается…"));
+        state_->show();
+      });
       break;
     case FolderListModel::State::NotAnswering:
       said = QStringLiteral("Папка не отвечает.");
@@ -507,7 +516,7 @@ void FileDialog::showState() {
       said = QStringLiteral("Папки нет.");
       break;
     case FolderListModel::State::Unlistable:
-      said = QStringLiteral("Нет права читать папку.");
+      said = QStringLiteral("Папку нельзя прочитать.");
       break;
     case FolderListModel::State::Listed:
       break;
