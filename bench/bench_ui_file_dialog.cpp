@@ -8,8 +8,9 @@
 // The window thread's share of listing a large folder: its CPU time (the thread's own
 // clock) from the call until the list holds every name and is painted, and the longest
 // stretch of it spent in one event (the longest the window could not answer). The toolkit's
-// dialog (argument x0), opened on the folder, against the program's folder list in a tree
-// view already shown, asked for the folder (x1; the first paint of its rows told apart), on
+// dialog (argument x0), opened on the folder, against the program's folder list in a view
+// already shown, asked for the folder (the first paint of its rows, where a view lays out
+// its rows, told apart): a tree view (x1), which lays out every row, or a table view (x2), on
 // 100,000 ASCII names (0x), 100,000 Cyrillic names (1x) and 20,000 costly names (2x: long,
 // every second one a look-alike of the one before it). Beside them, what the store's inline
 // budget costs the window's thread (BM_InlineBudgetOnTheWindowThread).
@@ -26,7 +27,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QPointer>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -230,7 +233,8 @@ class WindowThreadCpu : public QObject {
 };
 
 void BM_WindowThreadListingALargeFolder(benchmark::State& state) {
-  const bool program = state.range(0) % 10 == 1;
+  const bool program = state.range(0) % 10 != 0;
+  const bool table = state.range(0) % 10 == 2;
   const int kind = static_cast<int>(state.range(0) / 10);
   QTemporaryDir dir;
   const int count = kind == 2 ? kCostlyNames : kNames;
@@ -250,16 +254,23 @@ void BM_WindowThreadListingALargeFolder(benchmark::State& state) {
     wall.start();
     if (program) {
       // The dialog is open, its list empty, when the folder is asked for.
-      QTreeView list(&parent);
-      list.setUniformRowHeights(true);
-      list.setRootIsDecorated(false);
-      list.setSortingEnabled(true);
+      QTreeView tree;
+      QTableView rows;
+      tree.setUniformRowHeights(true);
+      tree.setRootIsDecorated(false);
+      rows.verticalHeader()->hide();
+      rows.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+      QAbstractItemView& list = table ? static_cast<QAbstractItemView&>(rows) : tree;
+      list.setParent(&parent);
       list.resize(ui::builtInFileDialogSize(&parent));
       ui::FolderListModel model;
       bool listed = false;
       QObject::connect(&model, &ui::FolderListModel::listed, [&] { listed = true; });
       list.setModel(&model);
-      list.sortByColumn(ui::FolderListModel::NameColumn, Qt::AscendingOrder);
+      tree.setSortingEnabled(true);
+      rows.setSortingEnabled(true);
+      tree.sortByColumn(ui::FolderListModel::NameColumn, Qt::AscendingOrder);
+      rows.sortByColumn(ui::FolderListModel::NameColumn, Qt::AscendingOrder);
       list.show();
       list.viewport()->repaint();
       QCoreApplication::processEvents();
@@ -299,7 +310,10 @@ void BM_WindowThreadListingALargeFolder(benchmark::State& state) {
     state.counters["longest_stretch_cpu_ms"] = longest;
     state.counters["listed_ms"] = ms;
     std::printf("%s, %s names: %d listed and painted in %.0f ms; the window's thread spent %.1f ms of CPU, ",
-                program ? "program's folder list" : "toolkit's dialog", names[kind], count, ms, cpu);
+                !program ? "toolkit's dialog"
+                : table  ? "program's folder list in a table view"
+                         : "program's folder list in a tree view",
+                names[kind], count, ms, cpu);
     if (paint >= 0) {
       state.counters["first_paint_cpu_ms"] = paint;
       std::printf("%.1f ms of it in the first paint of the rows, and until then ", paint);
@@ -340,10 +354,13 @@ BENCHMARK(BM_InlineBudgetOnTheWindowThread)->Arg(0)->Arg(1)->Iterations(3)->Unit
 BENCHMARK(BM_WindowThreadListingALargeFolder)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Arg(10)
     ->Arg(11)
+    ->Arg(12)
     ->Arg(20)
     ->Arg(21)
+    ->Arg(22)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -446,6 +446,12 @@ class FolderListModelTest : public QObject {
     QVERIFY(twin.data().toString().startsWith(QString::fromUtf8("\u2039U+041E\u203A")));
     QCOMPARE(view.currentIndex().data(FolderListModel::kPathRole).toString(), f + "/n12999");
     QCOMPARE(view.currentIndex().row(), model.rowOf(f + "/n12999"));
+    // The view lays out the rows it was told of, the new ones among them.
+    const QModelIndex lastRow = model.index(model.rowCount() - 1, 0);
+    view.resize(400, 300);
+    view.show();
+    view.scrollTo(lastRow);
+    QCOMPARE(view.indexAt(view.visualRect(lastRow).center()), lastRow);
   }
 
   // A small folder, which no news tells of: a file added shows at the next reading; a
