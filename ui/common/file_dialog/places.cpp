@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 
-#include "core/intake/folder_names.h"
 #include "ui/common/file_system_threads.h"
 #include "ui/common/folder_news.h"
 #include "ui/common/shown_path.h"

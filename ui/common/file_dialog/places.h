@@ -3,7 +3,6 @@
 // root, the folder the dialog opened at, and the mounts a user keeps files on (disks,
 // cards, shares). The mounts come from the kernel's mount table, read beside the window:
 // nothing of a mount is asked, so a share that stopped answering lists as any other.
-#include <QIcon>
 #include <QString>
 #include <QStringList>
 
@@ -26,12 +25,5 @@ std::vector<std::string> userMountPointsOf(std::string_view mountinfo);
 // Reads this process's mount table beside the window and hands its user mounts (letters)
 // to `take` on the window's thread, unless `receiver` has gone by then.
 void readUserMounts(QObject* receiver, std::function<void(const QStringList& points)> take);
-
-// One place of the side list.
-struct Place {
-  QString label;   // as the list shows it
-  QString folder;  // letters
-  QIcon icon;
-};
 
 }  // namespace korvanta::ui
