@@ -1,6 +1,7 @@
 #pragma once
 // How every page talks to the user: the beep, message boxes, the modal run of a
-// dialog, the file dialogs, the help window and the progress of a long job. The
+// dialog, the file dialogs (the program's own: ui/common/file_dialog/file_dialog.h), the
+// help window and the progress of a long job. The
 // window makes one `Dialogs` from its start-up options and hands it to every page with
 // its view services (ui/session/view_services.h); tests replace members to answer
 // without a modal loop. Every box has the program's name as its title. The boxes the
@@ -100,10 +101,10 @@ struct Dialogs {
   static Dialogs standard();
 };
 
-// Lets the toolkit keep no state of its file dialogs (history, last folder, column
-// widths) on disk: that file lies outside the folders judged for the program, and a lock
-// file another user plants beside it would hold the window for good when a dialog
-// closes. Called once, before any dialog opens.
+// Lets the toolkit keep no settings of its own on disk (it would keep a file dialog's
+// history there): that file lies outside the folders judged for the program, and a lock
+// file another user plants beside it would hold the window for good. Called once, before
+// any dialog opens.
 void keepNoFileDialogState();
 
 // The size a file dialog opens at when none is kept: wide enough for its name, size, type

@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -57,6 +56,7 @@
 #include "ui/common/colours.h"
 #include "ui/common/cp1251_text.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/file_dialog/file_dialog.h"
 #include "ui/intake/load_command.h"
 #include "ui/sectors/parameters_page.h"
 #include "ui/sectors/sector_panels_view.h"
@@ -2302,7 +2302,7 @@ void EndToEndTest::aRadioChosenByTheArrowKeysStaysInView() {
                                        const QString& filter, int filterIndex) {
       QTimer escape;
       QObject::connect(&escape, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<korvanta::ui::FileDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isActiveWindow() || !QApplication::focusWidget()) return;
         escape.stop();
         ++escaped;

@@ -10,18 +10,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
 #include <QImage>
+#include <QInputDialog>
 #include <QInputMethodEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -39,7 +39,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
 
@@ -61,12 +63,18 @@
 #include "tests/ui/common/shown_hint.h"
 #include "ui/common/as_written.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/file_dialog/file_dialog.h"
+#include "ui/common/file_dialog/folder_list_model.h"
+#include "ui/common/file_dialog/name_completion.h"
+#include "ui/common/file_dialog/places.h"
 #include "ui/common/file_system_threads.h"
 #include "ui/common/fitted_text.h"
 #include "ui/common/shown_path.h"
 
 using korvanta::ui::BoxTextRoom;
 using korvanta::ui::Dialogs;
+using korvanta::ui::FileDialog;
+using korvanta::ui::FolderListModel;
 
 namespace {
 
@@ -242,13 +250,13 @@ void driveModals(const std::function<void()>& open, const std::function<void(QWi
 // hands the dialog to `check` once it is up and closes it after; fails unless `check` ran
 // to its end.
 void checkOpenDialog(const QString& folder, const QString& filters,
-                     const std::function<void(QFileDialog*)>& check) {
+                     const std::function<void(FileDialog*)>& check) {
   QWidget parent;
   parent.show();
   bool ran = false;
   driveModals([&] { Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), folder, filters, 1); },
               [&](QWidget* modal) {
-                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                auto* dialog = qobject_cast<FileDialog*>(modal);
                 if (!dialog) return;
                 check(dialog);
                 if (QTest::currentTestFailed()) return;
@@ -256,6 +264,26 @@ void checkOpenDialog(const QString& folder, const QString& filters,
                 QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
               });
   QVERIFY(ran);
+}
+
+// Opens the program's open dialog on `folder` over a parent on the screen and hands the
+// dialog to `drive` once it is up (which ends it, or leaves it to fail); returns the path
+// chosen.
+QString openDriven(const QString& folder, const std::function<void(FileDialog*)>& drive) {
+  QWidget parent;
+  parent.show();
+  QString returned = QStringLiteral("none");
+  driveModals(
+      [&] {
+        returned = Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), folder,
+                                                QStringLiteral("Логи (*.log)"), 1);
+      },
+      [&](QWidget* modal) {
+        auto* dialog = qobject_cast<FileDialog*>(modal);
+        QVERIFY(dialog);
+        drive(dialog);
+      });
+  return returned;
 }
 
 // What a box showed: its text, the format its label reads it in, and what the label
@@ -276,56 +304,6 @@ BoxShown readShownBox(QMessageBox* box) {
     seen.shown = read->text(QAccessible::Name);
   return seen;
 }
-
-// The application's style, recording what it draws of a combo box: the field's state each
-// time it is drawn, and the rows of its drop-down as menu items (their text, check and
-// height) while the list is open.
-class FolderFieldDrawing : public QProxyStyle {
- public:
-  struct Row {
-    QString text;
-    bool checked = false;
-    int height = 0;
-  };
-  FolderFieldDrawing() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
-
-  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                          const QWidget* widget) const override {
-    if (control == CC_ComboBox) {
-      fieldStates << option->state;
-      fieldActive << option->activeSubControls;
-    }
-    QProxyStyle::drawComplexControl(control, option, painter, widget);
-  }
-  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                   const QWidget* widget) const override {
-    if (element == CE_MenuItem)
-      if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option))
-        rows << Row{item->text, item->checked, item->rect.height()};
-    QProxyStyle::drawControl(element, option, painter, widget);
-  }
-
-  // Opens the field's list, reads the rows it draws and how the field is drawn meanwhile,
-  // and closes it.
-  QList<Row> openedRows(QComboBox* field) {
-    rows.clear();
-    field->showPopup();
-    QWidget* list = field->view()->window();
-    if (!QTest::qWaitForWindowExposed(list)) return {};
-    rows.clear();
-    field->view()->viewport()->grab();
-    field->grab();
-    openStateDrawn = !fieldStates.isEmpty() && (fieldStates.last() & State_On);
-    const QList<Row> drawn = rows;
-    field->hidePopup();
-    return drawn;
-  }
-
-  mutable QList<State> fieldStates;
-  mutable QList<SubControls> fieldActive;
-  mutable QList<Row> rows;
-  bool openStateDrawn = false;
-};
 
 // The style of a file dialog's list, recording the text and the cut of each cell it is
 // handed to draw, and the room the cell's text is laid out in.
@@ -371,11 +349,17 @@ QString rawCyrillic(const QString& name) {
   return raw;
 }
 
+// The name of the file a row stands for: of the dialog's list, or of the name field's
+// completion list.
+QString fileNameOfRow(const QModelIndex& row, int pathRole = korvanta::ui::kNameCompletionPathRole) {
+  return QFileInfo(row.data(pathRole).toString()).fileName();
+}
+
 // The row of `list` that names `name`, found now: the model sorts its rows when it will.
 QModelIndex rowNamed(const QAbstractItemView* list, const QString& name) {
   for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
     const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
-    if (index.data().toString() == name) return index;
+    if (fileNameOfRow(index, FolderListModel::kPathRole) == name) return index;
   }
   return {};
 }
@@ -476,7 +460,7 @@ TypedReportName typeTheReportsName(const QTemporaryDir& dir, bool save, bool twi
       QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Escape); });
       return;
     }
-    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    auto* dialog = qobject_cast<FileDialog*>(modal);
     QVERIFY(dialog);
     if (typed) {
       // Back after the box: the dialog took nothing.
@@ -484,17 +468,17 @@ TypedReportName typeTheReportsName(const QTemporaryDir& dir, bool save, bool twi
       return;
     }
     typed = true;
-    auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameField"));
     QVERIFY(list && field);
     QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) >= 1);
     field->setFocus();
     field->setText(QString::fromUtf8("Отчёт.csv"));
     // The accept button takes the text, though it names nothing as written.
-    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-    const auto accept = save ? QDialogButtonBox::Save : QDialogButtonBox::Open;
-    QVERIFY(buttons && buttons->button(accept));
-    QVERIFY(buttons->button(accept)->isEnabled());
+    auto* accept = dialog->findChild<QPushButton*>(QStringLiteral("acceptButton"));
+    QVERIFY(accept);
+    QCOMPARE(accept->text(), save ? QStringLiteral("Сохранить") : QStringLiteral("Открыть"));
+    QVERIFY(accept->isEnabled());
     QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Return); });
   };
   driveModals(
@@ -896,28 +880,22 @@ class DialogsTest : public QObject {
     }
   }
 
-  // The boxes the toolkit's file dialog opens by itself, built from a file name, show the
-  // name as written: tags shown, line breaks kept. The name is a link to nothing when
-  // typed (no file of it is found), a file when deleted; no name loads anything.
+  // The dialog's boxes built from a file name show the name as written: tags shown, no
+  // markup read. A link to nothing typed is no file to open, nor is a name that names
+  // nothing; neither loads anything.
   void theFileDialogsOwnBoxesShowANameAsWritten_data() {
-    QTest::addColumn<bool>("typed");
-    QTest::addColumn<QString>("said");
-    QTest::newRow("not found") << true << QStringLiteral("<b>bold_x.log\n");
-    QTest::newRow("delete") << false << QStringLiteral("'<b>bold_x.log'");
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a link to nothing") << true << QStringLiteral("<b>bold_x.log");
+    QTest::newRow("no such file") << false << QStringLiteral("<img src=/dev/zero>x.log");
   }
 
   void theFileDialogsOwnBoxesShowANameAsWritten() {
-    QFETCH(bool, typed);
-    QFETCH(QString, said);
+    QFETCH(bool, link);
+    QFETCH(QString, name);
     QTemporaryDir dir;
-    const QString name = QStringLiteral("<b>bold_x.log");
     const QString path = dir.filePath(name);
-    if (typed) {
-      QVERIFY(QFile::link(dir.filePath(QStringLiteral("nothing")), path));
-    } else {
-      QFile file(path);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-    }
+    if (link) QVERIFY(QFile::link(dir.filePath(QStringLiteral("nothing")), path));
     QWidget parent;
     parent.show();
     std::vector<BoxShown> boxes;
@@ -926,56 +904,36 @@ class DialogsTest : public QObject {
       if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         QVERIFY(QTest::qWaitForWindowExposed(box));
         boxes.push_back(readShownBox(box));
-        QTest::keyClick(box, Qt::Key_Escape);  // no: nothing is deleted
+        QTest::keyClick(box, Qt::Key_Escape);
         return;
       }
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      auto* dialog = qobject_cast<FileDialog*>(modal);
       QVERIFY(dialog);
       if (asked) {
         dialog->reject();
         return;
       }
       asked = true;
-      if (typed) {
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(edit);
-        edit->setText(path);
-        QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
-        return;
-      }
-      // The dialog's context menu on the file, and its delete item.
-      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-      QVERIFY(list);
-      QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) > 0);
-      const QModelIndex file = list->model()->index(0, 0, list->rootIndex());
-      list->setCurrentIndex(file);
-      QTRY_COMPARE(list->selectionModel()->selectedRows().size(), 1);
-      const QPoint at = list->visualRect(file).center();
-      QTimer::singleShot(0, list, [list, at] { emit list->customContextMenuRequested(at); });
+      auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameField"));
+      QVERIFY(edit);
+      edit->setText(path);
+      QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
     };
-    const auto onWindow = [&](QWidget* window) {
-      auto* menu = qobject_cast<QMenu*>(window);
-      if (!menu) return onModal(window);
-      QAction* remove = nullptr;
-      for (QAction* action : menu->actions())
-        if (action->objectName() == QLatin1String("qt_delete_action")) remove = action;
-      QVERIFY(remove && remove->isEnabled());
-      menu->setActiveAction(remove);
-      QTimer::singleShot(0, menu, [menu] { QTest::keyClick(menu, Qt::Key_Return); });
-    };
+    QString returned = QStringLiteral("none");
     driveModals(
         [&] {
-          Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), dir.path(),
-                                       QStringLiteral("Логи (*.log)"), 1);
+          returned = Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), dir.path(),
+                                                  QStringLiteral("Логи (*.log)"), 1);
         },
-        onWindow);
-    QVERIFY(!boxes.empty());
-    for (const BoxShown& box : boxes) {
-      QVERIFY2(box.shown.contains(said), qPrintable(box.shown));
-      QCOMPARE(box.shown, box.text);
-      QCOMPARE(box.format, Qt::PlainText);
-    }
-    QVERIFY(QFileInfo(path).isSymLink() || QFileInfo::exists(path));
+        onModal);
+    QCOMPARE(boxes.size(), std::size_t{1});
+    const BoxShown& box = boxes.front();
+    QCOMPARE(box.text,
+             QStringLiteral("Файл не найден:\n\n") + korvanta::ui::shownPath(path) + QLatin1Char('.'));
+    QVERIFY2(box.shown.contains(name), qPrintable(box.shown));
+    QCOMPARE(box.shown, box.text);
+    QCOMPARE(box.format, Qt::PlainText);
+    QVERIFY(returned.isEmpty());
   }
 
   // The open dialog's list shows each name as the window shows names, a hidden letter
@@ -1006,16 +964,16 @@ class DialogsTest : public QObject {
     parent.show();
     QString drawn;
     const auto onModal = [&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      auto* dialog = qobject_cast<FileDialog*>(modal);
       QVERIFY(dialog);
-      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
       QVERIFY(list);
       const int files = name == QLatin1String("t.log") ? 1 : 2;
       QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), files);
       QModelIndex chosen;
       for (int row = 0; row < files; ++row) {
         const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
-        if (index.data().toString() == name) chosen = index;
+        if (fileNameOfRow(index, FolderListModel::kPathRole) == name) chosen = index;
       }
       QVERIFY(chosen.isValid());
       CellDrawing drawing;
@@ -1055,9 +1013,9 @@ class DialogsTest : public QObject {
       QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(1'030'000));
     }
     QVERIFY(setBack(dir.path(), 10));
-    checkOpenDialog(dir.path(), QStringLiteral("Таблицы (*.csv);;Все (*)"), [&](QFileDialog* dialog) {
+    checkOpenDialog(dir.path(), QStringLiteral("Таблицы (*.csv);;Все (*)"), [&](FileDialog* dialog) {
       dialog->resize(1200, 500);
-      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
       QVERIFY(list);
       CellDrawing drawing;
       list->setStyle(&drawing);
@@ -1073,17 +1031,20 @@ class DialogsTest : public QObject {
       const std::uint64_t reads = korvanta::names::FolderNames::shared().readsBegun();
       const QAbstractItemModel* model = list->model();
       QSignalSpy laidOut(model, &QAbstractItemModel::layoutChanged);
-      QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
       list->sortByColumn(1, Qt::DescendingOrder);
       QTRY_VERIFY(laidOut.count() > 0);
       QCOMPARE(drawing.drawn(list, at(planted)).text, rawCyrillic(planted));
       // A file's rights changed: the folder stands as it was.
       QVERIFY(
           QFile::setPermissions(dir.filePath(lone), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-      QTRY_VERIFY(changed.count() > 0);
+      QCoreApplication::processEvents();
       QCOMPARE(drawing.drawn(list, at(planted)).text, rawCyrillic(planted));
       // Rows shown by another filter.
-      dialog->selectNameFilter(QStringLiteral("Все (*)"));
+      auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeField"));
+      QVERIFY(types);
+      types->setFocus();
+      QTest::keyClick(types, Qt::Key_Down);
+      QCOMPARE(types->currentText(), QStringLiteral("Все (*)"));
       QTRY_VERIFY(at(QStringLiteral("notes.txt")).isValid());
       QCOMPARE(drawing.drawn(list, at(planted)).text, rawCyrillic(planted));
       list->viewport()->repaint();
@@ -1101,8 +1062,8 @@ class DialogsTest : public QObject {
     const QString combining = QStringLiteral("Отче\u0308т_") + tail;
     for (const QString& name : {composed, combining}) QVERIFY(makeFile(dir.path(), name.toUtf8()));
     QVERIFY(setBack(dir.path(), 10));
-    checkOpenDialog(dir.path(), QStringLiteral("Таблицы (*.csv)"), [&](QFileDialog* dialog) {
-      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    checkOpenDialog(dir.path(), QStringLiteral("Таблицы (*.csv)"), [&](FileDialog* dialog) {
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
       QVERIFY(list);
       QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 2);
       const auto row = [&] { return rowNamed(list, composed); };
@@ -1153,19 +1114,17 @@ class DialogsTest : public QObject {
     QWidget parent;
     parent.show();
     const auto onModal = [&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      auto* dialog = qobject_cast<FileDialog*>(modal);
       QVERIFY2(dialog, qPrintable(modal->metaObject()->className()));
-      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameField"));
       QVERIFY(list && field);
       QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) >= 2);
       field->setFocus();
       field->setText(rawCyrillic(planted));
       QTest::keyClick(field, Qt::Key_Return);
-      // A dialog that Enter left open took nothing.
-      QTimer::singleShot(0, dialog, [dialog] {
-        if (dialog->isVisible()) dialog->reject();
-      });
+      // Taken, where a folder of the path was judged beside the window, once it is.
+      QTRY_VERIFY(!dialog->isVisible());
     };
     QString returned;
     driveModals(
@@ -1239,10 +1198,10 @@ class DialogsTest : public QObject {
     QImage drawn[2];
     int widths[3] = {};
     const auto onModal = [&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      auto* dialog = qobject_cast<FileDialog*>(modal);
       QVERIFY(dialog);
       dialog->resize(900, 400);
-      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
       QVERIFY(list);
       QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 3);
       const QString names[] = {composed, combining, lone};
@@ -1250,7 +1209,7 @@ class DialogsTest : public QObject {
         QModelIndex at;
         for (int row = 0; row < 3; ++row) {
           const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
-          if (index.data().toString() == names[n]) at = index;
+          if (fileNameOfRow(index, FolderListModel::kPathRole) == names[n]) at = index;
         }
         QVERIFY(at.isValid());
         QStyleOptionViewItem option;
@@ -1292,13 +1251,13 @@ class DialogsTest : public QObject {
     QHash<QString, QImage> drawn;
     QHash<QString, int> widths;
     const auto onModal = [&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      auto* dialog = qobject_cast<FileDialog*>(modal);
       QVERIFY(dialog);
       dialog->resize(900, 400);
-      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
       QVERIFY(list);
       QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 4);
-      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameField"));
       QVERIFY(field && field->completer());
       field->setFocus();
       QInputMethodEvent typed;
@@ -1311,8 +1270,9 @@ class DialogsTest : public QObject {
         const QModelIndex at = popup->model()->index(row, 0);
         QStyleOptionViewItem option;
         option.initFrom(popup);
-        widths.insert(at.data().toString(), popup->itemDelegateForIndex(at)->sizeHint(option, at).width());
-        drawn.insert(at.data().toString(), popup->viewport()->grab(popup->visualRect(at)).toImage());
+        const QString name = fileNameOfRow(at);
+        widths.insert(name, popup->itemDelegateForIndex(at)->sizeHint(option, at).width());
+        drawn.insert(name, popup->viewport()->grab(popup->visualRect(at)).toImage());
       }
       popup->hide();
       QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
@@ -1336,8 +1296,8 @@ class DialogsTest : public QObject {
   }
 
   // The name field's completion offers a name by the letters a user types for it, as the
-  // log field's list does: a planted twin beside the user's file, a twin that stores
-  // combining marks by its letters without them and with them, each file once.
+  // log field's list does (in either case): a planted twin beside the user's file, a twin
+  // that stores combining marks by its letters without them and with them, each file once.
   void theNameFieldOffersTwinsByTheirLetters() {
     QTemporaryDir dir;
     const QStringList names{QStringLiteral("ГРУЗ.csv"),      QStringLiteral("Г\u0304РУЗ.csv"),
@@ -1348,16 +1308,16 @@ class DialogsTest : public QObject {
     const struct {
       const char* typed;
       std::vector<int> offered;  // of `names`
-    } cases[] = {{"ГР", {0, 1}}, {"Ёл", {2, 3}},  {"Ел", {3}}, {"Отчё", {4, 5}},
-                 {"Отче", {5}},  {"Отч", {4, 5}}, {"от", {6}}};
+    } cases[] = {{"ГР", {0, 1}},     {"Ёл", {2, 3}},    {"Ел", {3}},    {"Отчё", {4, 5}}, {"Отче", {5, 6}},
+                 {"Отч", {4, 5, 6}}, {"от", {4, 5, 6}}, {"гр", {0, 1}}, {"отчё", {4, 5}}};
     QWidget parent;
     parent.show();
     QHash<QString, QStringList> seen;
     const auto onModal = [&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      auto* dialog = qobject_cast<FileDialog*>(modal);
       QVERIFY(dialog);
-      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameField"));
       QVERIFY(list && field && field->completer());
       QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), static_cast<int>(names.size()));
       for (const auto& c : cases) {
@@ -1373,10 +1333,10 @@ class DialogsTest : public QObject {
         QTRY_VERIFY2(popup->isVisible(), c.typed);
         QStringList rows;
         for (int row = 0; row < popup->model()->rowCount(); ++row)
-          rows << popup->model()->index(row, 0).data().toString();
+          rows << fileNameOfRow(popup->model()->index(row, 0));
         std::sort(rows.begin(), rows.end());
         seen.insert(QString::fromUtf8(c.typed), rows);
-        QCOMPARE(rows, expected);
+        QVERIFY2(rows == expected, qPrintable(QString::fromUtf8(c.typed) + ": " + rows.join(", ")));
         popup->hide();
       }
       QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
@@ -1407,11 +1367,11 @@ class DialogsTest : public QObject {
     parent.show();
     bool ran = false;
     const auto onModal = [&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      auto* dialog = qobject_cast<FileDialog*>(modal);
       if (!dialog) return;
-      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameField"));
       QVERIFY(field && field->completer());
-      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
       QVERIFY(list);
       QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(list->rootIndex()), 3001, 60000);
       QAbstractItemView* popup = field->completer()->popup();
@@ -1452,32 +1412,16 @@ class DialogsTest : public QObject {
     const QString plain = dir.filePath(QStringLiteral("dirx"));
     QVERIFY(QDir().mkdir(hidden));
     QVERIFY(QDir().mkdir(plain));
-    QWidget parent;
-    parent.show();
     const auto fieldIn = [&](const QString& folder, QString* listed) {
       QImage drawn;
-      const auto onModal = [&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (!dialog) return;  // the field's own list, opened below
+      checkOpenDialog(folder, QStringLiteral("Логи (*.log)"), [&](FileDialog* dialog) {
         dialog->resize(700, 400);
-        auto* field = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+        auto* field = dialog->findChild<QComboBox*>(QStringLiteral("folderField"));
         QVERIFY(field);
-        QTRY_VERIFY(field->currentText().endsWith(QFileInfo(folder).fileName()));
-        FolderFieldDrawing drawing;
-        field->setStyle(&drawing);
+        QTRY_VERIFY(field->currentText().endsWith(QStringLiteral("x")));
         drawn = field->grab().toImage();
-        const QList<FolderFieldDrawing::Row> rows = drawing.openedRows(field);
-        field->setStyle(nullptr);
-        for (const FolderFieldDrawing::Row& row : rows)
-          if (row.checked) *listed = row.text;
-        QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
-      };
-      driveModals(
-          [&] {
-            Dialogs::standard().openFile(&parent, QStringLiteral("Открыть"), folder,
-                                         QStringLiteral("Логи (*.log)"), 1);
-          },
-          onModal);
+        *listed = field->itemText(field->currentIndex());
+      });
       return drawn;
     };
     QString listedHidden, listedPlain;
@@ -1490,60 +1434,42 @@ class DialogsTest : public QObject {
     QCOMPARE(listedPlain, plain);
   }
 
-  // The «Перейти к:» field keeps its style's look: its drop-down's rows are the style's
-  // (a combo box list's row height, the check on the current folder, every folder marked),
-  // and the field is drawn open while its list is shown and closed after, its arrow lit
-  // under the pointer.
-  void theFolderFieldKeepsItsStylesLook() {
+  // «Перейти к:» lists the folders visited in this run, the last first, each marked as the
+  // window shows paths; a row picked goes there, and a folder typed as the field shows it
+  // (its marks) and Enter go to that folder.
+  void theFolderFieldListsTheFoldersVisited() {
     QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("a\u200Bb/c"));
-    QVERIFY(QDir().mkpath(folder));
-    checkOpenDialog(folder, QStringLiteral("Логи (*.log)"), [&](QFileDialog* dialog) {
-      auto* field = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+    const QString first = dir.filePath(QStringLiteral("a\u200Bb"));
+    const QString second = dir.filePath(QStringLiteral("c"));
+    QVERIFY(QDir().mkpath(first));
+    QVERIFY(QDir().mkpath(second));
+    checkOpenDialog(first, QStringLiteral("Логи (*.log)"), [&](FileDialog* dialog) {
+      auto* field = dialog->findChild<QComboBox*>(QStringLiteral("folderField"));
       QVERIFY(field);
-      QTRY_VERIFY(field->currentText().endsWith(QStringLiteral("c")));
-      FolderFieldDrawing drawing;
-      field->setStyle(&drawing);
-      const auto restore = qScopeGuard([field] { field->setStyle(nullptr); });
-      // Closed: drawn so.
-      field->grab();
-      QVERIFY(!drawing.fieldStates.isEmpty());
-      QVERIFY(!(drawing.fieldStates.last() & QStyle::State_On));
-      const QList<FolderFieldDrawing::Row> rows = drawing.openedRows(field);
-      QVERIFY(drawing.openStateDrawn);
-      QCOMPARE(rows.size(), field->count());
-      // The same rows as a combo box of the style lays them out, from the same model.
-      QComboBox plain;
-      plain.setStyle(&drawing);
-      plain.setFont(field->font());
-      plain.setIconSize(field->iconSize());
-      plain.setModel(field->model());
-      QVERIFY(plain.view()->itemDelegate() != field->view()->itemDelegate());
-      int checked = 0;
-      for (int r = 0; r < rows.size(); ++r) {
-        const QString text = field->itemText(r);
-        QCOMPARE(rows[r].text, korvanta::ui::shownPath(text));
-        QCOMPARE(field->view()->sizeHintForRow(r), plain.view()->sizeHintForRow(r));
-        QCOMPARE(rows[r].height, field->view()->visualRect(field->model()->index(r, 0)).height());
-        QCOMPARE(rows[r].checked, r == field->currentIndex());
-        checked += rows[r].checked ? 1 : 0;
+      QCOMPARE(field->currentText(), korvanta::ui::shownPath(first));
+      dialog->goTo(second);
+      QCOMPARE(dialog->folder(), second);
+      QCOMPARE(field->itemText(0), korvanta::ui::shownPath(second));
+      QCOMPARE(field->itemText(1), korvanta::ui::shownPath(first));
+      QCOMPARE(FileDialog::visitedFolders().mid(0, 2), (QStringList{second, first}));
+      // A row picked.
+      field->setFocus();
+      QTest::keyClick(field, Qt::Key_Down, Qt::AltModifier);
+      QAbstractItemView* rows = field->view();
+      QTRY_VERIFY(rows->isVisible());
+      rows->setCurrentIndex(field->model()->index(1, 0));
+      QTest::keyClick(rows, Qt::Key_Return);
+      QTRY_COMPARE(dialog->folder(), first);
+      // The folder typed as it is shown, marks and all.
+      for (const QString& folder : {second, first}) {
+        field->lineEdit()->selectAll();
+        QInputMethodEvent typed;
+        typed.setCommitString(korvanta::ui::shownPath(folder));
+        QApplication::sendEvent(field->lineEdit(), &typed);
+        QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+        QCOMPARE(dialog->folder(), folder);
       }
-      QCOMPARE(checked, 1);
-      QVERIFY(rows[field->currentIndex()].text.contains(QStringLiteral("\u2039U+200B\u203A")));
-      // The row height is a menu's, not one line of the font.
-      QVERIFY(rows[0].height > QFontMetrics(field->font()).height());
-      // Closed again: drawn so.
-      field->grab();
-      QVERIFY(!(drawing.fieldStates.last() & QStyle::State_On));
-      // The arrow under the pointer is drawn so.
-      QStyleOptionComboBox probe;
-      probe.initFrom(field);
-      probe.subControls = QStyle::SC_All;
-      const QRect arrow =
-          field->style()->subControlRect(QStyle::CC_ComboBox, &probe, QStyle::SC_ComboBoxArrow, field);
-      QTest::mouseMove(field, arrow.center());
-      QTRY_VERIFY((field->grab(), drawing.fieldActive.last() & QStyle::SC_ComboBoxArrow));
-      QVERIFY(drawing.fieldStates.last() & QStyle::State_MouseOver);
+      QVERIFY(dialog->isVisible());
     });
   }
 
@@ -1565,9 +1491,9 @@ class DialogsTest : public QObject {
     bool pressed = false;
     bool openAfterPress = false;
     const auto onModal = [&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      auto* dialog = qobject_cast<FileDialog*>(modal);
       QVERIFY(dialog);
-      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameField"));
       QVERIFY(field);
       field->setFocus();
       field->setText(QString::fromUtf8("big/Отчёт.csv"));
@@ -1609,13 +1535,11 @@ class DialogsTest : public QObject {
     parent.show();
     bool checked = false;
     const auto onModal = [&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      auto* dialog = qobject_cast<FileDialog*>(modal);
       QVERIFY2(dialog, modal->metaObject()->className());
-      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-      QVERIFY(field && buttons);
-      QPushButton* open = buttons->button(QDialogButtonBox::Open);
-      QVERIFY(open);
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameField"));
+      auto* open = dialog->findChild<QPushButton*>(QStringLiteral("acceptButton"));
+      QVERIFY(field && open);
       field->setFocus();
       field->setText(QString::fromUtf8("big/Отчёт.csv"));
       QVERIFY(open->isEnabled());
@@ -1684,6 +1608,376 @@ class DialogsTest : public QObject {
     QCOMPARE(seen.beeps, 1);
   }
 
+  // Back, forward and up step through the folders as a user walks them: Enter or a double
+  // click on a folder's row opens it, Backspace goes up with the folder come from current,
+  // and each button is greyed where it has nowhere to go. Type-ahead goes to the row whose
+  // letters begin with the keys typed; a double click on a file takes it.
+  void theDialogWalksItsFoldersAsAUserDoes() {
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("Архив"));
+    const QString inner = archive + QStringLiteral("/2026");
+    QVERIFY(QDir().mkpath(inner));
+    QVERIFY(makeFile(inner, QByteArray("Журнал.log")));
+    QVERIFY(makeFile(inner, QByteArray("заезд.log")));
+    QVERIFY(makeFile(inner, QByteArray("Отчёт.log")));
+    const QString returned = openDriven(dir.path(), [&](FileDialog* dialog) {
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
+      auto* back = dialog->findChild<QToolButton*>(QStringLiteral("backButton"));
+      auto* forward = dialog->findChild<QToolButton*>(QStringLiteral("forwardButton"));
+      auto* up = dialog->findChild<QToolButton*>(QStringLiteral("upButton"));
+      QVERIFY(list && back && forward && up);
+      QVERIFY(!back->isEnabled() && !forward->isEnabled() && up->isEnabled());
+      // Enter on a folder's row opens it.
+      QTRY_VERIFY(rowNamed(list, QStringLiteral("Архив")).isValid());
+      list->setFocus();
+      list->setCurrentIndex(rowNamed(list, QStringLiteral("Архив")));
+      QTest::keyClick(list, Qt::Key_Return);
+      QCOMPARE(dialog->folder(), archive);
+      QVERIFY(back->isEnabled() && !forward->isEnabled());
+      // A double click on one opens it too.
+      QTRY_VERIFY(rowNamed(list, QStringLiteral("2026")).isValid());
+      const QRect at = list->visualRect(rowNamed(list, QStringLiteral("2026")));
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
+      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at.center());
+      QCOMPARE(dialog->folder(), inner);
+      // Back twice, forward once.
+      back->click();
+      QCOMPARE(dialog->folder(), archive);
+      back->click();
+      QCOMPARE(dialog->folder(), dir.path());
+      QVERIFY(!back->isEnabled() && forward->isEnabled());
+      forward->click();
+      QCOMPARE(dialog->folder(), archive);
+      forward->click();
+      QCOMPARE(dialog->folder(), inner);
+      QVERIFY(!forward->isEnabled());
+      // Backspace goes up, the folder come from current; up again by the button.
+      list->setFocus();
+      QTest::keyClick(list, Qt::Key_Backspace);
+      QCOMPARE(dialog->folder(), archive);
+      QTRY_COMPARE(list->currentIndex().data(FolderListModel::kPathRole).toString(), inner);
+      up->click();
+      QCOMPARE(dialog->folder(), dir.path());
+      // A new step drops the steps forward.
+      QVERIFY(!forward->isEnabled());
+      dialog->goTo(inner);
+      QTRY_COMPARE(list->model()->rowCount(), 3);
+      // Type-ahead, in either case: «з» goes to «заезд.log», «Ж» to «Журнал.log».
+      list->setFocus();
+      const auto type = [list](const QString& letter) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, letter);
+        QApplication::sendEvent(list, &press);
+      };
+      type(QStringLiteral("З"));
+      QCOMPARE(fileNameOfRow(list->currentIndex(), FolderListModel::kPathRole), QStringLiteral("заезд.log"));
+      QTest::qWait(QApplication::keyboardInputInterval() + 50);
+      type(QStringLiteral("ж"));
+      QCOMPARE(fileNameOfRow(list->currentIndex(), FolderListModel::kPathRole), QStringLiteral("Журнал.log"));
+      // A double click on a file takes it.
+      const QRect file = list->visualRect(rowNamed(list, QStringLiteral("Отчёт.log")));
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, file.center());
+      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, file.center());
+    });
+    QCOMPARE(returned, inner + QStringLiteral("/Отчёт.log"));
+  }
+
+  // The save dialog's «Новая папка» asks the folder's name and makes it beside the window;
+  // the new folder is the list's current row once listed. A folder that cannot be made is
+  // told in a plain box, the dialog kept.
+  void theSaveDialogMakesANewFolder_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("made") << QStringLiteral("Новая папка") << true;
+    QTest::newRow("already there") << QStringLiteral("<b>есть") << false;
+  }
+  void theSaveDialogMakesANewFolder() {
+    QFETCH(QString, name);
+    QFETCH(bool, made);
+    QTemporaryDir dir;
+    if (!made) QVERIFY(QDir(dir.path()).mkdir(name));
+    QWidget parent;
+    parent.show();
+    std::vector<BoxShown> boxes;
+    bool checked = false;
+    int visits = 0;  // of the dialog: at its opening, then back from the name asked or a box
+    const auto onModal = [&](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        boxes.push_back(readShownBox(box));
+        QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Escape); });
+        return;
+      }
+      if (auto* ask = qobject_cast<QInputDialog*>(modal)) {
+        QCOMPARE(ask->textValue(), QStringLiteral("Новая папка"));
+        ask->setTextValue(name);
+        QTimer::singleShot(0, ask, [ask] { ask->accept(); });
+        return;
+      }
+      auto* dialog = qobject_cast<FileDialog*>(modal);
+      QVERIFY(dialog);
+      ++visits;
+      if (visits == 1) {
+        auto* button = dialog->findChild<QToolButton*>(QStringLiteral("newFolderButton"));
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("Новая папка"));
+        QCOMPARE(button->accessibleName(), QStringLiteral("Новая папка"));
+        QTimer::singleShot(0, button, [button] { button->click(); });
+        return;
+      }
+      // Made, or told: the dialog kept.
+      if (!made && boxes.empty()) return;
+      const auto close =
+          qScopeGuard([dialog] { QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); }); });
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
+      if (made) QTRY_COMPARE(fileNameOfRow(list->currentIndex(), FolderListModel::kPathRole), name);
+      checked = true;
+    };
+    int filter = 1;
+    driveModals(
+        [&] {
+          Dialogs::standard().saveFile(&parent, QStringLiteral("Сохранить"),
+                                       dir.filePath(QStringLiteral("x")), {QStringLiteral("CSV (*.csv)")},
+                                       filter);
+        },
+        onModal);
+    QVERIFY(checked);
+    QVERIFY(QFileInfo(dir.filePath(name)).isDir());
+    if (!made) {
+      QCOMPARE(boxes.size(), std::size_t{1});
+      QVERIFY2(boxes.front().text.startsWith(QStringLiteral("Папка не создана:\n\n") +
+                                             korvanta::ui::shownPath(dir.filePath(name)) +
+                                             QStringLiteral(".\n\n")),
+               qPrintable(boxes.front().text));
+      QCOMPARE(boxes.front().format, Qt::PlainText);
+      QCOMPARE(boxes.front().shown, boxes.front().text);
+    }
+  }
+
+  // A folder whose file system stops answering holds nothing: the dialog opens toward it,
+  // says in the list that it does not answer, answers the keys meanwhile, and Esc closes it.
+  // The window's thread never judged it.
+  void aFolderThatDoesNotAnswerIsSaidSoInTheList() {
+    QTemporaryDir dir;
+    const QString share = dir.filePath(QStringLiteral("share"));
+    QVERIFY(QDir().mkdir(share));
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    std::atomic<int> onWindowsThread{0};
+    bool said = false;
+    const auto release = [&] {
+      {
+        const std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+      }
+      opened.notify_all();
+    };
+    const auto gone = qScopeGuard([&] {
+      release();
+      korvanta::ui::waitForFileSystemThreads();
+    });
+    const QString returned = openDriven(dir.path(), [&](FileDialog* dialog) {
+      auto* model = dialog->findChild<FolderListModel*>();
+      auto* state = dialog->findChild<QLabel*>(QStringLiteral("folderState"));
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameField"));
+      QVERIFY(model && state && field);
+      QThread* window = QThread::currentThread();
+      model->setJudge([&, window](const std::string& bytes) {
+        if (QThread::currentThread() == window) ++onWindowsThread;
+        std::unique_lock<std::mutex> lock(mutex);
+        opened.wait(lock, [&] { return open; });
+        return korvanta::names::FolderNames::shared().of(bytes, korvanta::names::FolderNames::Wait::Yes);
+      });
+      dialog->goTo(share);
+      QTRY_COMPARE_WITH_TIMEOUT(model->state(), FolderListModel::State::NotAnswering, 10000);
+      QVERIFY(state->isVisible());
+      QCOMPARE(state->text(), QStringLiteral("Папка не отвечает."));
+      QCOMPARE(dialog->folder(), share);
+      // The dialog answers: a name typed shows at once.
+      field->setFocus();
+      QTest::keyClicks(field, QStringLiteral("x"));
+      QCOMPARE(field->text(), QStringLiteral("x"));
+      said = true;
+      QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Escape); });
+    });
+    QVERIFY(said);
+    QVERIFY(returned.isEmpty());
+    QCOMPARE(onWindowsThread.load(), 0);
+  }
+
+  // The list's columns are named in Russian and a folder's type is «Папка»; a click on a
+  // column sorts by it, the folders first either way; the filter shown decides the files
+  // listed, and the save dialog returns the filter chosen.
+  void theListsColumnsAndTheFilter() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Архив")));
+    for (const auto& [name, size] :
+         {std::pair{"a.csv", 30}, std::pair{"b.csv", 10}, std::pair{"c.txt", 20}}) {
+      QFile file(dir.filePath(QString::fromUtf8(name)));
+      QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(size));
+    }
+    QWidget parent;
+    parent.show();
+    QString returned;
+    int filter = 1;
+    driveModals(
+        [&] {
+          returned = Dialogs::standard().saveFile(
+              &parent, QStringLiteral("Сохранить"), dir.filePath(QStringLiteral("экспорт")),
+              {QStringLiteral("CSV (*.csv)"), QStringLiteral("Текст (*.txt)")}, filter);
+        },
+        [&](QWidget* modal) {
+          auto* dialog = qobject_cast<FileDialog*>(modal);
+          QVERIFY(dialog);
+          auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
+          auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeField"));
+          auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameField"));
+          QVERIFY(list && types && field);
+          QCOMPARE(field->text(), QStringLiteral("экспорт"));
+          const QAbstractItemModel* rows = list->model();
+          const auto names = [&] {
+            QStringList listed;
+            for (int r = 0; r < rows->rowCount(); ++r)
+              listed << fileNameOfRow(rows->index(r, 0), FolderListModel::kPathRole);
+            return listed;
+          };
+          QTRY_COMPARE(names(), (QStringList{QStringLiteral("Архив"), "a.csv", "b.csv"}));
+          QStringList headers;
+          for (int c = 0; c < rows->columnCount(); ++c)
+            headers << rows->headerData(c, Qt::Horizontal).toString();
+          QCOMPARE(headers, (QStringList{"Имя", "Размер", "Тип", "Изменён"}));
+          QCOMPARE(rows->index(0, FolderListModel::TypeColumn).data().toString(), QStringLiteral("Папка"));
+          // By size, the folders first either way.
+          const int sizeAt = list->header()->sectionViewportPosition(FolderListModel::SizeColumn) + 5;
+          QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {}, QPoint(sizeAt, 5));
+          QTRY_COMPARE(names(), (QStringList{QStringLiteral("Архив"), "b.csv", "a.csv"}));
+          QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {}, QPoint(sizeAt, 5));
+          QTRY_COMPARE(names(), (QStringList{QStringLiteral("Архив"), "a.csv", "b.csv"}));
+          QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {}, QPoint(sizeAt, 5));
+          QTRY_COMPARE(names(), (QStringList{QStringLiteral("Архив"), "b.csv", "a.csv"}));
+          // The other filter.
+          types->setFocus();
+          QTest::keyClick(types, Qt::Key_Down);
+          QTRY_COMPARE(names(), (QStringList{QStringLiteral("Архив"), "c.txt"}));
+          field->setFocus();
+          QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Return); });
+        });
+    QCOMPARE(returned, dir.filePath(QStringLiteral("экспорт")));
+    QCOMPARE(filter, 2);
+  }
+
+  // The places: home, the file system's root, the folder the dialog opened at, and the
+  // mounts; a click goes there. Of a mount table, only the mounts that hold a user's files.
+  void thePlacesAreTheUsersFolders() {
+    const std::string table =
+        "22 1 0:21 / /proc rw - proc proc rw\n"
+        "25 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+        "26 25 0:22 / /dev rw - devtmpfs udev rw\n"
+        "27 25 0:23 / /run rw - tmpfs tmpfs rw\n"
+        "28 25 8:2 / /boot rw - ext4 /dev/sda2 rw\n"
+        "29 25 8:17 / /media/user/My\\040Card rw - vfat /dev/sdb1 rw\n"
+        "30 25 0:40 / /mnt/share rw - cifs //server/logs rw\n"
+        "31 25 0:41 / /home/user/phone rw - fuse.sshfs user@phone: rw\n"
+        "32 25 8:1 /srv/data /home/user/bound rw - ext4 /dev/sda1 rw\n"
+        "33 25 7:3 / /snap/core/1 ro - squashfs /dev/loop3 ro\n"
+        "34 25 8:33 / /run/media/user/USB rw shared:5 - exfat /dev/sdc1 rw\n"
+        "35 25 0:50 / /mnt/share rw - nfs4 server:/logs rw\n"
+        "36 25 0:51 / /tmp rw - tmpfs tmpfs rw\n"
+        "broken line\n";
+    QCOMPARE(korvanta::ui::userMountPointsOf(table),
+             (std::vector<std::string>{"/media/user/My Card", "/home/user/phone", "/run/media/user/USB",
+                                       "/mnt/share"}));
+    QTemporaryDir dir;
+    const QString start = dir.filePath(QStringLiteral("Логи"));
+    QVERIFY(QDir().mkdir(start));
+    checkOpenDialog(start, QStringLiteral("Логи (*.log)"), [&](FileDialog* dialog) {
+      auto* places = dialog->findChild<QListWidget*>(QStringLiteral("placesList"));
+      QVERIFY(places);
+      QVERIFY(places->count() >= 3);
+      QCOMPARE(places->item(0)->text(), QStringLiteral("Домашняя папка"));
+      QCOMPARE(places->item(1)->text(), QStringLiteral("Файловая система"));
+      QCOMPARE(places->item(2)->text(), QStringLiteral("Логи"));
+      places->setFocus();
+      const QRect root = places->visualItemRect(places->item(1));
+      QTest::mouseClick(places->viewport(), Qt::LeftButton, {}, root.center());
+      QCOMPARE(dialog->folder(), QStringLiteral("/"));
+      QTest::mouseClick(places->viewport(), Qt::LeftButton, {},
+                        places->visualItemRect(places->item(0)).center());
+      QCOMPARE(dialog->folder(), QDir::homePath());
+      QTest::mouseClick(places->viewport(), Qt::LeftButton, {},
+                        places->visualItemRect(places->item(2)).center());
+      QCOMPARE(dialog->folder(), start);
+    });
+  }
+
+  // Every control of both dialogs is named, on the accessibility bus too, and every caption
+  // is Russian; the dialog is whole on the smallest screen, its controls within it.
+  void everyControlIsNamedAndInSight_data() {
+    QTest::addColumn<bool>("save");
+    QTest::newRow("open") << false;
+    QTest::newRow("save") << true;
+  }
+  void everyControlIsNamedAndInSight() {
+    QFETCH(bool, save);
+    const QRect small = kScreens[1];
+    if (!screenAt(small)) QSKIP("needs the offscreen platform's screens");
+    QTemporaryDir dir;
+    QWidget parent;
+    QVERIFY(shownOn(parent, small));
+    parent.resize(600, 570);
+    bool ran = false;
+    int filter = 1;
+    driveModals(
+        [&] {
+          const Dialogs d = Dialogs::standard();
+          if (save)
+            d.saveFile(&parent, QStringLiteral("Сохранить"), dir.filePath(QStringLiteral("x")),
+                       {QStringLiteral("CSV (*.csv)")}, filter);
+          else
+            d.openFile(&parent, QStringLiteral("Открыть"), dir.path(), QStringLiteral("Логи (*.log *.txt)"),
+                       1);
+        },
+        [&](QWidget* modal) {
+          auto* dialog = qobject_cast<FileDialog*>(modal);
+          QVERIFY(dialog);
+          QVERIFY(QTest::qWaitForWindowExposed(dialog));
+          QVERIFY2(small.contains(dialog->frameGeometry()),
+                   qPrintable(QStringLiteral("%1,%2 %3x%4 (at least %5x%6)")
+                                  .arg(dialog->frameGeometry().x())
+                                  .arg(dialog->frameGeometry().y())
+                                  .arg(dialog->frameGeometry().width())
+                                  .arg(dialog->frameGeometry().height())
+                                  .arg(dialog->minimumSizeHint().width())
+                                  .arg(dialog->minimumSizeHint().height())));
+          QStringList captions;
+          for (QWidget* w : dialog->findChildren<QWidget*>()) {
+            const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                                 qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+                                 qobject_cast<QLabel*>(w);
+            if (!control || w->window() != dialog || w->objectName().startsWith(QLatin1String("qt_")))
+              continue;
+            if (qobject_cast<QAbstractItemView*>(w) && w->parentWidget() &&
+                qobject_cast<QComboBox*>(w->parentWidget()->parentWidget()))
+              continue;
+            QVERIFY2(!w->objectName().isEmpty(), w->metaObject()->className());
+            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+            if (!w->isVisibleTo(dialog)) continue;
+            // Whole within the dialog.
+            const QRect place(w->mapTo(dialog, QPoint(0, 0)), w->size());
+            QVERIFY2(dialog->rect().contains(place), qPrintable(w->objectName()));
+            if (auto* button = qobject_cast<QAbstractButton*>(w)) captions << button->text();
+            if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty())
+              captions << label->text();
+          }
+          QStringList expected{"Перейти к:", "Назад",       "Вперёд", "Вверх",
+                               "Имя файла:", "Тип файлов:", "Отмена", save ? "Сохранить" : "Открыть"};
+          if (save) expected << QStringLiteral("Новая папка");
+          for (const QString& caption : expected) QVERIFY2(captions.contains(caption), qPrintable(caption));
+          ran = true;
+          QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+        });
+    QVERIFY(ran);
+  }
+
   void fileDialogsOpenWithWholeColumnsAndKeepTheUsersSize() {
     QTemporaryDir dir;
     for (const QString& name : {QStringLiteral("журнал диагностики с длинным именем.log"),
@@ -1719,13 +2013,13 @@ class DialogsTest : public QObject {
       Seen seen;
       QTimer reader;
       QObject::connect(&reader, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<FileDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) return;
         reader.stop();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QApplication::processEvents();
         seen.opened = dialog->size();
-        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
         QVERIFY(list && list->isVisible());
         QHeaderView* header = list->header();
         QVERIFY(header->count() >= 4);
@@ -1792,7 +2086,7 @@ class DialogsTest : public QObject {
     parent.show();
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      auto* dialog = qobject_cast<FileDialog*>(QApplication::activeModalWidget());
       if (dialog && dialog->isVisible()) dialog->reject();
     });
     closer.start(10);
