@@ -22,7 +22,7 @@
 
 namespace {
 
-using namespace korvanta::intake;
+using namespace korvanta::names;
 
 struct Name {
   std::string text;

@@ -124,7 +124,7 @@ std::shared_ptr<const FolderRows> listedRows(std::shared_ptr<const names::Folder
   std::vector<QString> readings;
   readings.reserve(names.size());
   for (const names::ListedName& name : names) {
-    if (readings.size() % intake::kNamesBetweenStopAsks == 0 && ending()) return nullptr;
+    if (readings.size() % names::kNamesBetweenStopAsks == 0 && ending()) return nullptr;
     readings.push_back(QString::fromUtf8(name.reading.data(), static_cast<qsizetype>(name.reading.size())));
   }
   std::vector<std::size_t> order(names.size());
@@ -142,7 +142,7 @@ std::shared_ptr<const FolderRows> listedRows(std::shared_ptr<const names::Folder
     sorted.push_back(std::move(readings[k]));
   }
   for (std::size_t k = 0; k < rows->names.size(); ++k) {
-    if (k % intake::kNamesBetweenStopAsks == 0 && ending()) return nullptr;
+    if (k % names::kNamesBetweenStopAsks == 0 && ending()) return nullptr;
     const std::string& marked = rows->names[k].markedReading;
     if (marked.empty()) continue;
     FolderRows::Marked m{QString::fromUtf8(marked.data(), static_cast<qsizetype>(marked.size())), k, 0};

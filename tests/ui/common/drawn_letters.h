@@ -210,15 +210,15 @@ constexpr LetterRange kScannedRanges[] = {
 // The fonts and sizes the twin rule's rows are measured in (core/names/drawn_alike.h), each
 // as the window draws names: the letters the font lacks drawn by the system's fallback.
 struct MeasuredIn {
-  korvanta::intake::DrawnIn flag;
+  korvanta::names::DrawnIn flag;
   const char* family;
   int px;
 };
 constexpr MeasuredIn kMeasuredIn[] = {
     {korvanta::names::kLiberationSans12, "Liberation Sans", 12},
     {korvanta::names::kLiberationSans16, "Liberation Sans", 16},
-    {korvanta::intake::kDejaVuSans12, "DejaVu Sans", 12},
-    {korvanta::intake::kDejaVuSans16, "DejaVu Sans", 16},
+    {korvanta::names::kDejaVuSans12, "DejaVu Sans", 12},
+    {korvanta::names::kDejaVuSans16, "DejaVu Sans", 16},
 };
 
 inline QFont fontOf(const MeasuredIn& m) {
@@ -230,6 +230,6 @@ inline QFont fontOf(const MeasuredIn& m) {
 // A pair is the twin rule's when it draws alike in the window's font at its own 12 pixels,
 // whatever it does at 16, or in DejaVu Sans at 12 and at 16.
 inline bool countsForTheRule(unsigned measured) {
-  using namespace korvanta::intake;
+  using namespace korvanta::names;
   return (measured & kLiberationSans12) || ((measured & kDejaVuSans12) && (measured & kDejaVuSans16));
 }

@@ -16,7 +16,7 @@
 #include "tests/core/support/unicode_forms.h"
 #include "tests/ui/common/drawn_letters.h"
 
-using namespace korvanta::intake;
+using namespace korvanta::names;
 
 class DrawnAlikeTest : public QObject {
   Q_OBJECT
@@ -55,7 +55,7 @@ class DrawnAlikeTest : public QObject {
     for (const DrawnAlike& row : drawnAlikeLetters()) {
       const std::string letter = utf8Of(row.letter);
       const std::string skeleton = name_rule::skeletonOf(nfkcOf(letter));
-      const names::NameKeys rowKeys = names::keysOf(letter), drawsAsKeys = names::keysOf(row.drawsAs);
+      const store::NameKeys rowKeys = store::keysOf(letter), drawsAsKeys = store::keysOf(row.drawsAs);
       const QString rowLetter = QString::fromUcs4(&row.letter, 1), drawsAs = QString::fromUtf8(row.drawsAs);
       for (const LetterRange& r : kScannedRanges)
         for (char32_t cp = r.first; cp <= r.last; ++cp) {
@@ -64,7 +64,7 @@ class DrawnAlikeTest : public QObject {
           if (cp == row.letter || name_rule::skeletonOf(nfkcOf(utf8Of(cp))) != skeleton ||
               name_rule::canonicalOf(utf8Of(cp)) == name_rule::canonicalOf(letter))
             continue;
-          const names::NameKeys keys = names::keysOf(utf8Of(cp));
+          const store::NameKeys keys = store::keysOf(utf8Of(cp));
           const bool twin = keys.drawn == rowKeys.drawn || keys.compatible == rowKeys.compatible;
           const bool folded = keys.drawn == drawsAsKeys.drawn;
           const QString mate = QString::fromUcs4(&cp, 1);

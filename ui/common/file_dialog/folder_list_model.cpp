@@ -170,7 +170,7 @@ Read readFolder(const QString& folder, const FolderJudge& judge,
   listing->nameKeys.reserve(judged->size());
   listing->byName.reserve(static_cast<qsizetype>(judged->size()));
   for (std::size_t k = 0; k < judged->size(); ++k) {
-    if (k % intake::kNamesBetweenStopAsks == 0 && stopped()) {
+    if (k % names::kNamesBetweenStopAsks == 0 && stopped()) {
       if (fd >= 0) ::close(fd);
       return {};
     }
@@ -235,7 +235,7 @@ std::shared_ptr<Arranged> arrangeListing(std::shared_ptr<const Listing> listing,
   arranged->rowOfEntry.assign(entries.size(), -1);
   arranged->rows.reserve(entries.size());
   for (std::size_t k = 0; k < entries.size(); ++k) {
-    if (k % intake::kNamesBetweenStopAsks == 0 && stopped()) return nullptr;
+    if (k % names::kNamesBetweenStopAsks == 0 && stopped()) return nullptr;
     const FolderEntry& e = entries[k];
     if (e.hidden && !arrangement.showHidden) continue;
     if (!e.folder && !everyFile) {
