@@ -19,9 +19,9 @@ fi
 # environment, with no call.
 fsCalls='std::filesystem::(exists|is_directory|is_regular_file|is_symlink|status|symlink_status|canonical|weakly_canonical|absolute|directory_iterator|recursive_directory_iterator|file_size|last_write_time|create_director(y|ies)|remove(_all)?|rename|copy(_file)?|space|read_symlink|equivalent|current_path)\b|\bQ(FileInfo|File|SaveFile|StorageInfo|DirIterator|Dir|FileSystemWatcher|FileSystemModel)\b|(^|[^.>[:alnum:]_])::(stat|lstat|fstatat|statx|open|openat|access|faccessat|opendir|readlink|realpath|mkdir|unlink|rename)\(|\bstd::(i|o)?fstream\b|\bfopen\(|\b(pathKindOf|fileIdentity)\(|\bRegularFile(::readAhead)?\('
 fsFound=$(find ui -name '*.cpp' -o -name '*.h' | sort |
-  grep -vE '^ui/common/(window_file_calls\.(h|cpp)|dialogs\.cpp|file_dialog/)|^ui/tables/csv_export_command\.|^ui/app/waiting_export\.' |
+  grep -vE '^ui/common/(window_file_calls\.(h|cpp)|file_dialog/(folder_list_model|places)\.cpp)|^ui/tables/csv_export_command\.|^ui/app/waiting_export\.' |
   while read -r f; do
-    sed -E -e 's@//.*$@@' -e 's@^[[:space:]]*#[[:space:]]*include.*$@@' -e 's@QDir::homePath\(\)@@g' "$f" |
+    sed -E -e 's@//.*$@@' -e 's@^[[:space:]]*#[[:space:]]*include.*$@@' -e 's@QDir::(homePath|cleanPath)\(@(@g' "$f" |
       grep -nE "$fsCalls" | sed "s@^@$f:@" || true
   done)
 if [ -n "$fsFound" ]; then

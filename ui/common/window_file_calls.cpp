@@ -1,5 +1,7 @@
 #include "ui/common/window_file_calls.h"
 
+#include <sys/stat.h>
+
 #include <unistd.h>
 
 #include <atomic>
@@ -64,6 +66,24 @@ std::optional<intake::RegularFile> onWindowOpen(std::string_view path) {
   if (onWindowMayWait(path)) return std::nullopt;
   return fileCalls().open(path);
 }
+
+PathEntry entryOfPath(std::string_view path) {
+  const std::string bytes(path);
+  PathEntry entry;
+  struct stat info {};
+  entry.exists = ::lstat(bytes.c_str(), &info) == 0;
+  struct stat target {};
+  entry.leads = entry.exists && ::stat(bytes.c_str(), &target) == 0;
+  entry.folder = entry.leads && S_ISDIR(target.st_mode);
+  return entry;
+}
+
+std::optional<PathEntry> onWindowEntryOf(std::string_view path) {
+  if (onWindowMayWait(path)) return std::nullopt;
+  return entryOfPath(path);
+}
+
+int makeFolder(std::string_view path) { return ::mkdir(std::string(path).c_str(), 0777) == 0 ? 0 : errno; }
 
 std::string folderOfPath(std::string_view path) {
   std::string absolute;

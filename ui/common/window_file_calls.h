@@ -50,6 +50,20 @@ std::optional<bool> onWindowIsFolder(std::string_view path);
 // bytes are then read ahead beside the window).
 std::optional<intake::RegularFile> onWindowOpen(std::string_view path);
 
+// What a path names: anything at all (a link to nothing too), something its link leads to,
+// and whether that is a folder.
+struct PathEntry {
+  bool exists = false;
+  bool leads = false;
+  bool folder = false;
+};
+// The path's entry, asked on a thread beside the window.
+PathEntry entryOfPath(std::string_view path);
+// The same on the window's thread; not known where the path may wait.
+std::optional<PathEntry> onWindowEntryOf(std::string_view path);
+// Makes the folder `path`, on a thread beside the window: 0, or the error (errno).
+int makeFolder(std::string_view path);
+
 // The folder a path's last part lies in, made absolute against the current folder, with
 // no call on the path (the current folder is the kernel's answer and never waits): "/"
 // for a part at the root.

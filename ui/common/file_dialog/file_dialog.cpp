@@ -1,4 +1,5 @@
 #include "ui/common/file_dialog/file_dialog.h"
+#include "ui/common/window_file_calls.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -178,7 +179,7 @@ struct FileDialog::Named {
   // `back` read back from the text typed as `asTyped`, with the file system asked about
   // the path it names: beside the window, or on the window's thread where that path may
   // not wait.
-  static Named of(const QString& asTyped, const ReadBackPath& back) {
+  static Named of(const QString& asTyped, const ReadBackPath& back, bool onWindow) {
     Named named;
     if (!back.judged) {
       named.judged = false;
@@ -189,21 +190,29 @@ struct FileDialog::Named {
       return named;
     }
     named.path = back.path.isEmpty() ? asTyped : back.path;
-    statOf(named);
+    if (!statOf(named, onWindow)) return notKnown();
     if (!named.exists && named.path != asTyped) {
       named.path = asTyped;
-      statOf(named);
+      if (!statOf(named, onWindow)) return notKnown();
     }
     return named;
   }
-  static void statOf(Named& named) {
-    struct stat info {};
-    const std::string bytes = pathBytes(named.path);
+  // The file system asked about the path named: false where the window's thread may not
+  // ask it (it may wait), with no call made.
+  static bool statOf(Named& named, bool onWindow) {
     // A link to nothing is there: it is named by the text, and its caller tells what it leads to.
-    named.exists = ::lstat(bytes.c_str(), &info) == 0;
-    struct stat target {};
-    named.leads = named.exists && ::stat(bytes.c_str(), &target) == 0;
-    named.folder = named.leads && S_ISDIR(target.st_mode);
+    const std::string bytes = pathBytes(named.path);
+    const std::optional<PathEntry> entry = onWindow ? onWindowEntryOf(bytes) : entryOfPath(bytes);
+    if (!entry) return false;
+    named.exists = entry->exists;
+    named.leads = entry->leads;
+    named.folder = entry->folder;
+    return true;
+  }
+  static Named notKnown() {
+    Named named;
+    named.judged = false;
+    return named;
   }
 };
 
@@ -226,8 +235,8 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& title, const Q
   // Where the save dialog's proposal names no folder, its last part is the name proposed.
   // A proposal on a share is taken so with no call on it.
   QString folder = start.isEmpty() ? QDir::homePath() : QDir::cleanPath(start);
-  if (mode == Mode::Save && folder != QLatin1String("/") &&
-      (!askableHere(folder) || !QFileInfo(folder).isDir())) {
+  const std::optional<bool> startIsFolder = onWindowIsFolder(pathBytes(folder));
+  if (mode == Mode::Save && folder != QLatin1String("/") && !startIsFolder.value_or(false)) {
     nameField_->setText(lastPartOf(folder));
     folder = parentOf(folder);
   }
@@ -558,7 +567,7 @@ void FileDialog::newFolder() {
   const QString made = folder() == QLatin1String("/") ? folder() + name : folder() + QLatin1Char('/') + name;
   runBesideWindow(FileSystemWait::Lookup, [self = QPointer<FileDialog>(this), made] {
     if (FolderNews::programEnding()) return;
-    const int failed = ::mkdir(pathBytes(made).c_str(), 0777) == 0 ? 0 : errno;
+    const int failed = makeFolder(pathBytes(made));
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [self, made, failed] {
@@ -596,13 +605,20 @@ void FileDialog::press() {
   if (exact.isEmpty() && text == selectedText_) exact = selectedPath_;
   const QString asTyped = absolute(text);
   if (!askableHere(exact.isEmpty() ? asTyped : exact)) return lookUpBeside(asTyped, exact);
-  if (!exact.isEmpty()) return take(Named::of(exact, ReadBackPath{exact, {}, true}));
-  struct stat info {};
-  if (::lstat(pathBytes(asTyped).c_str(), &info) == 0)
-    return take(Named::of(asTyped, ReadBackPath{asTyped, {}, true}));
+  if (!exact.isEmpty())
+    return takeOrLookUp(Named::of(exact, ReadBackPath{exact, {}, true}, true), asTyped, exact);
+  const std::optional<PathEntry> typedEntry = onWindowEntryOf(pathBytes(asTyped));
+  if (!typedEntry) return lookUpBeside(asTyped, exact);
+  if (typedEntry->exists)
+    return takeOrLookUp(Named::of(asTyped, ReadBackPath{asTyped, {}, true}, true), asTyped, exact);
   const ReadBackPath back = readBackPath(asTyped, names::FolderNames::Wait::No);
   if (!back.judged || (!back.path.isEmpty() && !askableHere(back.path))) return lookUpBeside(asTyped, exact);
-  take(Named::of(asTyped, back));
+  takeOrLookUp(Named::of(asTyped, back, true), asTyped, exact);
+}
+
+void FileDialog::takeOrLookUp(const Named& named, const QString& asTyped, const QString& exact) {
+  if (!named.judged) return lookUpBeside(asTyped, exact);
+  take(named);
 }
 
 void FileDialog::take(const Named& named) {
@@ -648,7 +664,7 @@ void FileDialog::lookUpBeside(const QString& asTyped, const QString& exact) {
                     const ReadBackPath back = !exact.isEmpty() ? ReadBackPath{exact, {}, true}
                                               : lookUp         ? lookUp(asTyped)
                                                        : readBackPath(asTyped, names::FolderNames::Wait::Yes);
-                    const Named named = Named::of(exact.isEmpty() ? asTyped : exact, back);
+                    const Named named = Named::of(exact.isEmpty() ? asTyped : exact, back, false);
                     QMetaObject::invokeMethod(
                         QCoreApplication::instance(),
                         [self, id, named] {

@@ -96,6 +96,9 @@ class FileDialog : public QDialog {
   void newFolder();
   void press();
   void take(const Named& named);
+  // Takes the press where the window's thread could ask the file system about it, else looks
+  // the name up beside the window.
+  void takeOrLookUp(const Named& named, const QString& asTyped, const QString& exact);
   void lookUpBeside(const QString& asTyped, const QString& exact);
   void leaveLookUp();
   QString absolute(const QString& typed) const;
