@@ -1,12 +1,18 @@
 #include "core/names/folder_names.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_set>
 #include <utility>
 
@@ -55,9 +61,16 @@ std::int64_t steadyClockNs() {
 // reading names, removing a watch) is made under it, so that a kept folder answers at once
 // while another folder's server sleeps. Reading the notices that came is a read that never
 // blocks. The listeners are called without it.
+//
+// Once a path is shown, a thread of its own waits for the change notices and takes them in
+// as they come, so that a folder of the path being shown is judged again beside the callers
+// with no caller asking, and the listeners hear of it at once (refresh).
 struct FolderNames::Impl {
   explicit Impl(const Limits& l)
       : limits(l), system(l.system ? l.system : std::make_shared<FolderSystem>()) {}
+  ~Impl() {
+    if (wake >= 0) ::close(wake);
+  }
 
   const Limits limits;
   const std::shared_ptr<FolderSystem> system;
@@ -77,7 +90,7 @@ struct FolderNames::Impl {
                   notices,
                   limits.workers,
                   limits.clock ? limits.clock : steadyClockNs,
-                  [this](Job& job) { run(job); }};
+                  [this](Job& job) { runAndFollow(job); }};
   Reader reader{system, limits.trustNotices,
                 [this](const std::string& key, int fd, bool trusted) { return watch(key, fd, trusted); },
                 stopping};
@@ -87,6 +100,11 @@ struct FolderNames::Impl {
   const std::shared_ptr<ShareReadings> shares = std::make_shared<ShareReadings>(
       system, limits.shareThreads, limits.keptBytes, limits.clock ? limits.clock : steadyClockNs,
       [this](const std::string& key) { listeners.tell(key); });
+  // Written once the store stops: the thread that waits for the notices ends.
+  const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  std::thread noticeWaiter;
+  // The notices' count (Notices::counted) when the shown folders were last looked at.
+  std::uint64_t lookedAt = 0;
 
   // A new call's number for a budget (under `mutex`): from now on the path being shown is its.
   std::uint64_t nextCall() {
@@ -96,7 +114,63 @@ struct FolderNames::Impl {
   }
 
   // Takes in the change notices that came (under `mutex`; the read never blocks).
-  void takeNotices() { notices.take(); }
+  void takeNotices() {
+    notices.take();
+    followNotices();
+  }
+
+  // Where notices came since the last look (under `mutex`): every folder of the path being
+  // shown that they say changed is judged again beside the callers. A folder shown since
+  // its notice came is left to the caller that shows it, which asks for it anyway.
+  void followNotices() {
+    if (notices.counted() == lookedAt) return;
+    const std::uint64_t since = std::exchange(lookedAt, notices.counted());
+    for (const std::string& key : keeping.shown()) refresh(key, since);
+  }
+
+  // Has a worker bring the kept judgement of a folder of the path being shown up to date
+  // where a notice says it changed (under `mutex`): one job a folder at a time, which takes
+  // up every notice come before its reading begins, so that a burst of changes costs one
+  // judgement; a notice that comes later has the next job made once this one ends. A folder
+  // not shown waits for its next ask. Only a notice that came after the count `since`.
+  void refresh(const std::string& key, std::uint64_t since) {
+    const Kept* k = keeping.find(key);
+    if (stopping.load() || !k || !notices.noticedAfter(k->watch, since) || workers.pending.contains(key) ||
+        !keeping.shown().contains(key))
+      return;
+    Pending p;
+    p.byNotice = true;
+    workers.pending.emplace(key, p);
+    workers.enqueue(Job{.key = key, .update = true});
+  }
+
+  // Starts the thread that waits for the notices, once a path is shown (under `mutex`).
+  void waitForNotices() {
+    if (noticeWaiter.joinable() || stopping.load() || notices.descriptor() < 0 || wake < 0) return;
+    noticeWaiter = std::thread([this] {
+      pollfd ends[2] = {{notices.descriptor(), POLLIN, 0}, {wake, POLLIN, 0}};
+      for (;;) {
+        if (::poll(ends, 2, -1) < 0 && errno != EINTR) return;
+        std::lock_guard lock(mutex);
+        if (stopping.load()) return;
+        takeNotices();
+      }
+    });
+  }
+
+  // A worker's job, and the next job for the folder where notices came while it was read
+  // (the judgement just kept does not hold): not where the job kept nothing new (a failure
+  // that passes), which would have the folder read again and again.
+  void runAndFollow(Job& job) {
+    const Judgement* before = nullptr;
+    {
+      std::lock_guard lock(mutex);
+      if (const Kept* k = keeping.find(job.key)) before = k->judgement.get();
+    }
+    run(job);
+    std::lock_guard lock(mutex);
+    if (const Kept* k = keeping.find(job.key); k && k->judgement.get() != before) refresh(job.key, 0);
+  }
 
   // Watches the open folder `fd` for change notices, before the reading it serves begins:
   // a change from then on sends one. Called without the lock: placing a watch walks the
@@ -111,7 +185,10 @@ struct FolderNames::Impl {
     // The user's limit of watches reached, or no /proc: the stamps decide.
     const int wd = system->watch(notices.descriptor(), key, fd, Notices::kChanges);
     std::lock_guard lock(mutex);
-    return notices.placed(wd, token, trusted);
+    const Watch placed = notices.placed(wd, token, trusted);
+    // Placing it took in the notices that had come.
+    followNotices();
+    return placed;
   }
 
   // Gives up a reading's or a kept judgement's use of its watch (under `mutex`); the last
@@ -174,7 +251,7 @@ struct FolderNames::Impl {
                                                 r.judgement->beganNs(), r.judgement->changeTimeKept());
     keyWork += r.judgement->keyWork();
     std::shared_ptr<const Judgement> j(std::move(r.judgement));
-    std::lock_guard lock(mutex);
+    std::unique_lock lock(mutex);
     if (queued) {
       if (const auto it = workers.pending.find(r.key); it != workers.pending.end()) {
         if (news) *news = it->second.answeredNull;
@@ -191,8 +268,16 @@ struct FolderNames::Impl {
       return j;
     }
     if (news && !queued) *news = true;
-    keeping.keep(r.key, j, r.watch, news);
+    // A caller's judgement that replaces a kept one it differs from is heard of as a
+    // worker's is: every view of the folder follows it, not only the caller's. Told on the
+    // caller's thread, without the lock.
+    bool replaced = false;
+    bool* heard = news;
+    if (!news && !queued && keeping.find(r.key)) heard = &replaced;
+    keeping.keep(r.key, j, r.watch, heard);
     changed.notify_all();
+    lock.unlock();
+    if (replaced) listeners.tell(r.key);
     return j;
   }
 
@@ -203,12 +288,17 @@ struct FolderNames::Impl {
     const FolderStamp now = system->stamp(job.key);
     Update update;
     {
-      std::lock_guard lock(mutex);
+      std::unique_lock lock(mutex);
       takeNotices();
       if (const Kept* k = keeping.find(job.key)) {
         if (holds(*k, now)) {
-          workers.pending.erase(job.key);
+          // A caller told the folder was not judged hears that it is: its kept judgement holds.
+          const auto it = workers.pending.find(job.key);
+          const bool answeredNull = it != workers.pending.end() && it->second.answeredNull;
+          if (it != workers.pending.end()) workers.pending.erase(it);
           changed.notify_all();
+          lock.unlock();
+          if (answeredNull) listeners.tell(job.key);
           return;
         }
         if (job.update) updateOf(*k, now, update);
@@ -256,6 +346,8 @@ void FolderNames::stop() {
     std::lock_guard lock(impl_->mutex);
     impl_->stopping = true;
   }
+  // The thread that waits for the notices ends.
+  if (impl_->wake >= 0) ::eventfd_write(impl_->wake, 1);
   impl_->changed.notify_all();
   impl_->shares->stop();
 }
@@ -263,6 +355,7 @@ void FolderNames::stop() {
 FolderNames::~FolderNames() {
   stop();
   impl_->workers.join();
+  if (impl_->noticeWaiter.joinable()) impl_->noticeWaiter.join();
 }
 
 // Made once, and never destroyed: the pools beside the window are never waited for at the
@@ -288,6 +381,7 @@ FolderNames::Budget FolderNames::pathBudget(const std::vector<std::string>& fold
   std::unordered_set<std::string> keys;
   for (const std::string& folder : folders) keys.insert(folderKey(folder));
   d.keeping.showPath(budget.call, keys);
+  d.waitForNotices();
   return budget;
 }
 
@@ -320,6 +414,7 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
     if (shown) {
       if (budget.call == 0) budget.call = nextCall();
       keeping.shownBy(budget.call, key);
+      waitForNotices();
     }
     bool waited = false;
     for (;;) {
@@ -331,10 +426,12 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
       bool unsure = false;
       bool neverHolds = false;
       bool sameStamps = false;
+      bool small = false;
       Kept* unsureKept = nullptr;
       if (Kept* found = keeping.find(key)) {
         Kept& k = *found;
         sameStamps = now.known && k.judgement->stamp() == now;
+        small = k.judgement->size() <= limits.inlineNames && k.judgement->bytesHeld() <= limits.inlineBytes;
         if (holds(k, now)) {
           keeping.used(k);
           return k.judgement;
@@ -345,7 +442,11 @@ std::shared_ptr<const FolderJudgement> FolderNames::Impl::of(std::string_view fo
         if (unsure) unsureKept = &k;
       }
       auto& pending = workers.pending;
-      const auto queued = pending.find(key);
+      auto queued = pending.find(key);
+      // A small folder queued only for a notice is brought up to date here, as though
+      // nothing were queued: its caller is never told it is not judged for a change that it
+      // can judge at once.
+      if (queued != pending.end() && queued->second.byNotice && small) queued = pending.end();
       if (wait == Wait::No && queued != pending.end()) {
         // An unsure folder's reading that waits for its time (the only one not begun where
         // it was asked for), whose stamps changed since: it waited for the grain of a

@@ -142,10 +142,16 @@ class FolderNames {
   Budget pathBudget(const std::vector<std::string>& folders);
 
   // Called on a worker thread with a folder's bytes each time a worker has judged it,
-  // where a caller was answered null meanwhile or the judgement differs from the one kept,
-  // and on a share reading's thread each time a share's folder was read and its judgement
-  // differs from its last reading's: the bytes as the store keeps them, with no "/" at the
-  // end ("/" for the root, "." for the current folder).
+  // where a caller was answered null meanwhile or the judgement differs from the one kept;
+  // on a caller's thread, before its answer and without the store's lock, each time the
+  // judgement it made (waiting, or of a small folder where it asked) replaces a kept one
+  // that differs (names, kinds or twins); and on a share reading's thread each time a
+  // share's folder was read and its judgement differs from its last reading's: the bytes as
+  // the store keeps them, with no "/" at the end ("/" for the root, "." for the current
+  // folder). A change notice for a folder of the path being shown has a worker judge it
+  // again at once, with no caller asking (a burst of notices makes one judgement while it
+  // waits), so that the listeners hear of the change as it comes; a folder not shown is
+  // judged again when next asked for.
   // unlisten returns only once no call of that listener is running (but one that calls
   // unlisten itself), and none follows.
   using Listener = FolderListener;

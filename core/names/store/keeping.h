@@ -65,6 +65,8 @@ class Keeping {
   // A folder asked with the budget of `call`: one of the path being shown where that call
   // is the latest.
   void shownBy(std::uint64_t call, const std::string& key);
+  // The folders of the path being shown.
+  const std::unordered_set<std::string>& shown() const { return shownFolders_; }
 
  private:
   // Pushes the least recently used judgements out until the kept ones hold no more than the

@@ -1,7 +1,7 @@
 #pragma once
 // Whom the store tells that a folder has been judged: the listeners, called on a worker
-// thread with the folder's key, each under a lock of its own (never the store's), so that
-// a listener may ask the store again.
+// thread (or the thread of the caller whose judgement it is) with the folder's key, each
+// under a lock of its own (never the store's), so that a listener may ask the store again.
 #include <condition_variable>
 #include <map>
 #include <mutex>

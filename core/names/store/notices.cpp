@@ -3,6 +3,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace korvanta::names::store {
@@ -101,6 +102,13 @@ bool Notices::noticed(const Watch& w) const {
   if (w.wd < 0) return false;
   const auto it = watched_.find(w.wd);
   return it == watched_.end() || it->second.lastNotice > w.since || overflow_ > w.since;
+}
+
+bool Notices::noticedAfter(const Watch& w, std::uint64_t count) const {
+  if (w.wd < 0) return false;
+  const auto it = watched_.find(w.wd);
+  const std::uint64_t last = std::max(it == watched_.end() ? count_ : it->second.lastNotice, overflow_);
+  return noticed(w) && last > count;
 }
 
 bool Notices::namesSince(const Watch& w, std::vector<NameChange>& changes, Watch& from) {

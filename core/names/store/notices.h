@@ -54,6 +54,9 @@ class Notices {
 
   // Takes in the notices that came (the read never blocks).
   void take();
+  // Grows with every notice taken in and every watch placed: a scan of the kept watches for
+  // notices is due only once it has grown.
+  std::uint64_t counted() const { return count_; }
 
   // Whether another watch may be placed, and if so the token its placing is begun with
   // (beginPlacing); once the kernel gave `wd` (or -1), the watch as a use of it from now
@@ -70,6 +73,8 @@ class Notices {
 
   // Whether a notice came for the watch since its use began (or it no longer stands).
   bool noticed(const Watch& w) const;
+  // The same, where that notice came after the count `count` (counted): news since a look.
+  bool noticedAfter(const Watch& w, std::uint64_t count) const;
 
   // The names the notices carried since the use `w` began, in their order, and a new use of
   // the same watch from now on: false (nothing taken) where only a reading can tell the

@@ -47,6 +47,9 @@ struct Pending {
   bool answeredNull = false;  // a caller was answered null meanwhile: the listeners hear of it
   bool begun = false;         // its reading has begun: `stamp` is what that reading found
   FolderStamp stamp;
+  // Queued for a change notice of a folder of the path being shown, no caller asking: a
+  // caller of a small folder brings it up to date itself rather than be told it is not judged.
+  bool byNotice = false;
 };
 
 class Workers {

@@ -789,7 +789,8 @@ TEST_F(FolderNamesTest, ALargeFolderIsJudgedOnceBesideTheCaller) {
 // A large folder found changed (its identity the same) is told not judged while a worker
 // judges it again, never answered by its kept judgement: another user's UTF-8 "Отчет.csv"
 // stood there, and the user's own Windows-1251 "Отчет.csv" has just arrived; the name
-// shows raw at once, and the listeners hear of the new judgement, where it is a twin.
+// shows raw at once, and the listeners hear of the new judgement, where it is a twin. (The
+// folder is of the path shown: its notice may have had it judged again before the ask.)
 TEST_F(FolderNamesTest, ATwinArrivingInALargeFolderShowsRawAtTheNextUse) {
   std::vector<std::string> names{"Отчет.csv"};
   for (int k = 0; k < 20; ++k) names.push_back("name" + std::to_string(k) + ".csv");
@@ -807,7 +808,8 @@ TEST_F(FolderNamesTest, ATwinArrivingInALargeFolderShowsRawAtTheNextUse) {
   EXPECT_FALSE(first->showsRaw("Отчет.csv"));
   EXPECT_EQ(shownPathOf(plain, store), folder.string() + "/Отчет.csv");
   writeFile(folder / text::utf8ToCp1251("Отчет.csv"), "the user's own");
-  EXPECT_EQ(store.of(folder.string(), FolderNames::Wait::No), nullptr);
+  const auto meanwhile = store.of(folder.string(), FolderNames::Wait::No);
+  EXPECT_TRUE(meanwhile == nullptr || meanwhile->showsRaw("Отчет.csv"));
   EXPECT_NE(shownPathOf(plain, store), folder.string() + "/Отчет.csv");
   // A read-back is told the folder is not judged yet, or finds the file.
   const ReadBack back = readBack(plain, FolderNames::Wait::No, store);
@@ -1000,7 +1002,8 @@ TEST_F(FolderNamesTest, AWaitingCallerReadsAgainAFolderChangedSinceTheWorkerBega
 // into it), which name no change of the folder's names, and the twin is planted once it
 // is full, so that its own notice is dropped and only the overflow tells of it. A folder
 // past the inline budget is told not judged and read by a worker; a small one is read
-// where it is asked for.
+// where it is asked for. No path is shown before the burst: the store then takes its
+// notices in as they come, and its queue would not fill.
 TEST_F(FolderNamesTest, AnOverflowedNoticeQueueHasAKeptFolderReadAgain) {
   std::ifstream limitFile("/proc/sys/fs/inotify/max_queued_events");
   long queueLength = 0;
@@ -1024,7 +1027,11 @@ TEST_F(FolderNamesTest, AnOverflowedNoticeQueueHasAKeptFolderReadAgain) {
     const auto kept = store.of(folder.string(), FolderNames::Wait::No);
     ASSERT_NE(kept, nullptr);
     ASSERT_FALSE(kept->showsRaw("Отчет.csv"));
-    ASSERT_EQ(shownPathOf(shown, store), shown);  // the folders above it are read once
+    // The folders above it are read once.
+    for (fs::path above = folder.parent_path();; above = above.parent_path()) {
+      ASSERT_NE(store.of(above.string(), FolderNames::Wait::Yes), nullptr);
+      if (above == above.root_path()) break;
+    }
     store.settle();
     const std::uint64_t reads = store.readsBegun();
 

@@ -22,10 +22,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/names/folder_names.h"
 #include "tests/ui/common/controls.h"
 #include "tests/ui/common/csv_window.h"
 #include "ui/app/main_window.h"
+#include "ui/common/folder_news.h"
 #include "ui/common/shown_path.h"
 #include "ui/common/text_room.h"
 #include "ui/session/log_session.h"
@@ -513,9 +513,9 @@ class ShownFileNamesTest : public QObject {
     }
   }
 
-  // A twin copied into the large folder of the loaded file (judged beside the window): once
-  // the store has judged the folder again, the title and the log field show the name raw,
-  // with no key pressed and nothing else asked of the window.
+  // A twin copied into the large folder of the loaded file (judged beside the window): the
+  // store judges the folder again on its change notice, and the title and the log field
+  // show the name raw, with no key pressed, nothing asked of the window nor of the store.
   void aTwinArrivingTurnsTheTitleRawWhenTheFolderIsJudged() {
     QTemporaryDir dir;
     const std::string folder = pathBytes(dir.path());
@@ -532,9 +532,15 @@ class ShownFileNamesTest : public QObject {
     QVERIFY(w.told.isEmpty());
     QTRY_VERIFY2(w.window->windowTitle().endsWith(plain + "."), qPrintable(w.window->windowTitle()));
 
-    // The same letters in Windows-1251.
+    // The same letters in Windows-1251. The store hears of it from the kernel and judges the
+    // folder of the shown path again by itself: nothing here asks it.
+    QSignalSpy judged(korvanta::ui::FolderNews::instance(), &korvanta::ui::FolderNews::judged);
     std::ofstream(folder + "/\xCE\xF2\xF7\xE5\xF2.csv") << "a;b\n";
-    QTRY_VERIFY(korvanta::names::FolderNames::shared().of(folder, korvanta::names::FolderNames::Wait::No));
+    const auto heard = [&judged, &dir] {
+      return std::any_of(judged.begin(), judged.end(),
+                         [&dir](const QList<QVariant>& args) { return args.at(0).toString() == dir.path(); });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(heard(), 60000);
     const QString raw = dir.path() + QString::fromUtf8("/‹U+041E›‹U+0442›‹U+0447›‹U+0435›‹U+0442›.csv");
     QTRY_VERIFY2(w.window->windowTitle().endsWith(raw + "."), qPrintable(w.window->windowTitle()));
     QTRY_COMPARE(w.field->text(), raw);
