@@ -10,8 +10,9 @@
 namespace korvanta::ui {
 
 // Calls `then` on the window's thread once no modal box is open: at once where none is,
-// else once the last one has closed. `then` is never called once `context` has gone, and
-// is let go either way. Returns whether `then` was called at once.
+// else once the last one has closed and its answer has reached the code that asked (its
+// own event loop returned), never from inside that loop. `then` is never called once
+// `context` has gone, and is let go either way. Returns whether `then` was called at once.
 bool whenNoModalBox(QObject* context, std::function<void()> then);
 
 }  // namespace korvanta::ui
