@@ -60,14 +60,16 @@ void lookAgain(QPointer<QObject> context, std::shared_ptr<std::function<void()>>
 
 }  // namespace
 
-bool whenNoModalBox(QObject* context, std::function<void()> then) {
-  if (!modalBoxOpen()) {
+bool whenNoModalBox(QObject* context, std::function<void()> then, int waitBegan) {
+  const int level = loopLevel();
+  const bool innerLoop = waitBegan >= 0 && level > waitBegan;
+  if (!modalBoxOpen() && !innerLoop) {
     then();
     return true;
   }
   if (context) {
     Looks looks;
-    looks.lowestOpenLevel = loopLevel();
+    looks.lowestOpenLevel = innerLoop ? waitBegan + 1 : level;
     lookAgain(context, std::make_shared<std::function<void()>>(std::move(then)), looks);
   }
   return false;
