@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
 
 #include <utility>
 
@@ -16,18 +17,21 @@ namespace {
 // What takes the answer, a child of the object it belongs to: gone with it, on its thread.
 class Answer : public QObject {
  public:
-  Answer(QObject* context, std::function<void()> then) : QObject(context), then_(std::move(then)) {}
-  // Called once, on the window's thread: the answer is taken once no modal box is open.
+  Answer(QObject* context, std::function<void()> then)
+      : QObject(context), then_(std::move(then)), waitBegan_(QThread::currentThread()->loopLevel()) {}
+  // Called once, on the window's thread: the answer is taken once no modal box is open, nor
+  // one answered in the pass it comes in whose loop has not returned yet.
   void take() {
     std::function<void()> then = std::exchange(then_, nullptr);
     QObject* context = parent();
     deleteLater();
     if (FolderNews::programEnding()) return;
-    whenNoModalBox(context, std::move(then));
+    whenNoModalBox(context, std::move(then), waitBegan_);
   }
 
  private:
   std::function<void()> then_;
+  int waitBegan_;  // the event loop the wait began in
 };
 
 }  // namespace

@@ -1745,6 +1745,11 @@ class MainWindowTest : public QObject {
     o.setAsideSettings = start.setAsideSettings.string();
     o.arguments = {"UseFileBug", "Yes"};
     r.startWith(o);
+    // The warning names its paths as their folders are judged: at once where they are, else
+    // once a folder changed in the same tick as its reading is judged beside the window.
+    QTRY_COMPARE(r.warnings.size(), 1);
+    korvanta::intake::FolderNames::shared().settle();
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(r.warnings.size(), 1);
     QVERIFY(r.warnings[0].contains(QString::fromStdString((program / "Korvanta.ini").string())));
     QVERIFY(r.warnings[0].contains(QString::fromStdString(used)));
@@ -1788,6 +1793,10 @@ class MainWindowTest : public QObject {
       o.setAsideSettings = start.setAsideSettings.string();
       o.settingsFolderState = start.state;
       r.startWith(o);
+      // Told once its folders are judged, beside the window where one is not judged yet.
+      QTRY_COMPARE(r.warnings.size(), 1);
+      korvanta::intake::FolderNames::shared().settle();
+      QCoreApplication::sendPostedEvents();
       QCOMPARE(r.warnings.size(), 1);
       const QString& told = r.warnings[0];
       QVERIFY2(told.contains(QString::fromStdString((program / "Korvanta.ini").string())), c.what);
