@@ -1748,7 +1748,7 @@ class MainWindowTest : public QObject {
     // The warning names its paths as their folders are judged: at once where they are, else
     // once a folder changed in the same tick as its reading is judged beside the window.
     QTRY_COMPARE(r.warnings.size(), 1);
-    korvanta::intake::FolderNames::shared().settle();
+    korvanta::names::FolderNames::shared().settle();
     QCoreApplication::sendPostedEvents();
     QCOMPARE(r.warnings.size(), 1);
     QVERIFY(r.warnings[0].contains(QString::fromStdString((program / "Korvanta.ini").string())));
@@ -1795,7 +1795,7 @@ class MainWindowTest : public QObject {
       r.startWith(o);
       // Told once its folders are judged, beside the window where one is not judged yet.
       QTRY_COMPARE(r.warnings.size(), 1);
-      korvanta::intake::FolderNames::shared().settle();
+      korvanta::names::FolderNames::shared().settle();
       QCoreApplication::sendPostedEvents();
       QCOMPARE(r.warnings.size(), 1);
       const QString& told = r.warnings[0];
