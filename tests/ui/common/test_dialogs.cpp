@@ -52,9 +52,11 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -1139,6 +1141,78 @@ class DialogsTest : public QObject {
         },
         onModal);
     QCOMPARE(returned, dir.filePath(planted));
+  }
+
+  // Both dialogs open in a folder whose name is Windows-1251 bytes (an old archive's
+  // «Отчет»), handed to them as the window carries it: they list that folder's files, name
+  // it in «Перейти к:» by its reading, and a file picked there, or the save dialog's name
+  // proposed, comes back in that folder byte for byte.
+  void theDialogsOpenInAFolderWhoseNameIsNoUtf8_data() {
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("pick");
+    QTest::newRow("open, a file picked") << false << true;
+    QTest::newRow("save, a file picked") << true << true;
+    QTest::newRow("save, the name proposed") << true << false;
+  }
+
+  void theDialogsOpenInAFolderWhoseNameIsNoUtf8() {
+    using korvanta::ui::pathBytes;
+    using korvanta::ui::pathLetters;
+    QFETCH(bool, save);
+    QFETCH(bool, pick);
+    QTemporaryDir dir;
+    const std::string folder = pathBytes(dir.path()) + "/\xCE\xF2\xF7\xE5\xF2";
+    QVERIFY(::mkdir(folder.c_str(), 0700) == 0);
+    const auto gone = qScopeGuard([&] { std::filesystem::remove_all(folder); });
+    const std::string picked = folder + "/\xCF\xF0\xEE\xE1\xE0.csv";  // «Проба.csv»
+    const QString start = pathLetters(folder);
+    for (const std::string& file : {folder + "/log.csv", picked}) {
+      const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      QVERIFY(fd >= 0 && ::close(fd) == 0);
+    }
+    QWidget parent;
+    parent.show();
+    QString openedIn;
+    QString folderShown;
+    QString proposedName;
+    QStringList listed;
+    const auto onModal = [&](QWidget* modal) {
+      auto* dialog = qobject_cast<FileDialog*>(modal);
+      QVERIFY2(dialog, qPrintable(modal->metaObject()->className()));
+      auto* list = dialog->findChild<QTreeView*>(QStringLiteral("fileList"));
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameField"));
+      auto* folderField = dialog->findChild<QComboBox*>(QStringLiteral("folderField"));
+      QVERIFY(list && field && folderField);
+      openedIn = dialog->folder();
+      folderShown = folderField->currentText();
+      proposedName = field->text();
+      QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 2);
+      for (int row = 0; row < 2; ++row)
+        listed << list->model()->index(row, 0, list->rootIndex()).data(FolderListModel::kPathRole).toString();
+      const QModelIndex row = rowNamed(list, pathLetters("\xCF\xF0\xEE\xE1\xE0.csv"));
+      QVERIFY(row.isValid());
+      QCOMPARE(row.data().toString(), QString::fromUtf8("Проба.csv"));
+      if (pick) list->setCurrentIndex(row);
+      QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "accept"); });
+    };
+    QString returned;
+    driveModals(
+        [&] {
+          const Dialogs d = Dialogs::standard();
+          int filter = 1;
+          returned = save
+                         ? d.saveFile(&parent, QStringLiteral("Сохранить"), start + QStringLiteral("/export"),
+                                      {QStringLiteral("CSV (*.csv)")}, filter)
+                         : d.openFile(&parent, QStringLiteral("Открыть"), start,
+                                      QStringLiteral("Таблицы (*.csv)"), 1);
+        },
+        onModal);
+    QCOMPARE(openedIn, start);
+    QCOMPARE(folderShown, dir.path() + QString::fromUtf8("/Отчет"));
+    QCOMPARE(proposedName, save ? QStringLiteral("export") : QString());
+    listed.sort();
+    QCOMPARE(listed, (QStringList{pathLetters(folder + "/log.csv"), pathLetters(picked)}));
+    QCOMPARE(pathBytes(returned), pick ? picked : folder + "/export");
   }
 
   // «Имя файла:» reaches a folder's only name that is the typed text in Unicode's canonical
