@@ -1,6 +1,5 @@
 #include "ui/common/shown_path.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "core/names/file_names.h"
@@ -20,20 +19,6 @@ QString qStringOf(const std::u16string& s) {
 std::string pathBytes(const QString& letters) { return text::pathBytesFromLetters(utf16Of(letters)); }
 
 QString pathLetters(std::string_view bytes) { return qStringOf(text::pathLettersFromBytes(bytes)); }
-
-bool toolkitNames(const QString& path) {
-  return std::none_of(path.begin(), path.end(),
-                      [](QChar c) { return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF; });
-}
-
-QString folderTheToolkitNames(const QString& folder) {
-  const auto byte = std::find_if(folder.begin(), folder.end(),
-                                 [](QChar c) { return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF; });
-  if (byte == folder.end()) return folder;
-  const qsizetype slash = folder.left(byte - folder.begin()).lastIndexOf(QLatin1Char('/'));
-  if (slash < 0) return {};
-  return slash == 0 ? QStringLiteral("/") : folder.left(slash);
-}
 
 QString shownPath(const QString& path) {
   const std::string shown = names::shownPathOf(pathBytes(path));

@@ -18,17 +18,9 @@ namespace korvanta::ui {
 // UTF-8, so the window carries each such byte of a path as its byte letter, the lone half
 // U+DC00 + byte (text::pathLettersFromBytes): every conversion of a path between its bytes
 // and a QString goes through these two, which are exact inverses on every byte string.
-// A path from the toolkit (a file dialog) is letters already.
+// A path from the file dialogs is letters already.
 std::string pathBytes(const QString& letters);
 QString pathLetters(std::string_view bytes);
-
-// Whether the toolkit can name the path (letters): its file dialogs name a path by UTF-8
-// alone, so a path holding a byte that is no UTF-8 is none they can open.
-bool toolkitNames(const QString& path);
-
-// The folder (letters) itself where the toolkit can name it, else the nearest folder up
-// its path that it can (empty where there is none).
-QString folderTheToolkitNames(const QString& folder);
 
 // The path (letters) as the window shows it: each of its parts as core shows it among the
 // names of its own folder (names::shownPathOf), a name that reads like another of its

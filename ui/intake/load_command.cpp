@@ -126,10 +126,9 @@ void LoadCommand::chooseLogFile() {
   const QString current = panel_->logPathText();
   if (!current.trimmed().isEmpty()) folder = fromPath(folderOfPath(pathBytes(current)));
   const int filterIndex = panel_->csvKind->isChecked() ? 2 : 1;
-  // The toolkit's dialog cannot name a folder whose name is no UTF-8: it opens in the
-  // nearest folder of the path it can name.
-  const QString chosen = dialogs_.openFile(parts_.window, QStringLiteral("Выбор файла лога"),
-                                           folderTheToolkitNames(folder), kFilter, filterIndex);
+  // The dialog lists a folder by its bytes: it opens in that very folder, whatever its name.
+  const QString chosen =
+      dialogs_.openFile(parts_.window, QStringLiteral("Выбор файла лога"), folder, kFilter, filterIndex);
   if (chosen.isEmpty()) return;
   // The file chosen is taken as it is named: a name may end in a blank.
   panel_->setLogPath(chosen);

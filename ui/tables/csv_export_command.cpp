@@ -140,32 +140,15 @@ void CsvExportCommand::run() {
   action->loaded = loaded_;
   action->logPath = logPath_;
   action->logsSeen = logsSeen_;
-  // The dialog proposes the log's name without its extension in the log dialog's folder.
-  QString proposed;
+  // The dialog proposes the log's name without its extension in the log dialog's folder,
+  // whatever bytes that folder's name holds. A log's name that is no UTF-8 is proposed by
+  // its reading, so that the new file is named in letters every program reads.
+  QString proposed = folder_;
   if (!logPath_.isEmpty()) {
     const QFileInfo log(logPath_);
     const QString dir = folder_.isEmpty() ? log.path() : folder_;
-    // The toolkit's dialog names a path by UTF-8 alone: a log's name that is no UTF-8 is
-    // proposed by its reading, and a folder whose name is no UTF-8 it cannot open at all.
-    // The user is told so, and the dialog opens in the nearest folder up the path it can.
     const QString name = pathLetters(names::readableFileName(pathBytes(log.completeBaseName())));
-    if (toolkitNames(dir)) {
-      proposed = QDir(dir).filePath(name);
-    } else {
-      const QString nearest = folderTheToolkitNames(dir);
-      proposed = nearest.isEmpty() ? name : QDir(nearest).filePath(name);
-      afterJudged(action, {dir}, [this, action, dir, proposed](const HeldJudgements& judged) {
-        if (dialogs_.warn)
-          dialogs_.warn(window_,
-                        QStringLiteral("Окно выбора файла не может открыть папку лога %1: в её имени есть "
-                                       "байты не в кодировке UTF-8. Выберите папку для файла в окне.")
-                            .arg(judged.shown(dir)));
-        chooseFile(action, proposed);
-      });
-      return;
-    }
-  } else {
-    proposed = folderTheToolkitNames(folder_);
+    proposed = QDir(dir).filePath(name);
   }
   chooseFile(action, proposed);
 }

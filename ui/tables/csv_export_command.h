@@ -3,15 +3,15 @@
 // three separators, the export with progress on a long log, and its messages, all
 // through the dialogs it is handed. A box that names a path names it as the judged
 // folder shows it: where a folder is judged beside the window (a large one), the export
-// waits for it there, the window answering, right after the save dialog (and before the
-// word about a folder the dialog cannot open); the box after the write is built from that
-// same judgement, never waiting. Every call on the chosen file's folder runs beside the
-// window too: the check of the name (its folder opened and held), and the write through
-// that folder and the rename, of a text made on the window's thread; the export waits for
-// them as for a judgement. An export waiting so keeps what it was started with: a second
-// start meanwhile does nothing, a load while its folder is checked or judged ends it (a file
-// already chosen is told it was not written), and the window is told when it waits (to show
-// it) and when it is over (a close held for it goes then).
+// waits for it there, the window answering, right after the save dialog; the box after
+// the write is built from that same judgement, never waiting. Every call on the chosen
+// file's folder runs beside the window too: the check of the name (its folder opened and
+// held), and the write through that folder and the rename, of a text made on the window's
+// thread; the export waits for them as for a judgement. An export waiting so keeps what it
+// was started with: a second start meanwhile does nothing, a load while its folder is
+// checked or judged ends it (a file already chosen is told it was not written), and the
+// window is told when it waits (to show it) and when it is over (a close held for it goes
+// then).
 #include <QObject>
 #include <QString>
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <filesystem>
@@ -427,8 +428,8 @@ class TwinNamesTest : public QObject {
     QCOMPARE(w.window->session().frameCount(), 5);  // the load before stands
   }
 
-  // «Запоминать путь» keeps a folder whose name is no UTF-8 byte for byte; after a restart
-  // the open dialog, which cannot name that folder, opens in the nearest folder up its path.
+  // «Запоминать путь» keeps a folder whose name is no UTF-8 byte for byte. The open dialog
+  // opens in that very folder: from the path typed, and after a restart from the folder kept.
   void aRememberedFolderKeepsItsBytes() {
     TwinFolder dir;
     const std::string folder = pathBytes(dir.path()) +
@@ -470,6 +471,9 @@ class TwinNamesTest : public QObject {
       child<QPushButton>(window.get(), "BZagrLogTime1")->click();
       QCOMPARE(told, QStringList());
       QCOMPARE(window->session().frameCount(), 11);
+      openedIn.clear();
+      child<QToolButton>(window.get(), "ButLogTime1")->click();
+      QCOMPARE(pathBytes(openedIn), folder);
     }
     QFile ini(settingsDir.filePath("Korvanta.ini"));
     QVERIFY(ini.open(QIODevice::ReadOnly));
@@ -480,7 +484,7 @@ class TwinNamesTest : public QObject {
     QVERIFY(restarted);
     openedIn.clear();
     child<QRadioButton>(restarted.get(), "RCsv")->click();
-    QCOMPARE(openedIn, dir.path());
+    QCOMPARE(pathBytes(openedIn), folder + "/");  // as kept
   }
 };
 

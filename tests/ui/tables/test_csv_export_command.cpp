@@ -645,12 +645,11 @@ void TestCsvExportCommand::theBoxesNameAFileByItsMarkedName() {
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), qsizetype(std::size(files)));
 }
 
-// A log in a folder whose name is no UTF-8: the toolkit's save dialog cannot open that
-// folder, so the user is told so, naming the folder as the title does (by its Windows-1251
-// reading, for it has no twin), and the dialog opens in the nearest folder up the path with
-// the log's name by its reading. A file chosen in that folder all the same (its path
-// carried byte for byte) is written there, and the boxes name it as the title does, never
-// by U+FFFD.
+// A log in a folder whose name is no UTF-8: the save dialog opens in that very folder, the
+// log's name proposed by its reading, and nothing is said before it; with no log named, it
+// opens in the log dialog's folder as it is. A file chosen there (its path carried byte for
+// byte) is written there, and the boxes name it as the title does (the folder by its
+// Windows-1251 reading, for it has no twin), never by U+FFFD.
 void TestCsvExportCommand::nextToALogInAFolderThatIsNoUtf8() {
   LogSession session;
   testing::FillNumberedLog(session, 10, 2);
@@ -663,12 +662,19 @@ void TestCsvExportCommand::nextToALogInAFolderThatIsNoUtf8() {
   const std::string log = folder + "/\xCF\xF0\xEE\xE1\xE0.log";  // "Проба.log"
   Answers a;
   CsvExportCommand cmd(session, nullptr, a.dialogs_());
-  cmd.setLogLocation(pathLetters(folder), pathLetters(log));
+  // The log dialog's folder given, or left to the log's own path.
+  for (const QString& logFolder : {pathLetters(folder), QString()}) {
+    cmd.setLogLocation(logFolder, pathLetters(log));
+    a.proposed.clear();
+    QVERIFY(ranToEnd(cmd));
+    QCOMPARE(pathBytes(a.proposed), folder + "/Проба");
+  }
+  cmd.setLogLocation(pathLetters(folder), QString());
   QVERIFY(ranToEnd(cmd));
-  QCOMPARE(a.dialogs, 1);
-  QCOMPARE(a.proposed, dir.path() + QString::fromUtf8("/Проба"));
-  QCOMPARE(a.warnings.size(), qsizetype(1));
-  QVERIFY2(a.warnings[0].contains(dir.path() + QString::fromUtf8("/badяdir")), qPrintable(a.warnings[0]));
+  QCOMPARE(pathBytes(a.proposed), folder);
+  QCOMPARE(a.dialogs, 3);
+  QCOMPARE(a.warnings, QStringList());
+  cmd.setLogLocation(pathLetters(folder), pathLetters(log));
 
   a.path = pathLetters(folder + "/out.csv");
   QVERIFY(ranToEnd(cmd));
