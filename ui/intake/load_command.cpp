@@ -155,6 +155,9 @@ void LoadCommand::logKindChanged() {
 void LoadCommand::logPathChanged() {
   // An edit during the lookup leaves it: the text looked up is no longer the one to load.
   if (awaited_.id && panel_->logPath->text() != awaited_.text) leaveLookUp();
+  // The chosen path shown anew names the same file: the load and the export stay as they
+  // were (the caption follows the folder's judgement on its own).
+  if (panel_->reshowingChosenPath()) return;
   auto& ch = chooser_->chooser();
   const bool csv = panel_->csvKind->isChecked();
   chooser_->setVisible(!csv);

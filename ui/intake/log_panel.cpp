@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -130,6 +131,7 @@ LogPanel::LogPanel(const Dialogs* dialogs, QWidget* parent) : QWidget(parent), d
     const QString shown = shownPath(chosenPath_);
     if (shown == chosenShown_) return;
     chosenShown_ = shown;
+    const QScopedValueRollback reshowing(reshowing_, true);
     logPath->setText(shown);
   });
   chooseFile = new QToolButton(this);

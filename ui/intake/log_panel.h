@@ -38,6 +38,9 @@ class LogPanel : public QWidget {
   void setLogPath(const QString& path);
   // The path as the field stands for it now, waiting for no folder (each keystroke).
   QString logPathText() const;
+  // Whether the field's text is being set to its chosen path shown anew, as a folder on it
+  // now stands (judged again): no edit, for the path it names is the same.
+  bool reshowingChosenPath() const { return reshowing_; }
   // The path a load reads, waiting for no folder: as logPathText, with `alike` naming the
   // files a part of it matched where it matched several; `judged` is false where the text
   // names nothing and a folder it is looked up in is not judged yet: the load then looks
@@ -95,6 +98,7 @@ class LogPanel : public QWidget {
   const Dialogs* dialogs_;
   QString chosenPath_;   // the path put in the log field, until the user edits it
   QString chosenShown_;  // that path as the field was given it
+  bool reshowing_ = false;
   int loadWidth_ = 156;  // the load button's width where the column has room for it
 };
 

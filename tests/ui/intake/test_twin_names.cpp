@@ -271,6 +271,26 @@ class TwinNamesTest : public QObject {
     QCOMPARE(w.loadedFrames(), 6);
   }
 
+  // The field showing its picked file anew, as the folder now stands (a twin planted beside
+  // the loaded log), is no edit of the user's: the log stays ready for export, the load
+  // button as it was, and the field still loads that file.
+  void aPickedPathShownAnewIsNoEdit() {
+    TwinFolder dir;
+    const std::string log = pathBytes(dir.path()) + "/\xCE\xF2\xF7\xE5\xF2.csv";
+    QVERIFY(writeCsv(log, 6));
+    CsvWindow w(pathLetters(log));
+    QVERIFY(w.readyForCsv());
+    QCOMPARE(w.loadedFrames(), 6);
+    auto* save = child<QPushButton>(w.window.get(), "BSaveCsv");
+    const QString face = w.load->text();
+    QVERIFY(save->isEnabled());
+    QVERIFY(writeCsv(pathBytes(dir.path()) + "/Отчет.csv", 7));
+    QTRY_COMPARE(w.field->text(), dir.path() + QString::fromUtf8("/‹xCE›‹xF2›‹xF7›‹xE5›‹xF2›.csv"));
+    QCOMPARE(w.load->text(), face);
+    QVERIFY(save->isEnabled());
+    QCOMPARE(w.loadedFrames(), 6);
+  }
+
   // Typing the letters of a name offers every file that reads so: twins (composed and
   // written with marks, № beside No) by their raw rows, apart, and a name of other case; a
   // twin written with marks by the letters it draws without them and with them, each file
