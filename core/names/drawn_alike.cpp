@@ -70,8 +70,17 @@ constexpr DrawnAlike kRows[] = {
     {0x058A, "-", kLiberationSans12 | kDejaVuSans12},
     // The Arabic thousands separator, drawn as the modifier apostrophe (both).
     {0x066C, "\u02BC", kBoth},
+    // The Georgian in, drawn as the Latin o by the fallback, a shade narrower (the window's,
+    // within the margin over the bound).
+    {0x10D8, "o", kLiberationSans12},
+    // The Greek small capital pi, drawn as the Cyrillic pe and so as the Latin n (the window's,
+    // within the margin over the bound); Unicode's table joins it with "п" and "π" still.
+    {0x1D28, "n", kLiberationSans12},
     // The modifier alpha, drawn as the modifier o (both).
     {0x1D45, "\u1D52", kBoth},
+    // The modifier eng, drawn as the masculine ordinal indicator (the window's, within the
+    // margin over the bound).
+    {0x1D51, "\u00BA", kLiberationSans12},
     // The f with a middle tilde, drawn as the f with a stroke (the window's, and DejaVu Sans
     // at 12).
     {0x1D6E, "\uA799", kLiberationSans12 | kDejaVuSans12},
@@ -87,6 +96,15 @@ constexpr DrawnAlike kRows[] = {
     // The capital L with a dot below, drawn as the L with a cedilla (the window's, and DejaVu
     // Sans at 12).
     {0x1E36, "\u013B", kLiberationSans12 | kDejaVuSans12},
+    // The capital N with a dot below, drawn as the N with a cedilla (the window's, and DejaVu
+    // Sans at 12, within the margin over the bound).
+    {0x1E46, "\u0145", kLiberationSans12 | kDejaVuSans12},
+    // The capital S with a dot above, drawn as the S with an acute (DejaVu Sans, within the
+    // margin over the bound).
+    {0x1E60, "\u015A", kDejaVuSans},
+    // The capital S with a dot below, drawn as the S with a comma below (DejaVu Sans, within the
+    // margin over the bound).
+    {0x1E62, "\u0218", kDejaVuSans},
     // The Latin capital U with a macron and a diaeresis, drawn as the U with a diaeresis and
     // a macron (the window's, and DejaVu Sans at 12).
     {0x1E7A, "\u01D5", kLiberationSans12 | kDejaVuSans12},
@@ -113,6 +131,8 @@ constexpr DrawnAlike kRows[] = {
     {0x2D4D, "\u0418", kDejaVuSans},
     // The Cyrillic capital iota, drawn as the Latin capital iota Ɩ (both).
     {0xA646, "\u0196", kBoth},
+    // The Cyrillic small twe, drawn as the Greek tau (DejaVu Sans).
+    {0xA68D, "\u03C4", kDejaVuSans},
     // The Latin capital heng, drawn as the Cyrillic capital en with a hook Ӈ (both).
     {0xA726, "\u04C7", kBoth},
     // The Latin capital cuatrillo with a comma, drawn as the open E Ɛ (both).

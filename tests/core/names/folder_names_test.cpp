@@ -225,6 +225,8 @@ TEST_F(FolderNamesTest, LettersDrawnAlikeMakeTwins) {
       // Signs the window's font draws alike.
       {"a modifier macron for a spacing diaeresis", "Макс\u00A8.csv", "Макс\u02C9.csv"},
       {"an Arabic thousands separator for a modifier apostrophe", "O\u02BCNeil.csv", "O\u066CNeil.csv"},
+      {"a small capital pi for n", "Lanos.csv", "La\u1D28os.csv"},
+      {"a dot below for the cedilla of Ņ", "\u0145EMT.csv", "\u1E46EMT.csv"},
       {"a stored macron that composes with nothing, for the dots of ё", "Отчёт.csv", "Отч\u0435\u0304т.csv"},
       {"a stored macron that composes with nothing, for the dots of Ё", "ОТЧЁТ.csv", "ОТЧ\u0415\u0304Т.csv"},
       {"a stored mark against the same mark stored", "Отче\u0308т.csv", "Отчe\u0308т.csv"},
