@@ -11,7 +11,9 @@
 // with the tests and never installed. Each pair it keeps it draws again in a program of its
 // own that has drawn nothing else, as the window has not. Run it offscreen:
 //   QT_QPA_PLATFORM=offscreen drawn_alike_scan            the letters
-//   QT_QPA_PLATFORM=offscreen drawn_alike_scan marks      the marks composed letters carry
+//   QT_QPA_PLATFORM=offscreen drawn_alike_scan jobs N     the letters, N programs at once
+//   QT_QPA_PLATFORM=offscreen drawn_alike_scan marks [N]  the marks composed letters carry
+//   drawn_alike_scan unfolded < LIST                       the pairs of a list the fold leaves
 //   QT_QPA_PLATFORM=offscreen drawn_alike_scan pair A B   two texts (or code points U+XXXX),
 //                                                         and PICTURE.png enlarged seven times
 #include <QCoreApplication>
@@ -27,13 +29,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <numeric>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -151,60 +157,94 @@ AlikeIn alikeInAFreshProgram(char32_t a, char32_t b) {
   return where;
 }
 
-// The pairs of letters that draw alike in any of the fonts and sizes, with where they do.
-void scanLetters() {
-  std::map<std::pair<char32_t, char32_t>, unsigned> alike;
-  for (const MeasuredIn& m : kMeasuredIn) {
-    const QFont font = fontOf(m);
-    // What a letter no font has draws as: such letters are left out.
-    const QImage missing = drawnText(font, m.px, textOf(0xE000));
-    std::vector<Drawn> letters;
-    for (const LetterRange& r : kScannedRanges)
-      for (char32_t cp = r.first; cp <= r.last; ++cp) {
-        if (!drawable(cp)) continue;
-        QImage image = drawnText(font, m.px, textOf(cp));
-        if (image == missing) continue;
-        const Box ink = inkOf(image);
-        if (ink[2] < 0) continue;  // draws nothing dark
-        letters.push_back({cp, textOf(cp), std::move(image), ink, {}, std::nullopt});
-      }
-    // Letters whose ink boxes lie a pixel apart at most on every side are compared.
-    std::map<std::tuple<int, int, int>, std::vector<std::size_t>> byInk;
-    for (std::size_t i = 0; i < letters.size(); ++i)
-      byInk[{letters[i].ink[0], letters[i].ink[2], letters[i].ink[3]}].push_back(i);
-    std::size_t found = 0;
-    for (std::size_t i = 0; i < letters.size(); ++i) {
-      const Box& a = letters[i].ink;
-      for (int l = -1; l <= 1; ++l)
-        for (int r = -1; r <= 1; ++r)
-          for (int b = -1; b <= 1; ++b) {
-            const auto it = byInk.find({a[0] + l, a[2] + r, a[3] + b});
-            if (it == byInk.end()) continue;
-            for (const std::size_t j : it->second) {
-              if (j <= i || std::abs(letters[j].ink[1] - a[1]) > 1) continue;
-              // Each at every phase, the second shifted across against the first, as
-              // drawnAlike() does; kept where within the bound and its margin.
-              const DrawnAlikeAs as = closestAs(
-                  [&](int quarters) -> const QImage& { return drawnAt(letters[i], font, m.px, quarters); },
-                  [&](int quarters) -> const QImage& { return drawnAt(letters[j], font, m.px, quarters); },
-                  kLookedAtGrey,
-                  std::min(markRowsOf(letters[i], font, m.px), markRowsOf(letters[j], font, m.px)));
-              if (!as.alike) continue;
-              alike[{letters[i].cp, letters[j].cp}] |= m.flag;
-              ++found;
-            }
-          }
+// The pairs of letters that draw alike in one font and size, each printed as "A B flag" in
+// hexadecimal: the letters of this slice (every slices-th from slice) against all the others.
+void scanLettersIn(const MeasuredIn& m, std::size_t slice, std::size_t slices) {
+  const QFont font = fontOf(m);
+  // What a letter no font has draws as: such letters are left out.
+  const QImage missing = drawnText(font, m.px, textOf(0xE000));
+  std::vector<Drawn> letters;
+  for (const LetterRange& r : kScannedRanges)
+    for (char32_t cp = r.first; cp <= r.last; ++cp) {
+      if (!drawable(cp)) continue;
+      QImage image = drawnText(font, m.px, textOf(cp));
+      if (image == missing) continue;
+      const Box ink = inkOf(image);
+      if (ink[2] < 0) continue;  // draws nothing dark
+      letters.push_back({cp, textOf(cp), std::move(image), ink, {}, std::nullopt});
     }
-    std::fprintf(stderr, "%s %d px: %zu letters, %zu pairs alike\n", m.family, m.px, letters.size(), found);
+  // Letters whose ink boxes lie a pixel apart at most on every side are compared.
+  std::map<std::tuple<int, int, int>, std::vector<std::size_t>> byInk;
+  for (std::size_t i = 0; i < letters.size(); ++i)
+    byInk[{letters[i].ink[0], letters[i].ink[2], letters[i].ink[3]}].push_back(i);
+  std::size_t found = 0;
+  for (std::size_t i = slice; i < letters.size(); i += slices) {
+    const Box& a = letters[i].ink;
+    for (int l = -1; l <= 1; ++l)
+      for (int r = -1; r <= 1; ++r)
+        for (int b = -1; b <= 1; ++b) {
+          const auto it = byInk.find({a[0] + l, a[2] + r, a[3] + b});
+          if (it == byInk.end()) continue;
+          for (const std::size_t j : it->second) {
+            if (j <= i || std::abs(letters[j].ink[1] - a[1]) > 1) continue;
+            // Each at every phase, the second shifted across against the first, as
+            // drawnAlike() does; kept where within the bound and its margin.
+            const DrawnAlikeAs as = closestAs(
+                [&](int quarters) -> const QImage& { return drawnAt(letters[i], font, m.px, quarters); },
+                [&](int quarters) -> const QImage& { return drawnAt(letters[j], font, m.px, quarters); },
+                kLookedAtGrey,
+                std::min(markRowsOf(letters[i], font, m.px), markRowsOf(letters[j], font, m.px)));
+            if (!as.alike) continue;
+            std::printf("%X %X %X\n", unsigned(letters[i].cp), unsigned(letters[j].cp), unsigned(m.flag));
+            ++found;
+          }
+        }
   }
+  std::fprintf(stderr, "%s %d px, slice %zu of %zu: %zu letters, %zu pairs alike\n", m.family, m.px,
+               slice + 1, slices, letters.size(), found);
+}
+
+// Runs each of the tasks on one of `jobs` threads, each task a program of its own.
+void runEach(std::size_t tasks, std::size_t jobs, const std::function<void(std::size_t)>& task) {
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < std::max<std::size_t>(jobs, 1); ++t)
+    threads.emplace_back([&] {
+      for (std::size_t k; (k = next++) < tasks;) task(k);
+    });
+  for (std::thread& thread : threads) thread.join();
+}
+
+// The pairs of letters that draw alike in any of the fonts and sizes, with where they do: each
+// font and size scanned in `jobs` slices at once, each slice a program of its own.
+void scanLetters(std::size_t jobs) {
+  std::map<std::pair<char32_t, char32_t>, unsigned> alike;
+  std::mutex lock;
+  const std::size_t fonts = std::size(kMeasuredIn);
+  runEach(fonts * jobs, jobs, [&](std::size_t k) {
+    char command[512];
+    std::snprintf(command, sizeof command, "'%s' slice %zu %zu %zu",
+                  qPrintable(QCoreApplication::applicationFilePath()), k % fonts, k / fonts, jobs);
+    FILE* child = ::popen(command, "r");
+    if (!child) return;
+    unsigned a = 0, b = 0, flag = 0;
+    std::vector<std::tuple<unsigned, unsigned, unsigned>> found;
+    while (std::fscanf(child, "%X %X %X", &a, &b, &flag) == 3) found.emplace_back(a, b, flag);
+    ::pclose(child);
+    const std::lock_guard<std::mutex> held(lock);
+    for (const auto& [x, y, f] : found) alike[{char32_t(x), char32_t(y)}] |= f;
+  });
   // The pairs the twin rule does not join without the fold; "folded" where it does with it,
   // "counts" where the pair is the rule's (the window's 12 pixels, or DejaVu at 12 and 16)
   // alone and in a name, at the phases a name gives; "look at" where it is so only within
   // the margin above the bound, for a person to take or leave.
-  for (const auto& [pair, measured] : alike) {
+  const std::vector<std::pair<std::pair<char32_t, char32_t>, unsigned>> pairs(alike.begin(), alike.end());
+  std::vector<std::string> lines(pairs.size());
+  runEach(pairs.size(), jobs, [&](std::size_t k) {
+    const auto& [pair, measured] = pairs[k];
     const std::string a = utf8Of(pair.first), b = utf8Of(pair.second);
     const std::string ka = skeletonOfText(a), kb = skeletonOfText(b);
-    if (ka == kb) continue;
+    if (ka == kb) return;
     const korvanta::names::store::NameKeys keysA = korvanta::names::store::keysOf(a),
                                            keysB = korvanta::names::store::keysOf(b);
     const bool folded = keysA.drawn == keysB.drawn || keysA.compatible == keysB.compatible;
@@ -213,11 +253,14 @@ void scanLetters() {
     const char* verdict = countsForTheRule(inName.alike)      ? "counts"
                           : countsForTheRule(inName.lookedAt) ? "look at"
                                                               : "-";
-    std::printf("U+%04X U+%04X\t%s %s\t%s\tin a name %s\t%s%s\t%s\n", unsigned(pair.first),
-                unsigned(pair.second), a.c_str(), b.c_str(), labelOf(measured).c_str(),
-                labelOf(inName.lookedAt).c_str(), verdict, folded ? " folded" : "",
-                (ka + " | " + kb).c_str());
-  }
+    char line[1024];
+    std::snprintf(line, sizeof line, "U+%04X U+%04X\t%s %s\t%s\tin a name %s\t%s%s\t%s\n",
+                  unsigned(pair.first), unsigned(pair.second), a.c_str(), b.c_str(),
+                  labelOf(measured).c_str(), labelOf(inName.lookedAt).c_str(), verdict,
+                  folded ? " folded" : "", (ka + " | " + kb).c_str());
+    lines[k] = line;
+  });
+  for (const std::string& line : lines) std::fputs(line.c_str(), stdout);
 }
 
 // The composed letters of Latin, Greek and Cyrillic made of a letter and one mark, compared
@@ -226,7 +269,7 @@ void scanLetters() {
 // of them one class,
 // and each letter of a class is listed with the mark it is read as (the mark most of its
 // class carry, that of "ё" first), measured at the window's 12 pixels.
-void scanMarks() {
+void scanMarks(std::size_t jobs) {
   UErrorCode error = U_ZERO_ERROR;
   const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(error);
   struct Composed {
@@ -250,7 +293,9 @@ void scanMarks() {
     while (parent[k] != k) k = parent[k] = parent[parent[k]];
     return k;
   };
-  std::vector<unsigned> measured(composed.size(), 0);
+  // The pairs of one base skeleton and one place of the mark that draw alike within the
+  // margin here, then each measured again in a program that has drawn nothing else.
+  std::vector<std::pair<std::size_t, std::size_t>> candidates;
   for (std::size_t i = 0; i < composed.size(); ++i)
     for (std::size_t j = i + 1; j < composed.size(); ++j) {
       const Composed &x = composed[i], &y = composed[j];
@@ -258,22 +303,32 @@ void scanMarks() {
           u_getCombiningClass(static_cast<UChar32>(x.mark)) !=
               u_getCombiningClass(static_cast<UChar32>(y.mark)))
         continue;
-      if (!(alikeIn(x.letter, y.letter).lookedAt & korvanta::names::kLiberationSans12)) continue;
-      const AlikeIn in = alikeInAFreshProgram(x.letter, y.letter);
-      if (!(in.lookedAt & korvanta::names::kLiberationSans12)) continue;
-      // A pair within the margin only is listed to be looked at; pairs within the bound join.
-      if (!(in.alike & korvanta::names::kLiberationSans12)) {
-        std::printf("look at %s %s (U+%04X U+%04X)\n", utf8Of(x.letter).c_str(), utf8Of(y.letter).c_str(),
-                    unsigned(x.letter), unsigned(y.letter));
-        continue;
-      }
-      const unsigned where = in.alike;
-      std::fprintf(stderr, "%s %s alike in %s\n", utf8Of(x.letter).c_str(), utf8Of(y.letter).c_str(),
-                   labelOf(where).c_str());
-      parent[root(i)] = root(j);
-      measured[i] |= where;
-      measured[j] |= where;
+      if (alikeIn(x.letter, y.letter).lookedAt & korvanta::names::kLiberationSans12)
+        candidates.emplace_back(i, j);
     }
+  std::vector<AlikeIn> inName(candidates.size());
+  runEach(candidates.size(), jobs, [&](std::size_t k) {
+    inName[k] =
+        alikeInAFreshProgram(composed[candidates[k].first].letter, composed[candidates[k].second].letter);
+  });
+  // Pairs within the bound join, and so do those within the margin above it: at the window's
+  // size a mark is two or three pixels, and marks that differ by a pixel's tilt or a grey
+  // level over the bound read as one (the scan's pairs were looked at, drawn one to one).
+  // The latter are listed with "within the margin".
+  std::vector<unsigned> measured(composed.size(), 0);
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    const auto [i, j] = candidates[k];
+    const AlikeIn& in = inName[k];
+    if (!(in.lookedAt & korvanta::names::kLiberationSans12)) continue;
+    const Composed &x = composed[i], &y = composed[j];
+    const bool withinBound = in.alike & korvanta::names::kLiberationSans12;
+    std::fprintf(stderr, "%s %s alike in %s%s\n", utf8Of(x.letter).c_str(), utf8Of(y.letter).c_str(),
+                 labelOf(withinBound ? in.alike : in.lookedAt).c_str(),
+                 withinBound ? "" : "within the margin");
+    parent[root(i)] = root(j);
+    measured[i] |= in.lookedAt;
+    measured[j] |= in.lookedAt;
+  }
   std::map<std::size_t, std::vector<std::size_t>> classes;
   for (std::size_t k = 0; k < composed.size(); ++k)
     if (measured[k]) classes[root(k)].push_back(k);
@@ -299,6 +354,19 @@ void scanMarks() {
       if (composed[k].mark != readAs)
         std::printf("    {0x%04X, 0x%04X, %s},  // %s\n", unsigned(composed[k].letter), unsigned(readAs),
                     labelOf(measured[k]).c_str(), utf8Of(composed[k].letter).c_str());
+  }
+}
+
+// The lines of an earlier scan's list (on the standard input) whose two letters the twin rule,
+// as built now, does not join: what a change of the fold has left.
+void listUnfolded() {
+  char line[2048];
+  while (std::fgets(line, sizeof line, stdin)) {
+    unsigned a = 0, b = 0;
+    if (std::sscanf(line, "U+%X U+%X", &a, &b) != 2) continue;
+    const korvanta::names::store::NameKeys keysA = korvanta::names::store::keysOf(utf8Of(char32_t(a))),
+                                           keysB = korvanta::names::store::keysOf(utf8Of(char32_t(b)));
+    if (keysA.drawn != keysB.drawn && keysA.compatible != keysB.compatible) std::fputs(line, stdout);
   }
 }
 
@@ -349,9 +417,16 @@ int main(int argc, char** argv) {
     std::printf("%u %u\n", in.alike, in.lookedAt);
   } else if (mode == "pair" && argc > 3)
     comparePair(argumentText(argv[2]), argumentText(argv[3]), argc > 4 ? argv[4] : nullptr);
+  else if (mode == "slice" && argc > 4)
+    scanLettersIn(
+        kMeasuredIn[std::min<std::size_t>(std::strtoul(argv[2], nullptr, 10), std::size(kMeasuredIn) - 1)],
+        std::strtoul(argv[3], nullptr, 10), std::max<std::size_t>(std::strtoul(argv[4], nullptr, 10), 1));
+  else if (mode == "unfolded")
+    listUnfolded();
   else if (mode == "marks")
-    scanMarks();
+    scanMarks(argc > 2 ? std::max<std::size_t>(std::strtoul(argv[2], nullptr, 10), 1) : 1);
   else
-    scanLetters();
+    scanLetters(mode == "jobs" && argc > 2 ? std::max<std::size_t>(std::strtoul(argv[2], nullptr, 10), 1)
+                                           : 1);
   return 0;
 }

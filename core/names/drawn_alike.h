@@ -22,7 +22,8 @@
 // Marks are folded alike: a composed letter whose mark stands where another mark stands and
 // draws as it at the window's size (the two dots of "ё", the macron of "ē", the breve of
 // "ĕ") is read as its base letter with the other mark, so that "Отчēт" and "Отчёт" are
-// twins, while a mark against no mark ("Отчёт" and "Отчет") stays apart.
+// twins, while a mark against no mark ("Отчёт" and "Отчет") stays apart. A letter of two
+// marks whose lower one is so read is read with it ("ἃ" as "ἂ").
 #include <unicode/utf8.h>
 
 #include <cstdint>
@@ -61,7 +62,8 @@ std::span<const DrawnAlikeMarks> drawnAlikeMarks();
 
 namespace name_rule {
 // `utf8` with each letter of drawnAlikeLetters() replaced by the letter(s) it draws as, each
-// letter of drawnAlikeMarks() by its base letter and the mark of its class, and each base
+// letter of drawnAlikeMarks() by its base letter and the mark of its class (a letter composed
+// of such a letter and a further mark by that reading and its own mark), and each base
 // followed by a mark stored on its own (in a text in NFC: one that does not compose with it)
 // by that base and the mark of the class whose composed letter it draws as: the letter of a
 // class with a base of the same skeleton and that mark ("е" U+0304 is read as "ē" is, and so

@@ -214,6 +214,19 @@ TEST_F(FolderNamesTest, LettersDrawnAlikeMakeTwins) {
       {"a Latin e and a stored diaeresis after П", "Пётр.csv", "Пe\u0308тр.csv"},
       {"a Cyrillic а and a stored diaeresis for ä", "Mär.csv", "M\u0430\u0308r.csv"},
       {"a stored macron for the dots of ü", "Müller.csv", "Mu\u0304ller.csv"},
+      {"a stored acute for the dots of ё", "Отчёт.csv", "Отче\u0301т.csv"},
+      // Marks a grey level or a pixel's tilt apart at the window's size.
+      {"a grave for the dots of ё", "Отчёт.csv", "Отч\u00E8т.csv"},
+      {"an acute for a grave", "Café.csv", "Cafè.csv"},
+      {"a caron for an acute", "Ćwiczenie.csv", "\u010Cwiczenie.csv"},
+      // A letter of two marks read by its class below the mark above it.
+      {"a rough breathing and a varia for a smooth one", "\u1F02\u03C1.csv", "\u1F03\u03C1.csv"},
+      {"a rough breathing for a smooth one under an iota", "\u1F80\u03C1.csv", "\u1F81\u03C1.csv"},
+      // Signs the window's font draws alike.
+      {"a modifier macron for a spacing diaeresis", "Макс\u00A8.csv", "Макс\u02C9.csv"},
+      {"an Arabic thousands separator for a modifier apostrophe", "O\u02BCNeil.csv", "O\u066CNeil.csv"},
+      {"a small capital pi for n", "Lanos.csv", "La\u1D28os.csv"},
+      {"a dot below for the cedilla of Ņ", "\u0145EMT.csv", "\u1E46EMT.csv"},
       {"a stored macron that composes with nothing, for the dots of ё", "Отчёт.csv", "Отч\u0435\u0304т.csv"},
       {"a stored macron that composes with nothing, for the dots of Ё", "ОТЧЁТ.csv", "ОТЧ\u0415\u0304Т.csv"},
       {"a stored mark against the same mark stored", "Отче\u0308т.csv", "Отчe\u0308т.csv"},
@@ -377,7 +390,7 @@ TEST_F(FolderNamesTest, NamesThatDrawApartStayPlain) {
       {"another letter", "plain.csv", "plajn.csv"},
       {"a composed Ё against no mark", "ОТЧЁТ.csv", "ОТЧЕТ.csv"},
       {"a composed Ä against no mark", "Ärger.csv", "Arger.csv"},
-      {"a stored mark against another that draws apart", "Отчёт.csv", "Отче\u0301т.csv"},
+      {"a stored mark below against the dots above", "Отчёт.csv", "Отче\u0323т.csv"},
       {"a hyphen for the low line", "LADA-2107.csv", "LADA_2107.csv"},
       {"a stored Cyrillic breve, composed as NFC does, for the dots of Ё", "ОТЧЁТ.csv",
        "ОТЧ\u0415\u0306Т.csv"},
