@@ -54,9 +54,10 @@ struct Harness {
   std::unique_ptr<IniFile> file;
 
   // A settings file in the folder `within` of the test's folder ("" for the folder itself),
-  // made with the folders on the way.
-  explicit Harness(const QString& within = QString()) {
+  // made with the folders on the way, after `first` has filled the test's folder.
+  explicit Harness(const QString& within = QString(), const std::function<void(const QDir&)>& first = {}) {
     QDir(dir.path()).mkpath(within.isEmpty() ? QStringLiteral(".") : within);
+    if (first) first(QDir(dir.path()));
     folder = within.isEmpty() ? dir.path() : dir.filePath(within);
     dialogs.beep = [this] { ++beeps; };
     dialogs.warn = [this](QWidget*, const QString& text) { told << text; };
@@ -154,9 +155,14 @@ class SettingsMessagesTest : public QObject {
     for (const bool fileOpen : {true, false}) {
       for (const bool refused : {false, true}) {
         if (refused && !fileOpen) continue;
-        Harness h(QStringLiteral("big/conf"));
-        for (int k = 0; k < 3000; ++k)
-          std::ofstream((korvanta::ui::pathBytes(h.dir.filePath("big")) + "/n" + std::to_string(k)).c_str());
+        // The folder is large before the settings file is watched, whose first judging of it
+        // is then read beside the window, the notice made while it reads: filled after, the
+        // folder would be judged small at once and its change followed beside the window,
+        // which could be over by the time the notice is made.
+        Harness h(QStringLiteral("big/conf"), [](const QDir& dir) {
+          for (int k = 0; k < 3000; ++k)
+            std::ofstream((korvanta::ui::pathBytes(dir.filePath("big")) + "/n" + std::to_string(k)).c_str());
+        });
         if (!fileOpen) h.messages->watch(nullptr);
         h.messages->warnNaming(
             [path = korvanta::ui::pathBytes(h.iniPath())](const korvanta::app::PathInMessage& named) {
