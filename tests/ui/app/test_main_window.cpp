@@ -62,6 +62,7 @@
 #include "ui/charts/chart_row_page.h"
 #include "ui/common/as_written.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/file_system_threads.h"
 #include "ui/common/fitted_text.h"
 #include "ui/common/shown_path.h"
 #include "ui/common/widgets.h"
@@ -1013,9 +1014,12 @@ class MainWindowTest : public QObject {
     };
     QVERIFY(!w.close());
     QVERIFY(w.isVisible());
-    // The answer's turn comes and goes.
+    // The answer's turn comes and goes: the inputs wait until it is taken, and a load it
+    // started would run in that turn. Nothing is left beside the window to hand over.
     QTRY_VERIFY(!w.loadCommand()->loading());
-    QTest::qWait(300);
+    korvanta::ui::waitForFileSystemThreads();
+    QCoreApplication::processEvents();
+    QVERIFY(!w.loadCommand()->loading());
     QCOMPARE(loads, 0);
     e.held.letGo();
     QTRY_VERIFY(!w.isVisible());
