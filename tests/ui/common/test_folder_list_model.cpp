@@ -367,7 +367,9 @@ class FolderListModelTest : public QObject {
     QTRY_COMPARE(held.begun.load(), 1);
     model.setFolder(dir.filePath("b"));
     model.setFolder(dir.filePath("c"));
-    QTest::qWait(50);
+    // The folders asked for while the first is read wait for it: no reading has started
+    // beside it, so none can judge anything.
+    QCOMPARE(model.readingsStarted(), 1);
     QCOMPARE(held.begun.load(), 1);
     held.letGo();
     QTRY_COMPARE(model.state(), State::Listed);

@@ -400,6 +400,7 @@ void FolderListModel::startReading(std::shared_ptr<const names::FolderJudgement>
   answerTimer_->start();
   reading_ = true;
   readAgain_ = false;
+  ++readingsStarted_;
   const std::uint64_t reading = readings_;
   runningReading_ = reading;
   const Arrangement arrangement{filters_, showHidden_, sortColumn_, sortOrder_};
