@@ -22,6 +22,7 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,10 +123,19 @@ class FolderNamesTest : public TempFolderTest {
     ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
   }
 
-  // A folder holding the pair and "other.csv", judged by `store`: the pair are twins and
-  // show raw (printable ASCII and marks only), each apart from the other; "other.csv" is
-  // neither.
-  void expectTwinsShownRawAndApart(FolderNames& store, const NamePair& p) {
+  // For each pair, a folder holding the pair and "other.csv", judged by a store of its own:
+  // the pair are twins and show raw (printable ASCII and marks only), each apart from the
+  // other; "other.csv" is neither.
+  void expectTwinsShownRawAndApart(std::span<const NamePair> pairs) {
+    for (const NamePair& p : pairs) {
+      SCOPED_TRACE(p.why);
+      expectPairShownRawAndApart(p);
+    }
+  }
+
+ private:
+  void expectPairShownRawAndApart(const NamePair& p) {
+    FolderNames store(FolderNames::Limits{});
     const fs::path folder = folderOf({p.a, p.b, "other.csv"});
     const auto j = store.of(folder.string(), FolderNames::Wait::Yes);
     ASSERT_EQ(j->listing(), FolderJudgement::Listing::Listed);
@@ -144,7 +154,6 @@ class FolderNamesTest : public TempFolderTest {
     EXPECT_EQ(name_rule::twinsAmong({p.a, p.b}), (std::vector<bool>{true, true}));
   }
 
- private:
   int folders_ = 0;
 };
 
@@ -163,11 +172,7 @@ TEST_F(FolderNamesTest, NamesThatDrawAlikeShowRawAndApart) {
       {"a ligature", "\uFB01le.csv", "file.csv"},
       {"a Windows-1251 name beside its reading", "\xCE\xF2\xF7\xE5\xF2.csv", "Отчет.csv"},
   };
-  for (const NamePair& p : pairs) {
-    SCOPED_TRACE(p.why);
-    FolderNames store(FolderNames::Limits{});
-    expectTwinsShownRawAndApart(store, p);
-  }
+  expectTwinsShownRawAndApart(pairs);
 }
 
 // A name planted beside the user's, with a letter the window's fonts draw as the user's
@@ -220,12 +225,11 @@ TEST_F(FolderNamesTest, LettersDrawnAlikeMakeTwins) {
       {"a stored mark still for no mark", "Отчет.csv", "Отче\u0308т.csv"},
       {"a stored mark on a Latin e still for no mark", "Отчет.csv", "Отчe\u0308т.csv"},
   };
+  expectTwinsShownRawAndApart(pairs);
+  // The planted name, about to be saved beside the user's, would show raw.
   for (const NamePair& p : pairs) {
-    SCOPED_TRACE(p.why);
     FolderNames store(FolderNames::Limits{});
-    expectTwinsShownRawAndApart(store, p);
-    // The planted name, about to be saved beside the user's, would show raw.
-    EXPECT_TRUE(store.of(folderOf({p.a}).string(), FolderNames::Wait::Yes)->showsRaw(p.b));
+    EXPECT_TRUE(store.of(folderOf({p.a}).string(), FolderNames::Wait::Yes)->showsRaw(p.b)) << p.why;
   }
 }
 
@@ -240,11 +244,7 @@ TEST_F(FolderNamesTest, ARowKeepsItsLetterWithUnicodesClass) {
       {"the oxia, a spacing acute in NFC, for the modifier acute", "Макс\u1FFD.csv", "Макс\u02CA.csv"},
       {"the oxia for the spacing acute NFC makes of it", "Макс\u1FFD.csv", "Макс\u00B4.csv"},
   };
-  for (const NamePair& p : pairs) {
-    SCOPED_TRACE(p.why);
-    FolderNames store(FolderNames::Limits{});
-    expectTwinsShownRawAndApart(store, p);
-  }
+  expectTwinsShownRawAndApart(pairs);
 }
 
 // The table's rows are letters outside ASCII (a name wholly in ASCII keeps the table of
