@@ -306,16 +306,14 @@ class FolderListModelTest : public QObject {
     QTemporaryDir dir;
     QVERIFY(makeFile(dir.path(), "late.csv"));
     HeldModel h;
-    testing::HeldJudge& held = h.held;
-    FolderListModel& model = h.model;
     QVERIFY(h.heldAt(dir.path()));
-    QTRY_COMPARE_WITH_TIMEOUT(model.state(), State::NotAnswering, 10000);
-    QCOMPARE(model.rowCount(), 0);
-    QVERIFY(!model.stateText().isEmpty());
-    QVERIFY(!held.judgedOnWindowThread.load());
-    held.letGo();
-    QTRY_COMPARE(model.state(), State::Listed);
-    QCOMPARE(column(model, 0), QStringList({"late.csv"}));
+    QTRY_COMPARE_WITH_TIMEOUT(h.model.state(), State::NotAnswering, 10000);
+    QCOMPARE(h.model.rowCount(), 0);
+    QVERIFY(!h.model.stateText().isEmpty());
+    QVERIFY(!h.held.judgedOnWindowThread.load());
+    h.held.letGo();
+    QTRY_COMPARE(h.model.state(), State::Listed);
+    QCOMPARE(column(h.model, 0), QStringList({"late.csv"}));
   }
 
   // A share whose daemon has stopped: its folder says it does not answer while the
@@ -363,21 +361,19 @@ class FolderListModelTest : public QObject {
       QVERIFY(makeFile(dir.filePath(name), QByteArray("in_") + name));
     }
     HeldModel h;
-    testing::HeldJudge& held = h.held;
-    FolderListModel& model = h.model;
     QVERIFY(h.heldAt(dir.filePath("a")));
-    model.setFolder(dir.filePath("b"));
-    model.setFolder(dir.filePath("c"));
+    h.model.setFolder(dir.filePath("b"));
+    h.model.setFolder(dir.filePath("c"));
     // The folders asked for while the first is read wait for it: no reading has started
     // beside it, so none can judge anything.
-    QCOMPARE(model.readingsStarted(), 1);
-    QCOMPARE(held.begun.load(), 1);
-    held.letGo();
-    QTRY_COMPARE(model.state(), State::Listed);
-    QCOMPARE(model.folder(), dir.filePath("c"));
-    QCOMPARE(column(model, 0), QStringList({"in_c"}));
-    QCOMPARE(held.begunOf(pathBytes(dir.filePath("b"))), 0);
-    QCOMPARE(held.begunOf(pathBytes(dir.filePath("c"))), 1);
+    QCOMPARE(h.model.readingsStarted(), 1);
+    QCOMPARE(h.held.begun.load(), 1);
+    h.held.letGo();
+    QTRY_COMPARE(h.model.state(), State::Listed);
+    QCOMPARE(h.model.folder(), dir.filePath("c"));
+    QCOMPARE(column(h.model, 0), QStringList({"in_c"}));
+    QCOMPARE(h.held.begunOf(pathBytes(dir.filePath("b"))), 0);
+    QCOMPARE(h.held.begunOf(pathBytes(dir.filePath("c"))), 1);
   }
 
   // A folder walked away from while its reading hangs does not hold the next folder for
@@ -388,23 +384,21 @@ class FolderListModelTest : public QObject {
     QVERIFY(makeFolder(dir.path(), "next"));
     QVERIFY(makeFile(dir.filePath("next"), "here.csv"));
     HeldModel h;
-    testing::HeldJudge& held = h.held;
-    FolderListModel& model = h.model;
     QVERIFY(h.heldAt(dir.filePath("hung")));
-    model.setJudge({});
-    QSignalSpy states(&model, &FolderListModel::stateChanged);
-    model.setFolder(dir.filePath("next"));
-    QTRY_COMPARE_WITH_TIMEOUT(model.state(), State::Listed, 10000);
+    h.model.setJudge({});
+    QSignalSpy states(&h.model, &FolderListModel::stateChanged);
+    h.model.setFolder(dir.filePath("next"));
+    QTRY_COMPARE_WITH_TIMEOUT(h.model.state(), State::Listed, 10000);
     // The hung folder's time running out says nothing of the next one, which answered.
     for (const QList<QVariant>& change : states) QVERIFY(change.at(0).value<State>() != State::NotAnswering);
-    QCOMPARE(column(model, 0), QStringList({"here.csv"}));
+    QCOMPARE(column(h.model, 0), QStringList({"here.csv"}));
     // The hung folder's answer, when it comes, changes nothing.
-    held.letGo();
-    QTRY_COMPARE(held.done.load(), 1);
+    h.held.letGo();
+    QTRY_COMPARE(h.held.done.load(), 1);
     waitForFileSystemThreads();
     QCoreApplication::processEvents();
-    QCOMPARE(model.folder(), dir.filePath("next"));
-    QCOMPARE(column(model, 0), QStringList({"here.csv"}));
+    QCOMPARE(h.model.folder(), dir.filePath("next"));
+    QCOMPARE(column(h.model, 0), QStringList({"here.csv"}));
   }
 
   // A twin copied into a listed folder of many names (judged beside the window): once the
@@ -473,16 +467,14 @@ class FolderListModelTest : public QObject {
     QTemporaryDir dir;
     QVERIFY(makeFile(dir.path(), "a.csv"));
     HeldModel h;
-    testing::HeldJudge& held = h.held;
-    FolderListModel& model = h.model;
     QVERIFY(h.heldAt(dir.path()));
     FolderNews::programEnds();
-    held.letGo();
-    QTRY_COMPARE(held.done.load(), 1);
+    h.held.letGo();
+    QTRY_COMPARE(h.held.done.load(), 1);
     waitForFileSystemThreads();
     QCoreApplication::processEvents();
-    QCOMPARE(model.rowCount(), 0);
-    QVERIFY(model.state() != State::Listed);
+    QCOMPARE(h.model.rowCount(), 0);
+    QVERIFY(h.model.state() != State::Listed);
   }
 };
 
