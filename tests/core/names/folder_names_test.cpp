@@ -33,6 +33,7 @@
 #include "core/text/cp1251.h"
 #include "core/text/hidden_letters.h"
 #include "tests/core/names/typed_paths.h"
+#include "tests/core/names/user_timed_share.h"
 #include "tests/core/support/in_folder.h"
 #include "tests/core/support/temp_folder.h"
 #include "tests/core/support/unicode_forms.h"
@@ -1400,31 +1401,15 @@ TEST_F(FolderNamesTest, AFailureThatPassesIsTriedAgainAtTheNextUse) {
   }
 }
 
-// A FUSE share whose change time is what the server says (an sftp mount's is its
-// modification time, which whoever writes there sets), and whose server's changes send no
-// notice: the folder's stamps never change.
-class UserTimedFolderSystem : public FolderSystem {
- public:
-  std::uint64_t fileSystemType(const std::string&, int) override { return 0x65735546; }
-  FolderStamp stamp(const std::string& path) override { return timed(FolderSystem::stamp(path)); }
-  FolderStamp stamp(const std::string& path, int fd) override { return timed(FolderSystem::stamp(path, fd)); }
-  int watch(int, const std::string&, int, std::uint32_t) override { return -1; }
-
- private:
-  static FolderStamp timed(FolderStamp s) {
-    s.modifiedNs = s.changedNs = 1'000'000'000'000'000'000;
-    return s;
-  }
-};
-
-// On such a share nothing says a judgement still holds: a twin planted beneath with the
-// times kept is seen by the next caller that waits, and a caller that does not wait is told
-// the folder is not judged (its names show raw where they hold a letter outside printable
-// ASCII), at no read however often it asks.
+// On a FUSE share whose change time a user sets (testing::UserTimedShareSystem) nothing
+// says a judgement still holds: a twin planted beneath with the times kept is seen by the
+// next caller that waits, and a caller that does not wait is told the folder is not judged
+// (its names show raw where they hold a letter outside printable ASCII), at no read however
+// often it asks.
 TEST_F(FolderNamesTest, OnAShareWhoseChangeTimeAUserSetsNoJudgementHoldsByItsStamps) {
   const fs::path folder = folderOf({"plain.csv", "Отчет.csv"});
   FolderNames::Limits limits;
-  limits.system = std::make_shared<UserTimedFolderSystem>();
+  limits.system = std::make_shared<testing::UserTimedShareSystem>();
   FolderNames store(limits);
   const auto first = store.of(folder.string(), FolderNames::Wait::Yes);
   EXPECT_FALSE(first->showsRaw("plain.csv"));
