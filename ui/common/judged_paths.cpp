@@ -113,4 +113,6 @@ bool whenJudged(QObject* context, const QStringList& paths, std::function<void(c
   return false;
 }
 
+void waitForMessageJudgements() { JudgingBeside::instance()->pool.waitForDone(); }
+
 }  // namespace korvanta::ui

@@ -57,4 +57,8 @@ names::PathJudgements judgementsHoldingNow(const QStringList& paths);
 bool whenJudged(QObject* context, const QStringList& paths, std::function<void(const HeldJudgements&)> then,
                 const FolderJudge& judge = {});
 
+// Returns once no folder for a message is judged beside the window, and each judgement's
+// answer has been handed to the window's thread or dropped (tests).
+void waitForMessageJudgements();
+
 }  // namespace korvanta::ui

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSlider>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,6 +33,7 @@
 #include "ui/common/cp1251_text.h"
 #include "ui/common/file_system_threads.h"
 #include "ui/common/folder_news.h"
+#include "ui/common/modal_turn.h"
 #include "ui/common/shown_path.h"
 #include "ui/common/window_file_calls.h"
 #include "ui/intake/help_window.h"
@@ -354,9 +356,10 @@ void LoadCommand::lookUpBeside(TypedPath known) {
   // lives and may have gone. The store answers every wait at once after its stop, so the
   // task never holds the program's end.
   const std::string waitsOn = pathBytes(awaited_.text);
+  const int waitBegan = QThread::currentThread()->loopLevel();
   runBesideWindow(FileSystemWait::Lookup, waitsOn,
                   [self = QPointer<LoadCommand>(this), id, path = std::move(known), text = awaited_.text,
-                   lookUp = std::move(lookUp), readsTrimmed]() mutable {
+                   lookUp = std::move(lookUp), readsTrimmed, waitBegan]() mutable {
                     if (FolderNews::programEnding()) return;
                     if (!path.typed.judged) {
                       path.typed = lookUp(text);
@@ -383,8 +386,8 @@ void LoadCommand::lookUpBeside(TypedPath known) {
                     if (FolderNews::programEnding()) return;
                     QMetaObject::invokeMethod(
                         QCoreApplication::instance(),
-                        [self, id, path] {
-                          if (self) self->lookedUp(id, path);
+                        [self, id, path, waitBegan] {
+                          if (self) self->lookedUp(id, path, waitBegan);
                         },
                         Qt::QueuedConnection);
                   });
@@ -396,14 +399,18 @@ bool LoadCommand::windowGone() const {
   return top && top->testAttribute(Qt::WA_WState_ExplicitShowHide) && top->isHidden();
 }
 
-void LoadCommand::lookedUp(std::uint64_t id, const TypedPath& path) {
+void LoadCommand::lookedUp(std::uint64_t id, const TypedPath& path, int waitBegan) {
   if (id != awaited_.id) return;
-  // A box opened meanwhile (the close's question, another window's) is answered first: the
-  // load and its messages come after it.
-  if (QApplication::activeModalWidget()) {
-    QTimer::singleShot(100, this, [this, id, path] { lookedUp(id, path); });
-    return;
-  }
+  // A box opened meanwhile (the close's question, another window's) is answered first, and
+  // its answer reaches the code that asked (the close held) before the load and its
+  // messages: a box answered in the very pass the answer comes in is hidden already while
+  // its loop has not returned yet.
+  whenNoModalBox(
+      this, [this, id, path] { takeLookedUp(id, path); }, waitBegan);
+}
+
+void LoadCommand::takeLookedUp(std::uint64_t id, const TypedPath& path) {
+  if (id != awaited_.id) return;
   awaited_.id = 0;
   setBusy(Busy::Idle);
   // Nothing loads, and no box opens, once the window has gone or its close was answered.

@@ -158,7 +158,10 @@ class LoadCommand : public QObject {
   };
   ReadBackPath trimmedReadBack(const QString& given, names::FolderNames::Wait wait) const;
   void lookUpBeside(TypedPath known);
-  void lookedUp(std::uint64_t lookUp, const TypedPath& path);
+  // The lookup's answer, handed to the window's thread; taken once no modal box is open, nor
+  // one answered in a loop begun since the lookup began (`waitBegan`) that has not returned.
+  void lookedUp(std::uint64_t lookUp, const TypedPath& path, int waitBegan);
+  void takeLookedUp(std::uint64_t lookUp, const TypedPath& path);
   bool windowGone() const;
   // The load itself, from the path read back.
   void loadTyped(const TypedPath& path);

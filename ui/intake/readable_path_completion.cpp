@@ -30,6 +30,7 @@
 #include "ui/common/fitted_path.h"
 #include "ui/common/folder_news.h"
 #include "ui/common/shown_path.h"
+#include "ui/common/shown_row_completer.h"
 #include "ui/common/text_room.h"
 
 namespace korvanta::ui {
@@ -290,25 +291,6 @@ class ShownPathList : public QAbstractListModel {
   QString offeredFor_;                // the text they were chosen for
 };
 
-// The completer puts in the field the text the row shows (a twin raw), though it matches
-// the row by the letters typed for it.
-class ShownPathCompleter : public QCompleter {
- public:
-  ShownPathCompleter(ShownPathList* names, QObject* parent) : QCompleter(names, parent), names_(names) {}
-  QString pathFromIndex(const QModelIndex& index) const override {
-    return index.data(Qt::DisplayRole).toString();
-  }
-  // Asked for each text before the rows are matched with it: the rows offered under a
-  // twin's marked reading are chosen for it first.
-  QStringList splitPath(const QString& path) const override {
-    names_->offerFor(path);
-    return QCompleter::splitPath(path);
-  }
-
- private:
-  ShownPathList* names_;
-};
-
 // A folder that core judges where it is asked for (few names, few bytes) is listed where it
 // is reached; a larger one beside the window (its rows' texts are made and sorted there),
 // so that no folder holds a key.
@@ -467,10 +449,9 @@ void pickText(QLineEdit* field, const std::function<void(const QString&)>& picke
 
 void completeReadablePaths(QLineEdit* field, std::function<void(const QString& pathLetters)> picked) {
   auto* names = new ShownPathList(field);
-  auto* completer = new ShownPathCompleter(names, field);
-  completer->setCaseSensitivity(Qt::CaseInsensitive);
-  completer->setCompletionMode(QCompleter::PopupCompletion);
-  completer->setCompletionRole(kTypedRole);
+  // The rows offered under a twin's marked reading are chosen for each text first.
+  auto* completer = new ShownRowCompleter(
+      names, kTypedRole, [names](const QString& text) { names->offerFor(text); }, field);
   completer->setModelSorting(QCompleter::CaseInsensitivelySortedModel);
   field->setCompleter(completer);
   completer->popup()->setItemDelegate(new ShownPathRows(completer->popup()));

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/names/folder_names.h"
+#include "tests/core/names/user_timed_share.h"
 #include "tests/core/support/temp_folder.h"
 
 namespace korvanta::names {
@@ -269,7 +270,7 @@ TEST_F(FolderChangesTest, ANameChangedInALargeFolderCostsOneNamesKeys) {
 
 // A file system whose change time a user sets (FUSE), asked through its path only: the
 // folder's first open fails for want of the right, and its stamps never change.
-class DeniedOnceOnAShareFolderSystem : public FolderSystem {
+class DeniedOnceOnAShareFolderSystem : public testing::UserTimedShareSystem {
  public:
   explicit DeniedOnceOnAShareFolderSystem(std::string folder) : folder_(std::move(folder)) {}
   int open(const std::string& path) override {
@@ -279,16 +280,8 @@ class DeniedOnceOnAShareFolderSystem : public FolderSystem {
     }
     return FolderSystem::open(path);
   }
-  std::uint64_t fileSystemType(const std::string&, int) override { return 0x65735546; }
-  FolderStamp stamp(const std::string& path) override { return fixed(FolderSystem::stamp(path)); }
-  FolderStamp stamp(const std::string& path, int fd) override { return fixed(FolderSystem::stamp(path, fd)); }
-  int watch(int, const std::string&, int, std::uint32_t) override { return -1; }
 
  private:
-  static FolderStamp fixed(FolderStamp s) {
-    s.modifiedNs = s.changedNs = 1'000'000'000'000'000'000;
-    return s;
-  }
   std::string folder_;
   std::atomic<bool> denied_{false};
 };

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "core/text/cp1251.h"
 #include "core/text/hidden_letters.h"
 #include "tests/core/names/typed_paths.h"
+#include "tests/core/names/user_timed_share.h"
 #include "tests/core/support/in_folder.h"
 #include "tests/core/support/temp_folder.h"
 #include "tests/core/support/unicode_forms.h"
@@ -122,10 +124,19 @@ class FolderNamesTest : public TempFolderTest {
     ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
   }
 
-  // A folder holding the pair and "other.csv", judged by `store`: the pair are twins and
-  // show raw (printable ASCII and marks only), each apart from the other; "other.csv" is
-  // neither.
-  void expectTwinsShownRawAndApart(FolderNames& store, const NamePair& p) {
+  // For each pair, a folder holding the pair and "other.csv", judged by a store of its own:
+  // the pair are twins and show raw (printable ASCII and marks only), each apart from the
+  // other; "other.csv" is neither.
+  void expectTwinsShownRawAndApart(std::span<const NamePair> pairs) {
+    for (const NamePair& p : pairs) {
+      SCOPED_TRACE(p.why);
+      expectPairShownRawAndApart(p);
+    }
+  }
+
+ private:
+  void expectPairShownRawAndApart(const NamePair& p) {
+    FolderNames store(FolderNames::Limits{});
     const fs::path folder = folderOf({p.a, p.b, "other.csv"});
     const auto j = store.of(folder.string(), FolderNames::Wait::Yes);
     ASSERT_EQ(j->listing(), FolderJudgement::Listing::Listed);
@@ -144,7 +155,6 @@ class FolderNamesTest : public TempFolderTest {
     EXPECT_EQ(name_rule::twinsAmong({p.a, p.b}), (std::vector<bool>{true, true}));
   }
 
- private:
   int folders_ = 0;
 };
 
@@ -163,11 +173,7 @@ TEST_F(FolderNamesTest, NamesThatDrawAlikeShowRawAndApart) {
       {"a ligature", "\uFB01le.csv", "file.csv"},
       {"a Windows-1251 name beside its reading", "\xCE\xF2\xF7\xE5\xF2.csv", "Отчет.csv"},
   };
-  for (const NamePair& p : pairs) {
-    SCOPED_TRACE(p.why);
-    FolderNames store(FolderNames::Limits{});
-    expectTwinsShownRawAndApart(store, p);
-  }
+  expectTwinsShownRawAndApart(pairs);
 }
 
 // A name planted beside the user's, with a letter the window's fonts draw as the user's
@@ -233,12 +239,11 @@ TEST_F(FolderNamesTest, LettersDrawnAlikeMakeTwins) {
       {"a stored mark still for no mark", "Отчет.csv", "Отче\u0308т.csv"},
       {"a stored mark on a Latin e still for no mark", "Отчет.csv", "Отчe\u0308т.csv"},
   };
+  expectTwinsShownRawAndApart(pairs);
+  // The planted name, about to be saved beside the user's, would show raw.
   for (const NamePair& p : pairs) {
-    SCOPED_TRACE(p.why);
     FolderNames store(FolderNames::Limits{});
-    expectTwinsShownRawAndApart(store, p);
-    // The planted name, about to be saved beside the user's, would show raw.
-    EXPECT_TRUE(store.of(folderOf({p.a}).string(), FolderNames::Wait::Yes)->showsRaw(p.b));
+    EXPECT_TRUE(store.of(folderOf({p.a}).string(), FolderNames::Wait::Yes)->showsRaw(p.b)) << p.why;
   }
 }
 
@@ -253,11 +258,7 @@ TEST_F(FolderNamesTest, ARowKeepsItsLetterWithUnicodesClass) {
       {"the oxia, a spacing acute in NFC, for the modifier acute", "Макс\u1FFD.csv", "Макс\u02CA.csv"},
       {"the oxia for the spacing acute NFC makes of it", "Макс\u1FFD.csv", "Макс\u00B4.csv"},
   };
-  for (const NamePair& p : pairs) {
-    SCOPED_TRACE(p.why);
-    FolderNames store(FolderNames::Limits{});
-    expectTwinsShownRawAndApart(store, p);
-  }
+  expectTwinsShownRawAndApart(pairs);
 }
 
 // The table's rows are letters outside ASCII (a name wholly in ASCII keeps the table of
@@ -1413,31 +1414,15 @@ TEST_F(FolderNamesTest, AFailureThatPassesIsTriedAgainAtTheNextUse) {
   }
 }
 
-// A FUSE share whose change time is what the server says (an sftp mount's is its
-// modification time, which whoever writes there sets), and whose server's changes send no
-// notice: the folder's stamps never change.
-class UserTimedFolderSystem : public FolderSystem {
- public:
-  std::uint64_t fileSystemType(const std::string&, int) override { return 0x65735546; }
-  FolderStamp stamp(const std::string& path) override { return timed(FolderSystem::stamp(path)); }
-  FolderStamp stamp(const std::string& path, int fd) override { return timed(FolderSystem::stamp(path, fd)); }
-  int watch(int, const std::string&, int, std::uint32_t) override { return -1; }
-
- private:
-  static FolderStamp timed(FolderStamp s) {
-    s.modifiedNs = s.changedNs = 1'000'000'000'000'000'000;
-    return s;
-  }
-};
-
-// On such a share nothing says a judgement still holds: a twin planted beneath with the
-// times kept is seen by the next caller that waits, and a caller that does not wait is told
-// the folder is not judged (its names show raw where they hold a letter outside printable
-// ASCII), at no read however often it asks.
+// On a FUSE share whose change time a user sets (testing::UserTimedShareSystem) nothing
+// says a judgement still holds: a twin planted beneath with the times kept is seen by the
+// next caller that waits, and a caller that does not wait is told the folder is not judged
+// (its names show raw where they hold a letter outside printable ASCII), at no read however
+// often it asks.
 TEST_F(FolderNamesTest, OnAShareWhoseChangeTimeAUserSetsNoJudgementHoldsByItsStamps) {
   const fs::path folder = folderOf({"plain.csv", "Отчет.csv"});
   FolderNames::Limits limits;
-  limits.system = std::make_shared<UserTimedFolderSystem>();
+  limits.system = std::make_shared<testing::UserTimedShareSystem>();
   FolderNames store(limits);
   const auto first = store.of(folder.string(), FolderNames::Wait::Yes);
   EXPECT_FALSE(first->showsRaw("plain.csv"));

@@ -62,6 +62,7 @@
 #include "ui/charts/chart_row_page.h"
 #include "ui/common/as_written.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/file_system_threads.h"
 #include "ui/common/fitted_text.h"
 #include "ui/common/shown_path.h"
 #include "ui/common/widgets.h"
@@ -975,10 +976,17 @@ class MainWindowTest : public QObject {
     QCOMPARE(e.r.questions.size(), qsizetype(3));
   }
 
-  // A typed load whose lookup answers while the close's question is open, the close then
-  // held for the export: the late answer starts no load (which would end the export
-  // unwritten), and the export writes its file and the window closes after it.
+  // A typed load whose lookup answers while the close's question is open, or in the very
+  // pass it is answered in (the box hidden, its loop not yet returned, the close not yet
+  // held), the close then held for the export: the late answer starts no load (which would
+  // end the export unwritten), and the export writes its file and the window closes after it.
+  void aLookupAnsweredBehindTheCloseQuestionLoadsNothingOnceTheCloseIsHeld_data() {
+    QTest::addColumn<bool>("inTheAnswersPass");
+    QTest::newRow("behind the question") << false;
+    QTest::newRow("in the pass the question is answered in") << true;
+  }
   void aLookupAnsweredBehindTheCloseQuestionLoadsNothingOnceTheCloseIsHeld() {
+    QFETCH(bool, inTheAnswersPass);
     HeldExport e("[Params]\r\nParam04=1\r\n", "old\n");
     MainWindow& w = *e.r.window;
     // A copy of the log in a large folder of its own, not judged yet, its "ё" written with a
@@ -995,10 +1003,20 @@ class MainWindowTest : public QObject {
     panel->logPath->setText(e.out.path() + QString::fromUtf8("/logs/Отчёт.log"));
     panel->load->click();
     QVERIFY(w.loadCommand()->loading());
-    // Yes, once the lookup's answer has come and waits behind the question.
+    // Yes, once the lookup's answer has come and waits behind the question; or Yes, with the
+    // lookup's answer handed over and taken in that same pass.
     e.answer = [&](const QString&) {
       QMessageBox box(QMessageBox::Question, "Korvanta", "?", QMessageBox::Yes | QMessageBox::No, &w);
       box.setWindowModality(Qt::ApplicationModal);
+      if (inTheAnswersPass) {
+        QTimer::singleShot(0, &box, [&box] {
+          korvanta::ui::waitForFileSystemThreads();
+          box.done(QMessageBox::Yes);
+          QCoreApplication::processEvents();
+        });
+        box.exec();
+        return true;
+      }
       int looks = 0;
       QTimer look;
       QObject::connect(&look, &QTimer::timeout, &box, [&] {
@@ -1013,9 +1031,12 @@ class MainWindowTest : public QObject {
     };
     QVERIFY(!w.close());
     QVERIFY(w.isVisible());
-    // The answer's turn comes and goes.
+    // The answer's turn comes and goes: the inputs wait until it is taken, and a load it
+    // started would run in that turn. Nothing is left beside the window to hand over.
     QTRY_VERIFY(!w.loadCommand()->loading());
-    QTest::qWait(300);
+    korvanta::ui::waitForFileSystemThreads();
+    QCoreApplication::processEvents();
+    QVERIFY(!w.loadCommand()->loading());
     QCOMPARE(loads, 0);
     e.held.letGo();
     QTRY_VERIFY(!w.isVisible());

@@ -1744,7 +1744,8 @@ class DialogsTest : public QObject {
       };
       type(QStringLiteral("З"));
       QCOMPARE(fileNameOfRow(list->currentIndex(), FolderListModel::kPathRole), QStringLiteral("заезд.log"));
-      QTest::qWait(QApplication::keyboardInputInterval() + 50);
+      // A search begun afresh, as after the keyboard's interval.
+      list->keyboardSearch(QString());
       type(QStringLiteral("ж"));
       QCOMPARE(fileNameOfRow(list->currentIndex(), FolderListModel::kPathRole), QStringLiteral("Журнал.log"));
       // A double click on a file takes it.

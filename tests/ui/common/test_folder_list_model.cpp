@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/names/folder_names.h"
@@ -66,6 +67,33 @@ struct Listed {
   QSignalSpy spy;
   explicit Listed(FolderListModel& model) : spy(&model, &FolderListModel::listed) {}
   bool wait() { return spy.count() > 0 || spy.wait(10000); }
+};
+
+// Sets the model's folder and waits until its reading has been taken in.
+bool listedAt(FolderListModel& model, const QString& folder) {
+  Listed listed(model);
+  model.setFolder(folder);
+  return listed.wait();
+}
+
+// A model whose folders are judged by a judge that holds each judgement until let go: let
+// go, and every reading beside the window ended, before the model and the judge go.
+struct HeldModel {
+  testing::HeldJudge held;
+  FolderListModel model;
+
+  HeldModel() { model.setJudge(held.judge()); }
+  ~HeldModel() {
+    held.letGo();
+    waitForFileSystemThreads();
+  }
+  HeldModel(const HeldModel&) = delete;
+  HeldModel& operator=(const HeldModel&) = delete;
+  // Sets the folder and waits until its judgement, the first begun, is held.
+  bool heldAt(const QString& folder) {
+    model.setFolder(folder);
+    return QTest::qWaitFor([this] { return held.begun.load() == 1; });
+  }
 };
 
 // A bindfs mount of a folder of the test's own: a FUSE file system, every call on which
@@ -185,11 +213,7 @@ class FolderListModelTest : public QObject {
     QVERIFY(makeFolder(dir.path(), "sub"));
     QVERIFY(makeFolder(dir.path(), ".hsub"));
     FolderListModel model;
-    {
-      Listed listed(model);
-      model.setFolder(dir.path());
-      QVERIFY(listed.wait());
-    }
+    QVERIFY(listedAt(model, dir.path()));
     // Set after the reading, and before: the same rows.
     Listed arranged(model);
     model.setNameFilters(filters);
@@ -199,43 +223,36 @@ class FolderListModelTest : public QObject {
     FolderListModel before;
     before.setNameFilters(filters);
     before.setShowHidden(hidden);
-    Listed listed(before);
-    before.setFolder(dir.path());
-    QVERIFY(listed.wait());
+    QVERIFY(listedAt(before, dir.path()));
     QCOMPARE(column(before, FolderListModel::NameColumn), names);
   }
 
-  // Every column sorts both ways with the folders first; ties go by name.
+  // Every column sorts both ways with the folders first; ties go by name. Descending is
+  // ascending turned around, among the folders and among the files.
   void sortsEveryColumnFoldersFirst_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<Qt::SortOrder>("order");
     QTest::addColumn<QStringList>("names");
-    const auto up = Qt::AscendingOrder;
-    const auto down = Qt::DescendingOrder;
-    QTest::newRow("name up") << 0 << up
-                             << QStringList(
-                                    {"d1", "D2", "d10", "a.txt", "b.csv", "c.log", "e2.csv", "e10.csv"});
-    QTest::newRow("name down") << 0 << down
-                               << QStringList(
-                                      {"d10", "D2", "d1", "e10.csv", "e2.csv", "c.log", "b.csv", "a.txt"});
-    QTest::newRow("size up") << 1 << up
-                             << QStringList(
-                                    {"d1", "D2", "d10", "a.txt", "e2.csv", "e10.csv", "c.log", "b.csv"});
-    QTest::newRow("size down") << 1 << down
-                               << QStringList(
-                                      {"d10", "D2", "d1", "b.csv", "c.log", "e10.csv", "e2.csv", "a.txt"});
-    QTest::newRow("type up") << 2 << up
-                             << QStringList(
-                                    {"d1", "D2", "d10", "b.csv", "e2.csv", "e10.csv", "c.log", "a.txt"});
-    QTest::newRow("type down") << 2 << down
-                               << QStringList(
-                                      {"d10", "D2", "d1", "a.txt", "c.log", "e10.csv", "e2.csv", "b.csv"});
-    QTest::newRow("date up") << 3 << up
-                             << QStringList(
-                                    {"D2", "d10", "d1", "c.log", "a.txt", "b.csv", "e2.csv", "e10.csv"});
-    QTest::newRow("date down") << 3 << down
-                               << QStringList(
-                                      {"d1", "d10", "D2", "e10.csv", "e2.csv", "b.csv", "a.txt", "c.log"});
+    const struct {
+      const char* name;
+      int column;
+      QStringList folders;  // ascending
+      QStringList files;    // ascending
+    } columns[] = {
+        {"name", 0, {"d1", "D2", "d10"}, {"a.txt", "b.csv", "c.log", "e2.csv", "e10.csv"}},
+        {"size", 1, {"d1", "D2", "d10"}, {"a.txt", "e2.csv", "e10.csv", "c.log", "b.csv"}},
+        {"type", 2, {"d1", "D2", "d10"}, {"b.csv", "e2.csv", "e10.csv", "c.log", "a.txt"}},
+        {"date", 3, {"D2", "d10", "d1"}, {"c.log", "a.txt", "b.csv", "e2.csv", "e10.csv"}},
+    };
+    const auto reversed = [](QStringList names) {
+      std::reverse(names.begin(), names.end());
+      return names;
+    };
+    for (const auto& c : columns) {
+      QTest::addRow("%s up", c.name) << c.column << Qt::AscendingOrder << c.folders + c.files;
+      QTest::addRow("%s down", c.name)
+          << c.column << Qt::DescendingOrder << reversed(c.folders) + reversed(c.files);
+    }
   }
   void sortsEveryColumnFoldersFirst() {
     QFETCH(int, column);
@@ -253,11 +270,7 @@ class FolderListModelTest : public QObject {
     QVERIFY(makeFolder(f, "D2") && setModified(f, "D2", 1000));
     QVERIFY(makeFolder(f, "d10") && setModified(f, "d10", 2000));
     FolderListModel model;
-    {
-      Listed listed(model);
-      model.setFolder(f);
-      QVERIFY(listed.wait());
-    }
+    QVERIFY(listedAt(model, f));
     Listed sorted(model);
     model.sort(column, order);
     if (column != FolderListModel::NameColumn || order != Qt::AscendingOrder) QVERIFY(sorted.wait());
@@ -292,22 +305,15 @@ class FolderListModelTest : public QObject {
   void aFolderThatDoesNotAnswerSaysSo() {
     QTemporaryDir dir;
     QVERIFY(makeFile(dir.path(), "late.csv"));
-    testing::HeldJudge held;
-    const auto let = qScopeGuard([&held] {
-      held.letGo();
-      waitForFileSystemThreads();
-    });
-    FolderListModel model;
-    model.setJudge(held.judge());
-    model.setFolder(dir.path());
-    QTRY_COMPARE(held.begun.load(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(model.state(), State::NotAnswering, 10000);
-    QCOMPARE(model.rowCount(), 0);
-    QVERIFY(!model.stateText().isEmpty());
-    QVERIFY(!held.judgedOnWindowThread.load());
-    held.letGo();
-    QTRY_COMPARE(model.state(), State::Listed);
-    QCOMPARE(column(model, 0), QStringList({"late.csv"}));
+    HeldModel h;
+    QVERIFY(h.heldAt(dir.path()));
+    QTRY_COMPARE_WITH_TIMEOUT(h.model.state(), State::NotAnswering, 10000);
+    QCOMPARE(h.model.rowCount(), 0);
+    QVERIFY(!h.model.stateText().isEmpty());
+    QVERIFY(!h.held.judgedOnWindowThread.load());
+    h.held.letGo();
+    QTRY_COMPARE(h.model.state(), State::Listed);
+    QCOMPARE(column(h.model, 0), QStringList({"late.csv"}));
   }
 
   // A share whose daemon has stopped: its folder says it does not answer while the
@@ -338,9 +344,7 @@ class FolderListModelTest : public QObject {
     QVERIFY(QFile::link(share.point.filePath("far.csv"), dir.filePath("to_far.csv")));
     QVERIFY(QFile::link(dir.filePath("near.csv"), dir.filePath("to_near.csv")));
     FolderListModel model;
-    Listed listed(model);
-    model.setFolder(dir.path());
-    QVERIFY(listed.wait());
+    QVERIFY(listedAt(model, dir.path()));
     QCOMPARE(column(model, 0), QStringList({"near.csv", "to_far.csv", "to_near.csv"}));
     QCOMPARE(column(model, FolderListModel::SizeColumn), QStringList({"3 байта", "", "3 байта"}));
     const QStringList dates = column(model, FolderListModel::ModifiedColumn);
@@ -356,25 +360,20 @@ class FolderListModelTest : public QObject {
       QVERIFY(makeFolder(dir.path(), name));
       QVERIFY(makeFile(dir.filePath(name), QByteArray("in_") + name));
     }
-    testing::HeldJudge held;
-    const auto let = qScopeGuard([&held] {
-      held.letGo();
-      waitForFileSystemThreads();
-    });
-    FolderListModel model;
-    model.setJudge(held.judge());
-    model.setFolder(dir.filePath("a"));
-    QTRY_COMPARE(held.begun.load(), 1);
-    model.setFolder(dir.filePath("b"));
-    model.setFolder(dir.filePath("c"));
-    QTest::qWait(50);
-    QCOMPARE(held.begun.load(), 1);
-    held.letGo();
-    QTRY_COMPARE(model.state(), State::Listed);
-    QCOMPARE(model.folder(), dir.filePath("c"));
-    QCOMPARE(column(model, 0), QStringList({"in_c"}));
-    QCOMPARE(held.begunOf(pathBytes(dir.filePath("b"))), 0);
-    QCOMPARE(held.begunOf(pathBytes(dir.filePath("c"))), 1);
+    HeldModel h;
+    QVERIFY(h.heldAt(dir.filePath("a")));
+    h.model.setFolder(dir.filePath("b"));
+    h.model.setFolder(dir.filePath("c"));
+    // The folders asked for while the first is read wait for it: no reading has started
+    // beside it, so none can judge anything.
+    QCOMPARE(h.model.readingsStarted(), 1);
+    QCOMPARE(h.held.begun.load(), 1);
+    h.held.letGo();
+    QTRY_COMPARE(h.model.state(), State::Listed);
+    QCOMPARE(h.model.folder(), dir.filePath("c"));
+    QCOMPARE(column(h.model, 0), QStringList({"in_c"}));
+    QCOMPARE(h.held.begunOf(pathBytes(dir.filePath("b"))), 0);
+    QCOMPARE(h.held.begunOf(pathBytes(dir.filePath("c"))), 1);
   }
 
   // A folder walked away from while its reading hangs does not hold the next folder for
@@ -384,29 +383,22 @@ class FolderListModelTest : public QObject {
     QVERIFY(makeFolder(dir.path(), "hung"));
     QVERIFY(makeFolder(dir.path(), "next"));
     QVERIFY(makeFile(dir.filePath("next"), "here.csv"));
-    testing::HeldJudge held;
-    const auto let = qScopeGuard([&held] {
-      held.letGo();
-      waitForFileSystemThreads();
-    });
-    FolderListModel model;
-    model.setJudge(held.judge());
-    model.setFolder(dir.filePath("hung"));
-    QTRY_COMPARE(held.begun.load(), 1);
-    model.setJudge({});
-    QSignalSpy states(&model, &FolderListModel::stateChanged);
-    model.setFolder(dir.filePath("next"));
-    QTRY_COMPARE_WITH_TIMEOUT(model.state(), State::Listed, 10000);
+    HeldModel h;
+    QVERIFY(h.heldAt(dir.filePath("hung")));
+    h.model.setJudge({});
+    QSignalSpy states(&h.model, &FolderListModel::stateChanged);
+    h.model.setFolder(dir.filePath("next"));
+    QTRY_COMPARE_WITH_TIMEOUT(h.model.state(), State::Listed, 10000);
     // The hung folder's time running out says nothing of the next one, which answered.
     for (const QList<QVariant>& change : states) QVERIFY(change.at(0).value<State>() != State::NotAnswering);
-    QCOMPARE(column(model, 0), QStringList({"here.csv"}));
+    QCOMPARE(column(h.model, 0), QStringList({"here.csv"}));
     // The hung folder's answer, when it comes, changes nothing.
-    held.letGo();
-    QTRY_COMPARE(held.done.load(), 1);
+    h.held.letGo();
+    QTRY_COMPARE(h.held.done.load(), 1);
     waitForFileSystemThreads();
     QCoreApplication::processEvents();
-    QCOMPARE(model.folder(), dir.filePath("next"));
-    QCOMPARE(column(model, 0), QStringList({"here.csv"}));
+    QCOMPARE(h.model.folder(), dir.filePath("next"));
+    QCOMPARE(column(h.model, 0), QStringList({"here.csv"}));
   }
 
   // A twin copied into a listed folder of many names (judged beside the window): once the
@@ -420,11 +412,7 @@ class FolderListModelTest : public QObject {
     FolderListModel model;
     QTreeView view;
     view.setModel(&model);
-    {
-      Listed listed(model);
-      model.setFolder(f);
-      QVERIFY(listed.wait());
-    }
+    QVERIFY(listedAt(model, f));
     const int last = model.rowOf(f + "/n12999");
     QVERIFY(last >= 0);
     view.setCurrentIndex(model.index(last, 0));
@@ -463,11 +451,7 @@ class FolderListModelTest : public QObject {
     counted.letGo();
     FolderListModel model;
     model.setJudge(counted.judge());
-    {
-      Listed listed(model);
-      model.setFolder(dir.path());
-      QVERIFY(listed.wait());
-    }
+    QVERIFY(listedAt(model, dir.path()));
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
     QTRY_VERIFY_WITH_TIMEOUT(counted.done.load() >= 2, 10000);
@@ -482,22 +466,15 @@ class FolderListModelTest : public QObject {
   void anAnswerAfterTheProgramsEndIsDropped() {
     QTemporaryDir dir;
     QVERIFY(makeFile(dir.path(), "a.csv"));
-    testing::HeldJudge held;
-    const auto let = qScopeGuard([&held] {
-      held.letGo();
-      waitForFileSystemThreads();
-    });
-    FolderListModel model;
-    model.setJudge(held.judge());
-    model.setFolder(dir.path());
-    QTRY_COMPARE(held.begun.load(), 1);
+    HeldModel h;
+    QVERIFY(h.heldAt(dir.path()));
     FolderNews::programEnds();
-    held.letGo();
-    QTRY_COMPARE(held.done.load(), 1);
+    h.held.letGo();
+    QTRY_COMPARE(h.held.done.load(), 1);
     waitForFileSystemThreads();
     QCoreApplication::processEvents();
-    QCOMPARE(model.rowCount(), 0);
-    QVERIFY(model.state() != State::Listed);
+    QCOMPARE(h.model.rowCount(), 0);
+    QVERIFY(h.model.state() != State::Listed);
   }
 };
 

@@ -63,11 +63,14 @@ inline ProfilePage addProfilePage(QTabWidget* pages, const QString& title) {
 
 // The log tab as the window composes it (its frame row, the profile page, the session and
 // the load command), shown at `size`, to type and load in. The command's error and warning
-// boxes go to `tell`; it opens no file dialog and no help. `lookUp`, where given, looks a
-// typed text up in place of the panel's own lookup.
+// boxes go to `tell`; it opens no help, and its file dialog is `openFile` (empty: one that
+// answers nothing). `lookUp`, where given, looks a typed text up in place of the panel's
+// own lookup; `settings`, where given, is the settings file the command reads and writes
+// (it must outlive the window).
 struct LogTabWindow {
   LogTabWindow(const QSize& size, const std::function<void(const QString&)>& tell,
-               std::function<ReadBackPath(const QString&)> lookUp = {}) {
+               std::function<ReadBackPath(const QString&)> lookUp = {}, SettingsBinding* settings = nullptr,
+               decltype(Dialogs::openFile) openFile = {}) {
     auto* col = new QVBoxLayout(&window);
     row = addFrameRow(&window, col);
     auto* pages = new QTabWidget(&window);
@@ -77,11 +80,14 @@ struct LogTabWindow {
     Dialogs d;
     d.error = d.warn = [tell](QWidget*, const QString& t) { tell(t); };
     d.beep = [] {};
-    d.openFile = [](QWidget*, const QString&, const QString&, const QString&, int) { return QString(); };
+    d.openFile =
+        openFile ? std::move(openFile)
+                 : [](QWidget*, const QString&, const QString&, const QString&, int) { return QString(); };
     d.help = [](const QString&, const QString&) {};
     LoadCommand::Parts parts;
     parts.window = &window;
     parts.session = &session;
+    parts.settings = settings;
     parts.lookUp = std::move(lookUp);
     cmd = std::make_unique<LoadCommand>(std::move(parts), first.chooser, first.log, d);
     window.resize(size);

@@ -42,41 +42,29 @@ using korvanta::ui::testing::writeCsv;
 
 namespace {
 
-// The log tab with a settings file of its own, its file dialog answering nothing and
-// telling the folder it was opened in.
-struct ShareWindow {
+// A settings file of a window's own: made before the window, gone after it.
+struct OwnSettings {
   QTemporaryDir settingsDir;
   app::IniFile ini{std::filesystem::path(pathBytes(settingsDir.path())) / "k.ini"};
   app::SettingsStore store{&ini};
   SettingsBinding binding{&store};
-  QWidget window;
-  LogSession session;
-  std::unique_ptr<LoadCommand> cmd;
+};
+
+// The log tab with a settings file of its own, its file dialog answering nothing and
+// telling the folder it was opened in.
+struct ShareWindow : OwnSettings, ui::testing::LogTabWindow {
   QStringList dialogFolders;
   QStringList told;
   int loads = 0;
 
-  ShareWindow() {
-    auto* col = new QVBoxLayout(&window);
-    auto* pages = new QTabWidget(&window);
-    col->addWidget(pages, 1);
-    const ui::testing::ProfilePage first = ui::testing::addProfilePage(pages, "profile");
-    Dialogs d;
-    d.error = d.warn = [this](QWidget*, const QString& t) { told << t; };
-    d.beep = [] {};
-    d.openFile = [this](QWidget*, const QString&, const QString& folder, const QString&, int) {
-      dialogFolders << folder;
-      return QString();
-    };
-    d.help = [](const QString&, const QString&) {};
-    LoadCommand::Parts parts;
-    parts.window = &window;
-    parts.session = &session;
-    parts.settings = &binding;
-    cmd = std::make_unique<LoadCommand>(std::move(parts), first.chooser, first.log, d);
+  ShareWindow()
+      : LogTabWindow(
+            QSize(1000, 700), [this](const QString& t) { told << t; }, {}, &binding,
+            [this](QWidget*, const QString&, const QString& folder, const QString&, int) {
+              dialogFolders << folder;
+              return QString();
+            }) {
     QObject::connect(cmd.get(), &LoadCommand::loadFinished, [this] { ++loads; });
-    window.resize(1000, 700);
-    window.show();
   }
   ~ShareWindow() {
     waitForFileSystemThreads();

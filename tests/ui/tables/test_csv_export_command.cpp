@@ -21,7 +21,9 @@
 #include "core/text/cp1251.h"
 #include "tests/ui/common/held_file_work.h"
 #include "tests/ui/tables/session_fixture.h"
+#include "ui/common/file_system_threads.h"
 #include "ui/common/folder_news.h"
+#include "ui/common/judged_paths.h"
 #include "ui/common/shown_path.h"
 #include "ui/session/log_session.h"
 #include "ui/tables/csv_export_command.h"
@@ -598,9 +600,13 @@ void TestCsvExportCommand::aFolderJudgedAfterTheProgramsEndBringsNoBox() {
   QTRY_VERIFY(e.held->calls > 0);
   FolderNews::programEnds();
   e.held->letGo();
-  QTRY_VERIFY(e.held->done > 0);
-  // What the worker would hand over comes right after the judgement, if at all.
-  QTest::qWait(200);
+  // Whatever the judgement's worker handed over is taken, and whatever that started beside
+  // the window (the write) has ended and handed over in turn.
+  waitForMessageJudgements();
+  QCoreApplication::processEvents();
+  waitForFileSystemThreads();
+  QCoreApplication::processEvents();
+  QCOMPARE(e.held->done.load(), e.held->calls.load());
   QVERIFY(a.infos.isEmpty() && a.questions.isEmpty() && a.errors.isEmpty());
   QVERIFY(!QFile::exists(a.path));
 }

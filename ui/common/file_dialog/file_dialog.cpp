@@ -72,13 +72,19 @@ QStringList patternsOf(const QString& filter) {
 }
 
 // The list: type-ahead goes to the first row whose letters (as a user types them) begin
-// with the keys typed within the keyboard's interval, from the current row on.
+// with the keys typed within the keyboard's interval, from the current row on. An empty
+// search starts the typing afresh, as the view's own type-ahead does.
 class FileList : public QTreeView {
  public:
   using QTreeView::QTreeView;
 
   void keyboardSearch(const QString& search) override {
-    if (!model() || search.isEmpty()) return;
+    if (search.isEmpty()) {
+      typedText_.clear();
+      typed_.invalidate();
+      return;
+    }
+    if (!model()) return;
     if (!typed_.isValid() || typed_.elapsed() > QApplication::keyboardInputInterval()) typedText_.clear();
     typed_.start();
     typedText_ += search;

@@ -294,6 +294,12 @@ void releaseBeside(std::shared_ptr<T> old) {
   runBesideWindow(FileSystemWait::Listing, [old = std::move(old)]() mutable { old.reset(); });
 }
 
+// The entry shown at `row` of the arranged list, or null where the row is not shown.
+const FolderEntry* entryAt(const Arranged* arranged, int row) {
+  if (!arranged || row < 0 || static_cast<std::size_t>(row) >= arranged->rows.size()) return nullptr;
+  return &arranged->listing->entries[static_cast<std::size_t>(arranged->rows[static_cast<std::size_t>(row)])];
+}
+
 }  // namespace
 
 FolderListModel::FolderListModel(QObject* parent)
@@ -400,6 +406,7 @@ void FolderListModel::startReading(std::shared_ptr<const names::FolderJudgement>
   answerTimer_->start();
   reading_ = true;
   readAgain_ = false;
+  ++readingsStarted_;
   const std::uint64_t reading = readings_;
   runningReading_ = reading;
   const Arrangement arrangement{filters_, showHidden_, sortColumn_, sortOrder_};
@@ -533,16 +540,14 @@ void FolderListModel::setState(State state) {
 }
 
 QString FolderListModel::pathAt(int row) const {
-  if (!arranged_ || row < 0 || static_cast<std::size_t>(row) >= arranged_->rows.size()) return {};
-  const FolderEntry& e =
-      arranged_->listing->entries[static_cast<std::size_t>(arranged_->rows[static_cast<std::size_t>(row)])];
-  return folder_.endsWith(QLatin1Char('/')) ? folder_ + e.name : folder_ + QLatin1Char('/') + e.name;
+  const FolderEntry* e = entryAt(arranged_.get(), row);
+  if (!e) return {};
+  return folder_.endsWith(QLatin1Char('/')) ? folder_ + e->name : folder_ + QLatin1Char('/') + e->name;
 }
 
 bool FolderListModel::isFolderAt(int row) const {
-  if (!arranged_ || row < 0 || static_cast<std::size_t>(row) >= arranged_->rows.size()) return false;
-  return arranged_->listing->entries[static_cast<std::size_t>(arranged_->rows[static_cast<std::size_t>(row)])]
-      .folder;
+  const FolderEntry* e = entryAt(arranged_.get(), row);
+  return e && e->folder;
 }
 
 int FolderListModel::rowOf(const QString& path) const {
@@ -566,11 +571,9 @@ int FolderListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant FolderListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || !arranged_ || static_cast<std::size_t>(index.row()) >= arranged_->rows.size())
-    return {};
-  const FolderEntry& e =
-      arranged_->listing
-          ->entries[static_cast<std::size_t>(arranged_->rows[static_cast<std::size_t>(index.row())])];
+  const FolderEntry* entry = index.isValid() ? entryAt(arranged_.get(), index.row()) : nullptr;
+  if (!entry) return {};
+  const FolderEntry& e = *entry;
   switch (role) {
     case Qt::DisplayRole:
       switch (index.column()) {

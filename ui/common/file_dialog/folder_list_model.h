@@ -86,6 +86,8 @@ class FolderListModel : public QAbstractTableModel {
   // How a folder is judged, beside the window (tests give one that holds or counts); empty:
   // the store's judgement, waited for there. Takes effect at the next reading.
   void setJudge(FolderJudge judge);
+  // How many readings of a folder have been started beside the window (tests count them).
+  int readingsStarted() const { return readingsStarted_; }
 
   QString pathAt(int row) const;
   bool isFolderAt(int row) const;
@@ -137,6 +139,7 @@ class FolderListModel : public QAbstractTableModel {
   std::uint64_t runningReading_ = 0;  // the reading that runs
   bool reading_ = false;              // a reading runs beside the window and has not been given up
   bool readAgain_ = false;            // a reading was asked for while one ran
+  int readingsStarted_ = 0;
   QTimer* answerTimer_ = nullptr;
   QTimer* rereadTimer_ = nullptr;
   mutable QIcon folderIcon_;

@@ -19,6 +19,7 @@
 #include "ui/common/file_system_threads.h"
 #include "ui/common/folder_news.h"
 #include "ui/common/shown_path.h"
+#include "ui/common/shown_row_completer.h"
 
 namespace korvanta::ui {
 
@@ -117,37 +118,15 @@ class NameRows : public QAbstractListModel {
   QString typedName_;
 };
 
-namespace {
-
-// The field takes the text a row shows (a twin raw), though the row is matched by the
-// letters typed for it; every text is told to the rows before they are matched with it.
-class NameCompleter : public QCompleter {
- public:
-  NameCompleter(NameRows* rows, QObject* parent) : QCompleter(rows, parent), rows_(rows) {}
-  QString pathFromIndex(const QModelIndex& index) const override {
-    return index.data(Qt::DisplayRole).toString();
-  }
-  QStringList splitPath(const QString& path) const override {
-    rows_->matching(path);
-    return QCompleter::splitPath(path);
-  }
-
- private:
-  NameRows* rows_;
-};
-
-}  // namespace
-
 NameCompletion::NameCompletion(QLineEdit* field, std::function<QString()> folder)
     : QObject(field),
       field_(field),
       folder_(std::move(folder)),
       rows_(new NameRows(this)),
       current_(std::make_shared<std::atomic<std::uint64_t>>(0)) {
-  completer_ = new NameCompleter(rows_, this);
-  completer_->setCaseSensitivity(Qt::CaseInsensitive);
-  completer_->setCompletionMode(QCompleter::PopupCompletion);
-  completer_->setCompletionRole(kTypedRole);
+  // Every text is told to the rows before they are matched with it.
+  completer_ = new ShownRowCompleter(
+      rows_, kTypedRole, [rows = rows_](const QString& text) { rows->matching(text); }, this);
   completer_->setModelSorting(QCompleter::UnsortedModel);
   field->setCompleter(completer_);
   completer_->popup()->setItemDelegate(new ShownNameDelegate(completer_->popup()));
