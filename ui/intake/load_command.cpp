@@ -489,36 +489,43 @@ void LoadCommand::readBeside(StagesToRun stages) {
   const std::size_t room =
       (stages.next == intake::LoadClickNext::ImportCsv ? profiles::kMaxCsvBytes : intake::kMaxLogBytes) + 1;
   const std::string path = stages.path;
-  runBesideWindow(FileSystemWait::Lookup, path,
-                  [self = QPointer<LoadCommand>(this), id, stages = std::move(stages), room]() mutable {
-                    if (FolderNews::programEnding()) return;
-                    std::shared_ptr<intake::RegularFile> file;
-                    try {
-                      file = std::make_shared<intake::RegularFile>(fileCalls().readAhead(stages.path, room));
-                    } catch (const std::bad_alloc&) {
-                      file = nullptr;
-                    }
-                    if (FolderNews::programEnding()) return;
-                    QMetaObject::invokeMethod(
-                        QCoreApplication::instance(),
-                        [self, id, stages, file] {
-                          if (self) self->readAheadCame(id, stages, file);
-                        },
-                        Qt::QueuedConnection);
-                  });
+  const int waitBegan = QThread::currentThread()->loopLevel();
+  runBesideWindow(
+      FileSystemWait::Lookup, path,
+      [self = QPointer<LoadCommand>(this), id, stages = std::move(stages), room, waitBegan]() mutable {
+        if (FolderNews::programEnding()) return;
+        std::shared_ptr<intake::RegularFile> file;
+        try {
+          file = std::make_shared<intake::RegularFile>(fileCalls().readAhead(stages.path, room));
+        } catch (const std::bad_alloc&) {
+          file = nullptr;
+        }
+        if (FolderNews::programEnding()) return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, id, stages, file, waitBegan] {
+              if (self) self->readAheadCame(id, stages, file, waitBegan);
+            },
+            Qt::QueuedConnection);
+      });
 }
 
 void LoadCommand::readAheadCame(std::uint64_t id, const StagesToRun& stages,
+                                const std::shared_ptr<intake::RegularFile>& file, int waitBegan) {
+  if (id != awaited_.id) return;
+  // A box opened meanwhile (the close's question) is answered first, and its answer reaches
+  // the code that asked before the load, as for a lookup's answer.
+  whenNoModalBox(
+      this, [this, id, stages, file] { takeReadAhead(id, stages, file); }, waitBegan);
+}
+
+void LoadCommand::takeReadAhead(std::uint64_t id, const StagesToRun& stages,
                                 const std::shared_ptr<intake::RegularFile>& file) {
   if (id != awaited_.id) return;
-  // A box opened meanwhile (the close's question) is answered first.
-  if (QApplication::activeModalWidget()) {
-    QTimer::singleShot(100, this, [this, id, stages, file] { readAheadCame(id, stages, file); });
-    return;
-  }
   awaited_.id = 0;
   setBusy(Busy::Idle);
-  if (windowGone() || FolderNews::programEnding()) return;
+  // Nothing loads, and no box opens, once the window has gone or its close was answered.
+  if (windowGone() || FolderNews::programEnding() || (closeAnswered_ && closeAnswered_())) return;
   if (panel_->logPath->text() != awaited_.text || panel_->csvKind->isChecked() != awaited_.csv) return;
   if (!file) {
     showMessage(intake::OutOfMemoryMessage(), Sound::Beep);

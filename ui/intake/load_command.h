@@ -174,6 +174,8 @@ class LoadCommand : public QObject {
   };
   void readBeside(StagesToRun stages);
   void readAheadCame(std::uint64_t id, const StagesToRun& stages,
+                     const std::shared_ptr<intake::RegularFile>& file, int waitBegan);
+  void takeReadAhead(std::uint64_t id, const StagesToRun& stages,
                      const std::shared_ptr<intake::RegularFile>& file);
   void runStages(const StagesToRun& stages, intake::RegularFile& file);
   // The path a load of the log field's path reads: the path as given where it names

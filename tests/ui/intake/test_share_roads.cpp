@@ -126,7 +126,8 @@ class ShareRoadsTest : public QObject {
   // A load of a file on the share: its lookup and its bytes are read beside the window,
   // which answers meanwhile with the load's inputs waiting, the busy cursor over the panel;
   // the answer loads the file from the bytes read. Esc leaves the wait, and the close
-  // answers it: the answer, late, then loads nothing and opens no box.
+  // answers it (the window gone, or the close answered and held for an export, which a load
+  // would end unwritten): the answer, late, then loads nothing and opens no box.
   void aLoadOntoAShareReadsItsBytesBesideTheWindow_data() {
     QTest::addColumn<bool>("lookupsWait");
     QTest::addColumn<QString>("then");  // what comes while the bytes are read
@@ -134,6 +135,7 @@ class ShareRoadsTest : public QObject {
     QTest::newRow("answered, its lookup held too") << true << QStringLiteral("answer");
     QTest::newRow("left by Esc") << false << QStringLiteral("Esc");
     QTest::newRow("the window closed") << false << QStringLiteral("close");
+    QTest::newRow("the close answered, held for an export") << false << QStringLiteral("close answered");
   }
   void aLoadOntoAShareReadsItsBytesBesideTheWindow() {
     QFETCH(bool, lookupsWait);
@@ -174,6 +176,8 @@ class ShareRoadsTest : public QObject {
       QCOMPARE(w.panel().cursor().shape(), Qt::ArrowCursor);
     } else if (then == QLatin1String("close")) {
       w.window.close();
+    } else if (then == QLatin1String("close answered")) {
+      w.cmd->setCloseAnswered([] { return true; });
     }
     share.open();
     waitForFileSystemThreads();
