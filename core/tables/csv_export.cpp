@@ -333,9 +333,11 @@ struct Filled {
 constexpr std::size_t kFlushBytes = 1 << 20;
 
 // Writes a checked target: the temporary file in the held folder, filled by `fill`, given
-// its rights, and renamed over the name once the last look finds it as the check saw it.
+// its rights, and renamed over the name once the last look finds it as the check saw it,
+// unless `goOn` says no once the file is whole.
 CsvExportResult WriteTarget(const CsvExportTarget& target,
-                            const std::function<Filled(app::ReplacementWriter&)>& fill) {
+                            const std::function<Filled(app::ReplacementWriter&)>& fill,
+                            const std::function<bool()>& goOn) {
   CsvExportResult result;
   if (target.verdict != CsvTargetVerdict::New && target.verdict != CsvTargetVerdict::Replace) {
     // Replacing a device or FIFO, or one name of a file with several, would not write
@@ -383,6 +385,10 @@ CsvExportResult WriteTarget(const CsvExportTarget& target,
   // none; never a set-id bit.
   const mode_t mode = replacing ? app::modeForReplacing(*target.seen) : app::modeForNewFile();
   if (!file.finish(mode)) return give_up(CsvExportStatus::Failed, errno);
+  // A cancel given while the bytes went to the disk (on a slow share the last piece, often
+  // the only one, may take long) still keeps the earlier file: asked once the file is
+  // whole, before the name changes.
+  if (!goOn()) return give_up(CsvExportStatus::Cancelled, 0);
   // The name is looked at once more, as late as can be: whatever took its place or the
   // place of a folder on its path while the question was open is never written over. A
   // look that could not be made (too many open files, an I/O error) writes nothing
@@ -413,27 +419,29 @@ CsvExportResult ExportCsvFile(const CsvExportTarget& target, const intake::Loade
                               const CsvExportProgress& progress) {
   constexpr int kProgressRows = 2048;
   const int rows = log.rowCount();
-  CsvExportResult result = WriteTarget(target, [&](app::ReplacementWriter& file) -> Filled {
-    const auto columns = ExportColumns(log);
-    std::string buffer = CsvHeaderLine(log, tabs, separator);
-    buffer += kLineEnd;
-    buffer.reserve(kFlushBytes + 64 * 1024);
-    if (progress && !progress(0, rows)) return {CsvExportStatus::Cancelled, 0};
-    for (int r = 0; r < rows; ++r) {
-      AppendRow(buffer, log, columns, r, separator);
-      buffer += kLineEnd;
-      if (buffer.size() >= kFlushBytes) {
+  CsvExportResult result = WriteTarget(
+      target,
+      [&](app::ReplacementWriter& file) -> Filled {
+        const auto columns = ExportColumns(log);
+        std::string buffer = CsvHeaderLine(log, tabs, separator);
+        buffer += kLineEnd;
+        buffer.reserve(kFlushBytes + 64 * 1024);
+        if (progress && !progress(0, rows)) return {CsvExportStatus::Cancelled, 0};
+        for (int r = 0; r < rows; ++r) {
+          AppendRow(buffer, log, columns, r, separator);
+          buffer += kLineEnd;
+          if (buffer.size() >= kFlushBytes) {
+            if (!file.write(buffer)) return {CsvExportStatus::Failed, errno};
+            buffer.clear();
+          }
+          if (progress && (r + 1) % kProgressRows == 0 && !progress(r + 1, rows))
+            return {CsvExportStatus::Cancelled, 0};
+        }
         if (!file.write(buffer)) return {CsvExportStatus::Failed, errno};
-        buffer.clear();
-      }
-      if (progress && (r + 1) % kProgressRows == 0 && !progress(r + 1, rows))
-        return {CsvExportStatus::Cancelled, 0};
-    }
-    if (!file.write(buffer)) return {CsvExportStatus::Failed, errno};
-    return {};
-  });
+        return {};
+      },
+      [&] { return !progress || progress(rows, rows); });
   if (result.status != CsvExportStatus::Written) return result;
-  if (progress) progress(rows, rows);
   result.rows = rows;
   return result;
 }
@@ -441,16 +449,17 @@ CsvExportResult ExportCsvFile(const CsvExportTarget& target, const intake::Loade
 CsvExportResult WriteCsvText(const CsvExportTarget& target, std::string_view text,
                              const CsvExportProgress& progress) {
   const auto total = static_cast<std::int64_t>(text.size());
-  CsvExportResult result = WriteTarget(target, [&](app::ReplacementWriter& file) -> Filled {
-    for (std::size_t done = 0; done < text.size(); done += kFlushBytes) {
-      if (progress && !progress(static_cast<std::int64_t>(done), total))
-        return {CsvExportStatus::Cancelled, 0};
-      if (!file.write(text.substr(done, kFlushBytes))) return {CsvExportStatus::Failed, errno};
-    }
-    return {};
-  });
-  if (result.status == CsvExportStatus::Written && progress) progress(total, total);
-  return result;
+  return WriteTarget(
+      target,
+      [&](app::ReplacementWriter& file) -> Filled {
+        for (std::size_t done = 0; done < text.size(); done += kFlushBytes) {
+          if (progress && !progress(static_cast<std::int64_t>(done), total))
+            return {CsvExportStatus::Cancelled, 0};
+          if (!file.write(text.substr(done, kFlushBytes))) return {CsvExportStatus::Failed, errno};
+        }
+        return {};
+      },
+      [&] { return !progress || progress(total, total); });
 }
 
 CsvExportResult ExportCsvFile(const std::filesystem::path& target, const intake::LoadedLog& log,

@@ -126,7 +126,9 @@ struct CsvExportResult {
 // or the name is no longer the file the check saw (a new file, a link, another hard
 // link, the loaded file), nothing is written and the status is Changed; when that look
 // cannot be made (too many open files, an I/O error), nothing is written either and
-// the status is Failed with the error that stopped it. On failure or
+// the status is Failed with the error that stopped it. The progress is last asked, with
+// every row counted, once the file is whole and before the name changes: false then
+// cancels too. On failure or
 // cancel the temporary file is removed and the target is as it was. A replaced file of
 // the user's own keeps its permission bits (never a set-id or sticky bit); in place of
 // another user's file, or of none, the file gets the usual rights of a new one (0666

@@ -38,6 +38,7 @@
 #include "ui/charts/frame_window_bar.h"
 #include "ui/charts/multi_chart_page.h"
 #include "ui/common/as_written.h"
+#include "ui/common/file_system_threads.h"
 #include "ui/common/fitted_path.h"
 #include "ui/common/focus_wheel.h"
 #include "ui/common/mouse_buttons.h"
@@ -46,6 +47,7 @@
 #include "ui/common/shown_path.h"
 #include "ui/common/text_room.h"
 #include "ui/common/widgets.h"
+#include "ui/common/window_file_calls.h"
 #include "ui/intake/load_command.h"
 #include "ui/intake/load_page.h"
 #include "ui/intake/log_panel.h"
@@ -361,7 +363,12 @@ void MainWindow::removeAbandonedExports() {
     folders.emplace_back(options_.programFolder);
   if (const auto stored = settingsStore_.readText(SettingId::LogFolder)) folders.emplace_back(*stored);
   folders.push_back(app::homeFolder());
-  for (const auto& folder : folders) tables::removeAbandonedCsvExports(folder);
+  // The other folders are walked beside the window: any of them may lie on a share (a
+  // remembered log folder, a home folder on NFS), whose walk would hold the start for as
+  // long as the share does not answer.
+  for (const auto& folder : folders)
+    runBesideWindow(FileSystemWait::Lookup, folder.native(),
+                    [bytes = folder.native()] { fileCalls().removeAbandonedExports(bytes); });
 }
 
 app::SettingContext MainWindow::settingContext() const {

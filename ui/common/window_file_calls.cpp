@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/names/store/waiting_mounts.h"
+#include "core/tables/csv_export.h"
 
 namespace korvanta::ui {
 
@@ -31,6 +32,9 @@ class FileSystemCalls final : public FileCalls {
   intake::RegularFile open(std::string_view path) override { return intake::RegularFile(pathOf(path)); }
   intake::RegularFile readAhead(std::string_view path, std::size_t maxBytes) override {
     return intake::RegularFile::readAhead(pathOf(path), maxBytes);
+  }
+  int removeAbandonedExports(std::string_view folder) override {
+    return tables::removeAbandonedCsvExports(pathOf(folder));
   }
 };
 

@@ -31,6 +31,9 @@ class FileCalls {
   virtual intake::RegularFile open(std::string_view path) = 0;
   // The file opened once and its first `maxBytes` bytes read (intake::RegularFile::readAhead).
   virtual intake::RegularFile readAhead(std::string_view path, std::size_t maxBytes) = 0;
+  // Removes from the folder the temporary files that exports killed on the way left there
+  // (tables::removeAbandonedCsvExports); how many were removed.
+  virtual int removeAbandonedExports(std::string_view folder) = 0;
 };
 
 // The calls in use: the file system's own, or the one a test set.

@@ -218,6 +218,34 @@ TEST_F(ExportFile, FailureOrCancelKeepsTheEarlierFileAndLeavesNothingBehind) {
 
 // Where a chosen name leads: the extension the file type adds, the loaded file by
 // device and inode whatever name reaches it, links and files that must not be replaced.
+// A cancel given while the last piece of the file went to the disk (on a slow share the
+// only piece of a small file) keeps the earlier file: the writers ask the progress once
+// more, every row or byte counted, before the name changes.
+TEST_F(ExportFile, ACancelGivenWhileTheLastPieceIsWrittenKeepsTheEarlierFile) {
+  const auto target = dir_ / "out.csv";
+  const std::string text = CsvExportText(fixture.log, fixture.tabs, ';');
+  // Goes on until every row or byte is counted, as a user who cancels once all went out.
+  std::vector<std::int64_t> asked;
+  const auto cancelAtTheEnd = [&asked](std::int64_t done, std::int64_t total) {
+    asked.push_back(done);
+    return done < total;
+  };
+  const std::function<CsvExportResult()> writers[] = {
+      [&] { return ExportCsvFile(target, fixture.log, fixture.tabs, ';', cancelAtTheEnd); },
+      [&] { return WriteCsvText(CsvExportTargetFor(target, 0, std::nullopt), text, cancelAtTheEnd); },
+  };
+  for (const auto& write : writers) {
+    writeFile(target, "earlier");
+    asked.clear();
+    const CsvExportResult r = write();
+    EXPECT_EQ(r.status, CsvExportStatus::Cancelled);
+    EXPECT_EQ(readFile(target), "earlier");
+    EXPECT_EQ(names(), std::vector<std::string>{"out.csv"});
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked.front(), 0);
+  }
+}
+
 TEST_F(ExportFile, TheChosenNameIsJudgedAfterTheExtensionIsAdded) {
   namespace fs = std::filesystem;
   writeFile(dir_ / "trip.txt", "raw log");
@@ -365,18 +393,24 @@ TEST_F(ExportFile, TheTemporaryFileIsPrivateWhileTheExportWrites) {
       writeFile(target, "old");
       ::chmod(target.c_str(), c.earlier);
     }
+    // The temporary file's mode at each progress while rows remain, and at the last one,
+    // asked once the file is whole.
     std::vector<mode_t> seen;
-    const auto r = ExportCsvFile(target, fixture.log, fixture.tabs, ';', [&](std::int64_t, std::int64_t) {
-      for (const auto& e : std::filesystem::directory_iterator(dir_)) {
-        if (e.path().filename().string().rfind(".korvanta-export-", 0) != 0) continue;
-        struct stat st {};
-        if (::stat(e.path().c_str(), &st) == 0) seen.push_back(st.st_mode & 07777);
-      }
-      return true;
-    });
+    std::vector<mode_t> whole;
+    const auto r =
+        ExportCsvFile(target, fixture.log, fixture.tabs, ';', [&](std::int64_t done, std::int64_t total) {
+          for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+            if (e.path().filename().string().rfind(".korvanta-export-", 0) != 0) continue;
+            struct stat st {};
+            if (::stat(e.path().c_str(), &st) == 0)
+              (done < total ? seen : whole).push_back(st.st_mode & 07777);
+          }
+          return true;
+        });
     ASSERT_EQ(r.status, CsvExportStatus::Written) << c.name;
     ASSERT_FALSE(seen.empty()) << c.name;
     for (const mode_t m : seen) EXPECT_EQ(m, 0600u) << c.name;
+    EXPECT_EQ(whole, std::vector<mode_t>{c.final}) << c.name;
     struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, c.final) << c.name;

@@ -56,6 +56,7 @@
 #include "tests/core/support/fake_accounts.h"
 #include "tests/core/support/lock_holder.h"
 #include "tests/ui/common/held_judge.h"
+#include "tests/ui/common/hung_share.h"
 #include "ui/app/frame_navigation.h"
 #include "ui/app/main_window.h"
 #include "ui/charts/chart_column.h"
@@ -85,6 +86,7 @@ using korvanta::app::SettingId;
 using korvanta::ui::ChartView;
 using korvanta::ui::MainWindow;
 using korvanta::ui::StartUpOptions;
+using korvanta::ui::testing::HungShare;
 
 namespace {
 
@@ -417,6 +419,31 @@ class MainWindowTest : public QObject {
     QVERIFY(QFile::exists(base.filePath("program.old/Korvanta.ini")));
     QVERIFY(!QFile::exists(base.filePath("program.old/.korvanta-export-ABCDEF.tmp")));
     QVERIFY(!QFile::exists(program));
+  }
+
+  // The exports left by a killed run are removed beside the window, in every folder the
+  // start walks by its path: a remembered log folder on a share that has stopped holds no
+  // start and takes no call of the window's thread, and its leftover goes once the share
+  // answers.
+  void startUpRemovesAbandonedExportsOnAShareBesideTheWindow() {
+    QTemporaryDir base;
+    const QString folder = base.filePath("share");
+    QVERIFY(QDir().mkdir(folder));
+    const QString abandoned = folder + "/.korvanta-export-ABCDEF.tmp";
+    QFile file(abandoned);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    Run r;
+    r.writeIni("[Params]\r\nParam02=1\r\nParam03=" + folder.toLocal8Bit() + "/\r\n");
+    HungShare share(folder.toStdString());
+    r.start();
+    QVERIFY(QFile::exists(abandoned));
+    QCOMPARE(share.onWindowThread.load(), 0);
+    share.open();
+    korvanta::ui::waitForFileSystemThreads();
+    QVERIFY(!QFile::exists(abandoned));
+    QCOMPARE(share.onWindowThread.load(), 0);
+    QVERIFY(share.beside.load() >= 1);
   }
 
   void hasTenPagesAndStartCaption() {

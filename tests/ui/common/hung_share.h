@@ -68,6 +68,10 @@ struct HungShare final : FileCalls {
     call(path, Call::Read);
     return real().readAhead(path, maxBytes);
   }
+  int removeAbandonedExports(std::string_view folder) override {
+    call(folder, Call::Lookup);
+    return real().removeAbandonedExports(folder);
+  }
 
  private:
   enum class Call { Lookup, Read };
