@@ -16,7 +16,15 @@ const char* const kCloseQuestion = "Действительно закончит�
 const char* const kExportWaits =
     "Экспорт файла ещё не закончен: проверяется папка файла, файл ещё не сохранён. Программа "
     "закончит работу, когда экспорт закончится.";
+const char* const kExportWrites =
+    "Экспорт файла ещё не закончен: файл записывается и ещё не сохранён. Программа "
+    "закончит работу, когда экспорт закончится.";
 const char* const kEndWithoutFile = "Закончить работу сейчас, не сохранив файл?";
+
+// What the export waits for, as it is now: the check of the file's folder, or its write.
+QString waitText(const CsvExportCommand& exporter) {
+  return QString::fromUtf8(exporter.writing() ? kExportWrites : kExportWaits);
+}
 
 }  // namespace
 
@@ -45,7 +53,7 @@ bool WaitingExport::closeMayGo(bool confirm) {
     // A refusal of the settings waiting to be told waits past the question: told after it
     // when the window stays, by the close's outcome when it goes.
     QString text = QString::fromUtf8(kCloseQuestion);
-    if (exporter.waiting()) text += QStringLiteral("\r\n\r\n") + QString::fromUtf8(kExportWaits);
+    if (exporter.waiting()) text += QStringLiteral("\r\n\r\n") + waitText(exporter);
     const bool yes = !dialogs_.ask || dialogs_.ask(parts_.window, text);
     // The session may end while the question is open: it is then left as answered Yes.
     if (ending()) return goes();
@@ -53,8 +61,7 @@ bool WaitingExport::closeMayGo(bool confirm) {
   } else if (exporter.waiting()) {
     // Closed again while the export waits, or closed with no question asked: the user may
     // end now, without the file; No waits for the export, and the window closes after it.
-    const QString text =
-        QString::fromUtf8(kExportWaits) + QStringLiteral("\r\n\r\n") + QString::fromUtf8(kEndWithoutFile);
+    const QString text = waitText(exporter) + QStringLiteral("\r\n\r\n") + QString::fromUtf8(kEndWithoutFile);
     if ((dialogs_.ask && dialogs_.ask(parts_.window, text)) || ending()) return goes();
   }
   // The window stays open while the export goes on, and closes once it is over.

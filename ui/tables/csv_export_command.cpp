@@ -82,6 +82,7 @@ void CsvExportCommand::exportLog(const QString& folder, const QString& logPath,
 bool CsvExportCommand::available() const { return session_.logLoaded(); }
 
 void CsvExportCommand::setWaiting(bool waiting) {
+  if (!waiting) writing_ = false;
   if (waiting_ == waiting) return;
   waiting_ = waiting;
   emit waitingChanged(waiting);
@@ -225,6 +226,7 @@ void CsvExportCommand::exportTo(const std::shared_ptr<Action>& action, const Hel
     action->progressDialog = dialog;
   }
   auto result = std::make_shared<tables::CsvExportResult>();
+  writing_ = true;
   besideWindow(
       [result, text, target = action->target, stop = action->stop, self = QPointer<CsvExportCommand>(this)] {
         *result = tables::WriteCsvText(*target, *text, [&stop, &self](std::int64_t done, std::int64_t total) {

@@ -61,6 +61,8 @@ class CsvExportCommand : public QObject {
   // name or its write (or for a modal box open then to close), and whether one runs at all,
   // from its start to its last box.
   bool waiting() const { return waiting_; }
+  // Whether what it waits for is the write of the file (else the check of its folder).
+  bool writing() const { return waiting_ && writing_; }
   bool running() const { return running_; }
   // The export waiting is dropped: nothing is written and no box opens for it (the program
   // ends by a signal, or the user chose to end it without the file).
@@ -111,6 +113,7 @@ class CsvExportCommand : public QObject {
   BesideRunner fileWork_;
   bool running_ = false;           // an export is between its start and its last box
   bool waiting_ = false;           // it waits beside the window
+  bool writing_ = false;           // for the write of the file
   std::weak_ptr<Action> current_;  // the export running, while it does
   int logsSeen_ = 0;               // the session's loads and clears so far
   int showingProgress_ = 0;        // progress calls running now

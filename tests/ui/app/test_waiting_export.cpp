@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 
+#include "tests/ui/common/held_file_work.h"
 #include "tests/ui/common/held_judge.h"
 #include "tests/ui/tables/session_fixture.h"
 #include "ui/app/waiting_export.h"
@@ -23,6 +24,51 @@ using namespace korvanta::ui;
 class WaitingExportTest : public QObject {
   Q_OBJECT
  private slots:
+  // The close's question tells what the export waits for as it is when asked: the check of
+  // the file's folder, then the write of the file, each beside the window.
+  void theCloseQuestionTellsWhatTheExportWaitsFor() {
+    LogSession session;
+    testing::FillNumberedLog(session, 10, 2);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("report.csv"));
+    QStringList asked;
+    Dialogs d;
+    d.saveFile = [&target](QWidget*, const QString&, const QString&, const QStringList&, int& filter) {
+      filter = 1;
+      return target;
+    };
+    // No: the window stays while the export goes on.
+    d.ask = [&asked](QWidget*, const QString& text) {
+      asked << text;
+      return false;
+    };
+    d.info = d.error = d.warn = [](QWidget*, const QString&) {};
+    d.beep = [] {};
+    d.progress = [](qint64, qint64) { return true; };
+    testing::HeldFileWork work;
+    QWidget window;
+    auto* button = new QPushButton(&window);
+    auto exporter = std::make_unique<CsvExportCommand>(session, &window, d);
+    exporter->setFileWork(work.runner());
+    WaitingExport wait(
+        {exporter.get(), &window, button, [button] { button->setEnabled(true); }, [] { return false; }}, d);
+    exporter->run();
+    QCOMPARE(work.begun.load(), 1);  // the check of the name
+    QVERIFY(exporter->waiting() && !exporter->writing());
+    QVERIFY(!wait.closeMayGo(true));
+    work.letGo();
+    QTRY_COMPARE(work.begun.load(), 2);  // the write
+    QVERIFY(exporter->writing());
+    QVERIFY(!wait.closeMayGo(true));
+    QCOMPARE(asked.size(), qsizetype(2));
+    QVERIFY2(asked[0].contains(QString::fromUtf8("проверяется папка файла")), qPrintable(asked[0]));
+    QVERIFY2(asked[1].contains(QString::fromUtf8("файл записывается")), qPrintable(asked[1]));
+    work.letGo();
+    QTRY_VERIFY(!exporter->running());
+    QVERIFY(!exporter->writing());
+    QVERIFY(QFile::exists(target));
+  }
+
   // A signal ends the session while the export waits: the close asks nothing and goes, the
   // wait's signs are gone, and when the judgement comes nothing is written and nothing
   // opens: the file keeps what it held.
