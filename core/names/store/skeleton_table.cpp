@@ -156,9 +156,12 @@ std::string tableSkeletonOf(std::string_view utf8) {
   std::string_view nfd;
   std::string joined;
   joined.reserve(utf8.size() + 8);
+  // The text's own marks are put in canonical order before each is looked up: a mark's
+  // skeleton may be a mark of another class.
   if (!decomposed(utf8, decomposedCopy, nfd) || !letterSkeletons(nfd, joined)) return icuSkeletonOf(utf8);
-  // A letter's skeleton may end in marks that the marks after it in the text must be
-  // ordered against (by their combining classes): NFD once more over the whole.
+  // Skeletons side by side may hold marks out of canonical order (a letter's skeleton may end
+  // in marks, and the next one begin with a mark of a lower combining class): NFD once more
+  // over the whole.
   std::string skeletonCopy;
   std::string_view skeleton;
   if (!decomposed(joined, skeletonCopy, skeleton)) return icuSkeletonOf(utf8);
