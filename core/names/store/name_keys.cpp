@@ -24,33 +24,28 @@ bool isAscii(std::string_view s) {
 
 std::uint64_t hashOf(std::string_view s) { return std::hash<std::string_view>{}(s); }
 
-namespace {
-
-const icu::Normalizer2* normalizer(Form form) {
-  static const icu::Normalizer2* const nfc = [] {
-    UErrorCode error = U_ZERO_ERROR;
-    const icu::Normalizer2* n = icu::Normalizer2::getNFCInstance(error);
-    return U_SUCCESS(error) ? n : nullptr;
+const icu::Normalizer2* normalizerOf(Form form) {
+  static const std::array<const icu::Normalizer2*, 4> normalizers = [] {
+    using Instance = const icu::Normalizer2* (*)(UErrorCode&);
+    // In the order of Form.
+    const std::array<Instance, 4> instances = {
+        &icu::Normalizer2::getNFCInstance, &icu::Normalizer2::getNFKCInstance,
+        &icu::Normalizer2::getNFKDInstance, &icu::Normalizer2::getNFDInstance};
+    std::array<const icu::Normalizer2*, 4> made{};
+    for (std::size_t k = 0; k < instances.size(); ++k) {
+      UErrorCode error = U_ZERO_ERROR;
+      const icu::Normalizer2* n = instances[k](error);
+      made[k] = U_SUCCESS(error) ? n : nullptr;
+    }
+    return made;
   }();
-  static const icu::Normalizer2* const nfkc = [] {
-    UErrorCode error = U_ZERO_ERROR;
-    const icu::Normalizer2* n = icu::Normalizer2::getNFKCInstance(error);
-    return U_SUCCESS(error) ? n : nullptr;
-  }();
-  static const icu::Normalizer2* const nfkd = [] {
-    UErrorCode error = U_ZERO_ERROR;
-    const icu::Normalizer2* n = icu::Normalizer2::getNFKDInstance(error);
-    return U_SUCCESS(error) ? n : nullptr;
-  }();
-  return form == Form::Nfc ? nfc : form == Form::Nfkc ? nfkc : nfkd;
+  return normalizers[static_cast<std::size_t>(form)];
 }
-
-}  // namespace
 
 // `utf8` in the normal form; the text itself where it is so already (the quick check
 // answers for almost every name without a copy) or where ICU fails.
 std::string normalised(std::string_view utf8, Form form) {
-  const icu::Normalizer2* n = normalizer(form);
+  const icu::Normalizer2* n = normalizerOf(form);
   if (!n || isAscii(utf8)) return std::string(utf8);
   const icu::StringPiece piece(utf8.data(), static_cast<std::int32_t>(utf8.size()));
   UErrorCode error = U_ZERO_ERROR;

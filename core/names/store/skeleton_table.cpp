@@ -1,5 +1,7 @@
 #include "core/names/store/skeleton_table.h"
 
+#include "core/names/store/name_keys.h"
+
 #include <unicode/bytestream.h>
 #include <unicode/normalizer2.h>
 #include <unicode/stringpiece.h>
@@ -24,15 +26,6 @@ const USpoofChecker* spoofChecker() {
     return U_SUCCESS(error) ? c : nullptr;
   }();
   return checker;
-}
-
-const icu::Normalizer2* nfdNormalizer() {
-  static const icu::Normalizer2* const nfd = [] {
-    UErrorCode error = U_ZERO_ERROR;
-    const icu::Normalizer2* n = icu::Normalizer2::getNFDInstance(error);
-    return U_SUCCESS(error) ? n : nullptr;
-  }();
-  return nfd;
 }
 
 // The longest text ICU is given: its lengths are 32-bit, and a skeleton may be longer than
@@ -86,7 +79,7 @@ const std::string* bmpSkeletonOf(UChar32 c, std::string_view bytes) {
 // `utf8` in NFD into `out`, or a view of the text itself where it is so already (the quick
 // check answers so for almost every text). False where ICU fails.
 bool decomposed(std::string_view utf8, std::string& out, std::string_view& result) {
-  const icu::Normalizer2* nfd = nfdNormalizer();
+  const icu::Normalizer2* nfd = normalizerOf(Form::Nfd);
   if (!nfd) return false;
   const icu::StringPiece piece(utf8.data(), static_cast<std::int32_t>(utf8.size()));
   UErrorCode error = U_ZERO_ERROR;
