@@ -36,6 +36,7 @@
 #include "core/names/file_names.h"
 #include "core/names/folder_names.h"
 #include "core/names/store/name_keys.h"
+#include "core/names/store/skeleton_table.h"
 #include "core/names/store/waiting_mounts.h"
 #include "tests/core/support/in_folder.h"
 
@@ -525,6 +526,24 @@ BENCHMARK(BM_KeysOfNames)
     ->Arg(kKeyedNfd)
     ->Arg(kKeyedCostly)
     ->ArgName("kind")
+    ->Unit(benchmark::kMillisecond);
+
+// The skeleton of the same names in NFKD (as keysOf hands them), by ICU's call over the whole
+// text (way 0) and letter by letter from the table (way 1).
+void BM_SkeletonOfNames(benchmark::State& state) {
+  using namespace korvanta::names::store;
+  std::vector<std::string> texts;
+  for (const std::string& name : keyedNames(static_cast<int>(state.range(0))))
+    texts.push_back(normalised(name, Form::Nfkd));
+  const bool table = state.range(1) == 1;
+  for (auto _ : state)
+    for (const std::string& text : texts)
+      benchmark::DoNotOptimize(table ? tableSkeletonOf(text) : icuSkeletonOf(text));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * texts.size()));
+}
+BENCHMARK(BM_SkeletonOfNames)
+    ->ArgsProduct({{kKeyedAscii, kKeyedRussian, kKeyedNfd, kKeyedCostly}, {0, 1}})
+    ->ArgNames({"kind", "way"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <unicode/normalizer2.h>
 #include <unicode/stringpiece.h>
 #include <unicode/uchar.h>
-#include <unicode/uspoof.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 
 #include "core/names/drawn_alike.h"
 #include "core/names/folder_judgement.h"
+#include "core/names/store/skeleton_table.h"
 #include "core/text/cp1251.h"
 
 namespace korvanta::names {
@@ -24,33 +24,28 @@ bool isAscii(std::string_view s) {
 
 std::uint64_t hashOf(std::string_view s) { return std::hash<std::string_view>{}(s); }
 
-namespace {
-
-const icu::Normalizer2* normalizer(Form form) {
-  static const icu::Normalizer2* const nfc = [] {
-    UErrorCode error = U_ZERO_ERROR;
-    const icu::Normalizer2* n = icu::Normalizer2::getNFCInstance(error);
-    return U_SUCCESS(error) ? n : nullptr;
+const icu::Normalizer2* normalizerOf(Form form) {
+  static const std::array<const icu::Normalizer2*, 4> normalizers = [] {
+    using Instance = const icu::Normalizer2* (*)(UErrorCode&);
+    // In the order of Form.
+    const std::array<Instance, 4> instances = {
+        &icu::Normalizer2::getNFCInstance, &icu::Normalizer2::getNFKCInstance,
+        &icu::Normalizer2::getNFKDInstance, &icu::Normalizer2::getNFDInstance};
+    std::array<const icu::Normalizer2*, 4> made{};
+    for (std::size_t k = 0; k < instances.size(); ++k) {
+      UErrorCode error = U_ZERO_ERROR;
+      const icu::Normalizer2* n = instances[k](error);
+      made[k] = U_SUCCESS(error) ? n : nullptr;
+    }
+    return made;
   }();
-  static const icu::Normalizer2* const nfkc = [] {
-    UErrorCode error = U_ZERO_ERROR;
-    const icu::Normalizer2* n = icu::Normalizer2::getNFKCInstance(error);
-    return U_SUCCESS(error) ? n : nullptr;
-  }();
-  static const icu::Normalizer2* const nfkd = [] {
-    UErrorCode error = U_ZERO_ERROR;
-    const icu::Normalizer2* n = icu::Normalizer2::getNFKDInstance(error);
-    return U_SUCCESS(error) ? n : nullptr;
-  }();
-  return form == Form::Nfc ? nfc : form == Form::Nfkc ? nfkc : nfkd;
+  return normalizers[static_cast<std::size_t>(form)];
 }
-
-}  // namespace
 
 // `utf8` in the normal form; the text itself where it is so already (the quick check
 // answers for almost every name without a copy) or where ICU fails.
 std::string normalised(std::string_view utf8, Form form) {
-  const icu::Normalizer2* n = normalizer(form);
+  const icu::Normalizer2* n = normalizerOf(form);
   if (!n || isAscii(utf8)) return std::string(utf8);
   const icu::StringPiece piece(utf8.data(), static_cast<std::int32_t>(utf8.size()));
   UErrorCode error = U_ZERO_ERROR;
@@ -70,21 +65,6 @@ bool printableAscii(std::string_view s) {
 
 using namespace store;
 
-namespace {
-
-// The spoof checker, opened once and never configured again: a function taking a const
-// checker is thread safe (ICU's uspoof.h), so the skeleton is taken from any thread at once.
-const USpoofChecker* spoofChecker() {
-  static const USpoofChecker* const checker = [] {
-    UErrorCode error = U_ZERO_ERROR;
-    USpoofChecker* c = uspoof_open(&error);
-    return U_SUCCESS(error) ? c : nullptr;
-  }();
-  return checker;
-}
-
-}  // namespace
-
 // The reading with every combining mark (Mn, Me, Mc) it stores as a code point of its own
 // taken out: a letter stored composed keeps its mark.
 std::string name_rule::withoutStoredMarks(std::string_view utf8) {
@@ -98,20 +78,6 @@ std::string name_rule::withoutStoredMarks(std::string_view utf8) {
 namespace {
 
 using name_rule::withoutStoredMarks;
-
-// The skeleton of each ASCII letter, from ICU, once, and never destroyed: a thread the
-// program's end does not wait for may still read it.
-const std::array<std::string, 128>& asciiSkeletons() {
-  static const auto* const table = new std::array<std::string, 128>([] {
-    std::array<std::string, 128> t;
-    for (int c = 0; c < 128; ++c) {
-      const char letter = static_cast<char>(c);
-      t[static_cast<std::size_t>(c)] = name_rule::skeletonOf(std::string_view(&letter, 1));
-    }
-    return t;
-  }());
-  return *table;
-}
 
 }  // namespace
 
@@ -153,25 +119,9 @@ std::string readingOf(std::string_view nameBytes) {
   return isUtf8(nameBytes) ? std::string(nameBytes) : text::cp1251ToUtf8(nameBytes);
 }
 
-std::string skeletonOf(std::string_view utf8) {
-  const USpoofChecker* checker = spoofChecker();
-  if (!checker || utf8.size() > static_cast<std::size_t>(INT32_MAX / 4)) return std::string(utf8);
-  std::string out(utf8.size() * 2 + 16, '\0');
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    UErrorCode error = U_ZERO_ERROR;
-    const std::int32_t length =
-        uspoof_getSkeletonUTF8(checker, 0, utf8.data(), static_cast<std::int32_t>(utf8.size()), out.data(),
-                               static_cast<std::int32_t>(out.size()), &error);
-    if (error == U_BUFFER_OVERFLOW_ERROR) {
-      out.assign(static_cast<std::size_t>(length) + 1, '\0');
-      continue;
-    }
-    if (U_FAILURE(error)) break;
-    out.resize(static_cast<std::size_t>(length));
-    return out;
-  }
-  return std::string(utf8);
-}
+// The skeleton is worked out letter by letter from a table (skeleton_table.h): the same
+// text as ICU's call over the whole name, at a fraction of its cost.
+std::string skeletonOf(std::string_view utf8) { return tableSkeletonOf(utf8); }
 
 std::string asciiSkeletonOf(std::string_view ascii) {
   const std::array<std::string, 128>& table = asciiSkeletons();

@@ -1,6 +1,8 @@
 #pragma once
 // A name's keys: what two names of a folder are compared by to tell whether they read alike
 // as drawn (core/names/folder_names.h states the rule), and the text forms they are made of.
+#include <unicode/normalizer2.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,8 +13,12 @@ bool isAscii(std::string_view s);
 std::uint64_t hashOf(std::string_view s);
 bool printableAscii(std::string_view s);
 
-// NFKD is what the skeleton begins with: a text given in it is not decomposed again.
-enum class Form { Nfc, Nfkc, Nfkd };
+// NFKD is what the skeleton begins with: a text given in it is not decomposed again. NFD is
+// the form the skeleton is made in and given in.
+enum class Form { Nfc, Nfkc, Nfkd, Nfd };
+
+// ICU's normaliser to the form, made once; null where ICU fails.
+const icu::Normalizer2* normalizerOf(Form form);
 
 // `utf8` in the normal form; the text itself where it is so already or where ICU fails.
 std::string normalised(std::string_view utf8, Form form);

@@ -30,6 +30,7 @@
 #include "core/names/drawn_alike.h"
 #include "core/names/file_names.h"
 #include "core/names/folder_names.h"
+#include "core/names/store/skeleton_table.h"
 #include "core/text/cp1251.h"
 #include "core/text/hidden_letters.h"
 #include "tests/core/names/typed_paths.h"
@@ -73,7 +74,7 @@ TEST(SlashLookAlikes, AreTheLettersWhoseSkeletonHoldsASlash) {
 // letters and for random longer ones.
 TEST(AsciiSkeleton, IsIcusSkeleton) {
   std::string s;
-  const auto same = [&s] { return name_rule::asciiSkeletonOf(s) == name_rule::skeletonOf(s); };
+  const auto same = [&s] { return name_rule::asciiSkeletonOf(s) == store::icuSkeletonOf(s); };
   for (int a = 1; a < 128; ++a) {
     s.assign(1, static_cast<char>(a));
     ASSERT_TRUE(same()) << s;
