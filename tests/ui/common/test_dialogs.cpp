@@ -229,7 +229,7 @@ QString withoutMarks(QString text) {
 // Whether `popup` is a field's completion list: it opens as the field's text changes, and is
 // no window of a step.
 bool isCompletionList(const QWidget* popup) {
-  const auto* field = qobject_cast<const QLineEdit*>(popup->parentWidget());
+  const auto* field = qobject_cast<const QLineEdit*>(popup->focusProxy());
   return field && field->completer() && field->completer()->popup() == popup;
 }
 
