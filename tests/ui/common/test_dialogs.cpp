@@ -226,18 +226,34 @@ QString withoutMarks(QString text) {
   return text.remove(kMark);
 }
 
+// Whether `popup` is a field's completion list: it opens as the field's text changes, and is
+// no window of a step.
+bool isCompletionList(const QWidget* popup) {
+  const auto* field = qobject_cast<const QLineEdit*>(popup->focusProxy());
+  return field && field->completer() && field->completer()->popup() == popup;
+}
+
 // Runs `open`, which opens a file dialog, and hands every window that becomes the modal
 // one or pops up in turn (the dialog, its menu, a box it opens, the dialog again) to `onModal`, which must
-// not wait for a window of its own: what opens another modal window is queued. Once a step has failed, every
+// not wait for a window of its own: what opens another modal window is queued. A field's completion list
+// is no such window. A window is handed again only once the dialog closed over it has returned from its
+// loop, so that what `onModal` waits for may follow the dialog's answer. Once a step has failed, every
 // window is closed as it comes.
 void driveModals(const std::function<void()>& open, const std::function<void(QWidget*)>& onModal) {
   QPointer<QWidget> last;
+  int lastLoop = 0;  // the event loop depth `last` was handed at: its own loop, for a dialog
   QTimer driver;
   QObject::connect(&driver, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activePopupWidget();
+    if (modal && isCompletionList(modal)) modal = nullptr;
     if (!modal) modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible() || modal == last) return;
+    // A dialog closed whose loop has not yet returned (its answer not yet taken) is left to.
+    if (qobject_cast<QDialog*>(last.data()) && !last->isVisible() &&
+        QThread::currentThread()->loopLevel() >= lastLoop)
+      return;
     last = modal;
+    lastLoop = QThread::currentThread()->loopLevel();
     if (!QTest::currentTestFailed()) onModal(modal);
     // A step that failed leaves no window waiting.
     if (!QTest::currentTestFailed()) return;
@@ -1030,6 +1046,12 @@ class DialogsTest : public QObject {
       QTRY_VERIFY(size().data().toString().contains(QChar(0x00A0)));
       QCOMPARE(drawing.drawn(list, size()).text, size().data().toString());
 
+      // Counted from here: the folder's own reading again each while it is shown is stopped,
+      // and one begun already has asked the store.
+      auto* folderModel = qobject_cast<FolderListModel*>(list->model());
+      QVERIFY(folderModel);
+      folderModel->setRereadWhileShown(false);
+      korvanta::ui::waitForFileSystemThreads();
       const std::uint64_t reads = korvanta::names::FolderNames::shared().readsBegun();
       const QAbstractItemModel* model = list->model();
       QSignalSpy laidOut(model, &QAbstractItemModel::layoutChanged);

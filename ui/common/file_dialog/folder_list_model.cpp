@@ -345,6 +345,11 @@ void FolderListModel::setFolder(const QString& folder) {
 
 void FolderListModel::setJudge(FolderJudge judge) { judge_ = std::move(judge); }
 
+void FolderListModel::setRereadWhileShown(bool reread) {
+  rereadWhileShown_ = reread;
+  if (!reread) rereadTimer_->stop();
+}
+
 QString FolderListModel::folder() const { return folder_; }
 
 FolderListModel::State FolderListModel::state() const { return state_; }
@@ -456,7 +461,7 @@ void FolderListModel::takeReading(std::uint64_t reading, bool unchanged,
   if (reading != readings_ || FolderNews::programEnding()) return releaseBeside(std::move(arranged));
   // The folder is read again a while after each answer, for as long as it is shown: a
   // change that no news tells of (a share's, a small folder's) shows within that while.
-  rereadTimer_->start();
+  if (rereadWhileShown_) rereadTimer_->start();
   if (unchanged) {
     if (state_ == State::NotAnswering) setState(arranged_ ? arranged_->listing->state : State::Listed);
     return;

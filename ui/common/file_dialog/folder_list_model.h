@@ -88,6 +88,9 @@ class FolderListModel : public QAbstractTableModel {
   void setJudge(FolderJudge judge);
   // How many readings of a folder have been started beside the window (tests count them).
   int readingsStarted() const { return readingsStarted_; }
+  // Whether the folder shown is read again kRereadMs after each answer (on unless a test that
+  // counts the folder's readings stops it).
+  void setRereadWhileShown(bool reread);
 
   QString pathAt(int row) const;
   bool isFolderAt(int row) const;
@@ -140,6 +143,7 @@ class FolderListModel : public QAbstractTableModel {
   bool reading_ = false;              // a reading runs beside the window and has not been given up
   bool readAgain_ = false;            // a reading was asked for while one ran
   int readingsStarted_ = 0;
+  bool rereadWhileShown_ = true;
   QTimer* answerTimer_ = nullptr;
   QTimer* rereadTimer_ = nullptr;
   mutable QIcon folderIcon_;
