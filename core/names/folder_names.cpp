@@ -75,6 +75,11 @@ struct FolderNames::Impl {
   const Limits limits;
   const std::shared_ptr<FolderSystem> system;
   std::atomic<std::uint64_t> reads{0};
+  // The one folder whose readings are counted apart (tests), and their count.
+  std::atomic<bool> countingOne{false};
+  std::mutex countedMutex;
+  std::string countedFolder;
+  std::atomic<std::uint64_t> countedReads{0};
   std::atomic<std::uint64_t> waits{0};
   std::atomic<std::uint64_t> keyWork{0};
   std::atomic<bool> stopping{false};
@@ -225,7 +230,13 @@ struct FolderNames::Impl {
   // Opens the folder and takes its stamp (store::Reader::begin). `continued`: a reading a
   // caller began and a worker takes on, counted once.
   Reading begin(const std::string& key, const FolderStamp& asked, bool watchFirst, bool continued = false) {
-    if (!continued) ++reads;
+    if (!continued) {
+      ++reads;
+      if (countingOne.load(std::memory_order_relaxed)) {
+        const std::lock_guard lock(countedMutex);
+        if (key == countedFolder) ++countedReads;
+      }
+    }
     return reader.begin(key, asked, watchFirst);
   }
 
@@ -559,6 +570,15 @@ int FolderNames::listen(Listener listener) { return impl_->listeners.add(std::mo
 void FolderNames::unlisten(int id) { impl_->listeners.remove(id); }
 
 std::uint64_t FolderNames::readsBegun() const { return impl_->reads.load() + impl_->shares->readsBegun(); }
+
+void FolderNames::countReadsOf(const std::string& folderBytes) {
+  const std::lock_guard lock(impl_->countedMutex);
+  impl_->countedFolder = folderBytes;
+  impl_->countedReads = 0;
+  impl_->countingOne = true;
+}
+
+std::uint64_t FolderNames::countedReads() const { return impl_->countedReads.load(); }
 
 std::uint64_t FolderNames::waitsForWorkers() const { return impl_->waits.load(); }
 

@@ -160,6 +160,11 @@ class FolderNames {
 
   // How many times a folder's names were begun to be read, on any thread (tests, benches).
   std::uint64_t readsBegun() const;
+  // From now on, how many times the names of the one folder `folderBytes` (a local folder,
+  // as the store keeps it) were begun to be read, apart from every other folder's (tests:
+  // another folder of a path shown, such as a busy /tmp, is read again as it changes).
+  void countReadsOf(const std::string& folderBytes);
+  std::uint64_t countedReads() const;
   // How many times a Wait::Yes caller waited for a worker's judgement (tests).
   std::uint64_t waitsForWorkers() const;
   // How many names' keys the judgements made worked out, or placed into or took out of a

@@ -1386,6 +1386,19 @@ class FailingOnceFolderSystem : public FixedTimesFolderSystem {
 // to read it, caught again by its stamps); one that passes (too many open files, an I/O
 // error, no memory) is answered as a folder that cannot be listed and tried again at the
 // next use, where the folder lists again.
+// The readings of one folder are counted apart from those of every other folder.
+TEST_F(FolderNamesTest, TheReadingsOfOneFolderAreCountedApart) {
+  const fs::path folder = folderOf({"a.csv"});
+  const fs::path other = folderOf({"b.csv"});
+  FolderNames store(FolderNames::Limits{});
+  store.countReadsOf(folder.string());
+  ASSERT_TRUE(store.of(other.string(), FolderNames::Wait::Yes));
+  EXPECT_EQ(store.countedReads(), 0u);
+  ASSERT_TRUE(store.of(folder.string(), FolderNames::Wait::Yes));
+  EXPECT_EQ(store.countedReads(), 1u);
+  EXPECT_EQ(store.readsBegun(), 2u);
+}
+
 TEST_F(FolderNamesTest, AFailureThatPassesIsTriedAgainAtTheNextUse) {
   struct Case {
     int error;

@@ -1052,7 +1052,9 @@ class DialogsTest : public QObject {
       QVERIFY(folderModel);
       folderModel->setRereadWhileShown(false);
       korvanta::ui::waitForFileSystemThreads();
-      const std::uint64_t reads = korvanta::names::FolderNames::shared().readsBegun();
+      // The folder's own readings: the folders along its path (a busy /tmp) are read again
+      // as they change, while they are shown in «Перейти к:».
+      korvanta::names::FolderNames::shared().countReadsOf(korvanta::ui::pathBytes(dir.path()));
       const QAbstractItemModel* model = list->model();
       QSignalSpy laidOut(model, &QAbstractItemModel::layoutChanged);
       list->sortByColumn(1, Qt::DescendingOrder);
@@ -1072,7 +1074,7 @@ class DialogsTest : public QObject {
       QTRY_VERIFY(at(QStringLiteral("notes.txt")).isValid());
       QCOMPARE(drawing.drawn(list, at(planted)).text, rawCyrillic(planted));
       list->viewport()->repaint();
-      QCOMPARE(korvanta::names::FolderNames::shared().readsBegun(), reads);
+      QCOMPARE(korvanta::names::FolderNames::shared().countedReads(), std::uint64_t{0});
     });
   }
 
